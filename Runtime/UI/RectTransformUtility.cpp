@@ -1,7 +1,9 @@
 #include "UI/RectTransformUtility.h"
 
 #include "Camera/Camera.h"
+#include "Core/BaseObject/GameObject.h"
 #include "GfxDevice/BoundsAndFrustum.h"
+#include "UI/Canvas.h"
 #include "UI/RectTransform.h"
 
 #include <algorithm>
@@ -64,3 +66,103 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, con
                               {corners[3].x, corners[3].y}};
     return InsideQuad(point, flat);
 }
+
+namespace {
+
+Transform* CanvasTransformOf(Canvas& canvas) {
+    GameObject* go = canvas.GetGameObjectPtr();
+    return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
+}
+
+// M p with the projective division; (0, 0, 0) when w is (nearly) 0.
+Vector3f ProjectPoint(const Matrix4x4f& m, const Vector3f& p) {
+    const Vector3f v = m.MultiplyPoint3(p);
+    const float w = m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3);
+    if (std::fabs(w) <= 1e-7f)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return Vector3f(v.x / w, v.y / w, v.z / w);
+}
+
+// Steps shared by both snaps; false when the point stays as it is.
+struct Snapper {
+    Matrix4x4f toCanvas;
+    Matrix4x4f fromCanvas;
+    float scale = 0.0f;
+    float rx = 0.0f, ry = 0.0f;
+    Vector3f offset{0.0f, 0.0f, 0.0f};
+
+    bool Prepare(Transform& transform, Canvas& canvas) {
+        if (canvas.GetRenderMode() == Canvas::kWorldSpace)
+            return false;
+        scale = canvas.GetScaleFactor();
+        if (scale == 0.0f)
+            return false;
+        Transform* canvasTransform = CanvasTransformOf(canvas);
+        if (canvasTransform == nullptr || !canvasTransform->IsDerivedFrom(RectTransform::kClassID))
+            return false;
+        Matrix4x4f world;
+        transform.GetLocalToWorldMatrix(world);
+        toCanvas = canvasTransform->GetWorldToLocalMatrix();
+        toCanvas *= world;
+        if (!InvertMatrix4x4_Full(toCanvas, fromCanvas))
+            fromCanvas.SetZero();
+        const RectTransformRect rect = static_cast<RectTransform*>(canvasTransform)->GetRect();
+        rx = rect.x;
+        ry = rect.y;
+        offset = RectTransformUtility::GetAncestorPixelOffset(transform, canvas);
+        return true;
+    }
+    Vector2f Snap(const Vector2f& point) const {
+        const Vector3f c =
+            ProjectPoint(toCanvas, Vector3f(point.x + offset.x, point.y + offset.y, offset.z));
+        const float x = (rx + std::floor(scale * c.x - rx + 0.5f)) / scale;
+        const float y = (ry + std::floor(scale * c.y - ry + 0.5f)) / scale;
+        const Vector3f back = ProjectPoint(fromCanvas, Vector3f(x, y, c.z));
+        return Vector2f(back.x, back.y);
+    }
+};
+
+} // namespace
+
+namespace RectTransformUtility {
+
+Vector3f GetAncestorPixelOffset(Transform& transform, Canvas& canvas) {
+    const float s = canvas.GetScaleFactor();
+    Vector3f sum(0.0f, 0.0f, 0.0f);
+    if (s == 0.0f)
+        return sum;
+    Transform* stop = CanvasTransformOf(canvas);
+    for (Transform* t = transform.GetParent(); t != nullptr && t != stop; t = t->GetParent()) {
+        const Vector3f& local = t->GetLocalPosition();
+        const float g = s * local.x;
+        const float h = s * local.y;
+        sum.x += std::floor(g + 0.4999f) - g;
+        sum.y += std::floor(h + 0.4999f) - h;
+    }
+    return Vector3f(sum.x / s, sum.y / s, sum.z / s);
+}
+
+Vector2f PixelAdjustPoint(const Vector2f& point, Transform* transform, Canvas* canvas) {
+    if (transform == nullptr || canvas == nullptr)
+        return point;
+    Snapper snapper;
+    if (!snapper.Prepare(*transform, *canvas))
+        return point;
+    return snapper.Snap(point);
+}
+
+RectTransformRect PixelAdjustRect(RectTransform* rect, Canvas* canvas) {
+    if (rect == nullptr)
+        return RectTransformRect{};
+    const RectTransformRect r = rect->GetRect();
+    Snapper snapper;
+    if (canvas == nullptr || !snapper.Prepare(*rect, *canvas))
+        return r;
+    const Vector2f left = snapper.Snap(Vector2f(r.x, r.y + r.height / 2));
+    const Vector2f bottom = snapper.Snap(Vector2f(r.x + r.width / 2, r.y));
+    const Vector2f right = snapper.Snap(Vector2f(r.x + r.width, r.y + r.height / 2));
+    const Vector2f top = snapper.Snap(Vector2f(r.x + r.width / 2, r.y + r.height));
+    return RectTransformRect{left.x, bottom.y, right.x - left.x, top.y - bottom.y};
+}
+
+} // namespace RectTransformUtility

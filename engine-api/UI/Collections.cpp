@@ -21,9 +21,29 @@ ObjectPool<ComponentList>& Pool() {
     return *ComponentListPool::s_ComponentListPool;
 }
 
+void ClearCanvasList(CanvasList* list) {
+    list->Clear();
+}
+
+ObjectPool<CanvasList>& CanvasPool() {
+    if (CanvasListPool::s_CanvasListPool == nullptr)
+        CanvasListPool::s_CanvasListPool = ObjectPool<CanvasList>::New(
+            nullptr, ObjectPool<CanvasList>::Action::Static(&ClearCanvasList).Get());
+    return *CanvasListPool::s_CanvasListPool;
+}
+
 } // namespace
 
 ferrox::Ref<ObjectPool<ComponentList>> ComponentListPool::s_ComponentListPool;
+ferrox::Ref<ObjectPool<CanvasList>> CanvasListPool::s_CanvasListPool;
+
+ferrox::Ref<CanvasList> CanvasListPool::Get() {
+    return CanvasPool().Get();
+}
+
+void CanvasListPool::Release(CanvasList* list) {
+    CanvasPool().Release(list);
+}
 
 ferrox::Ref<ComponentList> ComponentListPool::Get() {
     return Pool().Get();
@@ -69,6 +89,13 @@ FERROX_DESCRIBE(Misc) {
 
 FERROX_DESCRIBE(ComponentListPool) {
     builder.AddStaticField("s_ComponentListPool", &s_ComponentListPool,
+                           ferrox::kFieldPrivate | ferrox::kFieldStatic);
+    FERROX_METHOD(builder, Get);
+    FERROX_METHOD(builder, Release);
+}
+
+FERROX_DESCRIBE(CanvasListPool) {
+    builder.AddStaticField("s_CanvasListPool", &s_CanvasListPool,
                            ferrox::kFieldPrivate | ferrox::kFieldStatic);
     FERROX_METHOD(builder, Get);
     FERROX_METHOD(builder, Release);

@@ -8,6 +8,7 @@
 #include "engine-api/Events/InvokableCalls.h"
 #include "engine-api/Objects/Component.h"
 #include "engine-api/Objects/Object.h"
+#include "engine-api/UI/Canvas.h"
 #include "engine-api/Values/Color.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
@@ -276,6 +277,18 @@ public:
     static ferrox::Ref<ComponentList> Get();
     static void Release(ComponentList* list);
     static ferrox::Ref<ObjectPool<ComponentList>> s_ComponentListPool;
+};
+
+using CanvasList = System::Collections::Generic::List<ferrox::Ref<OndraEngine::Canvas>>;
+
+// The shared pool of canvas lists (a graphic's canvas lookup), paired the same way.
+class CanvasListPool : public System::Object {
+    FERROX_CLASS(CanvasListPool, System::Object)
+public:
+    CanvasListPool() = default;
+    static ferrox::Ref<CanvasList> Get();
+    static void Release(CanvasList* list);
+    static ferrox::Ref<ObjectPool<CanvasList>> s_CanvasListPool;
 };
 
 // Stores a property only when it really changed; callers mark themselves dirty on true.

@@ -2,6 +2,7 @@
 
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Camera/Camera.h"
+#include "engine-api/UI/Canvas.h"
 #include "engine-api/Values/Plane.h"
 #include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -30,6 +31,12 @@ ONDRA_RECT_VALUE(pivot)
 constinit InternalCall<bool(Self, const Vector2*, Self)> s_ContainsScreenPoint{
     "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint("
     "OndraEngine.RectTransform,OndraEngine.Vector2&,OndraEngine.Camera)"};
+constinit InternalCall<void(const Vector2*, Self, Self, Vector2*)> s_PixelAdjustPoint{
+    "OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(OndraEngine.Vector2&,"
+    "OndraEngine.Transform,OndraEngine.Canvas,OndraEngine.Vector2&)"};
+constinit InternalCall<Rect(Self, Self)> s_PixelAdjustRect{
+    "OndraEngine.RectTransformUtility::PixelAdjustRect(OndraEngine.RectTransform,"
+    "OndraEngine.Canvas)"};
 } // namespace RectTransformCalls
 
 float& AxisOf(Vector2& v, std::int32_t axis) {
@@ -142,6 +149,17 @@ void RectTransform::SendReapplyDrivenProperties(RectTransform* driven) {
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint,
                                                         Camera* cam) {
     return RectTransformCalls::s_ContainsScreenPoint(rect, &screenPoint, cam);
+}
+
+Vector2 RectTransformUtility::PixelAdjustPoint(Vector2 point, Transform* elementTransform,
+                                               Canvas* canvas) {
+    Vector2 out;
+    RectTransformCalls::s_PixelAdjustPoint(&point, elementTransform, canvas, &out);
+    return out;
+}
+
+Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas) {
+    return RectTransformCalls::s_PixelAdjustRect(rectTransform, canvas);
 }
 
 Ray RectTransformUtility::ScreenPointToRay(Camera* cam, Vector2 screenPos) {
@@ -266,6 +284,8 @@ FERROX_DESCRIBE(RectTransformUtility) {
     FERROX_METHOD(builder, FlipLayoutOnAxis);
     FERROX_METHOD(builder, FlipLayoutAxes);
     FERROX_METHOD(builder, GetTransposed);
+    FERROX_METHOD(builder, PixelAdjustPoint);
+    FERROX_METHOD(builder, PixelAdjustRect);
 }
 
 } // namespace OndraEngine

@@ -17,6 +17,7 @@
 namespace OndraEngine {
 
 class Camera;
+class Canvas;
 
 enum class DrivenTransformProperties : std::int32_t {
     None = 0,
@@ -123,6 +124,10 @@ public:
     // Swaps the axes (children first); with keepPositioning only pivot and size delta.
     static void FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive);
     static Vector2 GetTransposed(Vector2 input) { return Vector2(input.y, input.x); }
+    // The point (in the element's space) or the rect transform's rectangle snapped to whole
+    // pixels of the canvas; unchanged for a world-space canvas or a missing object.
+    static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas);
+    static Rect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);
 };
 
 } // namespace OndraEngine

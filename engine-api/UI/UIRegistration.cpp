@@ -138,6 +138,7 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");
     ferrox::corlib::RegisterGenericDefinition(image, ui, "ObjectPool`1");
     ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
+    ferrox::RegisterClass<UI::CanvasListPool>(image, ui);
     ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
     ferrox::RegisterClass<UI::Misc>(image, ui);
     ferrox::RegisterClass<UI::CanvasUpdateRegistry>(image, ui);

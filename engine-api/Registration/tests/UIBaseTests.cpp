@@ -4,10 +4,13 @@
 #include "EngineApiTest.h"
 
 #include "Ferrox/InternalCallConventions.h"
+#include "UI/Canvas.h"
 #include "UI/CanvasGroup.h"
+#include "UI/CanvasRenderer.h"
 #include "UI/RectTransform.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Text/TextRecords.h"
+#include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/CanvasRenderer.h"
@@ -17,6 +20,7 @@
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/Class.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -326,25 +330,139 @@ namespace {
 
 TEST_F(RectTransformScriptTest, CanvasRendererRefusesMoreThan65535Vertices) {
     using OndraEngine::CanvasRenderer;
-    // The native canvas renderer is not built: a handle without a native object still runs the
-    // script-side check before its call.
+    // A handle without a native object still runs the script-side check before its call.
     Ref<CanvasRenderer> renderer = ferrox::New<CanvasRenderer>();
     const std::string warning =
         "Number of vertices set exceeds 65535, rendering of this element will be skipped";
     auto exact = CanvasRenderer::VertexList::New(65535);
     for (int i = 0; i < 65535; ++i)
         exact->Add(OndraEngine::UIVertex::simpleVert);
-    // The native bodies arrive with the canvas: the call itself is still missing.
-    EXPECT_NE(Raised([&] { renderer->SetVertices(exact.Get()); })
-                  .find("System.MissingMethodException: OndraEngine.CanvasRenderer::"
-                        "SetVerticesInternal"),
-              std::string::npos);
+    EXPECT_NE(
+        Raised([&] { renderer->SetVertices(exact.Get()); }).find("System.NullReferenceException"),
+        std::string::npos);
     EXPECT_EQ(exact->Count(), 65535);
     EXPECT_EQ(Logged().find(warning), std::string::npos);
     exact->Add(OndraEngine::UIVertex::simpleVert);
     Raised([&] { renderer->SetVertices(exact.Get()); });
     EXPECT_EQ(exact->Count(), 0);
     EXPECT_NE(Logged().find(warning), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using OndraEngine::Canvas;
+using OndraEngine::CanvasRenderer;
+
+class CanvasScriptTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        rootObject = GameObject::New(S("Root").Get());
+        Ref<RectTransform> rootRect = rootObject->AddComponent<RectTransform>();
+        ASSERT_NE(rootRect, nullptr);
+        canvas = rootObject->AddComponent<Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        childObject = GameObject::New(S("Child").Get());
+        Ref<RectTransform> child = childObject->AddComponent<RectTransform>();
+        child->SetParent(rootRect.Get(), false);
+        nested = childObject->AddComponent<Canvas>();
+        renderer = childObject->AddComponent<CanvasRenderer>();
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        Object::DestroyImmediate(childObject.Get());
+        Object::DestroyImmediate(rootObject.Get());
+        EngineApiTest::TearDown();
+    }
+    ::Canvas& Native(Canvas* c) {
+        return *static_cast<::Canvas*>(ScriptingObjectToObjectOrRaise(c, ::Canvas::kClassID));
+    }
+    ::CanvasRenderer& NativeRenderer() {
+        return *static_cast<::CanvasRenderer*>(
+            ScriptingObjectToObjectOrRaise(renderer.Get(), ::CanvasRenderer::kClassID));
+    }
+    Ref<GameObject> rootObject, childObject;
+    Ref<Canvas> canvas, nested;
+    Ref<CanvasRenderer> renderer;
+};
+
+TEST_F(CanvasScriptTest, EffectiveValuesComeFromTheRoot) {
+    EXPECT_EQ(canvas->get_renderMode(), OndraEngine::RenderMode::WorldSpace);
+    EXPECT_TRUE(canvas->get_isRootCanvas());
+    EXPECT_FALSE(nested->get_isRootCanvas());
+    Native(canvas.Get()).SetRenderMode(::Canvas::kScreenSpaceCamera); // no camera: an overlay
+    EXPECT_EQ(nested->get_renderMode(), OndraEngine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(nested->get_worldCamera(), nullptr);
+    EXPECT_EQ(canvas->get_renderOrder(), 0);
+    EXPECT_EQ(nested->get_renderOrder(), 1) << "not registered: the list's length";
+    Native(nested.Get()).SetSortingOrder(-7);
+    EXPECT_EQ(nested->get_sortingOrder(), -7);
+    EXPECT_EQ(nested->get_cachedSortingLayerValue(), 0);
+    EXPECT_FALSE(nested->get_pixelPerfect());
+    Native(canvas.Get()).SetPixelPerfect(true);
+    EXPECT_TRUE(nested->get_pixelPerfect());
+}
+
+TEST_F(CanvasScriptTest, ScaleAndPixelsPerUnitGoToTheRoot) {
+    struct Case {
+        float set, expected;
+    };
+    const Case cases[] = {
+        {2.0f, 2.0f}, {0.0f, 0.0001f}, {std::nanf(""), 0.0001f}, {-3.0f, 0.0001f}};
+    for (const Case& c : cases) {
+        nested->set_scaleFactor(c.set);
+        EXPECT_EQ(canvas->get_scaleFactor(), c.expected) << c.set;
+        EXPECT_EQ(nested->get_scaleFactor(), c.expected) << c.set;
+    }
+    nested->set_referencePixelsPerUnit(50.0f);
+    EXPECT_EQ(canvas->get_referencePixelsPerUnit(), 50.0f);
+    EXPECT_EQ(Native(nested.Get()).GetOwnReferencePixelsPerUnit(), 100.0f);
+}
+
+TEST_F(CanvasScriptTest, RendererCallsReachTheNativeRenderer) {
+    renderer->SetColor(OndraEngine::Color{0.5f, 0.25f, 1.0f, 1.0f});
+    EXPECT_EQ(renderer->GetColor().g, 0.25f);
+    auto list = CanvasRenderer::VertexList::New(8);
+    for (int i = 0; i < 8; ++i)
+        list->Add(OndraEngine::UIVertex::simpleVert);
+    renderer->SetVertices(list.Get());
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 8);
+    renderer->SetVertices(nullptr);
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
+    // The array form takes the smaller of the count and the length.
+    auto array = ferrox::ArrayRef<OndraEngine::UIVertex>::New(4);
+    renderer->SetVerticesArray(array, 100);
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 4);
+    renderer->SetVerticesArray(array, -5);
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
+    // Anything but a list of vertices is refused.
+    EXPECT_NE(Raised([&] {
+                  renderer->SetVerticesInternal(S("not a list").Get());
+              }).find("System.ArgumentException"),
+              std::string::npos);
+    renderer->set_isMask(true);
+    EXPECT_TRUE(NativeRenderer().GetIsMask());
+    renderer->SetMaterial(nullptr, nullptr);
+    EXPECT_EQ(NativeRenderer().GetMaterial(), 0);
+    EXPECT_EQ(renderer->get_absoluteDepth(), -1) << "not collected yet";
+    renderer->Clear();
+    EXPECT_EQ(renderer->GetColor().g, 1.0f);
+    EXPECT_EQ(Canvas::GetDefaultCanvasMaterial(), nullptr) << "no UI shader loaded";
+}
+
+TEST_F(CanvasScriptTest, PixelSnapsPassMissingObjectsThrough) {
+    const Vector2 point(1.25f, -2.5f);
+    const Vector2 same = RectTransformUtility::PixelAdjustPoint(point, nullptr, canvas.Get());
+    EXPECT_EQ(same.x, 1.25f);
+    EXPECT_EQ(same.y, -2.5f);
+    const OndraEngine::Rect none = RectTransformUtility::PixelAdjustRect(nullptr, nullptr);
+    EXPECT_EQ(none.width(), 0.0f);
+    // A world-space canvas (the default) leaves the rectangle as it is.
+    Ref<RectTransform> rect = childObject->GetComponent<RectTransform>();
+    const OndraEngine::Rect r = RectTransformUtility::PixelAdjustRect(rect.Get(), canvas.Get());
+    EXPECT_EQ(r.width(), 100.0f);
 }
 
 } // namespace

@@ -163,6 +163,22 @@ TEST_F(UICollectionsTest, ComponentListsComeBackEmpty) {
     ComponentListPool::Release(again.Get());
 }
 
+TEST_F(UICollectionsTest, CanvasListsComeBackEmptyAndAreReused) {
+    using OndraEngine::UI::CanvasList;
+    using OndraEngine::UI::CanvasListPool;
+    Ref<CanvasList> list = CanvasListPool::Get();
+    list->Add(nullptr);
+    Ref<CanvasList> other = CanvasListPool::Get();
+    EXPECT_NE(other.Get(), list.Get());
+    CanvasListPool::Release(list.Get());
+    CanvasListPool::Release(other.Get());
+    Ref<CanvasList> again = CanvasListPool::Get();
+    EXPECT_EQ(again.Get(), other.Get()) << "the last released comes first";
+    EXPECT_EQ(again->Count(), 0);
+    EXPECT_EQ(list->Count(), 0);
+    CanvasListPool::Release(again.Get());
+}
+
 TEST_F(UICollectionsTest, PropertySettersStoreOnlyChanges) {
     float f = 1.0f;
     EXPECT_FALSE(SetPropertyUtility::SetStruct(f, 1.0f));

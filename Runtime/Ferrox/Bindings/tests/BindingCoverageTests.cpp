@@ -61,6 +61,8 @@ std::vector<Table> BootTables() {
     tables.push_back({"rect offsets", OndraEngine::RectOffsetBindingCalls()});
     tables.push_back({"rect transforms", RectTransformInternalCalls()});
     tables.push_back({"canvas groups", CanvasGroupInternalCalls()});
+    tables.push_back({"canvas renderers", CanvasRendererInternalCalls()});
+    tables.push_back({"canvases", CanvasInternalCalls()});
     tables.push_back({"animation", AnimationInternalCalls()});
     return tables;
 }

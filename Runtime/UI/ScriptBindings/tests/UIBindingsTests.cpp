@@ -35,12 +35,34 @@ TEST(UIBindings, TablesNameTheRectTransformAndCanvasGroupCalls) {
         "OndraEngine.RectTransform::INTERNAL_get_pivot",
         "OndraEngine.RectTransform::INTERNAL_set_pivot",
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+        "OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+        "OndraEngine.RectTransformUtility::PixelAdjustRect",
     };
     EXPECT_EQ(Names(RectTransformInternalCalls()), rect);
     const std::set<std::string> group = {"OndraEngine.CanvasGroup::get_interactable",
                                          "OndraEngine.CanvasGroup::get_blocksRaycasts",
                                          "OndraEngine.CanvasGroup::get_ignoreParentGroups"};
     EXPECT_EQ(Names(CanvasGroupInternalCalls()), group);
+}
+
+TEST(UIBindings, TablesNameTheCanvasRendererAndCanvasCalls) {
+    EXPECT_EQ(Names(CanvasRendererInternalCalls()).size(), 8u);
+    const std::set<std::string> canvas = {
+        "OndraEngine.Canvas::get_renderMode",
+        "OndraEngine.Canvas::get_isRootCanvas",
+        "OndraEngine.Canvas::get_worldCamera",
+        "OndraEngine.Canvas::get_scaleFactor",
+        "OndraEngine.Canvas::set_scaleFactor",
+        "OndraEngine.Canvas::get_referencePixelsPerUnit",
+        "OndraEngine.Canvas::set_referencePixelsPerUnit",
+        "OndraEngine.Canvas::get_pixelPerfect",
+        "OndraEngine.Canvas::get_renderOrder",
+        "OndraEngine.Canvas::get_sortingOrder",
+        "OndraEngine.Canvas::get_cachedSortingLayerValue",
+        "OndraEngine.Canvas::GetDefaultCanvasMaterial",
+        "OndraEngine.Canvas::GetDefaultCanvasTextMaterial",
+    };
+    EXPECT_EQ(Names(CanvasInternalCalls()), canvas);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Turns the element records of one canvas into its few combined meshes: a drawing order that
+// keeps overlapping elements in hierarchy order while moving the others next to those with the
+// same material and texture, runs of equal material and texture, meshes of at most 65535
+// vertices, every vertex baked into canvas space with its final colour, and per sub-mesh the
+// material, a texture property block and whether it stands for a nested canvas.
+
+#include "UI/CanvasBatchSet.h"
+#include "UI/CanvasElementList.h"
+
+#include <cstdint>
+#include <map>
+
+namespace CanvasBatchBuilder {
+
+constexpr int kMaxVertices = 65535;
+
+struct Run {
+    std::int32_t vertexCount = 0;
+    const CanvasElementRecord* first = nullptr;
+    std::int32_t count = 0;
+    bool batchable = true;
+};
+
+// Rebuilds every batch set of a canvas from `count` records.
+void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
+                       std::map<unsigned, CanvasBatchSet>& sets);
+// Fills one mesh from its runs.
+void BuildBatches(const Run* runs, int runCount, CanvasBatchSet& set, float canvasAlpha);
+// Writes the drawn records in drawing order to `out` (room for `count`); returns how many.
+int SortElements(const CanvasElementRecord* records, int count, CanvasElementRecord* out);
+// Cuts ordered records into runs (appended to `out`).
+void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out);
+
+CanvasBatchSet& GetBatchSet(std::map<unsigned, CanvasBatchSet>& sets, unsigned index);
+void EnsureBatchedMesh(CanvasBatchSet& set);
+// Destroys the meshes, empties the materials and frees the property blocks; the sets stay.
+void ClearBatchSets(std::map<unsigned, CanvasBatchSet>& sets);
+
+// The vertex colour conversion: bytes / 255 (r, g, b to linear when asked) times the factor,
+// each clamped to 0..1 (NaN as 0) and stored as round(c x 255).
+void BakeColor(const std::uint8_t in[4], const float factor[4], bool linear, std::uint8_t out[4]);
+float GammaToLinear(float c);
+
+} // namespace CanvasBatchBuilder

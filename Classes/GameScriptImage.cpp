@@ -14,6 +14,7 @@
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -29,6 +30,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::RegisterPlayHavenClasses(image);
     Vorn::RegisterHelpShiftClasses(image);
     PostProcessing::RegisterPostProcessingClasses(image);
+    RegisterWidgetKitClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
 }

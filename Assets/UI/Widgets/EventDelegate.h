@@ -16,7 +16,8 @@ using EventCallback = System::Action<>;
     F(ferrox::Ref<OndraEngine::FerroxBehaviour>, mTarget, ferrox::kFieldPrivate)                   \
     F(ferrox::Ref<System::String>, mMethodName, ferrox::kFieldPrivate)                             \
     F(bool, oneShot, ferrox::kFieldPublic)                                                         \
-    F(ferrox::Ref<EventCallback>, mCachedCallback, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<EventCallback>, mCachedCallback,                                                 \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class EventDelegate final : public System::Object {
     FERROX_CLASS(EventDelegate, System::Object)

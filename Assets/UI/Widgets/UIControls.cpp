@@ -20,7 +20,8 @@ ferrox::Ref<EventDelegate::List> Ensure(ferrox::Ref<EventDelegate::List>& list) 
 }
 
 // Runs a control's list with `current` naming the control, restoring the outer one after.
-template <class C> void RunWithCurrent(ferrox::Ref<C>& current, C* self, EventDelegate::List* list) {
+template <class C>
+void RunWithCurrent(ferrox::Ref<C>& current, C* self, EventDelegate::List* list) {
     ferrox::Ref<C> previous = current;
     current = ferrox::Ref<C>(self);
     struct Restore {

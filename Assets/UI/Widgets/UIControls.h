@@ -21,8 +21,8 @@ public:
     VORN_UIBUTTONCOLOR_FIELDS(FERROX_DECLARE_FIELD)
     UIButtonColor()
         : hover(0.88235295f, 0.78431374f, 0.5882353f, 1.0f),
-          pressed(0.7176471f, 0.6392157f, 0.48235294f, 1.0f),
-          disabledColor(0.5f, 0.5f, 0.5f, 1.0f), duration(0.2f) {}
+          pressed(0.7176471f, 0.6392157f, 0.48235294f, 1.0f), disabledColor(0.5f, 0.5f, 0.5f, 1.0f),
+          duration(0.2f) {}
 
     virtual bool get_isEnabled();
     virtual void set_isEnabled(bool value);
@@ -64,11 +64,11 @@ enum class UIProgressBarFillDirection : std::int32_t {
 FERROX_ENUM(UIProgressBarFillDirection);
 
 #define VORN_UIPROGRESSBAR_FIELDS(F)                                                               \
-    F(ferrox::Ref<UIWidget>, mFG, ferrox::kFieldFamily)                                         \
-    F(ferrox::Ref<UIWidget>, mBG, ferrox::kFieldFamily)                                         \
+    F(ferrox::Ref<UIWidget>, mFG, ferrox::kFieldFamily)                                            \
+    F(ferrox::Ref<UIWidget>, mBG, ferrox::kFieldFamily)                                            \
     F(ferrox::Ref<OndraEngine::Transform>, thumb, ferrox::kFieldPublic)                            \
-    F(float, mValue, ferrox::kFieldFamily)                                                      \
-    F(UIProgressBarFillDirection, mFill, ferrox::kFieldFamily)                                  \
+    F(float, mValue, ferrox::kFieldFamily)                                                         \
+    F(UIProgressBarFillDirection, mFill, ferrox::kFieldFamily)                                     \
     F(std::int32_t, numberOfSteps, ferrox::kFieldPublic)                                           \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)
 
@@ -169,10 +169,11 @@ FERROX_ENUM(UIInputValidation);
     F(std::int32_t, characterLimit, ferrox::kFieldPublic)                                          \
     F(ferrox::Ref<System::String>, savedAs, ferrox::kFieldPublic)                                  \
     F(OndraEngine::Color, activeTextColor, ferrox::kFieldPublic)                                   \
-    F(ferrox::Ref<System::String>, mValue, ferrox::kFieldFamily)                                \
+    F(ferrox::Ref<System::String>, mValue, ferrox::kFieldFamily)                                   \
     F(ferrox::Ref<EventDelegate::List>, onSubmit, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
-    F(ferrox::Ref<UIInputDeselected>, OnDeselected, ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<UIInputDeselected>, OnDeselected,                                                \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
 // A text input: its value shows on its label; an edit runs onChange, a submit onSubmit, and
 // leaving it raises OnDeselected.

@@ -32,11 +32,20 @@ public:
           touchDragThreshold(40.0f), touchClickThreshold(40.0f) {}
 };
 
-enum class UIScrollViewMovement : std::int32_t { Horizontal = 0, Vertical = 1, Unrestricted = 2, Custom = 3 };
+enum class UIScrollViewMovement : std::int32_t {
+    Horizontal = 0,
+    Vertical = 1,
+    Unrestricted = 2,
+    Custom = 3
+};
 FERROX_ENUM(UIScrollViewMovement);
 enum class UIScrollViewDragEffect : std::int32_t { None = 0, Momentum = 1, MomentumAndSpring = 2 };
 FERROX_ENUM(UIScrollViewDragEffect);
-enum class UIScrollViewShowCondition : std::int32_t { Always = 0, OnlyIfNeeded = 1, WhenDragging = 2 };
+enum class UIScrollViewShowCondition : std::int32_t {
+    Always = 0,
+    OnlyIfNeeded = 1,
+    WhenDragging = 2
+};
 FERROX_ENUM(UIScrollViewShowCondition);
 
 #define VORN_UISCROLLVIEW_FIELDS(F)                                                                \
@@ -71,7 +80,13 @@ public:
 
 enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };
 FERROX_ENUM(UIGridArrangement);
-enum class UIGridSorting : std::int32_t { None = 0, Alphabetic = 1, Horizontal = 2, Vertical = 3, Custom = 4 };
+enum class UIGridSorting : std::int32_t {
+    None = 0,
+    Alphabetic = 1,
+    Horizontal = 2,
+    Vertical = 3,
+    Custom = 4
+};
 FERROX_ENUM(UIGridSorting);
 
 #define VORN_UIGRID_FIELDS(F)                                                                      \
@@ -91,8 +106,8 @@ class UIGrid : public OndraEngine::FerroxBehaviour {
 public:
     VORN_UIGRID_FIELDS(FERROX_DECLARE_FIELD)
     UIGrid()
-        : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f),
-          hideInactive(true) {}
+        : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f), hideInactive(true) {
+    }
 };
 
 enum class UITableDirection : std::int32_t { Down = 0, Up = 1 };

@@ -169,7 +169,8 @@ FERROX_DESCRIBE(UIAtlas) {
 ferrox::Ref<OndraEngine::Material> UIAtlas::get_spriteMaterial() {
     // A replacement atlas draws for this one; a chain that loops ends where it turns back.
     UIAtlas* atlas = this;
-    for (int hops = 0; hops < 16 && atlas->mReplacement && atlas->mReplacement.Get() != this; ++hops)
+    for (int hops = 0; hops < 16 && atlas->mReplacement && atlas->mReplacement.Get() != this;
+         ++hops)
         atlas = atlas->mReplacement.Get();
     return atlas->material;
 }
@@ -207,8 +208,8 @@ void UISprite::set_atlas(ferrox::Ref<UIAtlas> value) {
 }
 
 void UISprite::set_spriteName(ferrox::Ref<System::String> value) {
-    const bool same = value && mSpriteName ? value->Equals(mSpriteName.Get())
-                                           : value.Get() == mSpriteName.Get();
+    const bool same =
+        value && mSpriteName ? value->Equals(mSpriteName.Get()) : value.Get() == mSpriteName.Get();
     if (!same) {
         mSpriteName = std::move(value);
         MarkAsChanged();
@@ -382,8 +383,7 @@ void UIPanel::set_clipOffset(OndraEngine::Vector2 value) {
 }
 
 OndraEngine::Vector4 UIPanel::get_finalClipRegion() {
-    return {mClipRange.x + mClipOffset.x, mClipRange.y + mClipOffset.y, mClipRange.z,
-            mClipRange.w};
+    return {mClipRange.x + mClipOffset.x, mClipRange.y + mClipOffset.y, mClipRange.z, mClipRange.w};
 }
 
 FERROX_DESCRIBE(UIRoot) {

@@ -98,7 +98,12 @@ enum class UIBasicSpriteFillDirection : std::int32_t {
     Radial360 = 4,
 };
 FERROX_ENUM(UIBasicSpriteFillDirection);
-enum class UIBasicSpriteFlip : std::int32_t { Nothing = 0, Horizontally = 1, Vertically = 2, Both = 3 };
+enum class UIBasicSpriteFlip : std::int32_t {
+    Nothing = 0,
+    Horizontally = 1,
+    Vertically = 2,
+    Both = 3
+};
 FERROX_ENUM(UIBasicSpriteFlip);
 
 #define VORN_UIBASICSPRITE_FIELDS(F)                                                               \
@@ -228,7 +233,13 @@ enum class UILabelOverflow : std::int32_t {
     ResizeHeight = 3,
 };
 FERROX_ENUM(UILabelOverflow);
-enum class UILabelAlignment : std::int32_t { Automatic = 0, Left = 1, Center = 2, Right = 3, Justified = 4 };
+enum class UILabelAlignment : std::int32_t {
+    Automatic = 0,
+    Left = 1,
+    Center = 2,
+    Right = 3,
+    Justified = 4
+};
 FERROX_ENUM(UILabelAlignment);
 
 #define VORN_UILABEL_FIELDS(F)                                                                     \
@@ -255,8 +266,8 @@ public:
     VORN_UILABEL_FIELDS(FERROX_DECLARE_FIELD)
 
     UILabel()
-        : mFontSize(16), mEncoding(true), mEffectColor(0.0f, 0.0f, 0.0f, 1.0f),
-          mEffectDistance{1.0f, 1.0f} {}
+        : mFontSize(16), mEncoding(true),
+          mEffectColor(0.0f, 0.0f, 0.0f, 1.0f), mEffectDistance{1.0f, 1.0f} {}
 
     ferrox::Ref<System::String> get_text() { return mText; }
     void set_text(ferrox::Ref<System::String> value);
@@ -298,7 +309,8 @@ using UIPanelOnClippingMoved = System::Action<ferrox::Ref<UIPanel>>;
     F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
     F(UIPanelRenderQueue, renderQueue, ferrox::kFieldPublic)                                       \
     F(std::int32_t, startingRenderQueue, ferrox::kFieldPublic)                                     \
-    F(ferrox::Ref<UIPanelOnClippingMoved>, onClipMove, ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<UIPanelOnClippingMoved>, onClipMove,                                             \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
 // Collects the widgets below it into draw calls and clips them to its region.
 class UIPanel : public OndraEngine::FerroxBehaviour {

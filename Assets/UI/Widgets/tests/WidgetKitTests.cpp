@@ -96,8 +96,8 @@ TEST_F(WidgetKitTest, AProgressBarSnapsToItsStepsAndReportsOnlyShownChanges) {
         float set, shown;
         std::size_t calls;
     };
-    const Case cases[] = {{0.5f, 0.5f, 1}, {0.55f, 0.5f, 1}, {0.7f, 0.75f, 2},
-                          {2.0f, 1.0f, 3}, {-1.0f, 0.0f, 4}};
+    const Case cases[] = {
+        {0.5f, 0.5f, 1}, {0.55f, 0.5f, 1}, {0.7f, 0.75f, 2}, {2.0f, 1.0f, 3}, {-1.0f, 0.0f, 4}};
     for (const Case& c : cases) {
         slider->set_value(c.set);
         EXPECT_FLOAT_EQ(slider->get_value(), c.shown) << c.set;
@@ -120,8 +120,10 @@ TEST_F(WidgetKitTest, TogglesOfAGroupAreExclusiveAndPassiveOnesOnlyReportClicks)
 
     std::vector<bool> clicked;
     a->passive = true;
-    a->add_onClicked(UIToggleClicked::Bind(
-        ferrox::Ref<UIToggle>(a), [](UIToggle*, ferrox::Ref<UIToggle> t) { Calls().push_back(t ? "clicked" : "null"); }));
+    a->add_onClicked(
+        UIToggleClicked::Bind(ferrox::Ref<UIToggle>(a), [](UIToggle*, ferrox::Ref<UIToggle> t) {
+            Calls().push_back(t ? "clicked" : "null");
+        }));
     a->OnClick();
     EXPECT_FALSE(a->get_value());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"clicked"}));
@@ -134,8 +136,9 @@ TEST_F(WidgetKitTest, AnInputCutsAndValidatesItsTextAndReportsEditsSubmitsAndLea
     auto submit = Recorder::New("submit");
     EventDelegate::Add(input->OnChangeList().Get(), change->Callback());
     EventDelegate::Add(input->OnSubmitList().Get(), submit->Callback());
-    input->add_OnDeselected(UIInputDeselected::Bind(
-        ferrox::Ref<UIInput>(input), [](UIInput*, ferrox::Ref<UIInput>) { Calls().push_back("left"); }));
+    input->add_OnDeselected(
+        UIInputDeselected::Bind(ferrox::Ref<UIInput>(input),
+                                [](UIInput*, ferrox::Ref<UIInput>) { Calls().push_back("left"); }));
     EXPECT_EQ(Text(input->get_value()), "");
     input->validation = UIInputValidation::Integer;
     input->characterLimit = 4;

@@ -1,6 +1,7 @@
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
+#include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
@@ -126,6 +127,7 @@ FERROX_DESCRIBE(Bindings::IReadableBinding) {}
 void RegisterViewClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Bindings::IReadableBinding>(image, Bindings::kBindingsNamespace);
     ferrox::RegisterClass<Bindings::DisposablesContainer>(image, Bindings::kBindingsNamespace);
+    Bindings::RegisterWidgetBindingClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

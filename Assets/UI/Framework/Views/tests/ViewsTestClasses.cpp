@@ -5,6 +5,7 @@
 #include "Foundation/DI/DIRegistration.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Widgets/WidgetsRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
@@ -55,6 +56,7 @@ void RegisterClasses(ferrox::Image& image) {
     DI::RegisterDIClasses(image);
     ClientKit::Common::RegisterTimerClasses(image);
     ViewModels::RegisterViewModelClasses(image);
+    RegisterWidgetKitClasses(image);
     RegisterViewClasses(image);
     ferrox::RegisterClass<ItemViewModel>(image, "Vorn.Tests");
     ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");

@@ -1,5 +1,6 @@
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
@@ -128,6 +129,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Bindings::IReadableBinding>(image, Bindings::kBindingsNamespace);
     ferrox::RegisterClass<Bindings::DisposablesContainer>(image, Bindings::kBindingsNamespace);
     Bindings::RegisterWidgetBindingClasses(image);
+    Appearances::RegisterAppearanceClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

@@ -51,6 +51,9 @@ void ItemView::Unwire() {
 
 FERROX_DESCRIBE(ClockView) {}
 
+// Defined by the appearance tests.
+void RegisterAppearanceTestClasses(ferrox::Image& image);
+
 namespace {
 void RegisterClasses(ferrox::Image& image) {
     DI::RegisterDIClasses(image);
@@ -61,6 +64,7 @@ void RegisterClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ItemViewModel>(image, "Vorn.Tests");
     ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");
     ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
+    RegisterAppearanceTestClasses(image);
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -33,4 +34,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     RegisterWidgetKitClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
 }

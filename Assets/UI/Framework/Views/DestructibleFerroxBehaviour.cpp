@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/OndraUtils.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -130,6 +131,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Bindings::DisposablesContainer>(image, Bindings::kBindingsNamespace);
     Bindings::RegisterWidgetBindingClasses(image);
     Appearances::RegisterAppearanceClasses(image);
+    RegisterOndraUtils(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

@@ -13,6 +13,7 @@
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Menu/Menu.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -35,4 +36,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
 }

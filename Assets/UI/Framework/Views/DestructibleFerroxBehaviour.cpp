@@ -6,6 +6,7 @@
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Framework/Views/OndraUtils.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -132,6 +133,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     Bindings::RegisterWidgetBindingClasses(image);
     Appearances::RegisterAppearanceClasses(image);
     RegisterOndraUtils(image);
+    PrefabFactory::RegisterPrefabFactoryClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

@@ -4,6 +4,7 @@
 
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 
 #define VORN_UICAMERA_FIELDS(F)                                                                    \
     F(std::int32_t, eventReceiverMask, ferrox::kFieldPublic)                                       \
@@ -16,6 +17,26 @@
     F(float, touchDragThreshold, ferrox::kFieldPublic)                                             \
     F(float, touchClickThreshold, ferrox::kFieldPublic)
 
+#define VORN_UICAMERAMOUSEORTOUCH_FIELDS(F)                                                        \
+    F(OndraEngine::Vector2, pos, ferrox::kFieldPublic)                                             \
+    F(OndraEngine::Vector2, lastPos, ferrox::kFieldPublic)                                         \
+    F(OndraEngine::Vector2, delta, ferrox::kFieldPublic)                                           \
+    F(OndraEngine::Vector2, totalDelta, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<OndraEngine::GameObject>, pressed, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, current, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, dragged, ferrox::kFieldPublic)                         \
+    F(float, pressTime, ferrox::kFieldPublic)
+
+// One touch (or mouse button) as the dispatcher follows it: positions in screen pixels, the
+// movement of its last change and since it went down, and the objects it pressed, is over and
+// drags.
+class UICameraMouseOrTouch final : public System::Object {
+    FERROX_CLASS(UICameraMouseOrTouch, System::Object)
+public:
+    VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_DECLARE_FIELD)
+    UICameraMouseOrTouch() : pos{0, 0}, lastPos{0, 0}, delta{0, 0}, totalDelta{0, 0} {}
+};
+
 // The camera that turns touches and the mouse into widget events (press, click, drag, scroll).
 class UICamera final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UICamera, OndraEngine::FerroxBehaviour)
@@ -23,8 +44,21 @@ public:
     VORN_UICAMERA_FIELDS(FERROX_DECLARE_FIELD)
     // Every object that receives every event the cameras send, besides the touched one.
     static inline ferrox::Ref<OndraEngine::GameObject> genericEventHandler;
+    using MouseOrTouch = UICameraMouseOrTouch;
+    using Touches =
+        System::Collections::Generic::Dictionary<std::int32_t, ferrox::Ref<MouseOrTouch>>;
     // The touch whose event is being sent; -1 the left mouse button, 0 and up fingers.
     static inline std::int32_t currentTouchID = -100;
+    static inline ferrox::Ref<MouseOrTouch> currentTouch;
+    // The fingers down, by id.
+    static inline ferrox::Ref<Touches> mTouches;
+
+    // The record of a finger down, or null.
+    static ferrox::Ref<MouseOrTouch> GetTouch(std::int32_t id);
+    // The record of a finger, made when it goes down.
+    static ferrox::Ref<MouseOrTouch> AddTouch(std::int32_t id);
+    static void RemoveTouch(std::int32_t id);
+    static std::int32_t get_touchCount();
 
     UICamera()
         : eventReceiverMask(-1), useMouse(true), useTouch(true), allowMultiTouch(true),

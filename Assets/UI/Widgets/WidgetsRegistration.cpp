@@ -57,6 +57,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIPlayTween>(image, "");
     ferrox::RegisterClass<SpringPosition>(image, "");
     ferrox::RegisterClass<SpringPanel>(image, "");
+    ferrox::RegisterClass<UICameraMouseOrTouch>(image, "");
     ferrox::RegisterClass<UICamera>(image, "");
     ferrox::RegisterClass<UIScrollView>(image, "");
     ferrox::RegisterClass<UIGrid>(image, "");

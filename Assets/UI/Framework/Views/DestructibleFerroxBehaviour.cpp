@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Framework/Views/OndraUtils.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
@@ -134,6 +135,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     Appearances::RegisterAppearanceClasses(image);
     RegisterOndraUtils(image);
     PrefabFactory::RegisterPrefabFactoryClasses(image);
+    NguiComponents::RegisterDragEventClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

@@ -14,6 +14,7 @@
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Menu/Menu.h"
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -37,4 +38,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
 }

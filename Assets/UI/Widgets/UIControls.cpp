@@ -212,6 +212,8 @@ void UIToggle::Set(bool state) {
     if (OndraEngine::IsAlive(activeSprite))
         activeSprite->set_alpha(state ? 1.0f : 0.0f);
     RunWithCurrent(current, this, onChange.Get());
+    if (ferrox::Ref<UIToggleStateChanged> changed = onStateChanged)
+        changed->Invoke(keep);
 }
 
 void UIToggle::OnClick() {
@@ -237,6 +239,15 @@ void UIToggle::add_onClicked(ferrox::Ref<UIToggleClicked> handler) {
 void UIToggle::remove_onClicked(ferrox::Ref<UIToggleClicked> handler) {
     if (handler)
         onClicked = ferrox::corlib::Remove(onClicked, handler);
+}
+
+void UIToggle::add_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler) {
+    onStateChanged = ferrox::corlib::Combine(onStateChanged, handler);
+}
+
+void UIToggle::remove_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler) {
+    if (handler)
+        onStateChanged = ferrox::corlib::Remove(onStateChanged, handler);
 }
 
 FERROX_DESCRIBE(UIInput) {

@@ -114,6 +114,7 @@ public:
 };
 
 using UIToggleClicked = System::Action<ferrox::Ref<class UIToggle>>;
+using UIToggleStateChanged = System::Action<ferrox::Ref<class UIToggle>>;
 
 #define VORN_UITOGGLE_FIELDS(F)                                                                    \
     F(std::int32_t, group, ferrox::kFieldPublic)                                                   \
@@ -123,7 +124,9 @@ using UIToggleClicked = System::Action<ferrox::Ref<class UIToggle>>;
     F(bool, optionCanBeNone, ferrox::kFieldPublic)                                                 \
     F(bool, passive, ferrox::kFieldPublic)                                                         \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
-    F(ferrox::Ref<UIToggleClicked>, onClicked, ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<UIToggleClicked>, onClicked, ferrox::kFieldPublic | ferrox::kFieldNotSerialized) \
+    F(ferrox::Ref<UIToggleStateChanged>, onStateChanged,                                           \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
 // An on/off control. Toggles sharing a group number above 0 form a radio group: switching one
 // on switches the others off. A click raises onClicked and, unless the toggle is passive,
@@ -144,6 +147,9 @@ public:
     ferrox::Ref<EventDelegate::List> OnChangeList();
     void add_onClicked(ferrox::Ref<UIToggleClicked> handler);
     void remove_onClicked(ferrox::Ref<UIToggleClicked> handler);
+    // Raised after every change of state, after onChange.
+    void add_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler);
+    void remove_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler);
 
 private:
     void Set(bool state);

@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/Input/InputAdapter.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Framework/Views/OndraUtils.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -136,6 +137,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     RegisterOndraUtils(image);
     PrefabFactory::RegisterPrefabFactoryClasses(image);
     NguiComponents::RegisterDragEventClasses(image);
+    Input::RegisterInputClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

@@ -1,6 +1,7 @@
 #include "UI/Widgets/WidgetsRegistration.h"
 
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
@@ -62,4 +63,5 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIScrollView>(image, "");
     ferrox::RegisterClass<UIGrid>(image, "");
     ferrox::RegisterClass<UITable>(image, "");
+    RegisterNGUIToolsClasses(image);
 }

@@ -2,6 +2,7 @@
 // lists, controls, tweens on the stepped clock.
 #include "EngineApiTest.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
@@ -186,6 +187,42 @@ TEST_F(WidgetKitTest, APlayTweenFinishesWhenTheLastTweenOfItsGroupHasFinished) {
         Frame();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"done"}));
     EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().x, 0.0f);
+}
+
+TEST_F(WidgetKitTest, ToolsMakeChildrenInTheParentsLayerAndFindUpwards) {
+    go->set_layer(5);
+    go->get_transform()->set_localScale({2, 2, 2});
+    auto child = NGUITools::AddChild(go.Get());
+    EXPECT_EQ(child->get_layer(), 5);
+    EXPECT_EQ(child->get_transform()->get_localScale().x, 1.0f);
+    auto widget = child->AddComponent<UISprite>();
+    widget->set_depth(7);
+    EXPECT_EQ(NGUITools::CalculateNextDepth(child.Get()), 8);
+    auto button = go->AddComponent<UIButton>();
+    EXPECT_EQ(NGUITools::FindInParents<UIButton>(child.Get()).Get(), button.Get());
+    NGUITools::SetLayer(go.Get(), 9);
+    EXPECT_EQ(child->get_layer(), 9);
+    EXPECT_TRUE(NGUITools::GetActive(widget.Get()));
+    NGUITools::SetActive(child.Get(), false);
+    EXPECT_FALSE(NGUITools::GetActive(child.Get()));
+    EXPECT_FALSE(NGUITools::GetActive(static_cast<OndraEngine::GameObject*>(nullptr)));
+    struct Case {
+        UIWidgetPivot pivot;
+        float x, y;
+    };
+    for (const Case& c :
+         {Case{UIWidgetPivot::TopLeft, 0, 1}, Case{UIWidgetPivot::Center, 0.5f, 0.5f},
+          Case{UIWidgetPivot::BottomRight, 1, 0}}) {
+        EXPECT_EQ(NGUIMath::GetPivotOffset(c.pivot).x, c.x);
+        EXPECT_EQ(NGUIMath::GetPivotOffset(c.pivot).y, c.y);
+    }
+    EXPECT_EQ(NGUIMath::SpringLerp(10.0f, 2.0f), 1.0f);
+    EXPECT_EQ(NGUIMath::SpringLerp(10.0f, 0.0f), 0.0f);
+    EXPECT_NEAR(NGUIMath::SpringLerp(0.0f, 10.0f, 10.0f, 0.001f), 0.1f, 1e-5f);
+    OndraEngine::Vector3 velocity{100, 0, 0};
+    const auto moved = NGUIMath::SpringDampen(&velocity, 9.0f, 0.02f);
+    EXPECT_GT(moved.x, 0.0f);
+    EXPECT_LT(velocity.x, 100.0f);
 }
 
 } // namespace WidgetKitTests

@@ -12,8 +12,12 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Menu/Menu.h"
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -29,6 +33,10 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::RegisterPlayHavenClasses(image);
     Vorn::RegisterHelpShiftClasses(image);
     PostProcessing::RegisterPostProcessingClasses(image);
+    RegisterWidgetKitClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
 }

@@ -48,6 +48,8 @@ void EngineApiTest::SetUpTestSuite() {
     EngineWorldOptions options;
     options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule(),
                        &UIBindingsModule()};
+    for (const EngineModule* module : EngineApiTestGameImage().extraModules)
+        options.modules.push_back(module);
     s_World = new EngineWorld(options);
     ASSERT_TRUE(s_World->IsBooted());
     {

@@ -31,6 +31,8 @@ struct EngineApiTestImage {
     const char* name;
     void (*registerClasses)(ferrox::Image& image);
     void (*resetBeforeTest)();
+    // Engine modules the program needs beyond the fixture's (may be empty).
+    std::vector<const EngineModule*> extraModules = {};
 };
 // Defined once by each test program that uses the fixture.
 const EngineApiTestImage& EngineApiTestGameImage();

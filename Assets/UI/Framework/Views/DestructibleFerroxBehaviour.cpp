@@ -1,8 +1,14 @@
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
+#include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/Input/InputAdapter.h"
+#include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
+#include "UI/Framework/Views/OndraUtils.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -126,6 +132,12 @@ FERROX_DESCRIBE(Bindings::IReadableBinding) {}
 void RegisterViewClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Bindings::IReadableBinding>(image, Bindings::kBindingsNamespace);
     ferrox::RegisterClass<Bindings::DisposablesContainer>(image, Bindings::kBindingsNamespace);
+    Bindings::RegisterWidgetBindingClasses(image);
+    Appearances::RegisterAppearanceClasses(image);
+    RegisterOndraUtils(image);
+    PrefabFactory::RegisterPrefabFactoryClasses(image);
+    NguiComponents::RegisterDragEventClasses(image);
+    Input::RegisterInputClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayCall>(image, kViewsNamespace);
     ferrox::RegisterClass<DelayDelegateCall>(image, kViewsNamespace);

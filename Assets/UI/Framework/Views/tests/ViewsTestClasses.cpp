@@ -5,6 +5,7 @@
 #include "Foundation/DI/DIRegistration.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Widgets/WidgetsRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
@@ -50,15 +51,20 @@ void ItemView::Unwire() {
 
 FERROX_DESCRIBE(ClockView) {}
 
+// Defined by the appearance tests.
+void RegisterAppearanceTestClasses(ferrox::Image& image);
+
 namespace {
 void RegisterClasses(ferrox::Image& image) {
     DI::RegisterDIClasses(image);
     ClientKit::Common::RegisterTimerClasses(image);
     ViewModels::RegisterViewModelClasses(image);
+    RegisterWidgetKitClasses(image);
     RegisterViewClasses(image);
     ferrox::RegisterClass<ItemViewModel>(image, "Vorn.Tests");
     ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");
     ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
+    RegisterAppearanceTestClasses(image);
 }
 } // namespace
 

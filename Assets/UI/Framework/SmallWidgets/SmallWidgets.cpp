@@ -1,0 +1,213 @@
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
+
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Utilities/Time.h"
+#include "engine-api/Values/Mathf.h"
+#include "ferrox/corlib/System/Number.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views {
+
+// --- FollowingProgressBar
+
+FERROX_DESCRIBE(FollowingProgressBar) {
+    VORN_FOLLOWINGPROGRESSBAR_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, SetValue);
+    FERROX_METHOD(builder, Update);
+}
+
+void FollowingProgressBar::SetValue(float value, bool immediately) {
+    if (immediately) {
+        TopLayer->set_value(value);
+        BottomLayer->set_value(value);
+        _targetTopValue = _targetBottomValue = value;
+        return;
+    }
+    if (value > TopLayer->get_value())
+        BottomLayer->set_value(value);
+    else if (value < TopLayer->get_value())
+        TopLayer->set_value(value);
+    const float seconds = FollowSeconds;
+    _speedTop = std::fabs(TopLayer->get_value() - value) / seconds;
+    _speedBottom = std::fabs(BottomLayer->get_value() - value) / seconds;
+    _targetTopValue = _targetBottomValue = value;
+}
+
+void FollowingProgressBar::Update() {
+    const float delta = OndraEngine::Time::get_deltaTime();
+    TopLayer->set_value(Pursue(TopLayer->get_value(), _targetTopValue, delta * _speedTop));
+    BottomLayer->set_value(
+        Pursue(BottomLayer->get_value(), _targetBottomValue, delta * _speedBottom));
+}
+
+float FollowingProgressBar::Pursue(float current, float target, float step) {
+    if (current == target)
+        return current;
+    const float next = current + step * (target - current > 0.0f ? 1.0f : -1.0f);
+    return target > current ? std::min(next, target) : std::max(next, target);
+}
+
+// --- RoundProgressBar
+
+FERROX_DESCRIBE(RoundProgressBar) {
+    VORN_ROUNDPROGRESSBAR_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, UpdateSelf);
+}
+
+void RoundProgressBar::SetValues(std::int32_t min, std::int32_t max, std::int32_t value) {
+    _min = min, _max = max, _value = value;
+    UpdateSelf();
+}
+
+void RoundProgressBar::SetValues(std::int32_t min, std::int32_t max, std::int32_t value,
+                                 std::int32_t value2) {
+    _min = min, _max = max, _value = value, _value2 = value2;
+    UpdateSelf();
+}
+
+void RoundProgressBar::UpdateSelf() {
+    const float range = static_cast<float>(_max) - static_cast<float>(_min);
+    ProgressSprite->set_fillAmount((static_cast<float>(_value) - static_cast<float>(_min)) / range);
+    if (OndraEngine::IsAlive(ProgressSprite2))
+        ProgressSprite2->set_fillAmount((static_cast<float>(_value2) - static_cast<float>(_min)) /
+                                        range);
+    if (OndraEngine::IsAlive(LabelValue))
+        LabelValue->set_nonLocalizedText(ferrox::NewString(std::to_string(_value)));
+    if (OndraEngine::IsAlive(LabelValue2))
+        LabelValue2->set_nonLocalizedText(ferrox::NewString("+" + std::to_string(_value2)));
+    if (OndraEngine::IsAlive(LabelMax))
+        LabelMax->set_nonLocalizedText(ferrox::NewString(std::to_string(_max)));
+}
+
+// --- FloatingInfoPlate
+
+FERROX_DESCRIBE(FloatingInfoPlate) {
+    VORN_FLOATINGINFOPLATE_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Update, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnChange, ferrox::kMethodVirtual);
+}
+
+void FloatingInfoPlate::set_CurrentValue(float v) {
+    if (OndraEngine::Mathf::Approximately(v, _currentValue))
+        return;
+    _currentValue = v;
+    OnChange();
+}
+
+void FloatingInfoPlate::Start() {
+    OnChange();
+}
+
+void FloatingInfoPlate::Update() {
+    switch (FollowType) {
+    case FloatingType::Smoothly:
+        UpdateSmoothly(OndraEngine::Time::get_deltaTime());
+        break;
+    case FloatingType::Immediately:
+        set_CurrentValue(_followingValue);
+        break;
+    case FloatingType::NoChanges:
+        break;
+    }
+}
+
+void FloatingInfoPlate::UpdateSmoothly(float deltaTime) {
+    if (!OndraEngine::Mathf::Approximately(_followingValue, _lastFollowingValue)) {
+        _lastFollowingValue = _followingValue;
+        _lastCurrentOnChange = _currentValue;
+        _lastChangeDelay = CHANGE_DELAY;
+    }
+    if (!_lastChangeDelay)
+        return;
+    *_lastChangeDelay -= deltaTime;
+    const float d = std::clamp(*_lastChangeDelay, 0.0f, CHANGE_DELAY);
+    const float p = 1.0f - d / CHANGE_DELAY;
+    constexpr float half = std::numbers::pi_v<float> / 2.0f;
+    const float c = std::sin(half * std::sin(half * std::sin(half * p)));
+    set_CurrentValue(c * _followingValue + (1.0f - c) * _lastCurrentOnChange);
+    if (*_lastChangeDelay <= 0.0f)
+        _lastChangeDelay.reset();
+}
+
+FERROX_DESCRIBE(FloatingInfoLabel) {
+    VORN_FLOATINGINFOLABEL_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, OnChange, ferrox::kMethodVirtual);
+}
+
+void FloatingInfoLabel::OnChange() {
+    ferrox::Ref<Localization::LabelLocalization> text =
+        InfoLabel->get_gameObject()->GetComponent<Localization::LabelLocalization>();
+    text->set_nonLocalizedText(
+        ferrox::NewString(ferrox::corlib::NumberToString<float>(get_CurrentValue(), "N0")));
+}
+
+// --- MainBarButton
+
+FERROX_DESCRIBE(MainBarButton) {
+    VORN_MAINBARBUTTON_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, SetSelected);
+}
+
+void MainBarButton::SetSelected(bool selected) {
+    Label->set_color(selected
+                         ? OndraEngine::Color(249.0f / 255.0f, 197.0f / 255.0f, 5.0f / 255.0f, 1.0f)
+                         : OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    SpriteNormal->get_gameObject()->SetActive(!selected);
+    SpriteSelected->get_gameObject()->SetActive(selected);
+    if (!is01) {
+        ferrox::Ref<System::String> name = ButtonSprite->get_spriteName();
+        is01 = name && ferrox::ToUtf8(name.Get()) == "ui_btn_nav01_off";
+    }
+    const char* sprite = *is01 ? (selected ? "ui_btn_nav01_on" : "ui_btn_nav01_off")
+                               : (selected ? "ui_btn_nav02_on" : "ui_btn_nav02_off");
+    ButtonSprite->set_spriteName(ferrox::NewString(sprite));
+}
+
+// --- ToggleExtension
+
+FERROX_DESCRIBE(ToggleExtension) {
+    VORN_TOGGLEEXTENSION_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
+    FERROX_METHOD(builder, HandleToggle);
+}
+
+void ToggleExtension::OnEnable() {
+    _toggle = get_gameObject()->GetComponent<UIToggle>();
+    _toggle->add_onStateChanged(UIToggleStateChanged::Create<&ToggleExtension::HandleToggle>(
+        ferrox::Ref<ToggleExtension>(this)));
+    HandleToggle(_toggle);
+}
+
+void ToggleExtension::OnDisable() {
+    if (OndraEngine::IsAlive(_toggle))
+        _toggle->remove_onStateChanged(UIToggleStateChanged::Create<&ToggleExtension::HandleToggle>(
+            ferrox::Ref<ToggleExtension>(this)));
+}
+
+void ToggleExtension::HandleToggle(ferrox::Ref<UIToggle> toggle) {
+    Label->set_color(toggle->get_value() ? ActiveColor : InactiveColor);
+}
+
+FERROX_DESCRIBE(ParticleEffectDepth) {}
+
+void RegisterSmallWidgetClasses(ferrox::Image& image) {
+    ferrox::RegisterEnum<FloatingType>(image, kSmallWidgetsNamespace);
+    ferrox::RegisterClass<FollowingProgressBar>(image, "");
+    ferrox::RegisterClass<RoundProgressBar>(image, kSmallWidgetsNamespace);
+    ferrox::RegisterClass<FloatingInfoPlate>(image, kSmallWidgetsNamespace);
+    ferrox::RegisterClass<FloatingInfoLabel>(image, kSmallWidgetsNamespace);
+    ferrox::RegisterClass<MainBarButton>(image, "");
+    ferrox::RegisterClass<ToggleExtension>(image, "Assets.UIIoC.Common.Views.NguiComponents");
+    ferrox::RegisterClass<ParticleEffectDepth>(image, "");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::Views

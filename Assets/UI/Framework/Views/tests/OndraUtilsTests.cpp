@@ -1,0 +1,125 @@
+// The scene-object utilities and component lookups over real game objects.
+#include "EngineApiTest.h"
+#include "UI/Framework/Views/OndraUtils.h"
+#include "UI/Widgets/UIControls.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
+namespace {
+
+using OndraEngine::GameObject;
+using OndraEngine::Transform;
+
+class OndraUtilsTest : public EngineApiTest {
+protected:
+    void TearDown() override {
+        for (auto& o : made)
+            if (OndraEngine::IsAlive(o))
+                OndraEngine::Object::DestroyImmediate(o.Get());
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<GameObject> Root(const char* name) {
+        made.push_back(GameObject::New(S(name).Get()));
+        return made.back();
+    }
+    ferrox::Ref<GameObject> Child(const ferrox::Ref<GameObject>& parent, const char* name) {
+        return OndraUtils::CreateEmptyChild(parent.Get(), S(name).Get());
+    }
+    std::vector<ferrox::Ref<GameObject>> made;
+};
+
+TEST_F(OndraUtilsTest, PathsAndNameSearches) {
+    auto a = Root("A");
+    auto b = Child(a, "B");
+    auto c = Child(b, "C");
+    auto hidden = Child(b, "Hidden");
+    hidden->SetActive(false);
+    EXPECT_EQ(Text(OndraUtils::GetPath(c->get_transform().Get())), "/A/B/C");
+    EXPECT_EQ(OndraUtils::FindChild(a.Get(), S("A").Get()).Get(), a.Get()); // itself
+    EXPECT_EQ(OndraUtils::FindChild(a.Get(), S("C").Get()).Get(), c.Get());
+    EXPECT_FALSE(OndraUtils::FindChild(a.Get(), S("Hidden").Get()));
+    EXPECT_EQ(OndraUtils::FindChild(a.Get(), S("Hidden").Get(), true).Get(), hidden.Get());
+    EXPECT_EQ(OndraUtils::FindObject(a.Get(), S("Hidden").Get()).Get(), hidden.Get());
+    EXPECT_FALSE(OndraUtils::FindObject(nullptr, S("A").Get()));
+    EXPECT_FALSE(OndraUtils::FindChild(a.Get(), S("c").Get())); // case counts
+    EXPECT_EQ(OndraUtils::FindObjectInSceneLong(S("C").Get()).Get(), c.Get());
+    // Never the transform itself, even when its name matches.
+    auto again = Child(c, "C");
+    EXPECT_EQ(OndraUtils::FindTransformInParents(again->get_transform().Get(), S("C").Get()).Get(),
+              c->get_transform().Get());
+    EXPECT_FALSE(OndraUtils::FindTransformInParents(a->get_transform().Get(), S("A").Get()));
+    EXPECT_EQ(OndraUtils::GetOrCreateRootNode(S("A").Get()).Get(), a.Get());
+    auto fresh = OndraUtils::GetOrCreateRootNode(S("Fresh").Get());
+    made.push_back(fresh);
+    EXPECT_EQ(Text(fresh->get_name()), "Fresh");
+}
+
+TEST_F(OndraUtilsTest, ChildrenAreResetAndRemovedAtOnce) {
+    auto a = Root("A");
+    a->get_transform()->set_localScale({2, 2, 2});
+    auto b = Child(a, "B");
+    EXPECT_EQ(b->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_EQ(b->get_transform()->get_parent().Get(), a->get_transform().Get());
+    Child(a, "C");
+    OndraUtils::RemoveChildrens(a->get_transform().Get());
+    EXPECT_EQ(a->get_transform()->get_childCount(), 0);
+    OndraUtils::RemoveChildrens(a->get_transform().Get());
+    ferrox::Ref<GameObject> held = Root("Gone");
+    OndraUtils::DestroyGameObjectSafely(held);
+    EXPECT_FALSE(held);
+    OndraUtils::DestroyGameObjectSafely(held);
+}
+
+TEST_F(OndraUtilsTest, ValuesAndRandomVectors) {
+    const auto v = OndraUtils::VectorScale({1, 2, 3}, {4, 5, 6});
+    EXPECT_EQ(v.z, 18.0f);
+    EXPECT_EQ(OndraUtils::CutYAxis({1, 2, 3}).y, 3.0f);
+    EXPECT_EQ(OndraUtils::RGBA_to_RGB({0.1f, 0.2f, 0.3f, 0.4f}).a, 1.0f);
+    for (int i = 0; i < 200; ++i) {
+        const auto r = OndraUtils::RandomVector3();
+        for (float x : {r.x, r.y, r.z}) {
+            EXPECT_GE(x, -100.0f);
+            EXPECT_LE(x, 100.0f);
+        }
+    }
+}
+
+TEST_F(OndraUtilsTest, UpwardLookupsSkipTheTopLevelObject) {
+    auto root = Root("Root");
+    auto a = Child(root, "A");
+    auto b = Child(a, "B");
+    auto onRoot = root->AddComponent<UIButton>();
+    auto onA = a->AddComponent<UIButton>();
+    auto onB = b->AddComponent<UIButton>();
+    EXPECT_EQ(OndraUtils::FindComponentInParents<UIButton>(b.Get()).Get(), onB.Get());
+    EXPECT_FALSE(OndraUtils::FindComponentInParents<UIButton>(root.Get()));
+    auto all = OndraUtils::FindComponentsUpwardInParents<UIButton>(b.Get());
+    ASSERT_EQ(all->Count(), 2);
+    EXPECT_EQ((*all)[0].Get(), onB.Get());
+    EXPECT_EQ((*all)[1].Get(), onA.Get());
+    (void)onRoot;
+    EXPECT_EQ(Raised([] { OndraUtils::FindComponentInParents<UIButton>(nullptr); }),
+              "System.NullReferenceException: ");
+}
+
+TEST_F(OndraUtilsTest, NamedAndAddingLookups) {
+    auto root = Root("Root");
+    auto hidden = Child(root, "N");
+    auto toggle = hidden->AddComponent<UIToggle>();
+    hidden->SetActive(false);
+    EXPECT_FALSE(OndraUtils::FindComponent<UIToggle>(root->get_transform().Get(), S("N").Get()));
+    EXPECT_EQ(
+        OndraUtils::FindComponent<UIToggle>(root->get_transform().Get(), S("N").Get(), true).Get(),
+        toggle.Get());
+    auto added = OndraUtils::GetComponent<UIButton>(root.Get());
+    EXPECT_TRUE(OndraEngine::IsAlive(added));
+    EXPECT_EQ(OndraUtils::GetComponent<UIButton>(root.Get()).Get(), added.Get());
+    EXPECT_EQ(OndraUtils::GetComponentInscene<UIButton>().Get(), added.Get());
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

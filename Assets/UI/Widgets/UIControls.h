@@ -1,0 +1,206 @@
+// The widget kit's controls: buttons, progress bars and sliders, toggles and text inputs. Each
+// keeps saved callback lists of EventDelegates and raises them on its changes; `current` names
+// the control whose callbacks run.
+#pragma once
+
+#include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+
+#define VORN_UIBUTTONCOLOR_FIELDS(F)                                                               \
+    F(ferrox::Ref<OndraEngine::GameObject>, tweenTarget, ferrox::kFieldPublic)                     \
+    F(OndraEngine::Color, hover, ferrox::kFieldPublic)                                             \
+    F(OndraEngine::Color, pressed, ferrox::kFieldPublic)                                           \
+    F(OndraEngine::Color, disabledColor, ferrox::kFieldPublic)                                     \
+    F(float, duration, ferrox::kFieldPublic)
+
+// Tints its target on hover, press and when disabled.
+class UIButtonColor : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIButtonColor, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIBUTTONCOLOR_FIELDS(FERROX_DECLARE_FIELD)
+    UIButtonColor()
+        : hover(0.88235295f, 0.78431374f, 0.5882353f, 1.0f),
+          pressed(0.7176471f, 0.6392157f, 0.48235294f, 1.0f), disabledColor(0.5f, 0.5f, 0.5f, 1.0f),
+          duration(0.2f) {}
+
+    virtual bool get_isEnabled();
+    virtual void set_isEnabled(bool value);
+};
+
+#define VORN_UIBUTTON_FIELDS(F)                                                                    \
+    F(bool, dragHighlight, ferrox::kFieldPublic)                                                   \
+    F(ferrox::Ref<System::String>, hoverSprite, ferrox::kFieldPublic)                              \
+    F(ferrox::Ref<System::String>, pressedSprite, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<System::String>, disabledSprite, ferrox::kFieldPublic)                           \
+    F(ferrox::Ref<EventDelegate::List>, onClick, ferrox::kFieldPublic)
+
+// A clickable control: a click runs its onClick list while it is enabled. Disabled, it shows
+// the disabled colour and sprite and ignores clicks.
+class UIButton final : public UIButtonColor {
+    FERROX_CLASS(UIButton, UIButtonColor)
+public:
+    VORN_UIBUTTON_FIELDS(FERROX_DECLARE_FIELD)
+    static inline ferrox::Ref<UIButton> current;
+
+    UIButton() = default;
+    void Awake();
+    bool get_isEnabled() override;
+    void set_isEnabled(bool value) override;
+    // What a touch released over the button calls.
+    void OnClick();
+    ferrox::Ref<EventDelegate::List> OnClickList();
+
+private:
+    bool m_Enabled = true;
+};
+
+enum class UIProgressBarFillDirection : std::int32_t {
+    LeftToRight = 0,
+    RightToLeft = 1,
+    BottomToTop = 2,
+    TopToBottom = 3,
+};
+FERROX_ENUM(UIProgressBarFillDirection);
+
+#define VORN_UIPROGRESSBAR_FIELDS(F)                                                               \
+    F(ferrox::Ref<UIWidget>, mFG, ferrox::kFieldFamily)                                            \
+    F(ferrox::Ref<UIWidget>, mBG, ferrox::kFieldFamily)                                            \
+    F(ferrox::Ref<OndraEngine::Transform>, thumb, ferrox::kFieldPublic)                            \
+    F(float, mValue, ferrox::kFieldFamily)                                                         \
+    F(UIProgressBarFillDirection, mFill, ferrox::kFieldFamily)                                     \
+    F(std::int32_t, numberOfSteps, ferrox::kFieldPublic)                                           \
+    F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)
+
+// A bar filled to a value in 0..1; with numberOfSteps above 1 the value snaps to
+// (numberOfSteps - 1) equal steps. A change of the value runs onChange.
+class UIProgressBar : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIProgressBar, OndraEngine::FerroxBehaviour)
+public:
+    using FillDirection = UIProgressBarFillDirection;
+    VORN_UIPROGRESSBAR_FIELDS(FERROX_DECLARE_FIELD)
+    static inline ferrox::Ref<UIProgressBar> current;
+
+    UIProgressBar() : mValue(1.0f) {}
+    float get_value();
+    // Clamped to 0..1 and snapped to the steps; runs onChange when the shown value changed.
+    void set_value(float value);
+    ferrox::Ref<UIWidget> get_foregroundWidget() { return mFG; }
+    void set_foregroundWidget(ferrox::Ref<UIWidget> value) { mFG = std::move(value); }
+    FillDirection get_fillDirection() { return mFill; }
+    void set_fillDirection(FillDirection value) { mFill = value; }
+    ferrox::Ref<EventDelegate::List> OnChangeList();
+    // Shows the value on the foreground widget.
+    virtual void ForceUpdate();
+};
+
+// A progress bar that a touch drags.
+class UISlider final : public UIProgressBar {
+    FERROX_CLASS(UISlider, UIProgressBar)
+public:
+    UISlider() = default;
+};
+
+#define VORN_UISCROLLBAR_FIELDS(F) F(float, mSize, ferrox::kFieldFamily)
+
+// A progress bar whose foreground has a size: the scroll views' position indicator.
+class UIScrollBar final : public UIProgressBar {
+    FERROX_CLASS(UIScrollBar, UIProgressBar)
+public:
+    VORN_UISCROLLBAR_FIELDS(FERROX_DECLARE_FIELD)
+    UIScrollBar() : mSize(1.0f) {}
+    float get_barSize() { return mSize; }
+    void set_barSize(float value);
+};
+
+using UIToggleClicked = System::Action<ferrox::Ref<class UIToggle>>;
+using UIToggleStateChanged = System::Action<ferrox::Ref<class UIToggle>>;
+
+#define VORN_UITOGGLE_FIELDS(F)                                                                    \
+    F(std::int32_t, group, ferrox::kFieldPublic)                                                   \
+    F(ferrox::Ref<UIWidget>, activeSprite, ferrox::kFieldPublic)                                   \
+    F(bool, startsActive, ferrox::kFieldPublic)                                                    \
+    F(bool, instantTween, ferrox::kFieldPublic)                                                    \
+    F(bool, optionCanBeNone, ferrox::kFieldPublic)                                                 \
+    F(bool, passive, ferrox::kFieldPublic)                                                         \
+    F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<UIToggleClicked>, onClicked, ferrox::kFieldPublic | ferrox::kFieldNotSerialized) \
+    F(ferrox::Ref<UIToggleStateChanged>, onStateChanged,                                           \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+
+// An on/off control. Toggles sharing a group number above 0 form a radio group: switching one
+// on switches the others off. A click raises onClicked and, unless the toggle is passive,
+// flips it. Every change of state runs onChange.
+class UIToggle final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIToggle, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UITOGGLE_FIELDS(FERROX_DECLARE_FIELD)
+    static inline ferrox::Ref<UIToggle> current;
+
+    UIToggle() = default;
+    void Awake();
+    void OnDestroy();
+    bool get_value() { return m_IsActive; }
+    void set_value(bool state);
+    // What a touch released over the toggle calls.
+    void OnClick();
+    ferrox::Ref<EventDelegate::List> OnChangeList();
+    void add_onClicked(ferrox::Ref<UIToggleClicked> handler);
+    void remove_onClicked(ferrox::Ref<UIToggleClicked> handler);
+    // Raised after every change of state, after onChange.
+    void add_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler);
+    void remove_onStateChanged(ferrox::Ref<UIToggleStateChanged> handler);
+
+private:
+    void Set(bool state);
+    bool m_IsActive = false;
+    bool m_Listed = false;
+};
+
+using UIInputDeselected = System::Action<ferrox::Ref<class UIInput>>;
+
+enum class UIInputValidation : std::int32_t {
+    None = 0,
+    Integer = 1,
+    Float = 2,
+    Alphanumeric = 3,
+    Username = 4,
+    Name = 5,
+};
+FERROX_ENUM(UIInputValidation);
+
+#define VORN_UIINPUT_FIELDS(F)                                                                     \
+    F(ferrox::Ref<UILabel>, label, ferrox::kFieldPublic)                                           \
+    F(UIInputValidation, validation, ferrox::kFieldPublic)                                         \
+    F(std::int32_t, characterLimit, ferrox::kFieldPublic)                                          \
+    F(ferrox::Ref<System::String>, savedAs, ferrox::kFieldPublic)                                  \
+    F(OndraEngine::Color, activeTextColor, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<System::String>, mValue, ferrox::kFieldFamily)                                   \
+    F(ferrox::Ref<EventDelegate::List>, onSubmit, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<UIInputDeselected>, OnDeselected,                                                \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+
+// A text input: its value shows on its label; an edit runs onChange, a submit onSubmit, and
+// leaving it raises OnDeselected.
+class UIInput final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIInput, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIINPUT_FIELDS(FERROX_DECLARE_FIELD)
+    static inline ferrox::Ref<UIInput> current;
+    static inline ferrox::Ref<UIInput> selection;
+
+    UIInput() : activeTextColor(1.0f, 1.0f, 1.0f, 1.0f) {}
+    // Never null: an empty text when unset.
+    ferrox::Ref<System::String> get_value();
+    // Cut to characterLimit (when above 0) and validated; runs onChange when it changed.
+    void set_value(ferrox::Ref<System::String> value);
+    bool get_isSelected() { return selection.Get() == this; }
+    void set_isSelected(bool value);
+    // The user pressed return: runs onSubmit.
+    void Submit();
+    ferrox::Ref<EventDelegate::List> OnSubmitList();
+    ferrox::Ref<EventDelegate::List> OnChangeList();
+    void add_OnDeselected(ferrox::Ref<UIInputDeselected> handler);
+    void remove_OnDeselected(ferrox::Ref<UIInputDeselected> handler);
+};

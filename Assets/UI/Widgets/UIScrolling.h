@@ -1,0 +1,164 @@
+// The widget kit's touch dispatcher, scroll view and layout widgets: their saved settings.
+// The framework's own scroll views and grids derive from or stand beside these.
+#pragma once
+
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+
+#define VORN_UICAMERA_FIELDS(F)                                                                    \
+    F(std::int32_t, eventReceiverMask, ferrox::kFieldPublic)                                       \
+    F(bool, useMouse, ferrox::kFieldPublic)                                                        \
+    F(bool, useTouch, ferrox::kFieldPublic)                                                        \
+    F(bool, allowMultiTouch, ferrox::kFieldPublic)                                                 \
+    F(bool, useKeyboard, ferrox::kFieldPublic)                                                     \
+    F(float, mouseDragThreshold, ferrox::kFieldPublic)                                             \
+    F(float, mouseClickThreshold, ferrox::kFieldPublic)                                            \
+    F(float, touchDragThreshold, ferrox::kFieldPublic)                                             \
+    F(float, touchClickThreshold, ferrox::kFieldPublic)
+
+#define VORN_UICAMERAMOUSEORTOUCH_FIELDS(F)                                                        \
+    F(OndraEngine::Vector2, pos, ferrox::kFieldPublic)                                             \
+    F(OndraEngine::Vector2, lastPos, ferrox::kFieldPublic)                                         \
+    F(OndraEngine::Vector2, delta, ferrox::kFieldPublic)                                           \
+    F(OndraEngine::Vector2, totalDelta, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<OndraEngine::GameObject>, pressed, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, current, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, dragged, ferrox::kFieldPublic)                         \
+    F(float, pressTime, ferrox::kFieldPublic)
+
+// One touch (or mouse button) as the dispatcher follows it: positions in screen pixels, the
+// movement of its last change and since it went down, and the objects it pressed, is over and
+// drags.
+class UICameraMouseOrTouch final : public System::Object {
+    FERROX_CLASS(UICameraMouseOrTouch, System::Object)
+public:
+    VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_DECLARE_FIELD)
+    UICameraMouseOrTouch() : pos{0, 0}, lastPos{0, 0}, delta{0, 0}, totalDelta{0, 0} {}
+};
+
+// The camera that turns touches and the mouse into widget events (press, click, drag, scroll).
+class UICamera final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UICamera, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UICAMERA_FIELDS(FERROX_DECLARE_FIELD)
+    // Every object that receives every event the cameras send, besides the touched one.
+    static inline ferrox::Ref<OndraEngine::GameObject> genericEventHandler;
+    using MouseOrTouch = UICameraMouseOrTouch;
+    using Touches =
+        System::Collections::Generic::Dictionary<std::int32_t, ferrox::Ref<MouseOrTouch>>;
+    // The touch whose event is being sent; -1 the left mouse button, 0 and up fingers.
+    static inline std::int32_t currentTouchID = -100;
+    static inline ferrox::Ref<MouseOrTouch> currentTouch;
+    // The fingers down, by id.
+    static inline ferrox::Ref<Touches> mTouches;
+
+    // The record of a finger down, or null.
+    static ferrox::Ref<MouseOrTouch> GetTouch(std::int32_t id);
+    // The record of a finger, made when it goes down.
+    static ferrox::Ref<MouseOrTouch> AddTouch(std::int32_t id);
+    static void RemoveTouch(std::int32_t id);
+    static std::int32_t get_touchCount();
+
+    UICamera()
+        : eventReceiverMask(-1), useMouse(true), useTouch(true), allowMultiTouch(true),
+          useKeyboard(true), mouseDragThreshold(4.0f), mouseClickThreshold(10.0f),
+          touchDragThreshold(40.0f), touchClickThreshold(40.0f) {}
+};
+
+enum class UIScrollViewMovement : std::int32_t {
+    Horizontal = 0,
+    Vertical = 1,
+    Unrestricted = 2,
+    Custom = 3
+};
+FERROX_ENUM(UIScrollViewMovement);
+enum class UIScrollViewDragEffect : std::int32_t { None = 0, Momentum = 1, MomentumAndSpring = 2 };
+FERROX_ENUM(UIScrollViewDragEffect);
+enum class UIScrollViewShowCondition : std::int32_t {
+    Always = 0,
+    OnlyIfNeeded = 1,
+    WhenDragging = 2
+};
+FERROX_ENUM(UIScrollViewShowCondition);
+
+#define VORN_UISCROLLVIEW_FIELDS(F)                                                                \
+    F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
+    F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
+    F(bool, restrictWithinPanel, ferrox::kFieldPublic)                                             \
+    F(bool, disableDragIfFits, ferrox::kFieldPublic)                                               \
+    F(bool, smoothDragStart, ferrox::kFieldPublic)                                                 \
+    F(bool, iOSDragEmulation, ferrox::kFieldPublic)                                                \
+    F(float, scrollWheelFactor, ferrox::kFieldPublic)                                              \
+    F(float, momentumAmount, ferrox::kFieldPublic)                                                 \
+    F(ferrox::Ref<UIProgressBar>, horizontalScrollBar, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<UIProgressBar>, verticalScrollBar, ferrox::kFieldPublic)                         \
+    F(UIScrollViewShowCondition, showScrollBars, ferrox::kFieldPublic)                             \
+    F(OndraEngine::Vector2, customMovement, ferrox::kFieldPublic)                                  \
+    F(UIWidgetPivot, contentPivot, ferrox::kFieldPublic)
+
+// A panel's content dragged by touches.
+class UIScrollView : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIScrollView, OndraEngine::FerroxBehaviour)
+public:
+    using Movement = UIScrollViewMovement;
+    VORN_UISCROLLVIEW_FIELDS(FERROX_DECLARE_FIELD)
+
+    UIScrollView()
+        : dragEffect(UIScrollViewDragEffect::MomentumAndSpring), restrictWithinPanel(true),
+          disableDragIfFits(false), smoothDragStart(true), iOSDragEmulation(true),
+          scrollWheelFactor(0.25f), momentumAmount(35.0f),
+          showScrollBars(UIScrollViewShowCondition::OnlyIfNeeded), customMovement{1.0f, 0.0f},
+          contentPivot(UIWidgetPivot::TopLeft) {}
+};
+
+enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };
+FERROX_ENUM(UIGridArrangement);
+enum class UIGridSorting : std::int32_t {
+    None = 0,
+    Alphabetic = 1,
+    Horizontal = 2,
+    Vertical = 3,
+    Custom = 4
+};
+FERROX_ENUM(UIGridSorting);
+
+#define VORN_UIGRID_FIELDS(F)                                                                      \
+    F(UIGridArrangement, arrangement, ferrox::kFieldPublic)                                        \
+    F(UIGridSorting, sorting, ferrox::kFieldPublic)                                                \
+    F(UIWidgetPivot, pivot, ferrox::kFieldPublic)                                                  \
+    F(std::int32_t, maxPerLine, ferrox::kFieldPublic)                                              \
+    F(float, cellWidth, ferrox::kFieldPublic)                                                      \
+    F(float, cellHeight, ferrox::kFieldPublic)                                                     \
+    F(bool, animateSmoothly, ferrox::kFieldPublic)                                                 \
+    F(bool, hideInactive, ferrox::kFieldPublic)                                                    \
+    F(bool, keepWithinPanel, ferrox::kFieldPublic)
+
+// Lays its children out in cells of cellWidth x cellHeight, maxPerLine to a line.
+class UIGrid : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIGrid, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIGRID_FIELDS(FERROX_DECLARE_FIELD)
+    UIGrid()
+        : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f), hideInactive(true) {
+    }
+};
+
+enum class UITableDirection : std::int32_t { Down = 0, Up = 1 };
+FERROX_ENUM(UITableDirection);
+
+#define VORN_UITABLE_FIELDS(F)                                                                     \
+    F(std::int32_t, columns, ferrox::kFieldPublic)                                                 \
+    F(UITableDirection, direction, ferrox::kFieldPublic)                                           \
+    F(UIGridSorting, sorting, ferrox::kFieldPublic)                                                \
+    F(bool, hideInactive, ferrox::kFieldPublic)                                                    \
+    F(bool, keepWithinPanel, ferrox::kFieldPublic)                                                 \
+    F(OndraEngine::Vector2, padding, ferrox::kFieldPublic)
+
+// Lays its children out in rows and columns sized by their content.
+class UITable : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UITable, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UITABLE_FIELDS(FERROX_DECLARE_FIELD)
+    UITable() : hideInactive(true), padding{0.0f, 0.0f} {}
+};

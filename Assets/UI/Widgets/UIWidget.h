@@ -1,0 +1,377 @@
+// The widget kit's drawable classes: widgets (sprites, textures, labels) that panels collect
+// into draw calls, atlases with their sprite records, and the root that scales the UI. Only
+// the fields the kit saves are in the field lists; what a widget computes is kept beside them.
+#pragma once
+
+#include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "engine-api/Text/Font.h"
+#include "engine-api/Textures/Texture.h"
+#include "engine-api/Values/Color.h"
+#include "engine-api/Values/Rect.h"
+#include "engine-api/Values/Vector2.h"
+#include "engine-api/Values/Vector3.h"
+#include "engine-api/Values/Vector4.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
+#include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/runtime/Declare.h"
+#include "ferrox/runtime/String.h"
+
+#include <cstdint>
+
+class UIPanel;
+class UIDrawCall;
+
+#define VORN_UIWIDGET_FIELDS(F)                                                                    \
+    F(OndraEngine::Color, mColor, ferrox::kFieldPrivate)                                           \
+    F(UIWidgetPivot, mPivot, ferrox::kFieldPrivate)                                                \
+    F(std::int32_t, mWidth, ferrox::kFieldPrivate)                                                 \
+    F(std::int32_t, mHeight, ferrox::kFieldPrivate)                                                \
+    F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
+    F(bool, autoResizeBoxCollider, ferrox::kFieldPublic)                                           \
+    F(bool, hideIfOffScreen, ferrox::kFieldPublic)
+
+enum class UIWidgetPivot : std::int32_t {
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Center = 4,
+    Right = 5,
+    BottomLeft = 6,
+    Bottom = 7,
+    BottomRight = 8,
+};
+FERROX_ENUM(UIWidgetPivot);
+
+// The base of everything a panel draws: a rectangle of width x height around the pivot, in the
+// widget's local space, with a tint, and a depth that orders it within its panel.
+class UIWidget : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIWidget, OndraEngine::FerroxBehaviour)
+public:
+    using Pivot = UIWidgetPivot;
+    VORN_UIWIDGET_FIELDS(FERROX_DECLARE_FIELD)
+
+    UIWidget() : mColor(1.0f, 1.0f, 1.0f, 1.0f), mPivot(Pivot::Center), mWidth(100), mHeight(100) {}
+
+    OndraEngine::Color get_color() { return mColor; }
+    void set_color(OndraEngine::Color value);
+    float get_alpha() { return mColor.a; }
+    void set_alpha(float value);
+    std::int32_t get_width() { return mWidth; }
+    void set_width(std::int32_t value);
+    std::int32_t get_height() { return mHeight; }
+    void set_height(std::int32_t value);
+    std::int32_t get_depth() { return mDepth; }
+    void set_depth(std::int32_t value);
+    Pivot get_pivot() { return mPivot; }
+    void set_pivot(Pivot value);
+    // The pivot as a fraction of the size: (0, 1) top left .. (1, 0) bottom right.
+    OndraEngine::Vector2 get_pivotOffset();
+    // Bottom left, top left, top right, bottom right, in local space.
+    ferrox::ArrayRef<OndraEngine::Vector3> get_localCorners();
+    // The panel that draws the widget (null while it is not under one), and its draw call.
+    ferrox::Ref<UIPanel> get_panel() { return m_Panel.Lock(); }
+    void set_panel(ferrox::Ref<UIPanel> panel) { m_Panel = panel; }
+    ferrox::Ref<UIDrawCall> get_drawCall() { return m_DrawCall.Lock(); }
+    // The material the widget draws with (none for the base).
+    virtual ferrox::Ref<OndraEngine::Material> get_material() { return nullptr; }
+    virtual void set_material(ferrox::Ref<OndraEngine::Material> value);
+    // Its geometry must be built again.
+    virtual void MarkAsChanged() { ++m_ChangeCount; }
+    std::uint32_t ChangeCount() const noexcept { return m_ChangeCount; }
+
+private:
+    ferrox::WeakRef<UIPanel> m_Panel;
+    ferrox::WeakRef<UIDrawCall> m_DrawCall;
+    std::uint32_t m_ChangeCount = 0;
+};
+
+enum class UIBasicSpriteType : std::int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+FERROX_ENUM(UIBasicSpriteType);
+enum class UIBasicSpriteFillDirection : std::int32_t {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4,
+};
+FERROX_ENUM(UIBasicSpriteFillDirection);
+enum class UIBasicSpriteFlip : std::int32_t {
+    Nothing = 0,
+    Horizontally = 1,
+    Vertically = 2,
+    Both = 3
+};
+FERROX_ENUM(UIBasicSpriteFlip);
+
+#define VORN_UIBASICSPRITE_FIELDS(F)                                                               \
+    F(UIBasicSpriteType, mType, ferrox::kFieldPrivate)                                             \
+    F(UIBasicSpriteFillDirection, mFillDirection, ferrox::kFieldPrivate)                           \
+    F(float, mFillAmount, ferrox::kFieldPrivate)                                                   \
+    F(bool, mInvert, ferrox::kFieldPrivate)                                                        \
+    F(UIBasicSpriteFlip, mFlip, ferrox::kFieldPrivate)
+
+// A widget drawn from a picture: whole, sliced by its border, tiled, or filled up to an amount.
+class UIBasicSprite : public UIWidget {
+    FERROX_CLASS(UIBasicSprite, UIWidget)
+public:
+    using Type = UIBasicSpriteType;
+    using FillDirection = UIBasicSpriteFillDirection;
+    using Flip = UIBasicSpriteFlip;
+    VORN_UIBASICSPRITE_FIELDS(FERROX_DECLARE_FIELD)
+
+    UIBasicSprite() : mFillDirection(FillDirection::Radial360), mFillAmount(1.0f) {}
+    Type get_type() { return mType; }
+    void set_type(Type value);
+    FillDirection get_fillDirection() { return mFillDirection; }
+    void set_fillDirection(FillDirection value);
+    float get_fillAmount() { return mFillAmount; }
+    // Clamped to 0..1.
+    void set_fillAmount(float value);
+    bool get_invert() { return mInvert; }
+    void set_invert(bool value);
+    Flip get_flip() { return mFlip; }
+    void set_flip(Flip value);
+};
+
+#define VORN_UISPRITEDATA_FIELDS(F)                                                                \
+    F(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)                                     \
+    F(std::int32_t, x, ferrox::kFieldPublic)                                                       \
+    F(std::int32_t, y, ferrox::kFieldPublic)                                                       \
+    F(std::int32_t, width, ferrox::kFieldPublic)                                                   \
+    F(std::int32_t, height, ferrox::kFieldPublic)                                                  \
+    F(std::int32_t, borderLeft, ferrox::kFieldPublic)                                              \
+    F(std::int32_t, borderRight, ferrox::kFieldPublic)                                             \
+    F(std::int32_t, borderTop, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, borderBottom, ferrox::kFieldPublic)                                            \
+    F(std::int32_t, paddingLeft, ferrox::kFieldPublic)                                             \
+    F(std::int32_t, paddingRight, ferrox::kFieldPublic)                                            \
+    F(std::int32_t, paddingTop, ferrox::kFieldPublic)                                              \
+    F(std::int32_t, paddingBottom, ferrox::kFieldPublic)
+
+// One sprite of an atlas: its rectangle on the atlas texture in pixels, its border and padding.
+class UISpriteData final : public System::Object {
+    FERROX_CLASS(UISpriteData, System::Object)
+public:
+    VORN_UISPRITEDATA_FIELDS(FERROX_DECLARE_FIELD)
+    UISpriteData() = default;
+};
+
+#define VORN_UIATLAS_FIELDS(F)                                                                     \
+    F(ferrox::Ref<OndraEngine::Material>, material, ferrox::kFieldPrivate)                         \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<UISpriteData>>>, mSprites,        \
+      ferrox::kFieldPrivate)                                                                       \
+    F(float, mPixelSize, ferrox::kFieldPrivate)                                                    \
+    F(ferrox::Ref<UIAtlas>, mReplacement, ferrox::kFieldPrivate)
+
+// A texture holding many sprites, with the material every sprite of it draws with.
+class UIAtlas final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIAtlas, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIATLAS_FIELDS(FERROX_DECLARE_FIELD)
+    UIAtlas() : mPixelSize(1.0f) {}
+
+    ferrox::Ref<OndraEngine::Material> get_spriteMaterial();
+    void set_spriteMaterial(ferrox::Ref<OndraEngine::Material> value);
+    float get_pixelSize() { return mPixelSize; }
+    // The sprite of that name, or null.
+    ferrox::Ref<UISpriteData> GetSprite(System::String* name);
+};
+
+#define VORN_UISPRITE_FIELDS(F)                                                                    \
+    F(ferrox::Ref<UIAtlas>, mAtlas, ferrox::kFieldPrivate)                                         \
+    F(ferrox::Ref<System::String>, mSpriteName, ferrox::kFieldPrivate)
+
+// A sprite of an atlas.
+class UISprite final : public UIBasicSprite {
+    FERROX_CLASS(UISprite, UIBasicSprite)
+public:
+    VORN_UISPRITE_FIELDS(FERROX_DECLARE_FIELD)
+    UISprite() = default;
+
+    ferrox::Ref<UIAtlas> get_atlas() { return mAtlas; }
+    void set_atlas(ferrox::Ref<UIAtlas> value);
+    ferrox::Ref<System::String> get_spriteName() { return mSpriteName; }
+    void set_spriteName(ferrox::Ref<System::String> value);
+    ferrox::Ref<OndraEngine::Material> get_material() override;
+    // Width and height of the sprite's rectangle.
+    void MakePixelPerfect();
+};
+
+#define VORN_UITEXTURE_FIELDS(F)                                                                   \
+    F(OndraEngine::Rect, mRect, ferrox::kFieldPrivate)                                             \
+    F(ferrox::Ref<OndraEngine::Texture>, mTexture, ferrox::kFieldPrivate)                          \
+    F(ferrox::Ref<OndraEngine::Material>, mMat, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<OndraEngine::Shader>, mShader, ferrox::kFieldPrivate)                            \
+    F(OndraEngine::Vector4, mBorder, ferrox::kFieldPrivate)
+
+// A whole texture (or the uvRect of it) as a widget.
+class UITexture : public UIBasicSprite {
+    FERROX_CLASS(UITexture, UIBasicSprite)
+public:
+    VORN_UITEXTURE_FIELDS(FERROX_DECLARE_FIELD)
+    UITexture() : mRect(0.0f, 0.0f, 1.0f, 1.0f) {}
+
+    ferrox::Ref<OndraEngine::Texture> get_mainTexture() { return mTexture; }
+    void set_mainTexture(ferrox::Ref<OndraEngine::Texture> value);
+    ferrox::Ref<OndraEngine::Material> get_material() override { return mMat; }
+    void set_material(ferrox::Ref<OndraEngine::Material> value) override;
+    ferrox::Ref<OndraEngine::Shader> get_shader() { return mShader; }
+    void set_shader(ferrox::Ref<OndraEngine::Shader> value);
+    OndraEngine::Rect get_uvRect() { return mRect; }
+    void set_uvRect(OndraEngine::Rect value);
+};
+
+enum class UILabelEffect : std::int32_t { None = 0, Shadow = 1, Outline = 2 };
+FERROX_ENUM(UILabelEffect);
+enum class UILabelOverflow : std::int32_t {
+    ShrinkContent = 0,
+    ClampContent = 1,
+    ResizeFreely = 2,
+    ResizeHeight = 3,
+};
+FERROX_ENUM(UILabelOverflow);
+enum class UILabelAlignment : std::int32_t {
+    Automatic = 0,
+    Left = 1,
+    Center = 2,
+    Right = 3,
+    Justified = 4
+};
+FERROX_ENUM(UILabelAlignment);
+
+#define VORN_UILABEL_FIELDS(F)                                                                     \
+    F(ferrox::Ref<OndraEngine::Font>, mTrueTypeFont, ferrox::kFieldPrivate)                        \
+    F(ferrox::Ref<System::String>, mText, ferrox::kFieldPrivate)                                   \
+    F(std::int32_t, mFontSize, ferrox::kFieldPrivate)                                              \
+    F(std::int32_t, mFontStyle, ferrox::kFieldPrivate)                                             \
+    F(UILabelAlignment, mAlignment, ferrox::kFieldPrivate)                                         \
+    F(bool, mEncoding, ferrox::kFieldPrivate)                                                      \
+    F(std::int32_t, mMaxLineCount, ferrox::kFieldPrivate)                                          \
+    F(UILabelEffect, mEffectStyle, ferrox::kFieldPrivate)                                          \
+    F(OndraEngine::Color, mEffectColor, ferrox::kFieldPrivate)                                     \
+    F(OndraEngine::Vector2, mEffectDistance, ferrox::kFieldPrivate)                                \
+    F(UILabelOverflow, mOverflow, ferrox::kFieldPrivate)                                           \
+    F(std::int32_t, mSpacingX, ferrox::kFieldPrivate)                                              \
+    F(std::int32_t, mSpacingY, ferrox::kFieldPrivate)
+
+// Text in a font, optionally with colour markup (mEncoding), an effect and an overflow rule.
+class UILabel final : public UIWidget {
+    FERROX_CLASS(UILabel, UIWidget)
+public:
+    using Effect = UILabelEffect;
+    using Overflow = UILabelOverflow;
+    VORN_UILABEL_FIELDS(FERROX_DECLARE_FIELD)
+
+    UILabel()
+        : mFontSize(16), mEncoding(true),
+          mEffectColor(0.0f, 0.0f, 0.0f, 1.0f), mEffectDistance{1.0f, 1.0f} {}
+
+    ferrox::Ref<System::String> get_text() { return mText; }
+    void set_text(ferrox::Ref<System::String> value);
+    ferrox::Ref<OndraEngine::Font> get_trueTypeFont() { return mTrueTypeFont; }
+    void set_trueTypeFont(ferrox::Ref<OndraEngine::Font> value);
+    std::int32_t get_fontSize() { return mFontSize; }
+    void set_fontSize(std::int32_t value);
+    bool get_supportEncoding() { return mEncoding; }
+    void set_supportEncoding(bool value);
+    Effect get_effectStyle() { return mEffectStyle; }
+    void set_effectStyle(Effect value);
+    OndraEngine::Color get_effectColor() { return mEffectColor; }
+    void set_effectColor(OndraEngine::Color value);
+    Overflow get_overflowMethod() { return mOverflow; }
+    void set_overflowMethod(Overflow value);
+    std::int32_t get_maxLineCount() { return mMaxLineCount; }
+    void set_maxLineCount(std::int32_t value);
+    ferrox::Ref<OndraEngine::Material> get_material() override;
+};
+
+enum class UIDrawCallClipping : std::int32_t {
+    None = 0,
+    TextureMask = 1,
+    SoftClip = 3,
+    ConstrainButDontClip = 4,
+};
+FERROX_ENUM(UIDrawCallClipping);
+enum class UIPanelRenderQueue : std::int32_t { Automatic = 0, StartAt = 1, Explicit = 2 };
+FERROX_ENUM(UIPanelRenderQueue);
+
+using UIPanelOnClippingMoved = System::Action<ferrox::Ref<UIPanel>>;
+
+#define VORN_UIPANEL_FIELDS(F)                                                                     \
+    F(float, mAlpha, ferrox::kFieldPrivate)                                                        \
+    F(UIDrawCallClipping, mClipping, ferrox::kFieldPrivate)                                        \
+    F(OndraEngine::Vector4, mClipRange, ferrox::kFieldPrivate)                                     \
+    F(OndraEngine::Vector2, mClipSoftness, ferrox::kFieldPrivate)                                  \
+    F(OndraEngine::Vector2, mClipOffset, ferrox::kFieldPrivate)                                    \
+    F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
+    F(UIPanelRenderQueue, renderQueue, ferrox::kFieldPublic)                                       \
+    F(std::int32_t, startingRenderQueue, ferrox::kFieldPublic)                                     \
+    F(ferrox::Ref<UIPanelOnClippingMoved>, onClipMove,                                             \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+
+// Collects the widgets below it into draw calls and clips them to its region.
+class UIPanel : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIPanel, OndraEngine::FerroxBehaviour)
+public:
+    using Clipping = UIDrawCallClipping;
+    VORN_UIPANEL_FIELDS(FERROX_DECLARE_FIELD)
+
+    UIPanel()
+        : mAlpha(1.0f), mClipRange{0.0f, 0.0f, 300.0f, 200.0f}, mClipSoftness{4.0f, 4.0f},
+          mClipOffset{0.0f, 0.0f}, startingRenderQueue(3000) {}
+
+    float get_alpha() { return mAlpha; }
+    // Clamped to 0..1.
+    void set_alpha(float value);
+    std::int32_t get_depth() { return mDepth; }
+    void set_depth(std::int32_t value) { mDepth = value; }
+    Clipping get_clipping() { return mClipping; }
+    void set_clipping(Clipping value) { mClipping = value; }
+    // Centre (x, y) and size (z, w) of the clip region before the offset.
+    OndraEngine::Vector4 get_baseClipRegion() { return mClipRange; }
+    void set_baseClipRegion(OndraEngine::Vector4 value);
+    OndraEngine::Vector2 get_clipOffset() { return mClipOffset; }
+    // Raises onClipMove when it moved.
+    void set_clipOffset(OndraEngine::Vector2 value);
+    OndraEngine::Vector2 get_clipSoftness() { return mClipSoftness; }
+    void set_clipSoftness(OndraEngine::Vector2 value) { mClipSoftness = value; }
+    // The clip region with the offset applied.
+    OndraEngine::Vector4 get_finalClipRegion();
+};
+
+enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };
+FERROX_ENUM(UIRootScaling);
+
+#define VORN_UIROOT_FIELDS(F)                                                                      \
+    F(UIRootScaling, scalingStyle, ferrox::kFieldPublic)                                           \
+    F(std::int32_t, manualHeight, ferrox::kFieldPublic)                                            \
+    F(std::int32_t, minimumHeight, ferrox::kFieldPublic)                                           \
+    F(std::int32_t, maximumHeight, ferrox::kFieldPublic)
+
+// The top of a UI: scales its children so that the screen is activeHeight units high.
+class UIRoot final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIRoot, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIROOT_FIELDS(FERROX_DECLARE_FIELD)
+    UIRoot() : manualHeight(720), minimumHeight(320), maximumHeight(1536) {}
+
+    // The UI height in units for a screen of that many pixels.
+    std::int32_t GetActiveHeight(std::int32_t screenHeight);
+    // Units per pixel for a screen of that many pixels.
+    float GetPixelSizeAdjustment(std::int32_t screenHeight);
+};
+
+// A panel's batch of widgets that share one material: one game object with a mesh and renderer.
+class UIDrawCall final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIDrawCall, OndraEngine::FerroxBehaviour)
+public:
+    UIDrawCall() = default;
+    std::int32_t get_renderQueue() { return m_RenderQueue; }
+    void set_renderQueue(std::int32_t value) { m_RenderQueue = value; }
+
+private:
+    std::int32_t m_RenderQueue = 3000;
+};

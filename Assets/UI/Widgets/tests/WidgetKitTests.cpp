@@ -1,0 +1,232 @@
+// The widget kit's behaviour that the framework's bindings and appearances rely on: callback
+// lists, controls, tweens on the stepped clock.
+#include "EngineApiTest.h"
+#include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
+#include <vector>
+
+namespace WidgetKitTests {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class Recorder final : public System::Object {
+    FERROX_CLASS(Recorder, System::Object)
+public:
+    std::string tag;
+    static ferrox::Ref<Recorder> New(std::string t) {
+        auto r = ferrox::New<Recorder>();
+        r->tag = std::move(t);
+        return r;
+    }
+    void Run() { Calls().push_back(tag); }
+    ferrox::Ref<EventCallback> Callback() {
+        return EventCallback::Create<&Recorder::Run>(ferrox::Ref<Recorder>(this));
+    }
+};
+FERROX_DESCRIBE(Recorder) {}
+
+class WidgetKitTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        Calls().clear();
+        go = OndraEngine::GameObject::New(S("Widget").Get());
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(go))
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<OndraEngine::GameObject> go;
+};
+
+TEST_F(WidgetKitTest, CallbackListsRunInOrderDropOneShotsAndRemoveByMatch) {
+    auto list = EventDelegate::List::New();
+    auto a = Recorder::New("a");
+    auto b = Recorder::New("b");
+    EventDelegate::Add(list.Get(), a->Callback());
+    EventDelegate::Add(list.Get(), a->Callback()); // an equal callback is not added twice
+    EventDelegate::Add(list.Get(), b->Callback(), true);
+    EXPECT_EQ(list->Count(), 2);
+    EventDelegate::Execute(list.Get());
+    EventDelegate::Execute(list.Get());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_TRUE(EventDelegate::Remove(list.Get(), a->Callback())); // a fresh but equal callback
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_FALSE(EventDelegate::Remove(list.Get(), a->Callback()));
+    EventDelegate::Execute(nullptr);
+}
+
+TEST_F(WidgetKitTest, ASavedDelegateCallsItsMethodByNameAndReportsAMissingOne) {
+    auto button = go->AddComponent<UIButton>();
+    auto del = EventDelegate::New(button, S("OnClick"));
+    EXPECT_TRUE(del->get_isValid());
+    EXPECT_TRUE(del->Execute()); // an empty onClick: runs nothing, raises nothing
+    auto bad = EventDelegate::New(button, S("NoSuchMethod"));
+    EXPECT_EQ(Raised([&] { bad->Execute(); }), "System.MissingMethodException: NoSuchMethod");
+    EXPECT_FALSE(EventDelegate::New(nullptr, S("OnClick"))->Execute());
+}
+
+TEST_F(WidgetKitTest, ADisabledButtonIgnoresClicks) {
+    auto button = go->AddComponent<UIButton>();
+    auto r = Recorder::New("click");
+    EventDelegate::Add(button->OnClickList().Get(), r->Callback());
+    button->OnClick();
+    button->set_isEnabled(false);
+    EXPECT_FALSE(button->get_isEnabled());
+    button->OnClick();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"click"}));
+}
+
+TEST_F(WidgetKitTest, AProgressBarSnapsToItsStepsAndReportsOnlyShownChanges) {
+    auto slider = go->AddComponent<UISlider>();
+    auto r = Recorder::New("change");
+    EventDelegate::Add(slider->OnChangeList().Get(), r->Callback());
+    slider->numberOfSteps = 5;
+    struct Case {
+        float set, shown;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, 1}, {0.55f, 0.5f, 1}, {0.7f, 0.75f, 2}, {2.0f, 1.0f, 3}, {-1.0f, 0.0f, 4}};
+    for (const Case& c : cases) {
+        slider->set_value(c.set);
+        EXPECT_FLOAT_EQ(slider->get_value(), c.shown) << c.set;
+        EXPECT_EQ(Calls().size(), c.calls) << c.set;
+    }
+}
+
+TEST_F(WidgetKitTest, TogglesOfAGroupAreExclusiveAndPassiveOnesOnlyReportClicks) {
+    auto go2 = OndraEngine::GameObject::New(S("Second").Get());
+    auto a = go->AddComponent<UIToggle>();
+    auto b = go2->AddComponent<UIToggle>();
+    a->group = b->group = 3;
+    a->OnClick();
+    EXPECT_TRUE(a->get_value());
+    b->OnClick();
+    EXPECT_FALSE(a->get_value());
+    EXPECT_TRUE(b->get_value());
+    b->OnClick(); // the only one on in its group stays on
+    EXPECT_TRUE(b->get_value());
+
+    std::vector<bool> clicked;
+    a->passive = true;
+    a->add_onClicked(
+        UIToggleClicked::Bind(ferrox::Ref<UIToggle>(a), [](UIToggle*, ferrox::Ref<UIToggle> t) {
+            Calls().push_back(t ? "clicked" : "null");
+        }));
+    a->OnClick();
+    EXPECT_FALSE(a->get_value());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"clicked"}));
+    OndraEngine::Object::DestroyImmediate(go2.Get());
+}
+
+TEST_F(WidgetKitTest, AnInputCutsAndValidatesItsTextAndReportsEditsSubmitsAndLeaving) {
+    auto input = go->AddComponent<UIInput>();
+    auto change = Recorder::New("change");
+    auto submit = Recorder::New("submit");
+    EventDelegate::Add(input->OnChangeList().Get(), change->Callback());
+    EventDelegate::Add(input->OnSubmitList().Get(), submit->Callback());
+    input->add_OnDeselected(
+        UIInputDeselected::Bind(ferrox::Ref<UIInput>(input),
+                                [](UIInput*, ferrox::Ref<UIInput>) { Calls().push_back("left"); }));
+    EXPECT_EQ(Text(input->get_value()), "");
+    input->validation = UIInputValidation::Integer;
+    input->characterLimit = 4;
+    input->set_value(S("-12a34x5"));
+    EXPECT_EQ(Text(input->get_value()), "-123");
+    input->set_value(S("-123")); // unchanged: no report
+    input->Submit();
+    input->set_isSelected(true);
+    input->set_isSelected(false);
+    input->set_isSelected(false);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"change", "submit", "left"}));
+}
+
+TEST_F(WidgetKitTest, APlayTweenFinishesWhenTheLastTweenOfItsGroupHasFinished) {
+    auto fast = go->AddComponent<TweenPosition>();
+    auto slow = go->AddComponent<TweenAlpha>();
+    auto other = go->AddComponent<TweenScale>();
+    fast->to = {10.0f, 0.0f, 0.0f};
+    fast->duration = 0.05f;
+    slow->duration = 0.1f;
+    other->tweenGroup = 1;
+    other->duration = 10.0f;
+    fast->set_enabled(false);
+    slow->set_enabled(false);
+    other->set_enabled(false);
+    auto player = go->AddComponent<UIPlayTween>();
+    auto done = Recorder::New("done");
+    EventDelegate::Add(player->OnFinishedList().Get(), done->Callback());
+    player->Play(true);
+    EXPECT_FALSE(other->get_enabled());
+    int frames = 0;
+    while (Calls().empty() && frames < 50) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"done"}));
+    EXPECT_GE(frames, 4); // 0.1 s on a 0.02 s clock; Play steps once at once
+    EXPECT_LE(frames, 7);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().x, 10.0f);
+    EXPECT_FALSE(fast->get_enabled());
+
+    Calls().clear();
+    player->Play(false); // backwards, to the start
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"done"}));
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().x, 0.0f);
+}
+
+TEST_F(WidgetKitTest, ToolsMakeChildrenInTheParentsLayerAndFindUpwards) {
+    go->set_layer(5);
+    go->get_transform()->set_localScale({2, 2, 2});
+    auto child = NGUITools::AddChild(go.Get());
+    EXPECT_EQ(child->get_layer(), 5);
+    EXPECT_EQ(child->get_transform()->get_localScale().x, 1.0f);
+    auto widget = child->AddComponent<UISprite>();
+    widget->set_depth(7);
+    EXPECT_EQ(NGUITools::CalculateNextDepth(child.Get()), 8);
+    auto button = go->AddComponent<UIButton>();
+    EXPECT_EQ(NGUITools::FindInParents<UIButton>(child.Get()).Get(), button.Get());
+    NGUITools::SetLayer(go.Get(), 9);
+    EXPECT_EQ(child->get_layer(), 9);
+    EXPECT_TRUE(NGUITools::GetActive(widget.Get()));
+    NGUITools::SetActive(child.Get(), false);
+    EXPECT_FALSE(NGUITools::GetActive(child.Get()));
+    EXPECT_FALSE(NGUITools::GetActive(static_cast<OndraEngine::GameObject*>(nullptr)));
+    struct Case {
+        UIWidgetPivot pivot;
+        float x, y;
+    };
+    for (const Case& c :
+         {Case{UIWidgetPivot::TopLeft, 0, 1}, Case{UIWidgetPivot::Center, 0.5f, 0.5f},
+          Case{UIWidgetPivot::BottomRight, 1, 0}}) {
+        EXPECT_EQ(NGUIMath::GetPivotOffset(c.pivot).x, c.x);
+        EXPECT_EQ(NGUIMath::GetPivotOffset(c.pivot).y, c.y);
+    }
+    EXPECT_EQ(NGUIMath::SpringLerp(10.0f, 2.0f), 1.0f);
+    EXPECT_EQ(NGUIMath::SpringLerp(10.0f, 0.0f), 0.0f);
+    EXPECT_NEAR(NGUIMath::SpringLerp(0.0f, 10.0f, 10.0f, 0.001f), 0.1f, 1e-5f);
+    OndraEngine::Vector3 velocity{100, 0, 0};
+    const auto moved = NGUIMath::SpringDampen(&velocity, 9.0f, 0.02f);
+    EXPECT_GT(moved.x, 0.0f);
+    EXPECT_LT(velocity.x, 100.0f);
+}
+
+} // namespace WidgetKitTests
+
+void RegisterWidgetKitTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<WidgetKitTests::Recorder>(image, "WidgetTests");
+}

@@ -41,7 +41,20 @@ void FillHit(Collider& collider, const Vector3f& point, const Vector3f& normal,
     hit.bodyID = body != nullptr ? body->GetInstanceID() : collider.GetInstanceID();
 }
 
+struct Candidate {
+    physkit::Shape* shape;
+    Box box;
+};
+
 } // namespace
+
+struct PhysicsBatchScratch::Lists {
+    std::vector<physkit::Shape*> found;
+    std::vector<Candidate> candidates;
+};
+
+PhysicsBatchScratch::PhysicsBatchScratch() : m_Lists(std::make_unique<Lists>()) {}
+PhysicsBatchScratch::~PhysicsBatchScratch() = default;
 
 bool PhysicsRaycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                     std::uint32_t layerMask, PhysicsRayHit& hit) {
@@ -57,6 +70,12 @@ bool PhysicsRaycast(const Vector3f& origin, const Vector3f& direction, float max
 
 int PhysicsBatchIntersect(const PhysicsRaySegment* segments, int count, PhysicsBatchHit* results,
                           std::uint32_t layerMask, bool staticOnly) {
+    PhysicsBatchScratch scratch;
+    return PhysicsBatchIntersect(segments, count, results, layerMask, staticOnly, scratch);
+}
+
+int PhysicsBatchIntersect(const PhysicsRaySegment* segments, int count, PhysicsBatchHit* results,
+                          std::uint32_t layerMask, bool staticOnly, PhysicsBatchScratch& scratch) {
     physkit::Scene* scene = GetDynamicsScene();
     if (scene == nullptr || segments == nullptr || results == nullptr || count <= 0)
         return 0;
@@ -69,15 +88,11 @@ int PhysicsBatchIntersect(const PhysicsRaySegment* segments, int count, PhysicsB
     const Vector3f grow(1e-5f, 1e-5f, 1e-5f);
     std::lock_guard<std::mutex> lock(g_KitQueries);
     // Every candidate counts: a cap would let particles pass through colliders.
-    std::vector<physkit::Shape*> found;
+    std::vector<physkit::Shape*>& found = scratch.Get().found;
     scene->OverlapBounds(physics_detail::ToKit(lo - grow), physics_detail::ToKit(hi + grow),
                          layerMask, found);
-    struct Candidate {
-        physkit::Shape* shape;
-        Box box;
-    };
-    std::vector<Candidate> candidates;
-    candidates.reserve(found.size());
+    std::vector<Candidate>& candidates = scratch.Get().candidates;
+    candidates.clear();
     for (physkit::Shape* s : found) {
         if (staticOnly && s->GetActor().IsDynamic())
             continue;

@@ -146,11 +146,21 @@ TEST_F(RaycastBatchTest, ParticlesGetGravityAndHitsThroughTheirSlot) {
     const ParticleRay rays[] = {{41, Vector3f(5, 0, 0), Vector3f(5, 0, 10)},
                                 {42, Vector3f(0, 0, 0), Vector3f(0, 0, 10)}};
     ParticleRayHit hits[2];
-    ASSERT_EQ(services.BatchRaycast(rays, 2, hits, ~0u, false), 1);
-    EXPECT_EQ(hits[0].rayIndex, 42);
-    EXPECT_EQ(hits[0].colliderInstanceID, box->GetInstanceID());
-    EXPECT_NEAR(hits[0].point.z, 4.5f, 1e-4f);
-    EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
+    // A scratch of another implementation is replaced; the batch's own is kept and reused.
+    struct Foreign : ParticleRaycastScratch {};
+    std::unique_ptr<ParticleRaycastScratch> scratch = std::make_unique<Foreign>();
+    for (int round = 0; round < 2; ++round) {
+        const ParticleRaycastScratch* before = scratch.get();
+        ASSERT_EQ(services.BatchRaycast(rays, 2, hits, ~0u, false, scratch), 1);
+        EXPECT_EQ(hits[0].rayIndex, 42);
+        EXPECT_EQ(hits[0].colliderInstanceID, box->GetInstanceID());
+        EXPECT_NEAR(hits[0].point.z, 4.5f, 1e-4f);
+        EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
+        ASSERT_NE(scratch, nullptr);
+        EXPECT_EQ(dynamic_cast<Foreign*>(scratch.get()), nullptr);
+        if (round == 1)
+            EXPECT_EQ(scratch.get(), before);
+    }
 
     ParticleRayHit single;
     EXPECT_TRUE(services.Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 10), ~0u, single));

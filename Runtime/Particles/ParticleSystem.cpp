@@ -10,6 +10,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
 
@@ -83,6 +84,11 @@ bool ParticleSystem::IsGameObjectActive() const {
 
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
     Component::AwakeFromLoad(mode);
+    // The renderer on the same object draws only while there is a system to draw.
+    if (GameObject* go = GetGameObjectPtr())
+        if (auto* renderer = static_cast<ParticleSystemRenderer*>(
+                go->QueryComponentExactClass(ParticleSystemRenderer::kClassID)))
+            renderer->SetVisible(true);
     m_InitialModule.Reseed(*m_Settings);
     m_ShapeModule.Reseed(*m_Settings);
     if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
@@ -391,6 +397,16 @@ void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, in
 
 void ParticleSystem::FinishUpdate() {
     MergeStaging();
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    if (renderer != nullptr) {
+        AABB box;
+        ParticleSystemRenderer::ComputeBounds(*this, box, true);
+        renderer->SetLocalBounds(box);
+    }
 }
 
 void ParticleSystem::MergeStaging() {

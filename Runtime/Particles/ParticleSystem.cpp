@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "Core/BaseObject/ClassIDs.h"
@@ -10,6 +11,8 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Math/Matrix3x3.h"
+#include "Core/Math/Rotation.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
@@ -338,7 +341,7 @@ float ParticleSystem::GetStepLength(bool fixedSteps, float dt) {
 
 // ----- one system's update -----
 
-void ParticleSystem::PrepareUpdate(float dt, bool) {
+void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     ParticleSystemRuntime& rt = *m_Runtime;
     const Vector3f previous = Translation(rt.localToWorld);
     GameObject* go = GetGameObjectPtr();
@@ -358,6 +361,21 @@ void ParticleSystem::PrepareUpdate(float dt, bool) {
             m_Particles.EnsureRotationalSpeed();
         if (!m_StagingParticles.usesRotationalSpeed)
             m_StagingParticles.EnsureRotationalSpeed();
+    }
+    if (m_SubModule.enabled) {
+        const int births = m_SubModule.CountTargets(kSubEmitterBirth);
+        if (births > 0) {
+            m_Particles.SetEmitAccumulatorCount(births);
+            m_StagingParticles.SetEmitAccumulatorCount(births);
+        }
+    }
+    const int snapshots = BuildSubEmitterSnapshots();
+    m_Commands.clear();
+    m_CommandCapacity = 0;
+    if (rt.inJobPass && snapshots > 0) {
+        const uint64_t wanted = uint64_t(snapshots) * EstimateFrameEmission(dt, fixedSteps);
+        m_CommandCapacity = uint32_t(std::min<uint64_t>(wanted, kMaxSubEmitterCommands));
+        m_Commands.reserve(m_CommandCapacity);
     }
 }
 
@@ -396,6 +414,13 @@ void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, in
 }
 
 void ParticleSystem::FinishUpdate() {
+    if (!m_Commands.empty())
+        ProcessSubEmitterCommands();
+    // The capacity stays for the next frame: a steady frame does not allocate.
+    m_Commands.clear();
+    m_CommandCapacity = 0;
+    for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
+        snapshots.clear();
     MergeStaging();
     GameObject* go = GetGameObjectPtr();
     auto* renderer = go != nullptr
@@ -458,6 +483,8 @@ void ParticleSystem::Tick(float step) {
     ParticleSystemRuntime& rt = *m_Runtime;
     const float D = m_Settings->lengthInSec;
     rt.cycleTime += step;
+    for (SubEmitterCommand& command : m_Commands)
+        command.age += step;
     if (m_Settings->looping) {
         if (rt.cycleTime > D) {
             rt.cycleTime -= D;
@@ -471,6 +498,13 @@ void ParticleSystem::Tick(float step) {
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
     UpdateModulesIncremental(particles, first, particles.GetCount(), step);
     IntegrateAndKill(particles, first, step);
+    UpdateCollisionAndSubEmitters(particles, first, step);
+}
+
+void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first,
+                                                   float step) {
+    if (m_SubModule.enabled)
+        EmitBirth(particles, first, particles.GetCount(), step);
 }
 
 void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_t first,
@@ -492,12 +526,10 @@ void ParticleSystem::IntegrateAndKill(ParticleArrays& particles, uint32_t first,
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count;) {
         particles.lifetime[i] -= step;
-        if (particles.lifetime[i] < 0.0f) {
-            particles.CopyParticle(i, count - 1);
-            --count;
-        } else {
+        if (particles.lifetime[i] < 0.0f)
+            KillParticleWithDeathSubEmitters(particles, i, count);
+        else
             ++i;
-        }
     }
     particles.Resize(count);
     for (uint32_t i = first; i < count; ++i)
@@ -531,11 +563,20 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         emission.SetIdentity();
     else
         emission = rt.localToWorld;
+    StartParticles(rt.emissionState, rt.emitterVelocity, emission, particles, first, step, t,
+                   continuous, stepsRemaining);
+}
+
+void ParticleSystem::StartParticles(const float emissionState[2], const Vector3f& emitterVelocity,
+                                    const Matrix4x4f& emission, ParticleArrays& particles,
+                                    uint32_t first, float step, float t, uint32_t continuous,
+                                    float stepsRemaining) {
+    ParticleSystemRuntime& rt = *m_Runtime;
     m_InitialModule.Start(*m_Settings, particles, emission, first, t);
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(rt, particles, emission, first);
 
-    const Vector3f v = rt.emitterVelocity;
+    const Vector3f v = emitterVelocity;
     const float tn = t / m_Settings->lengthInSec;
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count; ++i) {
@@ -543,9 +584,13 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         const float speed = m_InitialModule.startSpeed.Evaluate(tn, r);
         particles.velocity[i] = particles.velocity[i] * speed + v * m_InitialModule.inheritVelocity;
     }
+    // New particles start their birth sub-emitters with nothing carried.
+    for (int a = 0; a < particles.emitAccumulatorCount; ++a)
+        for (uint32_t i = first; i < count && i < particles.emitAccumulators[a].size(); ++i)
+            particles.emitAccumulators[a][i] = 0.0f;
 
-    const float spacing = rt.emissionState[0];
-    const float fraction = rt.emissionState[1];
+    const float spacing = emissionState[0];
+    const float fraction = emissionState[1];
     for (uint32_t i = first; i < count;) {
         const uint32_t j = i - first;
         float f = 0.0f;
@@ -556,14 +601,15 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         particles.position[i] = particles.position[i] - v * ((f + stepsRemaining) * step);
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f) {
-            particles.CopyParticle(i, count - 1);
-            --count;
+            KillParticleWithDeathSubEmitters(particles, i, count);
             continue;
         }
         particles.position[i] =
             particles.position[i] + (particles.velocity[i] + particles.animatedVelocity[i]) * age;
         if (particles.usesRotationalSpeed)
             particles.rotation[i] += particles.rotationalSpeed[i] * age;
+        if (m_SubModule.enabled)
+            EmitBirth(particles, i, i + 1, age);
         ++i;
     }
     particles.Resize(count);
@@ -663,4 +709,226 @@ void ParticleSystem::GetTextureSheetTiles(int& x, int& y) const {
     x = y = 1;
     if (m_UVModule->enabled)
         m_UVModule->GetTiles(x, y);
+}
+
+// ----- sub-emitters -----
+
+int ParticleSystem::BuildSubEmitterSnapshots() {
+    for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
+        snapshots.clear();
+    if (!m_SubModule.enabled)
+        return 0;
+    int total = 0;
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind) {
+        ParticleSystem* targets[SubModule::kMaxPerKind];
+        const int n = m_SubModule.GetTargets(kind, targets);
+        for (int i = 0; i < n; ++i) {
+            ParticleSystem& target = *targets[i];
+            SubEmitterSnapshot snapshot;
+            snapshot.emission = target.m_EmissionModule;
+            snapshot.targetLifetimeScale = target.m_InitialModule.startLifetime.scalar;
+            snapshot.targetStartDelay = target.m_Settings->startDelay;
+            snapshot.targetDuration = target.m_Settings->looping ? std::numeric_limits<float>::max()
+                                                                 : target.m_Settings->lengthInSec;
+            snapshot.target = &target;
+            m_SubSnapshots[kind].push_back(std::move(snapshot));
+            // A target plays only what it receives: its own steps emit nothing.
+            target.m_Runtime->stopEmitting = true;
+            target.m_Runtime->proceduralBlocked = true;
+            target.m_Runtime->isSubEmitterTarget = true;
+        }
+        total += n;
+    }
+    return total;
+}
+
+uint32_t ParticleSystem::EstimateFrameEmission(float dt, bool fixedSteps) {
+    const float step = GetStepLength(fixedSteps, dt);
+    uint32_t n = m_Particles.GetCount();
+    if (step > dt || !(step > 0.0f))
+        return n + 5;
+    const float D = m_Settings->lengthInSec;
+    float state[2] = {0.0f, 0.0f};
+    float t = m_Runtime->cycleTime;
+    float remaining = dt;
+    uint64_t sum = 0;
+    do {
+        remaining -= step;
+        const float next = m_Settings->looping ? std::fmod(t + step, D) : std::min(t + step, D);
+        if (m_EmissionModule.enabled) {
+            uint32_t total = 0, continuous = 0;
+            m_EmissionModule.Count(state, total, continuous, m_Runtime->emitterVelocity, t, next,
+                                   m_Settings->looping ? step : next - t, D);
+            n += total;
+        }
+        sum += n;
+        t = next;
+    } while (remaining >= step);
+    const uint64_t estimate = sum + 5 + n;
+    return uint32_t(std::min<uint64_t>(estimate, 0xFFFFFFFFu));
+}
+
+void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                                       const ParticleArrays& particles, int kind,
+                                       int subEmitterIndex, uint32_t particleIndex, float t0,
+                                       float length, float cycle) {
+    Vector3f position = particles.position[particleIndex];
+    Vector3f velocity =
+        particles.velocity[particleIndex] + particles.animatedVelocity[particleIndex];
+    if (m_Settings->moveWithTransform) {
+        position = m_Runtime->localToWorld.MultiplyPoint3(position);
+        velocity = m_Runtime->localToWorld.MultiplyVector3(velocity);
+    }
+    uint32_t total = 0, continuous = 0;
+    // The snapshot is this update's own copy; counting changes none of its settings.
+    EmissionModule& emission = const_cast<EmissionModule&>(snapshot.emission);
+    emission.Count(emissionState, total, continuous, velocity, t0, std::min(cycle, t0 + length),
+                   length, cycle);
+    if (total == 0)
+        return;
+    SubEmitterCommand command;
+    command.emissionState[0] = emissionState[0];
+    command.emissionState[1] = emissionState[1];
+    command.position = position;
+    command.velocity = velocity;
+    command.kind = kind;
+    command.index = subEmitterIndex;
+    command.count = int32_t(std::min<uint32_t>(total, 0x7FFFFFFF));
+    command.continuousCount = int32_t(std::min<uint32_t>(continuous, 0x7FFFFFFF));
+    command.deltaTime = length;
+    command.time = t0;
+    command.age = 0.0f;
+    if (m_Runtime->inJobPass) {
+        if (m_Commands.size() < m_CommandCapacity)
+            m_Commands.push_back(command);
+        return;
+    }
+    if (snapshot.target != nullptr)
+        snapshot.target->EmitFromCommand(command, true);
+}
+
+void ParticleSystem::KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
+                                                      uint32_t& count) {
+    const std::vector<SubEmitterSnapshot>& deaths = m_SubSnapshots[kSubEmitterDeath];
+    for (uint32_t i = 0; i < deaths.size(); ++i) {
+        float state[2] = {0.0f, 0.0f};
+        TriggerSubEmitter(state, deaths[i], particles, kSubEmitterDeath, int(i), index, 0.0f,
+                          0.0001f, 1.0f);
+    }
+    particles.CopyParticle(index, count - 1);
+    --count;
+}
+
+void ParticleSystem::EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end,
+                               float step) {
+    const std::vector<SubEmitterSnapshot>& births = m_SubSnapshots[kSubEmitterBirth];
+    const uint32_t n =
+        std::min<uint32_t>(uint32_t(births.size()), uint32_t(particles.emitAccumulatorCount));
+    end = std::min(end, particles.GetCount());
+    for (uint32_t i = 0; i < n; ++i) {
+        const SubEmitterSnapshot& snapshot = births[i];
+        for (uint32_t j = first; j < end; ++j) {
+            float a = particles.startLifetime[j] - particles.lifetime[j] - step;
+            a = std::max(a, 0.0f) - snapshot.targetStartDelay;
+            if (!(a >= 0.0f && a < snapshot.targetDuration))
+                continue;
+            float state[2] = {0.0f, particles.emitAccumulators[i][j]};
+            TriggerSubEmitter(state, snapshot, particles, kSubEmitterBirth, int(i), j, a, step,
+                              snapshot.targetDuration);
+            particles.emitAccumulators[i][j] = state[1];
+        }
+    }
+}
+
+void ParticleSystem::ProcessSubEmitterCommands() {
+    for (const SubEmitterCommand& command : m_Commands) {
+        if (command.kind < 0 || command.kind >= kSubEmitterKindCount)
+            continue;
+        ParticleSystem* targets[SubModule::kMaxPerKind];
+        const int n = m_SubModule.GetTargets(command.kind, targets);
+        if (command.index < 0 || command.index >= n)
+            continue;
+        targets[command.index]->EmitFromCommand(command, false);
+    }
+    m_Commands.clear();
+}
+
+void ParticleSystem::EmitFromCommand(SubEmitterCommand command, bool intoStaging) {
+    if (command.count < 1)
+        return;
+    ParticleSystemRuntime& rt = *m_Runtime;
+    Vector3f d = command.velocity;
+    const float length = Magnitude(d);
+    d = length > 0.00001f ? d / length : Vector3f::zero();
+    const float along = std::fabs(d.z);
+    const Vector3f up = Vector3f(0, 0, 1) * (1.0f - along) + Vector3f(0, 1, 0) * along;
+    Matrix3x3f rotation;
+    Matrix4x4f emission;
+    emission.SetIdentity();
+    if (LookRotationToMatrix(d, up, rotation))
+        emission.FromMatrix3x3(rotation);
+    emission.Get(0, 3) = command.position.x;
+    emission.Get(1, 3) = command.position.y;
+    emission.Get(2, 3) = command.position.z;
+    Vector3f emitterVelocity = command.velocity;
+    if (m_Settings->moveWithTransform) {
+        Matrix4x4f local;
+        MultiplyMatrices3x4(rt.worldToLocal, emission, local);
+        emission = local;
+        emitterVelocity = rt.worldToLocal.MultiplyVector3(command.velocity);
+    }
+    float t = command.time;
+    if (m_Settings->looping)
+        t = std::fmod(t, m_Settings->lengthInSec);
+    ParticleArrays& buffer = intoStaging ? m_StagingParticles : m_Particles;
+    const uint32_t first = buffer.GetCount();
+    const uint32_t cap = uint32_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t wanted = uint64_t(first) + uint64_t(command.count);
+    const uint32_t newCount = uint32_t(std::min<uint64_t>(cap, wanted));
+    if (newCount > first) {
+        buffer.Resize(newCount);
+        StartParticles(command.emissionState, emitterVelocity, emission, buffer, first,
+                       command.deltaTime, t, uint32_t(command.continuousCount), 0.0f);
+    }
+    if (first == 0)
+        WakeAsSubEmitterTarget();
+    // Catch up on the time that passed since the command was made, in fixed steps.
+    TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
+    if (step > 0.0001f)
+        while (command.age >= step && first < buffer.GetCount()) {
+            UpdateParticles(buffer, first, step);
+            command.age -= step;
+        }
+}
+
+void ParticleSystem::WakeAsSubEmitterTarget() {
+    if (!IsGameObjectActive())
+        return;
+    m_Runtime->playing = true;
+    m_Runtime->stopEmitting = true;
+    AddToManager();
+}
+
+float ParticleSystem::SubEmitterChainLifetime(float base) const {
+    std::vector<const ParticleSystem*> visited;
+    visited.push_back(this);
+    return ChainLifetime(base, visited);
+}
+
+float ParticleSystem::ChainLifetime(float base, std::vector<const ParticleSystem*>& visited) const {
+    // Systems come from downloaded content: a reference cycle must not recurse forever, so
+    // every system of the chain counts once.
+    ParticleSystem* targets[SubModule::kMaxPerKind * kSubEmitterKindCount];
+    const int n = m_SubModule.GetAllTargets(targets);
+    float result = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const ParticleSystem* target = targets[i];
+        if (std::find(visited.begin(), visited.end(), target) != visited.end())
+            continue;
+        visited.push_back(target);
+        const float b = base + target->m_InitialModule.startLifetime.FindMinMax().second;
+        result = std::max({result, b, target->ChainLifetime(b, visited)});
+    }
+    return result;
 }

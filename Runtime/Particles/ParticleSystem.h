@@ -6,11 +6,13 @@
 // particle data call SyncJobs first.
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/BaseObject/Component.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticleModules.h"
 #include "Particles/ParticleRenderModules.h"
+#include "Particles/ParticleSubEmitters.h"
 #include "Particles/ParticleSystemTypes.h"
 
 class ParticleSystem : public Component {
@@ -21,6 +23,8 @@ public:
     // Steps of the job pass are at most this long.
     static constexpr float kMaxStep = 0.03f;
     static constexpr uint32_t kStartSpeedRandom = 2527743459u;
+    // Sub-emitter commands one system may queue in a frame.
+    static constexpr uint32_t kMaxSubEmitterCommands = 1024;
 
     ParticleSystem(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystem() override;
@@ -89,6 +93,38 @@ public:
     ColorModule& GetColorModule() { return *m_ColorModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    SubModule& GetSubModule() { return m_SubModule; }
+
+    // Sub-emitters. Snapshots of this update's targets (main thread, from PrepareUpdate);
+    // returns how many references lead to a system.
+    int BuildSubEmitterSnapshots();
+    const std::vector<SubEmitterSnapshot>& GetSubEmitterSnapshots(int kind) const {
+        return m_SubSnapshots[kind];
+    }
+    // An upper bound of the particles this frame's steps may hold (sizes the command buffer).
+    uint32_t EstimateFrameEmission(float dt, bool fixedSteps);
+    uint32_t GetSubEmitterCommandCapacity() const { return m_CommandCapacity; }
+    uint32_t GetSubEmitterCommandCount() const { return uint32_t(m_Commands.size()); }
+    const std::vector<SubEmitterCommand>& GetSubEmitterCommands() const { return m_Commands; }
+    // Emits the snapshot's target emission over [t0, min(cycle, t0 + length)) from particle
+    // `particleIndex`: queued in the job pass (dropped when the buffer is full), else emitted
+    // at once into the target's staging particles.
+    void TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                           const ParticleArrays& particles, int kind, int subEmitterIndex,
+                           uint32_t particleIndex, float t0, float length, float cycle);
+    // Death sub-emitters fire, then the last particle takes slot `index` and count drops.
+    void KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
+                                          uint32_t& count);
+    // Birth sub-emitters along particles [first, end) over a step.
+    void EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end, float step);
+    // Main thread: the queued commands in order, on the targets that still exist.
+    void ProcessSubEmitterCommands();
+    // On the target: emits the command's particles into its particles or staging set.
+    void EmitFromCommand(SubEmitterCommand command, bool intoStaging);
+    void WakeAsSubEmitterTarget();
+    // The oldest age a particle of this system's sub-emitter chain can reach, from `base`.
+    // Each system counts once however the references loop.
+    float SubEmitterChainLifetime(float base) const;
 
 private:
     bool IsGameObjectActive() const;
@@ -102,6 +138,11 @@ private:
               float stepsRemaining);
     void StartParticles(ParticleArrays& particles, uint32_t first, float step, float t,
                         uint32_t continuous, float stepsRemaining);
+    void StartParticles(const float emissionState[2], const Vector3f& emitterVelocity,
+                        const Matrix4x4f& emission, ParticleArrays& particles, uint32_t first,
+                        float step, float t, uint32_t continuous, float stepsRemaining);
+    void UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first, float step);
+    float ChainLifetime(float base, std::vector<const ParticleSystem*>& visited) const;
     static int32_t UpdateJob(void* system);
 
     ParticleArrays m_Particles;
@@ -121,6 +162,10 @@ private:
     SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;
     ColorBySpeedModule* m_ColorBySpeedModule;
+    SubModule m_SubModule;
+    std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
+    std::vector<SubEmitterCommand> m_Commands;
+    uint32_t m_CommandCapacity = 0;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RayBudget = 0;
     int32_t m_UpdateListIndex = -1;

@@ -11,6 +11,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/Matrix3x3.h"
 #include "Core/Math/Rotation.h"
 #include "Particles/ParticleSystemRenderer.h"
@@ -153,10 +154,10 @@ void ParticleSystem::Play(bool allowPrewarm) {
     rt.playing = true;
     if (rt.needsRestart) {
         if (m_Settings->prewarm) {
-            // Prewarm runs the system for its longest particle life in fixed steps, so that
-            // it starts as if it had been running.
+            // Prewarm fast-forwards over the oldest age a particle can reach, so that the
+            // system starts as if it had been running.
             if (allowPrewarm && m_Settings->looping) {
-                Simulate(m_InitialModule.startLifetime.FindMinMax().second, true);
+                Simulate(0.0f, true);
                 rt.stopEmitting = false;
             }
         } else {
@@ -192,8 +193,17 @@ void ParticleSystem::Simulate(float time, bool restart) {
             t = rt.delayRemaining - t > 0.0f ? 0.0f : t - rt.delayRemaining;
             rt.delayRemaining = std::max(0.0f, rt.delayRemaining - time);
         }
+        float simulated = 0.0f;
+        if (!PrepareFastForward(simulated, t)) {
+            rt.needsRestart = true;
+            rt.stopEmitting = true;
+            Clear(true);
+            rt.playing = false;
+            RemoveFromManager();
+            return;
+        }
         rt.playing = true;
-        SimulateStep(t, true, false, 0);
+        SimulateStep(simulated, true, false, 0);
     } else {
         rt.playing = true;
         SimulateStep(time, true, false, 0);
@@ -931,4 +941,57 @@ float ParticleSystem::ChainLifetime(float base, std::vector<const ParticleSystem
         result = std::max({result, b, target->ChainLifetime(b, visited)});
     }
     return result;
+}
+
+// ----- fast-forward -----
+
+bool ParticleSystem::PrepareFastForward(float& simulated, float t) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float L = m_InitialModule.startLifetime.FindMinMax().second;
+    const float D = m_Settings->lengthInSec;
+    if (!m_Settings->looping && L + D < t)
+        return false; // nothing would still be alive
+    float A = m_SubModule.enabled ? SubEmitterChainLifetime(L) : 0.0f;
+    A = std::max(A, L);
+    const float f = step > 0.0f ? std::fmod(t, step) : 0.0f;
+    simulated = A + f;
+    float start = t - A - f;
+    if (!m_Settings->prewarm)
+        simulated = std::min(simulated, t);
+    float sign = 1.0f, span = 0.0f;
+    if (!m_Settings->prewarm && start < 0.0f) {
+        start = 0.0f;
+    } else {
+        sign = start >= 0.0f ? 1.0f : -1.0f;
+        span = std::fabs(start);
+        // Whole durations added until the start is not negative, in one step.
+        if (start < 0.0f) {
+            start = std::fmod(start, D);
+            if (start < 0.0f)
+                start += D;
+        }
+    }
+    rt.cycleTime = std::fmod(start, D);
+    const float end = start + span;
+    if (!(start + step > start) || !(end + step > end)) {
+        LogMessage("Precision issue while prewarming particle system - 'Duration' or 'Start "
+                   "Lifetime' is likely a too large value.",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
+        return false;
+    }
+    float state[2] = {0.0f, 0.0f};
+    if (start + 0.0001f < end && m_EmissionModule.enabled) {
+        float u = start;
+        do {
+            uint32_t total = 0, continuous = 0;
+            m_EmissionModule.Count(state, total, continuous, Vector3f::zero(), std::fmod(u, D),
+                                   std::fmod(u + step, D), step, D);
+            u += step;
+        } while (u + 0.0001f < end);
+    }
+    const float e = state[1];
+    rt.emissionState[1] = (sign > 0.0f ? e : 1.0f - e) + 0.0001f;
+    return true;
 }

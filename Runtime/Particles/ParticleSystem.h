@@ -125,6 +125,10 @@ public:
     // The oldest age a particle of this system's sub-emitter chain can reach, from `base`.
     // Each system counts once however the references loop.
     float SubEmitterChainLifetime(float base) const;
+    // Before a restarting Simulate or the prewarm: the time to simulate for `t`, the cycle
+    // time to start from and the carried emission fraction. False when nothing would be alive
+    // at t, or when the times are too large to step through.
+    bool PrepareFastForward(float& simulated, float t);
 
 private:
     bool IsGameObjectActive() const;

@@ -3,6 +3,8 @@
 // over reference cycles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Core/BaseObject/GameManager.h"
@@ -240,6 +242,63 @@ TEST_F(SubEmitterTest, ChainLifetimeCountsEachSystemOnceThroughCycles) {
     Link(*c, kSubEmitterCollision, 0, b);
     EXPECT_FLOAT_EQ(b->SubEmitterChainLifetime(2.0f), 6.0f);
     EXPECT_FLOAT_EQ(a->SubEmitterChainLifetime(1.0f), 7.0f);
+}
+
+TEST_F(SubEmitterTest, FastForwardFindsTheTimeToSimulate) {
+    ParticleSystem* system = MakeSystem();
+    ParticleSystemSettings& settings = system->GetSettings();
+    // Not looping, duration 2 and lifetime 1: nothing is alive at 3.5 s.
+    settings.looping = false;
+    settings.lengthInSec = 2.0f;
+    system->GetInitialModule().startLifetime.scalar = 1.0f;
+    float simulated = -1.0f;
+    EXPECT_FALSE(system->PrepareFastForward(simulated, 3.5f));
+
+    // Prewarming a looping system of duration 1 and lifetime 3: 3 s from cycle time 0, the
+    // carried fraction turned round (the start lies before 0).
+    settings.looping = true;
+    settings.prewarm = true;
+    settings.lengthInSec = 1.0f;
+    system->GetInitialModule().startLifetime.scalar = 3.0f;
+    system->GetEmissionModule().rate.scalar = 25.0f; // half a particle per fixed step
+    ASSERT_TRUE(system->PrepareFastForward(simulated, 0.0f));
+    EXPECT_FLOAT_EQ(simulated, 3.0f);
+    EXPECT_EQ(system->GetRuntime().cycleTime, 0.0f);
+    const float carried = system->GetRuntime().emissionState[1];
+    EXPECT_TRUE(std::fabs(carried - 1.0001f) < 1e-3f || std::fabs(carried - 0.0001f) < 1e-3f)
+        << carried;
+
+    // A start lifetime too long for the fixed step's precision fails the preparation and
+    // leaves a restarting Simulate stopped.
+    system->GetInitialModule().startLifetime.scalar = 1e9f;
+    EXPECT_FALSE(system->PrepareFastForward(simulated, 0.0f));
+    system->Simulate(1.0f, true);
+    EXPECT_EQ(system->GetParticleCount(), 0u);
+    EXPECT_FALSE(system->GetRuntime().playing);
+    EXPECT_EQ(system->GetUpdateListIndex(), -1);
+}
+
+TEST_F(SubEmitterTest, PrewarmedSystemsStartWithParticlesOfEveryAge) {
+    ParticleSystem* system = MakeSystem();
+    system->GetSettings().looping = true;
+    system->GetSettings().prewarm = true;
+    system->GetSettings().lengthInSec = 1.0f;
+    system->GetInitialModule().startLifetime.scalar = 3.0f;
+    system->GetEmissionModule().rate.scalar = 10.0f;
+    system->GetRuntime().needsRestart = true;
+    system->Play(true);
+    EXPECT_EQ(system->GetTime(), 0.0f);
+    const ParticleArrays& p = system->GetParticles();
+    ASSERT_GE(p.GetCount(), 28u);
+    ASSERT_LE(p.GetCount(), 31u);
+    float youngest = 10.0f, oldest = 0.0f;
+    for (uint32_t i = 0; i < p.GetCount(); ++i) {
+        const float age = p.startLifetime[i] - p.lifetime[i];
+        youngest = std::min(youngest, age);
+        oldest = std::max(oldest, age);
+    }
+    EXPECT_LT(youngest, 0.15f);
+    EXPECT_GT(oldest, 2.8f);
 }
 
 } // namespace

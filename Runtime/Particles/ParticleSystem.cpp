@@ -15,6 +15,7 @@
 #include "Core/Math/Matrix3x3.h"
 #include "Core/Math/Rotation.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Player/QualitySettings.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
 
@@ -54,7 +55,7 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
-      m_ColorBySpeedModule(new ColorBySpeedModule()) {
+      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
     ComputeSupportsProcedural();
 }
 
@@ -72,6 +73,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
     delete m_ColorBySpeedModule;
+    delete m_CollisionModule;
 }
 
 void ParticleSystem::RegisterClass() {
@@ -293,18 +295,73 @@ void ParticleSystem::BeginUpdateAll(float dt) {
         }
     }
     list.jobsPending = true;
-    // No system raycasts until collision exists, so every job goes to the group that runs on
-    // through LateUpdate.
-    const int count = static_cast<int>(list.systems.size());
+    AssignRaycastBudgets();
+    // Systems that raycast finish before this pass returns, so that their raycasts never
+    // overlap the main thread's changes to the scene; the others run on through LateUpdate.
+    int colliding = 0;
+    for (uint32_t i = 0; i < list.systems.size(); ++i)
+        if (list.systems[i]->m_RayBudget >= 1)
+            ++colliding;
+    const int others = static_cast<int>(list.systems.size()) - colliding;
     JobScheduler* scheduler = GetJobScheduler();
-    list.otherGroup = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    int collidingGroup = scheduler != nullptr ? scheduler->BeginGroup(colliding) : -1;
+    list.otherGroup = scheduler != nullptr ? scheduler->BeginGroup(others) : -1;
     for (uint32_t i = 0; i < list.systems.size(); ++i) {
         ParticleSystem* system = list.systems[i];
         system->m_FrameDeltaTime = dt;
-        system->m_RayBudget = 0;
-        if (list.otherGroup < 0 ||
-            !scheduler->SubmitJob(list.otherGroup, &UpdateJob, system, nullptr))
+        const int group = system->m_RayBudget >= 1 ? collidingGroup : list.otherGroup;
+        if (group < 0 || !scheduler->SubmitJob(group, &UpdateJob, system, nullptr))
             UpdateJob(system); // no scheduler or no free group: update here
+    }
+    if (collidingGroup >= 0)
+        scheduler->WaitForGroup(collidingGroup);
+}
+
+bool ParticleSystem::IsCollisionCandidate() const {
+    return IsGameObjectActive() && m_CollisionModule->enabled && m_CollisionModule->type == 1;
+}
+
+void ParticleSystem::AssignRaycastBudgets() {
+    UpdateList& list = GetUpdateList();
+    int limited = 0;
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        system->m_RayBudget = 0;
+        if (!system->IsCollisionCandidate())
+            continue;
+        if (system->m_CollisionModule->quality >= 1)
+            ++limited;
+        else
+            system->m_RayBudget =
+                int32_t(std::min<uint32_t>(system->GetParticleCount(), uint32_t(INT32_MAX)));
+    }
+    if (limited == 0)
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    int total = quality != nullptr ? quality->GetCurrent().particleRaycastBudget
+                                   : QualitySetting().particleRaycastBudget;
+    total = std::max(total, 0);
+    const int share = std::max(total / limited, 0);
+    auto isLimited = [](const ParticleSystem* s) {
+        return s->IsCollisionCandidate() && s->m_CollisionModule->quality >= 1;
+    };
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!isLimited(system))
+            continue;
+        system->m_RayBudget =
+            int32_t(std::min<uint32_t>(uint32_t(share), system->GetParticleCount()));
+        total = std::max(0, total - system->m_RayBudget);
+    }
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!isLimited(system))
+            continue;
+        const int extra = std::min(int(system->GetParticleCount()) - system->m_RayBudget, total);
+        if (extra > 0) {
+            system->m_RayBudget += extra;
+            total -= extra;
+        }
     }
 }
 
@@ -327,6 +384,17 @@ void ParticleSystem::SyncJobs() {
 void ParticleSystem::EndUpdateAll() {
     SyncJobs();
     UpdateList& list = GetUpdateList();
+    // The frame's collision events become messages; scripts may destroy systems while they
+    // receive them, so the list is walked by index and re-read.
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!system->IsGameObjectActive() || !system->m_CollisionModule->enabled ||
+            !system->m_CollisionModule->collisionMessages)
+            continue;
+        system->m_CollisionEvents.Swap();
+        if (GameObject* go = system->GetGameObjectPtr())
+            system->m_CollisionEvents.SendMessages(*go);
+    }
     for (uint32_t i = 0; i < list.systems.size();) {
         ParticleSystem* system = list.systems[i];
         const ParticleSystemRuntime& rt = *system->m_Runtime;
@@ -387,6 +455,8 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
         m_CommandCapacity = uint32_t(std::min<uint64_t>(wanted, kMaxSubEmitterCommands));
         m_Commands.reserve(m_CommandCapacity);
     }
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PrepareUpdate(*m_Settings, rt);
 }
 
 void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
@@ -431,6 +501,7 @@ void ParticleSystem::FinishUpdate() {
     m_CommandCapacity = 0;
     for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
         snapshots.clear();
+    m_CollisionModule->FinishUpdate();
     MergeStaging();
     GameObject* go = GetGameObjectPtr();
     auto* renderer = go != nullptr
@@ -515,6 +586,8 @@ void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, ui
                                                    float step) {
     if (m_SubModule.enabled)
         EmitBirth(particles, first, particles.GetCount(), step);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, particles, first, step);
 }
 
 void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_t first,

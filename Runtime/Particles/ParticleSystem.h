@@ -10,6 +10,7 @@
 
 #include "Core/BaseObject/Component.h"
 #include "Particles/ParticleArrays.h"
+#include "Particles/ParticleCollision.h"
 #include "Particles/ParticleModules.h"
 #include "Particles/ParticleRenderModules.h"
 #include "Particles/ParticleSubEmitters.h"
@@ -94,6 +95,14 @@ public:
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
     SubModule& GetSubModule() { return m_SubModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    ParticleCollisionEventBuffer& GetCollisionEvents() { return m_CollisionEvents; }
+    // Raycasts this system may make in the frame's job pass (shared out by the begin pass).
+    int GetRayBudget() const { return m_RayBudget; }
+    // Shares the quality level's particle raycast budget among the listed systems with world
+    // collision: high quality takes one ray per particle, the others share the budget.
+    static void AssignRaycastBudgets();
+    bool IsCollisionCandidate() const;
 
     // Sub-emitters. Snapshots of this update's targets (main thread, from PrepareUpdate);
     // returns how many references lead to a system.
@@ -167,6 +176,8 @@ private:
     RotationBySpeedModule* m_RotationBySpeedModule;
     ColorBySpeedModule* m_ColorBySpeedModule;
     SubModule m_SubModule;
+    CollisionModule* m_CollisionModule;
+    ParticleCollisionEventBuffer m_CollisionEvents;
     std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;

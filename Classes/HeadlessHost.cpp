@@ -26,6 +26,7 @@
 #include "NavMesh/NavMeshModule.h"
 #include "Particles/ParticlesModule.h"
 #include "Physics/PhysicsModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Physics2D/Physics2DModule.h"
 #include "Platform/System/PlatformSystem.h"
@@ -316,6 +317,7 @@ void SetHeadlessPlayerModules() {
                             &UIModule(),
                             &UIBindingsModule(),
                             &ParticlesModule(),
+                            &ParticleBindingsModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
                             &AnimationModule(),

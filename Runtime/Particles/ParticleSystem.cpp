@@ -457,6 +457,15 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     }
     if (m_CollisionModule->enabled)
         m_CollisionModule->PrepareUpdate(*m_Settings, rt);
+    // The jobs read the renderer's stretch settings from here, not from the game object.
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    m_StretchBounds =
+        renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretched;
+    m_StretchVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_StretchLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
 }
 
 void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
@@ -743,6 +752,18 @@ void ParticleSystem::UpdateBounds() {
         lo = hi = m_Particles.position[0];
         for (uint32_t i = 1; i < count; ++i)
             extend(m_Particles.position[i]);
+        // Stretched quads reach back along the velocity to their tails.
+        if (m_StretchBounds)
+            for (uint32_t i = 0; i < count; ++i) {
+                const Vector3f v = m_Particles.velocity[i] + m_Particles.animatedVelocity[i];
+                const float speed2 = SqrMagnitude(v);
+                if (!(speed2 > 0.00001f))
+                    continue;
+                const float speed = std::sqrt(speed2);
+                extend(m_Particles.position[i] -
+                       v * (m_StretchVelocityScale +
+                            m_StretchLengthScale * m_Particles.size[i] / speed));
+            }
     }
     float margin = 0.71f * m_InitialModule.startSize.FindMinMax().second;
     if (m_SizeModule->enabled)

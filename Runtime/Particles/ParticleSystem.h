@@ -181,6 +181,9 @@ private:
     std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;
+    bool m_StretchBounds = false;
+    float m_StretchVelocityScale = 0.0f;
+    float m_StretchLengthScale = 0.0f;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RayBudget = 0;
     int32_t m_UpdateListIndex = -1;

@@ -214,6 +214,27 @@ TEST_F(ParticleRendererTest, StretchedParticlesFollowTheirVelocity) {
     EXPECT_NEAR(std::fabs(v[4].position.x - v[7].position.x), 2.0f, 1e-4f);
 }
 
+TEST_F(ParticleRendererTest, StretchedParticlesWidenTheSystemsBoundsToTheirTails) {
+    ParticleSystem* system = MakeSystem(1);
+    system->ComputeSupportsProcedural();
+    ParticleSystemRenderer* renderer = RendererOf(*system);
+    renderer->SetRenderMode(ParticleSystemRenderer::kStretched);
+    renderer->SetVelocityScale(0.5f);
+    renderer->SetLengthScale(2.0f);
+    system->GetParticles().velocity[0] = Vector3f(0, 4, 0);
+    system->PrepareUpdate(0.02f, false);
+    system->UpdateBounds();
+    const ParticleSystemRuntime& rt = system->GetRuntime();
+    const float margin = rt.boundsMax.y; // the particle sits at y = 0
+    EXPECT_GT(margin, 0.0f);
+    EXPECT_NEAR(rt.boundsMin.y, -6.0f - margin, 1e-4f);
+    // A billboard's bounds hold only the particle.
+    renderer->SetRenderMode(ParticleSystemRenderer::kBillboard);
+    system->PrepareUpdate(0.02f, false);
+    system->UpdateBounds();
+    EXPECT_NEAR(system->GetRuntime().boundsMin.y, -margin, 1e-4f);
+}
+
 TEST_F(ParticleRendererTest, HorizontalQuadsLieInTheWorldsGroundPlane) {
     ParticleSystem* system = MakeSystem(1);
     RendererOf(*system)->SetRenderMode(ParticleSystemRenderer::kHorizontal);

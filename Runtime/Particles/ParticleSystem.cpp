@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
@@ -16,6 +17,7 @@
 #include "Core/Math/Rotation.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Player/QualitySettings.h"
+#include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
 
@@ -136,6 +138,61 @@ void ParticleSystem::ComputeSupportsProcedural() {
 
 bool ParticleSystem::CanUseProcedural() const {
     return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked;
+}
+
+// ----- culling -----
+
+void ParticleSystem::RendererBecameInvisible() {
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    if (renderer == nullptr || renderer->GetSceneHandle() == -1 || m_Runtime->culled ||
+        !CanUseProcedural())
+        return;
+    EnterCulled();
+}
+
+void ParticleSystem::EnterCulled() {
+    if (!GetPlayStateFlag())
+        return;
+    SyncJobs();
+    m_Runtime->culled = true;
+    Clear(false);
+    TimeManager* time = GetTimeManagerPtr();
+    m_Runtime->culledAtTime = time != nullptr ? time->GetCurTime() : 0.0;
+    RemoveFromManager();
+}
+
+void ParticleSystem::LeaveCulled() {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    if (rt.culled)
+        rt.culled = false;
+    else
+        return;
+    if (rt.stopEmitting || !rt.playing || !GetPlayStateFlag() || !CanUseProcedural())
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    const double now = time != nullptr ? time->GetCurTime() : rt.culledAtTime;
+    const float cycle = float(rt.loopCount) * m_Settings->lengthInSec + rt.cycleTime;
+    const float elapsed = float((now - rt.culledAtTime) + double(cycle));
+    Simulate(elapsed, true);
+    Play(true);
+}
+
+void ParticleSystem::EnsureRenderer() {
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->QueryComponentExactClass(ParticleSystemRenderer::kClassID) != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponentByName(*go, "ParticleSystemRenderer", &error);
+    if (!error.empty()) {
+        LogMessage(error, 0, "", __LINE__, kLogModeLog, 0);
+        return;
+    }
+    if (added != nullptr && added->IsDerivedFrom(ParticleSystemRenderer::kClassID))
+        static_cast<ParticleSystemRenderer*>(added)->SetMaterial(0, 0);
 }
 
 // ----- playback -----

@@ -46,6 +46,15 @@ public:
     ParticleArrays& GetParticles() { return m_Particles; }
     ParticleArrays& GetStagingParticles() { return m_StagingParticles; }
     bool CanUseProcedural() const;
+
+    // Sleep and wake-up, from the renderer's visibility: an invisible system that can be
+    // rebuilt drops its particles and leaves the update list; when seen again it is
+    // fast-forwarded over the time it slept.
+    void RendererBecameInvisible();
+    void EnterCulled();
+    void LeaveCulled();
+    // Adds a particle renderer to the game object when it has none.
+    void EnsureRenderer();
     void ComputeSupportsProcedural();
 
     // The update list.

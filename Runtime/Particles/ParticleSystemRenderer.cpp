@@ -327,6 +327,18 @@ void ParticleSystemRenderer::UpdateSceneRegistration() {
     Renderer::UpdateSceneRegistration();
 }
 
+void ParticleSystemRenderer::BecameVisible() {
+    Renderer::BecameVisible();
+    if (ParticleSystem* system = FindSystem())
+        system->LeaveCulled();
+}
+
+void ParticleSystemRenderer::BecameInvisible() {
+    Renderer::BecameInvisible();
+    if (ParticleSystem* system = FindSystem())
+        system->RendererBecameInvisible();
+}
+
 ParticleSystem* ParticleSystemRenderer::FindSystem() const {
     return ComponentOn<ParticleSystem>(GetGameObjectPtr(), ParticleSystem::kClassID);
 }

@@ -85,6 +85,9 @@ public:
     void UpdateTransformInfo() override;
     void UpdateLocalAABB() override;
     void UpdateSceneRegistration() override;
+    // The base renderer's, then the system's wake-up or sleep.
+    void BecameVisible() override;
+    void BecameInvisible() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
 
     // BatchableRenderer.

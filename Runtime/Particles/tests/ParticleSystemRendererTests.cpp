@@ -454,6 +454,59 @@ TEST_F(ParticleRendererTest, BoundsReachTheRendererAfterAnUpdate) {
     ExpectVector(RendererOf(*system)->GetLocalBounds().center, -5, 0, 0, "moved centre");
 }
 
+TEST_F(ParticleRendererTest, InvisibleSystemsSleepAndAreFastForwardedWhenSeenAgain) {
+    ParticleSystem* system = MakeSystem(0);
+    system->GetSettings().moveWithTransform = true;
+    system->GetSettings().looping = true;
+    system->GetShapeModule().enabled = false;
+    system->GetEmissionModule().rate.scalar = 10.0f;
+    system->ComputeSupportsProcedural();
+    ASSERT_TRUE(system->CanUseProcedural());
+    system->GetRuntime().needsRestart = true;
+    system->Play(false);
+    for (int i = 0; i < 25; ++i) {
+        ParticleSystem::BeginUpdateAll(0.02f);
+        ParticleSystem::EndUpdateAll();
+    }
+    const uint32_t before = system->GetParticleCount();
+    ASSERT_GT(before, 0u);
+    ParticleSystemRenderer* renderer = RendererOf(*system);
+
+    // Not in the renderer scene yet: nothing sleeps.
+    ASSERT_EQ(renderer->GetSceneHandle(), -1);
+    renderer->BecameInvisible();
+    EXPECT_FALSE(system->GetRuntime().culled);
+    EXPECT_EQ(system->GetParticleCount(), before);
+
+    Renderer::ProcessUpdateList(); // the renderer joins the scene
+    ASSERT_NE(renderer->GetSceneHandle(), -1);
+    renderer->BecameInvisible();
+    EXPECT_TRUE(system->GetRuntime().culled);
+    EXPECT_EQ(system->GetParticleCount(), 0u);
+    EXPECT_EQ(system->GetUpdateListIndex(), -1);
+
+    renderer->BecameVisible();
+    EXPECT_FALSE(system->GetRuntime().culled);
+    EXPECT_TRUE(system->GetRuntime().playing);
+    EXPECT_GE(system->GetUpdateListIndex(), 0);
+    // Rebuilt over the half second it had played.
+    EXPECT_NEAR(float(system->GetParticleCount()), float(before), 1.0f);
+}
+
+TEST_F(ParticleRendererTest, EnsureRendererAddsOneRendererOnce) {
+    GameObject* go = CreateGameObject("Bare", "Transform", "ParticleSystem", nullptr);
+    auto* system =
+        static_cast<ParticleSystem*>(go->QueryComponentExactClass(ParticleSystem::kClassID));
+    EXPECT_EQ(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), nullptr);
+    system->EnsureRenderer();
+    Component* added = go->QueryComponentExactClass(ParticleSystemRenderer::kClassID);
+    ASSERT_NE(added, nullptr);
+    const int components = go->GetComponentCount();
+    system->EnsureRenderer();
+    EXPECT_EQ(go->GetComponentCount(), components);
+    EXPECT_EQ(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), added);
+}
+
 TEST_F(ParticleRendererTest, SerializedFormRoundTripsEveryField) {
     ParticleSystemRenderer* renderer = RendererOf(*MakeSystem(0));
     renderer->SetRenderMode(3);

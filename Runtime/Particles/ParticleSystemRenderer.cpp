@@ -135,9 +135,16 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
         const float h = std::min(size, p.maxSizeConstant + p.maxSizePerDepth * center.z) * 0.5f;
         const std::uint32_t color = renderData.color[i];
 
-        float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        float tangent[4][4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+        // Without frames every quad takes the same coordinates.
+        static const float kUV[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        static const float kTangent[4][4] = {
+            {0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+        const float(*uvs)[2] = kUV;
+        const float(*tangents)[4] = kTangent;
+        float uv[4][2], tangent[4][4];
         if (p.hasFrames && i < renderData.frame.size()) {
+            uvs = uv;
+            tangents = tangent;
             const float f = renderData.frame[i] * p.tileCount;
             const int t = int(f);
             const float blend = f - float(t);
@@ -205,15 +212,19 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
                 corner[k] = center + direction[k] * h;
         }
 
+        // Opposite corners have opposite offsets: two rotations serve all four (negating the
+        // input of a rotation negates its output exactly).
+        const Vector3f turned0 = p.cameraToWorldRot.MultiplyVector3(direction[0]);
+        const Vector3f turned1 = p.cameraToWorldRot.MultiplyVector3(direction[1]);
+        const Vector3f turned[4] = {turned0, turned1, -turned0, -turned1};
         for (int k = 0; k < 4; ++k) {
             ParticleVertex& vertex = out[k];
             vertex.position = corner[k];
-            vertex.normal =
-                p.baseNormal + p.cameraToWorldRot.MultiplyVector3(direction[k]) * p.bend;
+            vertex.normal = p.baseNormal + turned[k] * p.bend;
             vertex.color = color;
-            vertex.uv[0] = uv[k][0];
-            vertex.uv[1] = uv[k][1];
-            std::memcpy(vertex.tangent, tangent[k], sizeof(vertex.tangent));
+            vertex.uv[0] = uvs[k][0];
+            vertex.uv[1] = uvs[k][1];
+            std::memcpy(vertex.tangent, tangents[k], sizeof(vertex.tangent));
         }
     }
 }

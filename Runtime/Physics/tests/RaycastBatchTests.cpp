@@ -160,8 +160,9 @@ TEST_F(RaycastBatchTest, ParticlesGetGravityAndHitsThroughTheirSlot) {
         EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
         ASSERT_NE(scratch, nullptr);
         EXPECT_EQ(dynamic_cast<Foreign*>(scratch.get()), nullptr);
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(scratch.get(), before);
+        }
     }
 
     ParticleRayHit single;

@@ -5,15 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticlesModule.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
 #include "Testing/EngineWorldTest.h"
 #include "Time/TimeManager.h"
 
@@ -299,6 +302,64 @@ TEST_F(SubEmitterTest, PrewarmedSystemsStartWithParticlesOfEveryAge) {
     }
     EXPECT_LT(youngest, 0.15f);
     EXPECT_GT(oldest, 2.8f);
+}
+
+// Collisions and sub-emitters on worker jobs give the same particles as on one thread:
+// commands are carried out in the order each system made them.
+TEST_F(SubEmitterTest, WorkersGiveTheSameSubEmitterParticlesAsOneThread) {
+    auto run = [this](bool withWorkers) {
+        GameObject* floor = CreateGameObject("Floor", "Transform", nullptr);
+        std::vector<ParticleSystem*> parents, targets;
+        for (int s = 0; s < 4; ++s) {
+            ParticleSystem* parent = MakeSystem("Parent");
+            ParticleSystem* target = MakeBurstTarget(2);
+            target->GetInitialModule().startLifetime.scalar = 10.0f;
+            parent->GetEmissionModule().rate.scalar = 200.0f;
+            parent->GetInitialModule().startLifetime.scalar = 0.4f + 0.1f * float(s);
+            parent->GetInitialModule().startSpeed.scalar = -3.0f;
+            parent->GetShapeModule().enabled = true;
+            parent->GetShapeModule().Reseed(parent->GetSettings());
+            CollisionModule& collision = parent->GetCollisionModule();
+            collision.enabled = true;
+            collision.planes[0] = floor->GetTransformComponent()->GetInstanceID();
+            collision.bounce = 0.5f;
+            static_cast<Transform*>(parent->GetGameObjectPtr()->GetTransformComponent())
+                ->SetPosition(Vector3f(float(s), 1.0f, 0.0f));
+            Link(*parent, kSubEmitterDeath, 0, target);
+            Link(*parent, kSubEmitterCollision, 0, target);
+            parent->GetRuntime().needsRestart = true;
+            parent->Play(false);
+            parents.push_back(parent);
+            targets.push_back(target);
+        }
+        if (withWorkers)
+            CreateJobScheduler();
+        for (int f = 0; f < 40; ++f)
+            Frame(0.033f);
+        if (withWorkers)
+            DestroyJobScheduler();
+        std::vector<float> values;
+        for (ParticleSystem* t : targets) {
+            const ParticleArrays& p = t->GetParticles();
+            for (uint32_t i = 0; i < p.GetCount(); ++i) {
+                values.push_back(p.position[i].x);
+                values.push_back(p.position[i].y);
+                values.push_back(p.lifetime[i]);
+            }
+            values.push_back(-1.0f);
+        }
+        for (ParticleSystem* s : parents)
+            DestroyObjectHighLevel(s->GetGameObjectPtr());
+        for (ParticleSystem* t : targets)
+            DestroyObjectHighLevel(t->GetGameObjectPtr());
+        DestroyObjectHighLevel(floor);
+        return values;
+    };
+    const std::vector<float> single = run(false);
+    const std::vector<float> workers = run(true);
+    ASSERT_GT(single.size(), 100u);
+    ASSERT_EQ(single.size(), workers.size());
+    EXPECT_EQ(std::memcmp(single.data(), workers.data(), single.size() * sizeof(float)), 0);
 }
 
 } // namespace

@@ -441,8 +441,10 @@ void ParticleSystem::SyncJobs() {
 void ParticleSystem::EndUpdateAll() {
     SyncJobs();
     UpdateList& list = GetUpdateList();
-    // The frame's collision events become messages; scripts may destroy systems while they
-    // receive them, so the list is walked by index and re-read.
+    // The frame's collision events become messages. Scripts that destroy objects while they
+    // receive them only mark them: the event lists being walked stay alive.
+    const bool wasDisabled = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
     for (uint32_t i = 0; i < list.systems.size(); ++i) {
         ParticleSystem* system = list.systems[i];
         if (!system->IsGameObjectActive() || !system->m_CollisionModule->enabled ||
@@ -452,6 +454,7 @@ void ParticleSystem::EndUpdateAll() {
         if (GameObject* go = system->GetGameObjectPtr())
             system->m_CollisionEvents.SendMessages(*go);
     }
+    SetDisableImmediateDestruction(wasDisabled);
     for (uint32_t i = 0; i < list.systems.size();) {
         ParticleSystem* system = list.systems[i];
         const ParticleSystemRuntime& rt = *system->m_Runtime;

@@ -19,11 +19,13 @@
 #include "Scene/Transform.h"
 #include "SphereRaycaster.h"
 #include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 namespace {
 
 constexpr int kProbeClassID = 75; // an ID no module of this world registers
 std::vector<std::string> g_Trace;
+bool g_DestroyReceivers = false;
 
 class ParticleProbe : public Component {
 public:
@@ -71,6 +73,7 @@ protected:
     }
     void SetUp() override {
         g_Trace.clear();
+        g_DestroyReceivers = false;
         EngineWorldTest::SetUp();
     }
 
@@ -308,6 +311,29 @@ TEST_F(CollisionTest, EachColliderHearsOnceAFrameInInstanceIDOrder) {
     ParticleSystem::BeginUpdateAll(0.02f);
     ParticleSystem::EndUpdateAll();
     EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(CollisionTest, ReceiversCannotDestroyObjectsWhileMessagesAreSent) {
+    ParticleSystem* system = MakeSystem("Sparks");
+    system->GetCollisionModule().type = 1;
+    system->GetCollisionModule().collisionMessages = true;
+    GameObject* a = CreateGameObject("A", "Transform", "ParticleProbe", nullptr);
+    const int idA = a->GetTransformComponent()->GetInstanceID();
+    const int systemObject = system->GetGameObjectPtr()->GetInstanceID();
+    for (int i = 0; i < 3; ++i)
+        system->GetCollisionEvents().Add(
+            {Vector3f::zero(), Vector3f(0, 1, 0), Vector3f::zero(), idA});
+    system->GetRuntime().playing = true;
+    system->AddToManager();
+    g_DestroyReceivers = true;
+    EngineLogCapture quiet; // the refused destructions are reported as errors
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    g_DestroyReceivers = false;
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"Sparks<-A", "A<-Sparks"}));
+    EXPECT_NE(ResolveInstanceID(systemObject), nullptr);
+    EXPECT_NE(ResolveInstanceID(idA), nullptr);
+    EXPECT_FALSE(GetDisableImmediateDestruction());
 }
 
 TEST_F(CollisionTest, LimitedSystemsShareTheQualityBudget) {

@@ -375,7 +375,8 @@ void ParticleSystem::BeginUpdateAll(float dt) {
 }
 
 bool ParticleSystem::IsCollisionCandidate() const {
-    return IsGameObjectActive() && m_CollisionModule->enabled && m_CollisionModule->type == 1;
+    return IsGameObjectActive() && m_CollisionModule->enabled && m_CollisionModule->type == 1 &&
+           m_CollisionSkipCountdown == 0;
 }
 
 void ParticleSystem::AssignRaycastBudgets() {
@@ -383,6 +384,12 @@ void ParticleSystem::AssignRaycastBudgets() {
     int limited = 0;
     for (uint32_t i = 0; i < list.systems.size(); ++i) {
         ParticleSystem* system = list.systems[i];
+        // Low quality collides in one frame out of five.
+        const int32_t quality = system->m_CollisionModule->quality;
+        if (quality != system->m_LastCollisionQuality) {
+            system->m_CollisionSkipPeriod = system->m_CollisionSkipCountdown = quality == 2 ? 4 : 0;
+            system->m_LastCollisionQuality = quality;
+        }
         system->m_RayBudget = 0;
         if (!system->IsCollisionCandidate())
             continue;
@@ -392,6 +399,19 @@ void ParticleSystem::AssignRaycastBudgets() {
             system->m_RayBudget =
                 int32_t(std::min<uint32_t>(system->GetParticleCount(), uint32_t(INT32_MAX)));
     }
+    // The countdowns advance every frame: advanced only in frames with a limited candidate,
+    // a low-quality system alone would wait for itself and never collide.
+    struct AdvanceCountdowns {
+        UpdateList& list;
+        ~AdvanceCountdowns() {
+            for (uint32_t i = 0; i < list.systems.size(); ++i) {
+                ParticleSystem* system = list.systems[i];
+                system->m_CollisionSkipCountdown = system->m_CollisionSkipCountdown == 0
+                                                       ? system->m_CollisionSkipPeriod
+                                                       : system->m_CollisionSkipCountdown - 1;
+            }
+        }
+    } advance{list};
     if (limited == 0)
         return;
     const QualitySettings* quality = GetQualitySettingsPtr();

@@ -360,4 +360,24 @@ TEST_F(CollisionTest, LimitedSystemsShareTheQualityBudget) {
     EXPECT_EQ(planes->GetRayBudget(), 0);
 }
 
+TEST_F(CollisionTest, LowQualityCollidesInOneFrameOutOfFive) {
+    ParticleSystem* low = MakeSystem("Low");
+    low->GetCollisionModule().type = 1;
+    low->GetCollisionModule().quality = 2;
+    Fill(*low, 3, Vector3f::zero(), Vector3f::zero());
+    low->AddToManager();
+    std::vector<int> budgets;
+    for (int frame = 0; frame < 10; ++frame) {
+        ParticleSystem::AssignRaycastBudgets();
+        budgets.push_back(low->GetRayBudget());
+    }
+    EXPECT_EQ(budgets, (std::vector<int>{0, 0, 0, 0, 3, 0, 0, 0, 0, 3}));
+    // Back to medium quality: a candidate in every frame.
+    low->GetCollisionModule().quality = 1;
+    ParticleSystem::AssignRaycastBudgets();
+    EXPECT_EQ(low->GetRayBudget(), 3);
+    ParticleSystem::AssignRaycastBudgets();
+    EXPECT_EQ(low->GetRayBudget(), 3);
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "NavMesh/NavMeshModule.h"
 #include "Particles/ParticlesModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Physics2D/Physics2DModule.h"
@@ -316,6 +317,7 @@ void SetHeadlessPlayerModules() {
                             &UIModule(),
                             &UIBindingsModule(),
                             &ParticlesModule(),
+                            &ParticleBindingsModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
                             &AnimationModule(),

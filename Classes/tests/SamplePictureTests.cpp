@@ -33,8 +33,7 @@ std::string Lower(std::string text) {
 
 // Lines the sample run logs today that nothing in the player's boot can answer yet.
 const char* const kExpected[] = {
-    // Modules not built: particles, animation, physics, audio, the canvas.
-    "OndraEngine.Particle",
+    // Modules not built: animation, physics, audio, the canvas.
     "OndraEngine.AnimatorStateInfo",
     "OndraEngine.AnimatorTransitionInfo",
     "OndraEngine.SkeletonBone",

@@ -622,6 +622,17 @@ void ForceModule::Update(const ParticleSystemSettings& settings,
     Matrix4x4f m;
     const bool convert =
         GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    // Constant forces read neither the age nor a random value: one vector for every particle.
+    if (!randomizePerFrame && x.minMaxState == MinMaxCurve::kConstant &&
+        y.minMaxState == MinMaxCurve::kConstant && z.minMaxState == MinMaxCurve::kConstant) {
+        Vector3f f(x.scalar, y.scalar, z.scalar);
+        if (convert)
+            f = m.MultiplyVector3(f);
+        const Vector3f dv = f * step;
+        for (uint32_t i = first; i < end; ++i)
+            particles.velocity[i] = particles.velocity[i] + dv;
+        return;
+    }
     for (uint32_t i = first; i < end; ++i) {
         const float t = NormalisedAge(particles, i);
         float r[3];

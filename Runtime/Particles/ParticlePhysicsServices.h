@@ -9,6 +9,7 @@
 #include "seams/ServiceSlot.h"
 
 #include <cstdint>
+#include <memory>
 
 class Object;
 
@@ -29,6 +30,14 @@ struct ParticleRayHit {
     int32_t colliderInstanceID;
 };
 
+// Working memory of batch raycasts, owned by the caller (one per system, so one per job) and
+// filled by whichever implementation answers: once grown it is reused and a steady frame
+// allocates nothing. An implementation replaces a scratch made by another one.
+class ParticleRaycastScratch {
+public:
+    virtual ~ParticleRaycastScratch() = default;
+};
+
 class ParticlePhysicsServices {
 public:
     virtual ~ParticlePhysicsServices() = default;
@@ -39,9 +48,11 @@ public:
     virtual bool Raycast(const Vector3f& from, const Vector3f& to, uint32_t layerMask,
                          ParticleRayHit& hit) = 0;
     // Writes at most `rayCount` hits (one per ray that hits, closest first along that ray)
-    // and returns how many. `staticOnly` restricts the query to static colliders.
+    // and returns how many. `staticOnly` restricts the query to static colliders. `scratch`
+    // is the caller's, kept between calls.
     virtual int BatchRaycast(const ParticleRay* rays, int rayCount, ParticleRayHit* hits,
-                             uint32_t layerMask, bool staticOnly) = 0;
+                             uint32_t layerMask, bool staticOnly,
+                             std::unique_ptr<ParticleRaycastScratch>& scratch) = 0;
     // Whether a raycaster exists at all (world collision does nothing without one).
     virtual bool HasRaycaster() = 0;
 };
@@ -52,7 +63,8 @@ public:
     bool Raycast(const Vector3f&, const Vector3f&, uint32_t, ParticleRayHit&) override {
         return false;
     }
-    int BatchRaycast(const ParticleRay*, int, ParticleRayHit*, uint32_t, bool) override {
+    int BatchRaycast(const ParticleRay*, int, ParticleRayHit*, uint32_t, bool,
+                     std::unique_ptr<ParticleRaycastScratch>&) override {
         return 0;
     }
     bool HasRaycaster() override { return false; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <string>
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
@@ -10,6 +12,12 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Math/Matrix3x3.h"
+#include "Core/Math/Rotation.h"
+#include "Particles/ParticleSystemRenderer.h"
+#include "Player/QualitySettings.h"
+#include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
 
@@ -49,7 +57,7 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
-      m_ColorBySpeedModule(new ColorBySpeedModule()) {
+      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
     ComputeSupportsProcedural();
 }
 
@@ -67,6 +75,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
     delete m_ColorBySpeedModule;
+    delete m_CollisionModule;
 }
 
 void ParticleSystem::RegisterClass() {
@@ -83,6 +92,11 @@ bool ParticleSystem::IsGameObjectActive() const {
 
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
     Component::AwakeFromLoad(mode);
+    // The renderer on the same object draws only while there is a system to draw.
+    if (GameObject* go = GetGameObjectPtr())
+        if (auto* renderer = static_cast<ParticleSystemRenderer*>(
+                go->QueryComponentExactClass(ParticleSystemRenderer::kClassID)))
+            renderer->SetVisible(true);
     m_InitialModule.Reseed(*m_Settings);
     m_ShapeModule.Reseed(*m_Settings);
     if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
@@ -126,6 +140,61 @@ bool ParticleSystem::CanUseProcedural() const {
     return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked;
 }
 
+// ----- culling -----
+
+void ParticleSystem::RendererBecameInvisible() {
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    if (renderer == nullptr || renderer->GetSceneHandle() == -1 || m_Runtime->culled ||
+        !CanUseProcedural())
+        return;
+    EnterCulled();
+}
+
+void ParticleSystem::EnterCulled() {
+    if (!GetPlayStateFlag())
+        return;
+    SyncJobs();
+    m_Runtime->culled = true;
+    Clear(false);
+    TimeManager* time = GetTimeManagerPtr();
+    m_Runtime->culledAtTime = time != nullptr ? time->GetCurTime() : 0.0;
+    RemoveFromManager();
+}
+
+void ParticleSystem::LeaveCulled() {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    if (rt.culled)
+        rt.culled = false;
+    else
+        return;
+    if (rt.stopEmitting || !rt.playing || !GetPlayStateFlag() || !CanUseProcedural())
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    const double now = time != nullptr ? time->GetCurTime() : rt.culledAtTime;
+    const float cycle = float(rt.loopCount) * m_Settings->lengthInSec + rt.cycleTime;
+    const float elapsed = float((now - rt.culledAtTime) + double(cycle));
+    Simulate(elapsed, true);
+    Play(true);
+}
+
+void ParticleSystem::EnsureRenderer() {
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->QueryComponentExactClass(ParticleSystemRenderer::kClassID) != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponentByName(*go, "ParticleSystemRenderer", &error);
+    if (!error.empty()) {
+        LogMessage(error, 0, "", __LINE__, kLogModeLog, 0);
+        return;
+    }
+    if (added != nullptr && added->IsDerivedFrom(ParticleSystemRenderer::kClassID))
+        static_cast<ParticleSystemRenderer*>(added)->SetMaterial(0, 0);
+}
+
 // ----- playback -----
 
 void ParticleSystem::Play(bool allowPrewarm) {
@@ -144,10 +213,10 @@ void ParticleSystem::Play(bool allowPrewarm) {
     rt.playing = true;
     if (rt.needsRestart) {
         if (m_Settings->prewarm) {
-            // Prewarm runs the system for its longest particle life in fixed steps, so that
-            // it starts as if it had been running.
+            // Prewarm fast-forwards over the oldest age a particle can reach, so that the
+            // system starts as if it had been running.
             if (allowPrewarm && m_Settings->looping) {
-                Simulate(m_InitialModule.startLifetime.FindMinMax().second, true);
+                Simulate(0.0f, true);
                 rt.stopEmitting = false;
             }
         } else {
@@ -183,8 +252,17 @@ void ParticleSystem::Simulate(float time, bool restart) {
             t = rt.delayRemaining - t > 0.0f ? 0.0f : t - rt.delayRemaining;
             rt.delayRemaining = std::max(0.0f, rt.delayRemaining - time);
         }
+        float simulated = 0.0f;
+        if (!PrepareFastForward(simulated, t)) {
+            rt.needsRestart = true;
+            rt.stopEmitting = true;
+            Clear(true);
+            rt.playing = false;
+            RemoveFromManager();
+            return;
+        }
         rt.playing = true;
-        SimulateStep(t, true, false, 0);
+        SimulateStep(simulated, true, false, 0);
     } else {
         rt.playing = true;
         SimulateStep(time, true, false, 0);
@@ -274,18 +352,93 @@ void ParticleSystem::BeginUpdateAll(float dt) {
         }
     }
     list.jobsPending = true;
-    // No system raycasts until collision exists, so every job goes to the group that runs on
-    // through LateUpdate.
-    const int count = static_cast<int>(list.systems.size());
+    AssignRaycastBudgets();
+    // Systems that raycast finish before this pass returns, so that their raycasts never
+    // overlap the main thread's changes to the scene; the others run on through LateUpdate.
+    int colliding = 0;
+    for (uint32_t i = 0; i < list.systems.size(); ++i)
+        if (list.systems[i]->m_RayBudget >= 1)
+            ++colliding;
+    const int others = static_cast<int>(list.systems.size()) - colliding;
     JobScheduler* scheduler = GetJobScheduler();
-    list.otherGroup = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    int collidingGroup = scheduler != nullptr ? scheduler->BeginGroup(colliding) : -1;
+    list.otherGroup = scheduler != nullptr ? scheduler->BeginGroup(others) : -1;
     for (uint32_t i = 0; i < list.systems.size(); ++i) {
         ParticleSystem* system = list.systems[i];
         system->m_FrameDeltaTime = dt;
-        system->m_RayBudget = 0;
-        if (list.otherGroup < 0 ||
-            !scheduler->SubmitJob(list.otherGroup, &UpdateJob, system, nullptr))
+        const int group = system->m_RayBudget >= 1 ? collidingGroup : list.otherGroup;
+        if (group < 0 || !scheduler->SubmitJob(group, &UpdateJob, system, nullptr))
             UpdateJob(system); // no scheduler or no free group: update here
+    }
+    if (collidingGroup >= 0)
+        scheduler->WaitForGroup(collidingGroup);
+}
+
+bool ParticleSystem::IsCollisionCandidate() const {
+    return IsGameObjectActive() && m_CollisionModule->enabled && m_CollisionModule->type == 1 &&
+           m_CollisionSkipCountdown == 0;
+}
+
+void ParticleSystem::AssignRaycastBudgets() {
+    UpdateList& list = GetUpdateList();
+    int limited = 0;
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        // Low quality collides in one frame out of five.
+        const int32_t quality = system->m_CollisionModule->quality;
+        if (quality != system->m_LastCollisionQuality) {
+            system->m_CollisionSkipPeriod = system->m_CollisionSkipCountdown = quality == 2 ? 4 : 0;
+            system->m_LastCollisionQuality = quality;
+        }
+        system->m_RayBudget = 0;
+        if (!system->IsCollisionCandidate())
+            continue;
+        if (system->m_CollisionModule->quality >= 1)
+            ++limited;
+        else
+            system->m_RayBudget =
+                int32_t(std::min<uint32_t>(system->GetParticleCount(), uint32_t(INT32_MAX)));
+    }
+    // The countdowns advance every frame: advanced only in frames with a limited candidate,
+    // a low-quality system alone would wait for itself and never collide.
+    struct AdvanceCountdowns {
+        UpdateList& list;
+        ~AdvanceCountdowns() {
+            for (uint32_t i = 0; i < list.systems.size(); ++i) {
+                ParticleSystem* system = list.systems[i];
+                system->m_CollisionSkipCountdown = system->m_CollisionSkipCountdown == 0
+                                                       ? system->m_CollisionSkipPeriod
+                                                       : system->m_CollisionSkipCountdown - 1;
+            }
+        }
+    } advance{list};
+    if (limited == 0)
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    int total = quality != nullptr ? quality->GetCurrent().particleRaycastBudget
+                                   : QualitySetting().particleRaycastBudget;
+    total = std::max(total, 0);
+    const int share = std::max(total / limited, 0);
+    auto isLimited = [](const ParticleSystem* s) {
+        return s->IsCollisionCandidate() && s->m_CollisionModule->quality >= 1;
+    };
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!isLimited(system))
+            continue;
+        system->m_RayBudget =
+            int32_t(std::min<uint32_t>(uint32_t(share), system->GetParticleCount()));
+        total = std::max(0, total - system->m_RayBudget);
+    }
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!isLimited(system))
+            continue;
+        const int extra = std::min(int(system->GetParticleCount()) - system->m_RayBudget, total);
+        if (extra > 0) {
+            system->m_RayBudget += extra;
+            total -= extra;
+        }
     }
 }
 
@@ -308,6 +461,20 @@ void ParticleSystem::SyncJobs() {
 void ParticleSystem::EndUpdateAll() {
     SyncJobs();
     UpdateList& list = GetUpdateList();
+    // The frame's collision events become messages. Scripts that destroy objects while they
+    // receive them only mark them: the event lists being walked stay alive.
+    const bool wasDisabled = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        if (!system->IsGameObjectActive() || !system->m_CollisionModule->enabled ||
+            !system->m_CollisionModule->collisionMessages)
+            continue;
+        system->m_CollisionEvents.Swap();
+        if (GameObject* go = system->GetGameObjectPtr())
+            system->m_CollisionEvents.SendMessages(*go);
+    }
+    SetDisableImmediateDestruction(wasDisabled);
     for (uint32_t i = 0; i < list.systems.size();) {
         ParticleSystem* system = list.systems[i];
         const ParticleSystemRuntime& rt = *system->m_Runtime;
@@ -332,7 +499,7 @@ float ParticleSystem::GetStepLength(bool fixedSteps, float dt) {
 
 // ----- one system's update -----
 
-void ParticleSystem::PrepareUpdate(float dt, bool) {
+void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     ParticleSystemRuntime& rt = *m_Runtime;
     const Vector3f previous = Translation(rt.localToWorld);
     GameObject* go = GetGameObjectPtr();
@@ -353,6 +520,32 @@ void ParticleSystem::PrepareUpdate(float dt, bool) {
         if (!m_StagingParticles.usesRotationalSpeed)
             m_StagingParticles.EnsureRotationalSpeed();
     }
+    if (m_SubModule.enabled) {
+        const int births = m_SubModule.CountTargets(kSubEmitterBirth);
+        if (births > 0) {
+            m_Particles.SetEmitAccumulatorCount(births);
+            m_StagingParticles.SetEmitAccumulatorCount(births);
+        }
+    }
+    const int snapshots = BuildSubEmitterSnapshots();
+    m_Commands.clear();
+    m_CommandCapacity = 0;
+    if (rt.inJobPass && snapshots > 0) {
+        const uint64_t wanted = uint64_t(snapshots) * EstimateFrameEmission(dt, fixedSteps);
+        m_CommandCapacity = uint32_t(std::min<uint64_t>(wanted, kMaxSubEmitterCommands));
+        m_Commands.reserve(m_CommandCapacity);
+    }
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PrepareUpdate(*m_Settings, rt);
+    // The jobs read the renderer's stretch settings from here, not from the game object.
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    m_StretchBounds =
+        renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretched;
+    m_StretchVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_StretchLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
 }
 
 void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
@@ -390,7 +583,25 @@ void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, in
 }
 
 void ParticleSystem::FinishUpdate() {
+    if (!m_Commands.empty())
+        ProcessSubEmitterCommands();
+    // The capacity stays for the next frame: a steady frame does not allocate.
+    m_Commands.clear();
+    m_CommandCapacity = 0;
+    for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
+        snapshots.clear();
+    m_CollisionModule->FinishUpdate();
     MergeStaging();
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    if (renderer != nullptr) {
+        AABB box;
+        ParticleSystemRenderer::ComputeBounds(*this, box, true);
+        renderer->SetLocalBounds(box);
+    }
 }
 
 void ParticleSystem::MergeStaging() {
@@ -442,6 +653,8 @@ void ParticleSystem::Tick(float step) {
     ParticleSystemRuntime& rt = *m_Runtime;
     const float D = m_Settings->lengthInSec;
     rt.cycleTime += step;
+    for (SubEmitterCommand& command : m_Commands)
+        command.age += step;
     if (m_Settings->looping) {
         if (rt.cycleTime > D) {
             rt.cycleTime -= D;
@@ -455,6 +668,15 @@ void ParticleSystem::Tick(float step) {
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
     UpdateModulesIncremental(particles, first, particles.GetCount(), step);
     IntegrateAndKill(particles, first, step);
+    UpdateCollisionAndSubEmitters(particles, first, step);
+}
+
+void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first,
+                                                   float step) {
+    if (m_SubModule.enabled)
+        EmitBirth(particles, first, particles.GetCount(), step);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, particles, first, step);
 }
 
 void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_t first,
@@ -476,12 +698,10 @@ void ParticleSystem::IntegrateAndKill(ParticleArrays& particles, uint32_t first,
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count;) {
         particles.lifetime[i] -= step;
-        if (particles.lifetime[i] < 0.0f) {
-            particles.CopyParticle(i, count - 1);
-            --count;
-        } else {
+        if (particles.lifetime[i] < 0.0f)
+            KillParticleWithDeathSubEmitters(particles, i, count);
+        else
             ++i;
-        }
     }
     particles.Resize(count);
     for (uint32_t i = first; i < count; ++i)
@@ -515,11 +735,20 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         emission.SetIdentity();
     else
         emission = rt.localToWorld;
+    StartParticles(rt.emissionState, rt.emitterVelocity, emission, particles, first, step, t,
+                   continuous, stepsRemaining);
+}
+
+void ParticleSystem::StartParticles(const float emissionState[2], const Vector3f& emitterVelocity,
+                                    const Matrix4x4f& emission, ParticleArrays& particles,
+                                    uint32_t first, float step, float t, uint32_t continuous,
+                                    float stepsRemaining) {
+    ParticleSystemRuntime& rt = *m_Runtime;
     m_InitialModule.Start(*m_Settings, particles, emission, first, t);
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(rt, particles, emission, first);
 
-    const Vector3f v = rt.emitterVelocity;
+    const Vector3f v = emitterVelocity;
     const float tn = t / m_Settings->lengthInSec;
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count; ++i) {
@@ -527,9 +756,13 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         const float speed = m_InitialModule.startSpeed.Evaluate(tn, r);
         particles.velocity[i] = particles.velocity[i] * speed + v * m_InitialModule.inheritVelocity;
     }
+    // New particles start their birth sub-emitters with nothing carried.
+    for (int a = 0; a < particles.emitAccumulatorCount; ++a)
+        for (uint32_t i = first; i < count && i < particles.emitAccumulators[a].size(); ++i)
+            particles.emitAccumulators[a][i] = 0.0f;
 
-    const float spacing = rt.emissionState[0];
-    const float fraction = rt.emissionState[1];
+    const float spacing = emissionState[0];
+    const float fraction = emissionState[1];
     for (uint32_t i = first; i < count;) {
         const uint32_t j = i - first;
         float f = 0.0f;
@@ -540,14 +773,15 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
         particles.position[i] = particles.position[i] - v * ((f + stepsRemaining) * step);
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f) {
-            particles.CopyParticle(i, count - 1);
-            --count;
+            KillParticleWithDeathSubEmitters(particles, i, count);
             continue;
         }
         particles.position[i] =
             particles.position[i] + (particles.velocity[i] + particles.animatedVelocity[i]) * age;
         if (particles.usesRotationalSpeed)
             particles.rotation[i] += particles.rotationalSpeed[i] * age;
+        if (m_SubModule.enabled)
+            EmitBirth(particles, i, i + 1, age);
         ++i;
     }
     particles.Resize(count);
@@ -598,6 +832,18 @@ void ParticleSystem::UpdateBounds() {
         lo = hi = m_Particles.position[0];
         for (uint32_t i = 1; i < count; ++i)
             extend(m_Particles.position[i]);
+        // Stretched quads reach back along the velocity to their tails.
+        if (m_StretchBounds)
+            for (uint32_t i = 0; i < count; ++i) {
+                const Vector3f v = m_Particles.velocity[i] + m_Particles.animatedVelocity[i];
+                const float speed2 = SqrMagnitude(v);
+                if (!(speed2 > 0.00001f))
+                    continue;
+                const float speed = std::sqrt(speed2);
+                extend(m_Particles.position[i] -
+                       v * (m_StretchVelocityScale +
+                            m_StretchLengthScale * m_Particles.size[i] / speed));
+            }
     }
     float margin = 0.71f * m_InitialModule.startSize.FindMinMax().second;
     if (m_SizeModule->enabled)
@@ -647,4 +893,279 @@ void ParticleSystem::GetTextureSheetTiles(int& x, int& y) const {
     x = y = 1;
     if (m_UVModule->enabled)
         m_UVModule->GetTiles(x, y);
+}
+
+// ----- sub-emitters -----
+
+int ParticleSystem::BuildSubEmitterSnapshots() {
+    for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
+        snapshots.clear();
+    if (!m_SubModule.enabled)
+        return 0;
+    int total = 0;
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind) {
+        ParticleSystem* targets[SubModule::kMaxPerKind];
+        const int n = m_SubModule.GetTargets(kind, targets);
+        for (int i = 0; i < n; ++i) {
+            ParticleSystem& target = *targets[i];
+            SubEmitterSnapshot snapshot;
+            snapshot.emission = target.m_EmissionModule;
+            snapshot.targetLifetimeScale = target.m_InitialModule.startLifetime.scalar;
+            snapshot.targetStartDelay = target.m_Settings->startDelay;
+            snapshot.targetDuration = target.m_Settings->looping ? std::numeric_limits<float>::max()
+                                                                 : target.m_Settings->lengthInSec;
+            snapshot.target = &target;
+            m_SubSnapshots[kind].push_back(std::move(snapshot));
+            // A target plays only what it receives: its own steps emit nothing.
+            target.m_Runtime->stopEmitting = true;
+            target.m_Runtime->proceduralBlocked = true;
+            target.m_Runtime->isSubEmitterTarget = true;
+        }
+        total += n;
+    }
+    return total;
+}
+
+uint32_t ParticleSystem::EstimateFrameEmission(float dt, bool fixedSteps) {
+    const float step = GetStepLength(fixedSteps, dt);
+    uint32_t n = m_Particles.GetCount();
+    if (step > dt || !(step > 0.0f))
+        return n + 5;
+    const float D = m_Settings->lengthInSec;
+    float state[2] = {0.0f, 0.0f};
+    float t = m_Runtime->cycleTime;
+    float remaining = dt;
+    uint64_t sum = 0;
+    do {
+        remaining -= step;
+        const float next = m_Settings->looping ? std::fmod(t + step, D) : std::min(t + step, D);
+        if (m_EmissionModule.enabled) {
+            uint32_t total = 0, continuous = 0;
+            m_EmissionModule.Count(state, total, continuous, m_Runtime->emitterVelocity, t, next,
+                                   m_Settings->looping ? step : next - t, D);
+            n += total;
+        }
+        sum += n;
+        t = next;
+    } while (remaining >= step);
+    const uint64_t estimate = sum + 5 + n;
+    return uint32_t(std::min<uint64_t>(estimate, 0xFFFFFFFFu));
+}
+
+void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                                       const ParticleArrays& particles, int kind,
+                                       int subEmitterIndex, uint32_t particleIndex, float t0,
+                                       float length, float cycle) {
+    Vector3f position = particles.position[particleIndex];
+    Vector3f velocity =
+        particles.velocity[particleIndex] + particles.animatedVelocity[particleIndex];
+    if (m_Settings->moveWithTransform) {
+        position = m_Runtime->localToWorld.MultiplyPoint3(position);
+        velocity = m_Runtime->localToWorld.MultiplyVector3(velocity);
+    }
+    uint32_t total = 0, continuous = 0;
+    // The snapshot is this update's own copy; counting changes none of its settings.
+    EmissionModule& emission = const_cast<EmissionModule&>(snapshot.emission);
+    emission.Count(emissionState, total, continuous, velocity, t0, std::min(cycle, t0 + length),
+                   length, cycle);
+    if (total == 0)
+        return;
+    SubEmitterCommand command;
+    command.emissionState[0] = emissionState[0];
+    command.emissionState[1] = emissionState[1];
+    command.position = position;
+    command.velocity = velocity;
+    command.kind = kind;
+    command.index = subEmitterIndex;
+    command.count = int32_t(std::min<uint32_t>(total, 0x7FFFFFFF));
+    command.continuousCount = int32_t(std::min<uint32_t>(continuous, 0x7FFFFFFF));
+    command.deltaTime = length;
+    command.time = t0;
+    command.age = 0.0f;
+    if (m_Runtime->inJobPass) {
+        if (m_Commands.size() < m_CommandCapacity)
+            m_Commands.push_back(command);
+        return;
+    }
+    if (snapshot.target != nullptr)
+        snapshot.target->EmitFromCommand(command, true);
+}
+
+void ParticleSystem::KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
+                                                      uint32_t& count) {
+    const std::vector<SubEmitterSnapshot>& deaths = m_SubSnapshots[kSubEmitterDeath];
+    for (uint32_t i = 0; i < deaths.size(); ++i) {
+        float state[2] = {0.0f, 0.0f};
+        TriggerSubEmitter(state, deaths[i], particles, kSubEmitterDeath, int(i), index, 0.0f,
+                          0.0001f, 1.0f);
+    }
+    particles.CopyParticle(index, count - 1);
+    --count;
+}
+
+void ParticleSystem::EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end,
+                               float step) {
+    const std::vector<SubEmitterSnapshot>& births = m_SubSnapshots[kSubEmitterBirth];
+    const uint32_t n =
+        std::min<uint32_t>(uint32_t(births.size()), uint32_t(particles.emitAccumulatorCount));
+    end = std::min(end, particles.GetCount());
+    for (uint32_t i = 0; i < n; ++i) {
+        const SubEmitterSnapshot& snapshot = births[i];
+        for (uint32_t j = first; j < end; ++j) {
+            float a = particles.startLifetime[j] - particles.lifetime[j] - step;
+            a = std::max(a, 0.0f) - snapshot.targetStartDelay;
+            if (!(a >= 0.0f && a < snapshot.targetDuration))
+                continue;
+            float state[2] = {0.0f, particles.emitAccumulators[i][j]};
+            TriggerSubEmitter(state, snapshot, particles, kSubEmitterBirth, int(i), j, a, step,
+                              snapshot.targetDuration);
+            particles.emitAccumulators[i][j] = state[1];
+        }
+    }
+}
+
+void ParticleSystem::ProcessSubEmitterCommands() {
+    for (const SubEmitterCommand& command : m_Commands) {
+        if (command.kind < 0 || command.kind >= kSubEmitterKindCount)
+            continue;
+        ParticleSystem* targets[SubModule::kMaxPerKind];
+        const int n = m_SubModule.GetTargets(command.kind, targets);
+        if (command.index < 0 || command.index >= n)
+            continue;
+        targets[command.index]->EmitFromCommand(command, false);
+    }
+    m_Commands.clear();
+}
+
+void ParticleSystem::EmitFromCommand(SubEmitterCommand command, bool intoStaging) {
+    if (command.count < 1)
+        return;
+    ParticleSystemRuntime& rt = *m_Runtime;
+    Vector3f d = command.velocity;
+    const float length = Magnitude(d);
+    d = length > 0.00001f ? d / length : Vector3f::zero();
+    const float along = std::fabs(d.z);
+    const Vector3f up = Vector3f(0, 0, 1) * (1.0f - along) + Vector3f(0, 1, 0) * along;
+    Matrix3x3f rotation;
+    Matrix4x4f emission;
+    emission.SetIdentity();
+    if (LookRotationToMatrix(d, up, rotation))
+        emission.FromMatrix3x3(rotation);
+    emission.Get(0, 3) = command.position.x;
+    emission.Get(1, 3) = command.position.y;
+    emission.Get(2, 3) = command.position.z;
+    Vector3f emitterVelocity = command.velocity;
+    if (m_Settings->moveWithTransform) {
+        Matrix4x4f local;
+        MultiplyMatrices3x4(rt.worldToLocal, emission, local);
+        emission = local;
+        emitterVelocity = rt.worldToLocal.MultiplyVector3(command.velocity);
+    }
+    float t = command.time;
+    if (m_Settings->looping)
+        t = std::fmod(t, m_Settings->lengthInSec);
+    ParticleArrays& buffer = intoStaging ? m_StagingParticles : m_Particles;
+    const uint32_t first = buffer.GetCount();
+    const uint32_t cap = uint32_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t wanted = uint64_t(first) + uint64_t(command.count);
+    const uint32_t newCount = uint32_t(std::min<uint64_t>(cap, wanted));
+    if (newCount > first) {
+        buffer.Resize(newCount);
+        StartParticles(command.emissionState, emitterVelocity, emission, buffer, first,
+                       command.deltaTime, t, uint32_t(command.continuousCount), 0.0f);
+    }
+    if (first == 0)
+        WakeAsSubEmitterTarget();
+    // Catch up on the time that passed since the command was made, in fixed steps.
+    TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
+    if (step > 0.0001f)
+        while (command.age >= step && first < buffer.GetCount()) {
+            UpdateParticles(buffer, first, step);
+            command.age -= step;
+        }
+}
+
+void ParticleSystem::WakeAsSubEmitterTarget() {
+    if (!IsGameObjectActive())
+        return;
+    m_Runtime->playing = true;
+    m_Runtime->stopEmitting = true;
+    AddToManager();
+}
+
+float ParticleSystem::SubEmitterChainLifetime(float base) const {
+    std::vector<const ParticleSystem*> visited;
+    visited.push_back(this);
+    return ChainLifetime(base, visited);
+}
+
+float ParticleSystem::ChainLifetime(float base, std::vector<const ParticleSystem*>& visited) const {
+    // Systems come from downloaded content: a reference cycle must not recurse forever, so
+    // every system of the chain counts once.
+    ParticleSystem* targets[SubModule::kMaxPerKind * kSubEmitterKindCount];
+    const int n = m_SubModule.GetAllTargets(targets);
+    float result = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const ParticleSystem* target = targets[i];
+        if (std::find(visited.begin(), visited.end(), target) != visited.end())
+            continue;
+        visited.push_back(target);
+        const float b = base + target->m_InitialModule.startLifetime.FindMinMax().second;
+        result = std::max({result, b, target->ChainLifetime(b, visited)});
+    }
+    return result;
+}
+
+// ----- fast-forward -----
+
+bool ParticleSystem::PrepareFastForward(float& simulated, float t) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float L = m_InitialModule.startLifetime.FindMinMax().second;
+    const float D = m_Settings->lengthInSec;
+    if (!m_Settings->looping && L + D < t)
+        return false; // nothing would still be alive
+    float A = m_SubModule.enabled ? SubEmitterChainLifetime(L) : 0.0f;
+    A = std::max(A, L);
+    const float f = step > 0.0f ? std::fmod(t, step) : 0.0f;
+    simulated = A + f;
+    float start = t - A - f;
+    if (!m_Settings->prewarm)
+        simulated = std::min(simulated, t);
+    float sign = 1.0f, span = 0.0f;
+    if (!m_Settings->prewarm && start < 0.0f) {
+        start = 0.0f;
+    } else {
+        sign = start >= 0.0f ? 1.0f : -1.0f;
+        span = std::fabs(start);
+        // Whole durations added until the start is not negative, in one step.
+        if (start < 0.0f) {
+            start = std::fmod(start, D);
+            if (start < 0.0f)
+                start += D;
+        }
+    }
+    rt.cycleTime = std::fmod(start, D);
+    const float end = start + span;
+    if (!(start + step > start) || !(end + step > end)) {
+        LogMessage("Precision issue while prewarming particle system - 'Duration' or 'Start "
+                   "Lifetime' is likely a too large value.",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
+        return false;
+    }
+    float state[2] = {0.0f, 0.0f};
+    if (start + 0.0001f < end && m_EmissionModule.enabled) {
+        float u = start;
+        do {
+            uint32_t total = 0, continuous = 0;
+            m_EmissionModule.Count(state, total, continuous, Vector3f::zero(), std::fmod(u, D),
+                                   std::fmod(u + step, D), step, D);
+            u += step;
+        } while (u + 0.0001f < end);
+    }
+    const float e = state[1];
+    rt.emissionState[1] = (sign > 0.0f ? e : 1.0f - e) + 0.0001f;
+    return true;
 }

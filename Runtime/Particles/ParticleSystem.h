@@ -6,11 +6,14 @@
 // particle data call SyncJobs first.
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/BaseObject/Component.h"
 #include "Particles/ParticleArrays.h"
+#include "Particles/ParticleCollision.h"
 #include "Particles/ParticleModules.h"
 #include "Particles/ParticleRenderModules.h"
+#include "Particles/ParticleSubEmitters.h"
 #include "Particles/ParticleSystemTypes.h"
 
 class ParticleSystem : public Component {
@@ -21,6 +24,8 @@ public:
     // Steps of the job pass are at most this long.
     static constexpr float kMaxStep = 0.03f;
     static constexpr uint32_t kStartSpeedRandom = 2527743459u;
+    // Sub-emitter commands one system may queue in a frame.
+    static constexpr uint32_t kMaxSubEmitterCommands = 1024;
 
     ParticleSystem(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystem() override;
@@ -41,6 +46,15 @@ public:
     ParticleArrays& GetParticles() { return m_Particles; }
     ParticleArrays& GetStagingParticles() { return m_StagingParticles; }
     bool CanUseProcedural() const;
+
+    // Sleep and wake-up, from the renderer's visibility: an invisible system that can be
+    // rebuilt drops its particles and leaves the update list; when seen again it is
+    // fast-forwarded over the time it slept.
+    void RendererBecameInvisible();
+    void EnterCulled();
+    void LeaveCulled();
+    // Adds a particle renderer to the game object when it has none.
+    void EnsureRenderer();
     void ComputeSupportsProcedural();
 
     // The update list.
@@ -89,6 +103,50 @@ public:
     ColorModule& GetColorModule() { return *m_ColorModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    SubModule& GetSubModule() { return m_SubModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    ParticleCollisionEventBuffer& GetCollisionEvents() { return m_CollisionEvents; }
+    // Raycasts this system may make in the frame's job pass (shared out by the begin pass).
+    int GetRayBudget() const { return m_RayBudget; }
+    // Shares the quality level's particle raycast budget among the listed systems with world
+    // collision: high quality takes one ray per particle, the others share the budget.
+    static void AssignRaycastBudgets();
+    bool IsCollisionCandidate() const;
+
+    // Sub-emitters. Snapshots of this update's targets (main thread, from PrepareUpdate);
+    // returns how many references lead to a system.
+    int BuildSubEmitterSnapshots();
+    const std::vector<SubEmitterSnapshot>& GetSubEmitterSnapshots(int kind) const {
+        return m_SubSnapshots[kind];
+    }
+    // An upper bound of the particles this frame's steps may hold (sizes the command buffer).
+    uint32_t EstimateFrameEmission(float dt, bool fixedSteps);
+    uint32_t GetSubEmitterCommandCapacity() const { return m_CommandCapacity; }
+    uint32_t GetSubEmitterCommandCount() const { return uint32_t(m_Commands.size()); }
+    const std::vector<SubEmitterCommand>& GetSubEmitterCommands() const { return m_Commands; }
+    // Emits the snapshot's target emission over [t0, min(cycle, t0 + length)) from particle
+    // `particleIndex`: queued in the job pass (dropped when the buffer is full), else emitted
+    // at once into the target's staging particles.
+    void TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                           const ParticleArrays& particles, int kind, int subEmitterIndex,
+                           uint32_t particleIndex, float t0, float length, float cycle);
+    // Death sub-emitters fire, then the last particle takes slot `index` and count drops.
+    void KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
+                                          uint32_t& count);
+    // Birth sub-emitters along particles [first, end) over a step.
+    void EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end, float step);
+    // Main thread: the queued commands in order, on the targets that still exist.
+    void ProcessSubEmitterCommands();
+    // On the target: emits the command's particles into its particles or staging set.
+    void EmitFromCommand(SubEmitterCommand command, bool intoStaging);
+    void WakeAsSubEmitterTarget();
+    // The oldest age a particle of this system's sub-emitter chain can reach, from `base`.
+    // Each system counts once however the references loop.
+    float SubEmitterChainLifetime(float base) const;
+    // Before a restarting Simulate or the prewarm: the time to simulate for `t`, the cycle
+    // time to start from and the carried emission fraction. False when nothing would be alive
+    // at t, or when the times are too large to step through.
+    bool PrepareFastForward(float& simulated, float t);
 
 private:
     bool IsGameObjectActive() const;
@@ -102,6 +160,11 @@ private:
               float stepsRemaining);
     void StartParticles(ParticleArrays& particles, uint32_t first, float step, float t,
                         uint32_t continuous, float stepsRemaining);
+    void StartParticles(const float emissionState[2], const Vector3f& emitterVelocity,
+                        const Matrix4x4f& emission, ParticleArrays& particles, uint32_t first,
+                        float step, float t, uint32_t continuous, float stepsRemaining);
+    void UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first, float step);
+    float ChainLifetime(float base, std::vector<const ParticleSystem*>& visited) const;
     static int32_t UpdateJob(void* system);
 
     ParticleArrays m_Particles;
@@ -121,7 +184,19 @@ private:
     SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;
     ColorBySpeedModule* m_ColorBySpeedModule;
+    SubModule m_SubModule;
+    CollisionModule* m_CollisionModule;
+    ParticleCollisionEventBuffer m_CollisionEvents;
+    std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
+    std::vector<SubEmitterCommand> m_Commands;
+    uint32_t m_CommandCapacity = 0;
+    bool m_StretchBounds = false;
+    float m_StretchVelocityScale = 0.0f;
+    float m_StretchLengthScale = 0.0f;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RayBudget = 0;
+    int32_t m_LastCollisionQuality = -1;
+    int32_t m_CollisionSkipPeriod = 0;
+    int32_t m_CollisionSkipCountdown = 0;
     int32_t m_UpdateListIndex = -1;
 };

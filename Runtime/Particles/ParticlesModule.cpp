@@ -1,7 +1,9 @@
 #include "Particles/ParticlesModule.h"
 
 #include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GfxDeviceBatching.h"
 #include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Player/PlayerSeams.h"
 #include "Scene/SceneModule.h"
 
@@ -13,10 +15,38 @@ public:
     void EndUpdateAll() override { ParticleSystem::EndUpdateAll(); }
 };
 
+// Particle runs go to the particle renderer; every other kind to the services installed
+// before.
+class ParticleBatchRenderServices final : public BatchRenderServices {
+public:
+    BatchRenderServices* next = nullptr;
+    void SetupObjectMatrix(const float matrix[16], int transformType) override {
+        Next().SetupObjectMatrix(matrix, transformType);
+    }
+    void RenderBatch(uint8_t rendererType, const BatchItem* items, int count,
+                     const ChannelAssigns& channels) override {
+        if (rendererType == kBatchRendererParticles)
+            ParticleSystemRenderer::RenderMultiple(items, count, channels);
+        else
+            Next().RenderBatch(rendererType, items, count, channels);
+    }
+
+private:
+    BatchRenderServices& Next() { return next != nullptr ? *next : m_Null; }
+    NullBatchRenderServices m_Null;
+};
+
 ParticlePlayerModule g_PlayerModule;
+ParticleBatchRenderServices g_BatchServices;
+
+void RegisterParticleClasses() {
+    ParticleSystem::RegisterClass();
+    ParticleSystemRenderer::RegisterClass();
+}
 
 void InstallParticleServices() {
     PlayerParticleModuleSlot().Install(&g_PlayerModule);
+    g_BatchServices.next = BatchRenderServicesSlot().Install(&g_BatchServices);
 }
 
 void UninstallParticleServices() {
@@ -24,6 +54,9 @@ void UninstallParticleServices() {
     ParticleSystem::SyncJobs();
     ParticleSystem::ClearUpdateList();
     PlayerParticleModuleSlot().Reset();
+    if (&BatchRenderServicesSlot().Get() == &g_BatchServices)
+        BatchRenderServicesSlot().Install(g_BatchServices.next);
+    g_BatchServices.next = nullptr;
 }
 
 } // namespace
@@ -32,7 +65,7 @@ const EngineModule& ParticlesModule() {
     static const EngineModuleAccessor needs[] = {&SceneModule};
     static const EngineModule module{.name = "particles",
                                      .needs = needs,
-                                     .registerClasses = &ParticleSystem::RegisterClass,
+                                     .registerClasses = &RegisterParticleClasses,
                                      .installServices = &InstallParticleServices,
                                      .uninstallServices = &UninstallParticleServices};
     return module;

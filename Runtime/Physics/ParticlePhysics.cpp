@@ -19,6 +19,14 @@ ParticleRayHit ToParticleHit(int rayIndex, const PhysicsRayHit& hit) {
     return out;
 }
 
+// The segments and records a batch converts through, kept by the caller between batches.
+class PhysicsRaycastScratch final : public ParticleRaycastScratch {
+public:
+    std::vector<PhysicsRaySegment> segments;
+    std::vector<PhysicsBatchHit> results;
+    PhysicsBatchScratch batch;
+};
+
 class PhysicsParticleServicesImpl final : public ParticlePhysicsServices {
 public:
     bool GetGravity(Vector3f& gravity) override {
@@ -41,18 +49,27 @@ public:
         return true;
     }
     int BatchRaycast(const ParticleRay* rays, int rayCount, ParticleRayHit* hits,
-                     uint32_t layerMask, bool staticOnly) override {
-        if (rayCount <= 0)
+                     uint32_t layerMask, bool staticOnly,
+                     std::unique_ptr<ParticleRaycastScratch>& scratch) override {
+        if (rayCount <= 0 || rays == nullptr || hits == nullptr)
             return 0;
-        std::vector<PhysicsRaySegment> segments(static_cast<size_t>(rayCount));
+        auto* mine = dynamic_cast<PhysicsRaycastScratch*>(scratch.get());
+        if (mine == nullptr) {
+            scratch = std::make_unique<PhysicsRaycastScratch>();
+            mine = static_cast<PhysicsRaycastScratch*>(scratch.get());
+        }
+        std::vector<PhysicsRaySegment>& segments = mine->segments;
+        std::vector<PhysicsBatchHit>& results = mine->results;
+        // resize never gives capacity back: a steady frame reuses the same memory.
+        segments.resize(static_cast<size_t>(rayCount));
+        results.resize(static_cast<size_t>(rayCount));
         for (int i = 0; i < rayCount; ++i) {
             segments[i].tag = rays[i].index;
             segments[i].start = rays[i].from;
             segments[i].end = rays[i].to;
         }
-        std::vector<PhysicsBatchHit> results(static_cast<size_t>(rayCount));
-        const int count =
-            PhysicsBatchIntersect(segments.data(), rayCount, results.data(), layerMask, staticOnly);
+        const int count = PhysicsBatchIntersect(segments.data(), rayCount, results.data(),
+                                                layerMask, staticOnly, mine->batch);
         for (int i = 0; i < count; ++i)
             hits[i] = ToParticleHit(rays[results[i].segment].index, results[i].hit);
         return count;

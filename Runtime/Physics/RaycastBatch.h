@@ -6,6 +6,7 @@
 #include "Core/Math/Vector3.h"
 
 #include <cstdint>
+#include <memory>
 
 struct PhysicsRayHit {
     Vector3f point{0, 0, 0};
@@ -26,6 +27,22 @@ struct PhysicsBatchHit {
     PhysicsRayHit hit;
 };
 
+// Working memory of batches: a caller that runs batches every frame keeps one (one per
+// thread) so that they stop allocating once it has grown.
+class PhysicsBatchScratch {
+public:
+    PhysicsBatchScratch();
+    ~PhysicsBatchScratch();
+    PhysicsBatchScratch(const PhysicsBatchScratch&) = delete;
+    PhysicsBatchScratch& operator=(const PhysicsBatchScratch&) = delete;
+
+    struct Lists;
+    Lists& Get() { return *m_Lists; }
+
+private:
+    std::unique_ptr<Lists> m_Lists;
+};
+
 // Main thread. `direction` need not be unit.
 bool PhysicsRaycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                     std::uint32_t layerMask, PhysicsRayHit& hit);
@@ -35,3 +52,6 @@ bool PhysicsRaycast(const Vector3f& origin, const Vector3f& direction, float max
 // written (in segment order).
 int PhysicsBatchIntersect(const PhysicsRaySegment* segments, int count, PhysicsBatchHit* results,
                           std::uint32_t layerMask, bool staticOnly);
+// The same with the caller's working memory.
+int PhysicsBatchIntersect(const PhysicsRaySegment* segments, int count, PhysicsBatchHit* results,
+                          std::uint32_t layerMask, bool staticOnly, PhysicsBatchScratch& scratch);

@@ -14,6 +14,7 @@
 #include "engine-api/Meshes/MeshesRegistration.h"
 #include "engine-api/Notifications/Notifications.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
+#include "engine-api/Particles/ParticleSystem.h"
 #include "engine-api/Physics/Physics.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
@@ -55,6 +56,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     SocialPlatforms::RegisterSocialPlatformClasses(image);
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
     RegisterPhysicsClasses(image);
+    RegisterParticleClasses(image);
 }
 
 } // namespace OndraEngine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Core/Math/Quaternion.h"
@@ -423,6 +424,42 @@ TEST(ForceModule, AccumulatesAndRandomizesPerFrameOnlyWhenAsked) {
         EXPECT_EQ(f, fixed[0]);
     const std::vector<float> varying = forces(true);
     EXPECT_TRUE(varying[0] != varying[1] || varying[1] != varying[2]);
+}
+
+// Constant forces take one vector for all particles: the same bytes as the per-particle form,
+// here reached through a random blend of two equal constants in the space-converting case.
+TEST(ForceModule, ConstantForcesMatchThePerParticleForm) {
+    ParticleSystemSettings s;
+    s.moveWithTransform = true;
+    ParticleSystemRuntime rt;
+    rt.localToWorld.SetIdentity();
+    rt.localToWorld.Get(0, 0) = 0.0f; // a quarter turn about y
+    rt.localToWorld.Get(0, 2) = 1.0f;
+    rt.localToWorld.Get(2, 0) = -1.0f;
+    rt.localToWorld.Get(2, 2) = 0.0f;
+    const float values[3] = {0.3f, -9.81f, 1.7f};
+    ForceModule constant, blended;
+    MinMaxCurve* axes[2][3] = {{&constant.x, &constant.y, &constant.z},
+                               {&blended.x, &blended.y, &blended.z}};
+    for (int a = 0; a < 3; ++a) {
+        axes[0][a]->scalar = values[a];
+        const Keyframe key[2] = {Keyframe(0, values[a]), Keyframe(1, values[a])};
+        axes[1][a]->minMaxState = MinMaxCurve::kRandomBetweenConstants;
+        axes[1][a]->scalar = 1.0f;
+        axes[1][a]->minCurve.Assign(key, key + 2);
+        axes[1][a]->maxCurve.Assign(key, key + 2);
+    }
+    for (ForceModule* m : {&constant, &blended})
+        m->inWorldSpace = true;
+    ParticleArrays a, b;
+    OneParticle(a, 10.0f, 0.0f);
+    OneParticle(b, 10.0f, 0.0f);
+    for (int step = 0; step < 3; ++step) {
+        constant.Update(s, rt, a, 0, 1, 0.02f);
+        blended.Update(s, rt, b, 0, 1, 0.02f);
+    }
+    EXPECT_EQ(std::memcmp(&a.velocity[0], &b.velocity[0], sizeof(Vector3f)), 0);
+    EXPECT_NE(a.velocity[0].x, 0.0f);
 }
 
 TEST(ForceModule, ClosedFormMatchesSteppedSimulation) {

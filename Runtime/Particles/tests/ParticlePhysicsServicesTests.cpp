@@ -17,7 +17,8 @@ TEST(ParticlePhysicsServices, NullFormHasNoGravityAndNoHits) {
     EXPECT_FALSE(services.Raycast(Vector3f(0, 10, 0), Vector3f(0, -10, 0), ~0u, hit));
     const ParticleRay rays[1] = {{0, Vector3f(0, 10, 0), Vector3f(0, -10, 0)}};
     ParticleRayHit hits[1];
-    EXPECT_EQ(services.BatchRaycast(rays, 1, hits, ~0u, false), 0);
+    std::unique_ptr<ParticleRaycastScratch> scratch;
+    EXPECT_EQ(services.BatchRaycast(rays, 1, hits, ~0u, false, scratch), 0);
 }
 
 TEST(ParticlePhysicsServices, InstalledRaycasterAnswersAndGravityComesThrough) {
@@ -38,11 +39,14 @@ TEST(ParticlePhysicsServices, InstalledRaycasterAnswersAndGravityComesThrough) {
                                  {9, Vector3f(5, 5, 0), Vector3f(5, -5, 0)},
                                  {12, Vector3f(-5, 0, 0), Vector3f(5, 0, 0)}};
     ParticleRayHit hits[3];
-    ASSERT_EQ(ParticlePhysicsServicesSlot().Get().BatchRaycast(rays, 3, hits, ~0u, false), 2);
+    std::unique_ptr<ParticleRaycastScratch> scratch;
+    ASSERT_EQ(ParticlePhysicsServicesSlot().Get().BatchRaycast(rays, 3, hits, ~0u, false, scratch),
+              2);
     EXPECT_EQ(hits[0].rayIndex, 4);
     EXPECT_EQ(hits[1].rayIndex, 12);
     EXPECT_FLOAT_EQ(hits[1].point.x, -1.0f);
     EXPECT_FLOAT_EQ(hits[1].normal.x, -1.0f);
     // A layer mask without the sphere's layer hits nothing.
-    EXPECT_EQ(ParticlePhysicsServicesSlot().Get().BatchRaycast(rays, 3, hits, 0u, false), 0);
+    EXPECT_EQ(ParticlePhysicsServicesSlot().Get().BatchRaycast(rays, 3, hits, 0u, false, scratch),
+              0);
 }

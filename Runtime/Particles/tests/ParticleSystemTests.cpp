@@ -70,8 +70,6 @@ std::vector<unsigned char> Snapshot(const ParticleArrays& p) {
     return bytes;
 }
 
-} // namespace
-
 TEST(ParticleSystemSteps, FramesAreCutIntoStepsOfAtMostThirtyMilliseconds) {
     struct Case {
         float dt, step;
@@ -487,3 +485,5 @@ TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
     s->UpdateBounds();
     EXPECT_NEAR(s->GetRuntime().boundsMax.x, 0.71f * 1.0f * 3.0f, 1e-5f);
 }
+
+} // namespace

@@ -40,7 +40,7 @@ public:
         return true;
     }
     int BatchRaycast(const ParticleRay* rays, int rayCount, ParticleRayHit* hits,
-                     uint32_t layerMask, bool) override {
+                     uint32_t layerMask, bool, std::unique_ptr<ParticleRaycastScratch>&) override {
         int count = 0;
         for (int i = 0; i < rayCount; ++i) {
             if (Raycast(rays[i].from, rays[i].to, layerMask, hits[count])) {

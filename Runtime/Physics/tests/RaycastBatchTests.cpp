@@ -3,6 +3,8 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Particles/ParticlePhysicsServices.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticlesModule.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -146,16 +148,83 @@ TEST_F(RaycastBatchTest, ParticlesGetGravityAndHitsThroughTheirSlot) {
     const ParticleRay rays[] = {{41, Vector3f(5, 0, 0), Vector3f(5, 0, 10)},
                                 {42, Vector3f(0, 0, 0), Vector3f(0, 0, 10)}};
     ParticleRayHit hits[2];
-    ASSERT_EQ(services.BatchRaycast(rays, 2, hits, ~0u, false), 1);
-    EXPECT_EQ(hits[0].rayIndex, 42);
-    EXPECT_EQ(hits[0].colliderInstanceID, box->GetInstanceID());
-    EXPECT_NEAR(hits[0].point.z, 4.5f, 1e-4f);
-    EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
+    // A scratch of another implementation is replaced; the batch's own is kept and reused.
+    struct Foreign : ParticleRaycastScratch {};
+    std::unique_ptr<ParticleRaycastScratch> scratch = std::make_unique<Foreign>();
+    for (int round = 0; round < 2; ++round) {
+        const ParticleRaycastScratch* before = scratch.get();
+        ASSERT_EQ(services.BatchRaycast(rays, 2, hits, ~0u, false, scratch), 1);
+        EXPECT_EQ(hits[0].rayIndex, 42);
+        EXPECT_EQ(hits[0].colliderInstanceID, box->GetInstanceID());
+        EXPECT_NEAR(hits[0].point.z, 4.5f, 1e-4f);
+        EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
+        ASSERT_NE(scratch, nullptr);
+        EXPECT_EQ(dynamic_cast<Foreign*>(scratch.get()), nullptr);
+        if (round == 1) {
+            EXPECT_EQ(scratch.get(), before);
+        }
+    }
 
     ParticleRayHit single;
     EXPECT_TRUE(services.Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 10), ~0u, single));
     EXPECT_EQ(single.colliderInstanceID, box->GetInstanceID());
     EXPECT_FALSE(services.Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 3), ~0u, single));
+}
+
+// A particle system with world collision bounces off a real collider through the physics
+// module's batch, and records the hit for "OnParticleCollision".
+class ParticleWorldCollisionTest : public RaycastBatchTest {
+protected:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&PhysicsModule(), &ParticlesModule()};
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        auto* manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
+            PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInContext(kPhysicsManager, manager);
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+};
+
+TEST_F(ParticleWorldCollisionTest, ParticlesBounceOffColliders) {
+    BoxCollider* box = Box(Vector3f(0, 0, 0), 2); // top face at y = 1
+    GameObject* go = CreateGameObject("Sparks", "Transform", "ParticleSystem", nullptr);
+    auto* system =
+        static_cast<ParticleSystem*>(go->QueryComponentExactClass(ParticleSystem::kClassID));
+    system->Pause();
+    system->GetSettings().moveWithTransform = false;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = 1;
+    collision.collisionMessages = true;
+    ParticleArrays& p = system->GetParticles();
+    p.Resize(1);
+    p.position[0] = Vector3f(0, 1.01f, 0);
+    p.velocity[0] = Vector3f(0, -1, 0);
+    p.animatedVelocity[0] = Vector3f::zero();
+    p.rotation[0] = 0.0f;
+    p.size[0] = 1.0f;
+    p.color[0] = 0xFFFFFFFFu;
+    p.randomSeed[0] = 1;
+    p.lifetime[0] = p.startLifetime[0] = 5.0f;
+    system->GetRuntime().playing = true;
+    system->GetRuntime().needsRestart = false;
+    system->GetRuntime().stopEmitting = true;
+    system->AddToManager();
+
+    ParticleSystem::BeginUpdateAll(0.02f);
+    // High quality: one ray per particle, so the system ran in the group the pass waited for.
+    EXPECT_EQ(system->GetRayBudget(), 1);
+    ParticleSystem::EndUpdateAll();
+    ASSERT_EQ(system->GetParticleCount(), 1u);
+    EXPECT_NEAR(system->GetParticles().velocity[0].y, 1.0f, 1e-4f);
+    EXPECT_GT(system->GetParticles().position[0].y, 1.0f);
+    const std::vector<ParticleCollisionEvent>& sent = system->GetCollisionEvents().Previous();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].colliderInstanceID, box->GetInstanceID());
+    EXPECT_NEAR(sent[0].intersection.y, 1.0f, 1e-3f);
 }
 
 } // namespace

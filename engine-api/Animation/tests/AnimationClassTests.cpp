@@ -110,7 +110,8 @@ protected:
 // The bridge's start-up lookup of the event class finds it.
 TEST_F(AnimationClassTest, TheBridgeFindsTheEventClassAtStartUp) {
     EXPECT_EQ(startLog->Count("OndraEngine.AnimationEvent"), 0);
-    EXPECT_EQ(startLog->Count("OndraEngine.Particle"), 1); // a class still missing is logged
+    // a class still missing is logged
+    EXPECT_EQ(startLog->Count("OndraEngine.AnimatorStateInfo"), 1);
 }
 
 TEST_F(AnimationClassTest, PlayQueryAndEnumerateTheSameStateObjects) {

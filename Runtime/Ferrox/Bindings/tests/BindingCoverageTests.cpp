@@ -9,6 +9,7 @@
 #include "Ferrox/InternalCallRegistration.h"
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -55,6 +56,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"sprites", SpriteInternalCalls()});
     tables.push_back({"lights", LightInternalCalls()});
     tables.push_back({"physics", PhysicsInternalCalls()});
+    tables.push_back({"particles", ParticleInternalCalls()});
     tables.push_back({"text", TextInternalCalls()});
     tables.push_back({"immediate-mode GUI", OndraEngine::IMGUIBindingCalls()});
     tables.push_back({"animation curves", OndraEngine::AnimationCurveBindingCalls()});

@@ -1,0 +1,44 @@
+#include "Particles/ParticleSubEmitters.h"
+
+#include "Particles/ParticleSystem.h"
+
+int SubModule::GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const {
+    if (kind < 0 || kind >= kSubEmitterKindCount)
+        return 0;
+    int n = 0;
+    for (int slot = 0; slot < kMaxPerKind; ++slot) {
+        const int32_t id = targets[kind * kMaxPerKind + slot];
+        if (id == 0)
+            continue;
+        Object* object = ResolveInstanceID(id);
+        // An empty, destroyed or foreign reference counts as none.
+        if (object == nullptr || !object->IsDerivedFrom(ParticleSystem::kClassID))
+            continue;
+        out[n++] = static_cast<ParticleSystem*>(object);
+    }
+    return n;
+}
+
+int SubModule::GetAllTargets(ParticleSystem* out[kMaxPerKind * kSubEmitterKindCount]) const {
+    int n = 0;
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
+        n += GetTargets(kind, out + n);
+    return n;
+}
+
+int SubModule::CountTargets(int kind) const {
+    ParticleSystem* found[kMaxPerKind];
+    return GetTargets(kind, found);
+}
+
+void SubModule::SetTarget(int kind, int slot, int32_t instanceID) {
+    if (kind < 0 || kind >= kSubEmitterKindCount || slot < 0 || slot >= kMaxPerKind)
+        return;
+    targets[kind * kMaxPerKind + slot] = instanceID;
+}
+
+int32_t SubModule::GetTarget(int kind, int slot) const {
+    if (kind < 0 || kind >= kSubEmitterKindCount || slot < 0 || slot >= kMaxPerKind)
+        return 0;
+    return targets[kind * kMaxPerKind + slot];
+}

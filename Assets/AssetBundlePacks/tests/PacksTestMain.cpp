@@ -1,0 +1,8 @@
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+namespace {
+void RegisterTestImage(ferrox::Image&) {}
+// Errors are script exception objects: the run time must be up.
+const auto* const kEnvironment = ferrox::harness::AddRuntimeEnvironment(
+    {{"Vorn.Game", &RegisterTestImage}}, ferrox::harness::ClassLibrary::CoreAndServices);
+} // namespace

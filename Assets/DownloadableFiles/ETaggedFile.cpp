@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
@@ -38,6 +39,10 @@ bool IsRegularFile(const std::string& path) {
 } // namespace
 
 void WriteFileWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::error_code code;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, code); // a failure shows at the open
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

@@ -331,7 +331,9 @@ private:
             return Fail(Error(WorkerError::Kind::NullReference, "Response should not be null"));
         if (!WebRequestCommon::IsAcceptedStatus(status)) {
             _headers.reset();
-            return Fail(Error(WorkerError::Kind::NullReference, "Headers should not be null"));
+            return Fail(
+                Error(WorkerError::Kind::NullReference,
+                      "Headers should not be null (HTTP status " + std::to_string(status) + ")"));
         }
         downloadedDataPtr->SeekToBegin();
         FinishStep();

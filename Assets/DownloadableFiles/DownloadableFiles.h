@@ -9,6 +9,7 @@
 #include "Foundation/Async/AOps/Operations.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>

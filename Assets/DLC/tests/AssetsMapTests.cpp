@@ -175,8 +175,9 @@ TEST(AssetsMapParseTest, BadDocumentsFailAndKeepEarlierEntries) {
         map.ParseMap("<AssetsMap><Pack name=\"kept\" hash=\"1\" size=\"3\"/></AssetsMap>");
         const std::string message = ErrorOf([&] { map.ParseMap(c.document); });
         EXPECT_FALSE(message.empty()) << c.document;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(message, c.message);
+        }
         EXPECT_EQ(map.GetPackSize("kept_1"), 3);
     }
 }

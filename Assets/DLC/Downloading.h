@@ -4,6 +4,7 @@
 // (DelayOperation). Main thread only.
 #pragma once
 
+#include "ClientKit/Operations/IOperation.h"
 #include "Foundation/Async/AOps/CoroutineStarter.h"
 #include "Foundation/Async/AOps/Operations.h"
 
@@ -16,12 +17,22 @@ namespace Vorn::ClientKit::DLC {
 
 using PackNames = std::vector<std::string>;
 
-// A downloading operation (also a client-kit operation: Status, Execute, Terminate, ...). Pack
-// names are hashed names (name, "_", hash).
+using ClientKit::Operations::OperationStatus;
+
+// A downloading operation. Pack names are hashed names (name, "_", hash). Its operation side is
+// the client kit's (Status, status changes raised only on a change, Terminate); the members the
+// assets downloader drives are declared here.
 class IAssetsDownloading {
 public:
     using ErrorHandler = std::function<void(const ferrox::ExceptionRef&)>;
+    using StatusHandler = std::function<void(OperationStatus)>;
     virtual ~IAssetsDownloading() = default;
+    virtual OperationStatus Status() = 0;
+    // The handle removes the handler.
+    virtual int add_OnStatusChanged(StatusHandler handler) = 0;
+    virtual void remove_OnStatusChanged(int handle) = 0;
+    // Ends the operation for good (Finalized).
+    virtual void Terminate() = 0;
     // Raised with each error of a pack load; the handle removes the handler.
     virtual int add_onError(ErrorHandler handler) = 0;
     virtual void remove_onError(int handle) = 0;

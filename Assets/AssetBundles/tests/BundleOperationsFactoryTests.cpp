@@ -1,4 +1,5 @@
 #include "AssetBundles/BundleOperationsFactory.h"
+#include "AssetBundles/OnlineRepository.h"
 
 #include "Foundation/Async/AOps/Operation.h"
 
@@ -167,6 +168,40 @@ TEST_F(BundleOperationsFactoryTest, OnlineStepsAndTheCheckAfterADownload) {
 
     places->shipped["s"] = LocalBundleState::RequiresCaching;
     EXPECT_EQ(factory.CheckCompressed("s")->result()->bundleState(), BundleState::Compressed);
+}
+
+TEST(OnlineRepositoryTest, ChecksAndDownloadsIntoTheFolderByTheLastPathComponent) {
+    std::vector<std::string> paths;
+    OnlineRepository online(
+        [](const std::string& url) -> Ptr<DownloadableFiles::FileCheckOperation> {
+            return AOps::Operation::ConstantFunc<Ptr<DownloadableFiles::IFileCheckResult>>(
+                std::make_shared<DownloadableFiles::FileCheckResult>(
+                    url.find("missing") == std::string::npos
+                        ? DownloadableFiles::FileStatus::Available
+                        : DownloadableFiles::FileStatus::NotAvailable,
+                    12, std::nullopt),
+                {});
+        },
+        [&paths](const std::string&,
+                 const std::string& path) -> Ptr<DownloadableFiles::FileDownloadOperation> {
+            paths.push_back(path);
+            return AOps::Operation::ConstantFunc<Ptr<DownloadableFiles::IDownloadProgress>,
+                                                 Ptr<DownloadableFiles::IDownloadToFileResult>>(
+                nullptr, nullptr, {});
+        });
+    auto found = online.Check("http://cdn/a.bundle")->result();
+    EXPECT_EQ(found->remoteBundleState(), RemoteBundleState::Available);
+    EXPECT_EQ(found->remoteBundleSize(), 12);
+    EXPECT_EQ(online.Check("http://cdn/missing.bundle")->result()->remoteBundleState(),
+              RemoteBundleState::NotAvailable);
+
+    online.DownloadToLocalFolder("http://cdn/packs/x/a.bundle?v=2", "/cache/AssetBundles");
+    EXPECT_EQ(paths, std::vector<std::string>{"/cache/AssetBundles/a.bundle"});
+    for (const char* bad : {"http://cdn/packs/", "http://cdn/packs/..", "http://cdn/."})
+        EXPECT_THROW(online.DownloadToLocalFolder(bad, "/cache/AssetBundles"),
+                     ferrox::ScriptException)
+            << bad;
+    EXPECT_EQ(paths.size(), 1u);
 }
 
 } // namespace TARNWICK_TEST_UNIT

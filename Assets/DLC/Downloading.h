@@ -33,6 +33,9 @@ public:
     virtual void remove_OnStatusChanged(int handle) = 0;
     // Ends the operation for good (Finalized).
     virtual void Terminate() = 0;
+    // Fraction 0..1, and the bytes the operation downloads.
+    virtual float Progress() = 0;
+    virtual std::int64_t TotalSize() = 0;
     // Raised with each error of a pack load; the handle removes the handler.
     virtual int add_onError(ErrorHandler handler) = 0;
     virtual void remove_onError(int handle) = 0;

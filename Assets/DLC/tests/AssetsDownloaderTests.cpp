@@ -1,4 +1,5 @@
 #include "DLC/AssetsDownloader.h"
+#include "DLC/PackListLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,12 @@ public:
     }
     void remove_OnStatusChanged(int) override {}
     void Terminate() override { Set(OperationStatus::Finalized, "terminate"); }
-    int add_onError(ErrorHandler) override { return 0; }
+    float Progress() override { return progress; }
+    std::int64_t TotalSize() override { return 10; }
+    int add_onError(ErrorHandler handler) override {
+        errorHandlers.push_back(std::move(handler));
+        return static_cast<int>(errorHandlers.size());
+    }
     void remove_onError(int) override {}
     void StartDownloading() override { Set(OperationStatus::Executing, "start"); }
     void StopDownloading() override { Set(OperationStatus::Pending, "stop"); }
@@ -43,6 +49,8 @@ public:
     std::vector<std::string>* log;
     OperationStatus status = OperationStatus::Pending;
     std::vector<StatusHandler> handlers;
+    std::vector<ErrorHandler> errorHandlers;
+    float progress = 0;
 };
 
 class AssetsDownloaderTest : public ::testing::Test {
@@ -150,6 +158,78 @@ TEST_F(AssetsDownloaderTest, ResolutionsAreKeptByNameAndResetForgetsThem) {
     auto again = std::static_pointer_cast<FakeDownloading>(downloader->RequestDownloading(
         AssetType::Texture, "A1", std::nullopt, QueuePriority::Normal, QueuePosition::Tail));
     EXPECT_EQ(again->packs, PackNames{"a_1"});
+}
+
+class PackListLoaderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<PackListLoader> Make(const PackNames& packs) {
+        return PackListLoader::Create(packs, [this](const std::string& pack) {
+            auto child = std::make_shared<FakeDownloading>(PackNames{pack}, &log);
+            children.push_back(child);
+            return child;
+        });
+    }
+    std::vector<std::shared_ptr<FakeDownloading>> children;
+    std::vector<std::string> log;
+};
+
+TEST_F(PackListLoaderTest, ChildrenRunOneAtATimeAndResumeWhereTheyStopped) {
+    auto list = Make({"a_1", "b_2", "c_3"});
+    std::vector<OperationStatus> seen;
+    list->add_OnStatusChanged([&seen](OperationStatus s) { seen.push_back(s); });
+    EXPECT_TRUE(log.empty()); // nothing starts at construction
+    list->StartDownloading();
+    EXPECT_EQ(children[0]->status, OperationStatus::Executing);
+    EXPECT_EQ(children[1]->status, OperationStatus::Pending);
+    children[0]->progress = 1.0f;
+    children[0]->Set(OperationStatus::Finalized, "done");
+    EXPECT_EQ(children[1]->status, OperationStatus::Executing);
+    children[1]->progress = 0.5f;
+    EXPECT_FLOAT_EQ(list->Progress(), 0.5f);
+
+    list->StopDownloading();
+    EXPECT_EQ(children[1]->status, OperationStatus::Pending);
+    children[1]->progress = 0.0f; // restarted from nothing
+    EXPECT_FLOAT_EQ(list->Progress(), 0.5f);
+    children[2]->Set(OperationStatus::Finalized, "done"); // loaded while stopped: counted
+    EXPECT_EQ(children[1]->status, OperationStatus::Pending);
+    EXPECT_EQ(list->GetRemainingPacks(), PackNames{"b_2"});
+
+    list->StartDownloading(); // resumes with the first pending child
+    EXPECT_EQ(children[1]->status, OperationStatus::Executing);
+    children[1]->Set(OperationStatus::Finalized, "done");
+    EXPECT_EQ(list->Status(), OperationStatus::Finalized);
+    EXPECT_EQ(list->GetLoadedPacks(), (PackNames{"a_1", "c_3", "b_2"}));
+    EXPECT_EQ(seen, (std::vector<OperationStatus>{
+                        OperationStatus::Executing, OperationStatus::Pending,
+                        OperationStatus::Executing, OperationStatus::Finalized}));
+    EXPECT_EQ(list->TotalSize(), 30);
+}
+
+TEST_F(PackListLoaderTest, ErrorsPassOnAndTerminateEndsForGood) {
+    auto list = Make({"a_1", "b_2"});
+    std::vector<std::string> errors;
+    list->add_onError([&errors](const ferrox::ExceptionRef&) { errors.push_back("error"); });
+    children[0]->errorHandlers[0](ferrox::ExceptionRef());
+    EXPECT_EQ(errors.size(), 1u);
+
+    int statusChanges = 0;
+    list->add_OnStatusChanged([&statusChanges](OperationStatus) { ++statusChanges; });
+    bool called = false;
+    list->Terminate([&called, &statusChanges](PackListLoader&) {
+        called = true;
+        EXPECT_EQ(statusChanges, 0); // the callback comes before the change
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(statusChanges, 1);
+    list->StartDownloading();
+    list->Execute();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(list->Status(), OperationStatus::Finalized);
+
+    auto empty = Make({});
+    empty->StartDownloading();
+    EXPECT_EQ(empty->Status(), OperationStatus::Finalized);
 }
 
 } // namespace TARNWICK_TEST_UNIT

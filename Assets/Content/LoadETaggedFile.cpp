@@ -2,7 +2,8 @@
 
 #include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Timer/ITimer.h"
-#include "Content/ETaggedDownload.h"
+#include "DownloadableFiles/FileNotAvailableException.h"
+#include "Foundation/Async/AOps/OperationCanceledException.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -10,6 +11,9 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <cstdio>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Vorn::Tarnwick::Content {
@@ -21,6 +25,36 @@ FERROX_DESCRIBE(LoadETaggedFile) {
     VORN_LOADETAGGEDFILE_FIELDS(FERROX_RECORD_FIELD)
 }
 
+// The transport's answers wait here until the operation's timer update takes them; on the
+// thread that made the pump (the main thread) a callback runs at once.
+class TimerCallbackPump final : public DownloadableFiles::Pump {
+public:
+    void CallOnMainThread(std::function<void()> callback) override {
+        if (!callback)
+            return;
+        if (std::this_thread::get_id() == m_MainThread) {
+            callback();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Queue.push_back(std::move(callback));
+    }
+    void Drain() {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            batch.swap(m_Queue);
+        }
+        for (auto& callback : batch)
+            callback();
+    }
+
+private:
+    std::thread::id m_MainThread = std::this_thread::get_id();
+    std::mutex m_Lock;
+    std::vector<std::function<void()>> m_Queue;
+};
+
 namespace {
 
 void LogException(const ferrox::ExceptionRef& exception) {
@@ -30,11 +64,22 @@ void LogException(const ferrox::ExceptionRef& exception) {
                      nullptr);
 }
 
-ferrox::ExceptionRef ErrorOf(const std::string& message) {
-    return ferrox::CreateException(ferrox::ClassOf<System::Exception>(), message);
+bool IsCancellation(const ferrox::ExceptionRef& error) {
+    return error &&
+           ferrox::IsInstanceOf(error.Get(), ferrox::ClassOf<System::OperationCanceledException>());
+}
+
+bool IsFileError(const ferrox::ExceptionRef& error) {
+    return error && ferrox::IsInstanceOf(error.Get(), ferrox::ClassOf<System::IO::IOException>());
 }
 
 } // namespace
+
+bool IsPlainFileName(const std::string& localName) {
+    if (localName.empty() || localName == "." || localName == "..")
+        return false;
+    return localName.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
 
 LoadETaggedFile::LoadETaggedFile() = default;
 LoadETaggedFile::~LoadETaggedFile() = default;
@@ -44,7 +89,7 @@ LoadETaggedFile::New(ferrox::StringRef url, ferrox::StringRef localName,
                      ferrox::Ref<BytesHandler> onLoaded, ferrox::Ref<ErrorHandler> onError,
                      ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> issueDispatcher,
                      ferrox::Ref<ClientKit::Issues::IssueFactory> issueFactory,
-                     ferrox::StringRef folder) {
+                     ferrox::StringRef folder, FileFactory files) {
     ferrox::Ref<LoadETaggedFile> operation = ferrox::New<LoadETaggedFile>();
     operation->_url = std::move(url);
     operation->_localName = std::move(localName);
@@ -55,6 +100,15 @@ LoadETaggedFile::New(ferrox::StringRef url, ferrox::StringRef localName,
     operation->_issueFactory = std::move(issueFactory);
     operation->_folder = std::move(folder);
     operation->_status = OperationStatus::Pending;
+    if (!files)
+        files = [](const std::string& fileUrl, const std::string& localPath,
+                   const std::shared_ptr<DownloadableFiles::Pump>& pump) {
+            return std::make_shared<ETaggedFiles::ETaggedFile>(
+                fileUrl, localPath, DownloadableFiles::MakeDownloadToStreamFactory(pump),
+                DownloadableFiles::MakeFileCheckFactory(pump));
+        };
+    operation->m_Files = std::move(files);
+    operation->m_Pump = std::make_shared<TimerCallbackPump>();
     return operation;
 }
 
@@ -78,6 +132,8 @@ void LoadETaggedFile::SetStatus(OperationStatus status) {
 void LoadETaggedFile::Subscribe(bool on) {
     auto* timer = dynamic_cast<ClientKit::Common::ITimer*>(_timer.Get());
     if (on) {
+        if (_update)
+            return;
         if (!timer)
             ferrox::Throw<System::NullReferenceException>("LoadETaggedFile has no timer");
         auto update = ClientKit::Common::UpdateHandler::Create<&LoadETaggedFile::Update>(
@@ -91,10 +147,17 @@ void LoadETaggedFile::Subscribe(bool on) {
     }
 }
 
+std::string LoadETaggedFile::LocalPath() const {
+    return (_folder ? ferrox::ToUtf8(_folder.Get()) : std::string()) + "/" +
+           (_localName ? ferrox::ToUtf8(_localName.Get()) : std::string());
+}
+
 void LoadETaggedFile::Execute() {
-    ferrox::Ref<LoadETaggedFile> keep(this);
+    ferrox::Ref<LoadETaggedFile> self(this);
     SetStatus(OperationStatus::Executing);
     m_Downloaded = false;
+    m_Check.reset();
+    m_Download.reset();
     const std::string localName = _localName ? ferrox::ToUtf8(_localName.Get()) : std::string();
     if (!IsPlainFileName(localName)) {
         // The name comes from configuration: a path would write outside the cache folder.
@@ -106,27 +169,56 @@ void LoadETaggedFile::Execute() {
         SetStatus(OperationStatus::Finalized);
         return;
     }
-    const std::string url = _url ? ferrox::ToUtf8(_url.Get()) : std::string();
-    const std::string folder = _folder ? ferrox::ToUtf8(_folder.Get()) : std::string();
-    m_Download = std::make_unique<ETaggedDownload>(url, folder, localName);
     Subscribe(true);
+    const std::string url = _url ? ferrox::ToUtf8(_url.Get()) : std::string();
+    const ferrox::ExceptionRef error = AOps::Capture([&] {
+        m_File = m_Files(url, LocalPath(), m_Pump);
+        _stage = Stage::Check;
+        m_Check = m_File->Check();
+    });
+    if (error)
+        return Failed(error, kDownloadingFailedIssue);
+    m_Check->add_finished([self] { self->HandleCheckFinished(); });
 }
 
 void LoadETaggedFile::Update() {
-    if (!m_Download || !m_Download->Done())
-        return;
     ferrox::Ref<LoadETaggedFile> keep(this);
-    Subscribe(false);
-    std::unique_ptr<ETaggedDownload> download = std::move(m_Download);
-    const ETaggedOutcome& outcome = download->Outcome();
-    m_Downloaded = outcome.downloaded;
-    if (outcome.ok)
-        Loaded(outcome.bytes);
-    else
-        Failed(ErrorOf(outcome.error));
+    m_Pump->Drain();
 }
 
-void LoadETaggedFile::Loaded(const std::vector<std::uint8_t>& bytes) {
+void LoadETaggedFile::HandleCheckFinished() {
+    if (_status != OperationStatus::Executing || !m_Check)
+        return;
+    if (ferrox::ExceptionRef error = m_Check->exception())
+        return IsCancellation(error) ? CancelFinalize() : Failed(error, kDownloadingFailedIssue);
+    if (m_Check->result() && m_Check->result()->isUpToDateLocally())
+        return LoadAndFinalize();
+    // Outdated, missing here, or the server's answer unknown: download (a failure raises the
+    // issue).
+    ferrox::Ref<LoadETaggedFile> self(this);
+    _stage = Stage::Download;
+    m_Download = m_File->Download();
+    m_Download->add_finished([self] { self->HandleDownloadFinished(); });
+}
+
+void LoadETaggedFile::HandleDownloadFinished() {
+    if (_status != OperationStatus::Executing || !m_Download)
+        return;
+    if (ferrox::ExceptionRef error = m_Download->exception()) {
+        if (IsCancellation(error))
+            return CancelFinalize();
+        return Failed(error, IsFileError(error) ? kFileErrorIssue : kDownloadingFailedIssue);
+    }
+    m_Downloaded = true;
+    LoadAndFinalize();
+}
+
+void LoadETaggedFile::LoadAndFinalize() {
+    ferrox::Ref<LoadETaggedFile> keep(this);
+    Subscribe(false);
+    std::vector<std::uint8_t> bytes;
+    if (ferrox::ExceptionRef error = AOps::Capture([&] { bytes = m_File->ReadLocal(); }))
+        return Failed(error, kFileErrorIssue);
     auto array = ferrox::ArrayRef<std::uint8_t>::New(static_cast<std::int32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), array.begin());
     try {
@@ -135,34 +227,53 @@ void LoadETaggedFile::Loaded(const std::vector<std::uint8_t>& bytes) {
     } catch (const ferrox::ScriptException& e) {
         // The copy could not be used: log it, and make the next load fetch it afresh.
         LogException(e.GetRef());
-        ETaggedDownload::DropStoredTag(ferrox::ToUtf8(_folder.Get()),
-                                       ferrox::ToUtf8(_localName.Get()));
-        RaiseIssue(ferrox::ExceptionMessage(e.Get()));
+        std::remove((LocalPath() + ".tag").c_str());
+        std::remove((LocalPath() + ".etag").c_str());
+        RaiseIssue(kDownloadingFailedIssue, e.GetRef());
         return;
     }
+    m_Check.reset();
+    m_Download.reset();
     SetStatus(OperationStatus::Finalized);
 }
 
-void LoadETaggedFile::Failed(const ferrox::ExceptionRef& error) {
+void LoadETaggedFile::CancelFinalize() {
+    ferrox::Ref<LoadETaggedFile> keep(this);
+    Subscribe(false);
+    m_Check.reset();
+    m_Download.reset();
+    SetStatus(OperationStatus::Finalized);
+    if (ferrox::Ref<ClientKit::Operations::TerminatedHandler> onTerminated =
+            std::exchange(_onTerminated, {}))
+        onTerminated->Invoke(ferrox::ObjectRef(this));
+}
+
+void LoadETaggedFile::Failed(const ferrox::ExceptionRef& error, const char* issueKey) {
+    ferrox::Ref<LoadETaggedFile> keep(this);
+    Subscribe(false);
     try {
         if (ferrox::Ref<ErrorHandler> onError = _onError)
             onError->Invoke(error);
     } catch (const ferrox::ScriptException& e) {
         LogException(e.GetRef());
     }
-    RaiseIssue(ferrox::ExceptionMessage(error.Get()));
+    RaiseIssue(issueKey, error);
 }
 
-void LoadETaggedFile::RaiseIssue(const std::string& details) {
+void LoadETaggedFile::RaiseIssue(const char* key, const ferrox::ExceptionRef& error) {
     auto* dispatcher = dynamic_cast<ClientKit::Issues::IIssueDispatcher*>(_issueDispatcher.Get());
     if (!dispatcher || !_issueFactory) {
         SetStatus(OperationStatus::Finalized);
         return;
     }
     ferrox::Ref<LoadETaggedFile> self(this);
-    ferrox::Ref<ClientKit::Issues::Issue> issue =
-        _issueFactory->Invoke(ferrox::NewString(kLoadFailedIssue));
-    issue->Details = ferrox::NewString(details);
+    ferrox::Ref<ClientKit::Issues::Issue> issue = _issueFactory->Invoke(ferrox::NewString(key));
+    const std::string stack = error ? ferrox::ToUtf8(error->get_StackTrace().Get()) : "";
+    issue->Details = ferrox::NewString(
+        std::string("LoadETaggedFile.") + (_stage == Stage::Check ? "Check" : "Download") +
+        ":\nTarget: " + LocalPath() + "\n, Source: " + ferrox::ToUtf8(_url.Get()) +
+        "\n, Message: " + (error ? ferrox::ExceptionMessage(error.Get()) : "") +
+        "\n, Stack: " + stack + "\n");
     issue->SourceName = Name();
     issue->SourceCode = Code();
     issue->CanBeRetried = true;
@@ -175,25 +286,29 @@ void LoadETaggedFile::RaiseIssue(const std::string& details) {
 }
 
 void LoadETaggedFile::Retry() {
-    if (_status == OperationStatus::Executing && !m_Download)
-        SetStatus(OperationStatus::Pending); // the queue executes it again
+    if (_status == OperationStatus::Executing)
+        Execute();
 }
 
 void LoadETaggedFile::Skip() {
-    if (!m_Download)
+    if (_status == OperationStatus::Executing) {
+        m_Check.reset();
+        m_Download.reset();
         SetStatus(OperationStatus::Finalized);
+    }
 }
 
 void LoadETaggedFile::Terminate(
     ferrox::Ref<ClientKit::Operations::TerminatedHandler> onTerminated) {
     ferrox::Ref<LoadETaggedFile> keep(this);
-    if (m_Download)
+    _onTerminated = std::move(onTerminated);
+    // The cancellation comes back through the finish handlers, which finalize.
+    if (m_Download && !m_Download->isFinished())
         m_Download->Cancel();
-    m_Download.reset();
-    Subscribe(false);
-    SetStatus(OperationStatus::Finalized);
-    if (onTerminated)
-        onTerminated->Invoke(ferrox::ObjectRef(this));
+    else if (m_Check && !m_Check->isFinished())
+        m_Check->Cancel();
+    if (_status != OperationStatus::Finalized || _onTerminated)
+        CancelFinalize();
 }
 
 float LoadETaggedFile::Progress() {
@@ -202,12 +317,13 @@ float LoadETaggedFile::Progress() {
         return 0.0f;
     case OperationStatus::Finalized:
         return 1.0f;
-    default:
-        return 0.5f;
+    case OperationStatus::Executing:
+        return m_Download ? 0.5f : m_Check ? CHECK_PROGRESS : 1.0f;
     }
+    ferrox::corlib::ThrowInvalidOperation("Unhandlded state");
 }
 
-void RegisterETaggedFileServices(DI::Container* container) {
+void LoadETaggedFileRegistration::Register(DI::Container* container) {
     container
         ->Register<LoadETaggedFile::Factory>([](ferrox::Ref<DI::Container> c) {
             return LoadETaggedFile::Factory::Bind(
@@ -231,6 +347,11 @@ void RegisterETaggedFileServices(DI::Container* container) {
 }
 
 void RegisterContentClasses(ferrox::Image& image) {
+    // The transport's errors: cancellation and a missing file, unless an image has them.
+    if (!ferrox::ClassOf<System::OperationCanceledException>())
+        AOps::RegisterAOpsClasses(image);
+    if (!ferrox::ClassOf<DownloadableFiles::FileNotAvailableException>())
+        DownloadableFiles::RegisterDownloadableFilesClasses(image);
     ferrox::RegisterClass<LoadETaggedFile>(image, "Vorn.Tarnwick.Content");
 }
 

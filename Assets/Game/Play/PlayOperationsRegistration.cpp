@@ -5,6 +5,7 @@
 #include "ClientKit/Timer/FactoryFactory.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
+#include "Content/LoadETaggedFile.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Play/PlayOrders.h"
@@ -21,6 +22,7 @@ FERROX_DESCRIBE(PlayOperationsRegistration) {
 
 void PlayOperationsRegistration::Register(DI::Container* container) {
     RegisterPlayOrdersServices(container);
+    Content::LoadETaggedFileRegistration::Register(container);
     Game::Play::RegisterSystemOperations(container);
 }
 

@@ -1,8 +1,9 @@
 // Vorn.Tarnwick.Registry.PlayOperationsRegistration: the default registration of the play
 // operations. It registers IPlayOrders (a new PlayOrders from the container's IOperationsQueue,
 // IFactoryFactory, OrderExecutor, IPlayInfo, PlayRules, ISerializer, ITimer, the bool
-// "useOfflineEmulation", GameEvents and IPlayerPrefsWrapper), ISystemOperations and
-// IWorldRequests (RegisterSystemOperations), each scoped to the container hierarchy.
+// "useOfflineEmulation", GameEvents and IPlayerPrefsWrapper), the e-tagged file load's factory
+// (Content::LoadETaggedFileRegistration), ISystemOperations and IWorldRequests
+// (RegisterSystemOperations), each scoped to the container hierarchy.
 #pragma once
 
 #include "Foundation/DI/Interfaces.h"

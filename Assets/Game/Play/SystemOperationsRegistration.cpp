@@ -13,8 +13,6 @@
 namespace Vorn::Tarnwick::Game::Play {
 
 void RegisterSystemOperations(DI::Container* container) {
-    if (!container->TryResolve<Content::LoadETaggedFile::Factory>())
-        Content::RegisterETaggedFileServices(container);
     container
         ->Register<ISystemOperations>([](ferrox::Ref<DI::Container> c) -> ferrox::ObjectRef {
             auto operations =

@@ -12,8 +12,8 @@ namespace Vorn::Tarnwick::Game::Play {
 // container's IVornOnPort, IOperationsQueue, IFactoryFactory, OrderExecutor, ISerializer,
 // ITimer, the bool "useOfflineEmulation" and the ConfigEventFactory (when registered; without
 // it the loads report to no analytics), and IWorldRequests as a new WorldRequests from the
-// IOperationsQueue and the IFactoryFactory. Also registers the e-tagged file operation's
-// factory (LoadETaggedFile.Factory) unless the container already has one.
+// IOperationsQueue and the IFactoryFactory. The e-tagged file operation's factory
+// (LoadETaggedFile.Factory) comes from Content::LoadETaggedFileRegistration.
 void RegisterSystemOperations(DI::Container* container);
 
 } // namespace Vorn::Tarnwick::Game::Play

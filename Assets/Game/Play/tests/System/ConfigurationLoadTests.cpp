@@ -84,9 +84,9 @@ TEST_F(ConfigurationLoadTest, TheFileIsDownloadedAgainOnlyWhenItsETagChanged) {
     ASSERT_TRUE(RunToEnd(first));
     EXPECT_TRUE(AsLoad(first).Downloaded());
     EXPECT_EQ(ReadFile(cache + "/client.conf"), "first");
-    EXPECT_FALSE(ReadFile(cache + "/client.conf.etag").empty());
+    EXPECT_FALSE(ReadFile(cache + "/client.conf.tag").empty());
 
-    // Unchanged: the server answers 304 and the stored copy is handed on.
+    // Unchanged: the HEAD answers the stored tag and the stored copy is handed on.
     auto second = Ops().LoadConfiguration(Str(url), Str("client.conf"), RecordText());
     ASSERT_TRUE(RunToEnd(second));
     EXPECT_FALSE(AsLoad(second).Downloaded());
@@ -98,7 +98,9 @@ TEST_F(ConfigurationLoadTest, TheFileIsDownloadedAgainOnlyWhenItsETagChanged) {
     EXPECT_TRUE(AsLoad(third).Downloaded());
 
     EXPECT_EQ(g_Seen, (Strings{"text first", "text first", "text second"}));
-    EXPECT_EQ(ServerLog(), (Strings{"/client.conf 200", "/client.conf 304", "/client.conf 200"}));
+    EXPECT_EQ(ServerLog(),
+              (Strings{"HEAD /client.conf 200", "/client.conf 200", "HEAD /client.conf 200",
+                       "HEAD /client.conf 200", "/client.conf 200"}));
     EXPECT_EQ(g_ConfigEvents, (Strings{"start " + url, "success " + url, "start " + url,
                                        "success " + url, "start " + url, "success " + url}));
     EXPECT_TRUE(issues.shown.empty());
@@ -115,24 +117,25 @@ TEST_F(ConfigurationLoadTest, ALostLocalCopyIsDownloadedAgainDespiteItsStoredTag
     ASSERT_TRUE(RunToEnd(second));
     EXPECT_TRUE(AsLoad(second).Downloaded());
     EXPECT_EQ(g_Seen, (Strings{"text <map/>", "text <map/>"}));
-    EXPECT_EQ(ServerLog(), (Strings{"/assetsMap.xml 200", "/assetsMap.xml 200"}));
+    EXPECT_EQ(ServerLog(), (Strings{"HEAD /assetsMap.xml 200", "/assetsMap.xml 200",
+                                    "HEAD /assetsMap.xml 200", "/assetsMap.xml 200"}));
 }
 
-// A server that names no e-tag leaves no stored tag: every load downloads the file again, and
-// the old tag of the copy is gone once a new copy replaced it.
+// A server that names no e-tag: the stored tag is the address and date text, which no HEAD
+// answer ever equals, so every load downloads the file again.
 TEST_F(ConfigurationLoadTest, AFileServedWithoutAnETagIsDownloadedEveryTime) {
     Serve("client.conf", "tagged");
     auto tagged =
         Ops().LoadConfiguration(Str(Url("client.conf")), Str("client.conf"), RecordText());
     ASSERT_TRUE(RunToEnd(tagged));
-    ASSERT_TRUE(std::filesystem::exists(cache + "/client.conf.etag"));
+    ASSERT_TRUE(std::filesystem::exists(cache + "/client.conf.tag"));
     Serve("client.conf", "untagged");
     for (int i = 0; i < 2; ++i) {
         auto load = Ops().LoadConfiguration(Str(Url("untagged/client.conf")), Str("client.conf"),
                                             RecordText());
         ASSERT_TRUE(RunToEnd(load));
         EXPECT_TRUE(AsLoad(load).Downloaded());
-        EXPECT_FALSE(std::filesystem::exists(cache + "/client.conf.etag"));
+        EXPECT_EQ(ReadFile(cache + "/client.conf.tag").rfind("URL: ", 0), 0u);
     }
     EXPECT_EQ(g_Seen, (Strings{"text tagged", "text untagged", "text untagged"}));
 }
@@ -185,9 +188,10 @@ TEST_F(ConfigurationLoadTest, AnUnusableFileIsReportedAsFailedOnceAndRaisedToThe
             EXPECT_NE(g_ConfigEvents[1].find("the caller refused the text"), std::string::npos);
         }
         EXPECT_TRUE(LoggedException(c.raisingCaller ? "the caller refused the text" : ""));
-        EXPECT_EQ(ferrox::ToUtf8(issues.shown[0]->IssueName.Get()), Content::kLoadFailedIssue);
+        EXPECT_EQ(ferrox::ToUtf8(issues.shown[0]->IssueName.Get()),
+                  Content::kDownloadingFailedIssue);
         EXPECT_TRUE(issues.shown[0]->CanBeRetried);
-        EXPECT_FALSE(std::filesystem::exists(cache + "/" + c.name + ".etag"));
+        EXPECT_FALSE(std::filesystem::exists(cache + "/" + c.name + ".tag"));
         // Skipping ends the load; nothing more is reported.
         issues.Answer(ClientKit::Issues::IssueDialogResult::Skip);
         ASSERT_TRUE(RunToEnd(load));
@@ -209,7 +213,8 @@ TEST_F(ConfigurationLoadTest, AFailedDownloadReachesTheErrorCallbackAndRetryLoad
     ASSERT_TRUE(RunToEnd(load));
     EXPECT_EQ(g_Seen, (Strings{"text here now"}));
     EXPECT_EQ(g_ConfigEvents.back(), "success " + url);
-    EXPECT_EQ(ServerLog(), (Strings{"/late.conf 404", "/late.conf 200"}));
+    EXPECT_EQ(ServerLog(), (Strings{"HEAD /late.conf 404", "/late.conf 404", "HEAD /late.conf 200",
+                                    "/late.conf 200"}));
 }
 
 TEST_F(ConfigurationLoadTest, ServerAndNetworkErrorsReachTheErrorCallbackWithTheirCause) {

@@ -260,6 +260,7 @@ TEST_F(SystemRequestTest, AReplyOfAnotherClassReachesTheCallerAsAFailure) {
             EXPECT_EQ(g_EngineLog[0].rfind("0 The reply to", 0), 0u) << g_EngineLog[0]; // an error
         }
         container = DI::Container::New(container); // a fresh hierarchy instance next round
+        Content::LoadETaggedFileRegistration::Register(container.Get());
         RegisterSystemOperations(container.Get());
     }
     EXPECT_EQ(g_LocalExecutions, 0);

@@ -12,6 +12,7 @@
 #include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "Content/LoadETaggedFile.h"
+#include "DownloadableFiles/DownloadableFiles.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
@@ -123,27 +124,34 @@ import hashlib, http.server, os, sys, time
 root, log = sys.argv[1], sys.argv[2]
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.0'
+    head = False
     def answer(self, code, body=b'', tag=None):
         # Logged before the answer goes out, so a client that has its answer sees the line.
-        with open(log, 'a') as f: f.write('%s %d\n' % (self.path, code))
+        # The path without its cache-busting query; a HEAD is marked as such.
+        with open(log, 'a') as f:
+            f.write('%s%s %d\n' % ('HEAD ' if self.head else '', self.path.split('?')[0], code))
         self.send_response(code)
         if tag: self.send_header('ETag', tag)
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
-        if body: self.wfile.write(body)
+        if body and not self.head: self.wfile.write(body)
+    def do_HEAD(self):
+        self.head = True
+        self.do_GET()
     def do_GET(self):
-        if self.path.startswith('/status/'):
-            return self.answer(int(self.path.split('/')[2]))
-        if self.path.startswith('/slow/'):
+        path = self.path.split('?')[0]
+        if path.startswith('/status/'):
+            return self.answer(int(path.split('/')[2]))
+        if path.startswith('/slow/'):
             time.sleep(30)
             return self.answer(200, b'late')
-        name = os.path.basename(self.path)
-        if self.path.startswith('/untagged/'):
+        name = os.path.basename(path)
+        if path.startswith('/untagged/'):
             return self.answer(200, open(os.path.join(root, name), 'rb').read())
-        path = os.path.join(root, name)
-        if not os.path.isfile(path):
+        full = os.path.join(root, name)
+        if not os.path.isfile(full):
             return self.answer(404)
-        data = open(path, 'rb').read()
+        data = open(full, 'rb').read()
         tag = '"%s"' % hashlib.sha256(data).hexdigest()[:16]
         if self.headers.get('If-None-Match') == tag:
             return self.answer(304, tag=tag)
@@ -213,6 +221,10 @@ void SystemWorld::SetUp() {
     cache = root + "/cache";
     std::filesystem::create_directories(served);
     StartServer();
+    // The test server speaks plain http on the loopback.
+    DownloadableFiles::TransportSettings transport;
+    transport.allowPlainHttp = true;
+    DownloadableFiles::SetTransportSettings(transport);
 
     auto serializer = ClientKit::Serialization::MarlJSONSerializer::New(
         {},
@@ -279,10 +291,12 @@ void SystemWorld::SetUp() {
     });
     ClientKit::Orders::RegisterOrderCommandServices(container.Get());
     Commands::RegisterGameServerCommandServices(container.Get());
+    Content::LoadETaggedFileRegistration::Register(container.Get());
     RegisterSystemOperations(container.Get());
 }
 
 void SystemWorld::TearDown() {
+    DownloadableFiles::SetTransportSettings({});
     container = {};
     s_Port = s_Timer = s_Dispatcher = s_Queue = s_Serializer = s_Executor = s_Logger = s_ABTest =
         s_Version = {};

@@ -1,0 +1,123 @@
+#include "AssetBundles/BundleOperationsFactory.h"
+
+#include "AssetBundles/BundleRepository.h"
+#include "Foundation/Async/AOps/Operation.h"
+#include "Foundation/Async/AOps/Transformation.h"
+#include "ferrox/corlib/System/Exceptions.h"
+
+namespace Vorn::AssetBundles {
+
+namespace {
+
+Ptr<IBundleCheckResult> FromLocal(const Ptr<ILocalCheckResult>& local) {
+    return local ? std::make_shared<BundleCheckResult>(*local)
+                 : std::make_shared<BundleCheckResult>(BundleState::Unknown, std::nullopt);
+}
+bool IsReady(const Ptr<ILocalCheckResult>& local) {
+    return local && local->localBundleState() == LocalBundleState::Ready;
+}
+Ptr<DecompressOperation> DoneDecompressing() {
+    return AOps::Operation::ConstantAction<Ptr<IProgress>>(std::make_shared<PresetProgress>(1.0f),
+                                                           {});
+}
+Ptr<LoadOperation> Loaded(Ptr<IBundle> bundle) {
+    return AOps::Operation::ConstantFunc<Ptr<IProgress>, Ptr<IBundle>>(
+        std::make_shared<PresetProgress>(1.0f), std::move(bundle), {});
+}
+
+} // namespace
+
+Ptr<IBundleCheckResult> BundleOperationsFactory::CheckReady(const std::string& fileName) {
+    if (Ptr<ILocalCheckResult> local = _localRepository->Check(fileName); IsReady(local))
+        return FromLocal(local);
+    if (Ptr<ILocalCheckResult> shipped = _streamingAssetsRepository->CheckReady(fileName);
+        IsReady(shipped))
+        return FromLocal(shipped);
+    if (_ondraCache->Check(fileName))
+        return std::make_shared<BundleCheckResult>(BundleState::Ready, std::nullopt);
+    return std::make_shared<BundleCheckResult>(BundleState::Unknown, std::nullopt);
+}
+
+Ptr<CheckOperation> BundleOperationsFactory::CheckCompressed(const std::string& fileName) {
+    Ptr<ILocalCheckResult> local = _localRepository->Check(fileName);
+    if (local && local->localBundleState() != LocalBundleState::Absent)
+        return AOps::Operation::ConstantFunc<Ptr<IBundleCheckResult>>(FromLocal(local), {});
+    using T = AOps::IFunc<Ptr<ILocalCheckResult>>;
+    return AOps::Transformation::ToFunc(_streamingAssetsRepository->CheckCompressed(fileName),
+                                        [](const Ptr<T>& o) { return FromLocal(o->result()); });
+}
+
+Ptr<CheckOperation> BundleOperationsFactory::CheckOnline(const std::string& url) {
+    using T = AOps::IFunc<Ptr<IRemoteCheckResult>>;
+    return AOps::Transformation::ToFunc(
+        _onlineRepository->Check(url), [](const Ptr<T>& o) -> Ptr<IBundleCheckResult> {
+            Ptr<IRemoteCheckResult> remote = o->result();
+            if (!remote)
+                return std::make_shared<BundleCheckResult>(BundleState::Unknown, std::nullopt);
+            return std::make_shared<BundleCheckResult>(*remote);
+        });
+}
+
+Ptr<DownloadOperation> BundleOperationsFactory::Download(const std::string& url) {
+    using T = AOps::IAction<Ptr<DownloadableFiles::IDownloadProgress>>;
+    Ptr<ILocalRepository> local = _localRepository;
+    const std::string fileName = BundleRepository::FileNameOfUrl(url);
+    return AOps::Transformation::ToFunc(
+        _onlineRepository->DownloadToLocalFolder(url, local->path()),
+        [](const Ptr<T>& o) { return o->progress(); },
+        [local, fileName](const Ptr<T>&) { return FromLocal(local->Check(fileName)); });
+}
+
+Ptr<DecompressOperation> BundleOperationsFactory::Decompress(const std::string& fileName) {
+    Ptr<DecompressOperation> operation;
+    const AOps::Error error = AOps::Capture([&] {
+        Ptr<ILocalCheckResult> local = _localRepository->Check(fileName);
+        switch (local ? local->localBundleState() : LocalBundleState::Absent) {
+        case LocalBundleState::Ready:
+            operation = DoneDecompressing();
+            return;
+        case LocalBundleState::Compressed:
+            operation = _localRepository->Decompress(fileName);
+            return;
+        case LocalBundleState::RequiresCaching:
+            operation = _localRepository->Cache(fileName);
+            return;
+        case LocalBundleState::Absent:
+            break;
+        }
+        Ptr<ILocalCheckResult> shipped = _streamingAssetsRepository->CheckReady(fileName);
+        const LocalBundleState state =
+            shipped ? shipped->localBundleState() : LocalBundleState::Absent;
+        if (state == LocalBundleState::Ready)
+            operation = DoneDecompressing();
+        else if (state == LocalBundleState::Compressed)
+            operation = _streamingAssetsRepository->Decompress(fileName, _localRepository->path());
+        else
+            operation = _streamingAssetsRepository->Cache(fileName);
+    });
+    if (error || !operation)
+        return AOps::Operation::ConstantAction<Ptr<IProgress>>(
+            nullptr, error ? error
+                           : ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(),
+                                                           "No decompression for " + fileName));
+    return operation;
+}
+
+Ptr<LoadOperation> BundleOperationsFactory::Load(const std::string& fileName) {
+    Ptr<LoadOperation> operation;
+    const AOps::Error error = AOps::Capture([&] {
+        if (IsReady(_localRepository->Check(fileName)))
+            operation = Loaded(_localRepository->Load(fileName));
+        else if (IsReady(_streamingAssetsRepository->CheckReady(fileName)))
+            operation = Loaded(_streamingAssetsRepository->Load(fileName));
+        else if (_ondraCache->Check(fileName))
+            operation = _ondraCache->Load(fileName);
+        else
+            ferrox::Throw<System::Exception>("Can't load asset bundle " + fileName);
+    });
+    if (error || !operation)
+        return AOps::Operation::ConstantFunc<Ptr<IProgress>, Ptr<IBundle>>(nullptr, nullptr, error);
+    return operation;
+}
+
+} // namespace Vorn::AssetBundles

@@ -343,6 +343,15 @@ void StorageManagerImplementation::WriteToLocationImpl(const std::string& path, 
 }
 
 Bytes StorageManagerImplementation::ReadFromLocationImpl(const std::string& path) {
+    Bytes result;
+    ReadFromLocationImpl(
+        path, [&result](Bytes& data) { result = std::move(data); }, true);
+    return result;
+}
+
+void StorageManagerImplementation::ReadFromLocationImpl(const std::string& path,
+                                                        const std::function<void(Bytes&)>& accept,
+                                                        bool checkHash) {
     std::vector<SaveFileInfo> infos = ReadSaveFileInfo(path);
     if (std::none_of(infos.begin(), infos.end(), [](const SaveFileInfo& i) { return i.loaded; }))
         throw StorageManager::StorageManagerExceptionList(
@@ -351,11 +360,12 @@ Bytes StorageManagerImplementation::ReadFromLocationImpl(const std::string& path
     for (SaveFileInfo& info : infos) {
         try {
             Bytes data = ReadFile(info.filepath());
-            if (Sha256(data.data(), data.size()) != info.hash)
+            if (checkHash && Sha256(data.data(), data.size()) != info.hash)
                 throw StorageManager::StorageManagerException("Hash Check Failed");
+            accept(data);
             if (firstError)
                 Report("BackupUsed", path, {*firstError});
-            return data;
+            return;
         } catch (...) {
             if (!firstError)
                 firstError = StorageManager::CaptureCurrent();
@@ -487,8 +497,13 @@ void StorageManager::WriteToLocation(const std::string& path, const std::string&
 }
 
 void StorageManager::WriteToLocation(const std::string& path, const Bytes& data) {
+    WriteToLocationFrom(path, [&data]() -> const Bytes& { return data; });
+}
+
+void StorageManager::WriteToLocationFrom(const std::string& path,
+                                         const std::function<Bytes()>& make) {
     try {
-        StorageManagerImplementation::WriteToLocationImpl(path, data);
+        StorageManagerImplementation::WriteToLocationImpl(path, make());
     } catch (const StorageManagerExceptionList& list) {
         Report("WriteFailed", path, list.exceptionList);
         list.RaiseFirst();
@@ -529,6 +544,59 @@ Bytes StorageManager::ReadFromLocation(const std::string& path) {
         Report("ReadFailed", path, list.exceptionList);
         list.RaiseFirst();
     }
+}
+
+void StorageManager::ReadXmlWith(const std::string& nameOrPath, bool isName, const Accept& accept,
+                                 bool checkHash) {
+    const std::string path = isName ? GetLocationForName(nameOrPath) : nameOrPath;
+    try {
+        StorageManagerImplementation::ReadFromLocationImpl(path, accept, checkHash);
+    } catch (const StorageManagerExceptionList& list) {
+        if (list.hashNotFound) {
+            try {
+                const std::string plain =
+                    isName ? Combine(EnginePersistentDataPath(), nameOrPath) : nameOrPath;
+                Bytes data = checkHash
+                                 ? FallBackStorageManager::ReadFromLocation(plain)
+                                 : FallBackStorageManager::ReadFromLocationWithoutChecking(plain);
+                accept(data);
+                return;
+            } catch (...) {
+                list.RaiseFirst();
+            }
+        }
+        Report("ReadFailed", path, list.exceptionList);
+        list.RaiseFirst();
+    }
+}
+
+namespace {
+std::any ReadAny(const std::string& nameOrPath, bool isName, const StorageManager::XmlType& type,
+                 bool checkHash,
+                 void (*read)(const std::string&, bool, const std::function<void(Bytes&)>&, bool)) {
+    std::any value;
+    read(
+        nameOrPath, isName, [&value, &type](Bytes& bytes) { value = type.Deserialize(bytes); },
+        checkHash);
+    return value;
+}
+} // namespace
+
+std::any StorageManager::ReadXml(const std::string& name, const XmlType& type) {
+    return ReadAny(name, true, type, true, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlFromLocation(const std::string& path, const XmlType& type) {
+    return ReadAny(path, false, type, true, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlWithoutChecking(const std::string& name, const XmlType& type) {
+    return ReadAny(name, true, type, false, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                            const XmlType& type) {
+    return ReadAny(path, false, type, false, &ReadXmlWith);
 }
 
 bool StorageManager::Exists(const std::string& name) {
@@ -628,6 +696,27 @@ Bytes StorageManager::FallBackStorageManager::ReadWithoutChecking(const std::str
 Bytes StorageManager::FallBackStorageManager::ReadFromLocationWithoutChecking(
     const std::string& path) {
     return StorageManagerImplementation::ReadFile(path);
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXml(const std::string& name,
+                                                         const XmlType& type) {
+    return type.Deserialize(Read(name));
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXmlFromLocation(const std::string& path,
+                                                                     const XmlType& type) {
+    return type.Deserialize(ReadFromLocation(path));
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXmlWithoutChecking(const std::string& name,
+                                                                        const XmlType& type) {
+    return type.Deserialize(ReadWithoutChecking(name));
+}
+
+std::any
+StorageManager::FallBackStorageManager::ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                                           const XmlType& type) {
+    return type.Deserialize(ReadFromLocationWithoutChecking(path));
 }
 
 } // namespace Vorn

@@ -46,7 +46,8 @@ bool IsTextNode(int type) {
 } // namespace
 
 std::string LocalizedString::ToString() const {
-    const Text text = context.empty() ? Strings::Get(Id()) : Strings::GetParticular(Context(), Id());
+    const Text text =
+        context.empty() ? Strings::Get(Id()) : Strings::GetParticular(Context(), Id());
     return text.value_or(std::string());
 }
 

@@ -46,9 +46,7 @@ public:
     std::string comment;
 
 private:
-    static Text OrNull(const std::string& text) {
-        return text.empty() ? Text() : Text(text);
-    }
+    static Text OrNull(const std::string& text) { return text.empty() ? Text() : Text(text); }
 };
 
 } // namespace Vorn::Localization

@@ -110,7 +110,8 @@ template <class T> std::vector<std::uint8_t> ToXml(const T& value) {
 }
 template <class T> T FromXml(const std::vector<std::uint8_t>& bytes) {
     T value{};
-    ReadDocument(bytes, [&value](Reader* reader) { value = XmlSerializer<T>::Deserialize(reader); });
+    ReadDocument(bytes,
+                 [&value](Reader* reader) { value = XmlSerializer<T>::Deserialize(reader); });
     return value;
 }
 

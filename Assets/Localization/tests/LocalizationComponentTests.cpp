@@ -214,8 +214,7 @@ LocalizedString Read(const std::string& document, std::string* after = nullptr) 
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     while (xmlTextReaderRead(reader) == 1)
         if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
-            std::string(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader))) ==
-                "s")
+            std::string(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader))) == "s")
             break;
     EXPECT_TRUE(value.ReadXml(reader)) << document;
     if (after != nullptr) {
@@ -223,9 +222,9 @@ LocalizedString Read(const std::string& document, std::string* after = nullptr) 
                xmlTextReaderNodeType(reader) == XML_READER_TYPE_SIGNIFICANT_WHITESPACE)
             xmlTextReaderRead(reader);
         const xmlChar* name = xmlTextReaderConstLocalName(reader);
-        *after = std::string(xmlTextReaderNodeType(reader) == XML_READER_TYPE_END_ELEMENT ? "/"
-                                                                                          : "") +
-                 (name ? reinterpret_cast<const char*>(name) : "");
+        *after =
+            std::string(xmlTextReaderNodeType(reader) == XML_READER_TYPE_END_ELEMENT ? "/" : "") +
+            (name ? reinterpret_cast<const char*>(name) : "");
     }
     xmlFreeTextReader(reader);
     return value;

@@ -8,13 +8,16 @@
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <typeinfo>
 
@@ -193,7 +196,10 @@ Hash Sha256(const void* data, std::size_t size) {
     Hash hash{};
     unsigned int length = 0;
     static const std::uint8_t kEmpty = 0;
-    EVP_Digest(size == 0 ? &kEmpty : data, size, hash.data(), &length, EVP_sha256(), nullptr);
+    // Fetched once: the implicit fetch behind EVP_sha256() looks the algorithm up on every call.
+    static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    const EVP_MD* md = fetched != nullptr ? fetched : EVP_sha256();
+    EVP_Digest(size == 0 ? &kEmpty : data, size, hash.data(), &length, md, nullptr);
     return hash;
 }
 
@@ -314,12 +320,37 @@ void StorageManagerImplementation::WriteFile(const std::string& file, const Byte
 }
 
 Bytes StorageManagerImplementation::ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // One read into a buffer of the file's size: a byte-wise stream copy cost more than the
+    // hash check of the bytes.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw StorageManager::IOException("Could not find file \"" + ReportPath(file) + "\"");
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw StorageManager::IOException("Error while reading file");
+    struct stat info {};
+    Bytes bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.resize(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    for (;;) {
+        // Past the size seen at the start (a file that grew since, or no size known) the rest
+        // comes in small pieces until the end.
+        std::uint8_t extra[4096];
+        const bool inside = filled < bytes.size();
+        const ssize_t got = inside ? ::read(fd, bytes.data() + filled, bytes.size() - filled)
+                                   : ::read(fd, extra, sizeof extra);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw StorageManager::IOException("Error while reading file");
+        }
+        if (got == 0)
+            break;
+        if (!inside)
+            bytes.insert(bytes.end(), extra, extra + got);
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -359,6 +359,24 @@ TEST_F(StorageTest, CopyCarriesTheRecords) {
     EXPECT_EQ(S(StorageManager::ReadFromLocation(to)), "2");
 }
 
+TEST_F(StorageTest, ReadFileTakesWholeFilesOfAnySize) {
+    for (size_t size : {size_t(0), size_t(1), size_t(4096), size_t(4097), size_t(200000)}) {
+        const std::string path = m_Root + "/f" + std::to_string(size);
+        Bytes data(size);
+        for (size_t i = 0; i < size; ++i)
+            data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(size));
+        EXPECT_EQ(StorageManagerImplementation::ReadFile(path), data) << size;
+    }
+    // A file whose size the system does not know ahead is still read to its end.
+    EXPECT_NE(S(StorageManagerImplementation::ReadFile("/proc/self/status")).find("Name:"),
+              std::string::npos);
+    EXPECT_THROW(StorageManagerImplementation::ReadFile(m_Root + "/absent"),
+                 StorageManager::IOException);
+    EXPECT_THROW(StorageManagerImplementation::ReadFile(m_Root), StorageManager::IOException);
+}
+
 // ---- XML forms ----
 
 // A class with its own XML form.

@@ -4,6 +4,7 @@
 #include "ClientKit/Common/SampleOverlay.h"
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "Foundation/Async/Engine/CoroutineHosts.h"
+#include "Localization/LocalizationComponent.h"
 #include "Platform/FlurryAds/FlurryAds.h"
 #include "Platform/Geolocation/Locator.h"
 #include "Platform/HelpShift/HelpShift.h"
@@ -34,6 +35,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::RegisterHelpShiftClasses(image);
     PostProcessing::RegisterPostProcessingClasses(image);
     RegisterWidgetKitClasses(image);
+    Vorn::Localization::RegisterLocalizationClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);

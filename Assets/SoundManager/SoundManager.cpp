@@ -521,6 +521,14 @@ SoundManagerImplementation::GetUniqueAudioSourcePool(int size, bool allowInterru
     return *m_UniquePools.back();
 }
 
+AudioSourcePool& SoundManagerImplementation::GetAudioSourceList(
+    int size, const std::shared_ptr<IAudioSourceOwner>& owner, const std::string& displayedName) {
+    AudioSourcePool& pool = GetUniqueAudioSourcePool(size, true, displayedName);
+    for (int index = 0; index < pool.size(); ++index)
+        pool[index].set_owner(owner);
+    return pool;
+}
+
 void SoundManagerImplementation::OnPlay(AudioSourceWrapper& source) {
     m_PausedSources.erase(&source);
     m_ActiveSources.insert(&source);

@@ -55,6 +55,10 @@ public:
     virtual AudioSourcePool& GetSharedAudioSourcePool(const std::string& id) = 0;
     virtual AudioSourcePool& GetUniqueAudioSourcePool(int size, bool allowInterruption,
                                                       const std::string& displayedName) = 0;
+    // A revoking pool whose every source already belongs to the owner.
+    virtual AudioSourcePool& GetAudioSourceList(int size,
+                                                const std::shared_ptr<IAudioSourceOwner>& owner,
+                                                const std::string& displayedName) = 0;
     virtual IResourceLoader& resourceLoader() = 0;
     virtual void OnAllConfigurationInstancesDisposed(SampleEffectConfiguration& config) = 0;
 };
@@ -183,6 +187,8 @@ public:
     AudioSourcePool& GetSharedAudioSourcePool(const std::string& id) override;
     AudioSourcePool& GetUniqueAudioSourcePool(int size, bool allowInterruption,
                                               const std::string& displayedName) override;
+    AudioSourcePool& GetAudioSourceList(int size, const std::shared_ptr<IAudioSourceOwner>& owner,
+                                        const std::string& displayedName) override;
     IResourceLoader& resourceLoader() override { return *m_ResourceLoader; }
     void OnAllConfigurationInstancesDisposed(SampleEffectConfiguration& config) override;
 
@@ -204,6 +210,9 @@ public:
     void OnDestroy();
     void DestroyPools();
     size_t UniquePoolCount() const { return m_UniquePools.size(); }
+
+    // Kept for callers that mark the sound system; the manager itself never reads it.
+    bool isSuspended = false;
 
 private:
     void AddSharedPool(const std::string& id, int size);

@@ -77,15 +77,31 @@ float SteadySeconds() {
 
 UpdatePump::UpdatePump(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(&SteadySeconds)) {}
 
-UpdatePump& UpdatePump::Instance() {
+UpdatePump& UpdatePump::MakeDefault() {
     std::unique_ptr<UpdatePump>& pump = Current();
     if (!pump)
         pump = std::make_unique<UpdatePump>(nullptr);
+    s_Instance = pump.get();
     return *pump;
 }
 
 void UpdatePump::SetInstance(std::unique_ptr<UpdatePump> pump) {
     Current() = std::move(pump);
+    s_Instance = Current().get();
+}
+
+void UpdatePump::Update() {
+    // Every handler of the pass sees the time the pass began: one clock read per frame, not
+    // one per fading source.
+    struct Pass {
+        explicit Pass(UpdatePump& pump) : pump(pump) {
+            pump.m_PassClock = pump.m_Clock();
+            ++pump.m_Passes;
+        }
+        ~Pass() { --pump.m_Passes; }
+        UpdatePump& pump;
+    } pass(*this);
+    m_Update.handlers.CallHandlers();
 }
 
 void UpdatePump::OnApplicationPause(bool isPaused) {

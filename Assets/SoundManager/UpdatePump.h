@@ -65,16 +65,19 @@ public:
 
     explicit UpdatePump(Clock clock);
     // The pump in use, made on first use over the engine's real-time clock.
-    static UpdatePump& Instance();
+    static UpdatePump& Instance() { return s_Instance != nullptr ? *s_Instance : MakeDefault(); }
     // Replaces the pump in use (tests: a stepped clock); nothing restores the default.
     static void SetInstance(std::unique_ptr<UpdatePump> pump);
 
     IEvent& updateEvent() { return m_Update; }
     IEvent& levelLoadedEvent() { return m_LevelLoaded; }
-    float realGameTime() const { return m_Clock() - m_TimeDifference; }
+    // Within an update pass, the time the pass began.
+    float realGameTime() const {
+        return (m_Passes > 0 ? m_PassClock : m_Clock()) - m_TimeDifference;
+    }
 
     // The engine's messages.
-    void Update() { m_Update.handlers.CallHandlers(); }
+    void Update();
     void OnLevelWasLoaded(int) { m_LevelLoaded.handlers.CallHandlers(); }
     void OnApplicationPause(bool isPaused);
 
@@ -84,7 +87,11 @@ private:
         void RemoveHandler(Handler handler) override { handlers.Remove(handler); }
         HandlerSet handlers;
     };
+    static UpdatePump& MakeDefault();
+    static inline UpdatePump* s_Instance = nullptr;
     Clock m_Clock;
+    float m_PassClock = 0;
+    int m_Passes = 0;
     Event m_Update;
     Event m_LevelLoaded;
     float m_TimeDifference = 0;

@@ -8,13 +8,16 @@
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <typeinfo>
 
@@ -193,7 +196,10 @@ Hash Sha256(const void* data, std::size_t size) {
     Hash hash{};
     unsigned int length = 0;
     static const std::uint8_t kEmpty = 0;
-    EVP_Digest(size == 0 ? &kEmpty : data, size, hash.data(), &length, EVP_sha256(), nullptr);
+    // Fetched once: the implicit fetch behind EVP_sha256() looks the algorithm up on every call.
+    static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    const EVP_MD* md = fetched != nullptr ? fetched : EVP_sha256();
+    EVP_Digest(size == 0 ? &kEmpty : data, size, hash.data(), &length, md, nullptr);
     return hash;
 }
 
@@ -314,12 +320,37 @@ void StorageManagerImplementation::WriteFile(const std::string& file, const Byte
 }
 
 Bytes StorageManagerImplementation::ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // One read into a buffer of the file's size: a byte-wise stream copy cost more than the
+    // hash check of the bytes.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw StorageManager::IOException("Could not find file \"" + ReportPath(file) + "\"");
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw StorageManager::IOException("Error while reading file");
+    struct stat info {};
+    Bytes bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.resize(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    for (;;) {
+        // Past the size seen at the start (a file that grew since, or no size known) the rest
+        // comes in small pieces until the end.
+        std::uint8_t extra[4096];
+        const bool inside = filled < bytes.size();
+        const ssize_t got = inside ? ::read(fd, bytes.data() + filled, bytes.size() - filled)
+                                   : ::read(fd, extra, sizeof extra);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw StorageManager::IOException("Error while reading file");
+        }
+        if (got == 0)
+            break;
+        if (!inside)
+            bytes.insert(bytes.end(), extra, extra + got);
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 
@@ -343,6 +374,15 @@ void StorageManagerImplementation::WriteToLocationImpl(const std::string& path, 
 }
 
 Bytes StorageManagerImplementation::ReadFromLocationImpl(const std::string& path) {
+    Bytes result;
+    ReadFromLocationImpl(
+        path, [&result](Bytes& data) { result = std::move(data); }, true);
+    return result;
+}
+
+void StorageManagerImplementation::ReadFromLocationImpl(const std::string& path,
+                                                        const std::function<void(Bytes&)>& accept,
+                                                        bool checkHash) {
     std::vector<SaveFileInfo> infos = ReadSaveFileInfo(path);
     if (std::none_of(infos.begin(), infos.end(), [](const SaveFileInfo& i) { return i.loaded; }))
         throw StorageManager::StorageManagerExceptionList(
@@ -351,11 +391,12 @@ Bytes StorageManagerImplementation::ReadFromLocationImpl(const std::string& path
     for (SaveFileInfo& info : infos) {
         try {
             Bytes data = ReadFile(info.filepath());
-            if (Sha256(data.data(), data.size()) != info.hash)
+            if (checkHash && Sha256(data.data(), data.size()) != info.hash)
                 throw StorageManager::StorageManagerException("Hash Check Failed");
+            accept(data);
             if (firstError)
                 Report("BackupUsed", path, {*firstError});
-            return data;
+            return;
         } catch (...) {
             if (!firstError)
                 firstError = StorageManager::CaptureCurrent();
@@ -487,8 +528,13 @@ void StorageManager::WriteToLocation(const std::string& path, const std::string&
 }
 
 void StorageManager::WriteToLocation(const std::string& path, const Bytes& data) {
+    WriteToLocationFrom(path, [&data]() -> const Bytes& { return data; });
+}
+
+void StorageManager::WriteToLocationFrom(const std::string& path,
+                                         const std::function<Bytes()>& make) {
     try {
-        StorageManagerImplementation::WriteToLocationImpl(path, data);
+        StorageManagerImplementation::WriteToLocationImpl(path, make());
     } catch (const StorageManagerExceptionList& list) {
         Report("WriteFailed", path, list.exceptionList);
         list.RaiseFirst();
@@ -529,6 +575,59 @@ Bytes StorageManager::ReadFromLocation(const std::string& path) {
         Report("ReadFailed", path, list.exceptionList);
         list.RaiseFirst();
     }
+}
+
+void StorageManager::ReadXmlWith(const std::string& nameOrPath, bool isName, const Accept& accept,
+                                 bool checkHash) {
+    const std::string path = isName ? GetLocationForName(nameOrPath) : nameOrPath;
+    try {
+        StorageManagerImplementation::ReadFromLocationImpl(path, accept, checkHash);
+    } catch (const StorageManagerExceptionList& list) {
+        if (list.hashNotFound) {
+            try {
+                const std::string plain =
+                    isName ? Combine(EnginePersistentDataPath(), nameOrPath) : nameOrPath;
+                Bytes data = checkHash
+                                 ? FallBackStorageManager::ReadFromLocation(plain)
+                                 : FallBackStorageManager::ReadFromLocationWithoutChecking(plain);
+                accept(data);
+                return;
+            } catch (...) {
+                list.RaiseFirst();
+            }
+        }
+        Report("ReadFailed", path, list.exceptionList);
+        list.RaiseFirst();
+    }
+}
+
+namespace {
+std::any ReadAny(const std::string& nameOrPath, bool isName, const StorageManager::XmlType& type,
+                 bool checkHash,
+                 void (*read)(const std::string&, bool, const std::function<void(Bytes&)>&, bool)) {
+    std::any value;
+    read(
+        nameOrPath, isName, [&value, &type](Bytes& bytes) { value = type.Deserialize(bytes); },
+        checkHash);
+    return value;
+}
+} // namespace
+
+std::any StorageManager::ReadXml(const std::string& name, const XmlType& type) {
+    return ReadAny(name, true, type, true, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlFromLocation(const std::string& path, const XmlType& type) {
+    return ReadAny(path, false, type, true, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlWithoutChecking(const std::string& name, const XmlType& type) {
+    return ReadAny(name, true, type, false, &ReadXmlWith);
+}
+
+std::any StorageManager::ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                            const XmlType& type) {
+    return ReadAny(path, false, type, false, &ReadXmlWith);
 }
 
 bool StorageManager::Exists(const std::string& name) {
@@ -628,6 +727,27 @@ Bytes StorageManager::FallBackStorageManager::ReadWithoutChecking(const std::str
 Bytes StorageManager::FallBackStorageManager::ReadFromLocationWithoutChecking(
     const std::string& path) {
     return StorageManagerImplementation::ReadFile(path);
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXml(const std::string& name,
+                                                         const XmlType& type) {
+    return type.Deserialize(Read(name));
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXmlFromLocation(const std::string& path,
+                                                                     const XmlType& type) {
+    return type.Deserialize(ReadFromLocation(path));
+}
+
+std::any StorageManager::FallBackStorageManager::ReadXmlWithoutChecking(const std::string& name,
+                                                                        const XmlType& type) {
+    return type.Deserialize(ReadWithoutChecking(name));
+}
+
+std::any
+StorageManager::FallBackStorageManager::ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                                           const XmlType& type) {
+    return type.Deserialize(ReadFromLocationWithoutChecking(path));
 }
 
 } // namespace Vorn

@@ -5,9 +5,13 @@
 // Saves of the earlier one-file form are still read (FallBackStorageManager).
 #pragma once
 
+#include "Storage/StorageXml.h"
+
+#include <any>
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -71,6 +75,57 @@ public:
                                 const Bytes& data);
     static Bytes Read(const std::string& name);
     static Bytes ReadFromLocation(const std::string& path);
+
+    // The XML forms: the value's standard form (Storage/StorageXml.h) kept as the save's bytes.
+    template <class T> static void WriteXml(const std::string& name, const T& value) {
+        WriteXmlToLocation(GetLocationForName(name), value);
+    }
+    template <class T> static void WriteXmlToLocation(const std::string& path, const T& value) {
+        WriteToLocationFrom(path, [&value] { return StorageXml::ToXml(value); });
+    }
+    // The temporary path has no effect.
+    template <class T>
+    static void WriteXmlToLocation(const std::string& path, const std::string&, const T& value) {
+        WriteXmlToLocation(path, value);
+    }
+    // A copy whose bytes do not read as T counts as failed, as one whose hash does not match.
+    template <class T> static T ReadXml(const std::string& name) {
+        T value{};
+        ReadXmlWith(name, true, Deserializer<T>(value), true);
+        return value;
+    }
+    template <class T> static T ReadXmlFromLocation(const std::string& path) {
+        T value{};
+        ReadXmlWith(path, false, Deserializer<T>(value), true);
+        return value;
+    }
+
+    // A type chosen at run time: what the generic reads need of it.
+    class XmlType {
+    public:
+        template <class T> static XmlType Of(std::string name) {
+            return XmlType(std::move(name), [](const Bytes& bytes) -> std::any {
+                return StorageXml::FromXml<T>(bytes);
+            });
+        }
+        const std::string& Name() const { return m_Name; }
+        std::any Deserialize(const Bytes& bytes) const { return m_Deserialize(bytes); }
+
+    private:
+        XmlType(std::string name, std::function<std::any(const Bytes&)> deserialize)
+            : m_Name(std::move(name)), m_Deserialize(std::move(deserialize)) {}
+        std::string m_Name;
+        std::function<std::any(const Bytes&)> m_Deserialize;
+    };
+    // The generic reads for a type chosen at run time; the value comes back in a std::any.
+    static std::any ReadXml(const std::string& name, const XmlType& type);
+    static std::any ReadXmlFromLocation(const std::string& path, const XmlType& type);
+    // The same without the hash check: the newest copy that reads as the type (a save without
+    // records: the earlier one-file form, unchecked).
+    static std::any ReadXmlWithoutChecking(const std::string& name, const XmlType& type);
+    static std::any ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                       const XmlType& type);
+
     // True when a copy has a loaded record and a copy file exists; any error gives false.
     static bool Exists(const std::string& name);
     static bool ExistsAtLocation(const std::string& path);
@@ -97,10 +152,28 @@ public:
         static Bytes ReadFromLocation(const std::string& path);
         static Bytes ReadWithoutChecking(const std::string& name);
         static Bytes ReadFromLocationWithoutChecking(const std::string& path);
+        static std::any ReadXml(const std::string& name, const XmlType& type);
+        static std::any ReadXmlFromLocation(const std::string& path, const XmlType& type);
+        static std::any ReadXmlWithoutChecking(const std::string& name, const XmlType& type);
+        static std::any ReadXmlFromLocationWithoutChecking(const std::string& path,
+                                                           const XmlType& type);
     };
 
     // Forgets the folder settings (tests).
     static void ResetForTests();
+
+private:
+    using Accept = std::function<void(Bytes&)>;
+    template <class T> static Accept Deserializer(T& value) {
+        return [&value](Bytes& bytes) { value = StorageXml::FromXml<T>(bytes); };
+    }
+    // The write entry point around bytes made inside it (a failing serialisation is reported
+    // as a failed write).
+    static void WriteToLocationFrom(const std::string& path, const std::function<Bytes()>& make);
+    // The read entry point for a name or a path, with the bytes handed to accept inside the
+    // per-copy check.
+    static void ReadXmlWith(const std::string& nameOrPath, bool isName, const Accept& accept,
+                            bool checkHash);
 };
 
 namespace StorageManagerInternals {
@@ -145,6 +218,10 @@ public:
     static Bytes ReadFile(const std::string& file);
     static void WriteToLocationImpl(const std::string& path, const Bytes& data);
     static Bytes ReadFromLocationImpl(const std::string& path);
+    // The copies newest first; a copy counts when its bytes (hash-checked when asked) pass
+    // accept without an error.
+    static void ReadFromLocationImpl(const std::string& path,
+                                     const std::function<void(Bytes&)>& accept, bool checkHash);
 };
 
 // SHA-256 and the standard Base64 alphabet with padding (strict decoding: false on any other

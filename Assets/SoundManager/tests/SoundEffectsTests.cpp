@@ -341,6 +341,30 @@ TEST_F(EffectsTest, UnusedPoolsAndClipsGoAtTheSceneChange) {
     EXPECT_EQ(manager->UniquePoolCount(), 1u); // still referenced
 }
 
+struct ListOwner final : IAudioSourceOwner {
+    void OnAudioSourceRevoked() override { ++revoked; }
+    AudioType type() const override { return AudioType::Music; }
+    int revoked = 0;
+};
+
+TEST_F(EffectsTest, SourceListsBelongToTheirOwnerFromTheStart) {
+    auto manager = Start();
+    const size_t before = manager->UniquePoolCount();
+    auto owner = std::make_shared<ListOwner>();
+    AudioSourcePool& list = manager->GetAudioSourceList(3, owner, "voices");
+    EXPECT_EQ(manager->UniquePoolCount(), before + 1);
+    EXPECT_EQ(list.name(), "voices");
+    ASSERT_EQ(list.size(), 3);
+    for (int i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list[i].owner(), owner) << i;
+    EXPECT_EQ(owner->revoked, 0);
+    // Revoking is allowed: another owner takes a source away from the first.
+    auto other = std::make_shared<ListOwner>();
+    EXPECT_NE(list.GetNextAudioSource(other), nullptr);
+    EXPECT_EQ(owner->revoked, 1);
+    EXPECT_FALSE(manager->isSuspended);
+}
+
 TEST_F(EffectsTest, Filters) {
     auto click = Define("click");
     auto lowConstant = std::make_shared<LowPassFilterConfiguration>();

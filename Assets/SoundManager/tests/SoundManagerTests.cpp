@@ -147,6 +147,32 @@ TEST_F(SoundTest, RealGameTimeLeavesPausesOut) {
     EXPECT_EQ(pump.realGameTime(), 11);
 }
 
+struct ClockReader {
+    void Read() { seen.push_back(UpdatePump::Instance().realGameTime()); }
+    std::vector<float> seen;
+};
+
+TEST_F(SoundTest, AnUpdatePassReadsTheClockOnce) {
+    int reads = 0;
+    float clock = 5;
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([&reads, &clock] {
+        ++reads;
+        return clock += 1; // a clock that moves on every read
+    }));
+    ClockReader a, b;
+    UpdatePump::Instance().updateEvent().AddHandler(
+        Handler::Of<ClockReader, &ClockReader::Read>(&a));
+    UpdatePump::Instance().updateEvent().AddHandler(
+        Handler::Of<ClockReader, &ClockReader::Read>(&b));
+    UpdatePump::Instance().Update();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(a.seen, b.seen); // the time the pass began
+    EXPECT_EQ(a.seen, std::vector<float>{6});
+    EXPECT_EQ(UpdatePump::Instance().realGameTime(), 7); // outside a pass: the clock itself
+    UpdatePump::Instance().Update();
+    EXPECT_EQ(b.seen, (std::vector<float>{6, 8}));
+}
+
 TEST_F(SoundTest, ScheduledActions) {
     std::vector<std::string> log;
     ScheduledAction action;

@@ -359,4 +359,193 @@ TEST_F(StorageTest, CopyCarriesTheRecords) {
     EXPECT_EQ(S(StorageManager::ReadFromLocation(to)), "2");
 }
 
+TEST_F(StorageTest, ReadFileTakesWholeFilesOfAnySize) {
+    for (size_t size : {size_t(0), size_t(1), size_t(4096), size_t(4097), size_t(200000)}) {
+        const std::string path = m_Root + "/f" + std::to_string(size);
+        Bytes data(size);
+        for (size_t i = 0; i < size; ++i)
+            data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(size));
+        EXPECT_EQ(StorageManagerImplementation::ReadFile(path), data) << size;
+    }
+    // A file whose size the system does not know ahead is still read to its end.
+    EXPECT_NE(S(StorageManagerImplementation::ReadFile("/proc/self/status")).find("Name:"),
+              std::string::npos);
+    EXPECT_THROW(StorageManagerImplementation::ReadFile(m_Root + "/absent"),
+                 StorageManager::IOException);
+    EXPECT_THROW(StorageManagerImplementation::ReadFile(m_Root), StorageManager::IOException);
+}
+
+// ---- XML forms ----
+
+// A class with its own XML form.
+struct Score {
+    static constexpr const char* XmlRootName = "Score";
+    std::string who;
+    std::int32_t points = 0;
+    bool WriteXml(StorageXml::Writer* writer) const {
+        StorageXml::WriteElementString(writer, "who", who);
+        StorageXml::WriteElementString(writer, "points", StorageXml::ToXmlText(points));
+        return true;
+    }
+    bool ReadXml(StorageXml::Reader* reader) {
+        if (StorageXml::ReadStartElement(reader, XmlRootName))
+            return true;
+        who = StorageXml::ReadElementString(reader, "who");
+        StorageXml::FromXmlText(StorageXml::ReadElementString(reader, "points"), points);
+        StorageXml::ReadEndElement(reader);
+        return true;
+    }
+};
+
+using Names = XmlDictionary<std::string, std::int32_t>;
+using Scores = XmlDictionary<std::int64_t, Score>;
+
+std::string Doc(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body + "\n";
+}
+
+TEST(StorageXmlForms, DictionaryDocumentsInKeyOrder) {
+    Names names;
+    names.Add("b", 2);
+    names.Add("a", -1);
+    EXPECT_EQ(S(StorageXml::ToXml(names)),
+              Doc("<XmlDictionary><item><key><string>b</string></key><value><int>2</int></value>"
+                  "</item><item><key><string>a</string></key><value><int>-1</int></value>"
+                  "</item></XmlDictionary>"));
+    const Names back = StorageXml::FromXml<Names>(StorageXml::ToXml(names));
+    ASSERT_EQ(back.Count(), 2u);
+    EXPECT_EQ(back.begin()->first, "b");
+    EXPECT_EQ(*back.Find("a"), -1);
+
+    // Empty in either form; whitespace and comments between elements are fine.
+    EXPECT_EQ(S(StorageXml::ToXml(Names())), Doc("<XmlDictionary/>"));
+    EXPECT_EQ(StorageXml::FromXml<Names>(B("<XmlDictionary></XmlDictionary>")).Count(), 0u);
+    EXPECT_EQ(StorageXml::FromXml<Names>(B("<XmlDictionary>\n <!-- x -->\n <item> <key>"
+                                           "<string>k</string></key>\n<value><int>7</int>"
+                                           "</value></item>\n</XmlDictionary>"))
+                  .Count(),
+              1u);
+
+    Scores scores;
+    scores.Add(9000000000LL, Score{"<Ann & Bo>", 3});
+    const Scores scoresBack = StorageXml::FromXml<Scores>(StorageXml::ToXml(scores));
+    ASSERT_NE(scoresBack.Find(9000000000LL), nullptr);
+    EXPECT_EQ(scoresBack.Find(9000000000LL)->who, "<Ann & Bo>");
+    EXPECT_EQ(scoresBack.Find(9000000000LL)->points, 3);
+}
+
+TEST(StorageXmlForms, DocumentsThatDoNotFit) {
+    const char* bad[] = {
+        "",
+        "not xml",
+        "<Other/>",
+        "<XmlDictionary><item><key><string>a</string></key></item></XmlDictionary>",
+        "<XmlDictionary><item><key><string>a</string></key><value><int>1x</int></value>"
+        "</item></XmlDictionary>",
+        "<XmlDictionary><item><key><string>a</string></key><value><int></int></value>"
+        "</item></XmlDictionary>",
+        "<XmlDictionary><item><key><string>a</string></key><value><int>99999999999</int>"
+        "</value></item></XmlDictionary>",
+        "<XmlDictionary><item><key><string>a</string></key><value><int>1</int></value>"
+        "</item>",
+        "<XmlDictionary/><XmlDictionary/>",
+        // An external entity is never fetched nor expanded.
+        "<!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><XmlDictionary><item><key>"
+        "<string>&e;</string></key><value><int>1</int></value></item></XmlDictionary>",
+    };
+    for (const char* text : bad)
+        EXPECT_THROW(StorageXml::FromXml<Names>(B(text)), StorageXml::XmlException) << text;
+    // A key that repeats fails as a duplicate.
+    EXPECT_THROW(StorageXml::FromXml<Names>(
+                     B("<XmlDictionary><item><key><string>a</string></key><value><int>1</int>"
+                       "</value></item><item><key><string>a</string></key><value><int>2</int>"
+                       "</value></item></XmlDictionary>")),
+                 std::invalid_argument);
+
+    struct BoolCase {
+        const char* text;
+        bool ok, value;
+    };
+    for (const BoolCase& c : {BoolCase{"true", true, true}, BoolCase{"0", true, false},
+                              BoolCase{"yes", false, false}, BoolCase{"", false, false}}) {
+        bool value = !c.value;
+        if (c.ok) {
+            StorageXml::FromXmlText(c.text, value);
+            EXPECT_EQ(value, c.value) << c.text;
+        } else {
+            EXPECT_THROW(StorageXml::FromXmlText(c.text, value), StorageXml::XmlException)
+                << c.text;
+        }
+    }
+    double d = 0;
+    StorageXml::FromXmlText(StorageXml::ToXmlText(0.1), d);
+    EXPECT_EQ(d, 0.1);
+}
+
+TEST_F(StorageTest, XmlSavesCheckEachCopyAsTheBytesDo) {
+    const std::string path = m_Documents + "/names.xml";
+    Names first;
+    first.Add("level", 1);
+    StorageManager::WriteXmlToLocation(path, first);
+    EXPECT_EQ(*StorageManager::ReadXmlFromLocation<Names>(path).Find("level"), 1);
+
+    // A newer copy whose hash matches but whose text is not the type: the older one is used.
+    StorageManager::WriteToLocation(path, B("<XmlDictionary><item/></XmlDictionary>"));
+    EXPECT_EQ(*StorageManager::ReadXmlFromLocation<Names>(path).Find("level"), 1);
+    ASSERT_EQ(m_Events.events.size(), 1u);
+    EXPECT_EQ(m_Events.events[0].name, "BackupUsed");
+    EXPECT_EQ(Record(path, 0).substr(0, 2), "0;"); // the second write's copy
+
+    // By name and with a temporary path, as the bytes are.
+    Names second;
+    second.Add("level", 2);
+    StorageManager::WriteXmlToLocation(path, "/nowhere/tmp", second);
+    EXPECT_EQ(*StorageManager::ReadXml<Names>("names.xml").Find("level"), 2);
+    StorageManager::WriteXml("names.xml", first);
+    EXPECT_EQ(S(StorageManager::ReadFromLocation(path)), S(StorageXml::ToXml(first)));
+}
+
+TEST_F(StorageTest, XmlTypeChosenAtRunTime) {
+    const StorageManager::XmlType type = StorageManager::XmlType::Of<Names>("Names");
+    Names older, newer;
+    older.Add("v", 1);
+    newer.Add("v", 2);
+    StorageManager::WriteXml("t.xml", older);
+    StorageManager::WriteXml("t.xml", newer);
+    EXPECT_EQ(*std::any_cast<Names>(StorageManager::ReadXml("t.xml", type)).Find("v"), 2);
+
+    // The newest copy's record no longer matches its bytes: the checked read takes the older
+    // copy, the unchecked one the newest that reads as the type.
+    const std::string path = StorageManager::GetLocationForName("t.xml");
+    const std::string key = StorageManagerImplementation::GetKeyForSavePath(
+        StorageManagerImplementation::GetSaveFileName(path, 0)); // the newest copy
+    const Hash other = Sha256("other", 5);
+    m_Native.records[key] = "2;" + ToBase64(other.data(), other.size());
+    EXPECT_EQ(
+        *std::any_cast<Names>(StorageManager::ReadXmlWithoutChecking("t.xml", type)).Find("v"), 2);
+    EXPECT_EQ(*std::any_cast<Names>(StorageManager::ReadXmlFromLocation(path, type)).Find("v"), 1);
+
+    // A save of the earlier one-file form, through the fallback, checked and not.
+    const std::string old = m_Documents + "/old.xml";
+    const Bytes text = StorageXml::ToXml(newer);
+    std::ofstream(old, std::ios::binary)
+        .write(reinterpret_cast<const char*>(text.data()),
+               static_cast<std::streamsize>(text.size()));
+    const Hash h = Sha256(text.data(), text.size());
+    m_Native.records["/Documents/old.xml"] = ToBase64(h.data(), h.size());
+    EXPECT_EQ(*StorageManager::ReadXmlFromLocation<Names>(old).Find("v"), 2);
+    EXPECT_EQ(*std::any_cast<Names>(
+                   StorageManager::FallBackStorageManager::ReadXmlFromLocation(old, type))
+                   .Find("v"),
+              2);
+    m_Native.records.clear();
+    EXPECT_EQ(*std::any_cast<Names>(StorageManager::ReadXmlFromLocationWithoutChecking(old, type))
+                   .Find("v"),
+              2);
+    EXPECT_THROW(StorageManager::ReadXmlFromLocation(old, type),
+                 StorageManager::StorageManagerException);
+}
+
 } // namespace

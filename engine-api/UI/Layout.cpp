@@ -97,6 +97,7 @@ ferrox::Ref<LayoutRebuilder> LayoutRebuilder::New(RectTransform* controller) {
     return rebuilder;
 }
 
+// Any first use of the type subscribes, as a static constructor would.
 void LayoutRebuilder::EnsureSubscribed() {
     if (s_Subscribed)
         return;
@@ -124,6 +125,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller) {
+    EnsureSubscribed();
     if (controller == nullptr)
         return;
     ferrox::Ref<LayoutRebuilder> rebuilder = New(controller);
@@ -131,6 +133,7 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller) {
 }
 
 void LayoutRebuilder::ReapplyDrivenProperties(RectTransform* driven) {
+    EnsureSubscribed();
     MarkLayoutForRebuild(driven);
 }
 
@@ -163,19 +166,23 @@ ferrox::StringRef LayoutRebuilder::ToString() {
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(ComponentList* components) {
+    EnsureSubscribed();
     components->RemoveAll(
         [](const ferrox::Ref<Component>& c) { return IsDisabledBehaviour(c.Get()); });
 }
 
 bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent) {
+    EnsureSubscribed();
     return HasEnabled<ILayoutGroup>(parent);
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot) {
+    EnsureSubscribed();
     return HasEnabled<ILayoutController>(layoutRoot);
 }
 
 void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAction action) {
+    EnsureSubscribed();
     if (rect == nullptr)
         return;
     ferrox::Ref<ComponentList> components = ComponentListPool::Get();
@@ -192,6 +199,7 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action) {
+    EnsureSubscribed();
     if (rect == nullptr)
         return;
     ferrox::Ref<ComponentList> components = ComponentListPool::Get();

@@ -163,6 +163,8 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::LayoutRebuilder>(image, ui);
     ferrox::RegisterClass<UI::LayoutUtility>(image, ui);
     ferrox::RegisterClass<UI::LayoutElement>(image, ui);
+    ferrox::RegisterClass<UI::Graphic>(image, ui);
+    ferrox::RegisterClass<UI::GraphicRegistry>(image, ui);
 }
 
 } // namespace OndraEngine

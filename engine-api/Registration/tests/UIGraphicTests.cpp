@@ -282,3 +282,21 @@ TEST_F(UIGraphicTest, FadesWriteTheRendererColourOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UIGraphicTest, AGraphicWithoutACanvasRendererIsLoggedNotFatal) {
+    Ref<GameObject> bare = GameObject::New(S("bare").Get());
+    Ref<RectTransform> rect = bare->AddComponent<RectTransform>();
+    rect->SetParent(root.Get(), false);
+    Ref<QuadGraphic> lonely = bare->AddComponent<QuadGraphic>();
+    graphic->SetVerticesDirty();
+    Canvas::ForceUpdateCanvases();
+    // The registry logs the failure and goes on with the next graphic.
+    EXPECT_NE(Logged().find("NullReferenceException"), std::string::npos);
+    EXPECT_EQ(spy->seen.size(), 4u);
+    EXPECT_THROW(lonely->get_depth(), ferrox::ScriptException);
+    Object::DestroyImmediate(bare.Get());
+}
+
+} // namespace

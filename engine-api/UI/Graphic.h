@@ -147,8 +147,38 @@ public:
                         bool useRGB);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
+    // Black with the given alpha.
+    static Color CreateColorFromAlpha(float alpha);
+
+    // Vertex lists for geometry rebuilds, cleared when returned.
+    static ferrox::Ref<System::Object> s_VboPool;
+
 protected:
     void CacheCanvas();
+
+private:
+    void SendGraphicEnabledDisabled();
+};
+
+// The enabled graphics of every canvas, which the graphic raycaster tests.
+class GraphicRegistry : public System::Object {
+    FERROX_CLASS(GraphicRegistry, System::Object)
+public:
+    using GraphicList = System::Collections::Generic::List<ferrox::Ref<Graphic>>;
+
+    GraphicRegistry() = default;
+    static ferrox::Ref<GraphicRegistry> get_instance();
+    // Nothing for a null or destroyed canvas; a graphic already held is not added twice.
+    static void RegisterGraphicForCanvas(Canvas* c, Graphic* graphic);
+    // Nothing for a null or destroyed canvas; an emptied set stays.
+    static void UnregisterGraphicForCanvas(Canvas* c, Graphic* graphic);
+    // The canvas's live list, or the one shared empty list; callers only read it.
+    static ferrox::Ref<GraphicList> GetGraphicsForCanvas(Canvas* canvas);
+
+    static ferrox::Ref<GraphicRegistry> s_Instance;
+    static ferrox::Ref<GraphicList> s_EmptyList;
+    // Canvas to IndexedSet of Graphic.
+    ferrox::Ref<System::Object> m_Graphics;
 };
 
 } // namespace OndraEngine::UI

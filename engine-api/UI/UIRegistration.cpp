@@ -14,6 +14,7 @@
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
@@ -154,6 +155,16 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<UI::IVertexModifier>(image, ui);
     ferrox::RegisterInterface<UI::IMaterialModifier>(image, ui);
     ferrox::RegisterInterface<UI::IGraphicEnabledDisabled>(image, ui);
+    ferrox::RegisterInterface<UI::ILayoutElement>(image, ui);
+    ferrox::RegisterInterface<UI::ILayoutController>(image, ui);
+    ferrox::RegisterInterface<UI::ILayoutGroup>(image, ui);
+    ferrox::RegisterInterface<UI::ILayoutSelfController>(image, ui);
+    ferrox::RegisterInterface<UI::ILayoutIgnorer>(image, ui);
+    ferrox::RegisterClass<UI::LayoutRebuilder>(image, ui);
+    ferrox::RegisterClass<UI::LayoutUtility>(image, ui);
+    ferrox::RegisterClass<UI::LayoutElement>(image, ui);
+    ferrox::RegisterClass<UI::Graphic>(image, ui);
+    ferrox::RegisterClass<UI::GraphicRegistry>(image, ui);
 }
 
 } // namespace OndraEngine

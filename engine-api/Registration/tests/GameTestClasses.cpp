@@ -144,11 +144,15 @@ FERROX_DESCRIBE(FrameCounter) {}
 
 void RegisterUITestClasses(ferrox::Image& image);
 void RegisterUIRegistryTestClasses(ferrox::Image& image);
+void RegisterUILayoutTestClasses(ferrox::Image& image);
+void RegisterUIGraphicTestClasses(ferrox::Image& image);
 
 void RegisterGameTestClasses(ferrox::Image& image) {
     const char* ns = "ApiTest";
     RegisterUITestClasses(image);
     RegisterUIRegistryTestClasses(image);
+    RegisterUILayoutTestClasses(image);
+    RegisterUIGraphicTestClasses(image);
     ferrox::RegisterClass<apitest::Recorder>(image, ns);
     ferrox::RegisterClass<apitest::Marker>(image, ns);
     ferrox::RegisterClass<apitest::Direct>(image, ns);

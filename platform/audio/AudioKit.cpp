@@ -551,11 +551,12 @@ Result System::SetDriver(int driver) {
 Result System::GetDriverCaps(int driver, int* caps, int* rate, int* speakerMode) {
     std::lock_guard<std::mutex> guard(g_GlobalLock);
     DriverCaps found;
-    if (g_VirtualDrivers) {
+    // Driver 0 without devices is the no-sound output: stereo, no capabilities.
+    if (g_VirtualDrivers && !g_VirtualDrivers->empty()) {
         if (driver < 0 || driver >= static_cast<int>(g_VirtualDrivers->size()))
             return kErrInvalidParam;
         found = (*g_VirtualDrivers)[std::size_t(driver)].caps;
-    } else if (driver < 0 || (driver > 0 && driver >= CountAlsaDevices())) {
+    } else if (driver < 0 || (driver > 0 && (g_VirtualDrivers || driver >= CountAlsaDevices()))) {
         return kErrInvalidParam;
     }
     if (caps != nullptr)

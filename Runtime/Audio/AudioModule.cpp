@@ -1,0 +1,68 @@
+#include "Audio/AudioModule.h"
+
+#include "Audio/AudioManager.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/Modules/EngineModule.h"
+#include "Player/PlayerModule.h"
+#include "Player/PlayerSeams.h"
+
+namespace {
+
+// The player loop's audio interface over the audio manager; every step does nothing while the
+// manager is not loaded.
+class AudioPlayerModule final : public PlayerAudioModule {
+public:
+    void SetPaused(bool paused) override {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->SetPause(paused);
+    }
+    void FixedUpdate() override {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->FixedUpdate();
+    }
+    void Update() override {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->Update();
+    }
+    // No video texture kind is built yet: the list of live video textures stays empty.
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    void StopVideoTextures() override {}
+};
+
+AudioPlayerModule g_AudioPlayerModule;
+
+void RegisterAudioClasses() {
+    RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
+                           nullptr);
+}
+
+void InstallAudioServices() {
+    PlayerAudioModuleSlot().Install(&g_AudioPlayerModule);
+}
+
+void UninstallAudioServices() {
+    if (&PlayerAudioModuleSlot().Get() == &g_AudioPlayerModule)
+        PlayerAudioModuleSlot().Reset();
+}
+
+void ShutdownAudio() {
+    ClearAudioKitResourceHooks();
+}
+
+const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+
+const EngineModule kAudioModule{
+    .name = "Audio",
+    .needs = kNeeds,
+    .registerClasses = &RegisterAudioClasses,
+    .installServices = &InstallAudioServices,
+    .uninstallServices = &UninstallAudioServices,
+    .shutdown = &ShutdownAudio,
+};
+
+} // namespace
+
+const EngineModule& AudioModule() {
+    return kAudioModule;
+}

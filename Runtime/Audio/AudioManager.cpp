@@ -1,5 +1,6 @@
 #include "Audio/AudioManager.h"
 
+#include "Audio/AudioClip.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -519,6 +520,67 @@ Sound* AudioManager::CreateFMODSound(const void* nameOrData, CreateSoundExInfo i
         info.suggestedSoundType = kTypeMPEG;
         r = m_FMODSystem->CreateSound(nameOrData, mode, &info, &sound);
     }
+    if (r != kOK) {
+        RecordError(r);
+        return nullptr;
+    }
+    sound->SetMode(kLoopOff);
+    return sound;
+}
+
+Sound* AudioManager::CreateFMODSoundFromWWW(WWW* stream, bool threeD, int type, int format,
+                                            int frequency, int channels, bool streamed,
+                                            bool compressed) {
+    if (m_FMODSystem == nullptr || !m_FMODSystem->IsInitialised() || stream == nullptr)
+        return nullptr;
+    CreateSoundExInfo info;
+    info.cbsize = 136;
+    info.decodeBufferSize = 16384;
+    info.suggestedSoundType = type;
+    info.format = format;
+    info.defaultFrequency = frequency;
+    info.numChannels = channels;
+    info.userData = stream;
+    info.fileCallbacks = AudioClip::WebStreamCallbacks();
+    std::uint32_t mode = type == kTypeRaw ? 0x4001002u : 0x4000002u;
+    mode |= 0x40u;
+    mode |= threeD ? 0x10u : 0x8u;
+    mode |= type == kTypeMPEG ? 0x8000u : 0x2000000u;
+    if (streamed)
+        mode |= 0x80u;
+    else
+        mode |= compressed ? 0x200u : 0x100u;
+    if (type == kTypeMPEG && !streamed)
+        mode |= 0x4000u;
+    Sound* sound = nullptr;
+    // The request itself is the kit's "file name".
+    Result r =
+        m_FMODSystem->CreateSound(reinterpret_cast<const char*>(stream), mode, &info, &sound);
+    if (r != kOK) {
+        RecordError(r);
+        return nullptr;
+    }
+    sound->SetMode(kLoopOff);
+    return sound;
+}
+
+Sound* AudioManager::CreateFMODQueueSound(AudioClip& clip, bool threeD) {
+    if (m_FMODSystem == nullptr || !m_FMODSystem->IsInitialised())
+        return nullptr;
+    CreateSoundExInfo info;
+    info.cbsize = 136;
+    info.length = 0;
+    info.decodeBufferSize = 4096;
+    info.format = kFormatPCM16;
+    info.numChannels = clip.GetChannelCount();
+    info.defaultFrequency = clip.GetFrequency();
+    info.userData = &clip;
+    AudioClip* target = &clip;
+    info.pcmReadCallback = [target](Sound*, void* data, unsigned bytes) {
+        return target->ReadQueuedPCM(data, bytes);
+    };
+    Sound* sound = nullptr;
+    Result r = m_FMODSystem->CreateSound(nullptr, threeD ? 0x60004D2u : 0x60004CAu, &info, &sound);
     if (r != kOK) {
         RecordError(r);
         return nullptr;

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+class AudioClip;
 class AudioManager;
 class GameObject;
+class WWW;
 
 // Roll-off modes of a source.
 enum AudioRolloffMode { kRolloffLogarithmic = 0, kRolloffLinear = 1, kRolloffCustom = 2 };
@@ -40,6 +42,8 @@ public:
     // Moves a scheduled start later by `ticks` of the DSP clock.
     virtual void OffsetScheduledStart(std::uint64_t ticks) = 0;
     virtual audiokit::Channel GetChannel() const = 0;
+    // A clip hands the source's old channel to another play: the source drops it.
+    virtual void ForgetChannel() = 0;
     virtual bool IsOwnPaused() const = 0;
     virtual bool IgnoresListenerPause() const = 0;
     virtual void Update() = 0;
@@ -137,6 +141,10 @@ public:
                                const audiokit::Vector& forward, const audiokit::Vector& up);
     audiokit::Sound* CreateFMODSound(const void* nameOrData, audiokit::CreateSoundExInfo info,
                                      std::uint32_t mode, bool useHardware);
+    audiokit::Sound* CreateFMODSoundFromWWW(WWW* stream, bool threeD, int type, int format,
+                                            int frequency, int channels, bool streamed,
+                                            bool compressed);
+    audiokit::Sound* CreateFMODQueueSound(AudioClip& clip, bool threeD);
     audiokit::Channel PlayFMODSound(audiokit::Sound* sound, bool startPaused);
     AudioScriptBufferPool& GetScriptBufferManager();
 

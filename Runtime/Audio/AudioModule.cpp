@@ -1,10 +1,14 @@
 #include "Audio/AudioModule.h"
 
+#include "Audio/AudioClip.h"
 #include "Audio/AudioManager.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSeams.h"
+
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,8 @@ AudioPlayerModule g_AudioPlayerModule;
 void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }
 
 void InstallAudioServices() {
@@ -44,6 +50,23 @@ void InstallAudioServices() {
 void UninstallAudioServices() {
     if (&PlayerAudioModuleSlot().Get() == &g_AudioPlayerModule)
         PlayerAudioModuleSlot().Reset();
+}
+
+// The clips' kit sounds go with the kit and come back with it.
+void InitAudio() {
+    RegisterAudioKitResourceHooks("clips",
+                                  {[] {
+                                       std::vector<Object*> clips;
+                                       FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+                                       for (Object* clip : clips)
+                                           static_cast<AudioClip*>(clip)->ReleaseSounds();
+                                   },
+                                   [] {
+                                       std::vector<Object*> clips;
+                                       FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+                                       for (Object* clip : clips)
+                                           static_cast<AudioClip*>(clip)->Reload();
+                                   }});
 }
 
 void ShutdownAudio() {
@@ -58,6 +81,7 @@ const EngineModule kAudioModule{
     .registerClasses = &RegisterAudioClasses,
     .installServices = &InstallAudioServices,
     .uninstallServices = &UninstallAudioServices,
+    .init = &InitAudio,
     .shutdown = &ShutdownAudio,
 };
 

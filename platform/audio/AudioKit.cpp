@@ -844,9 +844,9 @@ Result System::CreateSound(const void* nameOrData, std::uint32_t mode, CreateSou
                 return kErrInvalidParam;
             source = MakeMemorySource(nameOrData, ex.length);
         } else if (ex.fileCallbacks.open) {
-            r = OpenCallbackSource(
-                ex.fileCallbacks, nameOrData != nullptr ? static_cast<const char*>(nameOrData) : "",
-                ex.fileOffset, &source);
+            // The name goes to the open callback as it is (it may be the caller's handle).
+            r = OpenCallbackSource(ex.fileCallbacks, static_cast<const char*>(nameOrData),
+                                   ex.fileOffset, &source);
         } else {
             if (nameOrData == nullptr)
                 return kErrInvalidParam;

@@ -70,6 +70,7 @@ public:
         channel.SetDelay(start + ticks);
     }
     Channel GetChannel() const override { return channel; }
+    void ForgetChannel() override { channel = Channel(); }
     bool IsOwnPaused() const override { return ownPaused; }
     bool IgnoresListenerPause() const override { return ignoresPause; }
     void Update() override { g_Trace.push_back(m_Name + " update"); }

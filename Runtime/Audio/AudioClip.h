@@ -25,6 +25,7 @@ public:
     ~AudioClip() override;
 
     int GetClassID() const override { return kClassID; }
+    static const char* GetClassStringStatic() { return "AudioClip"; }
     void Reset() override;
     // Makes the sound unless bit 2 of the mode is set.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;

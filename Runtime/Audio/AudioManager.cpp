@@ -1,6 +1,7 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioSource.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -196,10 +197,15 @@ bool AudioManager::InitFMOD() {
                                                                    float distance) {
             void* data = nullptr;
             channel.GetUserData(&data);
-            // One-shot channels carry their record with bit 0 set: no source of their own.
-            if (data == nullptr || (reinterpret_cast<std::uintptr_t>(data) & 1u) != 0)
+            if (data == nullptr)
                 return 0.0f;
-            auto* source = static_cast<AudioManagedSource*>(data);
+            // A one-shot channel carries its record with bit 0 set, which names its source.
+            AudioManagedSource* source =
+                (reinterpret_cast<std::uintptr_t>(data) & 1u) != 0
+                    ? static_cast<AudioManagedSource*>(GetAudioSourceFromChannel(channel))
+                    : static_cast<AudioManagedSource*>(data);
+            if (source == nullptr)
+                return 0.0f;
             return ComputeRolloff(source->GetRolloffMode(), source->GetMinDistance(),
                                   source->GetMaxDistance(), distance, m_RolloffScale,
                                   [source](float t) { return source->EvaluateCustomRolloff(t); });
@@ -477,6 +483,7 @@ int AudioManager::GetAutomaticUpdateMode(GameObject* gameObject) {
 
 void AudioManager::SetListenerAttributes(const Vector& position, const Vector& velocity,
                                          const Vector& forward, const Vector& up) {
+    m_ListenerPosition = position;
     if (m_FMODSystem == nullptr || !m_FMODSystem->IsInitialised())
         return;
     m_FMODSystem->Set3DListenerAttributes(0, &position, &velocity, &forward, &up);

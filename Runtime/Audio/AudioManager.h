@@ -170,6 +170,8 @@ public:
     }
     audiokit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
 
+    // The listener position of the last SetListenerAttributes.
+    audiokit::Vector GetListenerPosition() const { return m_ListenerPosition; }
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
     float GetRolloffScale() const { return m_RolloffScale; }
@@ -229,6 +231,7 @@ private:
     std::uint64_t m_AccumulatedPauseTicks = 0;
     std::uint64_t m_PauseStartTicks = 0;
     bool m_DisableAudio = false;
+    audiokit::Vector m_ListenerPosition;
 };
 
 AudioManager& GetAudioManager();

@@ -2,6 +2,7 @@
 
 #include "Audio/AudioClip.h"
 #include "Audio/AudioManager.h"
+#include "Audio/AudioSource.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
@@ -39,8 +40,12 @@ AudioPlayerModule g_AudioPlayerModule;
 void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioSource::kClassID, &AudioSource::RegisterClass,
+                           &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr,
+                           nullptr, nullptr);
 }
 
 void InstallAudioServices() {
@@ -54,6 +59,19 @@ void UninstallAudioServices() {
 
 // The clips' kit sounds go with the kit and come back with it.
 void InitAudio() {
+    RegisterAudioKitResourceHooks(
+        "sources", {[] {
+                        std::vector<Object*> sources;
+                        FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+                        for (Object* source : sources)
+                            static_cast<AudioSource*>(source)->Cleanup();
+                    },
+                    [] {
+                        std::vector<Object*> sources;
+                        FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+                        for (Object* source : sources)
+                            static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
+                    }});
     RegisterAudioKitResourceHooks("clips",
                                   {[] {
                                        std::vector<Object*> clips;

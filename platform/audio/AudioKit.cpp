@@ -297,8 +297,20 @@ Result Channel::Set3DPanLevel(float level){AUDIOKIT_CHANNEL_CALL(
         return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->dsps.insert(slot->dsps.begin(), dsp))
 }
-Result Channel::SetReverbWet(float wet) {
-    AUDIOKIT_CHANNEL_CALL(slot->reverbWet = wet)
+Result Channel::SetReverbWet(float wet){
+    AUDIOKIT_CHANNEL_CALL(slot->reverbWet = wet)} Result Channel::GetReverbWet(float* wet) const {
+    AUDIOKIT_CHANNEL_CALL(*wet = slot->reverbWet)} Result Channel::SetPriority(int priority){
+    AUDIOKIT_CHANNEL_CALL(slot->priority = std::clamp(priority, 0, 255))} Result
+    Channel::Set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume) {
+    AUDIOKIT_CHANNEL_CALL(slot->coneInside = insideAngle; slot->coneOutside = outsideAngle;
+                          slot->coneOutsideVolume = outsideVolume)
+}
+Result Channel::Set3DConeOrientation(const Vector& orientation){AUDIOKIT_CHANNEL_CALL(
+    slot->coneOrientation = orientation)} Result Channel::Get3DPanLevel(float* level) const {
+    AUDIOKIT_CHANNEL_CALL(*level = slot->panLevel)} Result Channel::Get3DSpread(float* degrees)
+    const {AUDIOKIT_CHANNEL_CALL(*degrees = slot->spread)} Result Channel::Get3DDopplerLevel(
+        float* level) const {
+    AUDIOKIT_CHANNEL_CALL(*level = slot->dopplerLevel)
 }
 
 #undef AUDIOKIT_CHANNEL_CALL

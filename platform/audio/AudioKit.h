@@ -160,6 +160,14 @@ public:
     // A DSP in front of the channel's chain (the channel's signal passes it first).
     Result AddDSP(DSP* dsp);
     Result SetReverbWet(float wet);
+    Result GetReverbWet(float* wet) const;
+    // Kept with the channel; the mixer does not weigh by them.
+    Result SetPriority(int priority);
+    Result Set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
+    Result Set3DConeOrientation(const Vector& orientation);
+    Result Get3DPanLevel(float* level) const;
+    Result Get3DSpread(float* degrees) const;
+    Result Get3DDopplerLevel(float* level) const;
 
 private:
     friend class System;

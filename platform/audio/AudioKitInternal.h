@@ -36,6 +36,9 @@ struct ChannelSlot {
     float minDistance = 1, maxDistance = 10000, panLevel = 1, spread = 0, dopplerLevel = 1;
     float gain3D = 1, pan3D = 0, dopplerPitch = 1, reverbWet = 1;
     void* userData = nullptr;
+    int priority = 128;
+    float coneInside = 360, coneOutside = 360, coneOutsideVolume = 1;
+    Vector coneOrientation;
     std::vector<DSP*> dsps;
     // Stream state: decoded frames [streamStart, streamStart + streamCount) in streamBuffer.
     float* streamBuffer = nullptr;

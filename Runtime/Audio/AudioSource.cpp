@@ -19,9 +19,6 @@ using namespace audiokit;
 
 namespace {
 
-AudioPhysicsServices g_NoPhysics;
-AudioPhysicsServices* g_Physics = &g_NoPhysics;
-
 void LogKitError(Result result) {
     if (result != kOK)
         ONDRA_ERROR(audiokit::ErrorString(result));
@@ -56,12 +53,7 @@ template <class T> inline constexpr bool kIsTypeTree = requires(T& transfer) {
 
 } // namespace
 
-AudioPhysicsServices& GetAudioPhysicsServices() {
-    return *g_Physics;
-}
-void SetAudioPhysicsServices(AudioPhysicsServices* services) {
-    g_Physics = services != nullptr ? services : &g_NoPhysics;
-}
+ONDRA_DEFINE_SERVICE_SLOT(AudioPhysicsServicesSlot, AudioPhysicsServices, AudioPhysicsServices)
 
 void AudioBehaviour::RegisterClass() {
     if (FindClassRecord(ClassID_Behaviour) == nullptr)
@@ -614,7 +606,7 @@ bool AudioSource::Update3DAttributes(Channel channel) {
         return true;
     Vector3f position = transform->GetPosition();
     Vector3f velocity(0, 0, 0);
-    if (!GetAudioPhysicsServices().GetRigidbodyVelocity(*go, velocity)) {
+    if (!AudioPhysicsServicesSlot().Get().GetRigidbodyVelocity(*go, velocity)) {
         float inverse = GetTimeManagerPtr() != nullptr
                             ? GetTimeManagerPtr()->GetActiveTime().invDeltaTime
                             : 0.0f;

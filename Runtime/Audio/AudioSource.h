@@ -5,6 +5,7 @@
 // per-frame 3D update). Main thread only.
 
 #include "Audio/AudioManager.h"
+#include "Audio/AudioPhysicsServices.h"
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Core/Math/Vector3.h"
@@ -27,20 +28,6 @@ public:
     int GetClassID() const override { return kClassID; }
     static void RegisterClass();
 };
-
-// A body's velocity for the 3D update; physics installs it (null: zero).
-class AudioPhysicsServices {
-public:
-    virtual ~AudioPhysicsServices() = default;
-    // The velocity of the game object's rigid body; false without one.
-    virtual bool GetRigidbodyVelocity(GameObject& gameObject, Vector3f& velocity) {
-        (void)gameObject;
-        (void)velocity;
-        return false;
-    }
-};
-AudioPhysicsServices& GetAudioPhysicsServices();
-void SetAudioPhysicsServices(AudioPhysicsServices* services);
 
 class AudioSource;
 

@@ -1,6 +1,7 @@
 #include "Audio/AudioModule.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/ClassRegistry.h"
@@ -40,6 +41,8 @@ AudioPlayerModule g_AudioPlayerModule;
 void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioListener::kClassID, &AudioListener::RegisterClass,
+                           &AudioListener::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioSource::kClassID, &AudioSource::RegisterClass,
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,

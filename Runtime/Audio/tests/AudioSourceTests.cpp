@@ -2,12 +2,14 @@
 // limits, routing into the manager's groups, play, pause, stop, one-shots, scheduled starts,
 // the end of a sound and the serialized form.
 #include "Audio/AudioClip.h"
+#include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Math/Quaternion.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
@@ -332,6 +334,40 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsEverything) {
     EXPECT_FALSE(bool(s.GetChannel()));
     EXPECT_EQ(s.GetOneShotCount(), 0u);
     EXPECT_EQ(s.GetAudioClip(), &b);
+}
+
+TEST_F(AudioSourceTest, TheListenersPlaceAndTurnPanA3DSource) {
+    GameObject* ear = CreateGameObject("ear", "Transform", "AudioListener", nullptr);
+    m_Objects.push_back(ear);
+    auto* listener =
+        static_cast<AudioListener*>(ear->QueryComponentOfClass(AudioListener::kClassID));
+    listener->SetEnabled(true);
+    EXPECT_EQ(m_Manager->GetAudioListener(), listener);
+    AudioSource& s = NewSource();
+    static_cast<Transform*>(s.GetGameObjectPtr()->GetTransformComponent())
+        ->SetPosition(Vector3f(4, 0, 0));
+    AudioClip& clip = Constant(0.5f, 200000);
+    clip.SetThreeD(true);
+    s.SetAudioClip(&clip);
+    s.SetRolloffMode(kRolloffLinear);
+    s.SetMaxDistance(8.0f);
+    s.Play();
+    struct Case {
+        Quaternionf rotation;
+        bool right;
+    } cases[] = {{Quaternionf(0, 0, 0, 1), true}, {Quaternionf(0, 1, 0, 0), false}};
+    for (const Case& c : cases) {
+        static_cast<Transform*>(ear->GetTransformComponent())->SetRotation(c.rotation);
+        m_Manager->Update();
+        EXPECT_EQ(listener->GetVelocityUpdateMode(), 2) << "Auto resolved to dynamic";
+        std::vector<float> out = Pull(8);
+        // Linear roll-off 1..8 at 4 m: 4/7 of 0.5, all on one side.
+        float gain = 0.5f * 4.0f / 7.0f;
+        EXPECT_NEAR(out[c.right ? 1 : 0], gain, 1e-5f);
+        EXPECT_NEAR(out[c.right ? 0 : 1], 0.0f, 1e-5f);
+    }
+    listener->SetEnabled(false);
+    EXPECT_EQ(m_Manager->GetAudioListener(), nullptr);
 }
 
 TEST_F(AudioSourceTest, SerializedFormReadsBackAndClampsOnLoad) {

@@ -1,10 +1,12 @@
 #include "Audio/AudioListener.h"
 
+#include "Audio/AudioFilters.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/Quaternion.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
@@ -54,9 +56,32 @@ void AudioListener::InitializeClass() {
                            kMessageParamNone);
 }
 
-void AudioListener::ApplyFilters() {}
+void AudioListener::ApplyFilters() {
+    AudioManager* manager = GetAudioManagerPtr();
+    GameObject* go = GetGameObjectPtr();
+    if (manager == nullptr || go == nullptr ||
+        manager->GetChannelGroup_FX_IgnoreVolume() == nullptr)
+        return;
+    // Built-in filters; script filters are not built yet.
+    for (int i = 0; i < go->GetComponentCount(); ++i) {
+        auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i));
+        audiokit::DSP* dsp = filter != nullptr ? filter->GetDSP() : nullptr;
+        if (dsp == nullptr)
+            continue;
+        if (audiokit::Result r = dsp->Remove(); r != audiokit::kOK)
+            ONDRA_ERROR(audiokit::ErrorString(r));
+        if (audiokit::Result r = manager->GetChannelGroup_FX_IgnoreVolume()->AddDSP(dsp);
+            r != audiokit::kOK)
+            ONDRA_ERROR(audiokit::ErrorString(r));
+    }
+}
 
-void AudioListener::ReleaseFilters() {}
+void AudioListener::ReleaseFilters() {
+    if (GameObject* go = GetGameObjectPtr())
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+            if (auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i)))
+                filter->ReleaseDSP();
+}
 
 void AudioListener::UpdateAttributes() {
     AudioManager* manager = GetAudioManagerPtr();

@@ -1,6 +1,7 @@
 #include "Audio/AudioModule.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioFilters.h"
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioSource.h"
@@ -47,6 +48,18 @@ void RegisterAudioClasses() {
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass,
+                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(AudioChorusFilter::kClassID, &AudioChorusFilter::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(AudioEchoFilter::kClassID, &AudioEchoFilter::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(AudioLowPassFilter::kClassID, &AudioLowPassFilter::RegisterClass,
+                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(AudioDistortionFilter::kClassID, &AudioDistortionFilter::RegisterClass,
+                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr, nullptr,
+                           nullptr);
     RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr,
                            nullptr, nullptr);
 }
@@ -62,6 +75,28 @@ void UninstallAudioServices() {
 
 // The clips' kit sounds go with the kit and come back with it.
 void InitAudio() {
+    // Filters on objects without a source or listener, too: no DSP outlives the kit.
+    RegisterAudioKitResourceHooks("filters",
+                                  {[] {
+                                       std::vector<Object*> filters;
+                                       FindObjectsOfClass(AudioFilter::kClassID, &filters, false);
+                                       for (Object* filter : filters)
+                                           static_cast<AudioFilter*>(filter)->ReleaseDSP();
+                                   },
+                                   {}});
+    RegisterAudioKitResourceHooks(
+        "listeners", {[] {
+                          std::vector<Object*> listeners;
+                          FindObjectsOfClass(AudioListener::kClassID, &listeners, false);
+                          for (Object* listener : listeners)
+                              static_cast<AudioListener*>(listener)->ReleaseFilters();
+                      },
+                      [] {
+                          std::vector<Object*> listeners;
+                          FindObjectsOfClass(AudioListener::kClassID, &listeners, false);
+                          for (Object* listener : listeners)
+                              static_cast<AudioListener*>(listener)->ApplyFilters();
+                      }});
     RegisterAudioKitResourceHooks(
         "sources", {[] {
                         std::vector<Object*> sources;

@@ -1,6 +1,7 @@
 #include "Audio/AudioSource.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioFilters.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
@@ -363,7 +364,7 @@ void AudioSource::SetupGroups() {
         LogKitError(m_WetGroup->AddGroup(m_DryGroup));
         LogKitError(target->AddGroup(m_WetGroup));
     }
-    // No filter component kind is built yet: the chain of the game object's filters is empty.
+    // The filters stay on the wet group; with the effects bypassed the dry group skips it.
     float wet = m_BypassReverbZones ? 0.0f : 1.0f;
     SendToChannels([wet](Channel c, float) { c.SetReverbWet(wet); });
 }
@@ -378,8 +379,38 @@ void AudioSource::ReleaseGroups() {
     }
 }
 
+bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool create) {
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr)
+        return false;
+    // Built-in filters; script filters are not built yet.
+    for (int i = 0; i < go->GetComponentCount(); ++i) {
+        auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i));
+        if (filter == nullptr)
+            continue;
+        DSP* dsp = create ? filter->GetDSP() : filter->GetDSPIfExists();
+        if (dsp != nullptr)
+            dsps.push_back(dsp);
+    }
+    return !dsps.empty();
+}
+
 void AudioSource::ApplyFilters() {
-    // The filter DSPs come from the filter components, which are not built yet.
+    if (m_WetGroup == nullptr)
+        return;
+    std::vector<DSP*> dsps;
+    GetFilterDSPs(dsps, true);
+    for (DSP* dsp : dsps) {
+        LogKitError(dsp->Remove());
+        LogKitError(m_WetGroup->AddDSP(dsp));
+    }
+}
+
+void AudioSource::RemoveFilterDSPs() {
+    std::vector<DSP*> dsps;
+    GetFilterDSPs(dsps, false);
+    for (DSP* dsp : dsps)
+        LogKitError(dsp->Remove());
 }
 
 // ---- playback ----
@@ -487,6 +518,7 @@ void AudioSource::Stop(bool stopOneShots) {
         m_OneShots.clear();
     }
     if (m_OneShots.empty()) {
+        RemoveFilterDSPs();
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveAudioSource(*this);
     }
@@ -577,13 +609,19 @@ void AudioSource::StopChannel(Channel channel) {
                 break;
             }
     }
-    if (!m_Channel && m_OneShots.empty())
+    if (!m_Channel && m_OneShots.empty()) {
+        RemoveFilterDSPs();
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveAudioSource(*this);
+    }
 }
 
 void AudioSource::Cleanup() {
     Stop(true);
+    if (GameObject* go = GetGameObjectPtr())
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+            if (auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i)))
+                filter->ReleaseDSP();
     ReleaseGroups();
 }
 
@@ -635,6 +673,14 @@ bool AudioSource::Update3DAttributes(Channel channel) {
         channel.Set3DPanLevel(evaluate(m_PanLevelCurve));
         if (GetAudioClip() != nullptr)
             channel.Set3DSpread(evaluate(m_SpreadCurve) * 360.0f);
+        // A low-pass filter's distance curve drives its cutoff.
+        if (auto* lowpass = static_cast<AudioLowPassFilter*>(
+                go->QueryComponentOfClass(AudioLowPassFilter::kClassID));
+            lowpass != nullptr && lowpass->GetCustomLowpassLevelCurve().GetKeyCount() >= 2) {
+            float v = evaluate(lowpass->GetCustomLowpassLevelCurve());
+            lowpass->SetCutoffFrequency(22000.0f - 21990.0f * v);
+            lowpass->Apply();
+        }
     }
     m_LastPosition = position;
     return true;

@@ -115,6 +115,8 @@ public:
     void SetupGroups();
     void ReleaseGroups();
     void ApplyFilters();
+    // The DSPs of the game object's filters in component order; false when there are none.
+    bool GetFilterDSPs(std::vector<audiokit::DSP*>& dsps, bool create);
     audiokit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
     audiokit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
 
@@ -152,6 +154,7 @@ public:
     float EvaluateCustomRolloff(float t) const override;
 
 private:
+    void RemoveFilterDSPs();
     void UpdateChannels();
     bool Update3DAttributes(audiokit::Channel channel);
     void SendToChannels(const std::function<void(audiokit::Channel, float scale)>& send);

@@ -214,13 +214,13 @@ private:
 
 // The built-in DSPs and the custom one.
 enum DSPType : int {
-    kDSPLowPass = 1,
-    kDSPHighPass = 2,
-    kDSPEcho = 3,
-    kDSPChorus = 4,
-    kDSPDistortion = 5,
-    kDSPReverb = 6,
-    kDSPCustom = 7,
+    kDSPCustom = 1,
+    kDSPLowPass = 3,
+    kDSPHighPass = 5,
+    kDSPEcho = 6,
+    kDSPDistortion = 8,
+    kDSPChorus = 12,
+    kDSPReverb = 17,
 };
 
 // Parameter indexes.

@@ -1,0 +1,253 @@
+// Built-in filter components on sources and on the listener, over the kit's pulled output:
+// the low- and high-pass gains against the response scipy.signal gives for the same biquad,
+// clamps and defaults, bypass, and the low-pass distance curve.
+#include "Audio/AudioClip.h"
+#include "Audio/AudioFilters.h"
+#include "Audio/AudioListener.h"
+#include "Audio/AudioManager.h"
+#include "Audio/AudioModule.h"
+#include "Audio/AudioSource.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Testing/EngineWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using namespace audiokit;
+
+class AudioFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetVirtualDrivers({});
+        EngineWorldOptions options;
+        options.modules = {&AudioModule()};
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        m_Manager = static_cast<AudioManager*>(CreateObjectFromClassID(
+            AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        SetManagerInContext(kAudioManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Rate = m_Manager->GetOutputSampleRate();
+    }
+    void TearDown() override {
+        for (GameObject* go : m_Objects)
+            DestroyObjectHighLevel(go);
+        for (AudioClip* clip : m_Clips)
+            DestroySingleObject(clip);
+        SetManagerInContext(kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        m_World.reset();
+        ClearVirtualDrivers();
+    }
+    GameObject& NewObject(const char* first, const char* second = nullptr,
+                          const char* third = nullptr) {
+        GameObject* go = CreateGameObject("object", "Transform", first, second, third, nullptr);
+        m_Objects.push_back(go);
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(go->GetComponentAtIndex(i)))
+                behaviour->SetEnabled(true);
+        return *go;
+    }
+    template <class T> T& Get(GameObject& go) {
+        return *static_cast<T*>(go.QueryComponentOfClass(T::kClassID));
+    }
+    // A 2D clip of a sine at `hz`, 2 s long at the mixer's rate.
+    AudioClip& Sine(float hz) {
+        int frames = m_Rate * 2;
+        std::vector<float> samples(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+            samples[std::size_t(i)] =
+                0.5f * std::sin(2.0f * std::numbers::pi_v<float> * hz * float(i) / float(m_Rate));
+        std::vector<std::uint8_t> wav;
+        auto put32 = [&](std::uint32_t v) {
+            for (int k = 0; k < 4; ++k)
+                wav.push_back(std::uint8_t(v >> (8 * k)));
+        };
+        auto put16 = [&](unsigned v) {
+            wav.push_back(std::uint8_t(v));
+            wav.push_back(std::uint8_t(v >> 8));
+        };
+        wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+        put32(36 + std::uint32_t(frames) * 4);
+        wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        put32(16);
+        put16(3);
+        put16(1);
+        put32(std::uint32_t(m_Rate));
+        put32(std::uint32_t(m_Rate) * 4);
+        put16(4);
+        put16(32);
+        wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+        put32(std::uint32_t(frames) * 4);
+        for (float v : samples) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            put32(bits);
+        }
+        auto* clip = static_cast<AudioClip*>(
+            CreateObjectFromClassID(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->Reset();
+        EXPECT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), false, false, 0, false, 0, 0));
+        m_Clips.push_back(clip);
+        return *clip;
+    }
+    // Steady-state peak of the left channel, relative to the sine's 0.5.
+    float Gain(unsigned settle = 8192, unsigned measure = 8192) {
+        std::vector<float> out(std::size_t(settle) * 2);
+        m_Manager->GetFMODSystem()->PullOutput(out.data(), settle);
+        out.assign(std::size_t(measure) * 2, 0.0f);
+        m_Manager->GetFMODSystem()->PullOutput(out.data(), measure);
+        float peak = 0;
+        for (unsigned i = 0; i < measure; ++i)
+            peak = std::max(peak, std::abs(out[2 * std::size_t(i)]));
+        return peak / 0.5f;
+    }
+
+    std::unique_ptr<EngineWorld> m_World;
+    AudioManager* m_Manager = nullptr;
+    std::vector<GameObject*> m_Objects;
+    std::vector<AudioClip*> m_Clips;
+    int m_Rate = 0;
+};
+
+TEST_F(AudioFilterTest, PassFilterGainsFollowTheBiquadResponse) {
+    ASSERT_EQ(m_Rate, 48000) << "the reference table is for 48 kHz";
+    // |H(f)| of the same biquads from scipy.signal.freqz at 48 kHz.
+    struct Case {
+        bool low;
+        float cutoff, q, hz, gain;
+    } cases[] = {
+        {true, 1000, 1, 100, 1.00497f},  {true, 1000, 1, 500, 1.10922f},
+        {true, 1000, 1, 2000, 0.27479f}, {true, 1000, 1, 8000, 0.01297f},
+        {true, 5000, 3, 2000, 1.16365f}, {true, 5000, 3, 8000, 0.50611f},
+        {false, 1000, 1, 100, 0.01002f}, {false, 1000, 1, 500, 0.27671f},
+        {false, 300, 2, 500, 1.41454f},  {false, 300, 2, 2000, 1.01979f},
+    };
+    for (const Case& c : cases) {
+        GameObject& go =
+            NewObject("AudioSource", c.low ? "AudioLowPassFilter" : "AudioHighPassFilter");
+        if (c.low) {
+            auto& f = Get<AudioLowPassFilter>(go);
+            f.SetCutoffFrequency(c.cutoff);
+            f.SetLowpassResonanceQ(c.q);
+            f.Apply();
+        } else {
+            auto& f = Get<AudioHighPassFilter>(go);
+            f.SetCutoffFrequency(c.cutoff);
+            f.SetHighpassResonanceQ(c.q);
+            f.Apply();
+        }
+        auto& source = Get<AudioSource>(go);
+        source.SetAudioClip(&Sine(c.hz));
+        source.Play();
+        EXPECT_NEAR(Gain(), c.gain, 0.01f + 0.01f * c.gain)
+            << (c.low ? "low " : "high ") << c.cutoff << " q " << c.q << " at " << c.hz;
+        source.Stop(true);
+    }
+}
+
+TEST_F(AudioFilterTest, DisabledFiltersAndBypassedEffectsPassTheSound) {
+    GameObject& go = NewObject("AudioSource", "AudioLowPassFilter");
+    auto& filter = Get<AudioLowPassFilter>(go);
+    filter.SetCutoffFrequency(500);
+    filter.Apply();
+    auto& source = Get<AudioSource>(go);
+    source.SetAudioClip(&Sine(6000)); // 8 samples a period: the peak is sampled
+    source.Play();
+    EXPECT_LT(Gain(), 0.05f);
+    filter.SetEnabled(false);
+    EXPECT_NEAR(Gain(), 1.0f, 0.01f);
+    filter.SetEnabled(true);
+    EXPECT_LT(Gain(), 0.05f);
+    source.SetBypassEffects(true);
+    EXPECT_NEAR(Gain(), 1.0f, 0.01f);
+}
+
+TEST_F(AudioFilterTest, AListenersFiltersProcessEverySourceBelowTheEffectsGroup) {
+    GameObject& ear = NewObject("AudioListener", "AudioHighPassFilter");
+    auto& filter = Get<AudioHighPassFilter>(ear);
+    filter.SetCutoffFrequency(4000);
+    filter.Apply();
+    GameObject& go = NewObject("AudioSource");
+    auto& source = Get<AudioSource>(go);
+    source.SetAudioClip(&Sine(200));
+    source.Play();
+    EXPECT_LT(Gain(), 0.05f);
+    source.SetBypassListenerEffects(true);
+    source.SetupGroups();
+    EXPECT_NEAR(Gain(), 1.0f, 0.01f);
+}
+
+TEST_F(AudioFilterTest, DefaultsAndClampsOfEachFilter) {
+    GameObject& go = NewObject("AudioSource", "AudioEchoFilter", "AudioChorusFilter");
+    GameObject& other = NewObject("AudioSource", "AudioLowPassFilter");
+    auto& echo = Get<AudioEchoFilter>(go);
+    for (auto [set, expected] : {std::pair{3u, 10u}, {9000u, 5000u}, {0xFFFFFFFFu, 10u}}) {
+        echo.m_Delay = set;
+        echo.CheckConsistency();
+        EXPECT_EQ(echo.m_Delay, expected) << set;
+    }
+    auto& chorus = Get<AudioChorusFilter>(go);
+    chorus.m_Delay = 0.05f;
+    chorus.m_Rate = 25;
+    chorus.m_WetMix2 = -1;
+    chorus.CheckConsistency();
+    EXPECT_EQ(chorus.m_Delay, 0.1f);
+    EXPECT_EQ(chorus.m_Rate, 20.0f);
+    EXPECT_EQ(chorus.m_WetMix2, 0.0f);
+    auto& lowpass = Get<AudioLowPassFilter>(other);
+    lowpass.Reset();
+    ASSERT_EQ(lowpass.GetCustomLowpassLevelCurve().GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(lowpass.GetCustomLowpassLevelCurve().GetKey(0).value,
+                    1.0f - 5000.0f / 22000.0f);
+    // The parameters reach the kit's DSP.
+    ASSERT_NE(echo.GetDSPIfExists(), nullptr);
+    echo.m_Delay = 250;
+    echo.Apply();
+    float value = 0;
+    echo.GetDSPIfExists()->GetParameter(kEchoDelayMs, &value);
+    EXPECT_EQ(value, 250.0f);
+    bool bypass = true;
+    echo.GetDSPIfExists()->GetBypass(&bypass);
+    EXPECT_FALSE(bypass);
+    echo.SetEnabled(false);
+    echo.GetDSPIfExists()->GetBypass(&bypass);
+    EXPECT_TRUE(bypass);
+}
+
+TEST_F(AudioFilterTest, TheLowPassDistanceCurveDrivesTheCutoff) {
+    GameObject& ear = NewObject("AudioListener");
+    (void)ear;
+    GameObject& go = NewObject("AudioSource", "AudioLowPassFilter");
+    auto& filter = Get<AudioLowPassFilter>(go);
+    Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+    filter.GetCustomLowpassLevelCurve().Assign(keys, keys + 2);
+    auto& source = Get<AudioSource>(go);
+    source.SetMaxDistance(10.0f);
+    source.SetAudioClip(&Sine(100));
+    source.Play();
+    auto* transform = static_cast<Transform*>(go.GetTransformComponent());
+    struct {
+        float x, cutoff;
+    } cases[] = {{0, 22000}, {10, 10}, {20, 10}, {5, 22000 - 21990 * 0.5f}};
+    for (auto c : cases) {
+        transform->SetPosition(Vector3f(c.x, 0, 0));
+        m_Manager->Update();
+        EXPECT_NEAR(filter.GetCutoffFrequency(), c.cutoff, 1.0f) << c.x;
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Quaternion.h"
+#include "Ferrox/FerroxBehaviour.h"
 #include "Scene/Transform.h"
 #include "Time/TimeManager.h"
 
@@ -62,10 +63,13 @@ void AudioListener::ApplyFilters() {
     if (manager == nullptr || go == nullptr ||
         manager->GetChannelGroup_FX_IgnoreVolume() == nullptr)
         return;
-    // Built-in filters; script filters are not built yet.
     for (int i = 0; i < go->GetComponentCount(); ++i) {
-        auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i));
-        audiokit::DSP* dsp = filter != nullptr ? filter->GetDSP() : nullptr;
+        Component* component = go->GetComponentAtIndex(i);
+        audiokit::DSP* dsp = nullptr;
+        if (auto* filter = dynamic_cast<AudioFilter*>(component))
+            dsp = filter->GetDSP();
+        else if (auto* script = dynamic_cast<FerroxBehaviour*>(component))
+            dsp = static_cast<audiokit::DSP*>(script->GetOrCreateAudioCustomFilter());
         if (dsp == nullptr)
             continue;
         if (audiokit::Result r = dsp->Remove(); r != audiokit::kOK)

@@ -1,6 +1,7 @@
 #include "Audio/AudioModule.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioCustomFilter.h"
 #include "Audio/AudioFilters.h"
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
@@ -8,6 +9,9 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/ScriptBehaviourModules.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSeams.h"
 
@@ -39,6 +43,31 @@ public:
 
 AudioPlayerModule g_AudioPlayerModule;
 
+// The script behaviours' audio side: the script filters feeding OnAudioFilterRead; the rest
+// goes on to what was installed before.
+class AudioBehaviourModules final : public ForwardingScriptBehaviourModules {
+public:
+    bool HasAudio() override { return true; }
+    void* CreateAudioCustomFilter(FerroxBehaviour& behaviour) override {
+        return new AudioCustomFilter(behaviour);
+    }
+    void DestroyAudioCustomFilter(void* filter) override {
+        delete static_cast<AudioCustomFilter*>(filter);
+    }
+    void* GetAudioCustomFilterDSP(void* filter) override {
+        return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP()
+                                 : nullptr;
+    }
+    void SetAudioFilterBypass(void* filter, bool bypass) override {
+        if (filter == nullptr)
+            return;
+        if (audiokit::DSP* dsp = static_cast<AudioCustomFilter*>(filter)->GetDSP())
+            dsp->SetBypass(bypass);
+    }
+};
+
+AudioBehaviourModules g_BehaviourModules;
+
 void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
                            nullptr);
@@ -66,11 +95,15 @@ void RegisterAudioClasses() {
 
 void InstallAudioServices() {
     PlayerAudioModuleSlot().Install(&g_AudioPlayerModule);
+    g_BehaviourModules.next = ScriptBehaviourModulesSlot().Install(&g_BehaviourModules);
 }
 
 void UninstallAudioServices() {
     if (&PlayerAudioModuleSlot().Get() == &g_AudioPlayerModule)
         PlayerAudioModuleSlot().Reset();
+    if (&ScriptBehaviourModulesSlot().Get() == &g_BehaviourModules)
+        ScriptBehaviourModulesSlot().Install(g_BehaviourModules.next);
+    g_BehaviourModules.next = nullptr;
 }
 
 // The clips' kit sounds go with the kit and come back with it.
@@ -129,7 +162,7 @@ void ShutdownAudio() {
     ClearAudioKitResourceHooks();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &FerroxModule};
 
 const EngineModule kAudioModule{
     .name = "Audio",

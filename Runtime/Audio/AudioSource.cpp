@@ -1,6 +1,7 @@
 #include "Audio/AudioSource.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioCustomFilter.h"
 #include "Audio/AudioFilters.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -9,6 +10,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Quaternion.h"
+#include "Ferrox/FerroxBehaviour.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
@@ -383,12 +385,14 @@ bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool create) {
     GameObject* go = GetGameObjectPtr();
     if (go == nullptr)
         return false;
-    // Built-in filters; script filters are not built yet.
     for (int i = 0; i < go->GetComponentCount(); ++i) {
-        auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i));
-        if (filter == nullptr)
-            continue;
-        DSP* dsp = create ? filter->GetDSP() : filter->GetDSPIfExists();
+        Component* component = go->GetComponentAtIndex(i);
+        DSP* dsp = nullptr;
+        if (auto* filter = dynamic_cast<AudioFilter*>(component))
+            dsp = create ? filter->GetDSP() : filter->GetDSPIfExists();
+        else if (auto* script = dynamic_cast<FerroxBehaviour*>(component))
+            dsp = static_cast<DSP*>(create ? script->GetOrCreateAudioCustomFilter()
+                                           : script->GetAudioCustomFilterDSP());
         if (dsp != nullptr)
             dsps.push_back(dsp);
     }

@@ -78,6 +78,7 @@ protected:
         ASSERT_NE(m_Painter, nullptr);
         m_Painter->SetEnabled(true);
         m_Source->SetAudioClip(m_Clip);
+        m_Source->SetLoop(true);
         m_Source->Play();
     }
     float PullFirst() {
@@ -115,15 +116,21 @@ TEST_F(AudioScriptFilterTest, AScriptThatDoublesEverySampleDoublesTheOutput) {
 TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForItsCallback) {
     Build();
     std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
     std::thread mixer([&] {
         std::vector<float> out(2 * 256);
-        while (!stop)
+        while (!stop) {
             m_Manager->GetFMODSystem()->PullOutput(out.data(), 256);
+            ++blocks;
+        }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (blocks < 20)
+        std::this_thread::yield();
     DestroyObjectHighLevel(m_Painter);
     m_Painter = nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int after = blocks;
+    while (blocks < after + 20)
+        std::this_thread::yield();
     stop = true;
     mixer.join();
     EXPECT_FLOAT_EQ(PullFirst(), 0.25f) << "the filter went with its behaviour";

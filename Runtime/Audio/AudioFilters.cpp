@@ -1,6 +1,7 @@
 #include "Audio/AudioFilters.h"
 
 #include "Audio/AudioManager.h"
+#include "Audio/AudioReverbPresets.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
@@ -233,6 +234,95 @@ template <class TransferFunction> void AudioChorusFilter::Transfer(TransferFunct
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioChorusFilter)
+
+// ---- reverb ----
+
+void AudioReverbFilter::RegisterClass() {
+    RegisterFilter<AudioReverbFilter>(kClassID, "AudioReverbFilter");
+}
+
+void AudioReverbFilter::Reset() {
+    AudioFilter::Reset();
+    m_DryLevel = m_Room = m_RoomHF = 0;
+    m_RoomRolloff = 10.0f;
+    m_DecayTime = 1.0f;
+    m_DecayHFRatio = 0.5f;
+    m_ReflectionsLevel = -10000.0f;
+    m_ReflectionsDelay = 0;
+    m_ReverbLevel = 0;
+    m_ReverbDelay = 0.04f;
+    m_Diffusion = m_Density = 100;
+    m_HFReference = 5000;
+    m_RoomLF = 0;
+    m_LFReference = 250;
+    m_ReverbPreset = 27;
+}
+
+void AudioReverbFilter::CheckConsistency() {
+    AudioFilter::CheckConsistency();
+    m_DryLevel = std::clamp(m_DryLevel, -10000.0f, 0.0f);
+    m_Room = std::clamp(m_Room, -10000.0f, 0.0f);
+    m_RoomHF = std::clamp(m_RoomHF, -10000.0f, 0.0f);
+    m_RoomRolloff = std::clamp(m_RoomRolloff, -10000.0f, 0.0f);
+    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
+    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
+    m_ReflectionsLevel = std::clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
+    m_ReverbLevel = std::clamp(m_ReverbLevel, -10000.0f, 2000.0f);
+    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
+    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
+    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
+    m_HFReference = std::clamp(m_HFReference, 20.0f, 20000.0f);
+    m_RoomLF = std::clamp(m_RoomLF, -10000.0f, 0.0f);
+    m_LFReference = std::clamp(m_LFReference, 20.0f, 10000.0f);
+}
+
+void AudioReverbFilter::Apply() {
+    if (const AudioReverbPreset* preset = GetAudioReverbPreset(m_ReverbPreset)) {
+        m_Room = float(preset->room);
+        m_RoomHF = float(preset->roomHF);
+        m_RoomLF = float(preset->roomLF);
+        m_DecayTime = preset->decayTime;
+        m_DecayHFRatio = preset->decayHFRatio;
+        m_ReflectionsLevel = float(preset->reflections);
+        m_ReverbLevel = float(preset->reverb);
+        m_ReverbDelay = preset->reverbDelay;
+        m_HFReference = preset->hfReference;
+        m_LFReference = preset->lfReference;
+        m_Diffusion = preset->diffusion;
+        m_Density = preset->density;
+    }
+    if (DSP* dsp = GetDSPIfExists()) {
+        const float values[14] = {m_DryLevel,         m_Room,         m_RoomHF,
+                                  m_DecayTime,        m_DecayHFRatio, m_ReflectionsLevel,
+                                  m_ReflectionsDelay, m_ReverbLevel,  m_ReverbDelay,
+                                  m_Diffusion,        m_Density,      m_HFReference,
+                                  m_RoomLF,           m_LFReference};
+        for (int i = 0; i < 14; ++i)
+            dsp->SetParameter(i, values[i]);
+    }
+}
+
+template <class TransferFunction> void AudioReverbFilter::Transfer(TransferFunction& transfer) {
+    AudioFilter::Transfer(transfer);
+    transfer.Transfer(m_DryLevel, "m_DryLevel");
+    transfer.Transfer(m_Room, "m_Room");
+    transfer.Transfer(m_RoomHF, "m_RoomHF");
+    transfer.Transfer(m_RoomRolloff, "m_RoomRolloff");
+    transfer.Transfer(m_DecayTime, "m_DecayTime");
+    transfer.Transfer(m_DecayHFRatio, "m_DecayHFRatio");
+    transfer.Transfer(m_ReflectionsLevel, "m_ReflectionsLevel");
+    transfer.Transfer(m_ReverbLevel, "m_ReverbLevel");
+    transfer.Transfer(m_ReverbDelay, "m_ReverbDelay");
+    transfer.Transfer(m_Diffusion, "m_Diffusion");
+    transfer.Transfer(m_Density, "m_Density");
+    transfer.Transfer(m_HFReference, "m_HFReference");
+    transfer.Transfer(m_RoomLF, "m_RoomLF");
+    transfer.Transfer(m_LFReference, "m_LFReference");
+    transfer.Transfer(m_ReflectionsDelay, "m_ReflectionsDelay");
+    transfer.Transfer(m_ReverbPreset, "m_ReverbPreset");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AudioReverbFilter)
 
 // ---- distortion ----
 

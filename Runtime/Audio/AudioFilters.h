@@ -124,6 +124,38 @@ public:
     float m_Depth = 0.03f;
 };
 
+// Reverb (164): a preset 0 to 26 copies its row into the fields before they are sent; 27 and
+// above send the fields as they are.
+class AudioReverbFilter : public AudioFilter {
+public:
+    static constexpr int kClassID = 164;
+    AudioReverbFilter(MemLabelId label, ObjectCreationMode mode)
+        : AudioFilter(label, mode, audiokit::kDSPReverb) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void CheckConsistency() override;
+    void Apply() override;
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+
+    float m_DryLevel = 0;
+    float m_Room = 0;
+    float m_RoomHF = 0;
+    float m_RoomRolloff = 10.0f;
+    float m_DecayTime = 1.0f;
+    float m_DecayHFRatio = 0.5f;
+    float m_ReflectionsLevel = -10000.0f;
+    float m_ReflectionsDelay = 0;
+    float m_ReverbLevel = 0;
+    float m_ReverbDelay = 0.04f;
+    float m_Diffusion = 100;
+    float m_Density = 100;
+    float m_HFReference = 5000;
+    float m_RoomLF = 0;
+    float m_LFReference = 250;
+    int m_ReverbPreset = 27;
+};
+
 class AudioDistortionFilter : public AudioFilter {
 public:
     static constexpr int kClassID = 170;

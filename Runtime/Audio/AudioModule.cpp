@@ -77,6 +77,8 @@ void RegisterAudioClasses() {
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioReverbFilter::kClassID, &AudioReverbFilter::RegisterClass, nullptr,
+                           nullptr, nullptr);
     RegisterClassCallbacks(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass,
                            nullptr, nullptr, nullptr);
     RegisterClassCallbacks(AudioChorusFilter::kClassID, &AudioChorusFilter::RegisterClass, nullptr,

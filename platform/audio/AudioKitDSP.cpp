@@ -236,8 +236,22 @@ class ReverbDSP final : public DSP {
 public:
     explicit ReverbDSP(System* system) : DSP(system, kDSPReverb) {
         m_ParamCount = kReverbParamCount;
-        const float defaults[kReverbParamCount] = {0, -10000, 0,   0,   1.0f, 0.5f, -10000, 0.02f,
-                                                   0, 0.04f,  100, 100, 5000, 0,    250};
+        float defaults[kReverbParamCount] = {};
+        defaults[kReverbDryLevel] = 0;
+        defaults[kReverbRoom] = -10000;
+        defaults[kReverbRoomHF] = 0;
+        defaults[kReverbDecayTime] = 1.0f;
+        defaults[kReverbDecayHFRatio] = 0.5f;
+        defaults[kReverbReflectionsLevel] = -10000;
+        defaults[kReverbReflectionsDelay] = 0.02f;
+        defaults[kReverbLevel] = 0;
+        defaults[kReverbDelay] = 0.04f;
+        defaults[kReverbDiffusion] = 100;
+        defaults[kReverbDensity] = 100;
+        defaults[kReverbHFReference] = 5000;
+        defaults[kReverbRoomLF] = 0;
+        defaults[kReverbLFReference] = 250;
+        defaults[kReverbRoomRolloff] = 0;
         std::copy(defaults, defaults + kReverbParamCount, m_Params);
         int rate = SampleRate();
         m_Pre.Allocate(rate, 0.4f);

@@ -251,3 +251,87 @@ TEST_F(AudioFilterTest, TheLowPassDistanceCurveDrivesTheCutoff) {
 }
 
 } // namespace
+
+namespace {
+
+// The preset rows as sent to the DSP: room, room HF, decay time, decay HF ratio,
+// reflections, reverb, reverb delay, diffusion, density (parameters 1 to 5 and 7 to 10).
+struct PresetRow {
+    float room, roomHF, decay, decayHF, reflections, reverb, reverbDelay, diffusion, density;
+};
+const PresetRow kRows[27] = {
+    {-10000, -10000, 1, 1, -2602, 200, 0.011f, 0, 0},
+    {-1000, -100, 1.49f, 0.83f, -2602, 200, 0.011f, 100, 100},
+    {-1000, -6000, 0.17f, 0.1f, -1204, 207, 0.002f, 100, 100},
+    {-1000, -454, 0.4f, 0.83f, -1646, 53, 0.003f, 100, 100},
+    {-1000, -1200, 1.49f, 0.54f, -370, 1030, 0.011f, 100, 60},
+    {-1000, -6000, 0.5f, 0.1f, -1376, -1104, 0.004f, 100, 100},
+    {-1000, -300, 2.31f, 0.64f, -711, 83, 0.017f, 100, 100},
+    {-1000, -476, 4.32f, 0.59f, -789, -289, 0.03f, 100, 100},
+    {-1000, -500, 3.92f, 0.7f, -1230, -2, 0.029f, 100, 100},
+    {-1000, 0, 2.91f, 1.3f, -602, -302, 0.022f, 100, 100},
+    {-1000, -698, 7.24f, 0.33f, -1166, 16, 0.03f, 100, 100},
+    {-1000, -1000, 10.05f, 0.23f, -602, 198, 0.03f, 100, 100},
+    {-1000, -4000, 0.3f, 0.1f, -1831, -1630, 0.03f, 100, 100},
+    {-1000, -300, 1.49f, 0.59f, -1219, 441, 0.011f, 100, 100},
+    {-1000, -237, 2.7f, 0.79f, -1214, 395, 0.02f, 100, 100},
+    {-1000, -270, 1.49f, 0.86f, -1204, -4, 0.011f, 100, 100},
+    {-1000, -3300, 1.49f, 0.54f, -2560, -229, 0.088f, 79, 100},
+    {-1000, -800, 1.49f, 0.67f, -2273, -1691, 0.011f, 50, 100},
+    {-1000, -2500, 1.49f, 0.21f, -2780, -1434, 0.1f, 27, 100},
+    {-1000, -1000, 1.49f, 0.83f, -10000, 500, 0.025f, 100, 100},
+    {-1000, -2000, 1.49f, 0.5f, -2466, -1926, 0.1f, 21, 100},
+    {-1000, 0, 1.65f, 1.5f, -1363, -1153, 0.012f, 100, 100},
+    {-1000, -1000, 2.81f, 0.14f, 429, 1023, 0.021f, 80, 60},
+    {-1000, -4000, 1.49f, 0.1f, -449, 1700, 0.011f, 100, 100},
+    {-1000, 0, 8.39f, 1.39f, -115, 985, 0.03f, 100, 100},
+    {-1000, -400, 17.23f, 0.56f, -1713, -613, 0.03f, 100, 100},
+    {-1000, -151, 7.56f, 0.91f, -626, 774, 0.03f, 100, 100},
+};
+
+TEST_F(AudioFilterTest, ReverbPresetsSendTheirRowsAndKeepTheFiltersOwnDryLevel) {
+    GameObject& go = NewObject("AudioSource", "AudioReverbFilter");
+    auto& reverb = Get<AudioReverbFilter>(go);
+    ASSERT_NE(reverb.GetDSPIfExists(), nullptr);
+    reverb.m_DryLevel = -300;
+    for (int preset = 0; preset < 27; ++preset) {
+        reverb.m_ReverbPreset = preset;
+        reverb.Apply();
+        const PresetRow& row = kRows[preset];
+        const float expected[14] = {-300,
+                                    row.room,
+                                    row.roomHF,
+                                    row.decay,
+                                    row.decayHF,
+                                    row.reflections,
+                                    reverb.m_ReflectionsDelay,
+                                    row.reverb,
+                                    row.reverbDelay,
+                                    row.diffusion,
+                                    row.density,
+                                    5000,
+                                    0,
+                                    250};
+        for (int p = 0; p < 14; ++p) {
+            float value = 0;
+            reverb.GetDSPIfExists()->GetParameter(p, &value);
+            EXPECT_FLOAT_EQ(value, expected[p]) << "preset " << preset << " parameter " << p;
+        }
+    }
+    // 27 sends the copied values as they are until they are edited.
+    reverb.m_ReverbPreset = 27;
+    reverb.m_Room = -123;
+    reverb.Apply();
+    float room = 0, decay = 0;
+    reverb.GetDSPIfExists()->GetParameter(1, &room);
+    reverb.GetDSPIfExists()->GetParameter(3, &decay);
+    EXPECT_EQ(room, -123.0f);
+    EXPECT_FLOAT_EQ(decay, kRows[26].decay);
+    // A fresh filter's room roll-off lies outside its range until the first check.
+    reverb.Reset();
+    EXPECT_EQ(reverb.m_RoomRolloff, 10.0f);
+    reverb.CheckConsistency();
+    EXPECT_EQ(reverb.m_RoomRolloff, 0.0f);
+}
+
+} // namespace

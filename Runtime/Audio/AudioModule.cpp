@@ -5,6 +5,7 @@
 #include "Audio/AudioFilters.h"
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
+#include "Audio/AudioReverbZone.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
@@ -77,6 +78,8 @@ void RegisterAudioClasses() {
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(AudioReverbZone::kClassID, &AudioReverbZone::RegisterClass, nullptr,
+                           nullptr, nullptr);
     RegisterClassCallbacks(AudioReverbFilter::kClassID, &AudioReverbFilter::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass,
@@ -132,6 +135,20 @@ void InitAudio() {
                           for (Object* listener : listeners)
                               static_cast<AudioListener*>(listener)->ApplyFilters();
                       }});
+    RegisterAudioKitResourceHooks("zones",
+                                  {[] {
+                                       std::vector<Object*> zones;
+                                       FindObjectsOfClass(AudioReverbZone::kClassID, &zones, false);
+                                       for (Object* zone : zones)
+                                           static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+                                   },
+                                   [] {
+                                       std::vector<Object*> zones;
+                                       FindObjectsOfClass(AudioReverbZone::kClassID, &zones, false);
+                                       for (Object* zone : zones)
+                                           if (static_cast<AudioReverbZone*>(zone)->node.IsLinked())
+                                               static_cast<AudioReverbZone*>(zone)->Activate();
+                                   }});
     RegisterAudioKitResourceHooks(
         "sources", {[] {
                         std::vector<Object*> sources;

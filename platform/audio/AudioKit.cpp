@@ -521,6 +521,9 @@ System::System() : m_Impl(std::make_unique<Impl>()) {
 }
 
 System::~System() {
+    std::vector<Reverb3D*> reverbs = m_Impl->reverbs;
+    for (Reverb3D* reverb : reverbs)
+        reverb->Release();
     Close();
     std::vector<Sound*> sounds = m_Impl->sounds;
     for (Sound* sound : sounds)
@@ -679,11 +682,12 @@ Result System::Init(int maxChannels, int flags, const void*) {
     unsigned block = impl.dspBufferLength;
     impl.channelBuffer = static_cast<float*>(KitAlloc(sizeof(float) * block * 2, kMemMixer));
     impl.dspBuffer = static_cast<float*>(KitAlloc(sizeof(float) * block * 2, kMemMixer));
+    impl.reverbSend = static_cast<float*>(KitAlloc(sizeof(float) * block * 2, kMemMixer));
     // Resampling at up to 8x the mixer rate reads this many source frames for one block.
     impl.decodeCapacity = block * 8 + 4;
     impl.decodeBuffer =
         static_cast<float*>(KitAlloc(sizeof(float) * impl.decodeCapacity * 16, kMemMixer));
-    if (impl.channelBuffer == nullptr || impl.dspBuffer == nullptr ||
+    if (impl.channelBuffer == nullptr || impl.dspBuffer == nullptr || impl.reverbSend == nullptr ||
         impl.decodeBuffer == nullptr || !impl.AllocateGroupBuffers()) {
         impl.FreeScratch();
         return kErrMemory;
@@ -736,7 +740,8 @@ void System::Impl::FreeScratch() {
     KitFree(channelBuffer, kMemMixer);
     KitFree(dspBuffer, kMemMixer);
     KitFree(decodeBuffer, kMemMixer);
-    channelBuffer = dspBuffer = decodeBuffer = nullptr;
+    KitFree(reverbSend, kMemMixer);
+    channelBuffer = dspBuffer = decodeBuffer = reverbSend = nullptr;
 }
 
 Result System::Close() {

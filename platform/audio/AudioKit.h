@@ -392,6 +392,57 @@ struct VirtualDriver {
 void SetVirtualDrivers(std::vector<VirtualDriver> drivers);
 void ClearVirtualDrivers();
 
+// A 3D reverb's properties: the twenty words of the reverb record (levels in millibels, times
+// in seconds). The kit reads room, room HF, room LF, decay time, decay HF ratio, reflections,
+// reflections delay, reverb, reverb delay, HF and LF reference, diffusion and density.
+struct ReverbProperties {
+    int instance = 0;
+    int environment = -1;
+    float environmentSize = 1.0f;
+    int room = -10000;
+    int roomHF = 0;
+    int roomLF = 0;
+    float decayTime = 1.0f;
+    float decayHFRatio = 0.5f;
+    float decayLFRatio = 1.0f;
+    int reflections = -10000;
+    float reflectionsDelay = 0.02f;
+    int reverb = 0;
+    float reverbDelay = 0.04f;
+    float modulationTime = 0.25f;
+    float modulationDepth = 0.0f;
+    float hfReference = 5000.0f;
+    float lfReference = 250.0f;
+    float diffusion = 100.0f;
+    float density = 100.0f;
+    int flags = 0;
+};
+
+// A reverb region: full inside its minimum distance from the listener, fading out to its
+// maximum distance. Channels send to it by their reverb wet level.
+class Reverb3D {
+public:
+    Result Set3DAttributes(const Vector& position, float minDistance, float maxDistance);
+    Result SetProperties(const ReverbProperties& properties);
+    Result GetProperties(ReverbProperties* properties) const;
+    Result SetActive(bool active);
+    Result GetActive(bool* active) const;
+    Result Release();
+
+private:
+    friend class System;
+    friend struct ReverbZoneState;
+    explicit Reverb3D(System* system) : m_System(system) {}
+    ~Reverb3D();
+    System* m_System;
+    DSP* m_DSP = nullptr;
+    ReverbProperties m_Properties;
+    Vector m_Position;
+    float m_MinDistance = 1, m_MaxDistance = 10;
+    bool m_Active = true;
+    float* m_Output = nullptr; // one block, stereo
+};
+
 using SystemCallback = std::function<Result(System* system, int type)>;
 using RolloffCallback = std::function<float(Channel channel, float distance)>;
 struct MemoryCallbacks {
@@ -445,6 +496,7 @@ public:
     Result PlaySound(int channelIndex, Sound* sound, bool paused, Channel* channel);
     Result CreateDSPByType(DSPType type, DSP** dsp);
     Result CreateCustomDSP(const char* name, DSPReadCallback callback, void* userData, DSP** dsp);
+    Result CreateReverb(Reverb3D** reverb);
     Result GetDSPClock(std::uint64_t* clock) const;
     Result GetChannelsPlaying(int* count) const;
     // Main-thread update: 3D gains (the roll-off callback), stream bookkeeping, the
@@ -464,6 +516,7 @@ private:
     friend class ChannelGroup;
     friend class DSP;
     friend class Sound;
+    friend class Reverb3D;
     friend struct ChannelSlot;
     System();
     std::unique_ptr<Impl> m_Impl;

@@ -80,6 +80,8 @@ struct System::Impl {
     std::size_t activeSlots = 0; // the channel count of the current Init
     std::vector<Sound*> sounds;
     std::vector<DSP*> dsps;
+    std::vector<Reverb3D*> reverbs;
+    float* reverbSend = nullptr; // channels' sends for the reverbs, one stereo block
     std::uint64_t dspClock = 0;
     std::unique_ptr<Output> device;
     bool usingVirtual = false;
@@ -103,6 +105,7 @@ struct System::Impl {
     static constexpr std::size_t kMaxGroupDepth = 16;
     bool AllocateGroupBuffers();
     void RunChain(const std::vector<DSP*>& chain, float* buffer, unsigned frames);
+    void MixReverbs(float* master, unsigned frames);
 };
 
 } // namespace audiokit

@@ -168,6 +168,13 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
         into[2 * f] += buffer[2 * f] * gl;
         into[2 * f + 1] += buffer[2 * f + 1] * gr;
     }
+    if (!reverbs.empty() && slot.reverbWet > 0.0f) {
+        float sl = gl * slot.reverbWet, sr = gr * slot.reverbWet;
+        for (unsigned f = 0; f < frames; ++f) {
+            reverbSend[2 * f] += buffer[2 * f] * sl;
+            reverbSend[2 * f + 1] += buffer[2 * f + 1] * sr;
+        }
+    }
     if (ended)
         FreeSlot(slot);
 }
@@ -199,7 +206,9 @@ void System::Impl::MixBlock(System*, float* out, unsigned frames) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     while (frames > 0) {
         unsigned n = std::min(frames, dspBufferLength);
+        std::fill(reverbSend, reverbSend + std::size_t(n) * 2, 0.0f);
         MixGroup(groups[0].get(), 0, n);
+        MixReverbs(groupBuffers[0], n);
         std::memcpy(out, groupBuffers[0], sizeof(float) * n * 2);
         dspClock += n;
         out += std::size_t(n) * 2;

@@ -6,6 +6,7 @@
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
+#include "Audio/AudioReverbZone.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
@@ -332,6 +333,87 @@ TEST_F(AudioFilterTest, ReverbPresetsSendTheirRowsAndKeepTheFiltersOwnDryLevel) 
     EXPECT_EQ(reverb.m_RoomRolloff, 10.0f);
     reverb.CheckConsistency();
     EXPECT_EQ(reverb.m_RoomRolloff, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioFilterTest, ReverbZonesClampTheirFieldsAndThePresetWins) {
+    GameObject& go = NewObject("AudioReverbZone");
+    auto& zone = Get<AudioReverbZone>(go);
+    EXPECT_EQ(zone.m_ReverbPreset, 1);
+    EXPECT_EQ(zone.m_Room, -1000);
+    zone.m_MinDistance = 8;
+    zone.m_MaxDistance = 5;
+    zone.m_Reflections = 1500;
+    zone.m_ReflectionsDelay = 0.5f;
+    zone.m_HFReference = 500;
+    zone.CheckConsistency();
+    EXPECT_EQ(zone.m_MaxDistance, 8.0f);
+    EXPECT_EQ(zone.m_Reflections, 1000);
+    EXPECT_EQ(zone.m_ReflectionsDelay, 0.3f);
+    EXPECT_EQ(zone.m_HFReference, 1000.0f);
+    zone.m_MinDistance = -3;
+    zone.CheckConsistency();
+    EXPECT_EQ(zone.m_MinDistance, 0.0f);
+    // A loaded preset 12 wins over a serialized room.
+    zone.m_ReverbPreset = 12;
+    zone.m_Room = -500;
+    zone.m_RoomRolloffFactor = 5;
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(zone.m_Room, -1000);
+    EXPECT_EQ(zone.m_RoomRolloffFactor, 0.0f);
+    // Preset 27 keeps edited values and sends them with the fixed words.
+    zone.m_ReverbPreset = 27;
+    zone.m_Room = -700;
+    audiokit::ReverbProperties p = zone.GetReverbProperties(27);
+    EXPECT_EQ(p.room, -700);
+    EXPECT_EQ(p.environment, -1);
+    EXPECT_EQ(p.modulationTime, 0.25f);
+    EXPECT_EQ(p.flags, 831);
+}
+
+TEST_F(AudioFilterTest, AZoneAroundTheListenerAddsATailThatBypassedSourcesDoNotGet) {
+    GameObject& ear = NewObject("AudioListener");
+    (void)ear;
+    m_Manager->Update(); // the listener at the origin
+    GameObject& zoneObject = NewObject("AudioReverbZone");
+    auto& zone = Get<AudioReverbZone>(zoneObject);
+    zone.m_ReverbPreset = 26; // a long decay
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(zone.GetKitReverb(), nullptr);
+    // Energy after a short burst has ended.
+    auto tail = [&](bool bypassZones) {
+        GameObject& go = NewObject("AudioSource");
+        auto& source = Get<AudioSource>(go);
+        source.SetBypassReverbZones(bypassZones);
+        source.SetAudioClip(&Sine(1000));
+        source.Play();
+        std::vector<float> out(2 * 2048);
+        m_Manager->GetFMODSystem()->PullOutput(out.data(), 2048);
+        source.Stop(true);
+        out.assign(2 * 4096, 0.0f);
+        m_Manager->GetFMODSystem()->PullOutput(out.data(), 4096);
+        double energy = 0;
+        for (float v : out)
+            energy += double(v) * v;
+        return energy;
+    };
+    EXPECT_GT(tail(false), 1e-3);
+    // Let the tail die out before the next case.
+    std::vector<float> quiet(2 * 48000 * 2);
+    for (int i = 0; i < 10; ++i)
+        m_Manager->GetFMODSystem()->PullOutput(quiet.data(), 48000 * 2);
+    EXPECT_LT(tail(true), 1e-9);
+    zone.SetEnabled(false);
+    bool active = true;
+    zone.GetKitReverb()->GetActive(&active);
+    EXPECT_FALSE(active) << "disabled: kept but inactive";
+    EXPECT_LT(tail(false), 1e-9);
+    zone.SetEnabled(true);
+    zone.GetKitReverb()->GetActive(&active);
+    EXPECT_TRUE(active);
 }
 
 } // namespace

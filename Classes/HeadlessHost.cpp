@@ -7,6 +7,7 @@
 
 #include "Animation/AnimationModule.h"
 #include "Animation/ScriptBindings/AnimationBindings.h"
+#include "Audio/AudioModule.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -325,6 +326,7 @@ void SetHeadlessPlayerModules() {
                             &PhysicsModule(),
                             &Physics2DModule(),
                             &PhysicsBindingsModule(),
+                            &AudioModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
                             &TextBindingsModule(),

@@ -1,5 +1,6 @@
 #include "Physics/PhysicsModule.h"
 
+#include "Audio/AudioPhysicsServices.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
@@ -51,7 +52,20 @@ private:
     NullUnusedAssetCollectorHooks m_Fallback;
 };
 
+// The audio sources' 3D update takes a body's velocity from its rigid body.
+class PhysicsAudioServices final : public AudioPhysicsServices {
+public:
+    bool GetRigidbodyVelocity(GameObject& gameObject, Vector3f& velocity) override {
+        auto* body = static_cast<Rigidbody*>(gameObject.QueryComponentOfClass(Rigidbody::kClassID));
+        if (body == nullptr)
+            return false;
+        velocity = body->GetVelocity();
+        return true;
+    }
+};
+
 PhysicsFlareRaycast g_FlareRaycast;
+PhysicsAudioServices g_AudioServices;
 PhysicsAssetHooks g_AssetHooks;
 
 void FixedStep() {
@@ -82,6 +96,7 @@ void RegisterPhysicsClasses() {
 
 void InstallPhysicsServices() {
     FlareRaycastSlot().Install(&g_FlareRaycast);
+    AudioPhysicsServicesSlot().Install(&g_AudioServices);
     ParticlePhysicsServicesSlot().Install(&PhysicsParticleServices());
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
 }
@@ -89,6 +104,8 @@ void InstallPhysicsServices() {
 void UninstallPhysicsServices() {
     if (&FlareRaycastSlot().Get() == &g_FlareRaycast)
         FlareRaycastSlot().Reset();
+    if (&AudioPhysicsServicesSlot().Get() == &g_AudioServices)
+        AudioPhysicsServicesSlot().Reset();
     if (&ParticlePhysicsServicesSlot().Get() == &PhysicsParticleServices())
         ParticlePhysicsServicesSlot().Reset();
     if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)

@@ -1,0 +1,139 @@
+// Script filters: a script behaviour's OnAudioFilterRead processing a source's sound on the
+// kit's mixer, bypassed while the behaviour is disabled, and released while a mixer thread
+// runs. The script is the bridge test image's Painter, which multiplies every sample by the
+// channel count (2: it doubles the stereo output).
+#include "Audio/AudioClip.h"
+#include "Audio/AudioManager.h"
+#include "Audio/AudioModule.h"
+#include "Audio/AudioSource.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/tests/BridgeTestSupport.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class AudioScriptFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        audiokit::SetVirtualDrivers({});
+        bridge.extraModules = {&AudioModule()};
+        bridge.Start();
+        m_Manager = static_cast<AudioManager*>(CreateObjectFromClassID(
+            AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        SetManagerInContext(kAudioManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    void TearDown() override {
+        if (m_Object != nullptr)
+            DestroyObjectHighLevel(m_Object);
+        if (m_Clip != nullptr)
+            DestroySingleObject(m_Clip);
+        SetManagerInContext(kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        bridge.Stop();
+        audiokit::ClearVirtualDrivers();
+    }
+    // A source playing a constant 0.25 with a Painter behaviour after it.
+    void Build() {
+        int rate = m_Manager->GetOutputSampleRate();
+        int frames = rate;
+        std::vector<std::uint8_t> raw(std::size_t(frames) * 4);
+        float value = 0.25f;
+        for (int i = 0; i < frames; ++i)
+            std::memcpy(raw.data() + 4 * i, &value, 4);
+        m_Clip = static_cast<AudioClip*>(
+            CreateObjectFromClassID(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Clip->Reset();
+        std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'A', 'V', 'E',
+                                         'f', 'm', 't', ' ', 16, 0, 0, 0, 3,   0,   1,   0};
+        auto put32 = [&](std::uint32_t v) {
+            for (int k = 0; k < 4; ++k)
+                wav.push_back(std::uint8_t(v >> (8 * k)));
+        };
+        put32(std::uint32_t(rate));
+        put32(std::uint32_t(rate) * 4);
+        wav.insert(wav.end(), {4, 0, 32, 0, 'd', 'a', 't', 'a'});
+        put32(std::uint32_t(raw.size()));
+        wav.insert(wav.end(), raw.begin(), raw.end());
+        ASSERT_TRUE(m_Clip->InitFromMemory(wav.data(), wav.size(), false, false, 0, false, 0, 0));
+        m_Object = CreateGameObject("voice", "Transform", "AudioSource", nullptr);
+        m_Source =
+            static_cast<AudioSource*>(m_Object->QueryComponentOfClass(AudioSource::kClassID));
+        m_Source->SetEnabled(true);
+        m_Painter = AsFerroxBehaviour(AddComponent(*m_Object, ClassID_FerroxBehaviour,
+                                                   bridge.manager->FindClass("", "Game", "Painter"),
+                                                   nullptr));
+        ASSERT_NE(m_Painter, nullptr);
+        m_Painter->SetEnabled(true);
+        m_Source->SetAudioClip(m_Clip);
+        m_Source->SetLoop(true);
+        m_Source->Play();
+    }
+    float PullFirst() {
+        std::vector<float> out(2 * 64);
+        m_Manager->GetFMODSystem()->PullOutput(out.data(), 64);
+        return out[0];
+    }
+
+    BridgeWorld bridge;
+    AudioManager* m_Manager = nullptr;
+    AudioClip* m_Clip = nullptr;
+    GameObject* m_Object = nullptr;
+    AudioSource* m_Source = nullptr;
+    FerroxBehaviour* m_Painter = nullptr;
+};
+
+TEST_F(AudioScriptFilterTest, AScriptThatDoublesEverySampleDoublesTheOutput) {
+    Build();
+    ASSERT_NE(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    bool first = false;
+    static_cast<audiokit::DSP*>(m_Painter->GetAudioCustomFilterDSP())->GetBypass(&first);
+    EXPECT_FALSE(first);
+    EXPECT_FLOAT_EQ(PullFirst(), 0.5f);
+    // Disabled, the behaviour's filter is bypassed and the sound passes as it was.
+    m_Painter->SetEnabled(false);
+    EXPECT_FLOAT_EQ(PullFirst(), 0.25f);
+    m_Painter->SetEnabled(true);
+    bool bypass = true;
+    static_cast<audiokit::DSP*>(m_Painter->GetAudioCustomFilterDSP())->GetBypass(&bypass);
+    EXPECT_FALSE(bypass);
+    EXPECT_TRUE(m_Painter->GetEnabled());
+    EXPECT_FLOAT_EQ(PullFirst(), 0.5f);
+}
+
+TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForItsCallback) {
+    Build();
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread mixer([&] {
+        std::vector<float> out(2 * 256);
+        while (!stop) {
+            m_Manager->GetFMODSystem()->PullOutput(out.data(), 256);
+            ++blocks;
+        }
+    });
+    while (blocks < 20)
+        std::this_thread::yield();
+    DestroyObjectHighLevel(m_Painter);
+    m_Painter = nullptr;
+    int after = blocks;
+    while (blocks < after + 20)
+        std::this_thread::yield();
+    stop = true;
+    mixer.join();
+    EXPECT_FLOAT_EQ(PullFirst(), 0.25f) << "the filter went with its behaviour";
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// Audio sources on game objects over the audio kit's pulled output: settings and their
+// limits, routing into the manager's groups, play, pause, stop, one-shots, scheduled starts,
+// the end of a sound and the serialized form.
+#include "Audio/AudioClip.h"
+#include "Audio/AudioListener.h"
+#include "Audio/AudioManager.h"
+#include "Audio/AudioModule.h"
+#include "Audio/AudioSource.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Math/Quaternion.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace audiokit;
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetVirtualDrivers({});
+        EngineWorldOptions options;
+        options.modules = {&AudioModule()};
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        m_Manager = static_cast<AudioManager*>(CreateObjectFromClassID(
+            AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        SetManagerInContext(kAudioManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Rate = m_Manager->GetOutputSampleRate();
+    }
+    void TearDown() override {
+        for (GameObject* go : m_Objects)
+            DestroyObjectHighLevel(go);
+        for (AudioClip* clip : m_Clips)
+            DestroySingleObject(clip);
+        SetManagerInContext(kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        m_World.reset();
+        ClearVirtualDrivers();
+    }
+    AudioSource& NewSource(const char* name = "source") {
+        GameObject* go = CreateGameObject(name, "Transform", "AudioSource", nullptr);
+        m_Objects.push_back(go);
+        auto* source = static_cast<AudioSource*>(go->QueryComponentOfClass(AudioSource::kClassID));
+        source->SetEnabled(true); // nothing to play on awake yet
+        return *source;
+    }
+    // A 2D clip of `frames` frames at the mixer's rate holding `value`.
+    AudioClip& Constant(float value, int frames) {
+        std::vector<std::uint8_t> wav;
+        auto put32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                wav.push_back(std::uint8_t(v >> (8 * i)));
+        };
+        auto put16 = [&](unsigned v) {
+            wav.push_back(std::uint8_t(v));
+            wav.push_back(std::uint8_t(v >> 8));
+        };
+        wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+        put32(36 + std::uint32_t(frames) * 4);
+        wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        put32(16);
+        put16(3);
+        put16(1);
+        put32(std::uint32_t(m_Rate));
+        put32(std::uint32_t(m_Rate) * 4);
+        put16(4);
+        put16(32);
+        wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+        put32(std::uint32_t(frames) * 4);
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        for (int i = 0; i < frames; ++i)
+            put32(bits);
+        auto* clip = static_cast<AudioClip*>(
+            CreateObjectFromClassID(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->Reset();
+        EXPECT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), false, false, 0, false, 0, 0));
+        m_Clips.push_back(clip);
+        return *clip;
+    }
+    std::vector<float> Pull(unsigned frames) {
+        std::vector<float> out(std::size_t(frames) * 2);
+        EXPECT_EQ(m_Manager->GetFMODSystem()->PullOutput(out.data(), frames), kOK);
+        return out;
+    }
+
+    std::unique_ptr<EngineWorld> m_World;
+    AudioManager* m_Manager = nullptr;
+    std::vector<GameObject*> m_Objects;
+    std::vector<AudioClip*> m_Clips;
+    int m_Rate = 0;
+};
+
+TEST_F(AudioSourceTest, AFreshSourceHasItsDefaultsAndClampsItsSettings) {
+    AudioSource& s = NewSource();
+    EXPECT_EQ(s.GetVolume(), 1.0f);
+    EXPECT_EQ(s.GetPitch(), 1.0f);
+    EXPECT_EQ(s.GetPriority(), 128);
+    EXPECT_EQ(s.GetMinDistance(), 1.0f);
+    EXPECT_EQ(s.GetMaxDistance(), 500.0f);
+    EXPECT_EQ(s.GetPanLevel(), 1.0f);
+    EXPECT_EQ(s.GetSpread(), 0.0f);
+    EXPECT_EQ(s.GetRolloffMode(), 0);
+    EXPECT_TRUE(s.GetPlayOnAwake());
+    s.SetVolume(1.5f);
+    EXPECT_EQ(s.GetVolume(), 1.0f);
+    s.SetMaxDistance(0.5f);
+    EXPECT_EQ(s.GetMaxDistance(), 1.0f);
+    s.SetPriority(300);
+    EXPECT_EQ(s.GetPriority(), 255);
+    s.SetDopplerLevel(-2);
+    EXPECT_EQ(s.GetDopplerLevel(), 0.0f);
+    s.SetPan(-4);
+    EXPECT_EQ(s.GetPan(), -1.0f);
+    struct {
+        float set, reported;
+    } spreads[] = {{400, 360}, {-10, 0}, {90, 90}};
+    for (auto c : spreads) {
+        s.SetSpread(c.set);
+        EXPECT_FLOAT_EQ(s.GetSpread(), c.reported) << c.set;
+    }
+    s.SetPanLevel(2);
+    EXPECT_EQ(s.GetPanLevel(), 1.0f);
+    EXPECT_EQ(s.GetPanLevelCurve().GetKeyCount(), 1);
+    s.SetPitch(5);
+    EXPECT_EQ(s.GetPitch(), 5.0f) << "the setter does not clamp";
+    // Loading clamps.
+    s.SetMaxDistance(1.0f);
+    s.CheckConsistency();
+    EXPECT_EQ(s.GetPitch(), 3.0f);
+    EXPECT_FLOAT_EQ(s.GetMaxDistance(), 1.000001f);
+    EXPECT_EQ(s.GetRolloffCurve().GetKeyCount(), 2);
+}
+
+TEST_F(AudioSourceTest, InfiniteAndNaNPitchesAreRefusedWithTheirMessages) {
+    AudioSource& s = NewSource();
+    s.SetPitch(2.0f);
+    EngineLogCapture log;
+    s.SetPitch(INFINITY);
+    s.SetPitch(-INFINITY);
+    s.SetPitch(NAN);
+    EXPECT_EQ(s.GetPitch(), 2.0f);
+    EXPECT_EQ(
+        log.CountExact("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!"),
+        2);
+    EXPECT_EQ(log.CountExact("Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!"),
+              1);
+}
+
+TEST_F(AudioSourceTest, RoutingFollowsTheBypassAndIgnoreVolumeFlags) {
+    struct Case {
+        bool bypassListener, ignoreVolume, bypassEffects;
+        ChannelGroup* (AudioManager::*target)() const;
+    } cases[] = {
+        {false, false, false, &AudioManager::GetChannelGroup_FX_UseVolume},
+        {false, true, false, &AudioManager::GetChannelGroup_FX_IgnoreVolume},
+        {true, false, true, &AudioManager::GetChannelGroup_NoFX_UseVolume},
+        {true, true, true, &AudioManager::GetChannelGroup_NoFX_IgnoreVolume},
+    };
+    for (const Case& c : cases) {
+        AudioSource& s = NewSource();
+        s.SetBypassListenerEffects(c.bypassListener);
+        s.SetIgnoreListenerVolume(c.ignoreVolume);
+        s.SetBypassEffects(c.bypassEffects);
+        ChannelGroup* target = (m_Manager->*c.target)();
+        ChannelGroup* parentOfDry = c.bypassEffects ? target : s.GetWetGroup();
+        int count = 0;
+        parentOfDry->GetNumGroups(&count);
+        bool found = false;
+        for (int i = 0; i < count; ++i) {
+            ChannelGroup* child = nullptr;
+            parentOfDry->GetGroup(i, &child);
+            found = found || child == s.GetDryGroup();
+        }
+        EXPECT_TRUE(found) << c.bypassListener << c.ignoreVolume << c.bypassEffects;
+        std::string name;
+        s.GetDryGroup()->GetName(&name);
+        EXPECT_EQ(name, "Dry Group");
+    }
+}
+
+TEST_F(AudioSourceTest, PlayPauseResumeAndStop) {
+    AudioSource& s = NewSource();
+    AudioClip& clip = Constant(0.5f, 100000);
+    s.SetAudioClip(&clip);
+    s.Play();
+    ASSERT_TRUE(bool(s.GetChannel()));
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_EQ(m_Manager->ActiveSourceCount(), 1);
+    m_Manager->Update();
+    std::vector<float> out = Pull(100);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_EQ(s.GetTimeSamples(), 100u);
+    s.Pause();
+    EXPECT_FALSE(s.IsPlaying());
+    out = Pull(100);
+    EXPECT_EQ(out[0], 0.0f);
+    Channel before = s.GetChannel();
+    s.Play(); // resumes the same channel at its position
+    EXPECT_EQ(s.GetChannel(), before);
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_EQ(s.GetTimeSamples(), 100u);
+    s.Play(); // a playing source restarts on a new channel from the start sample
+    EXPECT_FALSE(s.GetChannel() == before);
+    EXPECT_EQ(s.GetTimeSamples(), 0u);
+    s.Stop(true);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(m_Manager->ActiveSourceCount(), 0);
+    EXPECT_EQ(s.GetTime(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, OneShotsMixWithTheirScaleAndOutliveAStopWithoutThem) {
+    AudioSource& s = NewSource();
+    AudioClip& clip = Constant(0.5f, 100000);
+    s.SetAudioClip(&clip);
+    s.SetVolume(0.8f);
+    s.PlayOneShot(clip, 0.5f);
+    ASSERT_EQ(s.GetOneShotCount(), 1u);
+    std::vector<float> out = Pull(4);
+    EXPECT_FLOAT_EQ(out[0], 0.5f * 0.8f * 0.5f);
+    EXPECT_EQ(GetAudioSourceFromChannel(s.GetOneShots()[0]->channel), &s);
+    s.Play();
+    EXPECT_EQ(GetAudioSourceFromChannel(s.GetChannel()), &s);
+    out = Pull(4);
+    EXPECT_FLOAT_EQ(out[0], 0.5f * 0.8f * 0.5f + 0.5f * 0.8f);
+    s.SetLoop(true);
+    std::uint32_t mode = 0;
+    s.GetOneShots()[0]->channel.GetMode(&mode);
+    EXPECT_TRUE(mode & kLoopOff) << "one-shots never loop";
+    s.Stop(false);
+    EXPECT_EQ(s.GetOneShotCount(), 1u);
+    EXPECT_EQ(m_Manager->ActiveSourceCount(), 1) << "listed while a one-shot plays";
+    s.Stop(true);
+    EXPECT_EQ(s.GetOneShotCount(), 0u);
+    EXPECT_EQ(m_Manager->ActiveSourceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, AnEndedSoundIsDroppedAtTheNextUpdate) {
+    AudioSource& s = NewSource();
+    AudioClip& clip = Constant(0.5f, 50);
+    s.SetAudioClip(&clip);
+    s.Play();
+    s.PlayOneShot(clip, 1.0f);
+    Pull(200);
+    m_Manager->Update();
+    EXPECT_FALSE(bool(s.GetChannel()));
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(s.GetOneShotCount(), 0u);
+    EXPECT_EQ(s.GetVelocityUpdateMode(), AudioSource::kVelocityDynamic) << "Auto resolved";
+}
+
+TEST_F(AudioSourceTest, ScheduledPlayStartsOnItsSampleAndPausedSourcesRespectTheGlobalPause) {
+    AudioSource& s = NewSource();
+    AudioClip& clip = Constant(0.5f, 100000);
+    s.SetAudioClip(&clip);
+    s.Play(-0.01);
+    m_Manager->Update();
+    EXPECT_TRUE(s.HasScheduledStart());
+    std::vector<float> out = Pull(2000);
+    std::size_t first = 0;
+    while (first < 2000 && out[2 * first] == 0.0f)
+        ++first;
+    EXPECT_EQ(first, std::size_t(std::floor(0.01 * m_Rate)));
+
+    EXPECT_EQ(m_Manager->ActiveSourceCount(), 1);
+    m_Manager->SetPause(true);
+    EXPECT_EQ(m_Manager->PausedSourceCount(), 1) << "the playing source";
+    AudioSource& follows = NewSource("follows");
+    EXPECT_EQ(m_Manager->PausedSourceCount(), 1) << "after new";
+    AudioSource& ignores = NewSource("ignores");
+    ignores.SetIgnoreListenerPause(true);
+    for (AudioSource* source : {&follows, &ignores}) {
+        source->SetAudioClip(&clip);
+        source->Play();
+    }
+    bool paused = false;
+    EXPECT_EQ(follows.GetChannel().GetPaused(&paused), kOK);
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(m_Manager->PausedSourceCount(), 2) << "the first source and this one";
+    ignores.GetChannel().GetPaused(&paused);
+    EXPECT_FALSE(paused);
+    m_Manager->SetPause(false);
+    follows.GetChannel().GetPaused(&paused);
+    EXPECT_FALSE(paused);
+}
+
+TEST_F(AudioSourceTest, DisabledSourcesWarnAndDisabledAudioIsSilent) {
+    AudioSource& s = NewSource();
+    AudioClip& clip = Constant(0.5f, 1000);
+    s.SetAudioClip(&clip);
+    s.SetPlayOnAwake(false);
+    s.SetEnabled(false);
+    EngineLogCapture log;
+    s.Play();
+    s.PlayOneShot(clip, 1.0f);
+    EXPECT_EQ(log.CountExact("Can not play a disabled audio source"), 2);
+    EXPECT_FALSE(bool(s.GetChannel()));
+    s.SetEnabled(true);
+    m_Manager->SetDisableAudio(true);
+    log.Clear();
+    s.Play();
+    EXPECT_FALSE(bool(s.GetChannel()));
+    EXPECT_TRUE(log.Logs().empty());
+}
+
+TEST_F(AudioSourceTest, ChangingTheClipStopsEverything) {
+    AudioSource& s = NewSource();
+    AudioClip& a = Constant(0.5f, 100000);
+    AudioClip& b = Constant(0.25f, 100000);
+    s.SetAudioClip(&a);
+    s.Play();
+    s.PlayOneShot(a, 1.0f);
+    s.SetAudioClip(&b);
+    EXPECT_FALSE(bool(s.GetChannel()));
+    EXPECT_EQ(s.GetOneShotCount(), 0u);
+    EXPECT_EQ(s.GetAudioClip(), &b);
+}
+
+TEST_F(AudioSourceTest, TheListenersPlaceAndTurnPanA3DSource) {
+    GameObject* ear = CreateGameObject("ear", "Transform", "AudioListener", nullptr);
+    m_Objects.push_back(ear);
+    auto* listener =
+        static_cast<AudioListener*>(ear->QueryComponentOfClass(AudioListener::kClassID));
+    listener->SetEnabled(true);
+    EXPECT_EQ(m_Manager->GetAudioListener(), listener);
+    AudioSource& s = NewSource();
+    static_cast<Transform*>(s.GetGameObjectPtr()->GetTransformComponent())
+        ->SetPosition(Vector3f(4, 0, 0));
+    AudioClip& clip = Constant(0.5f, 200000);
+    clip.SetThreeD(true);
+    s.SetAudioClip(&clip);
+    s.SetRolloffMode(kRolloffLinear);
+    s.SetMaxDistance(8.0f);
+    s.Play();
+    struct Case {
+        Quaternionf rotation;
+        bool right;
+    } cases[] = {{Quaternionf(0, 0, 0, 1), true}, {Quaternionf(0, 1, 0, 0), false}};
+    for (const Case& c : cases) {
+        static_cast<Transform*>(ear->GetTransformComponent())->SetRotation(c.rotation);
+        m_Manager->Update();
+        EXPECT_EQ(listener->GetVelocityUpdateMode(), 2) << "Auto resolved to dynamic";
+        std::vector<float> out = Pull(8);
+        // Linear roll-off 1..8 at 4 m: 4/7 of 0.5, all on one side.
+        float gain = 0.5f * 4.0f / 7.0f;
+        EXPECT_NEAR(out[c.right ? 1 : 0], gain, 1e-5f);
+        EXPECT_NEAR(out[c.right ? 0 : 1], 0.0f, 1e-5f);
+    }
+    listener->SetEnabled(false);
+    EXPECT_EQ(m_Manager->GetAudioListener(), nullptr);
+}
+
+TEST_F(AudioSourceTest, SerializedFormReadsBackAndClampsOnLoad) {
+    // Loose sources: no game object to refer to.
+    auto* written = static_cast<AudioSource*>(
+        CreateObjectFromClassID(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    AudioSource& s = *written;
+    s.SetVolume(0.5f);
+    s.SetPitch(2.0f);
+    s.SetLoop(true);
+    s.SetMinDistance(3.0f);
+    s.SetMaxDistance(3.0f);
+    s.SetBypassReverbZones(true);
+    std::vector<std::uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        s.TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    auto* loose = static_cast<AudioSource*>(
+        CreateObjectFromClassID(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    AudioSource& other = *loose;
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    other.TransferRead(read);
+    read.GetCachedReader().End();
+    other.CheckConsistency();
+    EXPECT_EQ(other.GetVolume(), 0.5f);
+    EXPECT_EQ(other.GetPitch(), 2.0f);
+    EXPECT_TRUE(other.GetLoop());
+    EXPECT_TRUE(other.GetBypassReverbZones());
+    EXPECT_FLOAT_EQ(other.GetMaxDistance(), 3.000001f);
+    EXPECT_EQ(other.GetRolloffCurve().GetKeyCount(), 2);
+    EXPECT_EQ(other.GetPanLevelCurve().GetKeyCount(), 1);
+    DestroySingleObject(loose);
+    DestroySingleObject(written);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The float mixer: each block renders every channel (resampled by linear interpolation, its
+// DSP chain, gain and pan) into its group, mixes the groups up the tree through their chains
+// and advances the DSP clock. It allocates nothing; the buffers come from Init and PlaySound.
+#include "audio/AudioKitInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace audiokit {
+
+bool System::Impl::AllocateGroupBuffers() {
+    for (std::size_t d = 0; d < kMaxGroupDepth; ++d) {
+        auto* buffer =
+            static_cast<float*>(KitAlloc(sizeof(float) * dspBufferLength * 2, kMemMixer));
+        if (buffer == nullptr)
+            return false;
+        groupBuffers.push_back(buffer);
+    }
+    return true;
+}
+
+void System::Impl::FreeSlot(ChannelSlot& slot) {
+    if (!slot.inUse)
+        return;
+    if (slot.sound != nullptr && slot.sound->IsStream())
+        slot.sound->m_StreamBusy = false;
+    slot.inUse = false;
+    slot.sound = nullptr;
+    slot.dsps.clear();
+    slot.streamCount = 0;
+    ++slot.generation;
+}
+
+bool System::Impl::ChannelGroupAudible(const ChannelGroup* group) const {
+    for (; group != nullptr; group = group->m_Parent)
+        if (group->m_Paused)
+            return false;
+    return true;
+}
+
+void System::Impl::RunChain(const std::vector<DSP*>& chain, float* buffer, unsigned frames) {
+    for (DSP* dsp : chain) {
+        dsp->ProcessBlock(buffer, dspBuffer, frames, 2);
+        std::memcpy(buffer, dspBuffer, sizeof(float) * frames * 2);
+    }
+}
+
+void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames) {
+    if (slot.paused || !ChannelGroupAudible(slot.group))
+        return;
+    std::uint64_t clock = dspClock;
+    unsigned offset = 0;
+    if (slot.delay > clock) {
+        if (slot.delay - clock >= frames)
+            return;
+        offset = static_cast<unsigned>(slot.delay - clock);
+    }
+    Sound& sound = *slot.sound;
+    const int channels = sound.m_Channels;
+    double step = double(slot.frequency > 0 ? slot.frequency : sound.m_Frequency) *
+                  double(slot.pitch) * double(slot.dopplerPitch) / double(rate);
+    step = std::clamp(step, 0.0, 8.0);
+    float* buffer = channelBuffer;
+    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
+    bool ended = false;
+
+    const bool stream = sound.IsStream();
+    auto frameAt = [&](std::uint64_t index) -> const float* {
+        if (!stream)
+            return sound.m_Samples + index * std::uint64_t(channels);
+        return slot.streamBuffer + (index - slot.streamStart) * std::uint64_t(channels);
+    };
+    // Makes frames `index` and `index + 1` of a stream available when the decoder can.
+    auto fill = [&](std::uint64_t index) -> bool {
+        if (index + 1 < slot.streamStart + slot.streamCount)
+            return true;
+        if (slot.streamEnded)
+            return index < slot.streamStart + slot.streamCount;
+        // Keep from `index` on, then decode behind it.
+        if (index >= slot.streamStart && index < slot.streamStart + slot.streamCount) {
+            unsigned keep = static_cast<unsigned>(slot.streamStart + slot.streamCount - index);
+            std::memmove(slot.streamBuffer, frameAt(index),
+                         sizeof(float) * keep * unsigned(channels));
+            slot.streamStart = index;
+            slot.streamCount = keep;
+        } else if (index >= slot.streamStart + slot.streamCount) {
+            slot.streamStart += slot.streamCount;
+            slot.streamCount = 0;
+        }
+        unsigned capacity = slot.streamCapacity / unsigned(channels);
+        while (slot.streamCount < capacity && !slot.streamEnded) {
+            unsigned got = 0;
+            unsigned want = std::min(capacity - slot.streamCount, 4096u);
+            Result r = sound.m_Decoder->Read(
+                slot.streamBuffer + std::size_t(slot.streamCount) * unsigned(channels), want, &got);
+            slot.streamCount += got;
+            if (r == kErrFileEOF || (r == kOK && got == 0)) {
+                slot.streamEnded = true;
+                slot.streamLength = slot.streamStart + slot.streamCount;
+            } else if (r != kOK) {
+                break; // not ready: the channel waits
+            }
+            if (index + 1 < slot.streamStart + slot.streamCount)
+                break;
+        }
+        if (index + 1 < slot.streamStart + slot.streamCount)
+            return true;
+        return slot.streamEnded && index < slot.streamStart + slot.streamCount;
+    };
+
+    for (unsigned f = offset; f < frames; ++f) {
+        const bool looping = (slot.mode & kLoopNormal) != 0 && slot.loopCount != 0;
+        std::uint64_t length = stream ? (slot.streamEnded ? slot.streamLength : 0) : sound.m_Length;
+        if (length > 0 && slot.position >= double(length)) {
+            if (!looping) {
+                ended = true;
+                break;
+            }
+            slot.position = std::fmod(slot.position, double(length));
+            if (slot.loopCount > 0)
+                --slot.loopCount;
+            if (stream) {
+                sound.m_Decoder->Seek(0);
+                slot.streamStart = 0;
+                slot.streamCount = 0;
+                slot.streamEnded = false;
+            }
+        }
+        if (!stream && sound.m_Length == 0) {
+            ended = true;
+            break;
+        }
+        std::uint64_t i = static_cast<std::uint64_t>(slot.position);
+        float frac = float(slot.position - double(i));
+        if (stream && !fill(i)) {
+            if (!slot.streamEnded)
+                break; // the decoder starves: wait for its bytes
+            if (looping && slot.streamLength > 0) {
+                slot.position = double(slot.streamLength);
+                --f; // take the loop on this frame
+                continue;
+            }
+            ended = true;
+            break;
+        }
+        std::uint64_t limit = stream ? slot.streamStart + slot.streamCount : sound.m_Length;
+        std::uint64_t j = i + 1 < limit ? i + 1 : (looping && !stream ? 0 : i);
+        const float* a = frameAt(i);
+        const float* b = frameAt(j);
+        float left = a[0] + (b[0] - a[0]) * frac;
+        float right = left;
+        if (channels > 1)
+            right = a[1] + (b[1] - a[1]) * frac;
+        buffer[2 * f] = left;
+        buffer[2 * f + 1] = right;
+        slot.position += step;
+    }
+
+    RunChain(slot.dsps, buffer, frames);
+    float pan = slot.pan;
+    if (slot.mode & kMode3D)
+        pan = slot.panLevel * slot.pan3D + (1.0f - slot.panLevel) * slot.pan;
+    float gain = slot.mute ? 0.0f : slot.volume * slot.gain3D;
+    float gl = gain * std::min(1.0f, 1.0f - pan);
+    float gr = gain * std::min(1.0f, 1.0f + pan);
+    for (unsigned f = 0; f < frames; ++f) {
+        into[2 * f] += buffer[2 * f] * gl;
+        into[2 * f + 1] += buffer[2 * f + 1] * gr;
+    }
+    if (!reverbs.empty() && slot.reverbWet > 0.0f) {
+        float sl = gl * slot.reverbWet, sr = gr * slot.reverbWet;
+        for (unsigned f = 0; f < frames; ++f) {
+            reverbSend[2 * f] += buffer[2 * f] * sl;
+            reverbSend[2 * f + 1] += buffer[2 * f + 1] * sr;
+        }
+    }
+    if (ended)
+        FreeSlot(slot);
+}
+
+void System::Impl::MixGroup(ChannelGroup* group, std::size_t depth, unsigned frames) {
+    float* buffer = groupBuffers[depth];
+    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
+    for (std::size_t i = 0; i < activeSlots; ++i) {
+        ChannelSlot& slot = *slots[i];
+        if (slot.inUse && slot.group == group)
+            RenderChannel(slot, buffer, frames);
+    }
+    if (depth + 1 < groupBuffers.size()) {
+        float* child = groupBuffers[depth + 1];
+        for (ChannelGroup* sub : group->m_Children) {
+            MixGroup(sub, depth + 1, frames);
+            for (unsigned k = 0; k < frames * 2; ++k)
+                buffer[k] += child[k];
+        }
+    }
+    RunChain(group->m_DSPs, buffer, frames);
+    float volume = group->m_Mute ? 0.0f : group->m_Volume;
+    if (volume != 1.0f)
+        for (unsigned k = 0; k < frames * 2; ++k)
+            buffer[k] *= volume;
+}
+
+void System::Impl::MixBlock(System*, float* out, unsigned frames) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    while (frames > 0) {
+        unsigned n = std::min(frames, dspBufferLength);
+        std::fill(reverbSend, reverbSend + std::size_t(n) * 2, 0.0f);
+        MixGroup(groups[0].get(), 0, n);
+        MixReverbs(groupBuffers[0], n);
+        std::memcpy(out, groupBuffers[0], sizeof(float) * n * 2);
+        dspClock += n;
+        out += std::size_t(n) * 2;
+        frames -= n;
+    }
+}
+
+} // namespace audiokit

@@ -8,6 +8,22 @@
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/MemoryManager.h"
 
+namespace {
+// Sanitized builds spend several times the stack per frame (red zones, no frame merging), so a
+// thread's requested size is scaled for them; product builds take the size as given.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint32_t kSanitizerStackScale = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr uint32_t kSanitizerStackScale = 4;
+#else
+constexpr uint32_t kSanitizerStackScale = 1;
+#endif
+#else
+constexpr uint32_t kSanitizerStackScale = 1;
+#endif
+} // namespace
+
 Thread::Thread() = default;
 
 Thread::~Thread() = default;
@@ -68,7 +84,7 @@ bool PlatformThread::Create(Thread* thread, uint32_t stackSize, int processor) {
     pthread_attr_t* usedAttributes = nullptr;
     if (stackSize != 0) {
         pthread_attr_init(&attributes);
-        pthread_attr_setstacksize(&attributes, stackSize);
+        pthread_attr_setstacksize(&attributes, size_t(stackSize) * kSanitizerStackScale);
         usedAttributes = &attributes;
     }
     int error = pthread_create(&handle, usedAttributes, &Thread::RunThreadWrapper, thread);

@@ -1,0 +1,242 @@
+// Widget geometry and the panels' draw calls: each panel turns its widgets into quads in its
+// own space and hands runs of one material to draw-call objects (a hidden child with a mesh
+// filter, a mesh renderer and a dynamic mesh) that the UI camera draws in render-queue order.
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Object.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "engine-api/Values/Quaternion.h"
+
+#include <algorithm>
+#include <utility>
+
+std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
+                                                            std::size_t maxVertices) {
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    const std::size_t most = maxVertices - maxVertices % 4;
+    if (most == 0)
+        return parts;
+    for (std::size_t first = 0; first < vertexCount; first += most)
+        parts.emplace_back(first, std::min(most, vertexCount - first));
+    return parts;
+}
+
+void UIWidget::OnFill(UIGeometry&) {}
+
+void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv) {
+    const OndraEngine::Vector2 offset = get_pivotOffset();
+    float x0 = -offset.x * static_cast<float>(mWidth);
+    float y0 = -offset.y * static_cast<float>(mHeight);
+    float x1 = x0 + static_cast<float>(mWidth);
+    float y1 = y0 + static_cast<float>(mHeight);
+    float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
+    if (mFlip == Flip::Horizontally || mFlip == Flip::Both)
+        std::swap(u0, u1);
+    if (mFlip == Flip::Vertically || mFlip == Flip::Both)
+        std::swap(v0, v1);
+    if (mType == Type::Filled) {
+        const float amount = std::clamp(mFillAmount, 0.0f, 1.0f);
+        if (amount <= 0.0f)
+            return;
+        // Inverted fills grow from the right (top) end instead of the left (bottom) one.
+        auto cut = [&](float& p0, float& p1, float& t0, float& t1) {
+            if (mInvert) {
+                p0 = p1 - (p1 - p0) * amount;
+                t0 = t1 - (t1 - t0) * amount;
+            } else {
+                p1 = p0 + (p1 - p0) * amount;
+                t1 = t0 + (t1 - t0) * amount;
+            }
+        };
+        if (mFillDirection == FillDirection::Horizontal)
+            cut(x0, x1, u0, u1);
+        else if (mFillDirection == FillDirection::Vertical)
+            cut(y0, y1, v0, v1);
+    }
+    const OndraEngine::Color32 colour(mColor);
+    geometry.verts.insert(geometry.verts.end(),
+                          {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
+    geometry.uvs.insert(geometry.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+    geometry.cols.insert(geometry.cols.end(), {colour, colour, colour, colour});
+}
+
+void UISprite::OnFill(UIGeometry& geometry) {
+    ferrox::Ref<OndraEngine::Material> material = get_material();
+    if (!OndraEngine::IsAlive(material) || !mAtlas)
+        return;
+    ferrox::Ref<UISpriteData> sprite = mAtlas->GetSprite(mSpriteName.Get());
+    ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
+    if (!sprite || !OndraEngine::IsAlive(texture))
+        return;
+    const float w = static_cast<float>(std::max(texture->get_width(), 1));
+    const float h = static_cast<float>(std::max(texture->get_height(), 1));
+    // Atlas rectangles count rows from the top; picture coordinates from the bottom.
+    FillPicture(geometry, {static_cast<float>(sprite->x) / w,
+                           1.0f - static_cast<float>(sprite->y + sprite->height) / h,
+                           static_cast<float>(sprite->x + sprite->width) / w,
+                           1.0f - static_cast<float>(sprite->y) / h});
+}
+
+ferrox::Ref<OndraEngine::Material> UITexture::get_material() {
+    if (mMat)
+        return mMat;
+    if (!OndraEngine::IsAlive(mShader) || !OndraEngine::IsAlive(mTexture))
+        return nullptr;
+    if (!OndraEngine::IsAlive(m_Made) || m_Made->get_shader().Get() != mShader.Get()) {
+        m_Made = OndraEngine::Material::New(mShader.Get());
+        m_Made->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    }
+    if (m_Made->get_mainTexture().Get() != mTexture.Get())
+        m_Made->set_mainTexture(mTexture.Get());
+    return m_Made;
+}
+
+void UITexture::OnFill(UIGeometry& geometry) {
+    if (!OndraEngine::IsAlive(get_material()))
+        return;
+    FillPicture(geometry, {mRect.m_XMin, mRect.m_YMin, mRect.m_XMin + mRect.m_Width,
+                           mRect.m_YMin + mRect.m_Height});
+}
+
+ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
+    if (index < 0 || index >= get_drawCallCount())
+        return nullptr;
+    return m_DrawCalls[static_cast<std::size_t>(index)];
+}
+
+void UIPanel::Refresh() {
+    std::vector<ferrox::Ref<UIWidget>> widgets;
+    for (ferrox::Ref<UIWidget> widget :
+         get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        if (NGUITools::FindInParents<UIPanel>(widget->get_gameObject().Get()).Get() != this)
+            continue;
+        widget->set_panel(ferrox::Ref<UIPanel>(this));
+        widgets.push_back(std::move(widget));
+    }
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const ferrox::Ref<UIWidget>& a, const ferrox::Ref<UIWidget>& b) {
+                         return a->get_depth() < b->get_depth();
+                     });
+
+    const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
+    std::size_t used = 0;
+    std::int32_t queue = startingRenderQueue;
+    UIGeometry geometry;
+    UIGeometry local;
+    auto flush = [&](OndraEngine::Material* material) {
+        for (const auto& [first, count] : SplitQuads(geometry.size(), UIDrawCall::kMaxVertices)) {
+            ferrox::Ref<UIDrawCall> call;
+            if (used < m_DrawCalls.size() && OndraEngine::IsAlive(m_DrawCalls[used]) &&
+                m_DrawCalls[used]->get_baseMaterial().Get() == material) {
+                call = m_DrawCalls[used];
+            } else {
+                call = UIDrawCall::Create(this, material);
+                if (used < m_DrawCalls.size()) {
+                    if (OndraEngine::IsAlive(m_DrawCalls[used]))
+                        OndraEngine::Object::DestroyImmediate(
+                            m_DrawCalls[used]->get_gameObject().Get());
+                    m_DrawCalls[used] = call;
+                } else {
+                    m_DrawCalls.push_back(call);
+                }
+            }
+            call->Set(geometry, first, count);
+            call->set_renderQueue(queue);
+            if (renderQueue != UIPanelRenderQueue::Explicit)
+                ++queue;
+            ++used;
+        }
+        geometry.Clear();
+    };
+
+    ferrox::Ref<OndraEngine::Material> current;
+    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+        ferrox::Ref<OndraEngine::Material> material = widget->get_material();
+        if (!OndraEngine::IsAlive(material))
+            continue;
+        if (current && current.Get() != material.Get())
+            flush(current.Get());
+        current = material;
+        local.Clear();
+        widget->OnFill(local);
+        const OndraEngine::Matrix4x4 toSpace =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            geometry.verts.push_back(toSpace.MultiplyPoint3x4(local.verts[i]));
+            geometry.uvs.push_back(local.uvs[i]);
+            OndraEngine::Color32 colour = local.cols[i];
+            colour.a = static_cast<std::uint8_t>(static_cast<float>(colour.a) * mAlpha + 0.5f);
+            geometry.cols.push_back(colour);
+        }
+    }
+    if (current)
+        flush(current.Get());
+    for (std::size_t i = used; i < m_DrawCalls.size(); ++i)
+        if (OndraEngine::IsAlive(m_DrawCalls[i]))
+            OndraEngine::Object::DestroyImmediate(m_DrawCalls[i]->get_gameObject().Get());
+    m_DrawCalls.resize(used);
+}
+
+void UIDrawCall::set_renderQueue(std::int32_t value) {
+    m_RenderQueue = value;
+    if (OndraEngine::IsAlive(m_Material))
+        m_Material->set_renderQueue(value);
+}
+
+ferrox::Ref<UIDrawCall> UIDrawCall::Create(UIPanel* panel, OndraEngine::Material* material) {
+    auto go = OndraEngine::GameObject::New(ferrox::NewString("_UIDrawCall").Get());
+    go->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    go->set_layer(panel->get_gameObject()->get_layer());
+    ferrox::Ref<OndraEngine::Transform> t = go->get_transform();
+    t->SetParent(panel->get_transform().Get(), false);
+    t->set_localPosition({0.0f, 0.0f, 0.0f});
+    t->set_localRotation(OndraEngine::Quaternion::identity());
+    t->set_localScale({1.0f, 1.0f, 1.0f});
+    auto filter = go->AddComponent<OndraEngine::MeshFilter>();
+    auto renderer = go->AddComponent<OndraEngine::MeshRenderer>();
+    auto call = go->AddComponent<UIDrawCall>();
+    call->m_BaseMaterial = ferrox::Ref<OndraEngine::Material>(material);
+    call->m_Material = ferrox::New<OndraEngine::Material>();
+    call->m_Material->CtorWithMaterial(material);
+    call->m_Material->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    call->m_Mesh = OndraEngine::Mesh::New();
+    call->m_Mesh->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    call->m_Mesh->MarkDynamic();
+    filter->set_sharedMesh(call->m_Mesh.Get());
+    renderer->set_castShadows(false);
+    renderer->set_receiveShadows(false);
+    renderer->set_sharedMaterial(call->m_Material.Get());
+    return call;
+}
+
+void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t count) {
+    const auto n = static_cast<std::int32_t>(count);
+    auto verts = OndraEngine::Mesh::Values<OndraEngine::Vector3>::New(n);
+    auto uvs = OndraEngine::Mesh::Values<OndraEngine::Vector2>::New(n);
+    auto cols = OndraEngine::Mesh::Values<OndraEngine::Color32>::New(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        verts[i] = geometry.verts[first + static_cast<std::size_t>(i)];
+        uvs[i] = geometry.uvs[first + static_cast<std::size_t>(i)];
+        cols[i] = geometry.cols[first + static_cast<std::size_t>(i)];
+    }
+    auto triangles = OndraEngine::Mesh::Values<std::int32_t>::New(n / 4 * 6);
+    for (std::int32_t q = 0; q < n / 4; ++q) {
+        const std::int32_t v = q * 4;
+        const std::int32_t quad[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+        for (std::int32_t k = 0; k < 6; ++k)
+            triangles[q * 6 + k] = quad[k];
+    }
+    m_Mesh->Clear(false);
+    m_Mesh->set_vertices(verts);
+    m_Mesh->set_uv(uvs);
+    m_Mesh->set_colors32(cols);
+    m_Mesh->set_triangles(triangles);
+    m_Mesh->RecalculateBounds();
+    m_VertexCount = n;
+}

@@ -1,0 +1,310 @@
+// Panels drawing widgets on the OpenGL ES 2.0 device over Mesa's software rasteriser: a script
+// camera (orthographic, one unit a pixel) renders a panel's draw calls with the widgets' plain
+// shader; each picture is compared with the one its quads must give.
+#include "../../../../Runtime/GfxDevice/GLES20/tests/GLES20TestSupport.h"
+
+#include "Camera/RenderManager.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Ferrox/Bindings/ScriptBindings.h"
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/InternalCallRegistration.h"
+#include "Lights/LightsModule.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
+#include "Testing/EngineWorld.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UIWidget.h"
+#include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Registration/EngineScriptClasses.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "engine-api/Textures/Texture2D.h"
+#include "ferrox/runtime/String.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OndraEngine::Color;
+using OndraEngine::Vector3;
+using Pixel = std::array<int, 4>;
+using Picture = std::vector<Pixel>; // rows from the bottom
+
+const char* kShaderName = "Unlit/Transparent Colored";
+
+std::string ReadWidgetShader(const char* file) {
+    std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
+
+class WidgetDrawingMesaTest : public GLES20DeviceTest {
+protected:
+    static void SetUpTestSuite() {
+        AddScriptBindingRegistrations();
+        static const ferrox::ImageDefinition images[] = {
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {"UiWidgetsMesa", &RegisterWidgetKitClasses}};
+        ASSERT_TRUE(ferrox::harness::RuntimeStarted(
+            images, ferrox::harness::ClassLibrary::CoreAndServices));
+    }
+    void SetUp() override {
+        GLES20DeviceTest::SetUp();
+        EngineWorldOptions options;
+        options.modules = {&FerroxModule(),          &ScriptBindingsModule(),
+                           &TextureBindingsModule(), &ShaderBindingsModule(),
+                           &MeshesModule(),          &MeshBindingsModule(),
+                           &CameraBindingsModule(),  &LightsModule()};
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        RegisterInternalCallsAndModules();
+        {
+            EngineLogCapture quiet;
+            manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
+            manager->m_AssemblyNames = {"OndraEngine.dll", "", "UiWidgetsMesa.dll"};
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        }
+        if (GetScriptMapper() == nullptr) {
+            mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
+            SetManagerInContext(kScriptMapper, mapper);
+        }
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        ASSERT_TRUE(shader->SetScript(ReadWidgetShader("UI-TransparentColored.shader")));
+        GetScriptMapper()->AddShader(shader, kShaderName);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        log = std::make_unique<EngineLogCapture>();
+
+        // One unit a pixel, the panel's origin at the centre of the display.
+        auto eye = OndraEngine::GameObject::New(S("Eye").Get());
+        camera = eye->AddComponent<OndraEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(kSize / 2.0f);
+        camera->set_nearClipPlane(0.1f);
+        camera->set_farClipPlane(10.0f);
+        camera->set_clearFlags(OndraEngine::CameraClearFlags::SolidColor);
+        camera->set_backgroundColor(Color(0, 0, 0, 1));
+        eye->get_transform()->set_position(Vector3(0, 0, -5));
+        auto root = OndraEngine::GameObject::New(S("Panel").Get());
+        panel = root->AddComponent<UIPanel>();
+    }
+    void TearDown() override {
+        camera = nullptr;
+        panel = nullptr;
+        log.reset();
+        ResetLastScriptPass();
+        if (mapper != nullptr) {
+            SetManagerInContext(kScriptMapper, nullptr);
+            mapper = nullptr;
+        }
+        DestroySingleObject(manager);
+        world.reset();
+        GLES20DeviceTest::TearDown();
+    }
+
+    // A texture of w x h pixels given by rows from the bottom, sampled nearest.
+    static ferrox::Ref<OndraEngine::Texture2D> Texture(int w, int h,
+                                                       const std::vector<Color>& pixels) {
+        auto texture = ferrox::New<OndraEngine::Texture2D>();
+        texture->Ctor(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                texture->SetPixel(x, y, pixels[size_t(y * w + x)]);
+        texture->set_filterMode(OndraEngine::FilterMode::Point);
+        texture->Apply(false, false);
+        return texture;
+    }
+    static ferrox::Ref<OndraEngine::Material> PlainMaterial(OndraEngine::Texture* texture) {
+        auto shader = OndraEngine::Shader::Find(S(kShaderName).Get());
+        EXPECT_TRUE(OndraEngine::IsAlive(shader));
+        auto material = OndraEngine::Material::New(shader.Get());
+        material->set_mainTexture(texture);
+        return material;
+    }
+    // A texture widget under the panel: its box, centred at (x, y).
+    ferrox::Ref<UITexture> AddTexture(OndraEngine::Material* material, int width, int height,
+                                      float x, float y, int depth) {
+        auto go = OndraEngine::GameObject::New(S("Widget").Get());
+        go->get_transform()->SetParent(panel->get_transform().Get(), false);
+        go->get_transform()->set_localPosition(Vector3(x, y, 0));
+        auto widget = go->AddComponent<UITexture>();
+        widget->set_material(ferrox::Ref<OndraEngine::Material>(material));
+        widget->set_width(width);
+        widget->set_height(height);
+        widget->set_depth(depth);
+        return widget;
+    }
+    Picture Draw() {
+        panel->Refresh();
+        device->BeginFrame();
+        camera->Render();
+        device->EndFrame();
+        device->PresentFrame();
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(DisplayPixel(x, y));
+        return picture;
+    }
+    // A picture of one colour with the box [x0, x1) x [y0, y1) of another (pixels, from the
+    // bottom left).
+    static Picture Box(Pixel outside, Pixel inside, int x0, int y0, int x1, int y1) {
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside);
+        return picture;
+    }
+    static void ExpectPicture(const Picture& got, const Picture& want, int tolerance = 0) {
+        int wrong = 0;
+        for (int i = 0; i < kSize * kSize && wrong < 8; ++i)
+            for (int c = 0; c < 3; ++c) // colour only: blending also scales alpha
+                if (std::abs(got[size_t(i)][size_t(c)] - want[size_t(i)][size_t(c)]) > tolerance) {
+                    ADD_FAILURE() << "pixel (" << i % kSize << ", " << i / kSize << ") channel "
+                                  << c << ": " << got[size_t(i)][size_t(c)] << " for "
+                                  << want[size_t(i)][size_t(c)];
+                    ++wrong;
+                    break;
+                }
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    std::unique_ptr<EngineLogCapture> log;
+    FerroxManager* manager = nullptr;
+    ScriptMapper* mapper = nullptr;
+    ferrox::Ref<OndraEngine::Camera> camera;
+    ferrox::Ref<UIPanel> panel;
+};
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+
+TEST_F(WidgetDrawingMesaTest, AFlatSpriteCoversItsBoxInItsColour) {
+    auto white = PlainMaterial(
+        Texture(2, 2, {Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)})
+            .Get());
+    auto widget = AddTexture(white.Get(), 8, 4, -2, 3, 0); // x -6..2, y 1..5
+    widget->set_color(Color(0, 1, 0, 1));
+    const Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    ExpectPicture(picture, Box(kBlack, {0, 255, 0, 255}, 2, 9, 10, 13));
+}
+
+TEST_F(WidgetDrawingMesaTest, FlipsMirrorThePicture) {
+    // Left column red, right blue; bottom row dark, top row full.
+    auto texture = Texture(
+        2, 2, {Color(0.5f, 0, 0, 1), Color(0, 0, 0.5f, 1), Color(1, 0, 0, 1), Color(0, 0, 1, 1)});
+    auto material = PlainMaterial(texture.Get());
+    auto widget = AddTexture(material.Get(), kSize, kSize, 0, 0, 0);
+    struct Case {
+        UIBasicSprite::Flip flip;
+        Pixel bottomLeft, bottomRight, topLeft, topRight;
+    };
+    constexpr Pixel kDarkRed{128, 0, 0, 255};
+    constexpr Pixel kDarkBlue{0, 0, 128, 255};
+    const Case cases[] = {
+        {UIBasicSprite::Flip::Nothing, kDarkRed, kDarkBlue, kRed, kBlue},
+        {UIBasicSprite::Flip::Horizontally, kDarkBlue, kDarkRed, kBlue, kRed},
+        {UIBasicSprite::Flip::Vertically, kRed, kBlue, kDarkRed, kDarkBlue},
+        {UIBasicSprite::Flip::Both, kBlue, kRed, kDarkBlue, kDarkRed},
+    };
+    for (const Case& c : cases) {
+        widget->set_flip(c.flip);
+        const Picture picture = Draw();
+        const int half = kSize / 2;
+        Picture want;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                want.push_back(y < half ? (x < half ? c.bottomLeft : c.bottomRight)
+                                        : (x < half ? c.topLeft : c.topRight));
+        SCOPED_TRACE(static_cast<int>(c.flip));
+        ExpectPicture(picture, want, 1);
+    }
+}
+
+TEST_F(WidgetDrawingMesaTest, DepthOrdersDrawCallsAndAlphaBlends) {
+    auto one = [] { return Texture(1, 1, {Color(1, 1, 1, 1)}); };
+    auto tex1 = one();
+    auto tex2 = one();
+    auto first = PlainMaterial(tex1.Get());
+    auto second = PlainMaterial(tex2.Get());
+    // Added first but drawn last: the higher depth is on top.
+    auto top = AddTexture(first.Get(), 8, 8, 0, 0, 5);
+    top->set_color(Color(1, 0, 0, 1));
+    auto bottom = AddTexture(second.Get(), kSize, kSize, 0, 0, 1);
+    bottom->set_color(Color(0, 0, 1, 1));
+    Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 2);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_baseMaterial().Get(), second.Get());
+    EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), 3000);
+    EXPECT_EQ(panel->GetDrawCall(1)->get_renderQueue(), 3001);
+    ExpectPicture(picture, Box(kBlue, kRed, 4, 4, 12, 12));
+
+    // Half-transparent red over blue.
+    top->set_alpha(0.5f);
+    picture = Draw();
+    ExpectPicture(picture, Box(kBlue, {128, 0, 127, 255}, 4, 4, 12, 12), 1);
+    // The panel's alpha multiplies every widget's: blue at half over black.
+    top->set_alpha(1.0f);
+    panel->set_alpha(0.5f);
+    picture = Draw();
+    ExpectPicture(picture, Box({0, 0, 128, 255}, {128, 0, 64, 255}, 4, 4, 12, 12), 1);
+}
+
+TEST_F(WidgetDrawingMesaTest, AHorizontallyFilledSpriteShowsItsShare) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Filled);
+    widget->set_fillDirection(UIBasicSprite::FillDirection::Horizontal);
+    widget->set_fillAmount(0.25f);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 4, kSize));
+    widget->set_invert(true);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 12, 0, kSize, kSize));
+    widget->set_fillAmount(0.0f);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+}
+
+TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {
+    using Parts = std::vector<std::pair<std::size_t, std::size_t>>;
+    const struct {
+        std::size_t vertices;
+        Parts parts;
+    } cases[] = {
+        {0, {}},
+        {4, {{0, 4}}},
+        {65532, {{0, 65532}}},
+        {65536, {{0, 65532}, {65532, 4}}},
+        {131072, {{0, 65532}, {65532, 65532}, {131064, 8}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitQuads(c.vertices, UIDrawCall::kMaxVertices), c.parts) << c.vertices;
+}
+
+} // namespace

@@ -10,8 +10,10 @@
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Quaternion.h"
+#include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
@@ -147,6 +149,7 @@ void UIPanel::Refresh() {
                 }
             }
             call->Set(geometry, first, count);
+            call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness);
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
                 ++queue;
@@ -239,4 +242,39 @@ void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t 
     m_Mesh->set_triangles(triangles);
     m_Mesh->RecalculateBounds();
     m_VertexCount = n;
+}
+
+void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
+                             OndraEngine::Vector2 softness) {
+    if (!OndraEngine::IsAlive(m_BaseMaterial) || !OndraEngine::IsAlive(m_Material))
+        return;
+    ferrox::Ref<OndraEngine::Shader> base = m_BaseMaterial->get_shader();
+    ferrox::Ref<OndraEngine::Shader> shader = base;
+    const bool clipped = clipping == UIDrawCallClipping::SoftClip && region.z > 0.0f &&
+                         region.w > 0.0f && OndraEngine::IsAlive(base);
+    const float softX = std::max(softness.x, 0.0f);
+    const float softY = std::max(softness.y, 0.0f);
+    if (clipped) {
+        const std::string name = ferrox::ToUtf8(base->get_name().Get()) +
+                                 (softX > 0.0f || softY > 0.0f ? " (SoftClip)" : " (HardClip)");
+        ferrox::Ref<OndraEngine::Shader> variant =
+            OndraEngine::Shader::Find(ferrox::NewString(name).Get());
+        if (OndraEngine::IsAlive(variant))
+            shader = variant;
+    }
+    if (OndraEngine::IsAlive(shader) && m_Material->get_shader().Get() != shader.Get()) {
+        m_Material->set_shader(shader.Get());
+        m_Material->set_renderQueue(m_RenderQueue);
+    }
+    if (!clipped)
+        return;
+    // Panel space to -1..1 across the region; the distance to the edge in softnesses (a hard
+    // edge where there is none).
+    const float halfW = region.z * 0.5f;
+    const float halfH = region.w * 0.5f;
+    m_Material->SetVector(ferrox::NewString("_ClipRange0").Get(),
+                          {-region.x / halfW, -region.y / halfH, 1.0f / halfW, 1.0f / halfH});
+    m_Material->SetVector(
+        ferrox::NewString("_ClipArgs0").Get(),
+        {softX > 0.0f ? halfW / softX : 1.0e6f, softY > 0.0f ? halfH / softY : 1.0e6f, 0.0f, 0.0f});
 }

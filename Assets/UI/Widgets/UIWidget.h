@@ -415,6 +415,11 @@ public:
     static ferrox::Ref<UIDrawCall> Create(UIPanel* panel, OndraEngine::Material* material);
     // Uploads vertices [first, first + count) of the geometry (whole quads, panel space).
     void Set(const UIGeometry& geometry, std::size_t first, std::size_t count);
+    // Soft clipping draws with the material's shader of the same name and " (SoftClip)" (a
+    // softness above 0) or " (HardClip)", over the region (centre and size in panel space);
+    // other clippings, and a region without area, draw with the material's own shader.
+    void SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
+                     OndraEngine::Vector2 softness);
 
 private:
     std::int32_t m_RenderQueue = 3000;

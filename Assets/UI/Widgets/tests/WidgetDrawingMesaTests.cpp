@@ -35,11 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +53,10 @@ using Pixel = std::array<int, 4>;
 using Picture = std::vector<Pixel>; // rows from the bottom
 
 const char* kShaderName = "Unlit/Transparent Colored";
+const std::pair<const char*, const char*> kShaders[] = {
+    {"UI-TransparentColored.shader", "Unlit/Transparent Colored"},
+    {"UI-TransparentColored-HardClip.shader", "Unlit/Transparent Colored (HardClip)"},
+    {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"}};
 
 std::string ReadWidgetShader(const char* file) {
     std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
@@ -92,9 +99,11 @@ protected:
             mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
             SetManagerInContext(kScriptMapper, mapper);
         }
-        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
-        ASSERT_TRUE(shader->SetScript(ReadWidgetShader("UI-TransparentColored.shader")));
-        GetScriptMapper()->AddShader(shader, kShaderName);
+        for (const auto& [file, name] : kShaders) {
+            auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+            ASSERT_TRUE(shader->SetScript(ReadWidgetShader(file))) << file;
+            GetScriptMapper()->AddShader(shader, name);
+        }
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         log = std::make_unique<EngineLogCapture>();
 
@@ -289,6 +298,39 @@ TEST_F(WidgetDrawingMesaTest, AHorizontallyFilledSpriteShowsItsShare) {
     widget->set_fillAmount(0.0f);
     ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 0, 0));
     EXPECT_EQ(panel->get_drawCallCount(), 0);
+}
+
+TEST_F(WidgetDrawingMesaTest, AHardClipShowsOnlyTheRegion) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, 0.0f, 8.0f, 16.0f});
+    panel->set_clipOffset({2.0f, 0.0f}); // x -2..6
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 6, 0, 14, kSize));
+    // Without clipping the whole widget shows again.
+    panel->set_clipping(UIPanel::Clipping::None);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, kSize, kSize));
+}
+
+TEST_F(WidgetDrawingMesaTest, ASoftClipRampsAlphaOverTheSoftness) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({4.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, 0.0f, 16.0f, 16.0f});
+    const Picture picture = Draw();
+    Picture want;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // A pixel's centre lies x + 0.5 from the left edge, 15.5 - x from the right one.
+            const double edge = std::min(x + 0.5, kSize - x - 0.5);
+            const int v = int(std::lround(255.0 * std::min(edge / 4.0, 1.0)));
+            want.push_back({v, v, v, 255});
+        }
+    ExpectPicture(picture, want, 1);
 }
 
 TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {

@@ -29,17 +29,72 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCo
 
 void UIWidget::OnFill(UIGeometry&) {}
 
-void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv) {
+namespace {
+
+void AddQuad(UIGeometry& geometry, float x0, float y0, float x1, float y1, float u0, float v0,
+             float u1, float v1, OndraEngine::Color32 colour) {
+    geometry.verts.insert(geometry.verts.end(),
+                          {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
+    geometry.uvs.insert(geometry.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+    geometry.cols.insert(geometry.cols.end(), {colour, colour, colour, colour});
+}
+
+// Scales two borders down so that they fit into `size` together.
+void FitBorders(float& first, float& second, float size) {
+    first = std::max(first, 0.0f);
+    second = std::max(second, 0.0f);
+    const float sum = first + second;
+    if (sum > size && sum > 0.0f) {
+        const float scale = std::max(size, 0.0f) / sum;
+        first *= scale;
+        second *= scale;
+    }
+}
+
+} // namespace
+
+void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv,
+                                OndraEngine::Vector4 inner, OndraEngine::Vector4 border) {
     const OndraEngine::Vector2 offset = get_pivotOffset();
     float x0 = -offset.x * static_cast<float>(mWidth);
     float y0 = -offset.y * static_cast<float>(mHeight);
     float x1 = x0 + static_cast<float>(mWidth);
     float y1 = y0 + static_cast<float>(mHeight);
     float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
-    if (mFlip == Flip::Horizontally || mFlip == Flip::Both)
+    const bool flipX = mFlip == Flip::Horizontally || mFlip == Flip::Both;
+    const bool flipY = mFlip == Flip::Vertically || mFlip == Flip::Both;
+    if (flipX)
         std::swap(u0, u1);
-    if (mFlip == Flip::Vertically || mFlip == Flip::Both)
+    if (flipY)
         std::swap(v0, v1);
+    const OndraEngine::Color32 colour(mColor);
+    const bool sliced = mType == Type::Sliced &&
+                        (border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f);
+    if (sliced) {
+        float iu0 = inner.x, iv0 = inner.y, iu1 = inner.z, iv1 = inner.w;
+        float left = border.x, bottom = border.y, right = border.z, top = border.w;
+        // A flip mirrors the picture: its left border ends up on the right.
+        if (flipX) {
+            std::swap(iu0, iu1);
+            std::swap(left, right);
+        }
+        if (flipY) {
+            std::swap(iv0, iv1);
+            std::swap(bottom, top);
+        }
+        FitBorders(left, right, x1 - x0);
+        FitBorders(bottom, top, y1 - y0);
+        const float xs[4] = {x0, x0 + left, x1 - right, x1};
+        const float ys[4] = {y0, y0 + bottom, y1 - top, y1};
+        const float us[4] = {u0, iu0, iu1, u1};
+        const float vs[4] = {v0, iv0, iv1, v1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                    AddQuad(geometry, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1],
+                            vs[j + 1], colour);
+        return;
+    }
     if (mType == Type::Filled) {
         const float amount = std::clamp(mFillAmount, 0.0f, 1.0f);
         if (amount <= 0.0f)
@@ -59,11 +114,7 @@ void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv) {
         else if (mFillDirection == FillDirection::Vertical)
             cut(y0, y1, v0, v1);
     }
-    const OndraEngine::Color32 colour(mColor);
-    geometry.verts.insert(geometry.verts.end(),
-                          {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
-    geometry.uvs.insert(geometry.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
-    geometry.cols.insert(geometry.cols.end(), {colour, colour, colour, colour});
+    AddQuad(geometry, x0, y0, x1, y1, u0, v0, u1, v1, colour);
 }
 
 void UISprite::OnFill(UIGeometry& geometry) {
@@ -77,10 +128,15 @@ void UISprite::OnFill(UIGeometry& geometry) {
     const float w = static_cast<float>(std::max(texture->get_width(), 1));
     const float h = static_cast<float>(std::max(texture->get_height(), 1));
     // Atlas rectangles count rows from the top; picture coordinates from the bottom.
-    FillPicture(geometry, {static_cast<float>(sprite->x) / w,
-                           1.0f - static_cast<float>(sprite->y + sprite->height) / h,
-                           static_cast<float>(sprite->x + sprite->width) / w,
-                           1.0f - static_cast<float>(sprite->y) / h});
+    const auto fx = [w](std::int32_t px) { return static_cast<float>(px) / w; };
+    const auto fy = [h](std::int32_t row) { return 1.0f - static_cast<float>(row) / h; };
+    const std::int32_t left = sprite->x, right = sprite->x + sprite->width;
+    const std::int32_t top = sprite->y, bottom = sprite->y + sprite->height;
+    FillPicture(geometry, {fx(left), fy(bottom), fx(right), fy(top)},
+                {fx(left + sprite->borderLeft), fy(bottom - sprite->borderBottom),
+                 fx(right - sprite->borderRight), fy(top + sprite->borderTop)},
+                {static_cast<float>(sprite->borderLeft), static_cast<float>(sprite->borderBottom),
+                 static_cast<float>(sprite->borderRight), static_cast<float>(sprite->borderTop)});
 }
 
 ferrox::Ref<OndraEngine::Material> UITexture::get_material() {
@@ -98,10 +154,21 @@ ferrox::Ref<OndraEngine::Material> UITexture::get_material() {
 }
 
 void UITexture::OnFill(UIGeometry& geometry) {
-    if (!OndraEngine::IsAlive(get_material()))
+    ferrox::Ref<OndraEngine::Material> material = get_material();
+    if (!OndraEngine::IsAlive(material))
         return;
-    FillPicture(geometry, {mRect.m_XMin, mRect.m_YMin, mRect.m_XMin + mRect.m_Width,
-                           mRect.m_YMin + mRect.m_Height});
+    // The border counts pixels of the texture (left, bottom, right, top).
+    ferrox::Ref<OndraEngine::Texture> texture =
+        OndraEngine::IsAlive(mTexture) ? mTexture : material->get_mainTexture();
+    const bool known = OndraEngine::IsAlive(texture);
+    const float w = static_cast<float>(known ? std::max(texture->get_width(), 1) : 1);
+    const float h = static_cast<float>(known ? std::max(texture->get_height(), 1) : 1);
+    const OndraEngine::Vector4 uv{mRect.m_XMin, mRect.m_YMin, mRect.m_XMin + mRect.m_Width,
+                                  mRect.m_YMin + mRect.m_Height};
+    FillPicture(
+        geometry, uv,
+        {uv.x + mBorder.x / w, uv.y + mBorder.y / h, uv.z - mBorder.z / w, uv.w - mBorder.w / h},
+        mBorder);
 }
 
 ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {

@@ -143,8 +143,11 @@ public:
 
 protected:
     // The widget's rectangle with that part of the picture (u0, v0, u1, v1), flipped and cut to
-    // the fill amount when the sprite is filled horizontally or vertically.
-    void FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv);
+    // the fill amount when the sprite is filled horizontally or vertically. A sliced sprite is
+    // nine quads: corners of `border` units (left, bottom, right, top; scaled down to fit a
+    // smaller widget) show the picture outside `inner`, the edges and the centre stretch.
+    void FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv, OndraEngine::Vector4 inner,
+                     OndraEngine::Vector4 border);
 };
 
 #define VORN_UISPRITEDATA_FIELDS(F)                                                                \

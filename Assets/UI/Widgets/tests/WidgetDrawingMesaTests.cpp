@@ -30,6 +30,7 @@
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -331,6 +332,103 @@ TEST_F(WidgetDrawingMesaTest, ASoftClipRampsAlphaOverTheSoftness) {
             want.push_back({v, v, v, 255});
         }
     ExpectPicture(picture, want, 1);
+}
+
+// An atlas of one 4 x 4 sprite: a red frame one pixel wide around blue, with a one-pixel
+// border; a second sprite beside it, all green.
+struct FramedAtlas {
+    ferrox::Ref<OndraEngine::Texture2D> texture;
+    ferrox::Ref<UIAtlas> atlas;
+};
+FramedAtlas MakeFramedAtlas(OndraEngine::GameObject* holder,
+                            ferrox::Ref<OndraEngine::Material> (*material)(OndraEngine::Texture*)) {
+    std::vector<Color> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back(x >= 4                                 ? Color(0, 1, 0, 1)
+                             : x == 0 || x == 3 || y == 0 || y == 3 ? Color(1, 0, 0, 1)
+                                                                    : Color(0, 0, 1, 1));
+    FramedAtlas made;
+    auto texture = ferrox::New<OndraEngine::Texture2D>();
+    texture->Ctor(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            texture->SetPixel(x, y, pixels[size_t(y * 8 + x)]);
+    texture->set_filterMode(OndraEngine::FilterMode::Point);
+    texture->Apply(false, false);
+    made.texture = texture;
+    made.atlas = holder->AddComponent<UIAtlas>();
+    made.atlas->set_spriteMaterial(material(texture.Get()));
+    made.atlas->mSprites = System::Collections::Generic::List<ferrox::Ref<UISpriteData>>::New();
+    auto add = [&](const char* name, int x, int border) {
+        auto sprite = ferrox::New<UISpriteData>();
+        sprite->name = S(name);
+        sprite->x = x;
+        sprite->width = 4;
+        sprite->height = 4;
+        sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom =
+            border;
+        made.atlas->mSprites->Add(sprite);
+    };
+    add("frame", 0, 1);
+    add("green", 4, 0);
+    return made;
+}
+
+TEST_F(WidgetDrawingMesaTest, AtlasSpritesDrawWholeOrSlicedByTheirBorder) {
+    const FramedAtlas made = MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial);
+    auto go = OndraEngine::GameObject::New(S("Sprite").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto sprite = go->AddComponent<UISprite>();
+    sprite->set_atlas(made.atlas);
+    sprite->set_spriteName(S("frame"));
+    sprite->set_width(kSize);
+    sprite->set_height(kSize);
+    // Whole: each picture pixel covers 4 x 4.
+    ExpectPicture(Draw(), Box(kRed, kBlue, 4, 4, 12, 12));
+    // Sliced: the frame keeps one pixel, the centre stretches.
+    sprite->set_type(UIBasicSprite::Type::Sliced);
+    ExpectPicture(Draw(), Box(kRed, kBlue, 1, 1, 15, 15));
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 36);
+    // As small as a widget gets (2 x 2): the corners alone, no centre.
+    sprite->set_width(2);
+    sprite->set_height(2);
+    ExpectPicture(Draw(), Box(kBlack, kRed, 7, 7, 9, 9));
+}
+
+TEST_F(WidgetDrawingMesaTest, BatchedSpritesDrawAsSeparateCallsDo) {
+    // The same three sprites once through one atlas (one call), once each with its own material.
+    const FramedAtlas shared = MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial);
+    const struct {
+        const char* name;
+        float x, y;
+        int depth;
+    } placed[] = {{"frame", -4, -4, 0}, {"green", 2, 2, 1}, {"frame", 4, 3, 2}};
+    std::vector<ferrox::Ref<UISprite>> sprites;
+    for (const auto& p : placed) {
+        auto go = OndraEngine::GameObject::New(S("Sprite").Get());
+        go->get_transform()->SetParent(panel->get_transform().Get(), false);
+        go->get_transform()->set_localPosition(Vector3(p.x, p.y, 0));
+        auto sprite = go->AddComponent<UISprite>();
+        sprite->set_atlas(shared.atlas);
+        sprite->set_spriteName(S(p.name));
+        sprite->set_width(8);
+        sprite->set_height(8);
+        sprite->set_depth(p.depth);
+        sprite->set_alpha(0.75f);
+        sprites.push_back(sprite);
+    }
+    const Picture batched = Draw();
+    EXPECT_EQ(panel->get_drawCallCount(), 1);
+    std::vector<FramedAtlas> own;
+    for (const auto& sprite : sprites) {
+        own.push_back(MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial));
+        sprite->set_atlas(own.back().atlas);
+    }
+    const Picture separate = Draw();
+    EXPECT_EQ(panel->get_drawCallCount(), 3);
+    ExpectPicture(separate, batched);
+    EXPECT_NE(batched, Box(kBlack, kBlack, 0, 0, 0, 0));
 }
 
 TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {

@@ -1,6 +1,7 @@
 // Widget geometry and the panels' draw calls: each panel turns its widgets into quads in its
 // own space and hands runs of one material to draw-call objects (a hidden child with a mesh
 // filter, a mesh renderer and a dynamic mesh) that the UI camera draws in render-queue order.
+#include "UI/Widgets/LabelMarkup.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIWidget.h"
@@ -8,6 +9,8 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Object.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Text/TextGenerator.h"
+#include "engine-api/Text/TextRecords.h"
 #include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/String.h"
@@ -169,6 +172,76 @@ void UITexture::OnFill(UIGeometry& geometry) {
         geometry, uv,
         {uv.x + mBorder.x / w, uv.y + mBorder.y / h, uv.z - mBorder.z / w, uv.w - mBorder.w / h},
         mBorder);
+}
+
+void UILabel::OnFill(UIGeometry& geometry) {
+    if (!OndraEngine::IsAlive(mTrueTypeFont) || !mText || mText->GetLength() == 0)
+        return;
+    ferrox::StringRef text = mText;
+    if (mEncoding)
+        text = ferrox::NewStringUtf16(Vorn::UI::Widgets::StripMarkup(mText->View()));
+    OndraEngine::TextGenerationSettings s{};
+    s.font = mTrueTypeFont.Get();
+    s.color = mColor;
+    s.fontSize = mFontSize;
+    s.lineSpacing = 1.0f;
+    s.scaleFactor = 1.0f;
+    s.fontStyle = static_cast<OndraEngine::FontStyle>(std::clamp(mFontStyle, 0, 3));
+    // Anchors follow the pivot's order (upper left .. lower right); the alignment moves the
+    // column.
+    std::int32_t anchor = static_cast<std::int32_t>(mPivot);
+    if (mAlignment == UILabelAlignment::Left || mAlignment == UILabelAlignment::Justified)
+        anchor = anchor / 3 * 3;
+    else if (mAlignment == UILabelAlignment::Center)
+        anchor = anchor / 3 * 3 + 1;
+    else if (mAlignment == UILabelAlignment::Right)
+        anchor = anchor / 3 * 3 + 2;
+    s.textAnchor = static_cast<OndraEngine::TextAnchor>(anchor);
+    s.resizeTextForBestFit = mOverflow == Overflow::ShrinkContent;
+    s.resizeTextMinSize = 1;
+    s.resizeTextMaxSize = mFontSize;
+    // The generator measures the text (and so can anchor it vertically) only when asked to.
+    s.updateBounds = true;
+    s.verticalOverflow = mOverflow == Overflow::ShrinkContent || mOverflow == Overflow::ClampContent
+                             ? OndraEngine::VerticalWrapMode::Truncate
+                             : OndraEngine::VerticalWrapMode::Overflow;
+    s.horizontalOverflow = mOverflow == Overflow::ResizeFreely
+                               ? OndraEngine::HorizontalWrapMode::Overflow
+                               : OndraEngine::HorizontalWrapMode::Wrap;
+    s.generationExtents = {static_cast<float>(mWidth), static_cast<float>(mHeight)};
+    s.pivot = get_pivotOffset();
+    auto generator = OndraEngine::TextGenerator::New();
+    if (!generator->Populate(text.Get(), s))
+        return;
+    auto verts = generator->get_verts();
+    const std::int32_t count = verts ? verts->Count() / 4 * 4 : 0;
+    const std::size_t first = geometry.size();
+    float low = 0.0f, high = 0.0f;
+    for (std::int32_t q = 0; q < count; q += 4) {
+        // Characters without a glyph (the end of the text) come as quads without area.
+        const OndraEngine::UIVertex a = (*verts)[q];
+        const OndraEngine::UIVertex c = (*verts)[q + 2];
+        if (a.position.x == c.position.x || a.position.y == c.position.y)
+            continue;
+        for (std::int32_t i = q; i < q + 4; ++i) {
+            const OndraEngine::UIVertex v = (*verts)[i];
+            low = geometry.size() == first ? v.position.y : std::min(low, v.position.y);
+            high = geometry.size() == first ? v.position.y : std::max(high, v.position.y);
+            geometry.verts.push_back(v.position);
+            geometry.uvs.push_back(v.uv0);
+            geometry.cols.push_back(v.color);
+        }
+    }
+    // The generator leaves the rows to its measured bounds, which it reports empty here; the
+    // inked height of the text takes the anchor's row in the box instead.
+    const float y0 = -get_pivotOffset().y * static_cast<float>(mHeight);
+    const float y1 = y0 + static_cast<float>(mHeight);
+    const float inked = high - low;
+    const float top = anchor / 3 == 0   ? y1
+                      : anchor / 3 == 1 ? std::round((y0 + y1 + inked) * 0.5f)
+                                        : y0 + inked;
+    for (std::size_t i = first; i < geometry.size(); ++i)
+        geometry.verts[i].y += top - high;
 }
 
 ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {

@@ -307,6 +307,8 @@ public:
     std::int32_t get_maxLineCount() { return mMaxLineCount; }
     void set_maxLineCount(std::int32_t value);
     ferrox::Ref<OndraEngine::Material> get_material() override;
+    // The text laid out by the font's generator in the widget's box (markup shown stripped).
+    void OnFill(UIGeometry& geometry) override;
 };
 
 enum class UIDrawCallClipping : std::int32_t {

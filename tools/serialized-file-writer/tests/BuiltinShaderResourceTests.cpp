@@ -417,7 +417,8 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
         const char* shaderName;
     } cases[] = {{9101, "Unlit/Transparent Colored"},
                  {9102, "Unlit/Transparent Colored (HardClip)"},
-                 {9103, "Unlit/Transparent Colored (SoftClip)"}};
+                 {9103, "Unlit/Transparent Colored (SoftClip)"},
+                 {9104, "Unlit/Text"}};
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].localIdentifier, cases[i].local);

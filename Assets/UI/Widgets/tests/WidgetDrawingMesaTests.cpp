@@ -10,15 +10,23 @@
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallRegistration.h"
+#include "Fonts/Font.h"
+#include "Fonts/FontsModule.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Shaders/Material.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Testing/EngineWorld.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Text/TextModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/Texture2D.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -29,6 +37,7 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
+#include "engine-api/Text/Font.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/String.h"
@@ -40,6 +49,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,7 +67,8 @@ const char* kShaderName = "Unlit/Transparent Colored";
 const std::pair<const char*, const char*> kShaders[] = {
     {"UI-TransparentColored.shader", "Unlit/Transparent Colored"},
     {"UI-TransparentColored-HardClip.shader", "Unlit/Transparent Colored (HardClip)"},
-    {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"}};
+    {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"},
+    {"UI-Text.shader", "Unlit/Text"}};
 
 std::string ReadWidgetShader(const char* file) {
     std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
@@ -83,10 +94,11 @@ protected:
     void SetUp() override {
         GLES20DeviceTest::SetUp();
         EngineWorldOptions options;
-        options.modules = {&FerroxModule(),          &ScriptBindingsModule(),
-                           &TextureBindingsModule(), &ShaderBindingsModule(),
-                           &MeshesModule(),          &MeshBindingsModule(),
-                           &CameraBindingsModule(),  &LightsModule()};
+        options.modules = {
+            &FerroxModule(),         &ScriptBindingsModule(), &TextureBindingsModule(),
+            &ShaderBindingsModule(), &MeshesModule(),         &MeshBindingsModule(),
+            &CameraBindingsModule(), &LightsModule(),         &FontsModule(),
+            &TextModule(),           &TextBindingsModule()};
         world = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(world->IsBooted());
         RegisterInternalCallsAndModules();
@@ -429,6 +441,87 @@ TEST_F(WidgetDrawingMesaTest, BatchedSpritesDrawAsSeparateCallsDo) {
     EXPECT_EQ(panel->get_drawCallCount(), 3);
     ExpectPicture(separate, batched);
     EXPECT_NE(batched, Box(kBlack, kBlack, 0, 0, 0, 0));
+}
+
+// A dynamic DejaVu Sans font drawing with the text shader.
+Font* NewDejaVuFont(int size) {
+    auto* font = static_cast<Font*>(
+        CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(size);
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->GetFontData().assign(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+    font->GetFontNames() = {"DejaVu Sans"};
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    font->SetTexture(texture);
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Ondra::Material* material =
+        Ondra::Material::CreateMaterial(*FindShaderByName("Unlit/Text"), kHideAndDontSave);
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material->SetTexture(mainTex.index, texture);
+    font->SetMaterial(material);
+    return font;
+}
+
+TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->set_width(12);
+    label->set_height(14);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_color(Color(0, 1, 0, 1));
+    label->set_text(S("[ff0000]H[-]"));
+    const Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4); // the markup is not drawn
+    // Box x -6..6, y -7..7: columns 2..13, rows 1..14.
+    int inked = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = picture[size_t(y * kSize + x)];
+            EXPECT_EQ(p[0], 0) << x << ", " << y;
+            EXPECT_EQ(p[2], 0) << x << ", " << y;
+            const bool inside = x >= 2 && x < 14 && y >= 1 && y < 15;
+            if (!inside)
+                EXPECT_EQ(p[1], 0) << x << ", " << y;
+            inked += p[1] > 128 ? 1 : 0;
+        }
+    // An "H" at 12 pixels: two stems and a bar.
+    EXPECT_GE(inked, 12);
+    EXPECT_LE(inked, 60);
+    // Its ink sits in the middle rows of the box (9 rows high, 2 or 3 empty rows each side).
+    const auto inkedRow = [&](int y) {
+        for (int x = 0; x < kSize; ++x)
+            if (picture[size_t(y * kSize + x)][1] > 128)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(inkedRow(2));
+    EXPECT_TRUE(inkedRow(4));
+    EXPECT_TRUE(inkedRow(11));
+    EXPECT_FALSE(inkedRow(13));
+    // Top-left: the ink starts at the box's top row.
+    label->set_pivot(UIWidget::Pivot::TopLeft);
+    const Picture topLeft = Draw();
+    bool topRow = false;
+    for (int x = 0; x < kSize; ++x)
+        topRow = topRow || topLeft[size_t(7 * kSize + x)][1] > 128;
+    EXPECT_TRUE(topRow);
+    for (int y = 8; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(topLeft[size_t(y * kSize + x)][1], 0) << x << ", " << y;
+    DestroySingleObject(native);
 }
 
 TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {

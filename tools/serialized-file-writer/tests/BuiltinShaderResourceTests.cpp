@@ -418,7 +418,9 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
     } cases[] = {{9101, "Unlit/Transparent Colored"},
                  {9102, "Unlit/Transparent Colored (HardClip)"},
                  {9103, "Unlit/Transparent Colored (SoftClip)"},
-                 {9104, "Unlit/Text"}};
+                 {9104, "Unlit/Text"},
+                 {9105, "Unlit/Text (HardClip)"},
+                 {9106, "Unlit/Text (SoftClip)"}};
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].localIdentifier, cases[i].local);

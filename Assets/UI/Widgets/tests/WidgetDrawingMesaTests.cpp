@@ -68,7 +68,9 @@ const std::pair<const char*, const char*> kShaders[] = {
     {"UI-TransparentColored.shader", "Unlit/Transparent Colored"},
     {"UI-TransparentColored-HardClip.shader", "Unlit/Transparent Colored (HardClip)"},
     {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"},
-    {"UI-Text.shader", "Unlit/Text"}};
+    {"UI-Text.shader", "Unlit/Text"},
+    {"UI-Text-HardClip.shader", "Unlit/Text (HardClip)"},
+    {"UI-Text-SoftClip.shader", "Unlit/Text (SoftClip)"}};
 
 std::string ReadWidgetShader(const char* file) {
     std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
@@ -493,8 +495,9 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
             EXPECT_EQ(p[0], 0) << x << ", " << y;
             EXPECT_EQ(p[2], 0) << x << ", " << y;
             const bool inside = x >= 2 && x < 14 && y >= 1 && y < 15;
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(p[1], 0) << x << ", " << y;
+            }
             inked += p[1] > 128 ? 1 : 0;
         }
     // An "H" at 12 pixels: two stems and a bar.
@@ -511,6 +514,23 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     EXPECT_TRUE(inkedRow(4));
     EXPECT_TRUE(inkedRow(11));
     EXPECT_FALSE(inkedRow(13));
+    // A hard clip over the left half of the display leaves the right half dark.
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({-4.0f, 0.0f, 8.0f, 16.0f});
+    const Picture clipped = Draw();
+    int clippedInk = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int g = clipped[size_t(y * kSize + x)][1];
+            if (x >= 8) {
+                EXPECT_EQ(g, 0) << x << ", " << y;
+            }
+            clippedInk += g > 128 ? 1 : 0;
+        }
+    EXPECT_GT(clippedInk, 0);
+    EXPECT_LT(clippedInk, inked);
+    panel->set_clipping(UIPanel::Clipping::None);
     // Top-left: the ink starts at the box's top row.
     label->set_pivot(UIWidget::Pivot::TopLeft);
     const Picture topLeft = Draw();

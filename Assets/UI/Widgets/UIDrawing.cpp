@@ -16,6 +16,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -267,6 +268,31 @@ void UIPanel::Refresh() {
                      });
 
     const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
+    m_Next.clear();
+    bool hasLabels = false;
+    const OndraEngine::Vector4 region = get_finalClipRegion();
+    for (double value : {double(mAlpha), double(mClipping), double(region.x), double(region.y),
+                         double(region.z), double(region.w), double(mClipSoftness.x),
+                         double(mClipSoftness.y), double(renderQueue), double(startingRenderQueue)})
+        m_Next.push_back(value);
+    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+        hasLabels = hasLabels || dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
+        m_Next.push_back(double(widget->ChangeCount()));
+        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
+        const OndraEngine::Matrix4x4 m =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        for (float f :
+             {m.m00, m.m10, m.m20, m.m01, m.m11, m.m21, m.m02, m.m12, m.m22, m.m03, m.m13, m.m23})
+            m_Next.push_back(double(f));
+    }
+    bool callsAlive = true;
+    for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
+        callsAlive = callsAlive && OndraEngine::IsAlive(call);
+    if (!hasLabels && callsAlive && m_Next == m_Built)
+        return;
+    std::swap(m_Built, m_Next);
+
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
     UIGeometry geometry;

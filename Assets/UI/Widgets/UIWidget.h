@@ -366,7 +366,9 @@ public:
 
     // Builds the draw calls of the enabled widgets whose nearest panel this is: widgets in
     // depth order, neighbours of one material in one draw call, a new call past 65,535 vertices;
-    // the calls' render queues follow that order.
+    // the calls' render queues follow that order. Nothing is rebuilt while no widget changed
+    // (MarkAsChanged), moved, came or went, and the panel's settings stayed; panels with labels
+    // rebuild each time (a font's texture may have been laid out anew).
     void Refresh();
     void LateUpdate() { Refresh(); }
     std::int32_t get_drawCallCount() { return static_cast<std::int32_t>(m_DrawCalls.size()); }
@@ -375,6 +377,10 @@ public:
 
 private:
     std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
+    // What the last build drew from (widgets, their changes, placement, materials and the
+    // panel's settings): an equal one next time means nothing to rebuild or upload.
+    std::vector<double> m_Built;
+    std::vector<double> m_Next;
 };
 
 enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };

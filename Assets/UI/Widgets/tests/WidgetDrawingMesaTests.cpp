@@ -239,6 +239,30 @@ TEST_F(WidgetDrawingMesaTest, AFlatSpriteCoversItsBoxInItsColour) {
     ExpectPicture(picture, Box(kBlack, {0, 255, 0, 255}, 2, 9, 10, 13));
 }
 
+TEST_F(WidgetDrawingMesaTest, AnUnchangedPanelKeepsItsDrawCallsUntilAWidgetChangesOrMoves) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), 8, 8, 0, 0, 0);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 4, 12, 12));
+    auto mesh = panel->GetDrawCall(0)->get_mesh();
+    // A field changed behind the widget's back is not drawn until it is marked.
+    widget->mWidth = 4;
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 4, 12, 12));
+    widget->MarkAsChanged();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 6, 4, 10, 12));
+    // Moving it, or the panel's settings, rebuild too; the call and its mesh stay.
+    widget->get_transform()->set_localPosition(Vector3(2, 0, 0));
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 8, 4, 12, 12));
+    panel->set_alpha(0.0f);
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->GetDrawCall(0)->get_mesh().Get(), mesh.Get());
+    // A widget that goes away takes its quads with it.
+    panel->set_alpha(1.0f);
+    widget->set_enabled(false);
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+}
+
 TEST_F(WidgetDrawingMesaTest, FlipsMirrorThePicture) {
     // Left column red, right blue; bottom row dark, top row full.
     auto texture = Texture(

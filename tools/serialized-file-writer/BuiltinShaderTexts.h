@@ -20,5 +20,7 @@ const std::vector<BuiltinShaderText>& BuiltinLightShaderTexts();
 // The cameras' built-in shaders of Runtime/Camera/BuiltinShaders ("Internal-BlitCopy.shader",
 // the depth-texture shaders and "Internal-GUITexture.shader").
 const std::vector<BuiltinShaderText>& BuiltinCameraShaderTexts();
+// The widget kit's shaders of Assets/UI/Widgets/Shaders (plain, hard- and soft-clipped, text).
+const std::vector<BuiltinShaderText>& BuiltinWidgetShaderTexts();
 
 } // namespace data_folder_writer

@@ -48,4 +48,10 @@ void AddBuiltinLightObjects(DataFolderSpec& spec) {
         spec.extraModules.push_back(meshesModule);
 }
 
+void AddBuiltinWidgetShaders(DataFolderSpec& spec) {
+    for (const BuiltinShaderText& shader : BuiltinWidgetShaderTexts())
+        spec.builtinObjects.emplace_back(shader.localIdentifier, kShaderClassID, shader.fileName,
+                                         shader.text);
+}
+
 } // namespace data_folder_writer

@@ -13,4 +13,9 @@ namespace data_folder_writer {
 // module joins the writer's boot list.
 void AddBuiltinLightObjects(DataFolderSpec& spec);
 
+// Appends the widget kit's shaders (Assets/UI/Widgets/Shaders: "Unlit/Transparent Colored" 9101
+// and its "(HardClip)" 9102 and "(SoftClip)" 9103 variants, the labels' "Unlit/Text" 9104 and its
+// variants 9105 and 9106).
+void AddBuiltinWidgetShaders(DataFolderSpec& spec);
+
 } // namespace data_folder_writer

@@ -1,8 +1,8 @@
 // data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
 // with a few hundred game objects each, the built-in resource file with the engine's and the
-// lights' built-in resources, the warning sign, the default font, the built-in GUI skin and the
-// GUI's and sprites' shaders; a camera, a directional light, lit meshes, a sprite and the game's
-// on-screen overlay in level 0) into APPLICATION_FOLDER/Data.
+// lights' built-in resources, the widget shaders, the warning sign, the default font, the
+// built-in GUI skin and the GUI's and sprites' shaders; a camera, a directional light, lit
+// meshes, a sprite and the game's on-screen overlay in level 0) into APPLICATION_FOLDER/Data.
 #include "DataFolderGUI.h"
 #include "DataFolderLights.h"
 #include "DataFolderScene.h"
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     }
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     data_folder_writer::AddBuiltinLightObjects(spec);
+    data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);
     data_folder_writer::AddSampleScene(spec);

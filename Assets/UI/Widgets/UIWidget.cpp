@@ -364,6 +364,10 @@ FERROX_DESCRIBE(UIPanel) {
     FERROX_METHOD(builder, get_clipSoftness);
     FERROX_METHOD(builder, set_clipSoftness);
     FERROX_METHOD(builder, get_finalClipRegion);
+    FERROX_METHOD(builder, Refresh);
+    FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, get_drawCallCount);
+    FERROX_METHOD(builder, GetDrawCall);
 }
 
 void UIPanel::set_alpha(float value) {
@@ -415,4 +419,8 @@ float UIRoot::GetPixelSizeAdjustment(std::int32_t screenHeight) {
 FERROX_DESCRIBE(UIDrawCall) {
     FERROX_METHOD(builder, get_renderQueue);
     FERROX_METHOD(builder, set_renderQueue);
+    FERROX_METHOD(builder, get_baseMaterial);
+    FERROX_METHOD(builder, get_dynamicMaterial);
+    FERROX_METHOD(builder, get_mesh);
+    FERROX_METHOD(builder, get_vertexCount);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "engine-api/Meshes/Mesh.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Text/Font.h"
@@ -18,10 +19,13 @@
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class UIPanel;
 class UIDrawCall;
+struct UIGeometry;
 
 #define VORN_UIWIDGET_FIELDS(F)                                                                    \
     F(OndraEngine::Color, mColor, ferrox::kFieldPrivate)                                           \
@@ -81,6 +85,8 @@ public:
     // Its geometry must be built again.
     virtual void MarkAsChanged() { ++m_ChangeCount; }
     std::uint32_t ChangeCount() const noexcept { return m_ChangeCount; }
+    // Appends the widget's quads in its local space (nothing for the base).
+    virtual void OnFill(UIGeometry& geometry);
 
 private:
     ferrox::WeakRef<UIPanel> m_Panel;
@@ -134,6 +140,14 @@ public:
     void set_invert(bool value);
     Flip get_flip() { return mFlip; }
     void set_flip(Flip value);
+
+protected:
+    // The widget's rectangle with that part of the picture (u0, v0, u1, v1), flipped and cut to
+    // the fill amount when the sprite is filled horizontally or vertically. A sliced sprite is
+    // nine quads: corners of `border` units (left, bottom, right, top; scaled down to fit a
+    // smaller widget) show the picture outside `inner`, the edges and the centre stretch.
+    void FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv, OndraEngine::Vector4 inner,
+                     OndraEngine::Vector4 border);
 };
 
 #define VORN_UISPRITEDATA_FIELDS(F)                                                                \
@@ -198,6 +212,7 @@ public:
     ferrox::Ref<OndraEngine::Material> get_material() override;
     // Width and height of the sprite's rectangle.
     void MakePixelPerfect();
+    void OnFill(UIGeometry& geometry) override;
 };
 
 #define VORN_UITEXTURE_FIELDS(F)                                                                   \
@@ -216,12 +231,18 @@ public:
 
     ferrox::Ref<OndraEngine::Texture> get_mainTexture() { return mTexture; }
     void set_mainTexture(ferrox::Ref<OndraEngine::Texture> value);
-    ferrox::Ref<OndraEngine::Material> get_material() override { return mMat; }
+    // The set material, else one made from the shader and the texture (null without either).
+    ferrox::Ref<OndraEngine::Material> get_material() override;
     void set_material(ferrox::Ref<OndraEngine::Material> value) override;
     ferrox::Ref<OndraEngine::Shader> get_shader() { return mShader; }
     void set_shader(ferrox::Ref<OndraEngine::Shader> value);
     OndraEngine::Rect get_uvRect() { return mRect; }
     void set_uvRect(OndraEngine::Rect value);
+    void OnFill(UIGeometry& geometry) override;
+
+private:
+    // The material made from mShader and the texture when no material is set.
+    ferrox::Ref<OndraEngine::Material> m_Made;
 };
 
 enum class UILabelEffect : std::int32_t { None = 0, Shadow = 1, Outline = 2 };
@@ -286,6 +307,8 @@ public:
     std::int32_t get_maxLineCount() { return mMaxLineCount; }
     void set_maxLineCount(std::int32_t value);
     ferrox::Ref<OndraEngine::Material> get_material() override;
+    // The text laid out by the font's generator in the widget's box (markup shown stripped).
+    void OnFill(UIGeometry& geometry) override;
 };
 
 enum class UIDrawCallClipping : std::int32_t {
@@ -340,6 +363,24 @@ public:
     void set_clipSoftness(OndraEngine::Vector2 value) { mClipSoftness = value; }
     // The clip region with the offset applied.
     OndraEngine::Vector4 get_finalClipRegion();
+
+    // Builds the draw calls of the enabled widgets whose nearest panel this is: widgets in
+    // depth order, neighbours of one material in one draw call, a new call past 65,535 vertices;
+    // the calls' render queues follow that order. Nothing is rebuilt while no widget changed
+    // (MarkAsChanged), moved, came or went, and the panel's settings stayed; panels with labels
+    // rebuild each time (a font's texture may have been laid out anew).
+    void Refresh();
+    void LateUpdate() { Refresh(); }
+    std::int32_t get_drawCallCount() { return static_cast<std::int32_t>(m_DrawCalls.size()); }
+    // The draw call at that index, or null.
+    ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
+
+private:
+    std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
+    // What the last build drew from (widgets, their changes, placement, materials and the
+    // panel's settings): an equal one next time means nothing to rebuild or upload.
+    std::vector<double> m_Built;
+    std::vector<double> m_Next;
 };
 
 enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };
@@ -368,10 +409,33 @@ public:
 class UIDrawCall final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIDrawCall, OndraEngine::FerroxBehaviour)
 public:
+    // The most vertices one call holds (16-bit indices).
+    static constexpr std::int32_t kMaxVertices = 65535;
+
     UIDrawCall() = default;
     std::int32_t get_renderQueue() { return m_RenderQueue; }
-    void set_renderQueue(std::int32_t value) { m_RenderQueue = value; }
+    // Also the render queue of its material.
+    void set_renderQueue(std::int32_t value);
+    // The widgets' material, and the copy the call draws with.
+    ferrox::Ref<OndraEngine::Material> get_baseMaterial() { return m_BaseMaterial; }
+    ferrox::Ref<OndraEngine::Material> get_dynamicMaterial() { return m_Material; }
+    ferrox::Ref<OndraEngine::Mesh> get_mesh() { return m_Mesh; }
+    std::int32_t get_vertexCount() { return m_VertexCount; }
+
+    // A draw call on a new hidden child of the panel, drawing with a copy of the material.
+    static ferrox::Ref<UIDrawCall> Create(UIPanel* panel, OndraEngine::Material* material);
+    // Uploads vertices [first, first + count) of the geometry (whole quads, panel space).
+    void Set(const UIGeometry& geometry, std::size_t first, std::size_t count);
+    // Soft clipping draws with the material's shader of the same name and " (SoftClip)" (a
+    // softness above 0) or " (HardClip)", over the region (centre and size in panel space);
+    // other clippings, and a region without area, draw with the material's own shader.
+    void SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
+                     OndraEngine::Vector2 softness);
 
 private:
     std::int32_t m_RenderQueue = 3000;
+    std::int32_t m_VertexCount = 0;
+    ferrox::Ref<OndraEngine::Material> m_BaseMaterial;
+    ferrox::Ref<OndraEngine::Material> m_Material;
+    ferrox::Ref<OndraEngine::Mesh> m_Mesh;
 };

@@ -387,3 +387,54 @@ TEST(BuiltinShaderResources, TheDefaultFontAndTheGUIAndSpriteResourcesAreReal) {
 }
 
 } // namespace
+
+namespace {
+
+// The widget kit's shaders in the resource file: each loads by its identifier with its text and
+// the shader name the panels look its clipped variants up by, and runs on the device.
+TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    spec.builtinObjects = BuiltinShaderObjects();
+    AddBuiltinWidgetShaders(spec);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    ASSERT_TRUE(InitializeEngineGraphics());
+
+    const std::vector<BuiltinShaderText>& texts = BuiltinWidgetShaderTexts();
+    const struct {
+        int local;
+        const char* shaderName;
+    } cases[] = {{9101, "Unlit/Transparent Colored"},
+                 {9102, "Unlit/Transparent Colored (HardClip)"},
+                 {9103, "Unlit/Transparent Colored (SoftClip)"},
+                 {9104, "Unlit/Text"},
+                 {9105, "Unlit/Text (HardClip)"},
+                 {9106, "Unlit/Text (SoftClip)"}};
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].localIdentifier, cases[i].local);
+        const int id = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+            BuiltinResourceManager::kResourcePath, cases[i].local);
+        auto* shader = dynamic_cast<Shader*>(ResolveInstanceID(id));
+        ASSERT_NE(shader, nullptr) << cases[i].shaderName;
+        EXPECT_EQ(shader->GetScriptClassName(), cases[i].shaderName);
+        EXPECT_EQ(shader->GetScript(), texts[i].text) << cases[i].shaderName;
+        EXPECT_TRUE(shader->IsSupported()) << cases[i].shaderName;
+    }
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+} // namespace

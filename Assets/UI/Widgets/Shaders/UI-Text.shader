@@ -1,0 +1,66 @@
+// The labels' shader: the vertex colour with the font texture's alpha (glyph coverage), blended
+// over what is drawn, without depth; panels order their draw calls by render queue instead.
+Shader "Unlit/Text" {
+    Properties {
+        _MainTex ("Alpha (A)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_FragColor = vec4(xlv_COLOR.rgb, xlv_COLOR.a * texture2D(_MainTex, xlv_TEXCOORD0).a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            BindChannels {
+                Bind "Color", color
+                Bind "Vertex", vertex
+                Bind "TexCoord", texcoord
+            }
+            SetTexture [_MainTex] { combine primary, texture alpha * primary }
+        }
+    }
+    Fallback Off
+}

@@ -1,0 +1,66 @@
+// The widgets' plain shader: the main texture times the vertex colour, blended over what is
+// drawn, without depth; panels order their draw calls by render queue instead.
+Shader "Unlit/Transparent Colored" {
+    Properties {
+        _MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            BindChannels {
+                Bind "Color", color
+                Bind "Vertex", vertex
+                Bind "TexCoord", texcoord
+            }
+            SetTexture [_MainTex] { combine texture * primary }
+        }
+    }
+    Fallback Off
+}

@@ -1,0 +1,446 @@
+// Widget geometry and the panels' draw calls: each panel turns its widgets into quads in its
+// own space and hands runs of one material to draw-call objects (a hidden child with a mesh
+// filter, a mesh renderer and a dynamic mesh) that the UI camera draws in render-queue order.
+#include "UI/Widgets/LabelMarkup.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Object.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Text/TextGenerator.h"
+#include "engine-api/Text/TextRecords.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "engine-api/Values/Quaternion.h"
+#include "ferrox/runtime/String.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
+                                                            std::size_t maxVertices) {
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    const std::size_t most = maxVertices - maxVertices % 4;
+    if (most == 0)
+        return parts;
+    for (std::size_t first = 0; first < vertexCount; first += most)
+        parts.emplace_back(first, std::min(most, vertexCount - first));
+    return parts;
+}
+
+void UIWidget::OnFill(UIGeometry&) {}
+
+namespace {
+
+void AddQuad(UIGeometry& geometry, float x0, float y0, float x1, float y1, float u0, float v0,
+             float u1, float v1, OndraEngine::Color32 colour) {
+    geometry.verts.insert(geometry.verts.end(),
+                          {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
+    geometry.uvs.insert(geometry.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+    geometry.cols.insert(geometry.cols.end(), {colour, colour, colour, colour});
+}
+
+// Scales two borders down so that they fit into `size` together.
+void FitBorders(float& first, float& second, float size) {
+    first = std::max(first, 0.0f);
+    second = std::max(second, 0.0f);
+    const float sum = first + second;
+    if (sum > size && sum > 0.0f) {
+        const float scale = std::max(size, 0.0f) / sum;
+        first *= scale;
+        second *= scale;
+    }
+}
+
+} // namespace
+
+void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv,
+                                OndraEngine::Vector4 inner, OndraEngine::Vector4 border) {
+    const OndraEngine::Vector2 offset = get_pivotOffset();
+    float x0 = -offset.x * static_cast<float>(mWidth);
+    float y0 = -offset.y * static_cast<float>(mHeight);
+    float x1 = x0 + static_cast<float>(mWidth);
+    float y1 = y0 + static_cast<float>(mHeight);
+    float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
+    const bool flipX = mFlip == Flip::Horizontally || mFlip == Flip::Both;
+    const bool flipY = mFlip == Flip::Vertically || mFlip == Flip::Both;
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(v0, v1);
+    const OndraEngine::Color32 colour(mColor);
+    const bool sliced = mType == Type::Sliced &&
+                        (border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f);
+    if (sliced) {
+        float iu0 = inner.x, iv0 = inner.y, iu1 = inner.z, iv1 = inner.w;
+        float left = border.x, bottom = border.y, right = border.z, top = border.w;
+        // A flip mirrors the picture: its left border ends up on the right.
+        if (flipX) {
+            std::swap(iu0, iu1);
+            std::swap(left, right);
+        }
+        if (flipY) {
+            std::swap(iv0, iv1);
+            std::swap(bottom, top);
+        }
+        FitBorders(left, right, x1 - x0);
+        FitBorders(bottom, top, y1 - y0);
+        const float xs[4] = {x0, x0 + left, x1 - right, x1};
+        const float ys[4] = {y0, y0 + bottom, y1 - top, y1};
+        const float us[4] = {u0, iu0, iu1, u1};
+        const float vs[4] = {v0, iv0, iv1, v1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                    AddQuad(geometry, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1],
+                            vs[j + 1], colour);
+        return;
+    }
+    if (mType == Type::Filled) {
+        const float amount = std::clamp(mFillAmount, 0.0f, 1.0f);
+        if (amount <= 0.0f)
+            return;
+        // Inverted fills grow from the right (top) end instead of the left (bottom) one.
+        auto cut = [&](float& p0, float& p1, float& t0, float& t1) {
+            if (mInvert) {
+                p0 = p1 - (p1 - p0) * amount;
+                t0 = t1 - (t1 - t0) * amount;
+            } else {
+                p1 = p0 + (p1 - p0) * amount;
+                t1 = t0 + (t1 - t0) * amount;
+            }
+        };
+        if (mFillDirection == FillDirection::Horizontal)
+            cut(x0, x1, u0, u1);
+        else if (mFillDirection == FillDirection::Vertical)
+            cut(y0, y1, v0, v1);
+    }
+    AddQuad(geometry, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+}
+
+void UISprite::OnFill(UIGeometry& geometry) {
+    ferrox::Ref<OndraEngine::Material> material = get_material();
+    if (!OndraEngine::IsAlive(material) || !mAtlas)
+        return;
+    ferrox::Ref<UISpriteData> sprite = mAtlas->GetSprite(mSpriteName.Get());
+    ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
+    if (!sprite || !OndraEngine::IsAlive(texture))
+        return;
+    const float w = static_cast<float>(std::max(texture->get_width(), 1));
+    const float h = static_cast<float>(std::max(texture->get_height(), 1));
+    // Atlas rectangles count rows from the top; picture coordinates from the bottom.
+    const auto fx = [w](std::int32_t px) { return static_cast<float>(px) / w; };
+    const auto fy = [h](std::int32_t row) { return 1.0f - static_cast<float>(row) / h; };
+    const std::int32_t left = sprite->x, right = sprite->x + sprite->width;
+    const std::int32_t top = sprite->y, bottom = sprite->y + sprite->height;
+    FillPicture(geometry, {fx(left), fy(bottom), fx(right), fy(top)},
+                {fx(left + sprite->borderLeft), fy(bottom - sprite->borderBottom),
+                 fx(right - sprite->borderRight), fy(top + sprite->borderTop)},
+                {static_cast<float>(sprite->borderLeft), static_cast<float>(sprite->borderBottom),
+                 static_cast<float>(sprite->borderRight), static_cast<float>(sprite->borderTop)});
+}
+
+ferrox::Ref<OndraEngine::Material> UITexture::get_material() {
+    if (mMat)
+        return mMat;
+    if (!OndraEngine::IsAlive(mShader) || !OndraEngine::IsAlive(mTexture))
+        return nullptr;
+    if (!OndraEngine::IsAlive(m_Made) || m_Made->get_shader().Get() != mShader.Get()) {
+        m_Made = OndraEngine::Material::New(mShader.Get());
+        m_Made->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    }
+    if (m_Made->get_mainTexture().Get() != mTexture.Get())
+        m_Made->set_mainTexture(mTexture.Get());
+    return m_Made;
+}
+
+void UITexture::OnFill(UIGeometry& geometry) {
+    ferrox::Ref<OndraEngine::Material> material = get_material();
+    if (!OndraEngine::IsAlive(material))
+        return;
+    // The border counts pixels of the texture (left, bottom, right, top).
+    ferrox::Ref<OndraEngine::Texture> texture =
+        OndraEngine::IsAlive(mTexture) ? mTexture : material->get_mainTexture();
+    const bool known = OndraEngine::IsAlive(texture);
+    const float w = static_cast<float>(known ? std::max(texture->get_width(), 1) : 1);
+    const float h = static_cast<float>(known ? std::max(texture->get_height(), 1) : 1);
+    const OndraEngine::Vector4 uv{mRect.m_XMin, mRect.m_YMin, mRect.m_XMin + mRect.m_Width,
+                                  mRect.m_YMin + mRect.m_Height};
+    FillPicture(
+        geometry, uv,
+        {uv.x + mBorder.x / w, uv.y + mBorder.y / h, uv.z - mBorder.z / w, uv.w - mBorder.w / h},
+        mBorder);
+}
+
+void UILabel::OnFill(UIGeometry& geometry) {
+    if (!OndraEngine::IsAlive(mTrueTypeFont) || !mText || mText->GetLength() == 0)
+        return;
+    ferrox::StringRef text = mText;
+    if (mEncoding)
+        text = ferrox::NewStringUtf16(Vorn::UI::Widgets::StripMarkup(mText->View()));
+    OndraEngine::TextGenerationSettings s{};
+    s.font = mTrueTypeFont.Get();
+    s.color = mColor;
+    s.fontSize = mFontSize;
+    s.lineSpacing = 1.0f;
+    s.scaleFactor = 1.0f;
+    s.fontStyle = static_cast<OndraEngine::FontStyle>(std::clamp(mFontStyle, 0, 3));
+    // Anchors follow the pivot's order (upper left .. lower right); the alignment moves the
+    // column.
+    std::int32_t anchor = static_cast<std::int32_t>(mPivot);
+    if (mAlignment == UILabelAlignment::Left || mAlignment == UILabelAlignment::Justified)
+        anchor = anchor / 3 * 3;
+    else if (mAlignment == UILabelAlignment::Center)
+        anchor = anchor / 3 * 3 + 1;
+    else if (mAlignment == UILabelAlignment::Right)
+        anchor = anchor / 3 * 3 + 2;
+    s.textAnchor = static_cast<OndraEngine::TextAnchor>(anchor);
+    s.resizeTextForBestFit = mOverflow == Overflow::ShrinkContent;
+    s.resizeTextMinSize = 1;
+    s.resizeTextMaxSize = mFontSize;
+    // The generator measures the text (and so can anchor it vertically) only when asked to.
+    s.updateBounds = true;
+    s.verticalOverflow = mOverflow == Overflow::ShrinkContent || mOverflow == Overflow::ClampContent
+                             ? OndraEngine::VerticalWrapMode::Truncate
+                             : OndraEngine::VerticalWrapMode::Overflow;
+    s.horizontalOverflow = mOverflow == Overflow::ResizeFreely
+                               ? OndraEngine::HorizontalWrapMode::Overflow
+                               : OndraEngine::HorizontalWrapMode::Wrap;
+    s.generationExtents = {static_cast<float>(mWidth), static_cast<float>(mHeight)};
+    s.pivot = get_pivotOffset();
+    auto generator = OndraEngine::TextGenerator::New();
+    if (!generator->Populate(text.Get(), s))
+        return;
+    auto verts = generator->get_verts();
+    const std::int32_t count = verts ? verts->Count() / 4 * 4 : 0;
+    const std::size_t first = geometry.size();
+    float low = 0.0f, high = 0.0f;
+    for (std::int32_t q = 0; q < count; q += 4) {
+        // Characters without a glyph (the end of the text) come as quads without area.
+        const OndraEngine::UIVertex a = (*verts)[q];
+        const OndraEngine::UIVertex c = (*verts)[q + 2];
+        if (a.position.x == c.position.x || a.position.y == c.position.y)
+            continue;
+        for (std::int32_t i = q; i < q + 4; ++i) {
+            const OndraEngine::UIVertex v = (*verts)[i];
+            low = geometry.size() == first ? v.position.y : std::min(low, v.position.y);
+            high = geometry.size() == first ? v.position.y : std::max(high, v.position.y);
+            geometry.verts.push_back(v.position);
+            geometry.uvs.push_back(v.uv0);
+            geometry.cols.push_back(v.color);
+        }
+    }
+    // The generator leaves the rows to its measured bounds, which it reports empty here; the
+    // inked height of the text takes the anchor's row in the box instead.
+    const float y0 = -get_pivotOffset().y * static_cast<float>(mHeight);
+    const float y1 = y0 + static_cast<float>(mHeight);
+    const float inked = high - low;
+    const float top = anchor / 3 == 0   ? y1
+                      : anchor / 3 == 1 ? std::round((y0 + y1 + inked) * 0.5f)
+                                        : y0 + inked;
+    for (std::size_t i = first; i < geometry.size(); ++i)
+        geometry.verts[i].y += top - high;
+}
+
+ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
+    if (index < 0 || index >= get_drawCallCount())
+        return nullptr;
+    return m_DrawCalls[static_cast<std::size_t>(index)];
+}
+
+void UIPanel::Refresh() {
+    std::vector<ferrox::Ref<UIWidget>> widgets;
+    for (ferrox::Ref<UIWidget> widget :
+         get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        if (NGUITools::FindInParents<UIPanel>(widget->get_gameObject().Get()).Get() != this)
+            continue;
+        widget->set_panel(ferrox::Ref<UIPanel>(this));
+        widgets.push_back(std::move(widget));
+    }
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](const ferrox::Ref<UIWidget>& a, const ferrox::Ref<UIWidget>& b) {
+                         return a->get_depth() < b->get_depth();
+                     });
+
+    const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
+    m_Next.clear();
+    bool hasLabels = false;
+    const OndraEngine::Vector4 region = get_finalClipRegion();
+    for (double value : {double(mAlpha), double(mClipping), double(region.x), double(region.y),
+                         double(region.z), double(region.w), double(mClipSoftness.x),
+                         double(mClipSoftness.y), double(renderQueue), double(startingRenderQueue)})
+        m_Next.push_back(value);
+    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+        hasLabels = hasLabels || dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
+        m_Next.push_back(double(widget->ChangeCount()));
+        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
+        const OndraEngine::Matrix4x4 m =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        for (float f :
+             {m.m00, m.m10, m.m20, m.m01, m.m11, m.m21, m.m02, m.m12, m.m22, m.m03, m.m13, m.m23})
+            m_Next.push_back(double(f));
+    }
+    bool callsAlive = true;
+    for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
+        callsAlive = callsAlive && OndraEngine::IsAlive(call);
+    if (!hasLabels && callsAlive && m_Next == m_Built)
+        return;
+    std::swap(m_Built, m_Next);
+
+    std::size_t used = 0;
+    std::int32_t queue = startingRenderQueue;
+    UIGeometry geometry;
+    UIGeometry local;
+    auto flush = [&](OndraEngine::Material* material) {
+        for (const auto& [first, count] : SplitQuads(geometry.size(), UIDrawCall::kMaxVertices)) {
+            ferrox::Ref<UIDrawCall> call;
+            if (used < m_DrawCalls.size() && OndraEngine::IsAlive(m_DrawCalls[used]) &&
+                m_DrawCalls[used]->get_baseMaterial().Get() == material) {
+                call = m_DrawCalls[used];
+            } else {
+                call = UIDrawCall::Create(this, material);
+                if (used < m_DrawCalls.size()) {
+                    if (OndraEngine::IsAlive(m_DrawCalls[used]))
+                        OndraEngine::Object::DestroyImmediate(
+                            m_DrawCalls[used]->get_gameObject().Get());
+                    m_DrawCalls[used] = call;
+                } else {
+                    m_DrawCalls.push_back(call);
+                }
+            }
+            call->Set(geometry, first, count);
+            call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness);
+            call->set_renderQueue(queue);
+            if (renderQueue != UIPanelRenderQueue::Explicit)
+                ++queue;
+            ++used;
+        }
+        geometry.Clear();
+    };
+
+    ferrox::Ref<OndraEngine::Material> current;
+    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+        ferrox::Ref<OndraEngine::Material> material = widget->get_material();
+        if (!OndraEngine::IsAlive(material))
+            continue;
+        if (current && current.Get() != material.Get())
+            flush(current.Get());
+        current = material;
+        local.Clear();
+        widget->OnFill(local);
+        const OndraEngine::Matrix4x4 toSpace =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            geometry.verts.push_back(toSpace.MultiplyPoint3x4(local.verts[i]));
+            geometry.uvs.push_back(local.uvs[i]);
+            OndraEngine::Color32 colour = local.cols[i];
+            colour.a = static_cast<std::uint8_t>(static_cast<float>(colour.a) * mAlpha + 0.5f);
+            geometry.cols.push_back(colour);
+        }
+    }
+    if (current)
+        flush(current.Get());
+    for (std::size_t i = used; i < m_DrawCalls.size(); ++i)
+        if (OndraEngine::IsAlive(m_DrawCalls[i]))
+            OndraEngine::Object::DestroyImmediate(m_DrawCalls[i]->get_gameObject().Get());
+    m_DrawCalls.resize(used);
+}
+
+void UIDrawCall::set_renderQueue(std::int32_t value) {
+    m_RenderQueue = value;
+    if (OndraEngine::IsAlive(m_Material))
+        m_Material->set_renderQueue(value);
+}
+
+ferrox::Ref<UIDrawCall> UIDrawCall::Create(UIPanel* panel, OndraEngine::Material* material) {
+    auto go = OndraEngine::GameObject::New(ferrox::NewString("_UIDrawCall").Get());
+    go->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    go->set_layer(panel->get_gameObject()->get_layer());
+    ferrox::Ref<OndraEngine::Transform> t = go->get_transform();
+    t->SetParent(panel->get_transform().Get(), false);
+    t->set_localPosition({0.0f, 0.0f, 0.0f});
+    t->set_localRotation(OndraEngine::Quaternion::identity());
+    t->set_localScale({1.0f, 1.0f, 1.0f});
+    auto filter = go->AddComponent<OndraEngine::MeshFilter>();
+    auto renderer = go->AddComponent<OndraEngine::MeshRenderer>();
+    auto call = go->AddComponent<UIDrawCall>();
+    call->m_BaseMaterial = ferrox::Ref<OndraEngine::Material>(material);
+    call->m_Material = ferrox::New<OndraEngine::Material>();
+    call->m_Material->CtorWithMaterial(material);
+    call->m_Material->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    call->m_Mesh = OndraEngine::Mesh::New();
+    call->m_Mesh->set_hideFlags(OndraEngine::HideFlags::DontSave);
+    call->m_Mesh->MarkDynamic();
+    filter->set_sharedMesh(call->m_Mesh.Get());
+    renderer->set_castShadows(false);
+    renderer->set_receiveShadows(false);
+    renderer->set_sharedMaterial(call->m_Material.Get());
+    return call;
+}
+
+void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t count) {
+    const auto n = static_cast<std::int32_t>(count);
+    auto verts = OndraEngine::Mesh::Values<OndraEngine::Vector3>::New(n);
+    auto uvs = OndraEngine::Mesh::Values<OndraEngine::Vector2>::New(n);
+    auto cols = OndraEngine::Mesh::Values<OndraEngine::Color32>::New(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        verts[i] = geometry.verts[first + static_cast<std::size_t>(i)];
+        uvs[i] = geometry.uvs[first + static_cast<std::size_t>(i)];
+        cols[i] = geometry.cols[first + static_cast<std::size_t>(i)];
+    }
+    auto triangles = OndraEngine::Mesh::Values<std::int32_t>::New(n / 4 * 6);
+    for (std::int32_t q = 0; q < n / 4; ++q) {
+        const std::int32_t v = q * 4;
+        const std::int32_t quad[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+        for (std::int32_t k = 0; k < 6; ++k)
+            triangles[q * 6 + k] = quad[k];
+    }
+    m_Mesh->Clear(false);
+    m_Mesh->set_vertices(verts);
+    m_Mesh->set_uv(uvs);
+    m_Mesh->set_colors32(cols);
+    m_Mesh->set_triangles(triangles);
+    m_Mesh->RecalculateBounds();
+    m_VertexCount = n;
+}
+
+void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
+                             OndraEngine::Vector2 softness) {
+    if (!OndraEngine::IsAlive(m_BaseMaterial) || !OndraEngine::IsAlive(m_Material))
+        return;
+    ferrox::Ref<OndraEngine::Shader> base = m_BaseMaterial->get_shader();
+    ferrox::Ref<OndraEngine::Shader> shader = base;
+    const bool clipped = clipping == UIDrawCallClipping::SoftClip && region.z > 0.0f &&
+                         region.w > 0.0f && OndraEngine::IsAlive(base);
+    const float softX = std::max(softness.x, 0.0f);
+    const float softY = std::max(softness.y, 0.0f);
+    if (clipped) {
+        const std::string name = ferrox::ToUtf8(base->get_name().Get()) +
+                                 (softX > 0.0f || softY > 0.0f ? " (SoftClip)" : " (HardClip)");
+        ferrox::Ref<OndraEngine::Shader> variant =
+            OndraEngine::Shader::Find(ferrox::NewString(name).Get());
+        if (OndraEngine::IsAlive(variant))
+            shader = variant;
+    }
+    if (OndraEngine::IsAlive(shader) && m_Material->get_shader().Get() != shader.Get()) {
+        m_Material->set_shader(shader.Get());
+        m_Material->set_renderQueue(m_RenderQueue);
+    }
+    if (!clipped)
+        return;
+    // Panel space to -1..1 across the region; the distance to the edge in softnesses (a hard
+    // edge where there is none).
+    const float halfW = region.z * 0.5f;
+    const float halfH = region.w * 0.5f;
+    m_Material->SetVector(ferrox::NewString("_ClipRange0").Get(),
+                          {-region.x / halfW, -region.y / halfH, 1.0f / halfW, 1.0f / halfH});
+    m_Material->SetVector(
+        ferrox::NewString("_ClipArgs0").Get(),
+        {softX > 0.0f ? halfW / softX : 1.0e6f, softY > 0.0f ? halfH / softY : 1.0e6f, 0.0f, 0.0f});
+}

@@ -1,0 +1,587 @@
+// Panels drawing widgets on the OpenGL ES 2.0 device over Mesa's software rasteriser: a script
+// camera (orthographic, one unit a pixel) renders a panel's draw calls with the widgets' plain
+// shader; each picture is compared with the one its quads must give.
+#include "../../../../Runtime/GfxDevice/GLES20/tests/GLES20TestSupport.h"
+
+#include "Camera/RenderManager.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Ferrox/Bindings/ScriptBindings.h"
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/InternalCallRegistration.h"
+#include "Fonts/Font.h"
+#include "Fonts/FontsModule.h"
+#include "GfxDevice/ShaderProperties.h"
+#include "Lights/LightsModule.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Shaders/Material.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
+#include "Testing/EngineWorld.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Text/TextModule.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/Texture2D.h"
+#include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UIWidget.h"
+#include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Registration/EngineScriptClasses.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "engine-api/Text/Font.h"
+#include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
+#include "ferrox/runtime/String.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using OndraEngine::Color;
+using OndraEngine::Vector3;
+using Pixel = std::array<int, 4>;
+using Picture = std::vector<Pixel>; // rows from the bottom
+
+const char* kShaderName = "Unlit/Transparent Colored";
+const std::pair<const char*, const char*> kShaders[] = {
+    {"UI-TransparentColored.shader", "Unlit/Transparent Colored"},
+    {"UI-TransparentColored-HardClip.shader", "Unlit/Transparent Colored (HardClip)"},
+    {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"},
+    {"UI-Text.shader", "Unlit/Text"},
+    {"UI-Text-HardClip.shader", "Unlit/Text (HardClip)"},
+    {"UI-Text-SoftClip.shader", "Unlit/Text (SoftClip)"}};
+
+std::string ReadWidgetShader(const char* file) {
+    std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
+
+class WidgetDrawingMesaTest : public GLES20DeviceTest {
+protected:
+    static void SetUpTestSuite() {
+        AddScriptBindingRegistrations();
+        static const ferrox::ImageDefinition images[] = {
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {"UiWidgetsMesa", &RegisterWidgetKitClasses}};
+        ASSERT_TRUE(ferrox::harness::RuntimeStarted(
+            images, ferrox::harness::ClassLibrary::CoreAndServices));
+    }
+    void SetUp() override {
+        GLES20DeviceTest::SetUp();
+        EngineWorldOptions options;
+        options.modules = {
+            &FerroxModule(),         &ScriptBindingsModule(), &TextureBindingsModule(),
+            &ShaderBindingsModule(), &MeshesModule(),         &MeshBindingsModule(),
+            &CameraBindingsModule(), &LightsModule(),         &FontsModule(),
+            &TextModule(),           &TextBindingsModule()};
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        RegisterInternalCallsAndModules();
+        {
+            EngineLogCapture quiet;
+            manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
+            manager->m_AssemblyNames = {"OndraEngine.dll", "", "UiWidgetsMesa.dll"};
+            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        }
+        if (GetScriptMapper() == nullptr) {
+            mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
+            SetManagerInContext(kScriptMapper, mapper);
+        }
+        for (const auto& [file, name] : kShaders) {
+            auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+            ASSERT_TRUE(shader->SetScript(ReadWidgetShader(file))) << file;
+            GetScriptMapper()->AddShader(shader, name);
+        }
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        log = std::make_unique<EngineLogCapture>();
+
+        // One unit a pixel, the panel's origin at the centre of the display.
+        auto eye = OndraEngine::GameObject::New(S("Eye").Get());
+        camera = eye->AddComponent<OndraEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(kSize / 2.0f);
+        camera->set_nearClipPlane(0.1f);
+        camera->set_farClipPlane(10.0f);
+        camera->set_clearFlags(OndraEngine::CameraClearFlags::SolidColor);
+        camera->set_backgroundColor(Color(0, 0, 0, 1));
+        eye->get_transform()->set_position(Vector3(0, 0, -5));
+        auto root = OndraEngine::GameObject::New(S("Panel").Get());
+        panel = root->AddComponent<UIPanel>();
+    }
+    void TearDown() override {
+        camera = nullptr;
+        panel = nullptr;
+        log.reset();
+        ResetLastScriptPass();
+        if (mapper != nullptr) {
+            SetManagerInContext(kScriptMapper, nullptr);
+            mapper = nullptr;
+        }
+        DestroySingleObject(manager);
+        world.reset();
+        GLES20DeviceTest::TearDown();
+    }
+
+    // A texture of w x h pixels given by rows from the bottom, sampled nearest.
+    static ferrox::Ref<OndraEngine::Texture2D> Texture(int w, int h,
+                                                       const std::vector<Color>& pixels) {
+        auto texture = ferrox::New<OndraEngine::Texture2D>();
+        texture->Ctor(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                texture->SetPixel(x, y, pixels[size_t(y * w + x)]);
+        texture->set_filterMode(OndraEngine::FilterMode::Point);
+        texture->Apply(false, false);
+        return texture;
+    }
+    static ferrox::Ref<OndraEngine::Material> PlainMaterial(OndraEngine::Texture* texture) {
+        auto shader = OndraEngine::Shader::Find(S(kShaderName).Get());
+        EXPECT_TRUE(OndraEngine::IsAlive(shader));
+        auto material = OndraEngine::Material::New(shader.Get());
+        material->set_mainTexture(texture);
+        return material;
+    }
+    // A texture widget under the panel: its box, centred at (x, y).
+    ferrox::Ref<UITexture> AddTexture(OndraEngine::Material* material, int width, int height,
+                                      float x, float y, int depth) {
+        auto go = OndraEngine::GameObject::New(S("Widget").Get());
+        go->get_transform()->SetParent(panel->get_transform().Get(), false);
+        go->get_transform()->set_localPosition(Vector3(x, y, 0));
+        auto widget = go->AddComponent<UITexture>();
+        widget->set_material(ferrox::Ref<OndraEngine::Material>(material));
+        widget->set_width(width);
+        widget->set_height(height);
+        widget->set_depth(depth);
+        return widget;
+    }
+    Picture Draw() {
+        panel->Refresh();
+        device->BeginFrame();
+        camera->Render();
+        device->EndFrame();
+        device->PresentFrame();
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(DisplayPixel(x, y));
+        return picture;
+    }
+    // A picture of one colour with the box [x0, x1) x [y0, y1) of another (pixels, from the
+    // bottom left).
+    static Picture Box(Pixel outside, Pixel inside, int x0, int y0, int x1, int y1) {
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside);
+        return picture;
+    }
+    static void ExpectPicture(const Picture& got, const Picture& want, int tolerance = 0) {
+        int wrong = 0;
+        for (int i = 0; i < kSize * kSize && wrong < 8; ++i)
+            for (int c = 0; c < 3; ++c) // colour only: blending also scales alpha
+                if (std::abs(got[size_t(i)][size_t(c)] - want[size_t(i)][size_t(c)]) > tolerance) {
+                    ADD_FAILURE() << "pixel (" << i % kSize << ", " << i / kSize << ") channel "
+                                  << c << ": " << got[size_t(i)][size_t(c)] << " for "
+                                  << want[size_t(i)][size_t(c)];
+                    ++wrong;
+                    break;
+                }
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    std::unique_ptr<EngineLogCapture> log;
+    FerroxManager* manager = nullptr;
+    ScriptMapper* mapper = nullptr;
+    ferrox::Ref<OndraEngine::Camera> camera;
+    ferrox::Ref<UIPanel> panel;
+};
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+
+TEST_F(WidgetDrawingMesaTest, AFlatSpriteCoversItsBoxInItsColour) {
+    auto white = PlainMaterial(
+        Texture(2, 2, {Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)})
+            .Get());
+    auto widget = AddTexture(white.Get(), 8, 4, -2, 3, 0); // x -6..2, y 1..5
+    widget->set_color(Color(0, 1, 0, 1));
+    const Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    ExpectPicture(picture, Box(kBlack, {0, 255, 0, 255}, 2, 9, 10, 13));
+}
+
+TEST_F(WidgetDrawingMesaTest, AnUnchangedPanelKeepsItsDrawCallsUntilAWidgetChangesOrMoves) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), 8, 8, 0, 0, 0);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 4, 12, 12));
+    auto mesh = panel->GetDrawCall(0)->get_mesh();
+    // A field changed behind the widget's back is not drawn until it is marked.
+    widget->mWidth = 4;
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 4, 12, 12));
+    widget->MarkAsChanged();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 6, 4, 10, 12));
+    // Moving it, or the panel's settings, rebuild too; the call and its mesh stay.
+    widget->get_transform()->set_localPosition(Vector3(2, 0, 0));
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 8, 4, 12, 12));
+    panel->set_alpha(0.0f);
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->GetDrawCall(0)->get_mesh().Get(), mesh.Get());
+    // A widget that goes away takes its quads with it.
+    panel->set_alpha(1.0f);
+    widget->set_enabled(false);
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+}
+
+TEST_F(WidgetDrawingMesaTest, FlipsMirrorThePicture) {
+    // Left column red, right blue; bottom row dark, top row full.
+    auto texture = Texture(
+        2, 2, {Color(0.5f, 0, 0, 1), Color(0, 0, 0.5f, 1), Color(1, 0, 0, 1), Color(0, 0, 1, 1)});
+    auto material = PlainMaterial(texture.Get());
+    auto widget = AddTexture(material.Get(), kSize, kSize, 0, 0, 0);
+    struct Case {
+        UIBasicSprite::Flip flip;
+        Pixel bottomLeft, bottomRight, topLeft, topRight;
+    };
+    constexpr Pixel kDarkRed{128, 0, 0, 255};
+    constexpr Pixel kDarkBlue{0, 0, 128, 255};
+    const Case cases[] = {
+        {UIBasicSprite::Flip::Nothing, kDarkRed, kDarkBlue, kRed, kBlue},
+        {UIBasicSprite::Flip::Horizontally, kDarkBlue, kDarkRed, kBlue, kRed},
+        {UIBasicSprite::Flip::Vertically, kRed, kBlue, kDarkRed, kDarkBlue},
+        {UIBasicSprite::Flip::Both, kBlue, kRed, kDarkBlue, kDarkRed},
+    };
+    for (const Case& c : cases) {
+        widget->set_flip(c.flip);
+        const Picture picture = Draw();
+        const int half = kSize / 2;
+        Picture want;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                want.push_back(y < half ? (x < half ? c.bottomLeft : c.bottomRight)
+                                        : (x < half ? c.topLeft : c.topRight));
+        SCOPED_TRACE(static_cast<int>(c.flip));
+        ExpectPicture(picture, want, 1);
+    }
+}
+
+TEST_F(WidgetDrawingMesaTest, DepthOrdersDrawCallsAndAlphaBlends) {
+    auto one = [] { return Texture(1, 1, {Color(1, 1, 1, 1)}); };
+    auto tex1 = one();
+    auto tex2 = one();
+    auto first = PlainMaterial(tex1.Get());
+    auto second = PlainMaterial(tex2.Get());
+    // Added first but drawn last: the higher depth is on top.
+    auto top = AddTexture(first.Get(), 8, 8, 0, 0, 5);
+    top->set_color(Color(1, 0, 0, 1));
+    auto bottom = AddTexture(second.Get(), kSize, kSize, 0, 0, 1);
+    bottom->set_color(Color(0, 0, 1, 1));
+    Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 2);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_baseMaterial().Get(), second.Get());
+    EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), 3000);
+    EXPECT_EQ(panel->GetDrawCall(1)->get_renderQueue(), 3001);
+    ExpectPicture(picture, Box(kBlue, kRed, 4, 4, 12, 12));
+
+    // Half-transparent red over blue.
+    top->set_alpha(0.5f);
+    picture = Draw();
+    ExpectPicture(picture, Box(kBlue, {128, 0, 127, 255}, 4, 4, 12, 12), 1);
+    // The panel's alpha multiplies every widget's: blue at half over black.
+    top->set_alpha(1.0f);
+    panel->set_alpha(0.5f);
+    picture = Draw();
+    ExpectPicture(picture, Box({0, 0, 128, 255}, {128, 0, 64, 255}, 4, 4, 12, 12), 1);
+}
+
+TEST_F(WidgetDrawingMesaTest, AHorizontallyFilledSpriteShowsItsShare) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Filled);
+    widget->set_fillDirection(UIBasicSprite::FillDirection::Horizontal);
+    widget->set_fillAmount(0.25f);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 4, kSize));
+    widget->set_invert(true);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 12, 0, kSize, kSize));
+    widget->set_fillAmount(0.0f);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+}
+
+TEST_F(WidgetDrawingMesaTest, AHardClipShowsOnlyTheRegion) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, 0.0f, 8.0f, 16.0f});
+    panel->set_clipOffset({2.0f, 0.0f}); // x -2..6
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 6, 0, 14, kSize));
+    // Without clipping the whole widget shows again.
+    panel->set_clipping(UIPanel::Clipping::None);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, kSize, kSize));
+}
+
+TEST_F(WidgetDrawingMesaTest, ASoftClipRampsAlphaOverTheSoftness) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({4.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, 0.0f, 16.0f, 16.0f});
+    const Picture picture = Draw();
+    Picture want;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // A pixel's centre lies x + 0.5 from the left edge, 15.5 - x from the right one.
+            const double edge = std::min(x + 0.5, kSize - x - 0.5);
+            const int v = int(std::lround(255.0 * std::min(edge / 4.0, 1.0)));
+            want.push_back({v, v, v, 255});
+        }
+    ExpectPicture(picture, want, 1);
+}
+
+// An atlas of one 4 x 4 sprite: a red frame one pixel wide around blue, with a one-pixel
+// border; a second sprite beside it, all green.
+struct FramedAtlas {
+    ferrox::Ref<OndraEngine::Texture2D> texture;
+    ferrox::Ref<UIAtlas> atlas;
+};
+FramedAtlas MakeFramedAtlas(OndraEngine::GameObject* holder,
+                            ferrox::Ref<OndraEngine::Material> (*material)(OndraEngine::Texture*)) {
+    std::vector<Color> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back(x >= 4                                 ? Color(0, 1, 0, 1)
+                             : x == 0 || x == 3 || y == 0 || y == 3 ? Color(1, 0, 0, 1)
+                                                                    : Color(0, 0, 1, 1));
+    FramedAtlas made;
+    auto texture = ferrox::New<OndraEngine::Texture2D>();
+    texture->Ctor(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            texture->SetPixel(x, y, pixels[size_t(y * 8 + x)]);
+    texture->set_filterMode(OndraEngine::FilterMode::Point);
+    texture->Apply(false, false);
+    made.texture = texture;
+    made.atlas = holder->AddComponent<UIAtlas>();
+    made.atlas->set_spriteMaterial(material(texture.Get()));
+    made.atlas->mSprites = System::Collections::Generic::List<ferrox::Ref<UISpriteData>>::New();
+    auto add = [&](const char* name, int x, int border) {
+        auto sprite = ferrox::New<UISpriteData>();
+        sprite->name = S(name);
+        sprite->x = x;
+        sprite->width = 4;
+        sprite->height = 4;
+        sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom =
+            border;
+        made.atlas->mSprites->Add(sprite);
+    };
+    add("frame", 0, 1);
+    add("green", 4, 0);
+    return made;
+}
+
+TEST_F(WidgetDrawingMesaTest, AtlasSpritesDrawWholeOrSlicedByTheirBorder) {
+    const FramedAtlas made = MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial);
+    auto go = OndraEngine::GameObject::New(S("Sprite").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto sprite = go->AddComponent<UISprite>();
+    sprite->set_atlas(made.atlas);
+    sprite->set_spriteName(S("frame"));
+    sprite->set_width(kSize);
+    sprite->set_height(kSize);
+    // Whole: each picture pixel covers 4 x 4.
+    ExpectPicture(Draw(), Box(kRed, kBlue, 4, 4, 12, 12));
+    // Sliced: the frame keeps one pixel, the centre stretches.
+    sprite->set_type(UIBasicSprite::Type::Sliced);
+    ExpectPicture(Draw(), Box(kRed, kBlue, 1, 1, 15, 15));
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 36);
+    // As small as a widget gets (2 x 2): the corners alone, no centre.
+    sprite->set_width(2);
+    sprite->set_height(2);
+    ExpectPicture(Draw(), Box(kBlack, kRed, 7, 7, 9, 9));
+}
+
+TEST_F(WidgetDrawingMesaTest, BatchedSpritesDrawAsSeparateCallsDo) {
+    // The same three sprites once through one atlas (one call), once each with its own material.
+    const FramedAtlas shared = MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial);
+    const struct {
+        const char* name;
+        float x, y;
+        int depth;
+    } placed[] = {{"frame", -4, -4, 0}, {"green", 2, 2, 1}, {"frame", 4, 3, 2}};
+    std::vector<ferrox::Ref<UISprite>> sprites;
+    for (const auto& p : placed) {
+        auto go = OndraEngine::GameObject::New(S("Sprite").Get());
+        go->get_transform()->SetParent(panel->get_transform().Get(), false);
+        go->get_transform()->set_localPosition(Vector3(p.x, p.y, 0));
+        auto sprite = go->AddComponent<UISprite>();
+        sprite->set_atlas(shared.atlas);
+        sprite->set_spriteName(S(p.name));
+        sprite->set_width(8);
+        sprite->set_height(8);
+        sprite->set_depth(p.depth);
+        sprite->set_alpha(0.75f);
+        sprites.push_back(sprite);
+    }
+    const Picture batched = Draw();
+    EXPECT_EQ(panel->get_drawCallCount(), 1);
+    std::vector<FramedAtlas> own;
+    for (const auto& sprite : sprites) {
+        own.push_back(MakeFramedAtlas(panel->get_gameObject().Get(), &PlainMaterial));
+        sprite->set_atlas(own.back().atlas);
+    }
+    const Picture separate = Draw();
+    EXPECT_EQ(panel->get_drawCallCount(), 3);
+    ExpectPicture(separate, batched);
+    EXPECT_NE(batched, Box(kBlack, kBlack, 0, 0, 0, 0));
+}
+
+// A dynamic DejaVu Sans font drawing with the text shader.
+Font* NewDejaVuFont(int size) {
+    auto* font = static_cast<Font*>(
+        CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
+    font->Reset();
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(size);
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->GetFontData().assign(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+    font->GetFontNames() = {"DejaVu Sans"};
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    font->SetTexture(texture);
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Ondra::Material* material =
+        Ondra::Material::CreateMaterial(*FindShaderByName("Unlit/Text"), kHideAndDontSave);
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material->SetTexture(mainTex.index, texture);
+    font->SetMaterial(material);
+    return font;
+}
+
+TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->set_width(12);
+    label->set_height(14);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_color(Color(0, 1, 0, 1));
+    label->set_text(S("[ff0000]H[-]"));
+    const Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4); // the markup is not drawn
+    // Box x -6..6, y -7..7: columns 2..13, rows 1..14.
+    int inked = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = picture[size_t(y * kSize + x)];
+            EXPECT_EQ(p[0], 0) << x << ", " << y;
+            EXPECT_EQ(p[2], 0) << x << ", " << y;
+            const bool inside = x >= 2 && x < 14 && y >= 1 && y < 15;
+            if (!inside) {
+                EXPECT_EQ(p[1], 0) << x << ", " << y;
+            }
+            inked += p[1] > 128 ? 1 : 0;
+        }
+    // An "H" at 12 pixels: two stems and a bar.
+    EXPECT_GE(inked, 12);
+    EXPECT_LE(inked, 60);
+    // Its ink sits in the middle rows of the box (9 rows high, 2 or 3 empty rows each side).
+    const auto inkedRow = [&](int y) {
+        for (int x = 0; x < kSize; ++x)
+            if (picture[size_t(y * kSize + x)][1] > 128)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(inkedRow(2));
+    EXPECT_TRUE(inkedRow(4));
+    EXPECT_TRUE(inkedRow(11));
+    EXPECT_FALSE(inkedRow(13));
+    // A hard clip over the left half of the display leaves the right half dark.
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({-4.0f, 0.0f, 8.0f, 16.0f});
+    const Picture clipped = Draw();
+    int clippedInk = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int g = clipped[size_t(y * kSize + x)][1];
+            if (x >= 8) {
+                EXPECT_EQ(g, 0) << x << ", " << y;
+            }
+            clippedInk += g > 128 ? 1 : 0;
+        }
+    EXPECT_GT(clippedInk, 0);
+    EXPECT_LT(clippedInk, inked);
+    panel->set_clipping(UIPanel::Clipping::None);
+    // Top-left: the ink starts at the box's top row.
+    label->set_pivot(UIWidget::Pivot::TopLeft);
+    const Picture topLeft = Draw();
+    bool topRow = false;
+    for (int x = 0; x < kSize; ++x)
+        topRow = topRow || topLeft[size_t(7 * kSize + x)][1] > 128;
+    EXPECT_TRUE(topRow);
+    for (int y = 8; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(topLeft[size_t(y * kSize + x)][1], 0) << x << ", " << y;
+    DestroySingleObject(native);
+}
+
+TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {
+    using Parts = std::vector<std::pair<std::size_t, std::size_t>>;
+    const struct {
+        std::size_t vertices;
+        Parts parts;
+    } cases[] = {
+        {0, {}},
+        {4, {{0, 4}}},
+        {65532, {{0, 65532}}},
+        {65536, {{0, 65532}, {65532, 4}}},
+        {131072, {{0, 65532}, {65532, 65532}, {131064, 8}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitQuads(c.vertices, UIDrawCall::kMaxVertices), c.parts) << c.vertices;
+}
+
+} // namespace

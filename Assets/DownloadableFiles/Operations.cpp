@@ -208,15 +208,23 @@ public:
         : _url(std::move(url)), _mainThreadCallbackPump(std::move(pump)) {}
     void Start(const StreamFactory& streamFactory, const WebRequestDownloadFactory& factory) {
         Ptr<WebRequestDownloadToStream> self = shared_from_this();
-        const AOps::Error error = AOps::Capture([&] {
-            _stream = streamFactory ? streamFactory() : nullptr;
-            if (!_stream)
-                ferrox::Throw<System::NullReferenceException>("The stream factory made no stream");
-            _webRequestDownload = factory(_url, _stream, [self](IWebRequestDownload* download) {
-                self->OnDowloadFinished(download);
+        AOps::Error error;
+        {
+            // A worker may finish (and drop the progress) before the factory returns: it waits
+            // for this lock, so it sees the download and the progress set.
+            std::lock_guard<std::recursive_mutex> lock(_cancelationLock);
+            error = AOps::Capture([&] {
+                _stream = streamFactory ? streamFactory() : nullptr;
+                if (!_stream)
+                    ferrox::Throw<System::NullReferenceException>(
+                        "The stream factory made no stream");
+                _webRequestDownload = factory(_url, _stream, [self](IWebRequestDownload* download) {
+                    self->OnDowloadFinished(download);
+                });
+                if (!_settled)
+                    _progress = std::make_shared<DownloadProgress>(_webRequestDownload);
             });
-            _progress = std::make_shared<DownloadProgress>(_webRequestDownload);
-        });
+        }
         if (error) {
             // Nothing runs in the background: the operation is over before anyone subscribes.
             _settled = true;
@@ -232,7 +240,10 @@ public:
     void remove_finished(const AOps::Callback& callback) override { _onFinish.Remove(callback); }
     bool isFinished() override { return _onFinish.IsFinished(); }
     AOps::Error exception() override { return _exception; }
-    Ptr<IDownloadProgress> progress() override { return _progress; }
+    Ptr<IDownloadProgress> progress() override {
+        std::lock_guard<std::recursive_mutex> lock(_cancelationLock);
+        return _progress;
+    }
     Ptr<IDownloadToStreamResult> result() override { return _result; }
     void Cancel() override {
         {

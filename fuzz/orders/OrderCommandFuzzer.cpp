@@ -121,6 +121,8 @@ void WriteSeeds(const std::string& directory) {
 
 // With TARNWICK_FUZZ_WRITE_SEEDS=<directory> the target writes its seed corpus there and exits.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Each input gets a fresh player over the one reference its records make.
+    Model::Rules::Tests::ReuseLoadedRecords(true);
     if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(directory);
         std::exit(0);

@@ -184,6 +184,8 @@ template <class World> void RunOne(const std::string& command, const std::string
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The worlds' store doubles are script objects made before the worlds start the run time.
     Model::Rules::Tests::EnsureRuntime();
+    // Each input gets fresh worlds over the references their records make once.
+    Model::Rules::Tests::ReuseLoadedRecords(true);
     if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(directory);
         std::exit(0);

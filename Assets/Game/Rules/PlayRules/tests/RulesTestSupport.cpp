@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <span>
 #include <unistd.h>
 
@@ -85,12 +86,32 @@ void EnsureRuntime() {
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
+namespace {
+bool g_ReuseLoadedRecords = false;
+std::map<std::string, ferrox::Ref<ClientKit::Reference::Reference>>& LoadedRecords() {
+    static std::map<std::string, ferrox::Ref<ClientKit::Reference::Reference>> loaded;
+    return loaded;
+}
+} // namespace
+
+void ReuseLoadedRecords(bool reuse) {
+    g_ReuseLoadedRecords = reuse;
+    if (!reuse)
+        LoadedRecords().clear();
+}
+
 ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& records) {
+    if (g_ReuseLoadedRecords) {
+        if (auto found = LoadedRecords().find(records); found != LoadedRecords().end())
+            return found->second;
+    }
     const std::string xml = "<reference><t><records>" + records + "</records></t></reference>";
     ferrox::Ref<ClientKit::Reference::Reference> reference =
         ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    if (g_ReuseLoadedRecords)
+        LoadedRecords().emplace(records, reference);
     return reference;
 }
 

@@ -20,6 +20,10 @@ namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 
 void EnsureRuntime();
 ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& records);
+// With reuse on, records loaded before give back the reference made for them (the rules only
+// read a reference), so a program that builds a world per input, like a fuzz target, parses its
+// records and makes the JSON serializer for them once. Off by default: each test gets its own.
+void ReuseLoadedRecords(bool reuse);
 // The container's "JSON_1_0_0" serializer, with "@" ids resolved in `reference` (remade when the
 // reference changes).
 ClientKit::Common::ISerializer* Json(System::Object* reference = nullptr);

@@ -33,6 +33,8 @@
 #include "Serialize/TransferFlags.h"
 #include "Time/TimeManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <sys/stat.h>
 
@@ -45,6 +47,8 @@ constexpr int32_t kShaderClassID = 48;
 constexpr int32_t kFerroxManagerPathID = 8;
 constexpr int32_t kBuildTagScriptPathID = 9;
 constexpr int32_t kNavMeshLayersPathID = 10;
+// Further global managers at this path ID plus their context slot.
+constexpr int32_t kFirstOtherManagerPathID = 20;
 
 struct PendingObject {
     int32_t pathID;
@@ -207,6 +211,23 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     const int layers = ClassNameToID(GetManagerSlotClassName(kNavMeshLayers));
     if (layers != -1)
         file.Create(kNavMeshLayersPathID, layers);
+    if (!spec.writeEveryGlobalManager)
+        return;
+    // The slots written above (the script manager goes with the scripts) are left alone.
+    constexpr int kWrittenSlots[] = {kPlayerSettings,   kInputManager,    kBuildSettings,
+                                     kGraphicsSettings, kQualitySettings, kTimeManager,
+                                     kResourceManager,  kFerroxManager,   kNavMeshLayers};
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
+        if (std::find(std::begin(kWrittenSlots), std::end(kWrittenSlots), slot) !=
+            std::end(kWrittenSlots))
+            continue;
+        const int classID = ClassNameToID(GetManagerSlotClassName(slot));
+        if (classID == -1)
+            continue;
+        // As the player makes a missing one: its defaults.
+        if (Object* manager = file.Create(kFirstOtherManagerPathID + slot, classID))
+            manager->Reset();
+    }
 }
 
 void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {

@@ -61,6 +61,10 @@ struct DataFolderSpec {
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
+    // Writes every other global manager whose class the booted modules register (tags, audio,
+    // script mapper, delayed calls, physics, 2D physics...), reset to its defaults, so the
+    // player loads each instead of making it from code.
+    bool writeEveryGlobalManager = false;
     // The script manager's assemblies ("m_AssemblyNames"); when empty no script manager is
     // written (the player makes one with no assemblies).
     std::vector<std::string> scriptAssemblies;

@@ -1,0 +1,361 @@
+#include "SampleContent.h"
+
+#include "DataFolderGUI.h"
+#include "DataFolderLights.h"
+#include "DataFolderScene.h"
+#include "DataFolderTextures.h"
+#include "DataFolderWriter.h"
+#include "WebStreamWriter.h"
+
+#include "Localization/LocalizationConfig.h"
+#include "Localization/PortableObject.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace sample_content {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The asset map names only what the writer made; attribute values are plain names and
+// hexadecimal hashes, so nothing needs escaping.
+std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
+    std::string map = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
+    map += std::string("  <Pack name=\"") + kLocalizationPackName + "\" hash=\"" + packHash +
+           "\" size=\"" + std::to_string(packSize) + "\">\n";
+    map += std::string("    <Bundle name=\"") + kLocalizationPackName + "\">\n";
+    map += std::string("      <Folder name=\"") + kLocalizationFolder + "\">\n";
+    for (const char* locale : {"en", kPseudoLocale})
+        map += std::string("        <Text name=\"") + locale + "\" ext=\".txt\" />\n";
+    map += "      </Folder>\n    </Bundle>\n  </Pack>\n</AssetsMap>\n";
+    return map;
+}
+
+// client.conf from declarations: sections in document order, members in class order. Every
+// switch is written (a missing one would count as ON): maintenance and every outside service
+// OFF; identifiers are placeholders, addresses 127.0.0.1 or ".invalid" names.
+struct ConfMember {
+    const char* name;
+    enum Kind { kString, kNumber, kStrings, kObject } kind;
+    std::string value;               // kString, kNumber (verbatim)
+    std::vector<ConfMember> members; // kObject
+};
+
+ConfMember Text(const char* name, std::string value) {
+    return {name, ConfMember::kString, std::move(value), {}};
+}
+ConfMember Number(const char* name, std::string value) {
+    return {name, ConfMember::kNumber, std::move(value), {}};
+}
+ConfMember Object(const char* name, std::vector<ConfMember> members) {
+    return {name, ConfMember::kObject, std::string(), std::move(members)};
+}
+ConfMember EmptyList(const char* name) {
+    return {name, ConfMember::kStrings, std::string(), {}};
+}
+ConfMember Off(const char* name) {
+    return Text(name, "OFF");
+}
+ConfMember Placeholder(const char* name) {
+    return Text(name, "sample-placeholder");
+}
+
+ConfMember ClientCfgDeclaration() {
+    std::vector<ConfMember> moPub = {
+        Off("Switch"), Placeholder("AdColonyMoPubZoneId"), Placeholder("MoPubITunesAppId"),
+        Placeholder("MoPubAdUnitTablets"), Placeholder("MoPubAdUnitPhones")};
+    static const std::vector<std::string> testUnits = [] {
+        std::vector<std::string> names;
+        for (const char* network :
+             {"Marketplace", "AdColony", "Flurry", "PlayHaven", "FAN", "IAds"})
+            for (const char* device : {"Tablets", "Phones"})
+                names.push_back(std::string("MoPubTest") + network + "AdUnit" + device);
+        return names;
+    }();
+    for (const std::string& name : testUnits)
+        moPub.push_back(Placeholder(name.c_str()));
+    for (const char* name : {"MoPubSessionNumber", "MoPubNumMinutesBeforeNextAd",
+                             "MoPubNumMinutesBeforeFirstAd", "MoPubAmountPerDay"})
+        moPub.push_back(Number(name, "0"));
+    moPub.push_back(Off("MoPubAvailableForNonSpendersOnly"));
+    return Object(
+        "",
+        {Object("Status", {Off("Maintenance"), Text("MaintenanceMessage", "IDS_MAINTENANCE"),
+                           EmptyList("ObsoleteTags"), EmptyList("DeprecatedTags"),
+                           Text("ForcedUpdateUrl", "https://update.invalid/")}),
+         Object("Network",
+                {Object("VornOnEnvironment",
+                        {Text("GameId", "sample"), Text("MainCgsId", "sample"),
+                         Text("EdgeUri", "http://127.0.0.1:8080"), Text("StoreId", "APP_STORE")}),
+                 Number("VornOnTimeout", "30.0"), Off("BackgroundDLC")}),
+         Object("Analytics",
+                {Off("Switch"), Text("region", "Unknown"), Placeholder("AccountId"),
+                 Placeholder("IdentityPoolId"), Placeholder("UnauthRoleArn"),
+                 Placeholder("AuthRoleArn"), Placeholder("StreamName"), Text("AppName", "sample"),
+                 Text("EnvName", "sample"), Text("GeolocationURL", "http://127.0.0.1:8080/geo")}),
+         Object("Kontagent", {Off("Switch"), Placeholder("KontagentId")}),
+         Object("Playhaven",
+                {Off("Switch"), Placeholder("PlayHavenAppToke"), Placeholder("PlayHavenSecretCode"),
+                 Number("PlayHavenMaxMissionCompletedCount", "0")}),
+         Object("Nanigans", {Off("Switch"), Placeholder("NanigansId"), Placeholder("IapPrefix")}),
+         Object("Helpshift",
+                {Off("Switch"), Placeholder("HelpShiftApiKey"),
+                 Text("HelpShiftDomainName", "support.invalid"), Placeholder("HelpShiftAppId")}),
+         Object("FlurryAds",
+                {Off("Switch"), Placeholder("FlurryAdsApiKey"), Placeholder("FlurryAdsAdSpaceName"),
+                 Number("FlurryAdsRewardAmount", "0")}),
+         Object("AdColony",
+                {Off("Switch"), Placeholder("AdColonyAppId"), Placeholder("AdColonyZoneId")}),
+         Object("MoPub", std::move(moPub)),
+         Object("Adx", {Off("Switch"), Text("AdXURLScheme", "tarnwick-sample"),
+                        Placeholder("AdXClientId"), Placeholder("AdXAppleId")}),
+         Object("VornAdjust", {Off("Switch"), Placeholder("VornAdjustAppToken"),
+                               Placeholder("VornAdjustIapEventToken"),
+                               Placeholder("VornAdjustTutorialEventToken"),
+                               Text("VornAdjustIsSandboxSwitch", "ON")})});
+}
+
+// The declared values are plain ASCII without quotes or backslashes.
+void AppendJson(const ConfMember& member, int depth, std::string& out) {
+    const std::string indent(static_cast<size_t>(2 * depth), ' ');
+    switch (member.kind) {
+    case ConfMember::kString:
+        out += "\"" + member.value + "\"";
+        break;
+    case ConfMember::kNumber:
+        out += member.value;
+        break;
+    case ConfMember::kStrings:
+        out += "[]";
+        break;
+    case ConfMember::kObject:
+        out += "{\n";
+        for (size_t i = 0; i < member.members.size(); ++i) {
+            out += indent + "  \"" + member.members[i].name + "\": ";
+            AppendJson(member.members[i], depth + 1, out);
+            out += i + 1 < member.members.size() ? ",\n" : "\n";
+        }
+        out += indent + "}";
+        break;
+    }
+}
+
+// Catalogues from the pack first, then the built-in ones.
+std::string LocalizationConfigText() {
+    using Vorn::Localization::Config::PoLocation;
+    using Vorn::Localization::Config::ResourceSource;
+    Vorn::Localization::Config::RuntimeConfig config;
+    config.Locations = {PoLocation{ResourceSource::AssetBundles, kLocalizationFolder},
+                        PoLocation{ResourceSource::Resources, kLocalizationFolder}};
+    return config.Save();
+}
+
+bool WriteDataFolder(const fs::path& output, std::string& error) {
+    data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    data_folder_writer::AddBuiltinLightObjects(spec);
+    data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinTextureObjects(spec);
+    data_folder_writer::AddBuiltinGUIObjects(spec);
+    data_folder_writer::AddSampleScene(spec);
+    return data_folder_writer::WriteDataFolder(output.string(), spec, error);
+}
+
+} // namespace
+
+const std::vector<CatalogueKey>& SampleCatalogueKeys() {
+    // The keys the start-up, home and faction screens name; screen issues add theirs here.
+    static const std::vector<CatalogueKey> keys = {
+        {"", "IDS_AMOUNT", "x{0}"},
+        {"", "IDS_CLASS", "Class"},
+        {"", "IDS_COMPLETE", "Complete"},
+        {"", "IDS_CROSS", "Close"},
+        {"", "IDS_FEATURE_LOCKED", "Locked"},
+        {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
+        {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},
+        {"", "IDS_GO_TO", "Go to"},
+        {"", "IDS_HIGHEST_TIER", "Highest tier"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOADING", "Please wait"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOW_LEVEL", "Reach a higher level to join"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NEED_MEMBERS_IN_ALLIANCE",
+         "Recruit members to take part"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NOT_IN_ALLIANCE", "Find an alliance"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_ACTIVE", "No war right now"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_SCHEDULED_LEADER", "Schedule a war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_SCHEDULED_MEMBER",
+         "Your leader schedules the next war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_WAR_ACTIVE", "The war is on"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_LOADING", "Loading"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_LOW_LEVEL", "Alliances"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NEED_MEMBERS_IN_ALLIANCE", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NOT_IN_ALLIANCE", "Alliances"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_ACTIVE", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_SCHEDULED_LEADER", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_SCHEDULED_MEMBER", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_WAR_ACTIVE", "Alliance war"},
+        {"", "IDS_HR", "h"},
+        {"", "IDS_LOYALTY", "Loyalty"},
+        {"", "IDS_MAINBARTITLE_HOME", "Home"},
+        {"", "IDS_NONE", "None"},
+        {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
+        {"", "IDS_SLASH", "{0}/{1}"},
+        {"", "IDS_STAGE", "Stage {0}"},
+        {"", "IDS_TIME_LEFT", "Time left: {0}"},
+        {"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT",
+         "{0} is not yet available. Complete missions in {1} to unlock it."},
+        {"", "IDS_X_IS_YOUR_HANDLER", "{0} is your handler"},
+    };
+    return keys;
+}
+
+std::string ClientConfText() {
+    std::string text;
+    AppendJson(ClientCfgDeclaration(), 0, text);
+    return text + "\n";
+}
+
+std::string PseudoText(const std::string& english) {
+    return "[" + english + "]";
+}
+
+std::string CatalogueText(const std::string& locale) {
+    const bool pseudo = locale == kPseudoLocale;
+    Vorn::Localization::PortableObjectWriter writer;
+    for (const CatalogueKey& key : SampleCatalogueKeys()) {
+        Vorn::Localization::Entry entry;
+        if (!key.context.empty())
+            entry.Context = key.context;
+        entry.Id = key.id;
+        entry.String = pseudo ? PseudoText(key.english) : key.english;
+        writer.Write(entry);
+    }
+    return writer.Text();
+}
+
+std::string Sha256Hex(const std::vector<uint8_t>& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return std::string();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+bool BuildManifest(const std::string& folder, std::string& manifest, std::string& error) {
+    std::error_code code;
+    std::vector<std::string> paths;
+    for (fs::recursive_directory_iterator it(folder, code), end; !code && it != end;
+         it.increment(code))
+        if (it->is_regular_file()) {
+            std::string relative = fs::relative(it->path(), folder).generic_string();
+            if (relative != "manifest.txt")
+                paths.push_back(std::move(relative));
+        }
+    if (code) {
+        error = "cannot list " + folder + ": " + code.message();
+        return false;
+    }
+    std::sort(paths.begin(), paths.end());
+    manifest.clear();
+    for (const std::string& path : paths) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFile(fs::path(folder) / path, bytes)) {
+            error = "cannot read " + path;
+            return false;
+        }
+        // Tab-separated: file names may hold spaces ("ondra default resources").
+        manifest += path + "\t" + std::to_string(bytes.size()) + "\t" + Sha256Hex(bytes) + "\n";
+    }
+    return true;
+}
+
+bool WriteSampleContent(const std::string& output, std::string& error) {
+    error.clear();
+    const fs::path root(output);
+    std::error_code code;
+    fs::create_directories(root, code);
+    if (!fs::is_directory(root)) {
+        error = "cannot create " + output;
+        return false;
+    }
+    if (!WriteDataFolder(root, error))
+        return false;
+
+    // Read offline from the working folder; served for the online start.
+    const std::string clientConf = ClientConfText();
+    if (!WriteFile(root / "Data" / "Assets" / "Configs" / "Resources" / "client.conf", clientConf,
+                   error) ||
+        !WriteFile(root / "served" / "client.conf", clientConf, error))
+        return false;
+
+    std::vector<webstream_writer::StreamFile> packFiles;
+    for (const std::string& locale : {std::string("en"), std::string(kPseudoLocale)}) {
+        const std::string text = CatalogueText(locale);
+        const std::string name = std::string(kLocalizationFolder) + "/" + locale + ".txt";
+        if (!WriteFile(root / "resources" / name, text, error))
+            return false;
+        packFiles.push_back({name, Bytes(text)});
+    }
+    if (!WriteFile(root / "resources" / "Conf" / "localization.xml", LocalizationConfigText(),
+                   error))
+        return false;
+
+    webstream_writer::WrittenStream pack;
+    if (!webstream_writer::WriteStream(packFiles, webstream_writer::StreamOptions(), pack) ||
+        pack.crc == 0) {
+        error = "cannot build the localization pack";
+        return false;
+    }
+    // Served under its hashed name: the pack's name, "_" and its content hash.
+    const std::string hash = Sha256Hex(pack.bytes);
+    const std::string packText(pack.bytes.begin(), pack.bytes.end());
+    if (!WriteFile(root / "served" / (std::string(kLocalizationPackName) + "_" + hash), packText,
+                   error))
+        return false;
+    if (!WriteFile(root / "served" / "contentAssetsMap.xml",
+                   ContentAssetsMap(hash, pack.bytes.size()), error))
+        return false;
+
+    std::string manifest;
+    if (!BuildManifest(output, manifest, error))
+        return false;
+    return WriteFile(root / "manifest.txt", manifest, error);
+}
+
+} // namespace sample_content

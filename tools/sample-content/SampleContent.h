@@ -1,0 +1,62 @@
+#pragma once
+// The sample content, written from declarations by the project's own writers: the player's
+// data folder (the data-folder writer's sample: the lit scene, every global manager), the
+// client configuration, the localization catalogues ("en" and the bracketing pseudo-locale
+// "qps"), the localization configuration, the localization pack (a stored web stream of the
+// catalogues), the content asset map declaring that pack with its size and hash, and a
+// manifest of every file.
+//
+// Layout under the output folder:
+//   Data/...                                   the player's working folder
+//   Data/Assets/Configs/Resources/client.conf  the offline client configuration
+//   served/client.conf                         the same document, served
+//   resources/Conf/localization.xml            the "Conf/localization" text resource
+//   resources/Localization/<locale>.txt        the built-in catalogues
+//   served/localization_pack                   the pack the content map declares
+//   served/contentAssetsMap.xml                the content asset map
+//   manifest.txt                               path, size, sha256 per file (tab-separated),
+//                                              sorted by path
+//
+// Boots its own engine for the data folder: call it while no engine is running.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// One catalogue key with its English text; "{0}", "{1}"... are placeholders every locale keeps.
+struct CatalogueKey {
+    std::string context; // empty: none
+    std::string id;
+    std::string english;
+};
+
+// The keys the sample's catalogues hold, in catalogue order.
+const std::vector<CatalogueKey>& SampleCatalogueKeys();
+
+// The pseudo-locale's text of an English text: bracketed, placeholders untouched.
+std::string PseudoText(const std::string& english);
+
+inline constexpr const char* kPseudoLocale = "qps";
+inline constexpr const char* kLocalizationPackName = "localization_pack";
+inline constexpr const char* kLocalizationFolder = "Localization";
+
+// The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
+std::string CatalogueText(const std::string& locale);
+
+// client.conf: every section and every switch (maintenance and services OFF), placeholder
+// identifiers, addresses on 127.0.0.1 or ".invalid" names.
+std::string ClientConfText();
+
+// Lower-case hexadecimal SHA-256 of the bytes.
+std::string Sha256Hex(const std::vector<uint8_t>& bytes);
+
+// "path<TAB>size<TAB>sha256" lines of every file under the folder (manifest.txt left out), sorted
+// by path, paths relative to the folder with '/' separators.
+bool BuildManifest(const std::string& folder, std::string& manifest, std::string& error);
+
+// Writes everything above into `output` (created when missing). False with an error text.
+bool WriteSampleContent(const std::string& output, std::string& error);
+
+} // namespace sample_content

@@ -1,0 +1,235 @@
+// The sample content read back: two runs agree byte for byte, the manifest matches the files,
+// the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
+// landed readers, and the content map's pack is the served file with its size and hash.
+#include "SampleContent.h"
+
+#include "DLC/AssetsMap.h"
+#include "Localization/LocalizationConfig.h"
+#include "Localization/PortableObject.h"
+#include "Persistence/SerializedFile.h"
+#include "WebStreams/WebStreamHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quote(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+class SampleContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-content-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        std::string error;
+        s_FirstWritten = sample_content::WriteSampleContent((s_Root / "a").string(), error);
+        s_FirstError = error;
+        s_SecondWritten = sample_content::WriteSampleContent((s_Root / "b").string(), error);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_Root); }
+
+    void SetUp() override { ASSERT_TRUE(s_FirstWritten) << s_FirstError; }
+
+    static fs::path Out() { return s_Root / "a"; }
+
+    static inline fs::path s_Root;
+    static inline bool s_FirstWritten = false;
+    static inline bool s_SecondWritten = false;
+    static inline std::string s_FirstError;
+};
+
+TEST_F(SampleContentTest, TwoRunsGiveTheSameManifest) {
+    ASSERT_TRUE(s_SecondWritten);
+    const std::string first = ReadText(Out() / "manifest.txt");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, ReadText(s_Root / "b" / "manifest.txt"));
+}
+
+TEST_F(SampleContentTest, ManifestListsEveryFileWithItsSizeAndHash) {
+    std::istringstream lines(ReadText(Out() / "manifest.txt"));
+    std::set<std::string> listed;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find('\t'), second = line.rfind('\t');
+        ASSERT_NE(first, second) << line;
+        const std::string path = line.substr(0, first);
+        const uintmax_t size = std::stoull(line.substr(first + 1, second - first - 1));
+        const std::string hash = line.substr(second + 1);
+        listed.insert(path);
+        const fs::path file = Out() / path;
+        ASSERT_TRUE(fs::is_regular_file(file)) << path;
+        EXPECT_EQ(fs::file_size(file), size) << path;
+        const std::string text = ReadText(file);
+        EXPECT_EQ(sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())), hash)
+            << path;
+    }
+    for (const char* expected : {"Data/mainData", "Data/level0", "Data/sharedassets0.assets",
+                                 "Data/sharedassets1.assets", "Data/ondra default resources",
+                                 "resources/Conf/localization.xml", "resources/Localization/en.txt",
+                                 "resources/Localization/qps.txt", "served/contentAssetsMap.xml",
+                                 "served/client.conf", "Data/Assets/Configs/Resources/client.conf"})
+        EXPECT_TRUE(listed.count(expected)) << expected;
+    EXPECT_FALSE(listed.count("manifest.txt"));
+}
+
+// The player finds every global manager in the main data file instead of making one from code
+// (and logging it): the settings, input, build, graphics, quality, time, resources, script and
+// navigation managers, and the tag, audio, script mapper, delayed-call, physics and 2D physics
+// managers.
+TEST_F(SampleContentTest, MainDataHoldsEveryGlobalManager) {
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromPath((Out() / "Data" / "mainData").string(), ResourceImageGroup(),
+                                  7168, 2, 0, 0));
+    std::set<int> classes;
+    for (const ObjectEntry& entry : file.GetObjects())
+        classes.insert(entry.classID);
+    for (const int classID : {11, 19, 55, 78, 94, 98})
+        EXPECT_TRUE(classes.count(classID)) << "class " << classID;
+}
+
+TEST_F(SampleContentTest, Sha256MatchesKnownDigests) {
+    EXPECT_EQ(sample_content::Sha256Hex({}),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sample_content::Sha256Hex({'a', 'b', 'c'}),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholders) {
+    const std::regex placeholder(R"(\{[0-9]+\})");
+    std::map<std::string, std::map<std::string, std::string>> byLocale;
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)}) {
+        const fs::path file = Out() / "resources" / "Localization" / (locale + ".txt");
+        EXPECT_EQ(ReadText(file), sample_content::CatalogueText(locale));
+        for (const Vorn::Localization::Entry& entry :
+             Vorn::Localization::Parser::Parse(ReadText(file))) {
+            ASSERT_TRUE(entry.Id && entry.String);
+            EXPECT_FALSE(entry.String->empty()) << *entry.Id;
+            byLocale[locale][*entry.Id] = *entry.String;
+        }
+        const std::string check = "msgfmt --check -o /dev/null " + Quote(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    }
+    const auto& english = byLocale["en"];
+    const auto& pseudo = byLocale[sample_content::kPseudoLocale];
+    ASSERT_EQ(english.size(), sample_content::SampleCatalogueKeys().size());
+    for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys()) {
+        ASSERT_TRUE(english.count(key.id) && pseudo.count(key.id)) << key.id;
+        EXPECT_EQ(english.at(key.id), key.english);
+        const std::string& text = pseudo.at(key.id);
+        EXPECT_EQ(text.front(), '[') << key.id;
+        EXPECT_EQ(text.back(), ']') << key.id;
+        auto placeholders = [&placeholder](const std::string& s) {
+            std::multiset<std::string> found;
+            for (std::sregex_iterator it(s.begin(), s.end(), placeholder), end; it != end; ++it)
+                found.insert(it->str());
+            return found;
+        };
+        EXPECT_EQ(placeholders(text), placeholders(key.english)) << key.id;
+    }
+}
+
+TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
+    for (const fs::path& file : {Out() / "served" / "contentAssetsMap.xml",
+                                 Out() / "resources" / "Conf" / "localization.xml"}) {
+        const std::string check = "xmllint --noout " + Quote(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    }
+}
+
+// Python's json reads the document; every section is there in class order, every switch is
+// written (a missing one would count as ON) and only placeholder hosts appear.
+TEST_F(SampleContentTest, ClientConfHasEverySectionAndSwitch) {
+    const fs::path offline = Out() / "Data" / "Assets" / "Configs" / "Resources" / "client.conf";
+    EXPECT_EQ(ReadText(offline), ReadText(Out() / "served" / "client.conf"));
+    const fs::path script = s_Root / "check_client_conf.py";
+    std::ofstream(script) << R"(import json, re, sys
+doc = json.load(open(sys.argv[1]), object_pairs_hook=lambda pairs: dict(pairs))
+sections = ["Status", "Network", "Analytics", "Kontagent", "Playhaven", "Nanigans", "Helpshift",
+            "FlurryAds", "AdColony", "MoPub", "Adx", "VornAdjust"]
+assert list(doc) == sections, list(doc)
+assert doc["Status"]["Maintenance"] == "OFF"
+assert doc["Network"]["BackgroundDLC"] == "OFF"
+for name in sections[2:]:
+    assert doc[name]["Switch"] == "OFF", name
+assert doc["MoPub"]["MoPubAvailableForNonSpendersOnly"] == "OFF"
+assert doc["VornAdjust"]["VornAdjustIsSandboxSwitch"] == "ON"
+assert len([k for k in doc["MoPub"] if k.startswith("MoPubTest")]) == 12
+text = open(sys.argv[1]).read()
+for host in re.findall(r'https?://([^/:"]+)', text):
+    assert host == "127.0.0.1" or host.endswith(".invalid"), host
+)";
+    const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST_F(SampleContentTest, LocalizationConfigReadsPackThenBuiltIn) {
+    using Vorn::Localization::Config::PoLocation;
+    using Vorn::Localization::Config::ResourceSource;
+    Vorn::Localization::Config::RuntimeConfig config;
+    config.Load(ReadText(Out() / "resources" / "Conf" / "localization.xml"));
+    const std::vector<PoLocation> expected = {
+        PoLocation{ResourceSource::AssetBundles, sample_content::kLocalizationFolder},
+        PoLocation{ResourceSource::Resources, sample_content::kLocalizationFolder}};
+    EXPECT_EQ(config.Locations, expected);
+}
+
+TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    const std::string pack = sample_content::kLocalizationPackName;
+    const std::optional<std::string> hash = map.ResolvePackHash(pack);
+    ASSERT_TRUE(hash.has_value());
+    const fs::path served = Out() / "served" / (pack + "_" + *hash);
+    ASSERT_TRUE(fs::is_regular_file(served));
+    const std::string bytes = ReadText(served);
+    EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(map.GetPackSize(pack + "_" + *hash), static_cast<int64_t>(bytes.size()));
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)}) {
+        EXPECT_EQ(map.ResolvePacks(AssetType::Text, locale, std::nullopt),
+                  std::vector<std::string>{pack})
+            << locale;
+        EXPECT_EQ(map.ResolveAssetPath(locale),
+                  std::optional<std::string>(std::string(sample_content::kLocalizationFolder) +
+                                             "/" + locale + ".txt"))
+            << locale;
+    }
+    // The pack is a whole stored stream holding both catalogues.
+    WebStreamHeader header;
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + bytes.size()), kWebStreamHeaderComplete);
+    EXPECT_FALSE(header.compressed);
+    EXPECT_EQ(header.completeFileSize, bytes.size());
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)})
+        EXPECT_NE(bytes.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+}
+
+TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {
+    const fs::path blocker = s_Root / "blocker";
+    std::ofstream(blocker) << "x";
+    std::string error;
+    EXPECT_FALSE(sample_content::WriteSampleContent((blocker / "out").string(), error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace sample_content {
 namespace {
@@ -182,8 +183,11 @@ std::string LocalizationConfigText() {
     return config.Save();
 }
 
-bool WriteDataFolder(const fs::path& output, std::string& error) {
+bool WriteDataFolder(const fs::path& output,
+                     std::vector<std::pair<std::string, std::string>> resources,
+                     std::string& error) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    spec.resourceTexts = std::move(resources);
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
@@ -195,7 +199,8 @@ bool WriteDataFolder(const fs::path& output, std::string& error) {
 } // namespace
 
 const std::vector<CatalogueKey>& SampleCatalogueKeys() {
-    // The keys the start-up, home and faction screens name; screen issues add theirs here.
+    // The keys the start-up, home and faction screens name and client.conf's maintenance text;
+    // screen issues add theirs here.
     static const std::vector<CatalogueKey> keys = {
         {"", "IDS_AMOUNT", "x{0}"},
         {"", "IDS_CLASS", "Class"},
@@ -226,6 +231,7 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
         {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_WAR_ACTIVE", "Alliance war"},
         {"", "IDS_HR", "h"},
         {"", "IDS_LOYALTY", "Loyalty"},
+        {"", "IDS_MAINTENANCE", "The game is under maintenance. Please come back later."},
         {"", "IDS_MAINBARTITLE_HOME", "Home"},
         {"", "IDS_NONE", "None"},
         {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
@@ -305,6 +311,23 @@ bool BuildManifest(const std::string& folder, std::string& manifest, std::string
     return true;
 }
 
+bool IsPlainRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/')
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (const char c : part)
+            if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 bool WriteSampleContent(const std::string& output, std::string& error) {
     error.clear();
     const fs::path root(output);
@@ -314,27 +337,29 @@ bool WriteSampleContent(const std::string& output, std::string& error) {
         error = "cannot create " + output;
         return false;
     }
-    if (!WriteDataFolder(root, error))
-        return false;
+    // Every file goes under the output folder by a plain relative name.
+    auto write = [&root, &error](const std::string& name, const std::string& text) {
+        if (!IsPlainRelativeName(name)) {
+            error = "not a plain relative name: " + name;
+            return false;
+        }
+        return WriteFile(root / name, text, error);
+    };
 
-    // Read offline from the working folder; served for the online start.
-    const std::string clientConf = ClientConfText();
-    if (!WriteFile(root / "Data" / "Assets" / "Configs" / "Resources" / "client.conf", clientConf,
-                   error) ||
-        !WriteFile(root / "served" / "client.conf", clientConf, error))
-        return false;
-
+    std::vector<std::pair<std::string, std::string>> resources;
     std::vector<webstream_writer::StreamFile> packFiles;
     for (const std::string& locale : {std::string("en"), std::string(kPseudoLocale)}) {
         const std::string text = CatalogueText(locale);
-        const std::string name = std::string(kLocalizationFolder) + "/" + locale + ".txt";
-        if (!WriteFile(root / "resources" / name, text, error))
+        const std::string name = std::string(kLocalizationFolder) + "/" + locale;
+        if (!write("resources/" + name + ".txt", text))
             return false;
-        packFiles.push_back({name, Bytes(text)});
+        packFiles.push_back({name + ".txt", Bytes(text)});
+        resources.emplace_back(name, text);
     }
-    if (!WriteFile(root / "resources" / "Conf" / "localization.xml", LocalizationConfigText(),
-                   error))
+    const std::string localization = LocalizationConfigText();
+    if (!write("resources/Conf/localization.xml", localization))
         return false;
+    resources.emplace_back("Conf/localization", localization);
 
     webstream_writer::WrittenStream pack;
     if (!webstream_writer::WriteStream(packFiles, webstream_writer::StreamOptions(), pack) ||
@@ -344,18 +369,26 @@ bool WriteSampleContent(const std::string& output, std::string& error) {
     }
     // Served under its hashed name: the pack's name, "_" and its content hash.
     const std::string hash = Sha256Hex(pack.bytes);
-    const std::string packText(pack.bytes.begin(), pack.bytes.end());
-    if (!WriteFile(root / "served" / (std::string(kLocalizationPackName) + "_" + hash), packText,
-                   error))
+    const std::string map = ContentAssetsMap(hash, pack.bytes.size());
+    if (!write("served/" + std::string(kLocalizationPackName) + "_" + hash,
+               std::string(pack.bytes.begin(), pack.bytes.end())) ||
+        !write("served/contentAssetsMap.xml", map))
         return false;
-    if (!WriteFile(root / "served" / "contentAssetsMap.xml",
-                   ContentAssetsMap(hash, pack.bytes.size()), error))
+    // The offline start reads the content map from the built-in text resource.
+    resources.emplace_back("contentAssetsMap", map);
+
+    if (!WriteDataFolder(root, resources, error))
+        return false;
+    // Read offline from the working folder; served for the online start.
+    const std::string clientConf = ClientConfText();
+    if (!write("Data/Assets/Configs/Resources/client.conf", clientConf) ||
+        !write("served/client.conf", clientConf))
         return false;
 
     std::string manifest;
     if (!BuildManifest(output, manifest, error))
         return false;
-    return WriteFile(root / "manifest.txt", manifest, error);
+    return write("manifest.txt", manifest);
 }
 
 } // namespace sample_content

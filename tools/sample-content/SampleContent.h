@@ -7,7 +7,9 @@
 // manifest of every file.
 //
 // Layout under the output folder:
-//   Data/...                                   the player's working folder
+//   Data/...                                   the player's working folder; its main data
+//                                              file holds the text resources "contentAssetsMap",
+//                                              "Conf/localization" and "Localization/<locale>"
 //   Data/Assets/Configs/Resources/client.conf  the offline client configuration
 //   served/client.conf                         the same document, served
 //   resources/Conf/localization.xml            the "Conf/localization" text resource
@@ -55,6 +57,10 @@ std::string Sha256Hex(const std::vector<uint8_t>& bytes);
 // "path<TAB>size<TAB>sha256" lines of every file under the folder (manifest.txt left out), sorted
 // by path, paths relative to the folder with '/' separators.
 bool BuildManifest(const std::string& folder, std::string& manifest, std::string& error);
+
+// A name made of '/'-separated parts, none empty, "." or "..", without backslashes or control
+// characters, not starting or ending with '/'.
+bool IsPlainRelativeName(const std::string& name);
 
 // Writes everything above into `output` (created when missing). False with an error text.
 bool WriteSampleContent(const std::string& output, std::string& error);

@@ -18,6 +18,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/TextAsset.h"
 #include "Input/InputManager.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
@@ -206,7 +207,22 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     if (Object* quality = file.Create(5, QualitySettings::kClassID))
         quality->Reset();
     file.Create(6, TimeManager::kClassID);
-    file.Create(7, ResourceManager::kClassID);
+    if (auto* resources =
+            static_cast<ResourceManager*>(file.Create(7, ResourceManager::kClassID))) {
+        int32_t pathID = kFirstResourcePathID;
+        for (const auto& [path, text] : spec.resourceTexts) {
+            auto* asset = static_cast<TextAsset*>(file.Create(pathID++, TextAsset::kClassID));
+            if (asset == nullptr)
+                continue;
+            const size_t slash = path.rfind('/');
+            asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+            asset->SetScriptDirect(text);
+            std::string key = path;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+            resources->m_Container.emplace(std::move(key), ObjectReference{asset->GetInstanceID()});
+        }
+    }
     // The navigation layers, in their defaults, when the spec boots the navigation classes.
     const int layers = ClassNameToID(GetManagerSlotClassName(kNavMeshLayers));
     if (layers != -1)
@@ -349,6 +365,10 @@ std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {
     error.clear();
+    if (spec.resourceTexts.size() > kMaxResourceTexts) {
+        error = "too many text resources";
+        return false;
+    }
     if (IsEngineBooted()) {
         error = "the data folder writer boots its own engine; shut the running one down first";
         return false;

@@ -3,14 +3,22 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "SampleContent.h"
 
+#include "Core/BaseObject/Object.h"
+#include "Core/Modules/EngineModule.h"
 #include "DLC/AssetsMap.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/TextAsset.h"
 #include "Localization/LocalizationConfig.h"
 #include "Localization/PortableObject.h"
+#include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
+#include "Player/PlayerModule.h"
+#include "Player/ResourceManager.h"
 #include "WebStreams/WebStreamHeader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +113,57 @@ TEST_F(SampleContentTest, MainDataHoldsEveryGlobalManager) {
         EXPECT_TRUE(classes.count(classID)) << "class " << classID;
 }
 
+// The text resources load the way scripts ask for them: the resource manager of the main data
+// file finds each lower-case path, and the text asset holds the file's text.
+TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
+    const std::string data = (Out() / "Data").string();
+    const std::string mainData = (Out() / "Data" / "mainData").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    GetPersistentManager()->AddAllowedRoot(data);
+    const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"contentAssetsMap", map},
+        {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
+        {"Localization/en", sample_content::CatalogueText("en")},
+        {"Localization/qps", sample_content::CatalogueText(sample_content::kPseudoLocale)}};
+    auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
+        GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->m_Container.size(), expected.size());
+    for (const auto& entry : expected) {
+        const ResourceManager::Range range = resources->GetPathRange(entry.first);
+        ASSERT_NE(range.first, range.second) << entry.first;
+        auto* asset = dynamic_cast<TextAsset*>(
+            GetPersistentManager()->ReadObject(range.first->second.instanceID));
+        ASSERT_NE(asset, nullptr) << entry.first;
+        EXPECT_EQ(asset->GetScript(), entry.second) << entry.first;
+        const size_t slash = entry.first.rfind('/');
+        EXPECT_EQ(std::string(asset->GetName()),
+                  slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
+    }
+    ShutdownEngine();
+}
+
+TEST(SampleContentNames, OnlyPlainRelativeNamesAreWritten) {
+    const std::pair<const char*, bool> cases[] = {
+        {"served/client.conf", true},
+        {"Data/ondra default resources", true},
+        {"a", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"served/", false},
+        {"../served", false},
+        {"served/../../x", false},
+        {"served/./x", false},
+        {"served//x", false},
+        {"served\\..\\x", false},
+        {"served/x\n", false},
+        {"..", false},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(sample_content::IsPlainRelativeName(name), plain) << name;
+}
+
 TEST_F(SampleContentTest, Sha256MatchesKnownDigests) {
     EXPECT_EQ(sample_content::Sha256Hex({}),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -177,6 +236,18 @@ text = open(sys.argv[1]).read()
 for host in re.findall(r'https?://([^/:"]+)', text):
     assert host == "127.0.0.1" or host.endswith(".invalid"), host
 )";
+    // Every key the document names is in the catalogues.
+    const std::string text = ReadText(offline);
+    const std::regex key("IDS_[A-Z0-9_]+");
+    int keys = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it, ++keys)
+        EXPECT_TRUE(std::any_of(sample_content::SampleCatalogueKeys().begin(),
+                                sample_content::SampleCatalogueKeys().end(),
+                                [&it](const sample_content::CatalogueKey& declared) {
+                                    return declared.id == it->str();
+                                }))
+            << it->str();
+    EXPECT_GT(keys, 0);
     const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
 }

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "WebStreamWriter.h"
 
+#include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
 #include "Localization/PortableObject.h"
 
@@ -172,6 +173,20 @@ void AppendJson(const ConfMember& member, int depth, std::string& out) {
         break;
     }
 }
+
+} // namespace
+
+// Every member written (a member left out would read as zero): the console handler on, no log
+// file, no engine-log capture, no per-logger settings.
+std::string LoggingConfigText() {
+    Vorn::Diagnostics::RuntimeConfig config;
+    config.SetDebugLogHandlerEnabled(true);
+    config.SetFileHandlerEnabled(false);
+    config.SetCaptureOndraLog(false);
+    return config.Save();
+}
+
+namespace {
 
 // Catalogues from the pack first, then the built-in ones.
 std::string LocalizationConfigText() {
@@ -356,6 +371,10 @@ bool WriteSampleContent(const std::string& output, std::string& error) {
         packFiles.push_back({name + ".txt", Bytes(text)});
         resources.emplace_back(name, text);
     }
+    const std::string logging = LoggingConfigText();
+    if (!write("resources/Conf/logging.xml", logging))
+        return false;
+    resources.emplace_back("Conf/logging", logging);
     const std::string localization = LocalizationConfigText();
     if (!write("resources/Conf/localization.xml", localization))
         return false;

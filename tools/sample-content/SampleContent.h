@@ -9,7 +9,9 @@
 // Layout under the output folder:
 //   Data/...                                   the player's working folder; its main data
 //                                              file holds the text resources "contentAssetsMap",
-//                                              "Conf/localization" and "Localization/<locale>"
+//                                              "Conf/logging", "Conf/localization" and
+//                                              "Localization/<locale>"
+//   resources/Conf/logging.xml                 the "Conf/logging" text resource
 //   Data/Assets/Configs/Resources/client.conf  the offline client configuration
 //   served/client.conf                         the same document, served
 //   resources/Conf/localization.xml            the "Conf/localization" text resource
@@ -46,6 +48,9 @@ inline constexpr const char* kLocalizationFolder = "Localization";
 
 // The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
 std::string CatalogueText(const std::string& locale);
+
+// The "Conf/logging" document: console handler on, no log file, no capture.
+std::string LoggingConfigText();
 
 // client.conf: every section and every switch (maintenance and services OFF), placeholder
 // identifiers, addresses on 127.0.0.1 or ".invalid" names.

@@ -8,6 +8,7 @@
 #include "DLC/AssetsMap.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/TextAsset.h"
+#include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
 #include "Localization/PortableObject.h"
 #include "Persistence/PersistentManager.h"
@@ -89,11 +90,12 @@ TEST_F(SampleContentTest, ManifestListsEveryFileWithItsSizeAndHash) {
         EXPECT_EQ(sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())), hash)
             << path;
     }
-    for (const char* expected : {"Data/mainData", "Data/level0", "Data/sharedassets0.assets",
-                                 "Data/sharedassets1.assets", "Data/ondra default resources",
-                                 "resources/Conf/localization.xml", "resources/Localization/en.txt",
-                                 "resources/Localization/qps.txt", "served/contentAssetsMap.xml",
-                                 "served/client.conf", "Data/Assets/Configs/Resources/client.conf"})
+    for (const char* expected :
+         {"Data/mainData", "Data/level0", "Data/sharedassets0.assets", "Data/sharedassets1.assets",
+          "Data/ondra default resources", "resources/Conf/localization.xml",
+          "resources/Conf/logging.xml", "resources/Localization/en.txt",
+          "resources/Localization/qps.txt", "served/contentAssetsMap.xml", "served/client.conf",
+          "Data/Assets/Configs/Resources/client.conf"})
         EXPECT_TRUE(listed.count(expected)) << expected;
     EXPECT_FALSE(listed.count("manifest.txt"));
 }
@@ -124,6 +126,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"contentAssetsMap", map},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
+        {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},
         {"Localization/qps", sample_content::CatalogueText(sample_content::kPseudoLocale)}};
     auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
@@ -208,7 +211,8 @@ TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholde
 
 TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
     for (const fs::path& file : {Out() / "served" / "contentAssetsMap.xml",
-                                 Out() / "resources" / "Conf" / "localization.xml"}) {
+                                 Out() / "resources" / "Conf" / "localization.xml",
+                                 Out() / "resources" / "Conf" / "logging.xml"}) {
         const std::string check = "xmllint --noout " + Quote(file);
         EXPECT_EQ(std::system(check.c_str()), 0) << check;
     }
@@ -250,6 +254,19 @@ for host in re.findall(r'https?://([^/:"]+)', text):
     EXPECT_GT(keys, 0);
     const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST_F(SampleContentTest, LoggingConfigReadsBackAsDeclared) {
+    Vorn::Diagnostics::RuntimeConfig config;
+    config.SetDebugLogHandlerEnabled(false);
+    config.SetFileHandlerEnabled(true);
+    config.SetCaptureOndraLog(true);
+    config.Load(ReadText(Out() / "resources" / "Conf" / "logging.xml"));
+    EXPECT_TRUE(config.GetDebugLogHandlerEnabled());
+    EXPECT_FALSE(config.GetFileHandlerEnabled());
+    EXPECT_FALSE(config.GetCaptureOndraLog());
+    EXPECT_EQ(config.GetDisabled(), 0);
+    EXPECT_EQ(config.LoggerCount(), 0);
 }
 
 TEST_F(SampleContentTest, LocalizationConfigReadsPackThenBuiltIn) {

@@ -326,6 +326,59 @@ bool BuildManifest(const std::string& folder, std::string& manifest, std::string
     return true;
 }
 
+std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
+                                       const std::string& clientConf) {
+    std::vector<DamagedCopy> copies;
+    // The pack cut in the middle of its data: the header promises more than there is.
+    copies.push_back({"localization_pack-truncated", pack.substr(0, pack.size() / 2),
+                      "the localization pack cut to half its size"});
+    // The map's hash of the pack with its last digit changed; the size is right.
+    std::string wrongHash = packHash;
+    if (wrongHash.empty())
+        return {};
+    wrongHash.back() = wrongHash.back() == '0' ? '1' : '0';
+    copies.push_back({"contentAssetsMap-wrong-hash.xml", ContentAssetsMap(wrongHash, pack.size()),
+                      "the content map with a hash that is not the pack's"});
+    // A folder that climbs out of the pack.
+    std::string climbing = ContentAssetsMap(packHash, pack.size());
+    const std::string folder = std::string("<Folder name=\"") + kLocalizationFolder + "\">";
+    const size_t at = climbing.find(folder);
+    if (at == std::string::npos)
+        return {};
+    climbing.replace(at, folder.size(), "<Folder name=\"../Localization\">");
+    copies.push_back({"contentAssetsMap-dotdot.xml", climbing,
+                      "the content map with a folder named \"../Localization\""});
+    // client.conf without its Status section: maintenance would count as ON.
+    const size_t status = clientConf.find("  \"Status\": {");
+    const size_t network = clientConf.find("  \"Network\": {");
+    if (status == std::string::npos || network == std::string::npos || network < status)
+        return {};
+    copies.push_back({"client-no-status.conf",
+                      clientConf.substr(0, status) + clientConf.substr(network),
+                      "client.conf without the Status section"});
+    // The pseudo-locale with every placeholder shifted by one: "{0}" becomes "{1}".
+    Vorn::Localization::PortableObjectWriter writer;
+    for (const CatalogueKey& key : SampleCatalogueKeys()) {
+        std::string text = PseudoText(key.english);
+        for (size_t open = text.find('{'); open != std::string::npos;
+             open = text.find('{', open + 1))
+            if (open + 2 < text.size() && text[open + 1] >= '0' && text[open + 1] < '9' &&
+                text[open + 2] == '}')
+                ++text[open + 1];
+        Vorn::Localization::Entry entry;
+        entry.Id = key.id;
+        entry.String = text;
+        writer.Write(entry);
+    }
+    copies.push_back({std::string(kPseudoLocale) + "-unfitting-placeholders.txt", writer.Text(),
+                      "the pseudo-locale catalogue with every placeholder shifted by one"});
+    std::string index;
+    for (const DamagedCopy& copy : copies)
+        index += copy.name + "\t" + copy.damage + "\n";
+    copies.push_back({"damage.txt", index, "what each damaged copy is"});
+    return copies;
+}
+
 bool IsPlainRelativeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.back() == '/')
         return false;
@@ -343,7 +396,8 @@ bool IsPlainRelativeName(const std::string& name) {
     return true;
 }
 
-bool WriteSampleContent(const std::string& output, std::string& error) {
+bool WriteSampleContent(const std::string& output, std::string& error,
+                        const SampleContentOptions& options) {
     error.clear();
     const fs::path root(output);
     std::error_code code;
@@ -403,6 +457,17 @@ bool WriteSampleContent(const std::string& output, std::string& error) {
     if (!write("Data/Assets/Configs/Resources/client.conf", clientConf) ||
         !write("served/client.conf", clientConf))
         return false;
+    if (options.damagedCopies) {
+        const std::vector<DamagedCopy> copies =
+            DamagedCopies(std::string(pack.bytes.begin(), pack.bytes.end()), hash, clientConf);
+        if (copies.empty()) {
+            error = "cannot make the damaged copies";
+            return false;
+        }
+        for (const DamagedCopy& copy : copies)
+            if (!write(std::string(kDamagedFolder) + "/" + copy.name, copy.bytes))
+                return false;
+    }
 
     std::string manifest;
     if (!BuildManifest(output, manifest, error))

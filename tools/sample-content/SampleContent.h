@@ -18,6 +18,7 @@
 //   resources/Localization/<locale>.txt        the built-in catalogues
 //   served/localization_pack                   the pack the content map declares
 //   served/contentAssetsMap.xml                the content asset map
+//   damaged/...                                on request: damaged copies for readers' tests
 //   manifest.txt                               path, size, sha256 per file (tab-separated),
 //                                              sorted by path
 //
@@ -67,7 +68,27 @@ bool BuildManifest(const std::string& folder, std::string& manifest, std::string
 // characters, not starting or ending with '/'.
 bool IsPlainRelativeName(const std::string& name);
 
+// Damaged copies for the readers' tests, written under OUTPUT/damaged/ on request, with
+// "damage.txt" listing each (name, tab, what is damaged).
+inline constexpr const char* kDamagedFolder = "damaged";
+struct DamagedCopy {
+    std::string name;
+    std::string bytes;
+    std::string damage;
+};
+// From the pack's bytes, its hash and client.conf: the truncated pack, the content map with a
+// wrong hash, the content map with a "../" folder, client.conf without "Status", the
+// pseudo-locale with unfitting placeholders, and "damage.txt". Empty when an input lacks what
+// a damage needs.
+std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
+                                       const std::string& clientConf);
+
+struct SampleContentOptions {
+    bool damagedCopies = false;
+};
+
 // Writes everything above into `output` (created when missing). False with an error text.
-bool WriteSampleContent(const std::string& output, std::string& error);
+bool WriteSampleContent(const std::string& output, std::string& error,
+                        const SampleContentOptions& options = SampleContentOptions());
 
 } // namespace sample_content

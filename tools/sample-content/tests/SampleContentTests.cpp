@@ -312,6 +312,82 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
         EXPECT_NE(bytes.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
 }
 
+// Each damaged copy is damaged as "damage.txt" declares, and only that way.
+TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
+    using Vorn::ClientKit::DLC::AssetType;
+    const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    const std::string pack = sample_content::kLocalizationPackName;
+    const std::string hash =
+        Vorn::ClientKit::DLC::AssetsMap(map).ResolvePackHash(pack).value_or("");
+    const std::string packBytes = ReadText(Out() / "served" / (pack + "_" + hash));
+    const std::string clientConf = ReadText(Out() / "served" / "client.conf");
+    const std::vector<sample_content::DamagedCopy> copies =
+        sample_content::DamagedCopies(packBytes, hash, clientConf);
+    std::map<std::string, std::string> byName;
+    for (const sample_content::DamagedCopy& copy : copies)
+        byName[copy.name] = copy.bytes;
+    ASSERT_EQ(byName.size(), 6u);
+
+    // Truncated pack: the header is whole and promises the full size.
+    const std::string& truncated = byName["localization_pack-truncated"];
+    WebStreamHeader header;
+    const auto* begin = reinterpret_cast<const uint8_t*>(truncated.data());
+    ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + truncated.size()),
+              kWebStreamHeaderComplete);
+    EXPECT_EQ(header.completeFileSize, packBytes.size());
+    EXPECT_LT(truncated.size(), packBytes.size());
+
+    // Wrong hash: same size, a hash that is not the pack's.
+    Vorn::ClientKit::DLC::AssetsMap wrong(byName["contentAssetsMap-wrong-hash.xml"]);
+    const std::string wrongHash = wrong.ResolvePackHash(pack).value_or("");
+    EXPECT_EQ(wrongHash.size(), hash.size());
+    EXPECT_NE(wrongHash, hash);
+    EXPECT_EQ(wrong.GetPackSize(pack + "_" + wrongHash), static_cast<int64_t>(packBytes.size()));
+
+    // "../" folder: the path the map gives climbs out.
+    Vorn::ClientKit::DLC::AssetsMap climbing(byName["contentAssetsMap-dotdot.xml"]);
+    const std::string path = climbing.ResolveAssetPath("en").value_or("");
+    EXPECT_NE(path.find("../"), std::string::npos) << path;
+    EXPECT_FALSE(sample_content::IsPlainRelativeName(path));
+
+    // client.conf without Status, every other section kept.
+    const std::string& noStatus = byName["client-no-status.conf"];
+    EXPECT_EQ(noStatus.find("\"Status\""), std::string::npos);
+    EXPECT_EQ(noStatus.find("Maintenance"), std::string::npos);
+    EXPECT_NE(noStatus.find("\"Network\""), std::string::npos);
+    const fs::path noStatusFile = s_Root / "client-no-status.conf";
+    std::ofstream(noStatusFile) << noStatus;
+    const std::string json = "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+                             "assert \"Status\" not in d and len(d) == 11' " +
+                             Quote(noStatusFile);
+    EXPECT_EQ(std::system(json.c_str()), 0) << json;
+
+    // Unfitting placeholders: every key with placeholders has other ones than English.
+    int unfitting = 0;
+    for (const Vorn::Localization::Entry& entry : Vorn::Localization::Parser::Parse(
+             byName[std::string(sample_content::kPseudoLocale) + "-unfitting-placeholders.txt"])) {
+        const auto key = std::find_if(
+            sample_content::SampleCatalogueKeys().begin(),
+            sample_content::SampleCatalogueKeys().end(),
+            [&entry](const sample_content::CatalogueKey& k) { return k.id == *entry.Id; });
+        ASSERT_NE(key, sample_content::SampleCatalogueKeys().end());
+        if (key->english.find('{') == std::string::npos) {
+            EXPECT_EQ(*entry.String, sample_content::PseudoText(key->english));
+            continue;
+        }
+        EXPECT_NE(*entry.String, sample_content::PseudoText(key->english)) << *entry.Id;
+        ++unfitting;
+    }
+    EXPECT_GT(unfitting, 0);
+
+    // The index names every copy.
+    for (const sample_content::DamagedCopy& copy : copies)
+        if (copy.name != "damage.txt")
+            EXPECT_NE(byName["damage.txt"].find(copy.name + "\t"), std::string::npos) << copy.name;
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", clientConf).empty());
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, "{}").empty());
+}
+
 TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {
     const fs::path blocker = s_Root / "blocker";
     std::ofstream(blocker) << "x";

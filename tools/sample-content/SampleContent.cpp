@@ -5,6 +5,7 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleReference.h"
 #include "WebStreamWriter.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
@@ -372,6 +373,13 @@ std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::strin
     }
     copies.push_back({std::string(kPseudoLocale) + "-unfitting-placeholders.txt", writer.Text(),
                       "the pseudo-locale catalogue with every placeholder shifted by one"});
+    const std::string reference = ReferenceXmlText();
+    const std::vector<uint8_t> truncated = TruncatedReferenceContainer(reference);
+    copies.push_back({"reference-truncated.lzh", std::string(truncated.begin(), truncated.end()),
+                      "the entity catalogue's container cut to half its size"});
+    copies.push_back(
+        {"reference-unknown-refclass.xml", UnknownRefClassXml(reference),
+         std::string("the entity catalogue with a record of class ") + kUnknownRefClass});
     std::string index;
     for (const DamagedCopy& copy : copies)
         index += copy.name + "\t" + copy.damage + "\n";
@@ -425,6 +433,13 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         packFiles.push_back({name + ".txt", Bytes(text)});
         resources.emplace_back(name, text);
     }
+    // The entity catalogue: the document as the built-in resource, its container served.
+    const std::string reference = ReferenceXmlText();
+    const std::vector<uint8_t> container = ReferenceContainer(reference);
+    if (!write("resources/reference.xml", reference) ||
+        !write("served/reference.lzh", std::string(container.begin(), container.end())))
+        return false;
+    resources.emplace_back("reference", reference);
     const std::string logging = LoggingConfigText();
     if (!write("resources/Conf/logging.xml", logging))
         return false;

@@ -8,9 +8,12 @@
 //
 // Layout under the output folder:
 //   Data/...                                   the player's working folder; its main data
-//                                              file holds the text resources "contentAssetsMap",
+//                                              file holds the text resources "reference",
+//                                              "contentAssetsMap",
 //                                              "Conf/logging", "Conf/localization" and
 //                                              "Localization/<locale>"
+//   resources/reference.xml                    the entity catalogue (document of tables)
+//   served/reference.lzh                       the same in its LZ4 block container
 //   resources/Conf/logging.xml                 the "Conf/logging" text resource
 //   Data/Assets/Configs/Resources/client.conf  the offline client configuration
 //   served/client.conf                         the same document, served

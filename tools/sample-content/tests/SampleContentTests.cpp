@@ -2,6 +2,7 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "SampleContent.h"
+#include "SampleReference.h"
 
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
@@ -125,6 +126,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"contentAssetsMap", map},
+        {"reference", sample_content::ReferenceXmlText()},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},
@@ -165,6 +167,17 @@ TEST(SampleContentNames, OnlyPlainRelativeNamesAreWritten) {
     };
     for (const auto& [name, plain] : cases)
         EXPECT_EQ(sample_content::IsPlainRelativeName(name), plain) << name;
+}
+
+// The served container and the resource hold the same catalogue (read back by the model in
+// tarnwick_sample_reference_tests).
+TEST_F(SampleContentTest, ReferenceIsServedAsItsContainer) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    EXPECT_EQ(xml, sample_content::ReferenceXmlText());
+    const std::vector<uint8_t> container = sample_content::ReferenceContainer(xml);
+    EXPECT_EQ(ReadText(Out() / "served" / "reference.lzh"),
+              std::string(container.begin(), container.end()));
+    EXPECT_LT(container.size(), xml.size());
 }
 
 TEST_F(SampleContentTest, Sha256MatchesKnownDigests) {
@@ -326,7 +339,9 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     std::map<std::string, std::string> byName;
     for (const sample_content::DamagedCopy& copy : copies)
         byName[copy.name] = copy.bytes;
-    ASSERT_EQ(byName.size(), 6u);
+    ASSERT_EQ(byName.size(), 8u);
+    EXPECT_EQ(byName["reference-truncated.lzh"].size(),
+              sample_content::ReferenceContainer(sample_content::ReferenceXmlText()).size() / 2);
 
     // Truncated pack: the header is whole and promises the full size.
     const std::string& truncated = byName["localization_pack-truncated"];

@@ -177,6 +177,14 @@ void AppendJson(const ConfMember& member, int depth, std::string& out) {
 
 } // namespace
 
+// The client map: the set that downloads the localization as a whole; its pack entry only
+// refers to the content map's declaration.
+std::string ClientAssetsMapText() {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n  <Set name=\"") +
+           kLocalizationSet + "\">\n    <Pack name=\"" + kLocalizationPackName +
+           "\" />\n  </Set>\n</AssetsMap>\n";
+}
+
 // Every member written (a member left out would read as zero): the console handler on, no log
 // file, no engine-log capture, no per-logger settings.
 std::string LoggingConfigText() {
@@ -461,6 +469,8 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     if (!write("served/" + std::string(kLocalizationPackName) + "_" + hash,
                std::string(pack.bytes.begin(), pack.bytes.end())) ||
         !write("served/contentAssetsMap.xml", map))
+        return false;
+    if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))
         return false;
     // The offline start reads the content map from the built-in text resource.
     resources.emplace_back("contentAssetsMap", map);

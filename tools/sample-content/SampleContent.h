@@ -20,6 +20,7 @@
 //   resources/Conf/localization.xml            the "Conf/localization" text resource
 //   resources/Localization/<locale>.txt        the built-in catalogues
 //   served/localization_pack                   the pack the content map declares
+//   served/clientAssetsMap.xml                 the client asset map (the localization set)
 //   served/contentAssetsMap.xml                the content asset map
 //   damaged/...                                on request: damaged copies for readers' tests
 //   manifest.txt                               path, size, sha256 per file (tab-separated),
@@ -49,6 +50,10 @@ std::string PseudoText(const std::string& english);
 inline constexpr const char* kPseudoLocale = "qps";
 inline constexpr const char* kLocalizationPackName = "localization_pack";
 inline constexpr const char* kLocalizationFolder = "Localization";
+inline constexpr const char* kLocalizationSet = "localization";
+
+// The client asset map: the set kLocalizationSet naming the localization pack.
+std::string ClientAssetsMapText();
 
 // The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
 std::string CatalogueText(const std::string& locale);

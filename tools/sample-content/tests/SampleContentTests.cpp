@@ -91,12 +91,12 @@ TEST_F(SampleContentTest, ManifestListsEveryFileWithItsSizeAndHash) {
         EXPECT_EQ(sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())), hash)
             << path;
     }
-    for (const char* expected :
-         {"Data/mainData", "Data/level0", "Data/sharedassets0.assets", "Data/sharedassets1.assets",
-          "Data/ondra default resources", "resources/Conf/localization.xml",
-          "resources/Conf/logging.xml", "resources/Localization/en.txt",
-          "resources/Localization/qps.txt", "served/contentAssetsMap.xml", "served/client.conf",
-          "Data/Assets/Configs/Resources/client.conf"})
+    for (const char* expected : {"Data/mainData", "Data/level0", "Data/sharedassets0.assets",
+                                 "Data/sharedassets1.assets", "Data/ondra default resources",
+                                 "resources/Conf/localization.xml", "resources/Conf/logging.xml",
+                                 "resources/Localization/en.txt", "resources/Localization/qps.txt",
+                                 "served/contentAssetsMap.xml", "served/clientAssetsMap.xml",
+                                 "served/client.conf", "Data/Assets/Configs/Resources/client.conf"})
         EXPECT_TRUE(listed.count(expected)) << expected;
     EXPECT_FALSE(listed.count("manifest.txt"));
 }
@@ -325,6 +325,25 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
         EXPECT_NE(bytes.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
 }
 
+// Parsed as the online start does (client map, then content map), the client map's set
+// resolves to the pack the content map declares, under the served file's hashed name.
+TEST_F(SampleContentTest, ClientMapSetResolvesToTheContentMapsPack) {
+    using Vorn::ClientKit::DLC::AssetType;
+    const std::string client = ReadText(Out() / "served" / "clientAssetsMap.xml");
+    EXPECT_EQ(client, sample_content::ClientAssetsMapText());
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    Vorn::ClientKit::DLC::AssetsMap map;
+    map.ParseMaps({client, content});
+    const std::string pack = sample_content::kLocalizationPackName;
+    EXPECT_EQ(map.ResolvePacks(AssetType::Set, sample_content::kLocalizationSet, std::nullopt),
+              std::vector<std::string>{pack});
+    const std::vector<std::string> hashed = map.ResolvePacksWithHashedName(
+        AssetType::Set, sample_content::kLocalizationSet, std::nullopt);
+    ASSERT_EQ(hashed.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(Out() / "served" / hashed[0])) << hashed[0];
+    EXPECT_EQ(map.AllPacksWithHashedName(), hashed);
+}
+
 // Each damaged copy is damaged as "damage.txt" declares, and only that way.
 TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     using Vorn::ClientKit::DLC::AssetType;
@@ -396,9 +415,11 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     EXPECT_GT(unfitting, 0);
 
     // The index names every copy.
-    for (const sample_content::DamagedCopy& copy : copies)
-        if (copy.name != "damage.txt")
+    for (const sample_content::DamagedCopy& copy : copies) {
+        if (copy.name != "damage.txt") {
             EXPECT_NE(byName["damage.txt"].find(copy.name + "\t"), std::string::npos) << copy.name;
+        }
+    }
     EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", clientConf).empty());
     EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, "{}").empty());
 }

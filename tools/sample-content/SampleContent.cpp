@@ -185,6 +185,16 @@ std::string ClientAssetsMapText() {
            "\" />\n  </Set>\n</AssetsMap>\n";
 }
 
+// The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
+// and rules "expression;replacement" that let a letter match its look-alikes.
+std::string ProfanityWordsText() {
+    return "sampleword;s?\nplaceholderword;\n";
+}
+
+std::string ProfanityRulesText() {
+    return "a;[a4@]\no;[o0]\n";
+}
+
 // Every member written (a member left out would read as zero): the console handler on, no log
 // file, no engine-log capture, no per-logger settings.
 std::string LoggingConfigText() {
@@ -441,6 +451,10 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         packFiles.push_back({name + ".txt", Bytes(text)});
         resources.emplace_back(name, text);
     }
+    // The untagged build's tag, and the profanity filter's data.
+    resources.emplace_back("local_build_tag", std::string(kLocalBuildTag) + "\n");
+    resources.emplace_back("profanity.en", ProfanityWordsText());
+    resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

@@ -11,7 +11,8 @@
 //                                              file holds the text resources "reference",
 //                                              "contentAssetsMap",
 //                                              "Conf/logging", "Conf/localization" and
-//                                              "Localization/<locale>"
+//                                              "Localization/<locale>", "local_build_tag",
+//                                              "profanity.en" and "profanityRules.en"
 //   resources/reference.xml                    the entity catalogue (document of tables)
 //   served/reference.lzh                       the same in its LZ4 block container
 //   resources/Conf/logging.xml                 the "Conf/logging" text resource
@@ -57,6 +58,13 @@ std::string ClientAssetsMapText();
 
 // The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
 std::string CatalogueText(const std::string& locale);
+
+// The text resource "local_build_tag" holds this tag (and a line feed).
+inline constexpr const char* kLocalBuildTag = "sample-local";
+// The profanity filter's resources "profanity.en" ("word;suffix" lines) and
+// "profanityRules.en" ("expression;replacement" lines): sample words only.
+std::string ProfanityWordsText();
+std::string ProfanityRulesText();
 
 // The "Conf/logging" document: console handler on, no log file, no capture.
 std::string LoggingConfigText();

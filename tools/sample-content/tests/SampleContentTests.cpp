@@ -127,6 +127,9 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"contentAssetsMap", map},
         {"reference", sample_content::ReferenceXmlText()},
+        {"local_build_tag", std::string(sample_content::kLocalBuildTag) + "\n"},
+        {"profanity.en", sample_content::ProfanityWordsText()},
+        {"profanityRules.en", sample_content::ProfanityRulesText()},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},
@@ -178,6 +181,25 @@ TEST_F(SampleContentTest, ReferenceIsServedAsItsContainer) {
     EXPECT_EQ(ReadText(Out() / "served" / "reference.lzh"),
               std::string(container.begin(), container.end()));
     EXPECT_LT(container.size(), xml.size());
+}
+
+// Every line of the profanity resources has the two fields the filter reads, and each rule's
+// expression and each word with its suffix are valid regular expressions.
+TEST_F(SampleContentTest, ProfanityResourcesHaveTwoFieldsPerLine) {
+    for (const std::string& text :
+         {sample_content::ProfanityWordsText(), sample_content::ProfanityRulesText()}) {
+        std::istringstream lines(text);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            const size_t semicolon = line.find(';');
+            ASSERT_NE(semicolon, std::string::npos) << line;
+            EXPECT_FALSE(line.substr(0, semicolon).empty()) << line;
+            EXPECT_NO_THROW(std::regex(line.substr(0, semicolon))) << line;
+            ++count;
+        }
+        EXPECT_GT(count, 0);
+    }
 }
 
 TEST_F(SampleContentTest, Sha256MatchesKnownDigests) {

@@ -222,8 +222,11 @@ TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholde
             EXPECT_FALSE(entry.String->empty()) << *entry.Id;
             byLocale[locale][*entry.Id] = *entry.String;
         }
-        const std::string check = "msgfmt --check -o /dev/null " + Quote(file);
-        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+        // msgfmt's notes on header fields the catalogue writer leaves out are shown on failure.
+        const fs::path notes = s_Root / (locale + ".msgfmt.txt");
+        const std::string check =
+            "msgfmt --check -o /dev/null " + Quote(file) + " 2>" + Quote(notes);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check << "\n" << ReadText(notes);
     }
     const auto& english = byLocale["en"];
     const auto& pseudo = byLocale[sample_content::kPseudoLocale];

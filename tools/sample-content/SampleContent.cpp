@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -232,10 +233,38 @@ bool WriteDataFolder(const fs::path& output,
 
 } // namespace
 
-const std::vector<CatalogueKey>& SampleCatalogueKeys() {
+namespace {
+
+// The text keys the entity catalogue names ("IDS_..."), in context "Reference", sorted; the
+// English text is the key without its prefix ("IDS_EFFECT_0": "Effect 0").
+std::vector<CatalogueKey> ReferenceCatalogueKeys() {
+    const std::string xml = ReferenceXmlText();
+    std::set<std::string> ids;
+    for (size_t at = xml.find("IDS_"); at != std::string::npos; at = xml.find("IDS_", at + 1)) {
+        size_t end = at + 4;
+        while (end < xml.size() && ((xml[end] >= 'A' && xml[end] <= 'Z') ||
+                                    (xml[end] >= '0' && xml[end] <= '9') || xml[end] == '_'))
+            ++end;
+        if (end > at + 4)
+            ids.insert(xml.substr(at, end - at));
+    }
+    std::vector<CatalogueKey> keys;
+    for (const std::string& id : ids) {
+        std::string english = id.substr(4);
+        for (size_t i = 0; i < english.size(); ++i)
+            if (english[i] == '_')
+                english[i] = ' ';
+            else if (i > 0 && english[i] >= 'A' && english[i] <= 'Z')
+                english[i] = static_cast<char>(english[i] - 'A' + 'a');
+        keys.push_back({kReferenceContext, id, english});
+    }
+    return keys;
+}
+
+std::vector<CatalogueKey> DeclaredCatalogueKeys() {
     // The keys the start-up, home and faction screens name and client.conf's maintenance text;
     // screen issues add theirs here.
-    static const std::vector<CatalogueKey> keys = {
+    return {
         {"", "IDS_AMOUNT", "x{0}"},
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
@@ -276,6 +305,17 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
          "{0} is not yet available. Complete missions in {1} to unlock it."},
         {"", "IDS_X_IS_YOUR_HANDLER", "{0} is your handler"},
     };
+}
+
+} // namespace
+
+const std::vector<CatalogueKey>& SampleCatalogueKeys() {
+    static const std::vector<CatalogueKey> keys = [] {
+        std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
+        for (CatalogueKey& key : ReferenceCatalogueKeys())
+            all.push_back(std::move(key));
+        return all;
+    }();
     return keys;
 }
 

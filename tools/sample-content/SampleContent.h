@@ -42,7 +42,11 @@ struct CatalogueKey {
     std::string english;
 };
 
-// The keys the sample's catalogues hold, in catalogue order.
+// The context of the entity catalogue's texts.
+inline constexpr const char* kReferenceContext = "Reference";
+
+// The keys the sample's catalogues hold, in catalogue order: the screens' keys, then every text
+// key the entity catalogue names, in context kReferenceContext.
 const std::vector<CatalogueKey>& SampleCatalogueKeys();
 
 // The pseudo-locale's text of an English text: bracketed, placeholders untouched.

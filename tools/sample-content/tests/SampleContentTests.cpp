@@ -220,7 +220,7 @@ TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholde
              Vorn::Localization::Parser::Parse(ReadText(file))) {
             ASSERT_TRUE(entry.Id && entry.String);
             EXPECT_FALSE(entry.String->empty()) << *entry.Id;
-            byLocale[locale][*entry.Id] = *entry.String;
+            byLocale[locale][entry.Context.value_or("") + "\x04" + *entry.Id] = *entry.String;
         }
         // msgfmt's notes on header fields the catalogue writer leaves out are shown on failure.
         const fs::path notes = s_Root / (locale + ".msgfmt.txt");
@@ -232,9 +232,10 @@ TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholde
     const auto& pseudo = byLocale[sample_content::kPseudoLocale];
     ASSERT_EQ(english.size(), sample_content::SampleCatalogueKeys().size());
     for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys()) {
-        ASSERT_TRUE(english.count(key.id) && pseudo.count(key.id)) << key.id;
-        EXPECT_EQ(english.at(key.id), key.english);
-        const std::string& text = pseudo.at(key.id);
+        const std::string full = key.context + "\x04" + key.id;
+        ASSERT_TRUE(english.count(full) && pseudo.count(full)) << key.id;
+        EXPECT_EQ(english.at(full), key.english);
+        const std::string& text = pseudo.at(full);
         EXPECT_EQ(text.front(), '[') << key.id;
         EXPECT_EQ(text.back(), ']') << key.id;
         auto placeholders = [&placeholder](const std::string& s) {
@@ -254,6 +255,25 @@ TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
         const std::string check = "xmllint --noout " + Quote(file);
         EXPECT_EQ(std::system(check.c_str()), 0) << check;
     }
+}
+
+// Every text key the entity catalogue names is a catalogue key in context "Reference".
+TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    const std::regex key("IDS_[A-Z0-9_]+");
+    int keys = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), key), end; it != end; ++it, ++keys)
+        EXPECT_TRUE(std::any_of(sample_content::SampleCatalogueKeys().begin(),
+                                sample_content::SampleCatalogueKeys().end(),
+                                [&it](const sample_content::CatalogueKey& declared) {
+                                    return declared.id == it->str() &&
+                                           declared.context == sample_content::kReferenceContext;
+                                }))
+            << it->str();
+    EXPECT_GT(keys, 0);
+    const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
+    EXPECT_NE(english.find("msgctxt \"Reference\"\nmsgid \"IDS_EFFECT_0\"\nmsgstr \"Effect 0\""),
+              std::string::npos);
 }
 
 // Python's json reads the document; every section is there in class order, every switch is

@@ -24,6 +24,8 @@ grep -q '^Modules not present: ' "$work/stdout.txt" || fail "no module list"
 grep -q '^Frames: 5 ' "$work/stdout.txt" || fail "not 5 frames"
 grep -q '^FrameTimings sums' "$work/stdout.txt" || fail "no frame timings"
 grep -q -- '-> applicationDidFinishLaunching()' "$work/stdout.txt" || fail "no launch line"
+# Every global manager comes from the sample folder, none is made from code.
+! grep -q 'Loading manager failed' "$work/stdout.txt" "$work/stderr.txt" || fail "a manager made from code"
 # The screenshot of the last frame, relative to the directory the player started in.
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "no PNG screenshot"

@@ -1,8 +1,9 @@
 // data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
-// with a few hundred game objects each, the built-in resource file with the engine's and the
-// lights' built-in resources, the widget shaders, the warning sign, the default font, the
-// built-in GUI skin and the GUI's and sprites' shaders; a camera, a directional light, lit
-// meshes, a sprite and the game's on-screen overlay in level 0) into APPLICATION_FOLDER/Data.
+// with a few hundred game objects each, every global manager, the built-in resource file with
+// the engine's and the lights' built-in resources, the widget shaders, the warning sign, the
+// default font, the built-in GUI skin and the GUI's and sprites' shaders; a camera, a
+// directional light, lit meshes, a sprite and the game's on-screen overlay in level 0) into
+// APPLICATION_FOLDER/Data.
 #include "DataFolderGUI.h"
 #include "DataFolderLights.h"
 #include "DataFolderScene.h"

@@ -1,5 +1,6 @@
 #include "DataFolderScene.h"
 
+#include "Audio/AudioModule.h"
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Core/BaseObject/GameObject.h"
@@ -17,6 +18,8 @@
 #include "Meshes/MeshesModule.h"
 #include "NavMesh/NavMeshModule.h"
 #include "Persistence/SerializeUtility.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics2D/Physics2DModule.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferFlags.h"
 #include "Shaders/Material.h"
@@ -302,6 +305,12 @@ void AddSampleScene(DataFolderSpec& spec) {
     AddModule(spec, &TexturesModule());
     AddModule(spec, &SpriteRendererModule());
     AddModule(spec, &NavMeshModule()); // the player's navigation layers manager
+    // The player's audio, physics and 2D physics managers, written with the other global
+    // managers so that none is made from code.
+    AddModule(spec, &AudioModule());
+    AddModule(spec, &PhysicsModule());
+    AddModule(spec, &Physics2DModule());
+    spec.writeEveryGlobalManager = true;
     const std::string assembly =
         spec.scriptAssemblies.empty() ? std::string() : spec.buildTagAssembly;
     spec.levelZeroScene = [assembly](const DataFolderSpec::CreateObject& create) {

@@ -10,8 +10,8 @@ namespace data_folder_writer {
 // ground, a cube and a sphere under the sample's diffuse shader, a sprite "SampleSign" of the
 // warning sign's picture and, when the spec has script assemblies, a game object carrying the
 // game's SampleOverlay behaviour (its script asset joins the main data file). The modules their
-// classes need join the writer's boot list, with navigation, so that the main data file holds
-// the default navigation layers manager.
+// classes need join the writer's boot list, with navigation, audio, physics and 2D physics, and
+// the spec writes every global manager, so that the player loads each from the main data file.
 void AddSampleScene(DataFolderSpec& spec);
 
 // The camera's clear colour, 8-bit RGB.

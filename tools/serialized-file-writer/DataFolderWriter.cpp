@@ -18,6 +18,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/TextAsset.h"
 #include "Input/InputManager.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
@@ -33,6 +34,8 @@
 #include "Serialize/TransferFlags.h"
 #include "Time/TimeManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <sys/stat.h>
 
@@ -45,6 +48,8 @@ constexpr int32_t kShaderClassID = 48;
 constexpr int32_t kFerroxManagerPathID = 8;
 constexpr int32_t kBuildTagScriptPathID = 9;
 constexpr int32_t kNavMeshLayersPathID = 10;
+// Further global managers at this path ID plus their context slot.
+constexpr int32_t kFirstOtherManagerPathID = 20;
 
 struct PendingObject {
     int32_t pathID;
@@ -202,11 +207,43 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     if (Object* quality = file.Create(5, QualitySettings::kClassID))
         quality->Reset();
     file.Create(6, TimeManager::kClassID);
-    file.Create(7, ResourceManager::kClassID);
+    if (auto* resources =
+            static_cast<ResourceManager*>(file.Create(7, ResourceManager::kClassID))) {
+        int32_t pathID = kFirstResourcePathID;
+        for (const auto& [path, text] : spec.resourceTexts) {
+            auto* asset = static_cast<TextAsset*>(file.Create(pathID++, TextAsset::kClassID));
+            if (asset == nullptr)
+                continue;
+            const size_t slash = path.rfind('/');
+            asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+            asset->SetScriptDirect(text);
+            std::string key = path;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+            resources->m_Container.emplace(std::move(key), ObjectReference{asset->GetInstanceID()});
+        }
+    }
     // The navigation layers, in their defaults, when the spec boots the navigation classes.
     const int layers = ClassNameToID(GetManagerSlotClassName(kNavMeshLayers));
     if (layers != -1)
         file.Create(kNavMeshLayersPathID, layers);
+    if (!spec.writeEveryGlobalManager)
+        return;
+    // The slots written above (the script manager goes with the scripts) are left alone.
+    constexpr int kWrittenSlots[] = {kPlayerSettings,   kInputManager,    kBuildSettings,
+                                     kGraphicsSettings, kQualitySettings, kTimeManager,
+                                     kResourceManager,  kFerroxManager,   kNavMeshLayers};
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
+        if (std::find(std::begin(kWrittenSlots), std::end(kWrittenSlots), slot) !=
+            std::end(kWrittenSlots))
+            continue;
+        const int classID = ClassNameToID(GetManagerSlotClassName(slot));
+        if (classID == -1)
+            continue;
+        // As the player makes a missing one: its defaults.
+        if (Object* manager = file.Create(kFirstOtherManagerPathID + slot, classID))
+            manager->Reset();
+    }
 }
 
 void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
@@ -328,6 +365,10 @@ std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {
     error.clear();
+    if (spec.resourceTexts.size() > kMaxResourceTexts) {
+        error = "too many text resources";
+        return false;
+    }
     if (IsEngineBooted()) {
         error = "the data folder writer boots its own engine; shut the running one down first";
         return false;

@@ -58,9 +58,17 @@ struct DataFolderSpec {
     // as in any file). Null: none.
     using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
     std::vector<std::function<void(const CreateObject& create)>> builtinScenes;
+    // Text resources (path as scripts load it, e.g. "Conf/localization"; text): written as text
+    // assets into the main data file and listed by the resource manager under their lower-case
+    // paths. At most kMaxResourceTexts.
+    std::vector<std::pair<std::string, std::string>> resourceTexts;
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
+    // Writes every other global manager whose class the booted modules register (tags, audio,
+    // script mapper, delayed calls, physics, 2D physics...), reset to its defaults, so the
+    // player loads each instead of making it from code.
+    bool writeEveryGlobalManager = false;
     // The script manager's assemblies ("m_AssemblyNames"); when empty no script manager is
     // written (the player makes one with no assemblies).
     std::vector<std::string> scriptAssemblies;
@@ -78,6 +86,10 @@ struct DataFolderSpec {
 
 // The built-in resource file's path while it is written (its objects' instance IDs map to it).
 inline constexpr const char* kBuiltinResourceFileName = "library/ondra default resources";
+
+// The text resources' path IDs in the main data file: kFirstResourcePathID onwards.
+inline constexpr int32_t kFirstResourcePathID = 900000;
+inline constexpr size_t kMaxResourceTexts = 10000;
 
 // The first path ID a level-zero scene may use.
 inline constexpr int32_t kSceneFirstPathID = 1000000;

@@ -1,0 +1,557 @@
+#include "SampleContent.h"
+
+#include "DataFolderGUI.h"
+#include "DataFolderLights.h"
+#include "DataFolderScene.h"
+#include "DataFolderTextures.h"
+#include "DataFolderWriter.h"
+#include "SampleReference.h"
+#include "WebStreamWriter.h"
+
+#include "Foundation/Logging/RuntimeConfig.h"
+#include "Localization/LocalizationConfig.h"
+#include "Localization/PortableObject.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace sample_content {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The asset map names only what the writer made; attribute values are plain names and
+// hexadecimal hashes, so nothing needs escaping.
+std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
+    std::string map = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
+    map += std::string("  <Pack name=\"") + kLocalizationPackName + "\" hash=\"" + packHash +
+           "\" size=\"" + std::to_string(packSize) + "\">\n";
+    map += std::string("    <Bundle name=\"") + kLocalizationPackName + "\">\n";
+    map += std::string("      <Folder name=\"") + kLocalizationFolder + "\">\n";
+    for (const char* locale : {"en", kPseudoLocale})
+        map += std::string("        <Text name=\"") + locale + "\" ext=\".txt\" />\n";
+    map += "      </Folder>\n    </Bundle>\n  </Pack>\n</AssetsMap>\n";
+    return map;
+}
+
+// client.conf from declarations: sections in document order, members in class order. Every
+// switch is written (a missing one would count as ON): maintenance and every outside service
+// OFF; identifiers are placeholders, addresses 127.0.0.1 or ".invalid" names.
+struct ConfMember {
+    const char* name;
+    enum Kind { kString, kNumber, kStrings, kObject } kind;
+    std::string value;               // kString, kNumber (verbatim)
+    std::vector<ConfMember> members; // kObject
+};
+
+ConfMember Text(const char* name, std::string value) {
+    return {name, ConfMember::kString, std::move(value), {}};
+}
+ConfMember Number(const char* name, std::string value) {
+    return {name, ConfMember::kNumber, std::move(value), {}};
+}
+ConfMember Object(const char* name, std::vector<ConfMember> members) {
+    return {name, ConfMember::kObject, std::string(), std::move(members)};
+}
+ConfMember EmptyList(const char* name) {
+    return {name, ConfMember::kStrings, std::string(), {}};
+}
+ConfMember Off(const char* name) {
+    return Text(name, "OFF");
+}
+ConfMember Placeholder(const char* name) {
+    return Text(name, "sample-placeholder");
+}
+
+ConfMember ClientCfgDeclaration() {
+    std::vector<ConfMember> moPub = {
+        Off("Switch"), Placeholder("AdColonyMoPubZoneId"), Placeholder("MoPubITunesAppId"),
+        Placeholder("MoPubAdUnitTablets"), Placeholder("MoPubAdUnitPhones")};
+    static const std::vector<std::string> testUnits = [] {
+        std::vector<std::string> names;
+        for (const char* network :
+             {"Marketplace", "AdColony", "Flurry", "PlayHaven", "FAN", "IAds"})
+            for (const char* device : {"Tablets", "Phones"})
+                names.push_back(std::string("MoPubTest") + network + "AdUnit" + device);
+        return names;
+    }();
+    for (const std::string& name : testUnits)
+        moPub.push_back(Placeholder(name.c_str()));
+    for (const char* name : {"MoPubSessionNumber", "MoPubNumMinutesBeforeNextAd",
+                             "MoPubNumMinutesBeforeFirstAd", "MoPubAmountPerDay"})
+        moPub.push_back(Number(name, "0"));
+    moPub.push_back(Off("MoPubAvailableForNonSpendersOnly"));
+    return Object(
+        "",
+        {Object("Status", {Off("Maintenance"), Text("MaintenanceMessage", "IDS_MAINTENANCE"),
+                           EmptyList("ObsoleteTags"), EmptyList("DeprecatedTags"),
+                           Text("ForcedUpdateUrl", "https://update.invalid/")}),
+         Object("Network",
+                {Object("VornOnEnvironment",
+                        {Text("GameId", "sample"), Text("MainCgsId", "sample"),
+                         Text("EdgeUri", "http://127.0.0.1:8080"), Text("StoreId", "APP_STORE")}),
+                 Number("VornOnTimeout", "30.0"), Off("BackgroundDLC")}),
+         Object("Analytics",
+                {Off("Switch"), Text("region", "Unknown"), Placeholder("AccountId"),
+                 Placeholder("IdentityPoolId"), Placeholder("UnauthRoleArn"),
+                 Placeholder("AuthRoleArn"), Placeholder("StreamName"), Text("AppName", "sample"),
+                 Text("EnvName", "sample"), Text("GeolocationURL", "http://127.0.0.1:8080/geo")}),
+         Object("Kontagent", {Off("Switch"), Placeholder("KontagentId")}),
+         Object("Playhaven",
+                {Off("Switch"), Placeholder("PlayHavenAppToke"), Placeholder("PlayHavenSecretCode"),
+                 Number("PlayHavenMaxMissionCompletedCount", "0")}),
+         Object("Nanigans", {Off("Switch"), Placeholder("NanigansId"), Placeholder("IapPrefix")}),
+         Object("Helpshift",
+                {Off("Switch"), Placeholder("HelpShiftApiKey"),
+                 Text("HelpShiftDomainName", "support.invalid"), Placeholder("HelpShiftAppId")}),
+         Object("FlurryAds",
+                {Off("Switch"), Placeholder("FlurryAdsApiKey"), Placeholder("FlurryAdsAdSpaceName"),
+                 Number("FlurryAdsRewardAmount", "0")}),
+         Object("AdColony",
+                {Off("Switch"), Placeholder("AdColonyAppId"), Placeholder("AdColonyZoneId")}),
+         Object("MoPub", std::move(moPub)),
+         Object("Adx", {Off("Switch"), Text("AdXURLScheme", "tarnwick-sample"),
+                        Placeholder("AdXClientId"), Placeholder("AdXAppleId")}),
+         Object("VornAdjust", {Off("Switch"), Placeholder("VornAdjustAppToken"),
+                               Placeholder("VornAdjustIapEventToken"),
+                               Placeholder("VornAdjustTutorialEventToken"),
+                               Text("VornAdjustIsSandboxSwitch", "ON")})});
+}
+
+// The declared values are plain ASCII without quotes or backslashes.
+void AppendJson(const ConfMember& member, int depth, std::string& out) {
+    const std::string indent(static_cast<size_t>(2 * depth), ' ');
+    switch (member.kind) {
+    case ConfMember::kString:
+        out += "\"" + member.value + "\"";
+        break;
+    case ConfMember::kNumber:
+        out += member.value;
+        break;
+    case ConfMember::kStrings:
+        out += "[]";
+        break;
+    case ConfMember::kObject:
+        out += "{\n";
+        for (size_t i = 0; i < member.members.size(); ++i) {
+            out += indent + "  \"" + member.members[i].name + "\": ";
+            AppendJson(member.members[i], depth + 1, out);
+            out += i + 1 < member.members.size() ? ",\n" : "\n";
+        }
+        out += indent + "}";
+        break;
+    }
+}
+
+} // namespace
+
+// The client map: the set that downloads the localization as a whole; its pack entry only
+// refers to the content map's declaration.
+std::string ClientAssetsMapText() {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n  <Set name=\"") +
+           kLocalizationSet + "\">\n    <Pack name=\"" + kLocalizationPackName +
+           "\" />\n  </Set>\n</AssetsMap>\n";
+}
+
+// The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
+// and rules "expression;replacement" that let a letter match its look-alikes.
+std::string ProfanityWordsText() {
+    return "sampleword;s?\nplaceholderword;\n";
+}
+
+std::string ProfanityRulesText() {
+    return "a;[a4@]\no;[o0]\n";
+}
+
+// Every member written (a member left out would read as zero): the console handler on, no log
+// file, no engine-log capture, no per-logger settings.
+std::string LoggingConfigText() {
+    Vorn::Diagnostics::RuntimeConfig config;
+    config.SetDebugLogHandlerEnabled(true);
+    config.SetFileHandlerEnabled(false);
+    config.SetCaptureOndraLog(false);
+    return config.Save();
+}
+
+namespace {
+
+// Catalogues from the pack first, then the built-in ones.
+std::string LocalizationConfigText() {
+    using Vorn::Localization::Config::PoLocation;
+    using Vorn::Localization::Config::ResourceSource;
+    Vorn::Localization::Config::RuntimeConfig config;
+    config.Locations = {PoLocation{ResourceSource::AssetBundles, kLocalizationFolder},
+                        PoLocation{ResourceSource::Resources, kLocalizationFolder}};
+    return config.Save();
+}
+
+bool WriteDataFolder(const fs::path& output,
+                     std::vector<std::pair<std::string, std::string>> resources,
+                     std::string& error) {
+    data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    spec.resourceTexts = std::move(resources);
+    data_folder_writer::AddBuiltinLightObjects(spec);
+    data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinTextureObjects(spec);
+    data_folder_writer::AddBuiltinGUIObjects(spec);
+    data_folder_writer::AddSampleScene(spec);
+    return data_folder_writer::WriteDataFolder(output.string(), spec, error);
+}
+
+} // namespace
+
+namespace {
+
+// The text keys the entity catalogue names ("IDS_..."), in context "Reference", sorted; the
+// English text is the key without its prefix ("IDS_EFFECT_0": "Effect 0").
+std::vector<CatalogueKey> ReferenceCatalogueKeys() {
+    const std::string xml = ReferenceXmlText();
+    std::set<std::string> ids;
+    for (size_t at = xml.find("IDS_"); at != std::string::npos; at = xml.find("IDS_", at + 1)) {
+        size_t end = at + 4;
+        while (end < xml.size() && ((xml[end] >= 'A' && xml[end] <= 'Z') ||
+                                    (xml[end] >= '0' && xml[end] <= '9') || xml[end] == '_'))
+            ++end;
+        if (end > at + 4)
+            ids.insert(xml.substr(at, end - at));
+    }
+    std::vector<CatalogueKey> keys;
+    for (const std::string& id : ids) {
+        std::string english = id.substr(4);
+        for (size_t i = 0; i < english.size(); ++i)
+            if (english[i] == '_')
+                english[i] = ' ';
+            else if (i > 0 && english[i] >= 'A' && english[i] <= 'Z')
+                english[i] = static_cast<char>(english[i] - 'A' + 'a');
+        keys.push_back({kReferenceContext, id, english});
+    }
+    return keys;
+}
+
+std::vector<CatalogueKey> DeclaredCatalogueKeys() {
+    // The keys the start-up, home and faction screens name and client.conf's maintenance text;
+    // screen issues add theirs here.
+    return {
+        {"", "IDS_AMOUNT", "x{0}"},
+        {"", "IDS_CLASS", "Class"},
+        {"", "IDS_COMPLETE", "Complete"},
+        {"", "IDS_CROSS", "Close"},
+        {"", "IDS_FEATURE_LOCKED", "Locked"},
+        {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
+        {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},
+        {"", "IDS_GO_TO", "Go to"},
+        {"", "IDS_HIGHEST_TIER", "Highest tier"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOADING", "Please wait"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOW_LEVEL", "Reach a higher level to join"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NEED_MEMBERS_IN_ALLIANCE",
+         "Recruit members to take part"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NOT_IN_ALLIANCE", "Find an alliance"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_ACTIVE", "No war right now"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_SCHEDULED_LEADER", "Schedule a war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_SCHEDULED_MEMBER",
+         "Your leader schedules the next war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_WAR_ACTIVE", "The war is on"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_LOADING", "Loading"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_LOW_LEVEL", "Alliances"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NEED_MEMBERS_IN_ALLIANCE", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NOT_IN_ALLIANCE", "Alliances"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_ACTIVE", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_SCHEDULED_LEADER", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_SCHEDULED_MEMBER", "Alliance war"},
+        {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_WAR_ACTIVE", "Alliance war"},
+        {"", "IDS_HR", "h"},
+        {"", "IDS_LOYALTY", "Loyalty"},
+        {"", "IDS_MAINTENANCE", "The game is under maintenance. Please come back later."},
+        {"", "IDS_MAINBARTITLE_HOME", "Home"},
+        {"", "IDS_NONE", "None"},
+        {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
+        {"", "IDS_SLASH", "{0}/{1}"},
+        {"", "IDS_STAGE", "Stage {0}"},
+        {"", "IDS_TIME_LEFT", "Time left: {0}"},
+        {"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT",
+         "{0} is not yet available. Complete missions in {1} to unlock it."},
+        {"", "IDS_X_IS_YOUR_HANDLER", "{0} is your handler"},
+    };
+}
+
+} // namespace
+
+const std::vector<CatalogueKey>& SampleCatalogueKeys() {
+    static const std::vector<CatalogueKey> keys = [] {
+        std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
+        for (CatalogueKey& key : ReferenceCatalogueKeys())
+            all.push_back(std::move(key));
+        return all;
+    }();
+    return keys;
+}
+
+std::string ClientConfText() {
+    std::string text;
+    AppendJson(ClientCfgDeclaration(), 0, text);
+    return text + "\n";
+}
+
+std::string PseudoText(const std::string& english) {
+    return "[" + english + "]";
+}
+
+std::string CatalogueText(const std::string& locale) {
+    const bool pseudo = locale == kPseudoLocale;
+    Vorn::Localization::PortableObjectWriter writer;
+    for (const CatalogueKey& key : SampleCatalogueKeys()) {
+        Vorn::Localization::Entry entry;
+        if (!key.context.empty())
+            entry.Context = key.context;
+        entry.Id = key.id;
+        entry.String = pseudo ? PseudoText(key.english) : key.english;
+        writer.Write(entry);
+    }
+    return writer.Text();
+}
+
+std::string Sha256Hex(const std::vector<uint8_t>& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return std::string();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+bool BuildManifest(const std::string& folder, std::string& manifest, std::string& error) {
+    std::error_code code;
+    std::vector<std::string> paths;
+    for (fs::recursive_directory_iterator it(folder, code), end; !code && it != end;
+         it.increment(code))
+        if (it->is_regular_file()) {
+            std::string relative = fs::relative(it->path(), folder).generic_string();
+            if (relative != "manifest.txt")
+                paths.push_back(std::move(relative));
+        }
+    if (code) {
+        error = "cannot list " + folder + ": " + code.message();
+        return false;
+    }
+    std::sort(paths.begin(), paths.end());
+    manifest.clear();
+    for (const std::string& path : paths) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFile(fs::path(folder) / path, bytes)) {
+            error = "cannot read " + path;
+            return false;
+        }
+        // Tab-separated: file names may hold spaces ("ondra default resources").
+        manifest += path + "\t" + std::to_string(bytes.size()) + "\t" + Sha256Hex(bytes) + "\n";
+    }
+    return true;
+}
+
+std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
+                                       const std::string& clientConf) {
+    std::vector<DamagedCopy> copies;
+    // The pack cut in the middle of its data: the header promises more than there is.
+    copies.push_back({"localization_pack-truncated", pack.substr(0, pack.size() / 2),
+                      "the localization pack cut to half its size"});
+    // The map's hash of the pack with its last digit changed; the size is right.
+    std::string wrongHash = packHash;
+    if (wrongHash.empty())
+        return {};
+    wrongHash.back() = wrongHash.back() == '0' ? '1' : '0';
+    copies.push_back({"contentAssetsMap-wrong-hash.xml", ContentAssetsMap(wrongHash, pack.size()),
+                      "the content map with a hash that is not the pack's"});
+    // A folder that climbs out of the pack.
+    std::string climbing = ContentAssetsMap(packHash, pack.size());
+    const std::string folder = std::string("<Folder name=\"") + kLocalizationFolder + "\">";
+    const size_t at = climbing.find(folder);
+    if (at == std::string::npos)
+        return {};
+    climbing.replace(at, folder.size(), "<Folder name=\"../Localization\">");
+    copies.push_back({"contentAssetsMap-dotdot.xml", climbing,
+                      "the content map with a folder named \"../Localization\""});
+    // client.conf without its Status section: maintenance would count as ON.
+    const size_t status = clientConf.find("  \"Status\": {");
+    const size_t network = clientConf.find("  \"Network\": {");
+    if (status == std::string::npos || network == std::string::npos || network < status)
+        return {};
+    copies.push_back({"client-no-status.conf",
+                      clientConf.substr(0, status) + clientConf.substr(network),
+                      "client.conf without the Status section"});
+    // The pseudo-locale with every placeholder shifted by one: "{0}" becomes "{1}".
+    Vorn::Localization::PortableObjectWriter writer;
+    for (const CatalogueKey& key : SampleCatalogueKeys()) {
+        std::string text = PseudoText(key.english);
+        for (size_t open = text.find('{'); open != std::string::npos;
+             open = text.find('{', open + 1))
+            if (open + 2 < text.size() && text[open + 1] >= '0' && text[open + 1] < '9' &&
+                text[open + 2] == '}')
+                ++text[open + 1];
+        Vorn::Localization::Entry entry;
+        entry.Id = key.id;
+        entry.String = text;
+        writer.Write(entry);
+    }
+    copies.push_back({std::string(kPseudoLocale) + "-unfitting-placeholders.txt", writer.Text(),
+                      "the pseudo-locale catalogue with every placeholder shifted by one"});
+    const std::string reference = ReferenceXmlText();
+    const std::vector<uint8_t> truncated = TruncatedReferenceContainer(reference);
+    copies.push_back({"reference-truncated.lzh", std::string(truncated.begin(), truncated.end()),
+                      "the entity catalogue's container cut to half its size"});
+    copies.push_back(
+        {"reference-unknown-refclass.xml", UnknownRefClassXml(reference),
+         std::string("the entity catalogue with a record of class ") + kUnknownRefClass});
+    std::string index;
+    for (const DamagedCopy& copy : copies)
+        index += copy.name + "\t" + copy.damage + "\n";
+    copies.push_back({"damage.txt", index, "what each damaged copy is"});
+    return copies;
+}
+
+bool IsPlainRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/')
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (const char c : part)
+            if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool WriteSampleContent(const std::string& output, std::string& error,
+                        const SampleContentOptions& options) {
+    error.clear();
+    const fs::path root(output);
+    std::error_code code;
+    fs::create_directories(root, code);
+    if (!fs::is_directory(root)) {
+        error = "cannot create " + output;
+        return false;
+    }
+    // Every file goes under the output folder by a plain relative name.
+    auto write = [&root, &error](const std::string& name, const std::string& text) {
+        if (!IsPlainRelativeName(name)) {
+            error = "not a plain relative name: " + name;
+            return false;
+        }
+        return WriteFile(root / name, text, error);
+    };
+
+    std::vector<std::pair<std::string, std::string>> resources;
+    std::vector<webstream_writer::StreamFile> packFiles;
+    for (const std::string& locale : {std::string("en"), std::string(kPseudoLocale)}) {
+        const std::string text = CatalogueText(locale);
+        const std::string name = std::string(kLocalizationFolder) + "/" + locale;
+        if (!write("resources/" + name + ".txt", text))
+            return false;
+        packFiles.push_back({name + ".txt", Bytes(text)});
+        resources.emplace_back(name, text);
+    }
+    // The untagged build's tag, and the profanity filter's data.
+    resources.emplace_back("local_build_tag", std::string(kLocalBuildTag) + "\n");
+    resources.emplace_back("profanity.en", ProfanityWordsText());
+    resources.emplace_back("profanityRules.en", ProfanityRulesText());
+    // The entity catalogue: the document as the built-in resource, its container served.
+    const std::string reference = ReferenceXmlText();
+    const std::vector<uint8_t> container = ReferenceContainer(reference);
+    if (!write("resources/reference.xml", reference) ||
+        !write("served/reference.lzh", std::string(container.begin(), container.end())))
+        return false;
+    resources.emplace_back("reference", reference);
+    const std::string logging = LoggingConfigText();
+    if (!write("resources/Conf/logging.xml", logging))
+        return false;
+    resources.emplace_back("Conf/logging", logging);
+    const std::string localization = LocalizationConfigText();
+    if (!write("resources/Conf/localization.xml", localization))
+        return false;
+    resources.emplace_back("Conf/localization", localization);
+
+    webstream_writer::WrittenStream pack;
+    if (!webstream_writer::WriteStream(packFiles, webstream_writer::StreamOptions(), pack) ||
+        pack.crc == 0) {
+        error = "cannot build the localization pack";
+        return false;
+    }
+    // Served under its hashed name: the pack's name, "_" and its content hash.
+    const std::string hash = Sha256Hex(pack.bytes);
+    const std::string map = ContentAssetsMap(hash, pack.bytes.size());
+    if (!write("served/" + std::string(kLocalizationPackName) + "_" + hash,
+               std::string(pack.bytes.begin(), pack.bytes.end())) ||
+        !write("served/contentAssetsMap.xml", map))
+        return false;
+    if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))
+        return false;
+    // The offline start reads the content map from the built-in text resource.
+    resources.emplace_back("contentAssetsMap", map);
+
+    if (!WriteDataFolder(root, resources, error))
+        return false;
+    // Read offline from the working folder; served for the online start.
+    const std::string clientConf = ClientConfText();
+    if (!write("Data/Assets/Configs/Resources/client.conf", clientConf) ||
+        !write("served/client.conf", clientConf))
+        return false;
+    if (options.damagedCopies) {
+        const std::vector<DamagedCopy> copies =
+            DamagedCopies(std::string(pack.bytes.begin(), pack.bytes.end()), hash, clientConf);
+        if (copies.empty()) {
+            error = "cannot make the damaged copies";
+            return false;
+        }
+        for (const DamagedCopy& copy : copies)
+            if (!write(std::string(kDamagedFolder) + "/" + copy.name, copy.bytes))
+                return false;
+    }
+
+    std::string manifest;
+    if (!BuildManifest(output, manifest, error))
+        return false;
+    return write("manifest.txt", manifest);
+}
+
+} // namespace sample_content

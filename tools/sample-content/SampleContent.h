@@ -1,0 +1,114 @@
+#pragma once
+// The sample content, written from declarations by the project's own writers: the player's
+// data folder (the data-folder writer's sample: the lit scene, every global manager), the
+// client configuration, the localization catalogues ("en" and the bracketing pseudo-locale
+// "qps"), the localization configuration, the localization pack (a stored web stream of the
+// catalogues), the content asset map declaring that pack with its size and hash, and a
+// manifest of every file.
+//
+// Layout under the output folder:
+//   Data/...                                   the player's working folder; its main data
+//                                              file holds the text resources "reference",
+//                                              "contentAssetsMap",
+//                                              "Conf/logging", "Conf/localization" and
+//                                              "Localization/<locale>", "local_build_tag",
+//                                              "profanity.en" and "profanityRules.en"
+//   resources/reference.xml                    the entity catalogue (document of tables)
+//   served/reference.lzh                       the same in its LZ4 block container
+//   resources/Conf/logging.xml                 the "Conf/logging" text resource
+//   Data/Assets/Configs/Resources/client.conf  the offline client configuration
+//   served/client.conf                         the same document, served
+//   resources/Conf/localization.xml            the "Conf/localization" text resource
+//   resources/Localization/<locale>.txt        the built-in catalogues
+//   served/localization_pack                   the pack the content map declares
+//   served/clientAssetsMap.xml                 the client asset map (the localization set)
+//   served/contentAssetsMap.xml                the content asset map
+//   damaged/...                                on request: damaged copies for readers' tests
+//   manifest.txt                               path, size, sha256 per file (tab-separated),
+//                                              sorted by path
+//
+// Boots its own engine for the data folder: call it while no engine is running.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// One catalogue key with its English text; "{0}", "{1}"... are placeholders every locale keeps.
+struct CatalogueKey {
+    std::string context; // empty: none
+    std::string id;
+    std::string english;
+};
+
+// The context of the entity catalogue's texts.
+inline constexpr const char* kReferenceContext = "Reference";
+
+// The keys the sample's catalogues hold, in catalogue order: the screens' keys, then every text
+// key the entity catalogue names, in context kReferenceContext.
+const std::vector<CatalogueKey>& SampleCatalogueKeys();
+
+// The pseudo-locale's text of an English text: bracketed, placeholders untouched.
+std::string PseudoText(const std::string& english);
+
+inline constexpr const char* kPseudoLocale = "qps";
+inline constexpr const char* kLocalizationPackName = "localization_pack";
+inline constexpr const char* kLocalizationFolder = "Localization";
+inline constexpr const char* kLocalizationSet = "localization";
+
+// The client asset map: the set kLocalizationSet naming the localization pack.
+std::string ClientAssetsMapText();
+
+// The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
+std::string CatalogueText(const std::string& locale);
+
+// The text resource "local_build_tag" holds this tag (and a line feed).
+inline constexpr const char* kLocalBuildTag = "sample-local";
+// The profanity filter's resources "profanity.en" ("word;suffix" lines) and
+// "profanityRules.en" ("expression;replacement" lines): sample words only.
+std::string ProfanityWordsText();
+std::string ProfanityRulesText();
+
+// The "Conf/logging" document: console handler on, no log file, no capture.
+std::string LoggingConfigText();
+
+// client.conf: every section and every switch (maintenance and services OFF), placeholder
+// identifiers, addresses on 127.0.0.1 or ".invalid" names.
+std::string ClientConfText();
+
+// Lower-case hexadecimal SHA-256 of the bytes.
+std::string Sha256Hex(const std::vector<uint8_t>& bytes);
+
+// "path<TAB>size<TAB>sha256" lines of every file under the folder (manifest.txt left out), sorted
+// by path, paths relative to the folder with '/' separators.
+bool BuildManifest(const std::string& folder, std::string& manifest, std::string& error);
+
+// A name made of '/'-separated parts, none empty, "." or "..", without backslashes or control
+// characters, not starting or ending with '/'.
+bool IsPlainRelativeName(const std::string& name);
+
+// Damaged copies for the readers' tests, written under OUTPUT/damaged/ on request, with
+// "damage.txt" listing each (name, tab, what is damaged).
+inline constexpr const char* kDamagedFolder = "damaged";
+struct DamagedCopy {
+    std::string name;
+    std::string bytes;
+    std::string damage;
+};
+// From the pack's bytes, its hash and client.conf: the truncated pack, the content map with a
+// wrong hash, the content map with a "../" folder, client.conf without "Status", the
+// pseudo-locale with unfitting placeholders, and "damage.txt". Empty when an input lacks what
+// a damage needs.
+std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
+                                       const std::string& clientConf);
+
+struct SampleContentOptions {
+    bool damagedCopies = false;
+};
+
+// Writes everything above into `output` (created when missing). False with an error text.
+bool WriteSampleContent(const std::string& output, std::string& error,
+                        const SampleContentOptions& options = SampleContentOptions());
+
+} // namespace sample_content

@@ -1,0 +1,23 @@
+#pragma once
+// The sample's entity catalogue: a few linked entities of every family (the game `GameRef`
+// "default" among them) as the XML document of tables ("reference", the text resource) and as
+// its LZ4 block container ("reference.lzh", served).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// Records over all the family tables: three per table, every id they name exists.
+inline constexpr size_t kReferenceRecords = 99;
+
+std::string ReferenceXmlText();
+// The damaged forms for the readers' tests: the container cut to half its size, and the
+// document with the first record's class renamed to kUnknownRefClass.
+inline constexpr const char* kUnknownRefClass = "SampleUnknownRef";
+std::vector<uint8_t> TruncatedReferenceContainer(const std::string& xml);
+std::string UnknownRefClassXml(const std::string& xml);
+std::vector<uint8_t> ReferenceContainer(const std::string& xml);
+
+} // namespace sample_content

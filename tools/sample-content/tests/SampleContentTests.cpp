@@ -1,0 +1,480 @@
+// The sample content read back: two runs agree byte for byte, the manifest matches the files,
+// the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
+// landed readers, and the content map's pack is the served file with its size and hash.
+#include "SampleContent.h"
+#include "SampleReference.h"
+
+#include "Core/BaseObject/Object.h"
+#include "Core/Modules/EngineModule.h"
+#include "DLC/AssetsMap.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/TextAsset.h"
+#include "Foundation/Logging/RuntimeConfig.h"
+#include "Localization/LocalizationConfig.h"
+#include "Localization/PortableObject.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/SerializedFile.h"
+#include "Player/PlayerModule.h"
+#include "Player/ResourceManager.h"
+#include "WebStreams/WebStreamHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quote(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+class SampleContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-content-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        std::string error;
+        s_FirstWritten = sample_content::WriteSampleContent((s_Root / "a").string(), error);
+        s_FirstError = error;
+        s_SecondWritten = sample_content::WriteSampleContent((s_Root / "b").string(), error);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_Root); }
+
+    void SetUp() override { ASSERT_TRUE(s_FirstWritten) << s_FirstError; }
+
+    static fs::path Out() { return s_Root / "a"; }
+
+    static inline fs::path s_Root;
+    static inline bool s_FirstWritten = false;
+    static inline bool s_SecondWritten = false;
+    static inline std::string s_FirstError;
+};
+
+TEST_F(SampleContentTest, TwoRunsGiveTheSameManifest) {
+    ASSERT_TRUE(s_SecondWritten);
+    const std::string first = ReadText(Out() / "manifest.txt");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, ReadText(s_Root / "b" / "manifest.txt"));
+}
+
+TEST_F(SampleContentTest, ManifestListsEveryFileWithItsSizeAndHash) {
+    std::istringstream lines(ReadText(Out() / "manifest.txt"));
+    std::set<std::string> listed;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find('\t'), second = line.rfind('\t');
+        ASSERT_NE(first, second) << line;
+        const std::string path = line.substr(0, first);
+        const uintmax_t size = std::stoull(line.substr(first + 1, second - first - 1));
+        const std::string hash = line.substr(second + 1);
+        listed.insert(path);
+        const fs::path file = Out() / path;
+        ASSERT_TRUE(fs::is_regular_file(file)) << path;
+        EXPECT_EQ(fs::file_size(file), size) << path;
+        const std::string text = ReadText(file);
+        EXPECT_EQ(sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())), hash)
+            << path;
+    }
+    for (const char* expected : {"Data/mainData", "Data/level0", "Data/sharedassets0.assets",
+                                 "Data/sharedassets1.assets", "Data/ondra default resources",
+                                 "resources/Conf/localization.xml", "resources/Conf/logging.xml",
+                                 "resources/Localization/en.txt", "resources/Localization/qps.txt",
+                                 "served/contentAssetsMap.xml", "served/clientAssetsMap.xml",
+                                 "served/client.conf", "Data/Assets/Configs/Resources/client.conf"})
+        EXPECT_TRUE(listed.count(expected)) << expected;
+    EXPECT_FALSE(listed.count("manifest.txt"));
+}
+
+// The player finds every global manager in the main data file instead of making one from code
+// (and logging it): the settings, input, build, graphics, quality, time, resources, script and
+// navigation managers, and the tag, audio, script mapper, delayed-call, physics and 2D physics
+// managers.
+TEST_F(SampleContentTest, MainDataHoldsEveryGlobalManager) {
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromPath((Out() / "Data" / "mainData").string(), ResourceImageGroup(),
+                                  7168, 2, 0, 0));
+    std::set<int> classes;
+    for (const ObjectEntry& entry : file.GetObjects())
+        classes.insert(entry.classID);
+    for (const int classID : {11, 19, 55, 78, 94, 98})
+        EXPECT_TRUE(classes.count(classID)) << "class " << classID;
+}
+
+// The text resources load the way scripts ask for them: the resource manager of the main data
+// file finds each lower-case path, and the text asset holds the file's text.
+TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
+    const std::string data = (Out() / "Data").string();
+    const std::string mainData = (Out() / "Data" / "mainData").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    GetPersistentManager()->AddAllowedRoot(data);
+    const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"contentAssetsMap", map},
+        {"reference", sample_content::ReferenceXmlText()},
+        {"local_build_tag", std::string(sample_content::kLocalBuildTag) + "\n"},
+        {"profanity.en", sample_content::ProfanityWordsText()},
+        {"profanityRules.en", sample_content::ProfanityRulesText()},
+        {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
+        {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
+        {"Localization/en", sample_content::CatalogueText("en")},
+        {"Localization/qps", sample_content::CatalogueText(sample_content::kPseudoLocale)}};
+    auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
+        GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->m_Container.size(), expected.size());
+    for (const auto& entry : expected) {
+        const ResourceManager::Range range = resources->GetPathRange(entry.first);
+        ASSERT_NE(range.first, range.second) << entry.first;
+        auto* asset = dynamic_cast<TextAsset*>(
+            GetPersistentManager()->ReadObject(range.first->second.instanceID));
+        ASSERT_NE(asset, nullptr) << entry.first;
+        EXPECT_EQ(asset->GetScript(), entry.second) << entry.first;
+        const size_t slash = entry.first.rfind('/');
+        EXPECT_EQ(std::string(asset->GetName()),
+                  slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
+    }
+    ShutdownEngine();
+}
+
+TEST(SampleContentNames, OnlyPlainRelativeNamesAreWritten) {
+    const std::pair<const char*, bool> cases[] = {
+        {"served/client.conf", true},
+        {"Data/ondra default resources", true},
+        {"a", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"served/", false},
+        {"../served", false},
+        {"served/../../x", false},
+        {"served/./x", false},
+        {"served//x", false},
+        {"served\\..\\x", false},
+        {"served/x\n", false},
+        {"..", false},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(sample_content::IsPlainRelativeName(name), plain) << name;
+}
+
+// The served container and the resource hold the same catalogue (read back by the model in
+// tarnwick_sample_reference_tests).
+TEST_F(SampleContentTest, ReferenceIsServedAsItsContainer) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    EXPECT_EQ(xml, sample_content::ReferenceXmlText());
+    const std::vector<uint8_t> container = sample_content::ReferenceContainer(xml);
+    EXPECT_EQ(ReadText(Out() / "served" / "reference.lzh"),
+              std::string(container.begin(), container.end()));
+    EXPECT_LT(container.size(), xml.size());
+}
+
+// Every line of the profanity resources has the two fields the filter reads, and each rule's
+// expression and each word with its suffix are valid regular expressions.
+TEST_F(SampleContentTest, ProfanityResourcesHaveTwoFieldsPerLine) {
+    for (const std::string& text :
+         {sample_content::ProfanityWordsText(), sample_content::ProfanityRulesText()}) {
+        std::istringstream lines(text);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            const size_t semicolon = line.find(';');
+            ASSERT_NE(semicolon, std::string::npos) << line;
+            EXPECT_FALSE(line.substr(0, semicolon).empty()) << line;
+            EXPECT_NO_THROW(std::regex(line.substr(0, semicolon))) << line;
+            ++count;
+        }
+        EXPECT_GT(count, 0);
+    }
+}
+
+TEST_F(SampleContentTest, Sha256MatchesKnownDigests) {
+    EXPECT_EQ(sample_content::Sha256Hex({}),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sample_content::Sha256Hex({'a', 'b', 'c'}),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST_F(SampleContentTest, CataloguesHoldEveryKeyInBothLocalesWithTheirPlaceholders) {
+    const std::regex placeholder(R"(\{[0-9]+\})");
+    std::map<std::string, std::map<std::string, std::string>> byLocale;
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)}) {
+        const fs::path file = Out() / "resources" / "Localization" / (locale + ".txt");
+        EXPECT_EQ(ReadText(file), sample_content::CatalogueText(locale));
+        for (const Vorn::Localization::Entry& entry :
+             Vorn::Localization::Parser::Parse(ReadText(file))) {
+            ASSERT_TRUE(entry.Id && entry.String);
+            EXPECT_FALSE(entry.String->empty()) << *entry.Id;
+            byLocale[locale][entry.Context.value_or("") + "\x04" + *entry.Id] = *entry.String;
+        }
+        // msgfmt's notes on header fields the catalogue writer leaves out are shown on failure.
+        const fs::path notes = s_Root / (locale + ".msgfmt.txt");
+        const std::string check =
+            "msgfmt --check -o /dev/null " + Quote(file) + " 2>" + Quote(notes);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check << "\n" << ReadText(notes);
+    }
+    const auto& english = byLocale["en"];
+    const auto& pseudo = byLocale[sample_content::kPseudoLocale];
+    ASSERT_EQ(english.size(), sample_content::SampleCatalogueKeys().size());
+    for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys()) {
+        const std::string full = key.context + "\x04" + key.id;
+        ASSERT_TRUE(english.count(full) && pseudo.count(full)) << key.id;
+        EXPECT_EQ(english.at(full), key.english);
+        const std::string& text = pseudo.at(full);
+        EXPECT_EQ(text.front(), '[') << key.id;
+        EXPECT_EQ(text.back(), ']') << key.id;
+        auto placeholders = [&placeholder](const std::string& s) {
+            std::multiset<std::string> found;
+            for (std::sregex_iterator it(s.begin(), s.end(), placeholder), end; it != end; ++it)
+                found.insert(it->str());
+            return found;
+        };
+        EXPECT_EQ(placeholders(text), placeholders(key.english)) << key.id;
+    }
+}
+
+TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
+    for (const fs::path& file : {Out() / "served" / "contentAssetsMap.xml",
+                                 Out() / "resources" / "Conf" / "localization.xml",
+                                 Out() / "resources" / "Conf" / "logging.xml"}) {
+        const std::string check = "xmllint --noout " + Quote(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    }
+}
+
+// Every text key the entity catalogue names is a catalogue key in context "Reference".
+TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    const std::regex key("IDS_[A-Z0-9_]+");
+    int keys = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), key), end; it != end; ++it, ++keys)
+        EXPECT_TRUE(std::any_of(sample_content::SampleCatalogueKeys().begin(),
+                                sample_content::SampleCatalogueKeys().end(),
+                                [&it](const sample_content::CatalogueKey& declared) {
+                                    return declared.id == it->str() &&
+                                           declared.context == sample_content::kReferenceContext;
+                                }))
+            << it->str();
+    EXPECT_GT(keys, 0);
+    const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
+    EXPECT_NE(english.find("msgctxt \"Reference\"\nmsgid \"IDS_EFFECT_0\"\nmsgstr \"Effect 0\""),
+              std::string::npos);
+}
+
+// Python's json reads the document; every section is there in class order, every switch is
+// written (a missing one would count as ON) and only placeholder hosts appear.
+TEST_F(SampleContentTest, ClientConfHasEverySectionAndSwitch) {
+    const fs::path offline = Out() / "Data" / "Assets" / "Configs" / "Resources" / "client.conf";
+    EXPECT_EQ(ReadText(offline), ReadText(Out() / "served" / "client.conf"));
+    const fs::path script = s_Root / "check_client_conf.py";
+    std::ofstream(script) << R"(import json, re, sys
+doc = json.load(open(sys.argv[1]), object_pairs_hook=lambda pairs: dict(pairs))
+sections = ["Status", "Network", "Analytics", "Kontagent", "Playhaven", "Nanigans", "Helpshift",
+            "FlurryAds", "AdColony", "MoPub", "Adx", "VornAdjust"]
+assert list(doc) == sections, list(doc)
+assert doc["Status"]["Maintenance"] == "OFF"
+assert doc["Network"]["BackgroundDLC"] == "OFF"
+for name in sections[2:]:
+    assert doc[name]["Switch"] == "OFF", name
+assert doc["MoPub"]["MoPubAvailableForNonSpendersOnly"] == "OFF"
+assert doc["VornAdjust"]["VornAdjustIsSandboxSwitch"] == "ON"
+assert len([k for k in doc["MoPub"] if k.startswith("MoPubTest")]) == 12
+text = open(sys.argv[1]).read()
+for host in re.findall(r'https?://([^/:"]+)', text):
+    assert host == "127.0.0.1" or host.endswith(".invalid"), host
+)";
+    // Every key the document names is in the catalogues.
+    const std::string text = ReadText(offline);
+    const std::regex key("IDS_[A-Z0-9_]+");
+    int keys = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it, ++keys)
+        EXPECT_TRUE(std::any_of(sample_content::SampleCatalogueKeys().begin(),
+                                sample_content::SampleCatalogueKeys().end(),
+                                [&it](const sample_content::CatalogueKey& declared) {
+                                    return declared.id == it->str();
+                                }))
+            << it->str();
+    EXPECT_GT(keys, 0);
+    const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST_F(SampleContentTest, LoggingConfigReadsBackAsDeclared) {
+    Vorn::Diagnostics::RuntimeConfig config;
+    config.SetDebugLogHandlerEnabled(false);
+    config.SetFileHandlerEnabled(true);
+    config.SetCaptureOndraLog(true);
+    config.Load(ReadText(Out() / "resources" / "Conf" / "logging.xml"));
+    EXPECT_TRUE(config.GetDebugLogHandlerEnabled());
+    EXPECT_FALSE(config.GetFileHandlerEnabled());
+    EXPECT_FALSE(config.GetCaptureOndraLog());
+    EXPECT_EQ(config.GetDisabled(), 0);
+    EXPECT_EQ(config.LoggerCount(), 0);
+}
+
+TEST_F(SampleContentTest, LocalizationConfigReadsPackThenBuiltIn) {
+    using Vorn::Localization::Config::PoLocation;
+    using Vorn::Localization::Config::ResourceSource;
+    Vorn::Localization::Config::RuntimeConfig config;
+    config.Load(ReadText(Out() / "resources" / "Conf" / "localization.xml"));
+    const std::vector<PoLocation> expected = {
+        PoLocation{ResourceSource::AssetBundles, sample_content::kLocalizationFolder},
+        PoLocation{ResourceSource::Resources, sample_content::kLocalizationFolder}};
+    EXPECT_EQ(config.Locations, expected);
+}
+
+TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    const std::string pack = sample_content::kLocalizationPackName;
+    const std::optional<std::string> hash = map.ResolvePackHash(pack);
+    ASSERT_TRUE(hash.has_value());
+    const fs::path served = Out() / "served" / (pack + "_" + *hash);
+    ASSERT_TRUE(fs::is_regular_file(served));
+    const std::string bytes = ReadText(served);
+    EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(map.GetPackSize(pack + "_" + *hash), static_cast<int64_t>(bytes.size()));
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)}) {
+        EXPECT_EQ(map.ResolvePacks(AssetType::Text, locale, std::nullopt),
+                  std::vector<std::string>{pack})
+            << locale;
+        EXPECT_EQ(map.ResolveAssetPath(locale),
+                  std::optional<std::string>(std::string(sample_content::kLocalizationFolder) +
+                                             "/" + locale + ".txt"))
+            << locale;
+    }
+    // The pack is a whole stored stream holding both catalogues.
+    WebStreamHeader header;
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + bytes.size()), kWebStreamHeaderComplete);
+    EXPECT_FALSE(header.compressed);
+    EXPECT_EQ(header.completeFileSize, bytes.size());
+    for (const std::string& locale :
+         {std::string("en"), std::string(sample_content::kPseudoLocale)})
+        EXPECT_NE(bytes.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+}
+
+// Parsed as the online start does (client map, then content map), the client map's set
+// resolves to the pack the content map declares, under the served file's hashed name.
+TEST_F(SampleContentTest, ClientMapSetResolvesToTheContentMapsPack) {
+    using Vorn::ClientKit::DLC::AssetType;
+    const std::string client = ReadText(Out() / "served" / "clientAssetsMap.xml");
+    EXPECT_EQ(client, sample_content::ClientAssetsMapText());
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    Vorn::ClientKit::DLC::AssetsMap map;
+    map.ParseMaps({client, content});
+    const std::string pack = sample_content::kLocalizationPackName;
+    EXPECT_EQ(map.ResolvePacks(AssetType::Set, sample_content::kLocalizationSet, std::nullopt),
+              std::vector<std::string>{pack});
+    const std::vector<std::string> hashed = map.ResolvePacksWithHashedName(
+        AssetType::Set, sample_content::kLocalizationSet, std::nullopt);
+    ASSERT_EQ(hashed.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(Out() / "served" / hashed[0])) << hashed[0];
+    EXPECT_EQ(map.AllPacksWithHashedName(), hashed);
+}
+
+// Each damaged copy is damaged as "damage.txt" declares, and only that way.
+TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
+    using Vorn::ClientKit::DLC::AssetType;
+    const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    const std::string pack = sample_content::kLocalizationPackName;
+    const std::string hash =
+        Vorn::ClientKit::DLC::AssetsMap(map).ResolvePackHash(pack).value_or("");
+    const std::string packBytes = ReadText(Out() / "served" / (pack + "_" + hash));
+    const std::string clientConf = ReadText(Out() / "served" / "client.conf");
+    const std::vector<sample_content::DamagedCopy> copies =
+        sample_content::DamagedCopies(packBytes, hash, clientConf);
+    std::map<std::string, std::string> byName;
+    for (const sample_content::DamagedCopy& copy : copies)
+        byName[copy.name] = copy.bytes;
+    ASSERT_EQ(byName.size(), 8u);
+    EXPECT_EQ(byName["reference-truncated.lzh"].size(),
+              sample_content::ReferenceContainer(sample_content::ReferenceXmlText()).size() / 2);
+
+    // Truncated pack: the header is whole and promises the full size.
+    const std::string& truncated = byName["localization_pack-truncated"];
+    WebStreamHeader header;
+    const auto* begin = reinterpret_cast<const uint8_t*>(truncated.data());
+    ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + truncated.size()),
+              kWebStreamHeaderComplete);
+    EXPECT_EQ(header.completeFileSize, packBytes.size());
+    EXPECT_LT(truncated.size(), packBytes.size());
+
+    // Wrong hash: same size, a hash that is not the pack's.
+    Vorn::ClientKit::DLC::AssetsMap wrong(byName["contentAssetsMap-wrong-hash.xml"]);
+    const std::string wrongHash = wrong.ResolvePackHash(pack).value_or("");
+    EXPECT_EQ(wrongHash.size(), hash.size());
+    EXPECT_NE(wrongHash, hash);
+    EXPECT_EQ(wrong.GetPackSize(pack + "_" + wrongHash), static_cast<int64_t>(packBytes.size()));
+
+    // "../" folder: the path the map gives climbs out.
+    Vorn::ClientKit::DLC::AssetsMap climbing(byName["contentAssetsMap-dotdot.xml"]);
+    const std::string path = climbing.ResolveAssetPath("en").value_or("");
+    EXPECT_NE(path.find("../"), std::string::npos) << path;
+    EXPECT_FALSE(sample_content::IsPlainRelativeName(path));
+
+    // client.conf without Status, every other section kept.
+    const std::string& noStatus = byName["client-no-status.conf"];
+    EXPECT_EQ(noStatus.find("\"Status\""), std::string::npos);
+    EXPECT_EQ(noStatus.find("Maintenance"), std::string::npos);
+    EXPECT_NE(noStatus.find("\"Network\""), std::string::npos);
+    const fs::path noStatusFile = s_Root / "client-no-status.conf";
+    std::ofstream(noStatusFile) << noStatus;
+    const std::string json = "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+                             "assert \"Status\" not in d and len(d) == 11' " +
+                             Quote(noStatusFile);
+    EXPECT_EQ(std::system(json.c_str()), 0) << json;
+
+    // Unfitting placeholders: every key with placeholders has other ones than English.
+    int unfitting = 0;
+    for (const Vorn::Localization::Entry& entry : Vorn::Localization::Parser::Parse(
+             byName[std::string(sample_content::kPseudoLocale) + "-unfitting-placeholders.txt"])) {
+        const auto key = std::find_if(
+            sample_content::SampleCatalogueKeys().begin(),
+            sample_content::SampleCatalogueKeys().end(),
+            [&entry](const sample_content::CatalogueKey& k) { return k.id == *entry.Id; });
+        ASSERT_NE(key, sample_content::SampleCatalogueKeys().end());
+        if (key->english.find('{') == std::string::npos) {
+            EXPECT_EQ(*entry.String, sample_content::PseudoText(key->english));
+            continue;
+        }
+        EXPECT_NE(*entry.String, sample_content::PseudoText(key->english)) << *entry.Id;
+        ++unfitting;
+    }
+    EXPECT_GT(unfitting, 0);
+
+    // The index names every copy.
+    for (const sample_content::DamagedCopy& copy : copies) {
+        if (copy.name != "damage.txt") {
+            EXPECT_NE(byName["damage.txt"].find(copy.name + "\t"), std::string::npos) << copy.name;
+        }
+    }
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", clientConf).empty());
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, "{}").empty());
+}
+
+TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {
+    const fs::path blocker = s_Root / "blocker";
+    std::ofstream(blocker) << "x";
+    std::string error;
+    EXPECT_FALSE(sample_content::WriteSampleContent((blocker / "out").string(), error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+} // namespace

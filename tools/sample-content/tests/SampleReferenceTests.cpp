@@ -1,0 +1,82 @@
+// The sample's entity catalogue read back the way the game reads it: the LZ4 container decodes
+// to the document, and the reference parses it with every family present and every link
+// resolved (a link naming a missing id fails the parse).
+#include "ModelTestRuntime.h"
+#include "SampleReference.h"
+
+#include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Effects/EffectRefs.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+
+#include <regex>
+#include <set>
+#include <span>
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Tests {
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
+using ClientKit::Reference::Reference;
+
+class SampleReferenceTest : public ModelTest {};
+
+TEST_F(SampleReferenceTest, ContainerDecodesToTheDocumentAndEveryFamilyLinks) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    const std::vector<uint8_t> container = sample_content::ReferenceContainer(xml);
+    ClientKit::Compression::ByteBuffer decoded;
+    ClientKit::Compression::Lz4Decoder::DecodeBytes(container, decoded);
+    ASSERT_EQ(std::string(decoded.begin(), decoded.end()), xml);
+
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()));
+    EXPECT_GT(reference->GetAll<Refs::Game::GameRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Effects::EffectRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Agents::AgentRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Gear::GearRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Factions::FactionRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Facilities::FacilityRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::PlayerClasses::PlayerClassRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::Pve::PveMissionRef>()->Count(), 0);
+    EXPECT_GT(reference->GetAll<Refs::World::LocationRef>()->Count(), 0);
+
+    // Every class the document names has its records registered.
+    const std::regex refClass("refClass=\"([A-Za-z]+)\"");
+    std::set<std::string> classes;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), refClass), end; it != end; ++it)
+        classes.insert((*it)[1]);
+    EXPECT_GE(classes.size(), 30u);
+}
+
+// The damaged forms are damaged as declared: the cut container does not decode, and the renamed
+// record names a class the model does not have while the rest of the document is unchanged.
+TEST_F(SampleReferenceTest, DamagedFormsAreDamagedAsDeclared) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    const std::vector<uint8_t> truncated = sample_content::TruncatedReferenceContainer(xml);
+    ASSERT_FALSE(truncated.empty());
+    ClientKit::Compression::ByteBuffer decoded;
+    EXPECT_ANY_THROW(ClientKit::Compression::Lz4Decoder::DecodeBytes(truncated, decoded));
+
+    const std::string unknown = sample_content::UnknownRefClassXml(xml);
+    const std::string mark = std::string("refClass=\"") + sample_content::kUnknownRefClass + "\"";
+    const size_t at = unknown.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(unknown.find(mark, at + 1), std::string::npos);
+    EXPECT_EQ(unknown.substr(0, at), xml.substr(0, at));
+    EXPECT_EQ(xml.find(sample_content::kUnknownRefClass), std::string::npos);
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT
+} // namespace Vorn::Tarnwick::Game::Model::Tests

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace audiokit;
 
@@ -372,6 +373,7 @@ void AudioSource::SetupGroups() {
 }
 
 void AudioSource::ReleaseGroups() {
+    ReleaseOutputTap();
     for (ChannelGroup** group : {&m_DryGroup, &m_WetGroup}) {
         if (*group != nullptr && GetAudioManagerPtr() != nullptr &&
             GetAudioManagerPtr()->GetFMODSystem() != nullptr &&
@@ -460,7 +462,20 @@ void AudioSource::Play(double time) {
     if (clip != nullptr) {
         m_Channel = clip->CreateChannel();
     } else {
-        // Playing a script filter alone needs the script filters, which are not built yet.
+        // Without a clip only a script filter can play; a built-in filter first warns.
+        std::vector<DSP*> dsps;
+        if (!GetFilterDSPs(dsps, true))
+            return;
+        if (dsps.front()->GetType() != kDSPCustom) {
+            char message[512];
+            std::snprintf(message, sizeof message,
+                          "Only custom filters can be played. Please add a custom filter or an "
+                          "audioclip to the audiosource (%s).",
+                          go->GetName());
+            LogMessage(message, 0, "", __LINE__, kLogModeWarning, GetInstanceID());
+        }
+        // The kit cannot play a DSP on a channel of its own yet: a script filter alone stays
+        // silent.
         return;
     }
     if (!m_Channel)

@@ -161,6 +161,7 @@ public:
 
 private:
     void RemoveFilterDSPs();
+    void ForgetFilterOnlyDSP();
     struct OutputTap;
     OutputTap* GetOutputTap();
     void ReleaseOutputTap();
@@ -205,6 +206,8 @@ private:
     bool m_PausedByScript = true;
     std::shared_ptr<OutputTap> m_OutputTap; // shared: its deleter is made where it is complete
     audiokit::DSP* m_OutputTapDSP = nullptr;
+    // A script filter's DSP playing as the main channel of a source without a clip.
+    audiokit::DSP* m_FilterOnlyDSP = nullptr;
 };
 
 // The source a channel belongs to (main channel or one-shot); null for none.

@@ -56,13 +56,23 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
             return;
         offset = static_cast<unsigned>(slot.delay - clock);
     }
+    float* buffer = channelBuffer;
+    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
+    if (slot.sound == nullptr) {
+        // A DSP's channel: its chain makes the signal from silence (from the start delay on).
+        if (offset == 0) {
+            RunChain(slot.dsps, buffer, frames);
+        } else {
+            RunChain(slot.dsps, buffer + std::size_t(offset) * 2, frames - offset);
+        }
+        MixChannelBuffer(slot, into, frames);
+        return;
+    }
     Sound& sound = *slot.sound;
     const int channels = sound.m_Channels;
     double step = double(slot.frequency > 0 ? slot.frequency : sound.m_Frequency) *
                   double(slot.pitch) * double(slot.dopplerPitch) / double(rate);
     step = std::clamp(step, 0.0, 8.0);
-    float* buffer = channelBuffer;
-    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
     bool ended = false;
 
     const bool stream = sound.IsStream();
@@ -158,6 +168,14 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
     }
 
     RunChain(slot.dsps, buffer, frames);
+    MixChannelBuffer(slot, into, frames);
+    if (ended)
+        FreeSlot(slot);
+}
+
+// The channel's rendered block, panned and scaled, into the group's mix and the reverb send.
+void System::Impl::MixChannelBuffer(ChannelSlot& slot, float* into, unsigned frames) {
+    const float* buffer = channelBuffer;
     float pan = slot.pan;
     if (slot.mode & kMode3D)
         pan = slot.panLevel * slot.pan3D + (1.0f - slot.panLevel) * slot.pan;
@@ -175,8 +193,6 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
             reverbSend[2 * f + 1] += buffer[2 * f + 1] * sr;
         }
     }
-    if (ended)
-        FreeSlot(slot);
 }
 
 void System::Impl::MixGroup(ChannelGroup* group, std::size_t depth, unsigned frames) {

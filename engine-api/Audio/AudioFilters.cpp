@@ -39,6 +39,8 @@ FERROX_DESCRIBE(AudioLowPassFilter) {
     FERROX_METHOD(builder, set_lowpassResonaceQ);
 }
 
+FERROX_DESCRIBE(AudioListener) {}
+
 FERROX_DESCRIBE(AudioHighPassFilter) {
     FERROX_METHOD(builder, set_cutoffFrequency);
     FERROX_METHOD(builder, set_highpassResonaceQ);

@@ -17,6 +17,7 @@ void RegisterAudioClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioClip::PCMSetPositionCallback>(image, ns,
                                                              "AudioClip/PCMSetPositionCallback");
     ferrox::RegisterClass<AudioSource>(image, ns);
+    ferrox::RegisterClass<AudioListener>(image, ns);
     ferrox::RegisterClass<AudioLowPassFilter>(image, ns);
     ferrox::RegisterClass<AudioHighPassFilter>(image, ns);
 }

@@ -8,6 +8,7 @@
 #include "Animation/AnimationModule.h"
 #include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Audio/AudioModule.h"
+#include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -327,6 +328,7 @@ void SetHeadlessPlayerModules() {
                             &Physics2DModule(),
                             &PhysicsBindingsModule(),
                             &AudioModule(),
+                            &AudioBindingsModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
                             &TextBindingsModule(),

@@ -19,9 +19,10 @@ struct Vector3 {
     bool operator==(const Vector3&) const = default;
 };
 
-// An engine audio clip.
+// An engine audio clip: its name and the engine's own clip (none for a stand-in).
 struct AudioClip {
     std::string name;
+    std::shared_ptr<const void> engine;
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
@@ -70,6 +71,13 @@ public:
     virtual void Stop() = 0;
     // Destroys the engine object at once.
     virtual void Destroy() = 0;
+};
+
+// An engine audio listener component.
+class EngineAudioListener {
+public:
+    virtual ~EngineAudioListener() = default;
+    virtual void set_enabled(bool value) = 0;
 };
 
 // An engine object bound to the current scene: destroyed (and its destroy message sent) when

@@ -572,6 +572,13 @@ void SoundManagerImplementation::Update() {
     m_IsDirty = false;
 }
 
+void SoundManagerImplementation::SetupListener(const std::string&,
+                                               std::shared_ptr<EngineAudioListener> listener) {
+    m_Listener = std::move(listener);
+    if (m_Listener != nullptr)
+        m_Listener->set_enabled(true);
+}
+
 void SoundManagerImplementation::PauseSoundSystem(float fadeOutTime,
                                                   std::optional<AudioType> audioType) {
     for (AudioSourceWrapper* source : GetActiveSources()) {

@@ -180,6 +180,9 @@ public:
     void SetVolumeSounds(float value) { SetGlobalVolume(AudioType::Sound, value); }
     float VolumeMusic() const { return m_Volumes[1]; }
     void SetVolumeMusic(float value) { SetGlobalVolume(AudioType::Music, value); }
+    // Keeps the listener and enables it (`cfg` is not used).
+    void SetupListener(const std::string& cfg, std::shared_ptr<EngineAudioListener> listener);
+    const std::shared_ptr<EngineAudioListener>& Listener() const { return m_Listener; }
     void PauseSoundSystem(float fadeOutTime, std::optional<AudioType> audioType = std::nullopt);
     void ResumeSoundSystem(float fadeInTime, std::optional<AudioType> audioType = std::nullopt);
 
@@ -229,6 +232,7 @@ private:
     std::set<AudioSourceWrapper*> m_ActiveSources;
     std::set<AudioSourceWrapper*> m_PausedSources;
     std::shared_ptr<SceneObject> m_PoolDisposer;
+    std::shared_ptr<EngineAudioListener> m_Listener;
 };
 
 // The static entry point.

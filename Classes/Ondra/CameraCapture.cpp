@@ -4,13 +4,16 @@
 
 #include "Camera/CameraFake.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
+#include "Host/MainRunLoop.h"
 #include "Textures/VideoTextureHandoff.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 struct CameraCaptureController {
     int device = -1;
@@ -20,6 +23,9 @@ struct CameraCaptureController {
     unsigned width = 0, height = 0;
     int presetWidth = -1;
     double minFrameDuration = 0;
+    // False once closed; read and written on the main thread only (frames from another
+    // thread are handed over there).
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
 };
 
 namespace {
@@ -177,26 +183,44 @@ CameraCaptureController* OndraOpenCameraCapture(int deviceIndex, int width, int,
     return controller;
 }
 
+static void HandOverFrame(CameraCaptureController* controller,
+                          const Tarnwick::Platform::CameraFrame& frame);
+
 void OndraResumeCameraCapture(CameraCaptureController* controller) {
     if (controller == nullptr)
         return;
     auto& camera = GetCameraFake();
     camera.running = true;
-    camera.frameHandler = [controller](const Tarnwick::Platform::CameraFrame& frame) {
-        PixelBuffer buffer;
-        buffer.width = frame.width;
-        buffer.height = frame.height;
-        buffer.bgra.assign(frame.bgra.begin(), frame.bgra.end());
-        int w = 0, h = 0;
-        const uintptr_t texture = SampleVideoBuffer(controller->sampling, buffer, w, h);
-        controller->width = unsigned(w);
-        controller->height = unsigned(h);
-        // The engine's new-frame hand-over, unless a test put its own in the way.
-        if (g_FrameReady)
-            g_FrameReady(texture, controller->userData);
-        else
-            WebCamFrameReady(texture, controller->userData);
+    camera.frameHandler = [controller,
+                           open = controller->open](const Tarnwick::Platform::CameraFrame& frame) {
+        // The capture record and the textures belong to the main thread: a frame from another
+        // thread goes there through the main run loop (dropped if the capture closed first).
+        if (!IsMainThread()) {
+            Tarnwick::Platform::GetMainRunLoop().Post([controller, open, frame] {
+                if (*open)
+                    HandOverFrame(controller, frame);
+            });
+            return;
+        }
+        HandOverFrame(controller, frame);
     };
+}
+
+static void HandOverFrame(CameraCaptureController* controller,
+                          const Tarnwick::Platform::CameraFrame& frame) {
+    PixelBuffer buffer;
+    buffer.width = frame.width;
+    buffer.height = frame.height;
+    buffer.bgra.assign(frame.bgra.begin(), frame.bgra.end());
+    int w = 0, h = 0;
+    const uintptr_t texture = SampleVideoBuffer(controller->sampling, buffer, w, h);
+    controller->width = unsigned(w);
+    controller->height = unsigned(h);
+    // The engine's new-frame hand-over, unless a test put its own in the way.
+    if (g_FrameReady)
+        g_FrameReady(texture, controller->userData);
+    else
+        WebCamFrameReady(texture, controller->userData);
 }
 
 void OndraPauseCameraCapture(CameraCaptureController* controller) {
@@ -210,6 +234,7 @@ void OndraCloseCameraCapture(CameraCaptureController* controller) {
     auto& camera = GetCameraFake();
     camera.running = false;
     camera.frameHandler = nullptr;
+    *controller->open = false;
     ReleaseVideoSampling(controller->sampling);
     delete controller;
 }

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +51,37 @@ public:
     std::unique_ptr<EngineWorld> world;
     std::vector<Tarnwick::Platform::CameraDevice> savedDevices;
 };
+
+TEST_F(VideoTextureHandoffTest, AFrameFromACaptureThreadReachesTheRecordOnTheMainThread) {
+    auto& camera = Tarnwick::Platform::GetCameraFake();
+    camera.devices = {{"Back Camera", false}};
+    CameraCaptureServices& capture = CameraCaptureServicesSlot().Get();
+    auto& loop = Tarnwick::Platform::GetMainRunLoop();
+    loop.RunPending();
+    Tarnwick::Platform::CameraFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.bgra.assign(16, 50);
+    for (bool closeFirst : {false, true}) {
+        WebCamCaptureRecord record;
+        record.textureID = GetGfxDevice().CreateTextureID();
+        record.controller = capture.OpenCapture(0, 640, 480, 30, &record);
+        ASSERT_NE(record.controller, nullptr);
+        capture.StartCapture(record.controller);
+        bool delivered = false;
+        std::thread([&] { delivered = camera.DeliverFrame(frame); }).join();
+        EXPECT_TRUE(delivered);
+        EXPECT_FALSE(record.newFrame) << "nothing touched the record off the main thread";
+        if (closeFirst)
+            capture.CloseCapture(record.controller);
+        EXPECT_EQ(loop.RunPending(), 1u);
+        EXPECT_EQ(record.newFrame, !closeFirst) << "a closed capture drops its late frame";
+        if (!closeFirst) {
+            EXPECT_EQ(BoundTexture(record.textureID), record.nativeTexture);
+            capture.CloseCapture(record.controller);
+        }
+    }
+}
 
 TEST_F(VideoTextureHandoffTest, CameraFramesReachTheWebCamRecordAndItsTextureID) {
     auto& camera = Tarnwick::Platform::GetCameraFake();

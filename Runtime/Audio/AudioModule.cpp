@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "Audio/AudioReverbZone.h"
 #include "Audio/AudioSource.h"
+#include "Audio/VideoTexture.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
@@ -36,10 +37,9 @@ public:
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->Update();
     }
-    // No video texture kind is built yet: the list of live video textures stays empty.
-    void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
-    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override { BaseVideoTexture::UpdateVideoTextures(); }
+    void PauseVideoTextures() override { BaseVideoTexture::PauseVideoTextures(); }
+    void StopVideoTextures() override { BaseVideoTexture::StopVideoTextures(); }
 };
 
 AudioPlayerModule g_AudioPlayerModule;
@@ -77,6 +77,8 @@ void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioSource::kClassID, &AudioSource::RegisterClass,
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(AudioReverbZone::kClassID, &AudioReverbZone::RegisterClass, nullptr,
                            nullptr, nullptr);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace audiokit;
 
@@ -83,6 +84,7 @@ AudioSource::AudioSource(MemLabelId label, ObjectCreationMode mode) : AudioBehav
 }
 
 AudioSource::~AudioSource() {
+    ForgetFilterOnlyDSP();
     ReleaseGroups();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveAudioSource(*this);
@@ -210,7 +212,7 @@ void AudioSource::SetPitch(float pitch) {
     auto send = [this](Channel c) {
         Sound* sound = nullptr;
         float frequency = 0;
-        if (c.GetCurrentSound(&sound) == kOK &&
+        if (c.GetCurrentSound(&sound) == kOK && sound != nullptr &&
             sound->GetDefaults(&frequency, nullptr, nullptr, nullptr) == kOK)
             c.SetFrequency(std::max(0.0f, frequency * m_Pitch));
     };
@@ -372,6 +374,7 @@ void AudioSource::SetupGroups() {
 }
 
 void AudioSource::ReleaseGroups() {
+    ReleaseOutputTap();
     for (ChannelGroup** group : {&m_DryGroup, &m_WetGroup}) {
         if (*group != nullptr && GetAudioManagerPtr() != nullptr &&
             GetAudioManagerPtr()->GetFMODSystem() != nullptr &&
@@ -399,12 +402,24 @@ bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool create) {
     return !dsps.empty();
 }
 
+void AudioSource::ForgetFilterOnlyDSP() {
+    // The filter no longer names this source (its DSP is alive: a filter going away stops
+    // its playing source before it releases the DSP).
+    void* user = nullptr;
+    if (m_FilterOnlyDSP != nullptr && m_FilterOnlyDSP->GetUserData(&user) == kOK &&
+        user != nullptr && static_cast<AudioCustomFilter*>(user)->playingSource == this)
+        static_cast<AudioCustomFilter*>(user)->playingSource = nullptr;
+    m_FilterOnlyDSP = nullptr;
+}
+
 void AudioSource::ApplyFilters() {
     if (m_WetGroup == nullptr)
         return;
     std::vector<DSP*> dsps;
     GetFilterDSPs(dsps, true);
     for (DSP* dsp : dsps) {
+        if (dsp == m_FilterOnlyDSP)
+            continue; // it makes the main channel's sound
         LogKitError(dsp->Remove());
         LogKitError(m_WetGroup->AddDSP(dsp));
     }
@@ -460,8 +475,27 @@ void AudioSource::Play(double time) {
     if (clip != nullptr) {
         m_Channel = clip->CreateChannel();
     } else {
-        // Playing a script filter alone needs the script filters, which are not built yet.
-        return;
+        // Without a clip only a script filter can play; a built-in filter first warns.
+        std::vector<DSP*> dsps;
+        if (!GetFilterDSPs(dsps, true))
+            return;
+        void* user = nullptr;
+        if (dsps.front()->GetType() != kDSPCustom || dsps.front()->GetUserData(&user) != kOK ||
+            user == nullptr) {
+            char message[512];
+            std::snprintf(message, sizeof message,
+                          "Only custom filters can be played. Please add a custom filter or an "
+                          "audioclip to the audiosource (%s).",
+                          go->GetName());
+            LogMessage(message, 0, "", __LINE__, kLogModeWarning, GetInstanceID());
+            return;
+        }
+        // The script filter makes the sound: its DSP plays on a channel of its own.
+        static_cast<AudioCustomFilter*>(user)->playingSource = this;
+        m_FilterOnlyDSP = dsps.front();
+        LogKitError(manager->GetFMODSystem()->PlayDSP(-1, m_FilterOnlyDSP, true, &m_Channel));
+        if (m_Channel)
+            LogKitError(m_Channel.SetMode(kMode3D));
     }
     if (!m_Channel)
         return;
@@ -513,6 +547,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale) {
 
 void AudioSource::Stop(bool stopOneShots) {
     m_HasScheduledStart = false;
+    ForgetFilterOnlyDSP();
     if (m_Channel)
         m_Channel.Stop();
     m_Channel = Channel();
@@ -576,7 +611,8 @@ float AudioSource::GetTime() const {
         float frequency = 0;
         Sound* sound = nullptr;
         if (m_Channel.GetPosition(&frames) == kOK && m_Channel.GetCurrentSound(&sound) == kOK &&
-            sound->GetDefaults(&frequency, nullptr, nullptr, nullptr) == kOK && frequency > 0) {
+            sound != nullptr && sound->GetDefaults(&frequency, nullptr, nullptr, nullptr) == kOK &&
+            frequency > 0) {
             // Whole milliseconds, as the kit's millisecond position gives them.
             return float(std::floor(double(frames) * 1000.0 / frequency) / 1000.0);
         }

@@ -136,6 +136,12 @@ public:
     std::size_t GetOneShotCount() const { return m_OneShots.size(); }
     const std::vector<std::unique_ptr<AudioOneShot>>& GetOneShots() const { return m_OneShots; }
     bool HasScheduledStart() const override { return m_HasScheduledStart; }
+    // The newest `count` samples of one speaker channel (0 left, 1 right) the source sent
+    // out, oldest first; `out` is left untouched while the source has no main channel.
+    void GetOutputData(float* out, int count, int channel);
+    // The magnitudes of the first `count` frequency bands of the newest 2 x `count` samples
+    // of that speaker channel, weighted by `window` (0 rectangular .. 5 Blackman-Harris).
+    void GetSpectrumData(float* out, int count, int channel, int window);
 
     // Behaviour and manager hooks.
     void Update() override;
@@ -155,6 +161,11 @@ public:
 
 private:
     void RemoveFilterDSPs();
+    void ForgetFilterOnlyDSP();
+    struct OutputTap;
+    OutputTap* GetOutputTap();
+    void ReleaseOutputTap();
+    bool ReadOutput(float* out, int count, int channel);
     void UpdateChannels();
     bool Update3DAttributes(audiokit::Channel channel);
     void SendToChannels(const std::function<void(audiokit::Channel, float scale)>& send);
@@ -193,6 +204,10 @@ private:
     Vector3f m_LastPosition{0, 0, 0};
     std::uint32_t m_StartSample = 0;
     bool m_PausedByScript = true;
+    std::shared_ptr<OutputTap> m_OutputTap; // shared: its deleter is made where it is complete
+    audiokit::DSP* m_OutputTapDSP = nullptr;
+    // A script filter's DSP playing as the main channel of a source without a clip.
+    audiokit::DSP* m_FilterOnlyDSP = nullptr;
 };
 
 // The source a channel belongs to (main channel or one-shot); null for none.

@@ -1,11 +1,20 @@
 // Where the mixer's time goes: 100 looping 3D voices (one low-pass and one custom callback
-// each) mixed into the pulled output per 1024-frame block, against memcpy of the bytes the
-// voices hold for that block; and decoding the test sounds through the kit's decoders.
+// each) mixed into the pulled output per 1024-frame block, against OpenAL Soft mixing them
+// into a loopback device and against memcpy of the bytes the voices hold for that block; and
+// decoding the test sounds through the kit's decoders against the bare libraries
+// (libvorbisfile over memory callbacks, libmpg123 fed the whole file).
 #include "audio/AudioDecoders.h"
 #include "audio/AudioKit.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx.h>
 #include <benchmark/benchmark.h>
+#include <mpg123.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -83,6 +92,69 @@ void BM_Mix100Voices(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix100Voices)->Arg(0)->Arg(1);
 
+// OpenAL Soft mixing the same 100 looping 3D voices (with an EFX low-pass each when the
+// argument is 1; it has no per-voice callback to match the kit's custom one) into a loopback
+// device at the kit's rate, one 1024-frame block a render.
+void BM_OpenALMix100Voices(benchmark::State& state) {
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = openLoopback != nullptr ? openLoopback(nullptr) : nullptr;
+    if (device == nullptr || render == nullptr) {
+        state.SkipWithError("no OpenAL loopback device");
+        return;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   48000,
+                                 ALC_MONO_SOURCES,         kVoices,         0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    alcMakeContextCurrent(context);
+    std::vector<float> samples(48000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.25f * std::sin(float(i) * 0.05f);
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(),
+                 ALsizei(samples.size() * sizeof(float)), 44100);
+    auto genFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+    auto filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+    auto filterf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
+    auto deleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+    const bool filters = state.range(0) != 0 && genFilters != nullptr;
+    std::vector<ALuint> sources(kVoices), lowpasses(kVoices);
+    alGenSources(kVoices, sources.data());
+    if (filters)
+        genFilters(kVoices, lowpasses.data());
+    for (int v = 0; v < kVoices; ++v) {
+        const ALuint source = sources[std::size_t(v)];
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcei(source, AL_LOOPING, AL_TRUE);
+        alSource3f(source, AL_POSITION, float(v % 10) - 5, 0, float(v / 10));
+        if (filters) {
+            const ALuint lowpass = lowpasses[std::size_t(v)];
+            filteri(lowpass, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+            filterf(lowpass, AL_LOWPASS_GAINHF, 0.3f);
+            alSourcei(source, AL_DIRECT_FILTER, ALint(lowpass));
+        }
+        alSourcePlay(source);
+    }
+    std::vector<float> out(kBlock * 2);
+    for (auto _ : state) {
+        render(device, out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock * kVoices);
+    alDeleteSources(kVoices, sources.data());
+    if (filters)
+        deleteFilters(kVoices, lowpasses.data());
+    alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+}
+BENCHMARK(BM_OpenALMix100Voices)->Arg(0)->Arg(1);
+
 void BM_MemcpyVoiceBytes(benchmark::State& state) {
     std::vector<float> voices(std::size_t(kVoices) * kBlock, 0.5f), out(voices.size());
     for (auto _ : state) {
@@ -122,6 +194,72 @@ void BM_Decode(benchmark::State& state, const char* file, int type) {
 }
 BENCHMARK_CAPTURE(BM_Decode, vorbis, "tone.ogg", kTypeOggVorbis);
 BENCHMARK_CAPTURE(BM_Decode, mpeg, "tone.mp3", kTypeMPEG);
+
+// The bare libraries: the same files, the same float output, nothing of ours in between.
+struct MemoryFile {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t position = 0;
+};
+
+void BM_BareVorbis(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes = ReadFile("tone.ogg");
+    ov_callbacks callbacks{};
+    callbacks.read_func = [](void* out, std::size_t size, std::size_t count, void* user) {
+        auto* file = static_cast<MemoryFile*>(user);
+        const std::size_t n = std::min(size * count, file->bytes->size() - file->position);
+        std::memcpy(out, file->bytes->data() + file->position, n);
+        file->position += n;
+        return size != 0 ? n / size : 0;
+    };
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        MemoryFile file{&bytes};
+        OggVorbis_File vf;
+        if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {
+            state.SkipWithError("the test sound did not open");
+            return;
+        }
+        float** pcm = nullptr;
+        int section = 0;
+        for (long got; (got = ov_read_float(&vf, &pcm, 4096, &section)) > 0;) {
+            benchmark::DoNotOptimize(pcm);
+            frames += std::uint64_t(got);
+        }
+        ov_clear(&vf);
+    }
+    state.SetItemsProcessed(std::int64_t(frames));
+}
+BENCHMARK(BM_BareVorbis);
+
+void BM_BareMpg123(benchmark::State& state) {
+    mpg123_init();
+    std::vector<std::uint8_t> bytes = ReadFile("tone.mp3");
+    std::vector<float> out(4096 * 2);
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        mpg123_format_none(handle);
+        for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
+            mpg123_format(handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+        mpg123_open_feed(handle);
+        mpg123_feed(handle, bytes.data(), bytes.size());
+        for (;;) {
+            std::size_t done = 0;
+            const int r = mpg123_read(handle, reinterpret_cast<unsigned char*>(out.data()),
+                                      out.size() * sizeof(float), &done);
+            long rate = 0;
+            int channels = 1, encoding = 0;
+            mpg123_getformat(handle, &rate, &channels, &encoding);
+            frames += done / sizeof(float) / std::size_t(channels > 0 ? channels : 1);
+            if (r != MPG123_OK && r != MPG123_NEW_FORMAT)
+                break;
+        }
+        mpg123_delete(handle);
+    }
+    state.SetItemsProcessed(std::int64_t(frames));
+}
+BENCHMARK(BM_BareMpg123);
 
 } // namespace
 

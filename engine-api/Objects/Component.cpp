@@ -22,6 +22,7 @@ constinit InternalCall<ObjectRef(Self)> s_Renderer{"OndraEngine.Component::get_r
 constinit InternalCall<ObjectRef(Self)> s_Animation{"OndraEngine.Component::get_animation()"};
 constinit InternalCall<ObjectRef(Self)> s_Rigidbody{"OndraEngine.Component::get_rigidbody()"};
 constinit InternalCall<ObjectRef(Self)> s_Collider{"OndraEngine.Component::get_collider()"};
+constinit InternalCall<ObjectRef(Self)> s_Audio{"OndraEngine.Component::get_audio()"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponent{
     "OndraEngine.Component::GetComponent(System.Type)"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponents{
@@ -69,6 +70,10 @@ ferrox::Ref<Component> Component::get_rigidbody() {
 
 ferrox::Ref<Component> Component::get_collider() {
     return As<Component>(ComponentCalls::s_Collider(this).Get());
+}
+
+ferrox::Ref<Behaviour> Component::get_audio() {
+    return As<Behaviour>(ComponentCalls::s_Audio(this).Get());
 }
 
 ferrox::Ref<Component> Component::GetComponent(System::Type* type) {
@@ -127,6 +132,7 @@ FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_animation);
     FERROX_METHOD(builder, get_rigidbody);
+    FERROX_METHOD(builder, get_audio);
     FERROX_METHOD(builder, get_collider);
     FERROX_METHOD(builder, get_gameObject);
     builder.Def<static_cast<ferrox::Ref<Component> (Component::*)(System::Type*)>(

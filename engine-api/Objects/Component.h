@@ -34,6 +34,8 @@ public:
     // Component below the physics classes: take them with As<T>.
     ferrox::Ref<Component> get_rigidbody();
     ferrox::Ref<Component> get_collider();
+    // The first AudioSource of the game object (or one derived from it), or null.
+    ferrox::Ref<Behaviour> get_audio();
 
     ferrox::Ref<Component> GetComponent(System::Type* type);
     template <class T> ferrox::Ref<T> GetComponent() {

@@ -3,6 +3,7 @@
 #include "engine-api/Animation/Animation.h"
 #include "engine-api/Application/ApplicationRegistration.h"
 #include "engine-api/Attributes/AttributesRegistration.h"
+#include "engine-api/Audio/AudioRegistration.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
 #include "engine-api/Camera/CameraRegistration.h"
 #include "engine-api/Display/DisplayRegistration.h"
@@ -57,6 +58,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
     RegisterPhysicsClasses(image);
     RegisterParticleClasses(image);
+    RegisterAudioClasses(image);
 }
 
 } // namespace OndraEngine

@@ -220,7 +220,9 @@ Result Channel::GetPitch(float* pitch) const {
 Result Channel::GetFrequency(float* hz) const {
     AUDIOKIT_CHANNEL_CALL(*hz = slot->frequency > 0
                                     ? slot->frequency
-                                    : slot->sound->m_Frequency)} Result Channel::SetPan(float pan) {
+                                    : (slot->sound != nullptr ? slot->sound->m_Frequency
+                                                              : float(slot->owner->rate)))} Result
+    Channel::SetPan(float pan) {
     if (!std::isfinite(pan))
         return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->pan = std::clamp(pan, -1.0f, 1.0f))
@@ -249,6 +251,8 @@ Result Channel::GetMode(std::uint32_t* mode) const {
     if (slot == nullptr)
         return kErrInvalidHandle;
     Sound* sound = slot->sound;
+    if (sound == nullptr)
+        return frame == 0 ? kOK : kErrInvalidParam; // a DSP's channel has no position
     if (sound->m_Length > 0 && frame >= sound->m_Length)
         return kErrInvalidParam;
     if (sound->IsStream()) {
@@ -948,6 +952,56 @@ Result System::PlaySound(int channelIndex, Sound* sound, bool paused, Channel* c
                 impl.FreeSlot(*slot);
     }
     ChannelSlot* slot = nullptr;
+    if (Result r = impl.AcquireSlot(channelIndex, &slot); r != kOK)
+        return r;
+    slot->sound = sound;
+    slot->paused = paused;
+    slot->mode = sound->m_Mode;
+    if (sound->IsStream()) {
+        unsigned needed = kStreamBlock + impl.decodeCapacity;
+        if (slot->streamCapacity < needed * unsigned(sound->m_Channels)) {
+            KitFree(slot->streamBuffer, kMemStream);
+            slot->streamBuffer = static_cast<float*>(
+                KitAlloc(sizeof(float) * needed * unsigned(sound->m_Channels), kMemStream));
+            slot->streamCapacity =
+                slot->streamBuffer != nullptr ? needed * unsigned(sound->m_Channels) : 0;
+            if (slot->streamBuffer == nullptr) {
+                slot->inUse = false;
+                return kErrMemory;
+            }
+        }
+        sound->m_Decoder->Seek(0);
+        sound->m_StreamBusy = true;
+    }
+    *channel = Channel(slot, slot->generation);
+    return kOK;
+}
+
+Result System::PlayDSP(int channelIndex, DSP* dsp, bool paused, Channel* channel) {
+    *channel = Channel();
+    if (!m_Initialised)
+        return kErrUninitialized;
+    if (dsp == nullptr)
+        return kErrInvalidParam;
+    Impl& impl = *m_Impl;
+    Lock guard(impl.lock);
+    dsp->Remove();
+    ChannelSlot* slot = nullptr;
+    if (Result r = impl.AcquireSlot(channelIndex, &slot); r != kOK)
+        return r;
+    slot->paused = paused;
+    slot->mode = kMode2D;
+    slot->frequency = float(impl.rate);
+    slot->dsps.push_back(dsp);
+    *channel = Channel(slot, slot->generation);
+    return kOK;
+}
+
+// A free slot (or the one asked for, or the quietest voice), reset and in use on the master
+// group. Called under the kit's lock.
+Result System::Impl::AcquireSlot(int channelIndex, ChannelSlot** out) {
+    Impl& impl = *this;
+    ChannelSlot* slot = nullptr;
     if (channelIndex >= 0) {
         if (channelIndex >= static_cast<int>(impl.activeSlots))
             return kErrInvalidParam;
@@ -985,27 +1039,8 @@ Result System::PlaySound(int channelIndex, Sound* sound, bool paused, Channel* c
     slot->streamBuffer = streamBuffer;
     slot->streamCapacity = streamCapacity;
     slot->inUse = true;
-    slot->sound = sound;
     slot->group = impl.groups[0].get();
-    slot->paused = paused;
-    slot->mode = sound->m_Mode;
-    if (sound->IsStream()) {
-        unsigned needed = kStreamBlock + impl.decodeCapacity;
-        if (slot->streamCapacity < needed * unsigned(sound->m_Channels)) {
-            KitFree(slot->streamBuffer, kMemStream);
-            slot->streamBuffer = static_cast<float*>(
-                KitAlloc(sizeof(float) * needed * unsigned(sound->m_Channels), kMemStream));
-            slot->streamCapacity =
-                slot->streamBuffer != nullptr ? needed * unsigned(sound->m_Channels) : 0;
-            if (slot->streamBuffer == nullptr) {
-                slot->inUse = false;
-                return kErrMemory;
-            }
-        }
-        sound->m_Decoder->Seek(0);
-        sound->m_StreamBusy = true;
-    }
-    *channel = Channel(slot, slot->generation);
+    *out = slot;
     return kOK;
 }
 

@@ -495,6 +495,9 @@ public:
                         Sound** sound);
     // `channelIndex` -1 takes a free channel (or the quietest playing one when all are busy).
     Result PlaySound(int channelIndex, Sound* sound, bool paused, Channel* channel);
+    // A channel whose signal is what `dsp` makes of silence (taken out of every other chain);
+    // it plays until stopped.
+    Result PlayDSP(int channelIndex, DSP* dsp, bool paused, Channel* channel);
     Result CreateDSPByType(DSPType type, DSP** dsp);
     Result CreateCustomDSP(const char* name, DSPReadCallback callback, void* userData, DSP** dsp);
     Result CreateReverb(Reverb3D** reverb);

@@ -35,6 +35,17 @@ protected:
         Design();
     }
     void Process(const float* in, float* out, unsigned frames, int channels) override {
+        if (channels == 2 && kMaxChannels >= 2) {
+            // The mixer's stereo blocks: both sides' state in registers, the same arithmetic.
+            State l = m_State[0], r = m_State[1];
+            for (unsigned f = 0; f < frames; ++f) {
+                out[2 * f] = Step(l, in[2 * f]);
+                out[2 * f + 1] = Step(r, in[2 * f + 1]);
+            }
+            m_State[0] = l;
+            m_State[1] = r;
+            return;
+        }
         int n = std::min(channels, kMaxChannels);
         for (unsigned f = 0; f < frames; ++f) {
             for (int c = 0; c < channels; ++c) {
@@ -56,6 +67,15 @@ protected:
     }
 
 private:
+    float Step(auto& s, float input) const {
+        const double x = input;
+        const double y = m_B0 * x + m_B1 * s.x1 + m_B2 * s.x2 - m_A1 * s.y1 - m_A2 * s.y2;
+        s.x2 = s.x1;
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = std::abs(y) < 1e-30 ? 0.0 : y;
+        return float(y);
+    }
     void Design() {
         double rate = SampleRate();
         double f0 = std::min<double>(m_Params[kPassCutoff], rate * 0.49);

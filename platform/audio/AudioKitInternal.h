@@ -98,8 +98,10 @@ struct System::Impl {
     void MixBlock(System* system, float* out, unsigned frames);
     void MixGroup(ChannelGroup* group, std::size_t depth, unsigned frames);
     void RenderChannel(ChannelSlot& slot, float* into, unsigned frames);
+    void MixChannelBuffer(ChannelSlot& slot, float* into, unsigned frames);
     bool ChannelGroupAudible(const ChannelGroup* group) const;
     void FreeSlot(ChannelSlot& slot);
+    Result AcquireSlot(int channelIndex, ChannelSlot** slot);
     void FreeScratch();
     // One stereo block per level of the group tree (groups deeper than this are not mixed).
     static constexpr std::size_t kMaxGroupDepth = 16;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace audiokit {
 
@@ -40,10 +41,15 @@ bool System::Impl::ChannelGroupAudible(const ChannelGroup* group) const {
 }
 
 void System::Impl::RunChain(const std::vector<DSP*>& chain, float* buffer, unsigned frames) {
+    // The two buffers take turns; one copy at the end when the result is in the scratch one.
+    float* from = buffer;
+    float* to = dspBuffer;
     for (DSP* dsp : chain) {
-        dsp->ProcessBlock(buffer, dspBuffer, frames, 2);
-        std::memcpy(buffer, dspBuffer, sizeof(float) * frames * 2);
+        dsp->ProcessBlock(from, to, frames, 2);
+        std::swap(from, to);
     }
+    if (from != buffer)
+        std::memcpy(buffer, from, sizeof(float) * frames * 2);
 }
 
 void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames) {
@@ -56,13 +62,23 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
             return;
         offset = static_cast<unsigned>(slot.delay - clock);
     }
+    float* buffer = channelBuffer;
+    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
+    if (slot.sound == nullptr) {
+        // A DSP's channel: its chain makes the signal from silence (from the start delay on).
+        if (offset == 0) {
+            RunChain(slot.dsps, buffer, frames);
+        } else {
+            RunChain(slot.dsps, buffer + std::size_t(offset) * 2, frames - offset);
+        }
+        MixChannelBuffer(slot, into, frames);
+        return;
+    }
     Sound& sound = *slot.sound;
     const int channels = sound.m_Channels;
     double step = double(slot.frequency > 0 ? slot.frequency : sound.m_Frequency) *
                   double(slot.pitch) * double(slot.dopplerPitch) / double(rate);
     step = std::clamp(step, 0.0, 8.0);
-    float* buffer = channelBuffer;
-    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
     bool ended = false;
 
     const bool stream = sound.IsStream();
@@ -109,7 +125,38 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
         return slot.streamEnded && index < slot.streamStart + slot.streamCount;
     };
 
-    for (unsigned f = offset; f < frames; ++f) {
+    if (!stream) {
+        // A sample sound: the same steps as below without the stream's bookkeeping.
+        const std::uint64_t length = sound.m_Length;
+        const float* samples = sound.m_Samples;
+        const bool loopMode = (slot.mode & kLoopNormal) != 0;
+        double position = slot.position;
+        if (length == 0)
+            ended = true;
+        for (unsigned f = offset; f < frames && !ended; ++f) {
+            const bool looping = loopMode && slot.loopCount != 0;
+            if (position >= double(length)) {
+                if (!looping) {
+                    ended = true;
+                    break;
+                }
+                position = std::fmod(position, double(length));
+                if (slot.loopCount > 0)
+                    --slot.loopCount;
+            }
+            const std::uint64_t i = static_cast<std::uint64_t>(position);
+            const float frac = float(position - double(i));
+            const std::uint64_t j = i + 1 < length ? i + 1 : (looping ? 0 : i);
+            const float* a = samples + i * std::uint64_t(channels);
+            const float* b = samples + j * std::uint64_t(channels);
+            const float left = a[0] + (b[0] - a[0]) * frac;
+            buffer[2 * f] = left;
+            buffer[2 * f + 1] = channels > 1 ? a[1] + (b[1] - a[1]) * frac : left;
+            position += step;
+        }
+        slot.position = position;
+    }
+    for (unsigned f = offset; f < frames && stream; ++f) {
         const bool looping = (slot.mode & kLoopNormal) != 0 && slot.loopCount != 0;
         std::uint64_t length = stream ? (slot.streamEnded ? slot.streamLength : 0) : sound.m_Length;
         if (length > 0 && slot.position >= double(length)) {
@@ -158,6 +205,14 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
     }
 
     RunChain(slot.dsps, buffer, frames);
+    MixChannelBuffer(slot, into, frames);
+    if (ended)
+        FreeSlot(slot);
+}
+
+// The channel's rendered block, panned and scaled, into the group's mix and the reverb send.
+void System::Impl::MixChannelBuffer(ChannelSlot& slot, float* into, unsigned frames) {
+    const float* buffer = channelBuffer;
     float pan = slot.pan;
     if (slot.mode & kMode3D)
         pan = slot.panLevel * slot.pan3D + (1.0f - slot.panLevel) * slot.pan;
@@ -175,8 +230,6 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
             reverbSend[2 * f + 1] += buffer[2 * f + 1] * sr;
         }
     }
-    if (ended)
-        FreeSlot(slot);
 }
 
 void System::Impl::MixGroup(ChannelGroup* group, std::size_t depth, unsigned frames) {

@@ -109,8 +109,8 @@ protected:
         config = std::make_shared<SoundManagerConfigurationData>();
         config->SharedPoolSettings = {{"ui", 2}};
         loader->objects[SoundManagerConfiguration::DATA_ASSET_PATH] = config;
-        loader->objects["a.wav"] = std::make_shared<const AudioClip>(AudioClip{"a"});
-        loader->objects["c.wav"] = std::make_shared<const AudioClip>(AudioClip{"c"});
+        loader->objects["a.wav"] = std::make_shared<const AudioClip>(AudioClip{"a", nullptr});
+        loader->objects["c.wav"] = std::make_shared<const AudioClip>(AudioClip{"c", nullptr});
     }
     void TearDown() override {
         SoundManager::Shutdown();
@@ -402,6 +402,20 @@ TEST_F(EffectsTest, Filters) {
     EXPECT_EQ(std::count(source->filterLog.begin(), source->filterLog.end(), "destroyed"), 2);
     Frame(0.1f);
     EXPECT_EQ(std::count(source->filterLog.begin(), source->filterLog.end(), "destroyed"), 2);
+}
+
+TEST_F(EffectsTest, SetupListenerKeepsAndEnablesTheListener) {
+    struct Listener final : EngineAudioListener {
+        std::vector<bool> calls;
+        void set_enabled(bool value) override { calls.push_back(value); }
+    };
+    auto manager = Start();
+    auto listener = std::make_shared<Listener>();
+    manager->SetupListener("unused", listener);
+    EXPECT_EQ(listener->calls, std::vector<bool>{true});
+    EXPECT_EQ(manager->Listener(), listener);
+    manager->SetupListener("", nullptr);
+    EXPECT_EQ(manager->Listener(), nullptr);
 }
 
 TEST_F(EffectsTest, NoConfigurationRunsWithTheDefaultPool) {

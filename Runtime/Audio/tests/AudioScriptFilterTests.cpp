@@ -14,6 +14,8 @@
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 
+#include "Testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -111,6 +113,26 @@ TEST_F(AudioScriptFilterTest, AScriptThatDoublesEverySampleDoublesTheOutput) {
     EXPECT_FALSE(bypass);
     EXPECT_TRUE(m_Painter->GetEnabled());
     EXPECT_FLOAT_EQ(PullFirst(), 0.5f);
+}
+
+TEST_F(AudioScriptFilterTest, WithoutAClipTheScriptFilterPlaysAsA3DChannelUntilItGoes) {
+    Build();
+    m_Source->Stop(true);
+    m_Source->SetAudioClip(nullptr);
+    EngineLogCapture log;
+    m_Source->Play();
+    EXPECT_TRUE(log.Logs().empty());
+    ASSERT_TRUE(bool(m_Source->GetChannel()));
+    EXPECT_TRUE(m_Source->IsPlaying());
+    std::uint32_t mode = 0;
+    m_Source->GetChannel().GetMode(&mode);
+    EXPECT_NE(mode & audiokit::kMode3D, 0u);
+    EXPECT_EQ(PullFirst(), 0.0f) << "the script doubles silence";
+    // The behaviour going away stops the source playing it alone.
+    DestroyObjectHighLevel(m_Painter);
+    m_Painter = nullptr;
+    EXPECT_FALSE(m_Source->IsPlaying());
+    EXPECT_FALSE(bool(m_Source->GetChannel()));
 }
 
 TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForItsCallback) {

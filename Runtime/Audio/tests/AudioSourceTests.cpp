@@ -323,6 +323,21 @@ TEST_F(AudioSourceTest, DisabledSourcesWarnAndDisabledAudioIsSilent) {
     EXPECT_TRUE(log.Logs().empty());
 }
 
+TEST_F(AudioSourceTest, WithoutAClipABuiltInFilterFirstWarnsAndNoFilterIsSilent) {
+    AudioSource& bare = NewSource("bare");
+    EngineLogCapture log;
+    bare.Play();
+    EXPECT_TRUE(log.Logs().empty());
+    AudioSource& filtered = NewSource("filtered");
+    ASSERT_NE(AddComponentByName(*filtered.GetGameObjectPtr(), "AudioLowPassFilter", nullptr),
+              nullptr);
+    filtered.Play();
+    EXPECT_EQ(log.CountExact("Only custom filters can be played. Please add a custom filter or an "
+                             "audioclip to the audiosource (filtered)."),
+              1);
+    EXPECT_FALSE(bool(filtered.GetChannel()));
+}
+
 TEST_F(AudioSourceTest, ChangingTheClipStopsEverything) {
     AudioSource& s = NewSource();
     AudioClip& a = Constant(0.5f, 100000);

@@ -281,6 +281,53 @@ TEST_F(KitFixture, CustomDSPsProcessAfterACopyOfTheirInput) {
     }
 }
 
+TEST_F(KitFixture, ADSPPlaysOnAChannelOfItsOwnFromSilence) {
+    DSP* maker = nullptr;
+    ASSERT_EQ(system->CreateCustomDSP(
+                  "maker",
+                  [](const float* in, float* out, unsigned frames, int channels, void*) {
+                      for (unsigned i = 0; i < frames * unsigned(channels); ++i)
+                          out[i] = in[i] + 0.25f; // the input is silence
+                      return kOK;
+                  },
+                  nullptr, &maker),
+              kOK);
+    ChannelGroup* master = nullptr;
+    system->GetMasterChannelGroup(&master);
+    ASSERT_EQ(master->AddDSP(maker), kOK);
+    Channel channel;
+    ASSERT_EQ(system->PlayDSP(-1, maker, true, &channel), kOK);
+    EXPECT_EQ(Pull(4)[0], 0.0f) << "paused; and no longer on the master group's chain";
+    ASSERT_EQ(channel.SetVolume(0.5f), kOK);
+    ASSERT_EQ(channel.SetPaused(false), kOK);
+    std::vector<float> out = Pull(600);
+    for (float v : out)
+        ASSERT_FLOAT_EQ(v, 0.125f);
+    bool playing = false;
+    EXPECT_EQ(channel.IsPlaying(&playing), kOK);
+    EXPECT_TRUE(playing) << "it plays until stopped";
+    Sound* sound = reinterpret_cast<Sound*>(1);
+    EXPECT_EQ(channel.GetCurrentSound(&sound), kOK);
+    EXPECT_EQ(sound, nullptr);
+    float hz = 0;
+    EXPECT_EQ(channel.GetFrequency(&hz), kOK);
+    EXPECT_EQ(hz, float(kRate));
+    EXPECT_EQ(channel.SetPosition(10), kErrInvalidParam);
+
+    // A delayed start begins on its tick.
+    channel.Stop();
+    std::uint64_t clock = 0;
+    system->GetDSPClock(&clock);
+    ASSERT_EQ(system->PlayDSP(-1, maker, false, &channel), kOK);
+    ASSERT_EQ(channel.SetDelay(clock + 100), kOK);
+    out = Pull(300);
+    EXPECT_EQ(out[2 * 99], 0.0f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.25f);
+    EXPECT_EQ(system->PlayDSP(-1, nullptr, false, &channel), kErrInvalidParam);
+    EXPECT_FALSE(bool(channel));
+    maker->Release();
+}
+
 TEST_F(KitFixture, GroupDSPChainsRunInOrder) {
     ChannelGroup* master = nullptr;
     system->GetMasterChannelGroup(&master);

@@ -18,6 +18,7 @@
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Mask.h"
 #include "engine-api/UI/RawImage.h"
+#include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
@@ -186,6 +187,10 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::Shadow>(image, ui);
     ferrox::RegisterClass<UI::Outline>(image, ui);
     ferrox::RegisterClass<UI::PositionAsUV1>(image, ui);
+    ferrox::RegisterClass<PhysicsRaycaster>(image, events);
+    ferrox::RegisterClass<Physics2DRaycaster>(image, events);
+    ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
+    ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
 }
 
 } // namespace OndraEngine

@@ -5,6 +5,7 @@
 
 #include "EngineApiTest.h"
 
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         EngineApiTest::SetUp();
         // The fixture registered its calls before this program's modules booted.
-        static const bool registered = (RegisterShaderBindings(), true);
+        static const bool registered = (RegisterShaderBindings(), RegisterCameraBindings(), true);
         static_cast<void>(registered);
         SetGfxDevice(&device);
         SetRealGfxDevice(&device);

@@ -2,6 +2,7 @@
 
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Application/OndraException.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Drawing/Sprites.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "engine-api/UI/Canvas.h"

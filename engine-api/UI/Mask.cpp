@@ -1,6 +1,7 @@
 #include "engine-api/UI/Mask.h"
 
 #include "engine-api/Application/Debug.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"

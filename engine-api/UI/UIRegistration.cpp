@@ -12,6 +12,7 @@
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/EventSystem.h"
+#include "engine-api/UI/EventTrigger.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/Image.h"
@@ -189,6 +190,10 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::PositionAsUV1>(image, ui);
     ferrox::RegisterClass<PhysicsRaycaster>(image, events);
     ferrox::RegisterClass<Physics2DRaycaster>(image, events);
+    ferrox::RegisterEnum<EventTriggerType>(image, events);
+    ferrox::RegisterClass<TriggerEvent>(image, events, "EventTrigger/TriggerEvent");
+    ferrox::RegisterClass<TriggerEntry>(image, events, "EventTrigger/Entry");
+    ferrox::RegisterClass<EventTrigger>(image, events);
     ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
     ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
 }

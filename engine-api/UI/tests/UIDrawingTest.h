@@ -14,7 +14,9 @@
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+#include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/Sprite.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/Texture2D.h"
 
 #include "engine-api/Drawing/Sprites.h"
@@ -48,7 +50,8 @@ protected:
     void SetUp() override {
         EngineApiTest::SetUp();
         // The fixture registered its calls before this program's modules booted.
-        static const bool registered = (RegisterShaderBindings(), RegisterCameraBindings(), true);
+        static const bool registered = (RegisterShaderBindings(), RegisterCameraBindings(),
+                                        RegisterSpriteBindings(), RegisterTextureBindings(), true);
         static_cast<void>(registered);
         SetGfxDevice(&device);
         SetRealGfxDevice(&device);

@@ -1,4 +1,5 @@
 #include "engine-api/Animation/Animation.h"
+#include "engine-api/Animation/Animator.h"
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -289,6 +290,7 @@ void RegisterAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Animation>(image, ns);
     ferrox::RegisterClass<Animation::Enumerator>(image, ns, "Animation/Enumerator");
     ferrox::RegisterClass<AnimationEvent>(image, ns);
+    RegisterAnimatorClasses(image);
 }
 
 } // namespace OndraEngine

@@ -12,9 +12,14 @@
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/EventSystem.h"
+#include "engine-api/UI/EventTrigger.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/Image.h"
 #include "engine-api/UI/Layout.h"
+#include "engine-api/UI/Mask.h"
+#include "engine-api/UI/RawImage.h"
+#include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
@@ -165,6 +170,32 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::LayoutElement>(image, ui);
     ferrox::RegisterClass<UI::Graphic>(image, ui);
     ferrox::RegisterClass<UI::GraphicRegistry>(image, ui);
+    ferrox::RegisterInterface<UI::IMask>(image, ui);
+    ferrox::RegisterInterface<UI::IMaskable>(image, ui);
+    ferrox::RegisterClass<UI::MaskableGraphic>(image, ui);
+    ferrox::RegisterClass<UI::StencilMaterial>(image, ui);
+    ferrox::RegisterClass<UI::Mask>(image, ui);
+    ferrox::RegisterEnum<UI::ImageType>(image, ui, "Image/Type");
+    ferrox::RegisterEnum<UI::ImageFillMethod>(image, ui, "Image/FillMethod");
+    ferrox::RegisterEnum<UI::Image::OriginHorizontal>(image, ui, "Image/OriginHorizontal");
+    ferrox::RegisterEnum<UI::Image::OriginVertical>(image, ui, "Image/OriginVertical");
+    ferrox::RegisterEnum<UI::Image::Origin90>(image, ui, "Image/Origin90");
+    ferrox::RegisterEnum<UI::Image::Origin180>(image, ui, "Image/Origin180");
+    ferrox::RegisterEnum<UI::Image::Origin360>(image, ui, "Image/Origin360");
+    ferrox::RegisterClass<UI::Image>(image, ui);
+    ferrox::RegisterClass<UI::RawImage>(image, ui);
+    ferrox::RegisterClass<UI::BaseVertexEffect>(image, ui);
+    ferrox::RegisterClass<UI::Shadow>(image, ui);
+    ferrox::RegisterClass<UI::Outline>(image, ui);
+    ferrox::RegisterClass<UI::PositionAsUV1>(image, ui);
+    ferrox::RegisterClass<PhysicsRaycaster>(image, events);
+    ferrox::RegisterClass<Physics2DRaycaster>(image, events);
+    ferrox::RegisterEnum<EventTriggerType>(image, events);
+    ferrox::RegisterClass<TriggerEvent>(image, events, "EventTrigger/TriggerEvent");
+    ferrox::RegisterClass<TriggerEntry>(image, events, "EventTrigger/Entry");
+    ferrox::RegisterClass<EventTrigger>(image, events);
+    ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
+    ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
 }
 
 } // namespace OndraEngine

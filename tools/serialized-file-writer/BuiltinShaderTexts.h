@@ -22,5 +22,7 @@ const std::vector<BuiltinShaderText>& BuiltinLightShaderTexts();
 const std::vector<BuiltinShaderText>& BuiltinCameraShaderTexts();
 // The widget kit's shaders of Assets/UI/Widgets/Shaders (plain, hard- and soft-clipped, text).
 const std::vector<BuiltinShaderText>& BuiltinWidgetShaderTexts();
+// The canvas's shaders of Runtime/UI/BuiltinShaders ("UI/Default" and "UI/Default Font").
+const std::vector<BuiltinShaderText>& BuiltinCanvasShaderTexts();
 
 } // namespace data_folder_writer

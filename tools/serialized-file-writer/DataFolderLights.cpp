@@ -54,4 +54,10 @@ void AddBuiltinWidgetShaders(DataFolderSpec& spec) {
                                          shader.text);
 }
 
+void AddBuiltinCanvasShaders(DataFolderSpec& spec) {
+    for (const BuiltinShaderText& shader : BuiltinCanvasShaderTexts())
+        spec.builtinObjects.emplace_back(shader.localIdentifier, kShaderClassID, shader.fileName,
+                                         shader.text);
+}
+
 } // namespace data_folder_writer

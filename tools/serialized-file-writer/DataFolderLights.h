@@ -18,4 +18,8 @@ void AddBuiltinLightObjects(DataFolderSpec& spec);
 // variants 9105 and 9106).
 void AddBuiltinWidgetShaders(DataFolderSpec& spec);
 
+// Appends the canvas's default shaders (Runtime/UI/BuiltinShaders: "UI/Default" 10770 and
+// "UI/Default Font" 10771).
+void AddBuiltinCanvasShaders(DataFolderSpec& spec);
+
 } // namespace data_folder_writer

@@ -21,15 +21,20 @@
 #include "Shaders/ShadersModule.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 #include "UI/Canvas.h"
 #include "UI/CanvasGroup.h"
 #include "UI/CanvasRenderer.h"
 #include "UI/RectTransform.h"
 #include "UI/UIModule.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -79,7 +84,8 @@ protected:
             GTEST_SKIP() << "no OpenGL ES 2 context";
         DrainGLErrors();
         EngineWorldOptions options;
-        options.modules = {&GfxDeviceGLES20Module(), &ShadersModule(), &UIModule()};
+        options.modules = {&GfxDeviceGLES20Module(), &ShadersModule(), &TexturesModule(),
+                           &UIModule()};
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
         {
@@ -357,5 +363,65 @@ SubShader { Pass { } } })";
 }
 
 } // namespace
+
+// Nested masks drawn with our "UI/Default" shader: the outer mask's children are cut to it, the
+// inner mask's child to both; the materials are the stencil copies the UI library makes (the
+// graphic's material with "_Stencil" 2^depth - 1 and "_StencilComp" 3, equal).
+TEST_F(CanvasPictureTest, NestedMasksClipWithTheDefaultShader) {
+    std::ifstream file(std::string(ONDRA_UI_SHADERS_DIR) + "/UI-Default.shader");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(shader->SetScript(text.str()));
+    auto id = [](const char* name) {
+        FastPropertyName property;
+        property.Init(name);
+        return property.index;
+    };
+    // The sprite texture every graphic without one draws with.
+    auto* white = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    std::fill_n(white->GetRawImageData(), 16, std::uint8_t(255));
+    white->UpdateImageData();
+    auto material = [&](float stencil) {
+        auto* m = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        m->SetShader(shader);
+        m->SetTexture(id("_MainTex"), white);
+        if (stencil > 0) {
+            m->SetFloat(id("_Stencil"), stencil);
+            m->SetFloat(id("_StencilComp"), 3.0f);
+        }
+        return m;
+    };
+    m_Materials[0] = material(0);
+    m_Materials[1] = material(1);
+    Ondra::Material* depth2 = material(3);
+
+    const Quad outer{-10, -10, 6, 6, {255, 0, 0, 255}};
+    const Quad wide{-16, -4, 16, 2, {0, 255, 0, 255}};          // under the outer mask
+    const Quad inner{-2, -14, 14, 2, {0, 0, 255, 255}};         // a mask under the outer one
+    const Quad deepest{-16, -16, 16, 16, {255, 255, 255, 128}}; // under both
+    RectTransform* root = Make("Root", nullptr);
+    MakeCanvas(root);
+    RectTransform* outerT = Make("Outer", root);
+    AddQuad(outerT, outer, 0)->SetIsMask(true);
+    AddQuad(Make("Wide", outerT), wide, 1);
+    RectTransform* innerT = Make("Inner", outerT);
+    AddQuad(innerT, inner, 1)->SetIsMask(true);
+    CanvasRenderer* last = AddQuad(Make("Deepest", innerT), deepest, 1);
+    last->SetMaterial(depth2->GetInstanceID(), 0);
+
+    auto cut = [](Quad q, const Quad& by) {
+        q.x0 = std::max(q.x0, by.x0);
+        q.y0 = std::max(q.y0, by.y0);
+        q.x1 = std::min(q.x1, by.x1);
+        q.y1 = std::min(q.y1, by.y1);
+        return q;
+    };
+    const Quad innerCut = cut(inner, outer);
+    const std::vector<std::uint8_t> got = DrawOverlaysAndRead();
+    ExpectSamePicture(got, Reference({outer, cut(wide, outer), innerCut, cut(deepest, innerCut)}));
+}
 
 } // namespace TARNWICK_TEST_UNIT

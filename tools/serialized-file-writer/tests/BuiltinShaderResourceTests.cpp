@@ -12,6 +12,7 @@
 #include "Fonts/FontsModule.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Lights/LightVolumes.h"
 #include "Lights/LightsBuiltins.h"
 #include "Lights/LightsModule.h"
@@ -431,6 +432,67 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
         EXPECT_EQ(shader->GetScriptClassName(), cases[i].shaderName);
         EXPECT_EQ(shader->GetScript(), texts[i].text) << cases[i].shaderName;
         EXPECT_TRUE(shader->IsSupported()) << cases[i].shaderName;
+    }
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The canvas's default shaders in the resource file: found by name, supported on the device,
+// with the stencil and colour-mask properties that masks set, drawing everything by default.
+TEST(BuiltinShaderResources, TheCanvasShadersLoadWithTheirStencilProperties) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    spec.builtinObjects = BuiltinShaderObjects();
+    AddBuiltinCanvasShaders(spec);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    ASSERT_TRUE(InitializeEngineGraphics());
+
+    const std::vector<BuiltinShaderText>& texts = BuiltinCanvasShaderTexts();
+    const struct {
+        int local;
+        const char* shaderName;
+    } cases[] = {{10770, "UI/Default"}, {10771, "UI/Default Font"}};
+    ASSERT_EQ(texts.size(), std::size(cases));
+    const struct {
+        const char* name;
+        float value;
+    } defaults[] = {{"_StencilComp", 8.0f},       {"_Stencil", 0.0f},
+                    {"_StencilOp", 0.0f},         {"_StencilWriteMask", 255.0f},
+                    {"_StencilReadMask", 255.0f}, {"_ColorMask", 15.0f}};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(cases[i].shaderName);
+        EXPECT_EQ(texts[i].localIdentifier, cases[i].local);
+        const int id = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+            BuiltinResourceManager::kResourcePath, cases[i].local);
+        auto* shader = dynamic_cast<Shader*>(ResolveInstanceID(id));
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(shader->GetScriptClassName(), cases[i].shaderName);
+        EXPECT_TRUE(shader->IsSupported());
+        EXPECT_EQ(FindShaderByName(cases[i].shaderName), shader);
+        Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 0);
+        ASSERT_NE(material, nullptr);
+        for (const auto& d : defaults) {
+            FastPropertyName name;
+            name.Init(d.name);
+            EXPECT_TRUE(material->HasProperty(name.index)) << d.name;
+            EXPECT_EQ(material->GetFloat(name.index), d.value) << d.name;
+        }
     }
     ShutdownEngine();
     SetGfxDevice(nullptr);

@@ -1,0 +1,60 @@
+#include "engine-api/Animation/Animator.h"
+
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/InternalCalls.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+namespace OndraEngine {
+
+namespace {
+namespace AnimatorCalls {
+using Self = System::Object*;
+using ferrox::InternalCall;
+using ferrox::ObjectRef;
+constinit InternalCall<void(Self, Self)> s_SetTrigger{
+    "OndraEngine.Animator::SetTriggerString(System.String)"};
+constinit InternalCall<void(Self, Self)> s_ResetTrigger{
+    "OndraEngine.Animator::ResetTriggerString(System.String)"};
+constinit InternalCall<ObjectRef(Self)> s_Controller{
+    "OndraEngine.Animator::get_runtimeAnimatorController()"};
+} // namespace AnimatorCalls
+} // namespace
+
+void Animator::SetTrigger(System::String* name) {
+    SetTriggerString(name);
+}
+
+void Animator::ResetTrigger(System::String* name) {
+    ResetTriggerString(name);
+}
+
+void Animator::SetTriggerString(System::String* name) {
+    AnimatorCalls::s_SetTrigger(this, name);
+}
+
+void Animator::ResetTriggerString(System::String* name) {
+    AnimatorCalls::s_ResetTrigger(this, name);
+}
+
+ferrox::Ref<RuntimeAnimatorController> Animator::get_runtimeAnimatorController() {
+    return As<RuntimeAnimatorController>(AnimatorCalls::s_Controller(this).Get());
+}
+
+FERROX_DESCRIBE(RuntimeAnimatorController) {
+    static_cast<void>(builder);
+}
+
+FERROX_DESCRIBE(Animator) {
+    FERROX_METHOD(builder, SetTrigger);
+    FERROX_METHOD(builder, ResetTrigger);
+    FERROX_METHOD(builder, SetTriggerString);
+    FERROX_METHOD(builder, ResetTriggerString);
+    FERROX_METHOD(builder, get_runtimeAnimatorController);
+}
+
+void RegisterAnimatorClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RuntimeAnimatorController>(image, "OndraEngine");
+    ferrox::RegisterClass<Animator>(image, "OndraEngine");
+}
+
+} // namespace OndraEngine

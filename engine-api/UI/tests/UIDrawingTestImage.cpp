@@ -1,0 +1,23 @@
+// This program's script image for the shared engine fixture: no classes of its own; sprites,
+// textures and shaders booted beside the fixture's modules.
+#include "EngineApiTest.h"
+
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Sprites/ScriptBindings/SpriteBindings.h"
+#include "Sprites/SpritesModule.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+
+namespace {
+void NoClasses(ferrox::Image&) {}
+} // namespace
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{"UIDrawingGame",
+                                          &NoClasses,
+                                          nullptr,
+                                          {&SpritesModule(), &SpriteBindingsModule(),
+                                           &TextureBindingsModule(), &ShaderBindingsModule(),
+                                           &CameraBindingsModule()}};
+    return image;
+}

@@ -1,0 +1,140 @@
+// The graphic raycaster on an overlay canvas: drawn graphics under the point, deepest first;
+// undrawn ones never; the screen's edges count as inside and points past them hit nothing;
+// graphics facing away skipped unless asked; overlay results at distance 0 with the canvas's
+// sorting. The physics raycasters without any camera find nothing.
+#include "UIDrawingTest.h"
+
+#include "Player/PlayerSeams.h"
+#include "UI/Canvas.h"
+#include "seams/ServiceSlot.h"
+
+#include "engine-api/Display/Screen.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/UI/EventData.h"
+#include "engine-api/UI/EventSystem.h"
+#include "engine-api/UI/Image.h"
+#include "engine-api/UI/Raycasters.h"
+#include "engine-api/Values/Quaternion.h"
+
+namespace {
+
+using ferrox::Ref;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+using OndraEngine::EventSystems::PointerEventData;
+using OndraEngine::EventSystems::RaycastResult;
+using OndraEngine::EventSystems::RaycastResultList;
+using OndraEngine::UI::GraphicRaycaster;
+using OndraEngine::UI::Image;
+
+class Screen200x100 : public NullPlayerScreenModule {
+public:
+    int GetScreenWidth() override { return 200; }
+    int GetScreenHeight() override { return 100; }
+};
+
+class UIRaycasterTest : public UIDrawingTest {
+protected:
+    void SetUp() override {
+        UIDrawingTest::SetUp();
+        screenInstall = std::make_unique<ScopedServiceInstall<PlayerScreenModule>>(
+            PlayerScreenModuleSlot(), screen);
+        static_cast<::Canvas*>(GetScriptingObjectCachedPtr(canvas.Get()))
+            ->SetRenderMode(::Canvas::kScreenSpaceOverlay);
+        raycaster = rootObject->AddComponent<GraphicRaycaster>();
+        under = Child(root.Get(), "under", 100.0f, 100.0f)->AddComponent<Image>();
+        over = Child(root.Get(), "over", 40.0f, 40.0f)->AddComponent<Image>();
+        Frame(); // the canvas collects its elements and gives them depths
+    }
+    // The screen point over the centre of a graphic (no camera: screen is world x, y).
+    static Vector2 CentreOf(Image* image) {
+        auto corners = ferrox::ArrayRef<Vector3>::New(4);
+        image->get_rectTransform()->GetWorldCorners(corners);
+        return Vector2{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    std::vector<std::string> Hits(Vector2 position) {
+        auto data = ferrox::New<PointerEventData>();
+        data->Ctor(nullptr);
+        data->position = position;
+        auto results = RaycastResultList::New();
+        raycaster->Raycast(data.Get(), results.Get());
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < results->Count(); ++i) {
+            const RaycastResult r = results->get_Item(i);
+            EXPECT_EQ(r.distance, 0.0f);
+            EXPECT_EQ(r.index, static_cast<float>(i));
+            EXPECT_EQ(r.module, raycaster.Get());
+            EXPECT_EQ(r.sortingOrder, canvas->get_sortingOrder());
+            names.push_back(Text(r.m_GameObject->get_name()));
+        }
+        return names;
+    }
+    void TearDown() override {
+        UIDrawingTest::TearDown();
+        screenInstall.reset();
+    }
+    using Names = std::vector<std::string>;
+    Screen200x100 screen;
+    std::unique_ptr<ScopedServiceInstall<PlayerScreenModule>> screenInstall;
+    Ref<GraphicRaycaster> raycaster;
+    Ref<Image> under, over;
+};
+
+TEST_F(UIRaycasterTest, DeepestFirstAndUndrawnNever) {
+    ASSERT_GT(over->get_depth(), under->get_depth());
+    EXPECT_EQ(Hits(CentreOf(over.Get())), (Names{"over", "under"}));
+    const Vector2 corner = CentreOf(under.Get());
+    EXPECT_EQ(Hits(Vector2{corner.x - 45.0f, corner.y - 45.0f}), (Names{"under"}));
+
+    // A graphic the canvas has not drawn yet (depth -1) is never hit.
+    Ref<Image> fresh = Child(root.Get(), "fresh", 100.0f, 100.0f)->AddComponent<Image>();
+    EXPECT_EQ(fresh->get_depth(), -1);
+    EXPECT_EQ(Hits(CentreOf(over.Get())), (Names{"over", "under"}));
+    Frame(); // the canvas collects its elements and gives them depths
+    EXPECT_EQ(Hits(CentreOf(over.Get())), (Names{"fresh", "over", "under"}));
+}
+
+TEST_F(UIRaycasterTest, ScreenEdgesAndReversedGraphics) {
+    const float w = static_cast<float>(OndraEngine::Screen::get_width());
+    const float h = static_cast<float>(OndraEngine::Screen::get_height());
+    // A graphic over the whole screen and beyond.
+    Ref<Image> wide = Child(root.Get(), "wide", 100000.0f, 100000.0f)->AddComponent<Image>();
+    Frame(); // the canvas collects its elements and gives them depths
+    ASSERT_EQ(w, 200.0f);
+    ASSERT_EQ(h, 100.0f);
+    EXPECT_EQ(Hits(Vector2{0.0f, 0.0f}), (Names{"wide"}));
+    EXPECT_EQ(Hits(Vector2{w, h}), (Names{"wide"}));
+    EXPECT_TRUE(Hits(Vector2{-1.0f, 0.0f}).empty());
+    EXPECT_TRUE(Hits(Vector2{w + 1.0f, 0.0f}).empty());
+    EXPECT_TRUE(Hits(Vector2{0.0f, h + 0.5f}).empty());
+    OndraEngine::Object::DestroyImmediate(wide->get_gameObject().Get());
+    Frame();
+    over->get_transform()->set_localRotation(
+        OndraEngine::Quaternion::Euler(Vector3{0.0f, 180.0f, 0.0f}));
+    EXPECT_EQ(Hits(CentreOf(under.Get())), (Names{"under"}));
+    raycaster->set_ignoreReversedGraphics(false);
+    EXPECT_EQ(Hits(CentreOf(under.Get())), (Names{"over", "under"}));
+}
+
+TEST_F(UIRaycasterTest, PrioritiesOfAnOverlayCanvasAndNoEventCamera) {
+    EXPECT_EQ(raycaster->get_sortOrderPriority(), canvas->get_sortingOrder());
+    EXPECT_EQ(raycaster->get_renderOrderPriority(), canvas->get_renderOrder());
+    EXPECT_EQ(raycaster->get_eventCamera(), nullptr);
+}
+
+TEST_F(UIRaycasterTest, PhysicsRaycastersWithoutACameraFindNothing) {
+    Ref<OndraEngine::GameObject> go = OndraEngine::GameObject::New(S("rays").Get());
+    made.push_back(go);
+    auto physics = go->AddComponent<OndraEngine::EventSystems::PhysicsRaycaster>();
+    auto physics2D = go->AddComponent<OndraEngine::EventSystems::Physics2DRaycaster>();
+    EXPECT_EQ(physics->get_depth(), 16777215);
+    EXPECT_EQ(physics->get_finalEventMask(), -1);
+    auto data = ferrox::New<PointerEventData>();
+    data->Ctor(nullptr);
+    auto results = RaycastResultList::New();
+    physics->Raycast(data.Get(), results.Get());
+    physics2D->Raycast(data.Get(), results.Get());
+    EXPECT_EQ(results->Count(), 0);
+}
+
+} // namespace

@@ -139,9 +139,10 @@ TEST_F(EngineBundlesTest, CheckTellsBundlesByTheirFirstEightBytes) {
         const AOps::Error error = AOps::Capture([&] { result = local->Check(c.name); });
         if (*c.raised) {
             EXPECT_EQ(ClassName(error), c.raised);
-            if (std::string(c.raised) == "NotSupportedException")
+            if (std::string(c.raised) == "NotSupportedException") {
                 EXPECT_EQ(Message(error),
                           "File " + full + "/" + c.name + " is not detected as asset bundle");
+            }
             continue;
         }
         ASSERT_FALSE(error) << Message(error);

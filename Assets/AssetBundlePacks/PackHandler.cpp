@@ -147,10 +147,13 @@ PackHandler::PackHandler(std::string packFileName, std::string onlineDir,
 
 PackHandler::PackHandler(std::string packFileName, std::string onlineDir,
                          Ptr<IBundleRepository> bundleRepository, PackFactory packFactory,
-                         PackDownloadProgressAggregator packDownloadProgressAggregator)
+                         PackDownloadProgressAggregator packDownloadProgressAggregator,
+                         std::shared_ptr<BundleFacts> bundleFacts)
     : _packFileName(std::move(packFileName)), _onlineDir(std::move(onlineDir)),
       _bundleRepository(std::move(bundleRepository)), _packFactory(std::move(packFactory)),
-      _packDownloadProgressAggregator(std::move(packDownloadProgressAggregator)) {}
+      _packDownloadProgressAggregator(std::move(packDownloadProgressAggregator)) {
+    _state->facts = std::move(bundleFacts);
+}
 
 std::function<Ptr<IndexOperation>()> PackHandler::IndexLoader() const {
     return [state = _state, name = _packFileName, repository = _bundleRepository] {
@@ -170,10 +173,49 @@ Ptr<IndexOperation> PackHandler::LoadIndex(const std::shared_ptr<State>& state,
         });
     IndexOperation* raw = read.get();
     static_cast<IOperation&>(*read).add_finished([state, raw] {
-        if (!raw->exception() && raw->result())
+        if (!raw->exception() && raw->result()) {
             state->cachedIndex = raw->result();
+            if (state->facts)
+                state->facts->Record(*state->cachedIndex);
+        }
     });
     return read;
+}
+
+void BundleFacts::Record(const Index& index) {
+    const std::vector<std::string> names = RTUtils::BundleFileNamesFrom(index);
+    for (std::size_t i = 0; i < names.size() && index.m_assetBundles; ++i) {
+        const auto& bundle = (*index.m_assetBundles)[i];
+        if (bundle)
+            _facts[names[i]] = Fact{bundle->m_size, bundle->m_contentHash};
+    }
+}
+
+std::optional<AssetBundles::ExpectedBundleFile>
+BundleFacts::Expected(const std::string& fileName) const {
+    const auto it = _facts.find(fileName);
+    if (it == _facts.end())
+        return std::nullopt;
+    AssetBundles::ExpectedBundleFile expected;
+    expected.size = it->second.size;
+    if (RTUtils::IsHash(it->second.contentHash) && it->second.contentHash->size() == 64)
+        expected.sha256 = it->second.contentHash;
+    return expected;
+}
+
+std::int32_t BundleFacts::Version(const std::string& fileName) const {
+    const auto it = _facts.find(fileName);
+    return it == _facts.end() ? 0 : RTUtils::HashToVersion(it->second.contentHash);
+}
+
+AssetBundles::ExpectedBundleFileLookup
+BundleFacts::ExpectedLookup(const std::shared_ptr<BundleFacts>& facts) {
+    return [facts](const std::string& fileName) { return facts->Expected(fileName); };
+}
+
+AssetBundles::BundleVersionLookup
+BundleFacts::VersionLookup(const std::shared_ptr<BundleFacts>& facts) {
+    return [facts](const std::string& fileName) { return facts->Version(fileName); };
 }
 
 Ptr<IPackCheckResult>

@@ -8,10 +8,12 @@
 #include "AssetBundlePacks/Index.h"
 #include "AssetBundlePacks/Pack.h"
 #include "AssetBundles/BundleRepository.h"
+#include "AssetBundles/LocalRepository.h"
 #include "Foundation/Async/AOps/Operations.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,31 @@ Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
                                              const Ptr<IBundle>& bundle);
 } // namespace RTUtils
 
+// What the pack indexes read so far say of each bundle file (by file name): its size and
+// content hash. The download folder refuses a file unlike them; the engine cache keeps a bundle
+// under the cache version of its hash, so a changed bundle is not served from an old entry.
+class BundleFacts {
+public:
+    void Record(const Index& index);
+    // None when no index read so far lists the file. The hash counts as a SHA-256 only when it
+    // is one (64 hexadecimal characters).
+    std::optional<AssetBundles::ExpectedBundleFile> Expected(const std::string& fileName) const;
+    // HashToVersion of the content hash; 0 when unknown.
+    std::int32_t Version(const std::string& fileName) const;
+    // Lookups for the repositories, holding these facts.
+    static AssetBundles::ExpectedBundleFileLookup
+    ExpectedLookup(const std::shared_ptr<BundleFacts>& facts);
+    static AssetBundles::BundleVersionLookup
+    VersionLookup(const std::shared_ptr<BundleFacts>& facts);
+
+private:
+    struct Fact {
+        std::optional<std::int64_t> size;
+        OptionalString contentHash;
+    };
+    std::map<std::string, Fact> _facts;
+};
+
 class IPackHandler {
 public:
     virtual ~IPackHandler() = default;
@@ -107,7 +134,8 @@ public:
                 Ptr<IBundleRepository> bundleRepository);
     PackHandler(std::string packFileName, std::string onlineDir,
                 Ptr<IBundleRepository> bundleRepository, PackFactory packFactory,
-                PackDownloadProgressAggregator packDownloadProgressAggregator);
+                PackDownloadProgressAggregator packDownloadProgressAggregator,
+                std::shared_ptr<BundleFacts> bundleFacts = nullptr);
 
     // A bundle missing on the device (a load-state error) is Unknown.
     Ptr<PackCheckOperation> CheckReady() override;
@@ -139,6 +167,7 @@ public:
 private:
     struct State {
         std::shared_ptr<Index> cachedIndex;
+        std::shared_ptr<BundleFacts> facts; // told of each index read, when given
     };
     // Read once and kept; a failed read leaves nothing kept.
     static Ptr<IndexOperation> LoadIndex(const std::shared_ptr<State>& state,

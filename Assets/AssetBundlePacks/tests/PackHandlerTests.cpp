@@ -367,6 +367,44 @@ TEST_F(PackHandlerTest, ClearingKeepsWhatThePacksNeedAndNothingOnAFailure) {
     EXPECT_FALSE(repository->cleared);
 }
 
+TEST_F(PackHandlerTest, IndexesReadTellTheBundleFacts) {
+    auto index = Index::CreateInstance();
+    const std::string sha = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    struct Entry {
+        const char* url;
+        std::optional<std::int64_t> size;
+        OptionalString hash;
+    };
+    for (const Entry& e : {Entry{"./a.bundle", 3000000000, sha}, Entry{"b.bundle", 7, "80ff0001"},
+                           Entry{"c.bundle", std::nullopt, std::nullopt}}) {
+        auto bundle = std::make_shared<Index::AssetBundle>();
+        bundle->m_urls = std::vector<OptionalString>{std::string(e.url)};
+        bundle->m_size = e.size;
+        bundle->m_contentHash = e.hash;
+        index->m_assetBundles->push_back(bundle);
+    }
+    repository->bundles["p.pack"] = {BundleState::Ready, 1};
+    repository->indexes["p.pack"] = Index::SaveInstance(*index);
+    auto facts = std::make_shared<BundleFacts>();
+    PackHandler handler("p.pack", "http://h", repository, DefaultPackFactory(),
+                        &PackHandler::LinearAggregateDownloadProgress, facts);
+    EXPECT_FALSE(facts->Expected("a.bundle"));
+    ASSERT_FALSE(handler.CheckReady()->exception());
+    auto expected = BundleFacts::ExpectedLookup(facts);
+    auto version = BundleFacts::VersionLookup(facts);
+    ASSERT_TRUE(expected("a.bundle"));
+    EXPECT_EQ(expected("a.bundle")->size, 3000000000);
+    EXPECT_EQ(expected("a.bundle")->sha256, sha);
+    ASSERT_TRUE(expected("b.bundle"));
+    EXPECT_EQ(expected("b.bundle")->size, 7);
+    EXPECT_EQ(expected("b.bundle")->sha256, std::nullopt); // not a SHA-256
+    EXPECT_EQ(version("b.bundle"), RTUtils::HashToVersion("80ff0001"));
+    EXPECT_NE(version("b.bundle"), 0);
+    EXPECT_EQ(version("c.bundle"), 0);
+    EXPECT_FALSE(expected("missing.bundle"));
+    EXPECT_EQ(version("missing.bundle"), 0);
+}
+
 class RecordingNotifications final : public IPackHandlerNotifications {
 public:
     std::vector<std::string> calls;

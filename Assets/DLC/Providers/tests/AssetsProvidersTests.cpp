@@ -1,10 +1,12 @@
 // The asset providers and the asset operation on the booted engine: pack objects are engine
 // text assets, the built-in resources the engine's own lookup.
 #include "Core/BaseObject/Object.h"
+#include "DLC/PackListLoader.h"
 #include "DLC/Providers/AssetsProviders.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/TextAsset.h"
+#include "Foundation/Async/AOps/Operation.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/TextAsset.h"
@@ -235,6 +237,137 @@ TEST_F(ProvidersTest, AnAssetFinishesWhenItsPacksAreIn) {
     EXPECT_EQ(std::string(cancelled->exception()->GetClass()->name), "OperationCanceledException");
     EXPECT_TRUE(loader->operation->handlers.empty());
     loader->operation->Set(OperationStatus::Finalized); // no second finish
+}
+
+} // namespace
+} // namespace Vorn::ClientKit::DLC::Tests
+
+namespace Vorn::ClientKit::DLC::Tests {
+namespace {
+
+using AssetBundles::BundleCheckResult;
+using AssetBundles::BundleState;
+using AssetBundles::IBundle;
+using AssetBundles::IBundleCheckResult;
+using AssetBundles::PresetProgress;
+namespace Op = AOps::Operation;
+
+// A bundle that hands out one text asset for any name.
+class TextBundle final : public IBundle {
+public:
+    explicit TextBundle(EngineObject asset) : _asset(std::move(asset)) {}
+    bool Contains(const std::string&) override { return true; }
+    ferrox::ObjectRef Load(const std::string&, const ferrox::Class*) override {
+        return ferrox::ObjectRef(_asset.Get());
+    }
+    std::vector<ferrox::ObjectRef> LoadAll(const ferrox::Class*) override { return {}; }
+    AssetBundles::Ptr<AssetBundles::AssetLoad> LoadAsync(const std::string& name,
+                                                         const ferrox::Class* type) override {
+        return Op::ConstantFunc<AssetBundles::Ptr<AssetBundles::IProgress>, ferrox::ObjectRef>(
+            std::make_shared<PresetProgress>(1.0f), Load(name, type), {});
+    }
+    void Unload() override { ++unloads; }
+    int unloads = 0;
+
+private:
+    EngineObject _asset;
+};
+
+// Every bundle on the server and ready once loaded; records the requests.
+class ServedRepository final : public AssetBundles::IBundleRepository {
+public:
+    std::map<std::string, std::shared_ptr<TextBundle>> bundles;
+    std::vector<std::string> log;
+    bool isBusy() override { return false; }
+    AssetBundles::Ptr<IBundleCheckResult> CheckReady(const std::string& name) override {
+        return Ready(name);
+    }
+    AssetBundles::Ptr<AssetBundles::CheckOperation> CheckCompressed(const std::string& n) override {
+        return Op::ConstantFunc<AssetBundles::Ptr<IBundleCheckResult>>(Ready(n), {});
+    }
+    AssetBundles::Ptr<AssetBundles::CheckOperation> CheckOnline(const std::string& url) override {
+        log.push_back("checkOnline " + url);
+        return Op::ConstantFunc<AssetBundles::Ptr<IBundleCheckResult>>(Ready(url), {});
+    }
+    AssetBundles::Ptr<AssetBundles::DownloadOperation> Download(const std::string& url) override {
+        log.push_back("download " + url);
+        return Op::ConstantFunc<AssetBundles::Ptr<DownloadableFiles::IDownloadProgress>,
+                                AssetBundles::Ptr<IBundleCheckResult>>(
+            std::make_shared<AssetBundles::PresetDownloadProgress>(10, 10), Ready(url), {});
+    }
+    AssetBundles::Ptr<AssetBundles::DecompressOperation> Decompress(const std::string&) override {
+        return Op::ConstantAction<AssetBundles::Ptr<AssetBundles::IProgress>>(
+            std::make_shared<PresetProgress>(1.0f), {});
+    }
+    AssetBundles::Ptr<AssetBundles::LoadOperation> Load(const std::string& name) override {
+        log.push_back("load " + name);
+        return Op::ConstantFunc<AssetBundles::Ptr<AssetBundles::IProgress>,
+                                AssetBundles::Ptr<IBundle>>(std::make_shared<PresetProgress>(1.0f),
+                                                            bundles.at(name), {});
+    }
+    void ClearCache(const AssetBundles::KeptNames&) override {}
+
+private:
+    static AssetBundles::Ptr<IBundleCheckResult> Ready(const std::string&) {
+        return std::make_shared<BundleCheckResult>(BundleState::Ready, 10);
+    }
+};
+
+// Asking for an asset by name downloads its pack through the pack loader and handler; the run-time
+// provider then finds the text in the loaded pack. A second ask downloads nothing.
+TEST_F(ProvidersTest, AnAssetAskedByNameComesFromItsDownloadedPack) {
+    auto repository = std::make_shared<ServedRepository>();
+    auto index = AssetBundlePacks::Index::CreateInstance();
+    auto bundle = std::make_shared<AssetBundlePacks::Index::AssetBundle>();
+    bundle->m_urls = std::vector<AssetBundlePacks::OptionalString>{std::string("texts.bundle")};
+    bundle->m_assets->push_back(
+        {std::string("Assets/Texts/Hello.txt"), std::nullopt, std::nullopt});
+    index->m_assetBundles->push_back(bundle);
+    repository->bundles["ui_1.ondra3d"] =
+        std::make_shared<TextBundle>(NewTextAsset(AssetBundlePacks::Index::SaveInstance(*index)));
+    repository->bundles["texts.bundle"] = std::make_shared<TextBundle>(NewTextAsset("hello"));
+
+    auto cache = std::make_shared<PacksCache>();
+    auto packs = std::make_shared<PackAssetsProvider>(map);
+    auto handlers =
+        [repository](const std::string& file,
+                     const std::string& dir) -> std::shared_ptr<AssetBundlePacks::IPackHandler> {
+        return std::make_shared<AssetBundlePacks::PackHandler>(file, dir, repository);
+    };
+    PackLoaderFactory packLoaderFactory = [&](const std::string& name) {
+        return PackLoader::Create(
+            name, "https://cdn/packs", map->GetPackSize(name), handlers, packs, cache,
+            [] { return Op::ConstantAction<AOps::None>({}, {}); },
+            [](float, std::function<void()>) { FAIL() << "no retry expected"; });
+    };
+    auto downloader = AssetsDownloader::Create(
+        map,
+        [&](const PackNames& names) -> std::shared_ptr<IAssetsDownloading> {
+            if (names.size() == 1)
+                return packLoaderFactory(names[0]);
+            return PackListLoader::Create(names, packLoaderFactory);
+        },
+        cache);
+
+    auto asset = Asset::Create(AssetType::Text, "Hello", std::nullopt, downloader,
+                               QueuePriority::Immidiate, QueuePosition::Head);
+    ASSERT_TRUE(asset->isFinished());
+    EXPECT_FALSE(asset->exception());
+    EXPECT_TRUE(cache->IsCached("ui_1"));
+    EXPECT_EQ(repository->log.front(), "checkOnline https://cdn/packs/ui_1.ondra3d");
+    EXPECT_NE(std::find(repository->log.begin(), repository->log.end(),
+                        "download https://cdn/packs/texts.bundle"),
+              repository->log.end());
+    EXPECT_EQ(repository->bundles["ui_1.ondra3d"]->unloads, 1); // the index bundle goes
+
+    auto runtime = RuntimeAssetsProvider::New(std::make_shared<ResourcesAssetsProvider>(), packs);
+    EXPECT_EQ(TextOf(runtime->Load<OndraEngine::TextAsset>(S("Hello").Get())), "hello");
+
+    const std::size_t requests = repository->log.size();
+    auto again = Asset::Create(AssetType::Text, "Hello", std::nullopt, downloader,
+                               QueuePriority::Immidiate, QueuePosition::Head);
+    EXPECT_TRUE(again->isFinished());
+    EXPECT_EQ(repository->log.size(), requests);
 }
 
 } // namespace

@@ -115,14 +115,17 @@ Ptr<RealBundleLoadAsset> RealBundleLoadAsset::Start(std::string assetName,
                                                     const CoroutineStarterPtr& coroutineStarter) {
     auto operation =
         std::make_shared<RealBundleLoadAsset>(std::move(assetName), type, std::move(assetBundle));
-    operation->_exception = AOps::Capture([&] {
+    // The routine's first step runs inside StartCoroutine and may finish the load already.
+    const AOps::Error error = AOps::Capture([&] {
         const std::string normal = RealBundle::NormalizeAssetName(operation->_assetName);
         operation->_assetBundleRequest =
             operation->_assetBundle->LoadAsync(ferrox::NewString(normal).Get(), TypeOf(type).Get());
         coroutineStarter->StartCoroutine(WatchLoad(operation));
     });
-    if (operation->_exception)
+    if (error && !operation->isFinished()) {
+        operation->_exception = error;
         operation->Finish();
+    }
     return operation;
 }
 
@@ -138,7 +141,9 @@ void RealBundleLoadAsset::Complete() {
         if (_isCanceled) {
             _exception = AOps::NewOperationCanceled();
         } else if (!_exception) {
-            _asset = Converted(ferrox::ObjectRef(_assetBundleRequest->get_asset()), _type);
+            // Without a request there is nothing to read.
+            if (_assetBundleRequest != nullptr)
+                _asset = Converted(ferrox::ObjectRef(_assetBundleRequest->get_asset()), _type);
             if (_asset == nullptr)
                 _exception = CantLoad(_assetName);
         }

@@ -1,12 +1,18 @@
 // The engine-facing bundle pieces on the booted engine: the device's bundle folders, the shipped
 // folder per platform, the bundle cache's request operation and its failures.
+#include "AssetBundles/AssetBundle.h"
 #include "AssetBundles/CurlWWW.h"
 #include "AssetBundles/LocalRepository.h"
 #include "AssetBundles/OndraCache.h"
 #include "AssetBundles/RealBundle.h"
+#include "Core/BaseObject/Object.h"
 #include "EngineApiTest.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/TextAsset.h"
 #include "Foundation/Async/AOps/Operation.h"
 #include "WebStreams/WebStreamData.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
@@ -368,6 +374,56 @@ TEST_F(EngineBundlesTest, AMissingFileFailsTheEngineRequestAndACancelEndsOnTheNe
     cancelled->Cancel();
     _starter->Step();
     EXPECT_EQ(cancelCalls, 1);
+}
+
+TEST_F(EngineBundlesTest, RealBundlesNormaliseNamesAndTurnMissesIntoErrors) {
+    auto* native = CreateObjectOfClass<::AssetBundle>(::AssetBundle::kClassID);
+    auto text = [](const std::string& content) {
+        auto* asset = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+        asset->SetScriptDirect(content);
+        return asset->GetInstanceID();
+    };
+    native->AddContainerEntry("art/icons/big.png", ::AssetInfo{0, 0, {text("A")}});
+    native->AddContainerEntry("texts/other.txt", ::AssetInfo{0, 0, {text("B")}});
+    auto engineBundle =
+        OndraEngine::As<OndraEngine::AssetBundle>(GetScriptingWrapperForObject(native));
+    ASSERT_NE(engineBundle, nullptr);
+    Ptr<IBundle> bundle = MakeRealBundleFactory(_starter)(engineBundle);
+    const ferrox::Class* textType = ferrox::ClassOf<OndraEngine::TextAsset>();
+    const ferrox::Class* objectType = ferrox::ClassOf<OndraEngine::GameObject>();
+    auto textOf = [](const ferrox::ObjectRef& object) {
+        auto asset = OndraEngine::As<OndraEngine::TextAsset>(object.Get());
+        return asset == nullptr ? std::string("<none>") : Text(asset->get_text());
+    };
+
+    EXPECT_TRUE(bundle->Contains("Art\\Icons/Big.PNG"));
+    EXPECT_FALSE(bundle->Contains("art/icons"));
+    EXPECT_EQ(textOf(bundle->Load("Art\\Icons/Big.PNG", textType)), "A");
+    EXPECT_EQ(Raised([&] { bundle->Load("Missing\\Thing.TXT", textType); }),
+              "System.Exception: Can't load asset Missing\\Thing.TXT");
+    EXPECT_EQ(Raised([&] { bundle->Load("texts/other.txt", objectType); }),
+              "System.Exception: Can't load asset texts/other.txt");
+    EXPECT_EQ(bundle->LoadAll(textType).size(), 2u);
+    EXPECT_TRUE(bundle->LoadAll(objectType).empty());
+
+    auto load = bundle->LoadAsync("Texts\\Other.txt", textType);
+    for (int frame = 0; frame < 10 && !load->isFinished(); ++frame)
+        _starter->Step();
+    ASSERT_TRUE(load->isFinished());
+    EXPECT_FALSE(load->exception()) << Message(load->exception());
+    EXPECT_EQ(textOf(load->result()), "B");
+    EXPECT_EQ(load->progress()->fraction(), 1.0f);
+    auto missing = bundle->LoadAsync("nowhere", textType);
+    for (int frame = 0; frame < 10 && !missing->isFinished(); ++frame)
+        _starter->Step();
+    ASSERT_TRUE(missing->isFinished());
+    EXPECT_EQ(Message(missing->exception()), "Can't load asset nowhere");
+    EXPECT_EQ(missing->progress()->fraction(), 1.0f); // the request's own progress
+
+    bundle->Unload();
+    EXPECT_EQ(Raised([&] { bundle->Contains("texts/other.txt"); }),
+              "System.InvalidOperationException: The bundle was unloaded");
+    bundle->Unload(); // once only
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "AssetBundles/CurlWWW.h"
 #include "AssetBundles/LocalRepository.h"
 #include "AssetBundles/OndraCache.h"
+#include "AssetBundles/OnlineRepository.h"
 #include "AssetBundles/RealBundle.h"
 #include "Core/BaseObject/Object.h"
 #include "EngineApiTest.h"
@@ -327,6 +328,9 @@ TEST_F(EngineBundlesTest, UrlsAreFixedForTheHostsSeparators) {
         EXPECT_EQ(WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(c.url, c.backslashHost), c.fixed)
             << c.url;
     EXPECT_EQ(WWWLoadFromCacheOrDownload::FixUrlToSupportWWW("file://a\\b"), "file://a/b");
+    OnlineRepository online(nullptr, nullptr);
+    EXPECT_EQ(Raised([&] { online.DownloadToOndraCache("https://h/a.ondra3d"); }),
+              "System.NotImplementedException: Downloading to Ondra cache is not supported.");
     EXPECT_EQ(RealBundle::NormalizeAssetName("Art\\Icons/Big.PNG"), "art/icons/big.png");
 }
 

@@ -1,5 +1,6 @@
 #include "AssetBundlePacks/Index.h"
 
+#include "Foundation/XmlText/XmlText.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -22,21 +23,12 @@ constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance
     ferrox::Throw<System::Exception>(message);
 }
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
+using XmlText::Attribute;
+using XmlText::TextOf;
+using XmlText::Trim;
 
 std::string_view Name(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
-}
-
-OptionalString Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value)
-        return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
 }
 
 bool IsNil(const xmlNode* node) {
@@ -48,21 +40,6 @@ bool IsNil(const xmlNode* node) {
                      std::strcmp(reinterpret_cast<const char*>(value), "1") == 0;
     xmlFree(value);
     return nil;
-}
-
-std::string TextOf(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return text;
-}
-
-std::string_view Trim(std::string_view s) {
-    const char* space = " \t\r\n";
-    const auto first = s.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
 bool ParseBool(const std::string& text) {
@@ -230,13 +207,10 @@ std::shared_ptr<Index> Index::DuplicateAndStripInstance(const Index* source) {
 std::shared_ptr<Index> Index::LoadInstance(std::string_view document) {
     if (document.size() > static_cast<std::size_t>(INT_MAX))
         Fail("The pack index is too large");
-    // Data only: no network, no external entities or DTD, nothing printed.
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlReadMemory(document.data(), static_cast<int>(document.size()), "index.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    const XmlText::Document doc = XmlText::ReadDocument(document, "index.xml");
     if (!doc)
         Fail("The pack index is not well-formed XML");
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    const xmlNode* root = XmlText::RootElement(doc);
     if (!root || Name(root) != "Index" || root->ns)
         Fail("The document is not a pack index");
     if (IsNil(root))

@@ -30,7 +30,7 @@ OnlineRepository::DownloadToLocalFolder(const std::string& url, const std::strin
 }
 
 void OnlineRepository::DownloadToOndraCache(const std::string&) {
-    ferrox::corlib::ThrowNotSupported("Downloading to Ondra cache is not supported.");
+    ferrox::Throw<System::NotImplementedException>("Downloading to Ondra cache is not supported.");
 }
 
 } // namespace Vorn::AssetBundles

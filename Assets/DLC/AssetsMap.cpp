@@ -1,5 +1,6 @@
 #include "DLC/AssetsMap.h"
 
+#include "Foundation/XmlText/XmlText.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -24,17 +25,8 @@ constexpr const char* kTypeNames[] = {"Map",   "Group",  "Set",     "Pack",   "B
     ferrox::Throw<System::Exception>(message);
 }
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
-std::string_view Trim(std::string_view s) {
-    const char* space = " \t\r\n";
-    const auto first = s.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
+using XmlText::Attribute;
+using XmlText::Trim;
 
 std::int32_t ParseInt32(const std::string& text, const char* attribute) {
     std::string_view digits = Trim(text);
@@ -56,15 +48,6 @@ bool ParseBool(const std::string& text, const char* attribute) {
     if (lower == "false")
         return false;
     Fail(std::string("The asset map's \"") + attribute + "\" is not a boolean: " + text);
-}
-
-OptionalString Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value)
-        return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
 }
 
 bool IsBlank(const xmlChar* text) {
@@ -268,13 +251,10 @@ void AssetsMap::ParseMaps(const std::vector<std::string_view>& documents) {
     for (std::string_view document : documents) {
         if (document.size() > static_cast<std::size_t>(INT_MAX))
             Fail("The assets map is too large");
-        // Data only: no network, no external entities or DTD, nothing printed.
-        std::unique_ptr<xmlDoc, DocFree> doc(
-            xmlReadMemory(document.data(), static_cast<int>(document.size()), "assetsMap.xml",
-                          nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        const XmlText::Document doc = XmlText::ReadDocument(document, "assetsMap.xml");
         if (!doc)
             Fail("The assets map is not well-formed XML");
-        const xmlNode* root = xmlDocGetRootElement(doc.get());
+        const xmlNode* root = XmlText::RootElement(doc);
         if (!root)
             Fail("The assets map has no root element");
         std::vector<std::shared_ptr<Entry>> entries = ReadEntries(root);

@@ -46,6 +46,7 @@
 #include "Sprites/SpriteRendererModule.h"
 #include "Storage/StorageBridge.h"
 #include "Store/Store.h"
+#include "Terrain/TerrainModule.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/ScriptBindings/UIBindings.h"
@@ -329,6 +330,7 @@ void SetHeadlessPlayerModules() {
                             &AudioModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
+                            &TerrainModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),
                             &ScriptBindingsModule(),

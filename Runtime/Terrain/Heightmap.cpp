@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -155,6 +156,31 @@ void Heightmap::GetPatchHeights(int px, int pz, int level, float* out) const {
         const int x = (16 * px + i) * step;
         for (int j = 0; j < kPatchSide; ++j)
             out[i * kPatchSide + j] = Sample(x, (16 * pz + j) * step);
+    }
+}
+
+void Heightmap::FillPatchVertices(void* positions, void* normals, void* uvs, size_t stride, int px,
+                                  int pz, int level, const Heightmap* const neighbors[4]) const {
+    auto* position = static_cast<uint8_t*>(positions);
+    auto* normal = static_cast<uint8_t*>(normals);
+    auto* uv = static_cast<uint8_t*>(uvs);
+    const int step = 1 << level;
+    const float inverseWidth = 1.0f / float(m_Width - 1);
+    const float inverseHeight = 1.0f / float(m_Height - 1);
+    for (int i = 0; i < kPatchSide; ++i) {
+        const int x = (16 * px + i) * step;
+        for (int j = 0; j < kPatchSide; ++j) {
+            const int z = (16 * pz + j) * step;
+            const Vector3f p(m_Scale.x * float(x), Sample(x, z), m_Scale.z * float(z));
+            const Vector3f n = CalculateNormalWithNeighbors(x, z, neighbors);
+            const float t[2] = {float(x) * inverseWidth, float(z) * inverseHeight};
+            std::memcpy(position, &p, sizeof(p));
+            std::memcpy(normal, &n, sizeof(n));
+            std::memcpy(uv, t, sizeof(t));
+            position += stride;
+            normal += stride;
+            uv += stride;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // cells at every level of detail from 0 (finest) to m_Levels (one patch). Per patch it keeps the
 // error of drawing it coarser and its lowest and highest height, finest level first.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ public:
     TerrainPatchBounds GetPatchBounds(int px, int pz, int level) const;
     // 17 x 17 heights, element i * 17 + j at sample ((16 px + i) 2^level, (16 pz + j) 2^level).
     void GetPatchHeights(int px, int pz, int level, float* out) const;
+    // The 289 vertices of a patch into three streams of `stride` bytes: vertex (i, j) at
+    // i * 17 + j, position (x scale X, height, z scale Z), normal read across the neighbours
+    // (left, right, bottom, top; null for none), texture coordinate over the whole terrain.
+    void FillPatchVertices(void* positions, void* normals, void* uvs, size_t stride, int px, int pz,
+                           int level, const Heightmap* const neighbors[4]) const;
     float ComputeMaximumHeightError(int px, int pz, int level) const;
     // Recomputes every patch whose error is +infinity; their indices, finest level first.
     void RecomputeInvalidPatches(std::vector<int>& recomputed);

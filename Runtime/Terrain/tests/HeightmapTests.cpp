@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 const float kInf = std::numeric_limits<float>::infinity();
 
@@ -167,4 +167,4 @@ TEST(Heightmap, InconsistentSizesAreNamed) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "NavMesh/HeightMeshQuery.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -24,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 constexpr int kListenerClassID = 75; // an ID no module of this world registers
 std::vector<std::string> g_Heard;
@@ -222,4 +223,45 @@ TEST_F(TerrainDataTest, UsersAreASetAndHearEveryChange) {
     EXPECT_EQ(g_Heard, (std::vector<std::string>{"b 256", "a 256"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
+
+namespace TARNWICK_TEST_UNIT {
+
+TEST_F(TerrainDataTest, NavigationReadsTheHeightOfTheTerrainUnderAPoint) {
+    TerrainData* data = NewData();
+    Heightmap& map = data->GetHeightmap();
+    map.SetSizes(17, 17, 0);
+    map.SetScale(Vector3f(2, 32766, 2));
+    map.GetHeights().assign(289, 0);
+    map.GetHeights()[1 * 17 + 1] = 100; // sample (1, 1)
+    map.GetPrecomputedErrors().assign(1, 0.0f);
+    map.GetMinMaxPatchHeights().assign(2, 0.0f);
+    NavTerrainHeightServices& heights = NavTerrainHeightServicesSlot().Get();
+    const float origin[3] = {10, 5, 20};
+    const struct {
+        float x, z;
+        bool over;
+        float expected;
+    } cases[] = {
+        {12, 22, true, 105},  // on sample (1, 1)
+        {11, 21, true, 55},   // half way along the cell's diagonal
+        {10, 20, true, 5},    // the terrain's corner
+        {42, 52, true, 5},    // the far corner
+        {9.9f, 25, false, 0}, // off the -x side
+        {15, 52.5f, false, 0},
+    };
+    for (const auto& c : cases) {
+        float h = -1.0f;
+        const float q[3] = {c.x, 0, c.z};
+        EXPECT_EQ(heights.GetInterpolatedHeight(data->GetInstanceID(), origin, q, &h), c.over)
+            << c.x << "," << c.z;
+        EXPECT_FLOAT_EQ(h, c.over ? c.expected : -1.0f) << c.x << "," << c.z;
+    }
+    const float q[3] = {12, 0, 22};
+    float h = -1.0f;
+    EXPECT_FALSE(heights.GetInterpolatedHeight(0, origin, q, &h));
+    EXPECT_FALSE(heights.GetInterpolatedHeight(User("u")->GetInstanceID(), origin, q, &h))
+        << "not terrain data";
+}
+
+} // namespace TARNWICK_TEST_UNIT

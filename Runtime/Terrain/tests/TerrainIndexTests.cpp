@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Twice the signed area of a triangle in the (i, j) plane of the patch grid.
 int TwiceArea(uint32_t a, uint32_t b, uint32_t c) {
@@ -88,4 +88,4 @@ TEST(TerrainIndexGenerator, StripsAreCachedPerLowFourBitsAndHoldTheSameTriangles
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -193,6 +193,16 @@ template <class TransferFunction> void TerrainData::Transfer(TransferFunction& t
     transfer.Transfer(m_DetailDatabase, "m_DetailDatabase", kMetaHidden);
     transfer.Transfer(m_Heightmap, "m_Heightmap", kMetaHidden);
     if constexpr (TransferFunction::IsReading()) {
+        // Texture sides from outside data: one of many thousands would make textures of
+        // gigabytes on the next awake.
+        for (int32_t* side :
+             {&m_SplatDatabase.m_AlphamapResolution, &m_SplatDatabase.m_BaseMapResolution}) {
+            if (*side < 1 || *side > kMaxSplatTextureSide) {
+                ONDRA_ERROR_FORMAT("Terrain data '%s' has a splat texture size of %d; 512 is used.",
+                                   GetName(), *side);
+                *side = 512;
+            }
+        }
         // Terrain data come in downloaded bundles: heights that do not fit the patch scheme
         // would send every patch read past its arrays, so they leave no heightmap.
         std::string why;
@@ -233,10 +243,20 @@ void TerrainData::NotifyUsers(int flags) {
 
 void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode) {
     NamedObject::AwakeFromLoad(mode);
+    m_SplatDatabase.AwakeFromLoad(mode);
     m_DetailDatabase.prototypesDirty = true;
     // The tree prototypes' refresh tells the users that everything changed, and so does the
     // awake itself.
     NotifyUsers(kTerrainFlushEverythingImmediately);
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.AwakeFromLoad();
+    if ((mode & 2) != 0)
+        m_SplatDatabase.AwakeBasemap();
+    else
+        m_SplatDatabase.RebuildBasemapIfDirty();
+}
+
+void TerrainData::AwakeFromLoadThreaded() {
+    m_SplatDatabase.RebuildBasemap(false);
+    m_DetailDatabase.prototypesDirty = true;
 }

@@ -52,10 +52,30 @@ struct SplatPrototype {
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// The texture layers: alpha texture a weighs layers 4a .. 4a + 3 in its r, g, b, a channels;
+// the base map is the layers blended at one texel per pixel, drawn for distant terrain.
 struct SplatDatabase {
     explicit SplatDatabase(TerrainData* owner) : owner(owner) {}
+    ~SplatDatabase();
+    SplatDatabase(const SplatDatabase&) = delete;
+    SplatDatabase& operator=(const SplatDatabase&) = delete;
+
+    // Without bit 2 of the mode: makes the missing alpha textures; the base map is dirty.
+    void AwakeFromLoad(int mode);
+    bool RebuildBasemapIfDirty();
+    // awake: finish on the main thread now; false on the loading thread (no instance ID, no
+    // device work).
+    void RebuildBasemap(bool awake);
+    void AwakeBasemap();
+    // One byte per layer and alphamap texel, layers interleaved; layers whose alpha texture
+    // is missing or unusable weigh 0.
+    void ReadAlphamaps(std::vector<uint8_t>& weights);
+    Texture2D* GetAlphaTexture(int index) const;
+    Texture2D* GetBasemap() const { return baseMap; }
+
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
+    Texture2D* baseMap = nullptr; // owned
     TerrainData* owner;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 512;
@@ -155,13 +175,17 @@ struct DetailDatabase {
 class TerrainData : public NamedObject {
 public:
     static constexpr int kClassID = 156;
+    // Largest alpha texture and base map side a read accepts.
+    static constexpr int kMaxSplatTextureSide = 4096;
     TerrainData(MemLabelId label, ObjectCreationMode mode);
     ~TerrainData() override;
     int GetClassID() const override { return kClassID; }
     static const char* GetClassStringStatic() { return "TerrainData"; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
+    // Bit 2 of the mode: read on the loading thread, whose awake already ran.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void AwakeFromLoadThreaded() override;
 
     SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
     TreeDatabase& GetTreeDatabase() { return m_TreeDatabase; }

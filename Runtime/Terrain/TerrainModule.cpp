@@ -7,6 +7,7 @@
 #include "Player/PlayerModule.h"
 #include "Scene/SceneModule.h"
 #include "Terrain/TerrainData.h"
+#include "Textures/TexturesModule.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ void RegisterTerrainClasses() {
                            nullptr);
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &PhysicsModule};
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &TexturesModule,
+                                       &PhysicsModule};
 
 const EngineModule kTerrainModule{
     .name = "Terrain",

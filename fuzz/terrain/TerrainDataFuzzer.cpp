@@ -1,7 +1,8 @@
-// Terrain data from downloaded bundles: a terrain data's serialized bytes, read, awoken, and,
-// when a heightmap survived the read, every patch recomputed and its bounds, heights and
-// normals taken; then written, read and written again to the same bytes. Any input ends in
-// terrain data or a logged refusal of its heightmap, never a fault.
+// Terrain data from downloaded bundles: a terrain data's serialized bytes, read, awoken (alpha
+// textures made, weights read, base map built), and, when a heightmap survived the read, every
+// patch recomputed and its bounds, heights and normals taken; then written, read and written again
+// to the same bytes. Any input ends in terrain data or a logged refusal of its heightmap, never a
+// fault.
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -12,7 +13,9 @@
 #include "Terrain/TerrainModule.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -104,7 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     TerrainData* terrain = NewData();
     Read(*terrain, bytes);
+    // Small textures keep the runs fast; the awake makes them as it would any size.
+    SplatDatabase& splats = terrain->GetSplatDatabase();
+    splats.m_AlphamapResolution = std::min(splats.m_AlphamapResolution, 16);
+    splats.m_BaseMapResolution = std::min(splats.m_BaseMapResolution, 16);
+    splats.m_Splats.resize(std::min<size_t>(splats.m_Splats.size(), 64));
     terrain->AwakeFromLoad(kDidLoadFromDisk);
+    std::vector<uint8_t> weights;
+    splats.ReadAlphamaps(weights);
     Heightmap& map = terrain->GetHeightmap();
     if (!map.IsEmpty()) {
         for (float& e : map.GetPrecomputedErrors())
@@ -132,6 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Write(*again) != first)
         std::abort();
     DestroySingleObject(again);
+    // The alpha textures the awake made are assets of their own.
+    for (size_t a = 0; a < splats.m_AlphaTextures.size(); ++a)
+        DestroySingleObject(splats.GetAlphaTexture(int(a)));
     DestroySingleObject(terrain);
     return 0;
 }

@@ -184,6 +184,19 @@ TEST_F(TerrainDataTest, DamagedHeightmapsAreDroppedWithOneError) {
         EXPECT_TRUE(copy->GetHeightmap().IsEmpty());
         EXPECT_EQ(copy->GetHeightmap().GetWidth(), 0);
     }
+    // Texture sides far past what a terrain uses fall back to the default.
+    {
+        TerrainData* data = NewData();
+        data->GetSplatDatabase().m_BaseMapResolution = 1 << 20;
+        data->GetSplatDatabase().m_AlphamapResolution = -3;
+        const std::vector<uint8_t> bytes = Write(*data);
+        TerrainData* copy = NewData();
+        EngineLogCapture log;
+        Read(*copy, bytes);
+        EXPECT_EQ(log.Count("splat texture size"), 2);
+        EXPECT_EQ(copy->GetSplatDatabase().m_BaseMapResolution, 512);
+        EXPECT_EQ(copy->GetSplatDatabase().m_AlphamapResolution, 512);
+    }
     // A count past the bytes that remain reads as no samples, and the rest then does not fit.
     TerrainData* data = NewData();
     std::vector<uint8_t> bytes = Write(*data);

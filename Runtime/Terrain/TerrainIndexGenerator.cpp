@@ -3,6 +3,7 @@
 #include "GfxDevice/Stripifier.h"
 
 #include <array>
+#include <cstddef>
 
 namespace TerrainIndexGenerator {
 namespace {
@@ -126,17 +127,17 @@ void BuildTriangles(int mask, std::vector<uint32_t>& out) {
 const uint16_t* GetIndexBuffer(int mask, uint32_t* count) {
     IndexCache& cache = Cache();
     mask &= 15;
-    if (!cache.built[size_t(mask)]) {
+    if (!cache.built[std::size_t(mask)]) {
         std::vector<uint32_t> triangles;
         BuildTriangles(mask, triangles);
         std::vector<uint32_t> strip;
         // A list the stripifier cannot join into one strip caches as an empty buffer.
         StripifyIndices(triangles.data(), uint32_t(triangles.size()), strip);
-        std::vector<uint16_t>& entry = cache.strips[size_t(mask)];
+        std::vector<uint16_t>& entry = cache.strips[std::size_t(mask)];
         entry.assign(strip.begin(), strip.end());
-        cache.built[size_t(mask)] = true;
+        cache.built[std::size_t(mask)] = true;
     }
-    const std::vector<uint16_t>& entry = cache.strips[size_t(mask)];
+    const std::vector<uint16_t>& entry = cache.strips[std::size_t(mask)];
     *count = uint32_t(entry.size());
     return entry.data();
 }

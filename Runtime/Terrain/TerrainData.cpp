@@ -10,6 +10,7 @@
 #include "Serialize/TransferMacros.h"
 #include "Textures/Texture2D.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -247,7 +248,7 @@ void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode) {
     m_DetailDatabase.prototypesDirty = true;
     // The tree prototypes' refresh tells the users that everything changed, and so does the
     // awake itself.
-    NotifyUsers(kTerrainFlushEverythingImmediately);
+    m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.AwakeFromLoad();
     if ((mode & 2) != 0)
@@ -259,4 +260,76 @@ void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode) {
 void TerrainData::AwakeFromLoadThreaded() {
     m_SplatDatabase.RebuildBasemap(false);
     m_DetailDatabase.prototypesDirty = true;
+}
+
+void TerrainData::CheckConsistency() {
+    NamedObject::CheckConsistency();
+    m_TreeDatabase.ValidateTrees();
+}
+
+void TreeDatabase::RefreshPrototypes() {
+    owner->NotifyUsers(kTerrainFlushEverythingImmediately);
+}
+
+void TreeDatabase::ValidateTrees() {
+    std::set<int> invalid;
+    const int prototypes = int(m_TreePrototypes.size());
+    auto end =
+        std::remove_if(m_TreeInstances.begin(), m_TreeInstances.end(), [&](TreeInstance& tree) {
+            for (int a = 0; a < 3; ++a)
+                tree.position[a] = std::clamp(tree.position[a], 0.0f, 1.0f);
+            if (tree.index >= 0 && tree.index < prototypes)
+                return false;
+            invalid.insert(tree.index);
+            return true;
+        });
+    m_TreeInstances.erase(end, m_TreeInstances.end());
+    for (int index : invalid)
+        ONDRA_ERROR_FORMAT("Tree removed: invalid prototype index %d", index);
+}
+
+namespace {
+float GroundHeight(const Heightmap& map, float x, float z) {
+    const float height = map.GetSize().y;
+    return height != 0.0f ? map.GetInterpolatedHeight(x, z) / height : 0.0f;
+}
+} // namespace
+
+bool TreeDatabase::AddTree(const TreeInstance& tree) {
+    if (tree.index < 0 || tree.index >= int(m_TreePrototypes.size())) {
+        ONDRA_ERROR_FORMAT("Cannot add tree instance: invalid prototype index %d", tree.index);
+        return false;
+    }
+    m_TreeInstances.push_back(tree);
+    TreeInstance& added = m_TreeInstances.back();
+    added.position.y = GroundHeight(owner->GetHeightmap(), added.position.x, added.position.z);
+    ValidateTrees();
+    owner->NotifyUsers(kTerrainTreeInstances);
+    return true;
+}
+
+int TreeDatabase::RemoveTrees(float x, float z, float radius, int prototype) {
+    const size_t before = m_TreeInstances.size();
+    auto end = std::remove_if(m_TreeInstances.begin(), m_TreeInstances.end(),
+                              [&](const TreeInstance& tree) {
+                                  if (prototype != -1 && tree.index != prototype)
+                                      return false;
+                                  const float dz = tree.position.z - z;
+                                  const float dx = tree.position.x - x;
+                                  return !(dz * dz + dx * dx > radius * radius);
+                              });
+    const int removed = int(before - size_t(end - m_TreeInstances.begin()));
+    if (removed == 0)
+        return 0;
+    m_TreeInstances.erase(end, m_TreeInstances.end());
+    ValidateTrees();
+    owner->NotifyUsers(kTerrainTreeInstances);
+    return removed;
+}
+
+void TreeDatabase::RecalculateTreePositions() {
+    for (TreeInstance& tree : m_TreeInstances)
+        tree.position.y = GroundHeight(owner->GetHeightmap(), tree.position.x, tree.position.z);
+    ValidateTrees();
+    owner->NotifyUsers(kTerrainTreeInstances);
 }

@@ -106,8 +106,22 @@ struct TreeInstance {
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// Tree positions are normalised over the terrain: x, z in 0..1, y in units of its height.
 struct TreeDatabase {
     explicit TreeDatabase(TerrainData* owner) : owner(owner) {}
+
+    // Clamps positions into 0..1 and erases instances of prototypes that do not exist, with one
+    // error per distinct index.
+    void ValidateTrees();
+    // False (and an error) for an invalid prototype index; the tree stands on the ground.
+    bool AddTree(const TreeInstance& tree);
+    // Trees within `radius` of (x, z) of the prototype (-1: any); the number removed.
+    int RemoveTrees(float x, float z, float radius, int prototype);
+    // Every tree back onto the ground after the heights changed.
+    void RecalculateTreePositions();
+    // The run-time prototypes are rebuilt (here: the users are told everything changed).
+    void RefreshPrototypes();
+
     TerrainData* owner;
     std::vector<TreePrototype> m_TreePrototypes;
     std::vector<TreeInstance> m_TreeInstances;
@@ -186,6 +200,7 @@ public:
     // Bit 2 of the mode: read on the loading thread, whose awake already ran.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override;
+    void CheckConsistency() override;
 
     SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
     TreeDatabase& GetTreeDatabase() { return m_TreeDatabase; }

@@ -278,3 +278,75 @@ TEST_F(TerrainDataTest, NavigationReadsTheHeightOfTheTerrainUnderAPoint) {
 }
 
 } // namespace TARNWICK_TEST_UNIT
+
+namespace TARNWICK_TEST_UNIT {
+
+TEST_F(TerrainDataTest, TreesStandOnTheGroundAndLeaveByPlaceAndPrototype) {
+    TerrainData* data = NewData();
+    Heightmap& map = data->GetHeightmap();
+    map.SetSizes(17, 17, 0);
+    map.SetScale(Vector3f(1, 200, 1));
+    map.GetHeights().resize(289);
+    for (int x = 0; x < 17; ++x)
+        for (int z = 0; z < 17; ++z)
+            map.GetHeights()[size_t(x * 17 + z)] = int16_t(x * 1000); // rises along x
+    map.GetPrecomputedErrors().assign(1, 0.0f);
+    map.GetMinMaxPatchHeights().assign(2, 0.0f);
+    GameObject* user = User("user");
+    data->AddUser(user);
+    TreeDatabase& trees = data->GetTreeDatabase();
+    trees.m_TreePrototypes.resize(2);
+
+    EngineLogCapture log;
+    TreeInstance tree;
+    tree.index = 2;
+    EXPECT_FALSE(trees.AddTree(tree));
+    EXPECT_EQ(log.Count("Cannot add tree instance: invalid prototype index 2"), 1);
+    EXPECT_TRUE(g_Heard.empty());
+
+    const struct {
+        float x, z;
+        int index;
+    } placed[] = {{0.5f, 0.5f, 0}, {0.25f, 0.5f, 1}, {0.5f, 0.75f, 0}, {1.0f, 0.0f, 1}};
+    for (const auto& p : placed) {
+        tree.position = Vector3f(p.x, 0.9f, p.z);
+        tree.index = p.index;
+        ASSERT_TRUE(trees.AddTree(tree));
+    }
+    EXPECT_EQ(g_Heard, std::vector<std::string>(4, "user 2"));
+    ASSERT_EQ(trees.m_TreeInstances.size(), 4u);
+    // Sample x = 8 holds 8000 of 32766, the terrain's height being 200.
+    EXPECT_FLOAT_EQ(trees.m_TreeInstances[0].position.y, 8000.0f / 32766.0f);
+    EXPECT_FLOAT_EQ(trees.m_TreeInstances[3].position.y, 16000.0f / 32766.0f);
+
+    // Radius 0.25 around (0.5, 0.5): exactly at the radius counts as inside.
+    g_Heard.clear();
+    EXPECT_EQ(trees.RemoveTrees(0.5f, 0.5f, 0.25f, 0), 2) << "prototype 1 at 0.25 stays";
+    EXPECT_EQ(trees.m_TreeInstances.size(), 2u);
+    EXPECT_EQ(trees.RemoveTrees(0.1f, 0.9f, 0.05f, -1), 0);
+    EXPECT_EQ(g_Heard, std::vector<std::string>{"user 2"}) << "nothing removed: nobody told";
+    EXPECT_EQ(trees.RemoveTrees(0.25f, 0.5f, 0.0f, -1), 1);
+
+    // Heights change: every tree goes back onto the ground.
+    for (int16_t& h : map.GetHeights())
+        h = 3000;
+    trees.RecalculateTreePositions();
+    EXPECT_FLOAT_EQ(trees.m_TreeInstances[0].position.y, 3000.0f / 32766.0f);
+
+    // Validation clamps positions and drops trees of missing prototypes, one error an index.
+    trees.m_TreeInstances.resize(5);
+    trees.m_TreeInstances[1].position = Vector3f(-1, 2, 0.5f);
+    trees.m_TreeInstances[1].index = 1;
+    trees.m_TreeInstances[2].index = 7;
+    trees.m_TreeInstances[3].index = -1;
+    trees.m_TreeInstances[4].index = 7;
+    log.Clear();
+    data->CheckConsistency();
+    ASSERT_EQ(trees.m_TreeInstances.size(), 2u);
+    EXPECT_EQ(trees.m_TreeInstances[1].position.x, 0.0f);
+    EXPECT_EQ(trees.m_TreeInstances[1].position.y, 1.0f);
+    EXPECT_EQ(log.Count("Tree removed: invalid prototype index 7"), 1);
+    EXPECT_EQ(log.Count("Tree removed: invalid prototype index -1"), 1);
+}
+
+} // namespace TARNWICK_TEST_UNIT

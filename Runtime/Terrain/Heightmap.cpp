@@ -252,8 +252,8 @@ bool Heightmap::IsConsistent(std::string* why) const {
             *why = reason;
         return false;
     };
-    if (m_Width == 0 && m_Height == 0 && m_Heights.empty() && m_PrecomputedError.empty() &&
-        m_MinMaxPatchHeights.empty())
+    if (m_Width == 0 && m_Height == 0 && m_Levels == 0 && m_Heights.empty() &&
+        m_PrecomputedError.empty() && m_MinMaxPatchHeights.empty())
         return true;
     if (m_Levels < 0 || m_Levels > kMaxLevels)
         return fail("level count out of range");

@@ -11,6 +11,11 @@ TerrainRenderer::TerrainRenderer(const Heightmap& heightmap, const Vector3f& pos
 
 void TerrainRenderer::InitializePatches() {
     m_Scale = m_Heightmap.GetScale();
+    m_Patches.clear();
+    m_Levels = 0;
+    // Without heights (none read, or dropped on read) there is nothing to draw.
+    if (m_Heightmap.IsEmpty())
+        return;
     m_Levels = m_Heightmap.GetLevels();
     m_Patches.assign(size_t(m_Heightmap.GetTotalPatchCount()), TerrainPatch());
     for (int level = 0; level <= m_Levels; ++level) {
@@ -59,7 +64,7 @@ const Heightmap* TerrainRenderer::NeighborHeightmap(int side) const {
 }
 
 TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level) {
-    if (level < 0 || level > m_Levels)
+    if (m_Patches.empty() || level < 0 || level > m_Levels)
         return nullptr;
     const int n = 1 << (m_Levels - level);
     if (x < 0 || y < 0 || x >= n || y >= n)

@@ -147,6 +147,7 @@ TEST(Heightmap, InconsistentSizesAreNamed) {
     } cases[] = {
         {17, 17, 0, 289, 1, nullptr},
         {0, 0, 0, 0, 0, nullptr},
+        {0, 0, 3, 0, 0, "sizes do not fit the patch levels"},
         {17, 33, 0, 17 * 33, 1, "sizes do not fit the patch levels"},
         {33, 33, 0, 33 * 33, 1, "sizes do not fit the patch levels"},
         {17, 17, -1, 289, 1, "level count out of range"},

@@ -77,6 +77,15 @@ TEST(TerrainRenderer, MaximumLODBoundsTheFinestLevel) {
     EXPECT_EQ(r.GetPatch(0, 0, 2)->state, 1);
 }
 
+TEST(TerrainRenderer, NoHeightsDrawNothing) {
+    Heightmap empty(nullptr);
+    TerrainRenderer r(empty, Vector3f(0, 0, 0));
+    r.UpdateLOD(View(Vector3f(1, 1, 1)), -1, 5.0f, 100.0f);
+    r.EnforceNeighbourLevels();
+    EXPECT_TRUE(Draw(r).empty());
+    EXPECT_EQ(r.FindPatch(0, 0, 0), nullptr);
+}
+
 TEST(TerrainRenderer, APatchExactlyAtTheThresholdSplits) {
     Heightmap map(nullptr);
     Fill(map, 1, [](int, int) { return 0; });

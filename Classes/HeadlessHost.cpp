@@ -47,6 +47,7 @@
 #include "Sprites/SpriteRendererModule.h"
 #include "Storage/StorageBridge.h"
 #include "Store/Store.h"
+#include "Terrain/TerrainModule.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/ScriptBindings/UIBindings.h"
@@ -331,6 +332,7 @@ void SetHeadlessPlayerModules() {
                             &AudioBindingsModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
+                            &TerrainModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),
                             &ScriptBindingsModule(),

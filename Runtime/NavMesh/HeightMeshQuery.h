@@ -18,7 +18,7 @@ struct HeightmapData {
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-// Terrain heights for the navigation surface. The terrain module (not built yet) installs
+// Terrain heights for the navigation surface. The terrain module (Terrain/TerrainModule) installs
 // its answer: the interpolated height of the terrain data at world origin `origin` under q.
 class NavTerrainHeightServices {
 public:

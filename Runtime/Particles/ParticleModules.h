@@ -4,6 +4,7 @@
 // step emits, by time or distance, plus bursts).
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
@@ -190,6 +191,26 @@ public:
     bool inWorldSpace = false;
     bool randomizePerFrame = false;
     ParticleRandomState generator;
+};
+
+// External forces: the scene's active wind zones push the particles, scaled by `multiplier`.
+class ExternalForcesModule : public ParticleSystemModule {
+public:
+    ExternalForcesModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    // Main thread: samples every active zone once for this update (strength with its pulse at
+    // the time since the level loaded) into the runtime's `windZones`.
+    void PrepareUpdate(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end, float step) const;
+    // Ends the update: the runtime holds no zones. The storage stays for the next update.
+    void FinishUpdate(ParticleSystemRuntime& runtime);
+
+    float multiplier = 1.0f;
+
+private:
+    std::vector<WindZoneSample> m_Samples;
 };
 
 // Where a new particle starts and which way it leaves, drawn from one of ten shapes in the

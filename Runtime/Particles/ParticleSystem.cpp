@@ -54,7 +54,8 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
       m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
       m_UVModule(new UVModule()), m_VelocityModule(new VelocityModule()),
-      m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
+      m_ForceModule(new ForceModule()), m_ExternalForcesModule(new ExternalForcesModule()),
+      m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
@@ -71,6 +72,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_UVModule;
     delete m_VelocityModule;
     delete m_ForceModule;
+    delete m_ExternalForcesModule;
     delete m_ClampVelocityModule;
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
@@ -124,8 +126,9 @@ void ParticleSystem::Deactivate(DeactivateOperation) {
 void ParticleSystem::ComputeSupportsProcedural() {
     bool supports = m_Settings->moveWithTransform &&
                     m_InitialModule.startLifetime.minMaxState <= MinMaxCurve::kCurve &&
-                    m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled &&
-                    !m_ClampVelocityModule->enabled;
+                    m_EmissionModule.type != 1 && !m_ExternalForcesModule->enabled &&
+                    !m_ClampVelocityModule->enabled && !m_RotationBySpeedModule->enabled &&
+                    !m_CollisionModule->enabled && !m_SubModule.enabled;
     if (m_RotationModule->enabled && !m_RotationModule->curve.FitsPiecewiseForm())
         supports = false;
     if (m_VelocityModule->enabled && !m_VelocityModule->FitsPiecewiseForm())
@@ -537,6 +540,8 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     }
     if (m_CollisionModule->enabled)
         m_CollisionModule->PrepareUpdate(*m_Settings, rt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->PrepareUpdate(*m_Settings, rt);
     // The jobs read the renderer's stretch settings from here, not from the game object.
     auto* renderer = go != nullptr
                          ? static_cast<ParticleSystemRenderer*>(
@@ -591,6 +596,7 @@ void ParticleSystem::FinishUpdate() {
     for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
         snapshots.clear();
     m_CollisionModule->FinishUpdate();
+    m_ExternalForcesModule->FinishUpdate(*m_Runtime);
     MergeStaging();
     GameObject* go = GetGameObjectPtr();
     auto* renderer = go != nullptr
@@ -645,6 +651,9 @@ void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, floa
         }
         rt.pendingTime -= step;
         MergeStaging();
+        // The wind zones' reach is tested against the bounds of the step before.
+        if (rt.pendingTime >= step && m_ExternalForcesModule->enabled)
+            UpdateBounds();
         ++i;
     } while (rt.pendingTime >= step);
 }
@@ -688,6 +697,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_
         m_VelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_ForceModule->enabled)
         m_ForceModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_RotationBySpeedModule->enabled)

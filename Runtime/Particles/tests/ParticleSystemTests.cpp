@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Camera/NoiseAndWind.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Jobs/JobScheduler.h"
 #include "Particles/ParticleSystem.h"
@@ -487,3 +488,62 @@ TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
 }
 
 } // namespace
+
+TEST_F(ParticleSystemTest, ModulesThatNeedStepsRuleOutTheClosedForm) {
+    ParticleSystem* s = MakeSystem();
+    s->ComputeSupportsProcedural();
+    ASSERT_TRUE(s->GetRuntime().supportsProcedural);
+    ParticleSystemModule* modules[] = {&s->GetExternalForcesModule(), &s->GetClampVelocityModule(),
+                                       &s->GetRotationBySpeedModule(), &s->GetCollisionModule(),
+                                       &s->GetSubModule()};
+    for (ParticleSystemModule* module : modules) {
+        module->enabled = true;
+        s->ComputeSupportsProcedural();
+        EXPECT_FALSE(s->GetRuntime().supportsProcedural);
+        module->enabled = false;
+    }
+    s->ComputeSupportsProcedural();
+    EXPECT_TRUE(s->GetRuntime().supportsProcedural);
+}
+
+namespace {
+struct SphereZone : WindZoneLink {
+    SphereZone() { GetWindZones().Add(*this); }
+    WindZoneState GetWindZoneState() const override {
+        WindZoneState state;
+        state.mode = 1;
+        state.position = Vector3f(50, 0, 0);
+        state.direction = Vector3f(0, 0, 1);
+        state.radius = 10.0f;
+        state.windMain = 5.0f;
+        return state;
+    }
+};
+} // namespace
+
+TEST_F(ParticleSystemTest, WindZonesMeetTheBoundsOfTheStepBefore) {
+    const SphereZone zone;
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->GetEmissionModule().enabled = false;
+    s->GetExternalForcesModule().enabled = true;
+    s->ComputeSupportsProcedural();
+    s->Play(false);
+    ASSERT_TRUE(s->GetRuntime().playing);
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(1);
+    p.position[0] = Vector3f(45, 0, 0);
+    p.velocity[0] = p.animatedVelocity[0] = Vector3f::zero();
+    p.startLifetime[0] = p.lifetime[0] = 10.0f;
+    p.size[0] = 1.0f;
+    p.rotation[0] = 0.0f;
+    p.randomSeed[0] = 1;
+    // Stale bounds at the origin: the zone misses them in the first step; the bounds are
+    // taken again before the second, which the zone then reaches.
+    s->GetRuntime().boundsMin = s->GetRuntime().boundsMax = Vector3f::zero();
+    s->SimulateStep(0.06f, false, false, 0);
+    ASSERT_EQ(s->GetParticleCount(), 1u);
+    EXPECT_NEAR(p.velocity[0].x, 5.0f * 0.75f * 0.03f, 1e-5f);
+    EXPECT_EQ(s->GetRuntime().windZones, nullptr);
+    EXPECT_EQ(s->GetRuntime().windZoneCount, 0);
+}

@@ -721,6 +721,39 @@ Vector3f ShapeModule::UnitVector() {
     return Vector3f(r * std::cos(theta), r * std::sin(theta), z);
 }
 
+void ShapeModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+}
+
+void ShapeModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+    Validate();
+}
+
 void ShapeModule::Validate() {
     type = std::clamp(type, 0, 9);
     placementMode = std::clamp(placementMode, 0, 2);

@@ -232,6 +232,10 @@ public:
     };
 
     ShapeModule() : ParticleSystemModule(true), generator(ParticleRandomSeed(0)) {}
+    // "enabled", "type", "radius", "angle", "length", "boxX", "boxY", "boxZ",
+    // "placementMode", "m_Mesh", "randomDirection"; validated after reading.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
     void Validate();
     void Reseed(const ParticleSystemSettings& settings);
     // Places the new particles [first, count).
@@ -248,6 +252,7 @@ public:
     float length = 5.0f;
     float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
     int32_t placementMode = 0;
+    int32_t mesh = 0; // "m_Mesh": instance ID of the emitting mesh, 0 none
     bool randomDirection = false;
     ParticleRandomState generator;
 

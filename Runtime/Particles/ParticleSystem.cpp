@@ -19,6 +19,8 @@
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Time/TimeManager.h"
 
 namespace {
@@ -137,6 +139,62 @@ void ParticleSystem::ComputeSupportsProcedural() {
         (!m_ForceModule->FitsPiecewiseForm() || m_ForceModule->randomizePerFrame))
         supports = false;
     m_Runtime->supportsProcedural = supports;
+}
+
+namespace {
+template <class TransferFunction>
+void TransferSettings(TransferFunction& transfer, ParticleSystemSettings& s) {
+    transfer.Transfer(s.lengthInSec, "lengthInSec");
+    transfer.Transfer(s.startDelay, "startDelay");
+    transfer.Transfer(s.speed, "speed");
+    transfer.Transfer(s.randomSeed, "randomSeed");
+    transfer.Transfer(s.looping, "looping");
+    transfer.Transfer(s.prewarm, "prewarm");
+    transfer.Transfer(s.playOnAwake, "playOnAwake");
+    transfer.Transfer(s.moveWithTransform, "moveWithTransform");
+}
+} // namespace
+
+void ParticleSystem::TransferFieldsWrite(StreamedBinaryWrite& transfer) {
+    TransferSettings(transfer, *m_Settings);
+    m_InitialModule.TransferWrite(transfer);
+    m_ShapeModule.TransferWrite(transfer);
+    m_EmissionModule.TransferWrite(transfer);
+    m_SizeModule->TransferWrite(transfer);
+    m_RotationModule->TransferWrite(transfer);
+    m_ColorModule->TransferWrite(transfer);
+    m_UVModule->TransferWrite(transfer);
+    m_VelocityModule->TransferWrite(transfer);
+    m_ForceModule->TransferWrite(transfer);
+    m_ExternalForcesModule->TransferWrite(transfer);
+    m_ClampVelocityModule->TransferWrite(transfer);
+    m_SizeBySpeedModule->TransferWrite(transfer);
+    m_RotationBySpeedModule->TransferWrite(transfer);
+    m_ColorBySpeedModule->TransferWrite(transfer);
+    m_CollisionModule->TransferWrite(transfer);
+    m_SubModule.TransferWrite(transfer);
+}
+
+void ParticleSystem::TransferFieldsRead(StreamedBinaryRead& transfer) {
+    TransferSettings(transfer, *m_Settings);
+    m_Settings->Validate();
+    m_InitialModule.TransferRead(transfer);
+    m_ShapeModule.TransferRead(transfer);
+    m_EmissionModule.TransferRead(transfer);
+    m_SizeModule->TransferRead(transfer);
+    m_RotationModule->TransferRead(transfer);
+    m_ColorModule->TransferRead(transfer);
+    m_UVModule->TransferRead(transfer);
+    m_VelocityModule->TransferRead(transfer);
+    m_ForceModule->TransferRead(transfer);
+    m_ExternalForcesModule->TransferRead(transfer);
+    m_ClampVelocityModule->TransferRead(transfer);
+    m_SizeBySpeedModule->TransferRead(transfer);
+    m_RotationBySpeedModule->TransferRead(transfer);
+    m_ColorBySpeedModule->TransferRead(transfer);
+    m_CollisionModule->TransferRead(transfer);
+    m_SubModule.TransferRead(transfer);
+    ComputeSupportsProcedural();
 }
 
 bool ParticleSystem::CanUseProcedural() const {

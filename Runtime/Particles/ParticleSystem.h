@@ -57,6 +57,12 @@ public:
     void EnsureRenderer();
     void ComputeSupportsProcedural();
 
+    // The stream layout after the component's own fields: the settings as direct fields, then
+    // the sixteen modules in file order. Reading clamps the settings, validates the modules and
+    // recomputes whether the closed form applies.
+    void TransferFieldsWrite(StreamedBinaryWrite& transfer);
+    void TransferFieldsRead(StreamedBinaryRead& transfer);
+
     // The update list.
     void AddToManager();
     void RemoveFromManager();

@@ -7,7 +7,9 @@
 #include "Camera/NoiseAndWind.h"
 #include "Core/Math/Quaternion.h"
 #include "Particles/ParticleArrays.h"
+#include "Particles/ParticleCollision.h"
 #include "Particles/ParticleModules.h"
+#include "Particles/ParticleSubEmitters.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -803,4 +805,136 @@ TEST(WindZones, ZonesLeaveTheListWhenDestroyed) {
         ASSERT_EQ(zones.First()->next->next, zones.End());
     }
     EXPECT_TRUE(GetWindZones().IsEmpty());
+}
+
+namespace {
+
+// Little-endian stream bytes built by hand from the documented layouts.
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& F32(float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return I32(int32_t(u));
+    }
+    Bytes& Align() {
+        while (b.size() % 4 != 0)
+            b.push_back(0);
+        return *this;
+    }
+    // A reference written without file remapping: instance ID, then 0.
+    Bytes& Ref(int32_t id) { return I32(id).I32(0); }
+};
+
+} // namespace
+
+TEST(ShapeModule, StreamLayoutAndValidationOnRead) {
+    ShapeModule m;
+    m.type = ShapeModule::kBox;
+    m.radius = 2.0f;
+    m.angle = 30.0f;
+    m.length = 4.0f;
+    m.boxX = 1.5f;
+    m.boxY = 2.5f;
+    m.boxZ = 3.5f;
+    m.placementMode = 1;
+    m.mesh = 77;
+    m.randomDirection = true;
+    const std::vector<uint8_t> expected = Bytes()
+                                              .U8(1)
+                                              .Align()
+                                              .I32(5)
+                                              .F32(2.0f)
+                                              .F32(30.0f)
+                                              .F32(4.0f)
+                                              .F32(1.5f)
+                                              .F32(2.5f)
+                                              .F32(3.5f)
+                                              .I32(1)
+                                              .Ref(77)
+                                              .U8(1)
+                                              .Align()
+                                              .b;
+    EXPECT_EQ(Write(m), expected);
+    ShapeModule back;
+    Read(expected, back);
+    EXPECT_EQ(Write(back), expected);
+    EXPECT_EQ(back.mesh, 77);
+    // Out-of-range values come back clamped.
+    ShapeModule bad;
+    Read(Bytes()
+             .U8(1)
+             .Align()
+             .I32(42)
+             .F32(1.0f)
+             .F32(120.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .I32(-3)
+             .Ref(0)
+             .U8(0)
+             .Align()
+             .b,
+         bad);
+    EXPECT_EQ(bad.type, 9);
+    EXPECT_EQ(bad.angle, 90.0f);
+    EXPECT_EQ(bad.placementMode, 0);
+}
+
+TEST(CollisionModule, StreamLayoutHasNoPaddingAfterTheMessagesFlag) {
+    CollisionModule m;
+    m.enabled = true;
+    m.type = 1;
+    for (int i = 0; i < CollisionModule::kMaxPlanes; ++i)
+        m.planes[i] = 10 + i;
+    m.dampen = 0.25f;
+    m.bounce = 0.5f;
+    m.energyLossOnCollision = 0.125f;
+    m.minKillSpeed = 2.0f;
+    m.particleRadius = 0.05f;
+    m.collidesWith = 0x00FF00F0u;
+    m.quality = 2;
+    m.voxelSize = 0.75f;
+    m.collisionMessages = true;
+    Bytes expected;
+    expected.U8(1).Align().I32(1);
+    for (int i = 0; i < CollisionModule::kMaxPlanes; ++i)
+        expected.Ref(10 + i);
+    expected.F32(0.25f).F32(0.5f).F32(0.125f).F32(2.0f).F32(0.05f).Align();
+    expected.I32(0x00FF00F0).I32(2).Align().F32(0.75f).U8(1);
+    const std::vector<uint8_t> bytes = Write(m);
+    EXPECT_EQ(bytes, expected.b);
+    EXPECT_EQ(bytes.size() % 4, 1u);
+    CollisionModule back;
+    Read(bytes, back);
+    EXPECT_EQ(Write(back), bytes);
+    EXPECT_EQ(back.planes[5], 15);
+    EXPECT_EQ(back.collidesWith, 0x00FF00F0u);
+}
+
+TEST(SubModule, StreamLayoutIsSixReferencesInKindOrder) {
+    SubModule m;
+    m.enabled = true;
+    m.SetTarget(kSubEmitterBirth, 0, 3);
+    m.SetTarget(kSubEmitterCollision, 1, 5);
+    m.SetTarget(kSubEmitterDeath, 0, 7);
+    const std::vector<uint8_t> expected =
+        Bytes().U8(1).Align().Ref(3).Ref(0).Ref(0).Ref(5).Ref(7).Ref(0).b;
+    EXPECT_EQ(Write(m), expected);
+    SubModule back;
+    Read(expected, back);
+    EXPECT_TRUE(back.enabled);
+    EXPECT_EQ(back.GetTarget(kSubEmitterCollision, 1), 5);
+    EXPECT_EQ(back.GetTarget(kSubEmitterDeath, 0), 7);
 }

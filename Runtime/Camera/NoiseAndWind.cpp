@@ -72,6 +72,20 @@ void WindZones::Clear() {
     }
 }
 
+void WindZones::Add(WindZoneLink& zone) {
+    Remove(zone);
+    zone.prev = m_Head.prev;
+    zone.next = &m_Head;
+    m_Head.prev->next = &zone;
+    m_Head.prev = &zone;
+}
+
+void WindZones::Remove(WindZoneLink& zone) {
+    zone.prev->next = zone.next;
+    zone.next->prev = zone.prev;
+    zone.prev = zone.next = &zone;
+}
+
 void WindZones::ComputeWindAt(Vector4f& out, const WindZones& zones, const AABB& bounds) {
     out = Vector4f(0, 0, 0, 0);
     if (zones.IsEmpty())

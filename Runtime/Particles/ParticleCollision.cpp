@@ -10,6 +10,8 @@
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticleSystem.h"
 #include "Scene/Transform.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
 // ----- events -----
 
@@ -65,6 +67,50 @@ float RobustLength(const Vector3f& v) {
 }
 
 } // namespace
+
+namespace {
+const char* const kPlaneNames[CollisionModule::kMaxPlanes] = {"plane0", "plane1", "plane2",
+                                                              "plane3", "plane4", "plane5"};
+} // namespace
+
+void CollisionModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    for (int i = 0; i < kMaxPlanes; ++i)
+        transfer.TransferPPtr(planes[i], "PPtr<Transform>", kPlaneNames[i], 0);
+    transfer.Transfer(dampen, "dampen");
+    transfer.Transfer(bounce, "bounce");
+    transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+    transfer.Transfer(minKillSpeed, "minKillSpeed");
+    transfer.Transfer(particleRadius, "particleRadius");
+    transfer.Align();
+    transfer.Transfer(collidesWith, "m_Bits");
+    transfer.Transfer(quality, "quality");
+    transfer.Align();
+    transfer.Transfer(voxelSize, "voxelSize");
+    transfer.Transfer(collisionMessages, "collisionMessages");
+}
+
+void CollisionModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    for (int i = 0; i < kMaxPlanes; ++i)
+        transfer.TransferPPtr(planes[i], "PPtr<Transform>", kPlaneNames[i], 0);
+    transfer.Transfer(dampen, "dampen");
+    transfer.Transfer(bounce, "bounce");
+    transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+    transfer.Transfer(minKillSpeed, "minKillSpeed");
+    transfer.Transfer(particleRadius, "particleRadius");
+    transfer.Align();
+    transfer.Transfer(collidesWith, "m_Bits");
+    transfer.Transfer(quality, "quality");
+    transfer.Align();
+    transfer.Transfer(voxelSize, "voxelSize");
+    transfer.Transfer(collisionMessages, "collisionMessages");
+    Validate();
+}
 
 void CollisionModule::Validate() {
     dampen = std::clamp(dampen, 0.0f, 1.0f);

@@ -56,6 +56,12 @@ public:
 
     CollisionModule() : ParticleSystemModule(false) {}
 
+    // "enabled", "type", "plane0" ... "plane5", "dampen", "bounce", "energyLossOnCollision",
+    // "minKillSpeed", "particleRadius", "collidesWith", "quality", "voxelSize",
+    // "collisionMessages" (no padding after it); validated after reading.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+
     void Validate();
     // Main thread, before the update: the planes in simulation space, fixed for the update.
     void PrepareUpdate(const ParticleSystemSettings& settings,

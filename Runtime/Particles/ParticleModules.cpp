@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Camera/NoiseAndWind.h"
+#include "Core/Math/AABBQueries.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Time/TimeManager.h"
 
 void ParticleSystemSettings::Validate() {
     lengthInSec = std::clamp(lengthInSec, 0.1f, 100000.0f);
@@ -718,6 +721,39 @@ Vector3f ShapeModule::UnitVector() {
     return Vector3f(r * std::cos(theta), r * std::sin(theta), z);
 }
 
+void ShapeModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+}
+
+void ShapeModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+    Validate();
+}
+
 void ShapeModule::Validate() {
     type = std::clamp(type, 0, 9);
     placementMode = std::clamp(placementMode, 0, 2);
@@ -915,4 +951,84 @@ void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
         boxMin[a] = std::min({s0 * dlo[a], s0 * dhi[a], lo[a] + s1 * dlo[a], lo[a]});
         boxMax[a] = std::max({hi[a], hi[a] + s1 * dhi[a], s0 * dlo[a], s0 * dhi[a]});
     }
+}
+
+// ----- external forces -----
+
+void ExternalForcesModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(multiplier, "multiplier");
+}
+
+void ExternalForcesModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(multiplier, "multiplier");
+}
+
+void ExternalForcesModule::PrepareUpdate(const ParticleSystemSettings&,
+                                         ParticleSystemRuntime& runtime) {
+    const WindZones& zones = GetWindZones();
+    m_Samples.clear();
+    const TimeManager* time = GetTimeManagerPtr();
+    const float T = time != nullptr ? float(time->GetCurTime() + time->GetLevelLoadOffset()) : 0.0f;
+    for (const WindZoneLink* zone = zones.First(); zone != zones.End(); zone = zone->next) {
+        const WindZoneState state = zone->GetWindZoneState();
+        const float theta = T * 3.14159265f * state.windPulseFrequency;
+        const float pulse = std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta);
+        WindZoneSample sample;
+        sample.position = state.position;
+        sample.direction = state.direction;
+        sample.mode = state.mode;
+        sample.radius = state.radius;
+        sample.strength = state.windMain * (1.0f + state.windPulseMagnitude * pulse * 0.333f);
+        m_Samples.push_back(sample);
+    }
+    runtime.windZones = m_Samples.empty() ? nullptr : m_Samples.data();
+    runtime.windZoneCount = int32_t(m_Samples.size());
+}
+
+void ExternalForcesModule::Update(const ParticleSystemSettings& settings,
+                                  const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                                  uint32_t first, uint32_t end, float step) const {
+    if (runtime.windZoneCount <= 0 || first >= end)
+        return;
+    // Zones are in world space; a local simulation takes them into the system's frame.
+    Matrix4x4f m;
+    m.SetIdentity();
+    if (settings.moveWithTransform && !InvertMatrix4x4_Full(runtime.localToWorld, m))
+        m.SetIdentity();
+    AABB bounds;
+    bounds.center = (runtime.boundsMin + runtime.boundsMax) * 0.5f;
+    bounds.extent = (runtime.boundsMax - runtime.boundsMin) * 0.5f;
+    for (int32_t z = 0; z < runtime.windZoneCount; ++z) {
+        const WindZoneSample& zone = runtime.windZones[z];
+        const float strength = zone.strength * multiplier;
+        if (zone.mode == 0) {
+            const Vector3f push = m.MultiplyVector3(zone.direction) * (strength * step);
+            for (uint32_t i = first; i < end; ++i)
+                particles.velocity[i] = particles.velocity[i] + push;
+        } else if (zone.mode == 1) {
+            const Vector3f c = m.MultiplyPoint3(zone.position);
+            // Zones that cannot reach any particle skip the loop.
+            if (!(AABBSqrDistance(c, bounds) < zone.radius * zone.radius))
+                continue;
+            for (uint32_t i = first; i < end; ++i) {
+                const Vector3f e = c - particles.position[i];
+                const float s = std::sqrt(SqrMagnitude(e));
+                const Vector3f u = s > 0.00001f ? e / s : Vector3f::zero();
+                float q = std::min(1.0f, s / zone.radius);
+                if (q < 0.0f)
+                    q = 0.0f;
+                particles.velocity[i] =
+                    particles.velocity[i] + u * (strength * (1.0f - q * q) * step);
+            }
+        }
+    }
+}
+
+void ExternalForcesModule::FinishUpdate(ParticleSystemRuntime& runtime) {
+    runtime.windZones = nullptr;
+    runtime.windZoneCount = 0;
 }

@@ -4,6 +4,7 @@
 // step emits, by time or distance, plus bursts).
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
@@ -192,6 +193,26 @@ public:
     ParticleRandomState generator;
 };
 
+// External forces: the scene's active wind zones push the particles, scaled by `multiplier`.
+class ExternalForcesModule : public ParticleSystemModule {
+public:
+    ExternalForcesModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    // Main thread: samples every active zone once for this update (strength with its pulse at
+    // the time since the level loaded) into the runtime's `windZones`.
+    void PrepareUpdate(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end, float step) const;
+    // Ends the update: the runtime holds no zones. The storage stays for the next update.
+    void FinishUpdate(ParticleSystemRuntime& runtime);
+
+    float multiplier = 1.0f;
+
+private:
+    std::vector<WindZoneSample> m_Samples;
+};
+
 // Where a new particle starts and which way it leaves, drawn from one of ten shapes in the
 // emitter's frame (z forward). The mesh kind needs the mesh cache, which is not built yet:
 // it leaves the initial module's values, as a mesh kind without a mesh does.
@@ -211,6 +232,10 @@ public:
     };
 
     ShapeModule() : ParticleSystemModule(true), generator(ParticleRandomSeed(0)) {}
+    // "enabled", "type", "radius", "angle", "length", "boxX", "boxY", "boxZ",
+    // "placementMode", "m_Mesh", "randomDirection"; validated after reading.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
     void Validate();
     void Reseed(const ParticleSystemSettings& settings);
     // Places the new particles [first, count).
@@ -227,6 +252,7 @@ public:
     float length = 5.0f;
     float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
     int32_t placementMode = 0;
+    int32_t mesh = 0; // "m_Mesh": instance ID of the emitting mesh, 0 none
     bool randomDirection = false;
     ParticleRandomState generator;
 

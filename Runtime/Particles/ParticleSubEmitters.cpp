@@ -1,6 +1,8 @@
 #include "Particles/ParticleSubEmitters.h"
 
 #include "Particles/ParticleSystem.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
 int SubModule::GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const {
     if (kind < 0 || kind >= kSubEmitterKindCount)
@@ -29,6 +31,26 @@ int SubModule::GetAllTargets(ParticleSystem* out[kMaxPerKind * kSubEmitterKindCo
 int SubModule::CountTargets(int kind) const {
     ParticleSystem* found[kMaxPerKind];
     return GetTargets(kind, found);
+}
+
+namespace {
+const char* const kTargetNames[SubModule::kMaxPerKind * kSubEmitterKindCount] = {
+    "subEmitterBirth",      "subEmitterBirth1", "subEmitterCollision",
+    "subEmitterCollision1", "subEmitterDeath",  "subEmitterDeath1"};
+} // namespace
+
+void SubModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    for (int i = 0; i < kMaxPerKind * kSubEmitterKindCount; ++i)
+        transfer.TransferPPtr(targets[i], "PPtr<ParticleSystem>", kTargetNames[i], 0);
+}
+
+void SubModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    for (int i = 0; i < kMaxPerKind * kSubEmitterKindCount; ++i)
+        transfer.TransferPPtr(targets[i], "PPtr<ParticleSystem>", kTargetNames[i], 0);
 }
 
 void SubModule::SetTarget(int kind, int slot, int32_t instanceID) {

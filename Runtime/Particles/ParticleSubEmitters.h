@@ -24,6 +24,10 @@ public:
 
     SubModule() : ParticleSystemModule(false) {}
 
+    // "enabled", then the six references in the order of `targets`.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+
     // The references of one kind that resolve to a live system, in order: out holds 2.
     int GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const;
     int GetBirthTargets(ParticleSystem* out[kMaxPerKind]) const {

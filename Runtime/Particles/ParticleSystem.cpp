@@ -19,6 +19,8 @@
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Time/TimeManager.h"
 
 namespace {
@@ -54,7 +56,8 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
       m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
       m_UVModule(new UVModule()), m_VelocityModule(new VelocityModule()),
-      m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
+      m_ForceModule(new ForceModule()), m_ExternalForcesModule(new ExternalForcesModule()),
+      m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
@@ -71,6 +74,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_UVModule;
     delete m_VelocityModule;
     delete m_ForceModule;
+    delete m_ExternalForcesModule;
     delete m_ClampVelocityModule;
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
@@ -124,8 +128,9 @@ void ParticleSystem::Deactivate(DeactivateOperation) {
 void ParticleSystem::ComputeSupportsProcedural() {
     bool supports = m_Settings->moveWithTransform &&
                     m_InitialModule.startLifetime.minMaxState <= MinMaxCurve::kCurve &&
-                    m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled &&
-                    !m_ClampVelocityModule->enabled;
+                    m_EmissionModule.type != 1 && !m_ExternalForcesModule->enabled &&
+                    !m_ClampVelocityModule->enabled && !m_RotationBySpeedModule->enabled &&
+                    !m_CollisionModule->enabled && !m_SubModule.enabled;
     if (m_RotationModule->enabled && !m_RotationModule->curve.FitsPiecewiseForm())
         supports = false;
     if (m_VelocityModule->enabled && !m_VelocityModule->FitsPiecewiseForm())
@@ -134,6 +139,62 @@ void ParticleSystem::ComputeSupportsProcedural() {
         (!m_ForceModule->FitsPiecewiseForm() || m_ForceModule->randomizePerFrame))
         supports = false;
     m_Runtime->supportsProcedural = supports;
+}
+
+namespace {
+template <class TransferFunction>
+void TransferSettings(TransferFunction& transfer, ParticleSystemSettings& s) {
+    transfer.Transfer(s.lengthInSec, "lengthInSec");
+    transfer.Transfer(s.startDelay, "startDelay");
+    transfer.Transfer(s.speed, "speed");
+    transfer.Transfer(s.randomSeed, "randomSeed");
+    transfer.Transfer(s.looping, "looping");
+    transfer.Transfer(s.prewarm, "prewarm");
+    transfer.Transfer(s.playOnAwake, "playOnAwake");
+    transfer.Transfer(s.moveWithTransform, "moveWithTransform");
+}
+} // namespace
+
+void ParticleSystem::TransferFieldsWrite(StreamedBinaryWrite& transfer) {
+    TransferSettings(transfer, *m_Settings);
+    m_InitialModule.TransferWrite(transfer);
+    m_ShapeModule.TransferWrite(transfer);
+    m_EmissionModule.TransferWrite(transfer);
+    m_SizeModule->TransferWrite(transfer);
+    m_RotationModule->TransferWrite(transfer);
+    m_ColorModule->TransferWrite(transfer);
+    m_UVModule->TransferWrite(transfer);
+    m_VelocityModule->TransferWrite(transfer);
+    m_ForceModule->TransferWrite(transfer);
+    m_ExternalForcesModule->TransferWrite(transfer);
+    m_ClampVelocityModule->TransferWrite(transfer);
+    m_SizeBySpeedModule->TransferWrite(transfer);
+    m_RotationBySpeedModule->TransferWrite(transfer);
+    m_ColorBySpeedModule->TransferWrite(transfer);
+    m_CollisionModule->TransferWrite(transfer);
+    m_SubModule.TransferWrite(transfer);
+}
+
+void ParticleSystem::TransferFieldsRead(StreamedBinaryRead& transfer) {
+    TransferSettings(transfer, *m_Settings);
+    m_Settings->Validate();
+    m_InitialModule.TransferRead(transfer);
+    m_ShapeModule.TransferRead(transfer);
+    m_EmissionModule.TransferRead(transfer);
+    m_SizeModule->TransferRead(transfer);
+    m_RotationModule->TransferRead(transfer);
+    m_ColorModule->TransferRead(transfer);
+    m_UVModule->TransferRead(transfer);
+    m_VelocityModule->TransferRead(transfer);
+    m_ForceModule->TransferRead(transfer);
+    m_ExternalForcesModule->TransferRead(transfer);
+    m_ClampVelocityModule->TransferRead(transfer);
+    m_SizeBySpeedModule->TransferRead(transfer);
+    m_RotationBySpeedModule->TransferRead(transfer);
+    m_ColorBySpeedModule->TransferRead(transfer);
+    m_CollisionModule->TransferRead(transfer);
+    m_SubModule.TransferRead(transfer);
+    ComputeSupportsProcedural();
 }
 
 bool ParticleSystem::CanUseProcedural() const {
@@ -537,6 +598,8 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     }
     if (m_CollisionModule->enabled)
         m_CollisionModule->PrepareUpdate(*m_Settings, rt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->PrepareUpdate(*m_Settings, rt);
     // The jobs read the renderer's stretch settings from here, not from the game object.
     auto* renderer = go != nullptr
                          ? static_cast<ParticleSystemRenderer*>(
@@ -591,6 +654,7 @@ void ParticleSystem::FinishUpdate() {
     for (std::vector<SubEmitterSnapshot>& snapshots : m_SubSnapshots)
         snapshots.clear();
     m_CollisionModule->FinishUpdate();
+    m_ExternalForcesModule->FinishUpdate(*m_Runtime);
     MergeStaging();
     GameObject* go = GetGameObjectPtr();
     auto* renderer = go != nullptr
@@ -645,6 +709,9 @@ void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, floa
         }
         rt.pendingTime -= step;
         MergeStaging();
+        // The wind zones' reach is tested against the bounds of the step before.
+        if (rt.pendingTime >= step && m_ExternalForcesModule->enabled)
+            UpdateBounds();
         ++i;
     } while (rt.pendingTime >= step);
 }
@@ -688,6 +755,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_
         m_VelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_ForceModule->enabled)
         m_ForceModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_RotationBySpeedModule->enabled)

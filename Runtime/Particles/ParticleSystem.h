@@ -57,6 +57,12 @@ public:
     void EnsureRenderer();
     void ComputeSupportsProcedural();
 
+    // The stream layout after the component's own fields: the settings as direct fields, then
+    // the sixteen modules in file order. Reading clamps the settings, validates the modules and
+    // recomputes whether the closed form applies.
+    void TransferFieldsWrite(StreamedBinaryWrite& transfer);
+    void TransferFieldsRead(StreamedBinaryRead& transfer);
+
     // The update list.
     void AddToManager();
     void RemoveFromManager();
@@ -96,6 +102,7 @@ public:
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
     VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
     ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
     UVModule& GetUVModule() { return *m_UVModule; }
     // 1 x 1, or the texture sheet's tiles when that module is enabled.
@@ -180,6 +187,7 @@ private:
     UVModule* m_UVModule;
     VelocityModule* m_VelocityModule;
     ForceModule* m_ForceModule;
+    ExternalForcesModule* m_ExternalForcesModule;
     ClampVelocityModule* m_ClampVelocityModule;
     SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;

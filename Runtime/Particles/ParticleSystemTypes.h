@@ -20,6 +20,16 @@ struct ParticleSystemSettings {
     void Validate();
 };
 
+// One active wind zone as the external forces module sees it during an update (world space;
+// the strength sampled once for the update).
+struct WindZoneSample {
+    Vector3f position;
+    Vector3f direction;
+    int32_t mode;
+    float radius;
+    float strength;
+};
+
 struct ParticleSystemRuntime {
     ParticleSystemRuntime() {
         localToWorld.SetIdentity();
@@ -50,4 +60,7 @@ struct ParticleSystemRuntime {
     float cycleTime = 0.0f;
     // The emission module's continuous state: spacing factor and carried fraction.
     float emissionState[2] = {0.0f, 0.0f};
+    // The external forces module's zones for the running update; none outside an update.
+    const WindZoneSample* windZones = nullptr;
+    int32_t windZoneCount = 0;
 };

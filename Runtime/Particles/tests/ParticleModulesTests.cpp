@@ -4,9 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Camera/NoiseAndWind.h"
 #include "Core/Math/Quaternion.h"
 #include "Particles/ParticleArrays.h"
+#include "Particles/ParticleCollision.h"
 #include "Particles/ParticleModules.h"
+#include "Particles/ParticleSubEmitters.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -659,4 +662,279 @@ TEST(ShapeModule, ProceduralBoundsCoverTheCone) {
     EXPECT_NEAR(lo.x, -1.0f - 10.0f * sinA, 1e-4f);
     EXPECT_NEAR(hi.z, 10.0f, 1e-4f);
     EXPECT_EQ(lo.z, 0.0f);
+}
+
+namespace {
+
+// A wind zone of fixed values, listed while it lives.
+struct TestWindZone : WindZoneLink {
+    TestWindZone(int32_t mode, Vector3f position, Vector3f direction, float radius, float main) {
+        state.mode = mode;
+        state.position = position;
+        state.direction = direction;
+        state.radius = radius;
+        state.windMain = main;
+        GetWindZones().Add(*this);
+    }
+    WindZoneState GetWindZoneState() const override { return state; }
+    WindZoneState state;
+};
+
+// Runs one external-forces update of `step` over particles at `positions` (at rest) inside
+// bounds [boundsMin, boundsMax]; returns their velocities.
+std::vector<Vector3f> Push(ExternalForcesModule& m, const std::vector<Vector3f>& positions,
+                           Vector3f boundsMin, Vector3f boundsMax, float step,
+                           const Matrix4x4f* localToWorld = nullptr) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    if (localToWorld != nullptr)
+        rt.localToWorld = *localToWorld;
+    rt.boundsMin = boundsMin;
+    rt.boundsMax = boundsMax;
+    ParticleArrays p;
+    p.Resize(uint32_t(positions.size()));
+    for (size_t i = 0; i < positions.size(); ++i) {
+        p.position[i] = positions[i];
+        p.velocity[i] = p.animatedVelocity[i] = Vector3f::zero();
+    }
+    m.PrepareUpdate(s, rt);
+    m.Update(s, rt, p, 0, p.GetCount(), step);
+    m.FinishUpdate(rt);
+    EXPECT_EQ(rt.windZones, nullptr);
+    EXPECT_EQ(rt.windZoneCount, 0);
+    std::vector<Vector3f> out;
+    for (uint32_t i = 0; i < p.GetCount(); ++i)
+        out.push_back(p.velocity[i]);
+    return out;
+}
+
+void ExpectNear(const Vector3f& a, const Vector3f& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+} // namespace
+
+TEST(ExternalForcesModule, NoZoneChangesNothing) {
+    ASSERT_TRUE(GetWindZones().IsEmpty());
+    ExternalForcesModule m;
+    const auto v =
+        Push(m, {Vector3f(1, 2, 3)}, Vector3f(-10, -10, -10), Vector3f(10, 10, 10), 0.02f);
+    EXPECT_EQ(v[0], Vector3f::zero());
+}
+
+TEST(ExternalForcesModule, SphericalZoneDrawsTowardsItsCentreFadingToItsRadius) {
+    const TestWindZone zone(1, Vector3f(0, 0, 0), Vector3f(0, 0, 1), 10.0f, 5.0f);
+    ExternalForcesModule m;
+    const float step = 0.02f;
+    // At 5 units, (1 - 0.5^2) of the strength; at the centre and at or past the radius none.
+    const auto v = Push(m,
+                        {Vector3f(5, 0, 0), Vector3f(0, 0, 0), Vector3f(0, -10, 0),
+                         Vector3f(0, 0, 12), Vector3f(0, 3, 4)},
+                        Vector3f(-20, -20, -20), Vector3f(20, 20, 20), step);
+    ExpectNear(v[0], Vector3f(-5.0f * 0.75f * step, 0, 0));
+    EXPECT_EQ(v[1], Vector3f::zero());
+    ExpectNear(v[2], Vector3f::zero());
+    ExpectNear(v[3], Vector3f::zero());
+    ExpectNear(v[4], Vector3f(0, -0.6f, -0.8f) * (5.0f * 0.75f * step));
+
+    // The multiplier scales the strength.
+    m.multiplier = 2.0f;
+    const auto doubled =
+        Push(m, {Vector3f(5, 0, 0)}, Vector3f(-20, -20, -20), Vector3f(20, 20, 20), step);
+    ExpectNear(doubled[0], Vector3f(-10.0f * 0.75f * step, 0, 0));
+}
+
+TEST(ExternalForcesModule, SphereThatMissesTheBoundsHasNoEffect) {
+    const TestWindZone zone(1, Vector3f(0, 0, 0), Vector3f(0, 0, 1), 10.0f, 5.0f);
+    ExternalForcesModule m;
+    // The particle is inside the sphere, but the bounds the test uses lie beyond it.
+    const auto v = Push(m, {Vector3f(5, 0, 0)}, Vector3f(11, -1, -1), Vector3f(13, 1, 1), 0.02f);
+    EXPECT_EQ(v[0], Vector3f::zero());
+    const auto reached =
+        Push(m, {Vector3f(5, 0, 0)}, Vector3f(9, -1, -1), Vector3f(13, 1, 1), 0.02f);
+    EXPECT_LT(reached[0].x, 0.0f);
+}
+
+TEST(ExternalForcesModule, DirectionalZonePushesAlongItsDirectionInTheSimulationSpace) {
+    // A scaled z column pushes proportionally harder.
+    const TestWindZone zone(0, Vector3f(100, 0, 0), Vector3f(2, 0, 0), 1.0f, 3.0f);
+    // Another mode is ignored.
+    const TestWindZone other(7, Vector3f(0, 0, 0), Vector3f(0, 1, 0), 100.0f, 50.0f);
+    ExternalForcesModule m;
+    const float step = 0.5f;
+    const auto world = Push(m, {Vector3f(0, 0, 0), Vector3f(40, 40, 40)}, Vector3f(0, 0, 0),
+                            Vector3f(1, 1, 1), step);
+    // Directional zones ignore position, radius and bounds.
+    ExpectNear(world[0], Vector3f(3.0f, 0, 0));
+    ExpectNear(world[1], Vector3f(3.0f, 0, 0));
+
+    // A local simulation under a quarter turn about y: world +x is local +z.
+    Matrix4x4f turned;
+    turned.SetTR(Vector3f(7, 0, 0), Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    const auto local =
+        Push(m, {Vector3f(0, 0, 0)}, Vector3f(0, 0, 0), Vector3f(1, 1, 1), step, &turned);
+    ExpectNear(local[0], Vector3f(0, 0, 3.0f));
+}
+
+TEST(ExternalForcesModule, TransferRoundTrip) {
+    ExternalForcesModule m;
+    m.enabled = true;
+    m.multiplier = 2.5f;
+    const std::vector<uint8_t> bytes = Write(m);
+    // "enabled", padding to 4, "multiplier".
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 1);
+    float multiplier = 0.0f;
+    std::memcpy(&multiplier, bytes.data() + 4, 4);
+    EXPECT_EQ(multiplier, 2.5f);
+    ExternalForcesModule back;
+    Read(bytes, back);
+    EXPECT_TRUE(back.enabled);
+    EXPECT_EQ(back.multiplier, 2.5f);
+}
+
+TEST(WindZones, ZonesLeaveTheListWhenDestroyed) {
+    {
+        const TestWindZone a(0, Vector3f::zero(), Vector3f(0, 0, 1), 1.0f, 1.0f);
+        const TestWindZone b(1, Vector3f::zero(), Vector3f(0, 0, 1), 1.0f, 1.0f);
+        const WindZones& zones = GetWindZones();
+        ASSERT_EQ(zones.First(), &a);
+        ASSERT_EQ(zones.First()->next, &b);
+        ASSERT_EQ(zones.First()->next->next, zones.End());
+    }
+    EXPECT_TRUE(GetWindZones().IsEmpty());
+}
+
+namespace {
+
+// Little-endian stream bytes built by hand from the documented layouts.
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    Bytes& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& F32(float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return I32(int32_t(u));
+    }
+    Bytes& Align() {
+        while (b.size() % 4 != 0)
+            b.push_back(0);
+        return *this;
+    }
+    // A reference written without file remapping: instance ID, then 0.
+    Bytes& Ref(int32_t id) { return I32(id).I32(0); }
+};
+
+} // namespace
+
+TEST(ShapeModule, StreamLayoutAndValidationOnRead) {
+    ShapeModule m;
+    m.type = ShapeModule::kBox;
+    m.radius = 2.0f;
+    m.angle = 30.0f;
+    m.length = 4.0f;
+    m.boxX = 1.5f;
+    m.boxY = 2.5f;
+    m.boxZ = 3.5f;
+    m.placementMode = 1;
+    m.mesh = 77;
+    m.randomDirection = true;
+    const std::vector<uint8_t> expected = Bytes()
+                                              .U8(1)
+                                              .Align()
+                                              .I32(5)
+                                              .F32(2.0f)
+                                              .F32(30.0f)
+                                              .F32(4.0f)
+                                              .F32(1.5f)
+                                              .F32(2.5f)
+                                              .F32(3.5f)
+                                              .I32(1)
+                                              .Ref(77)
+                                              .U8(1)
+                                              .Align()
+                                              .b;
+    EXPECT_EQ(Write(m), expected);
+    ShapeModule back;
+    Read(expected, back);
+    EXPECT_EQ(Write(back), expected);
+    EXPECT_EQ(back.mesh, 77);
+    // Out-of-range values come back clamped.
+    ShapeModule bad;
+    Read(Bytes()
+             .U8(1)
+             .Align()
+             .I32(42)
+             .F32(1.0f)
+             .F32(120.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .F32(1.0f)
+             .I32(-3)
+             .Ref(0)
+             .U8(0)
+             .Align()
+             .b,
+         bad);
+    EXPECT_EQ(bad.type, 9);
+    EXPECT_EQ(bad.angle, 90.0f);
+    EXPECT_EQ(bad.placementMode, 0);
+}
+
+TEST(CollisionModule, StreamLayoutHasNoPaddingAfterTheMessagesFlag) {
+    CollisionModule m;
+    m.enabled = true;
+    m.type = 1;
+    for (int i = 0; i < CollisionModule::kMaxPlanes; ++i)
+        m.planes[i] = 10 + i;
+    m.dampen = 0.25f;
+    m.bounce = 0.5f;
+    m.energyLossOnCollision = 0.125f;
+    m.minKillSpeed = 2.0f;
+    m.particleRadius = 0.05f;
+    m.collidesWith = 0x00FF00F0u;
+    m.quality = 2;
+    m.voxelSize = 0.75f;
+    m.collisionMessages = true;
+    Bytes expected;
+    expected.U8(1).Align().I32(1);
+    for (int i = 0; i < CollisionModule::kMaxPlanes; ++i)
+        expected.Ref(10 + i);
+    expected.F32(0.25f).F32(0.5f).F32(0.125f).F32(2.0f).F32(0.05f).Align();
+    expected.I32(0x00FF00F0).I32(2).Align().F32(0.75f).U8(1);
+    const std::vector<uint8_t> bytes = Write(m);
+    EXPECT_EQ(bytes, expected.b);
+    EXPECT_EQ(bytes.size() % 4, 1u);
+    CollisionModule back;
+    Read(bytes, back);
+    EXPECT_EQ(Write(back), bytes);
+    EXPECT_EQ(back.planes[5], 15);
+    EXPECT_EQ(back.collidesWith, 0x00FF00F0u);
+}
+
+TEST(SubModule, StreamLayoutIsSixReferencesInKindOrder) {
+    SubModule m;
+    m.enabled = true;
+    m.SetTarget(kSubEmitterBirth, 0, 3);
+    m.SetTarget(kSubEmitterCollision, 1, 5);
+    m.SetTarget(kSubEmitterDeath, 0, 7);
+    const std::vector<uint8_t> expected =
+        Bytes().U8(1).Align().Ref(3).Ref(0).Ref(0).Ref(5).Ref(7).Ref(0).b;
+    EXPECT_EQ(Write(m), expected);
+    SubModule back;
+    Read(expected, back);
+    EXPECT_TRUE(back.enabled);
+    EXPECT_EQ(back.GetTarget(kSubEmitterCollision, 1), 5);
+    EXPECT_EQ(back.GetTarget(kSubEmitterDeath, 0), 7);
 }

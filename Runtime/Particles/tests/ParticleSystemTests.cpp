@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Camera/NoiseAndWind.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Jobs/JobScheduler.h"
 #include "Particles/ParticleSystem.h"
@@ -11,6 +12,10 @@
 #include "Player/PlayerSeams.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorldTest.h"
 
 namespace {
@@ -487,3 +492,167 @@ TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
 }
 
 } // namespace
+
+TEST_F(ParticleSystemTest, ModulesThatNeedStepsRuleOutTheClosedForm) {
+    ParticleSystem* s = MakeSystem();
+    s->ComputeSupportsProcedural();
+    ASSERT_TRUE(s->GetRuntime().supportsProcedural);
+    ParticleSystemModule* modules[] = {&s->GetExternalForcesModule(), &s->GetClampVelocityModule(),
+                                       &s->GetRotationBySpeedModule(), &s->GetCollisionModule(),
+                                       &s->GetSubModule()};
+    for (ParticleSystemModule* module : modules) {
+        module->enabled = true;
+        s->ComputeSupportsProcedural();
+        EXPECT_FALSE(s->GetRuntime().supportsProcedural);
+        module->enabled = false;
+    }
+    s->ComputeSupportsProcedural();
+    EXPECT_TRUE(s->GetRuntime().supportsProcedural);
+}
+
+namespace {
+struct SphereZone : WindZoneLink {
+    SphereZone() { GetWindZones().Add(*this); }
+    WindZoneState GetWindZoneState() const override {
+        WindZoneState state;
+        state.mode = 1;
+        state.position = Vector3f(50, 0, 0);
+        state.direction = Vector3f(0, 0, 1);
+        state.radius = 10.0f;
+        state.windMain = 5.0f;
+        return state;
+    }
+};
+} // namespace
+
+TEST_F(ParticleSystemTest, WindZonesMeetTheBoundsOfTheStepBefore) {
+    const SphereZone zone;
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->GetEmissionModule().enabled = false;
+    s->GetExternalForcesModule().enabled = true;
+    s->ComputeSupportsProcedural();
+    s->Play(false);
+    ASSERT_TRUE(s->GetRuntime().playing);
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(1);
+    p.position[0] = Vector3f(45, 0, 0);
+    p.velocity[0] = p.animatedVelocity[0] = Vector3f::zero();
+    p.startLifetime[0] = p.lifetime[0] = 10.0f;
+    p.size[0] = 1.0f;
+    p.rotation[0] = 0.0f;
+    p.randomSeed[0] = 1;
+    // Stale bounds at the origin: the zone misses them in the first step; the bounds are
+    // taken again before the second, which the zone then reaches.
+    s->GetRuntime().boundsMin = s->GetRuntime().boundsMax = Vector3f::zero();
+    s->SimulateStep(0.06f, false, false, 0);
+    ASSERT_EQ(s->GetParticleCount(), 1u);
+    EXPECT_NEAR(p.velocity[0].x, 5.0f * 0.75f * 0.03f, 1e-5f);
+    EXPECT_EQ(s->GetRuntime().windZones, nullptr);
+    EXPECT_EQ(s->GetRuntime().windZoneCount, 0);
+}
+
+namespace {
+
+template <class T>
+std::vector<uint8_t> WriteStream(T& object, void (T::*write)(StreamedBinaryWrite&)) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite stream(0);
+    stream.GetCachedWriter().InitWrite(sink);
+    (object.*write)(stream);
+    stream.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadFields(const std::vector<uint8_t>& bytes, ParticleSystem& system) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead stream(0);
+    stream.GetCachedReader().InitRead(source, 0, bytes.size());
+    system.TransferFieldsRead(stream);
+    stream.GetCachedReader().End();
+}
+
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST_F(ParticleSystemTest, StreamHoldsTheSettingsThenTheModulesInFileOrder) {
+    ParticleSystem* s = MakeSystem();
+    ParticleSystemSettings& settings = s->GetSettings();
+    settings.lengthInSec = 2.5f;
+    settings.startDelay = 0.5f;
+    settings.speed = 1.5f;
+    settings.randomSeed = 0x01020304u;
+    settings.looping = false;
+    settings.prewarm = true;
+    settings.playOnAwake = false;
+    settings.moveWithTransform = true;
+    s->GetExternalForcesModule().enabled = true;
+    s->GetExternalForcesModule().multiplier = 3.0f;
+    s->GetCollisionModule().voxelSize = 0.25f;
+    s->GetSubModule().SetTarget(kSubEmitterDeath, 1, 9);
+
+    // The settings: 20 bytes, no padding.
+    std::vector<uint8_t> expected = {0x00, 0x00, 0x20, 0x40, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
+                                     0xC0, 0x3F, 0x04, 0x03, 0x02, 0x01, 0x00, 0x01, 0x00, 0x01};
+    Append(expected, WriteStream(s->GetInitialModule(), &InitialModule::TransferWrite));
+    Append(expected, WriteStream(s->GetShapeModule(), &ShapeModule::TransferWrite));
+    Append(expected, WriteStream(s->GetEmissionModule(), &EmissionModule::TransferWrite));
+    Append(expected, WriteStream(s->GetSizeModule(), &SizeModule::TransferWrite));
+    Append(expected, WriteStream(s->GetRotationModule(), &RotationModule::TransferWrite));
+    Append(expected, WriteStream(s->GetColorModule(), &ColorModule::TransferWrite));
+    Append(expected, WriteStream(s->GetUVModule(), &UVModule::TransferWrite));
+    Append(expected, WriteStream(s->GetVelocityModule(), &VelocityModule::TransferWrite));
+    Append(expected, WriteStream(s->GetForceModule(), &ForceModule::TransferWrite));
+    // External forces: enabled, padding, multiplier 3.0.
+    Append(expected, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x40});
+    Append(expected, WriteStream(s->GetClampVelocityModule(), &ClampVelocityModule::TransferWrite));
+    Append(expected, WriteStream(s->GetSizeBySpeedModule(), &SizeBySpeedModule::TransferWrite));
+    Append(expected,
+           WriteStream(s->GetRotationBySpeedModule(), &RotationBySpeedModule::TransferWrite));
+    Append(expected, WriteStream(s->GetColorBySpeedModule(), &ColorBySpeedModule::TransferWrite));
+    Append(expected, WriteStream(s->GetCollisionModule(), &CollisionModule::TransferWrite));
+    // Collision ends on its one-byte flag, so the sub-emitter module's padding is counted from
+    // the start of the stream: enabled, padding, then six references (instance ID, 0).
+    expected.push_back(0x00);
+    while (expected.size() % 4 != 0)
+        expected.push_back(0x00);
+    for (int i = 0; i < 6; ++i)
+        Append(expected, {uint8_t(i == 5 ? 9 : 0), 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<uint8_t> bytes = WriteStream(*s, &ParticleSystem::TransferFieldsWrite);
+    ASSERT_EQ(bytes, expected);
+
+    // Round trip into a fresh system; reading recomputes the closed-form rule.
+    ParticleSystem* back = MakeSystem("Back");
+    ASSERT_TRUE(back->GetRuntime().supportsProcedural);
+    ReadFields(bytes, *back);
+    EXPECT_EQ(WriteStream(*back, &ParticleSystem::TransferFieldsWrite), bytes);
+    EXPECT_EQ(back->GetSettings().randomSeed, 0x01020304u);
+    EXPECT_EQ(back->GetExternalForcesModule().multiplier, 3.0f);
+    EXPECT_EQ(back->GetSubModule().GetTarget(kSubEmitterDeath, 1), 9);
+    EXPECT_FALSE(back->GetRuntime().supportsProcedural);
+}
+
+TEST_F(ParticleSystemTest, ReadingClampsTheSettingsAndTheModules) {
+    ParticleSystem* s = MakeSystem();
+    std::vector<uint8_t> bytes = WriteStream(*s, &ParticleSystem::TransferFieldsWrite);
+    const size_t initialSize =
+        WriteStream(s->GetInitialModule(), &InitialModule::TransferWrite).size();
+    // Duration 0, delay and speed below 0; the initial module's last field, the particle
+    // cap, -5.
+    const float zero = 0.0f, negative = -1.0f;
+    const int32_t cap = -5;
+    std::memcpy(bytes.data(), &zero, 4);
+    std::memcpy(bytes.data() + 4, &negative, 4);
+    std::memcpy(bytes.data() + 8, &negative, 4);
+    std::memcpy(bytes.data() + 20 + initialSize - 4, &cap, 4);
+    ParticleSystem* back = MakeSystem("Back");
+    ReadFields(bytes, *back);
+    EXPECT_EQ(back->GetSettings().lengthInSec, 0.1f);
+    EXPECT_EQ(back->GetSettings().startDelay, 0.0f);
+    EXPECT_EQ(back->GetSettings().speed, 0.0f);
+    EXPECT_EQ(back->GetInitialModule().maxNumParticles, 0);
+}

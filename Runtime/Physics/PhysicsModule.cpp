@@ -1,11 +1,14 @@
 #include "Physics/PhysicsModule.h"
 
 #include "Audio/AudioPhysicsServices.h"
+#include "Camera/MeshSupport.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Physics/Collider.h"
+#include "Physics/MeshCollider.h"
+#include "Physics/MeshCooking.h"
 #include "Physics/ParticlePhysics.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
@@ -44,6 +47,8 @@ public:
         return Next().GetColliderMaterial(collider);
     }
     int GetMeshColliderMesh(Component& meshCollider) override {
+        if (auto* c = dynamic_cast<MeshCollider*>(&meshCollider))
+            return c->GetSharedMesh();
         return Next().GetMeshColliderMesh(meshCollider);
     }
     void UnloadUnusedStreams() override { Next().UnloadUnusedStreams(); }
@@ -90,6 +95,7 @@ void RegisterPhysicsClasses() {
                            nullptr, nullptr);
     RegisterRigidbodyClasses();
     RegisterColliderClasses();
+    RegisterMeshColliderClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }
@@ -99,6 +105,7 @@ void InstallPhysicsServices() {
     AudioPhysicsServicesSlot().Install(&g_AudioServices);
     ParticlePhysicsServicesSlot().Install(&PhysicsParticleServices());
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
+    PhysicsShapeServicesSlot().Install(&PhysicsMeshShapeServices());
 }
 
 void UninstallPhysicsServices() {
@@ -111,6 +118,8 @@ void UninstallPhysicsServices() {
     if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
         UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
     g_AssetHooks.next = nullptr;
+    if (&PhysicsShapeServicesSlot().Get() == &PhysicsMeshShapeServices())
+        PhysicsShapeServicesSlot().Reset();
 }
 
 void InitPhysics() {

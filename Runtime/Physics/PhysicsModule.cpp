@@ -7,6 +7,7 @@
 #include "Lights/Flares.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Physics/Collider.h"
+#include "Physics/ConstantForce.h"
 #include "Physics/MeshCollider.h"
 #include "Physics/MeshCooking.h"
 #include "Physics/ParticlePhysics.h"
@@ -96,6 +97,7 @@ void RegisterPhysicsClasses() {
     RegisterRigidbodyClasses();
     RegisterColliderClasses();
     RegisterMeshColliderClass();
+    RegisterConstantForceClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

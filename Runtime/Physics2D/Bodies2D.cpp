@@ -6,6 +6,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Math/Rotation.h"
+#include "Physics2D/Joint2D.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
 #include "Physics2D/Physics2DSettings.h"
@@ -598,6 +599,7 @@ void RegisterPhysics2DClasses() {
     RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterPolygonCollider2DClasses();
+    RegisterJoint2DClasses();
     RegisterClassCallbacks(Physics2DSettings::kClassID, &Physics2DSettings::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr,

@@ -130,50 +130,47 @@ void MergeConvex(const std::vector<Vector2f>& vertices, const std::vector<int32_
         }
         return true;
     };
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (std::size_t i = 0; i < polygons.size() && !changed; ++i) {
+    // Each polygon in turn takes its neighbours while the result stays convex and small;
+    // merged ones are left empty and removed at the end.
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        bool merged = !polygons[i].empty();
+        while (merged) {
+            merged = false;
             const std::vector<int32_t> vi = polygons[i];
-            for (std::size_t k = 0; k < vi.size() && !changed; ++k) {
+            for (std::size_t k = 0; k < vi.size() && !merged; ++k) {
                 const int32_t a = vi[k], b = vi[(k + 1) % vi.size()];
                 auto it = owner.find(key(b, a));
-                if (it == owner.end() || it->second == i)
+                if (it == owner.end() || it->second == i || polygons[it->second].empty())
                     continue;
                 const std::size_t j = it->second;
                 const std::vector<int32_t>& vj = polygons[j];
                 if (vi.size() + vj.size() - 2 > std::size_t(kMaxPolygonVertices))
                     continue;
                 // i from b round to a, then j's points strictly between a and b.
-                std::vector<int32_t> merged;
+                std::vector<int32_t> joined;
                 for (std::size_t n = 0; n < vi.size(); ++n)
-                    merged.push_back(vi[(k + 1 + n) % vi.size()]);
+                    joined.push_back(vi[(k + 1 + n) % vi.size()]);
                 const std::size_t m =
                     std::size_t(std::find(vj.begin(), vj.end(), b) - vj.begin()); // b -> a in j
                 for (std::size_t n = 2; n < vj.size(); ++n)
-                    merged.push_back(vj[(m + n) % vj.size()]);
-                std::vector<int32_t> sorted = merged;
+                    joined.push_back(vj[(m + n) % vj.size()]);
+                std::vector<int32_t> sorted = joined;
                 std::sort(sorted.begin(), sorted.end());
                 if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() ||
-                    !convex(merged))
+                    !convex(joined))
                     continue;
                 disown(i);
                 disown(j);
-                polygons[i] = std::move(merged);
+                polygons[i] = std::move(joined);
                 polygons[j].clear();
                 own(i);
-                changed = true;
+                merged = true;
             }
         }
-        if (changed)
-            polygons.erase(std::remove_if(polygons.begin(), polygons.end(),
-                                          [](const auto& v) { return v.empty(); }),
-                           polygons.end()),
-                owner.clear();
-        if (changed)
-            for (std::size_t p = 0; p < polygons.size(); ++p)
-                own(p);
     }
+    polygons.erase(
+        std::remove_if(polygons.begin(), polygons.end(), [](const auto& v) { return v.empty(); }),
+        polygons.end());
 }
 
 } // namespace

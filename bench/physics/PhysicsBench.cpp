@@ -335,8 +335,13 @@ void BM_PolygonColliderThroughComponent(benchmark::State& state) {
     auto* collider =
         static_cast<PolygonCollider2D*>(go->QueryComponentExactClass(PolygonCollider2D::kClassID));
     const std::vector<Vector2f> outline = WavyOutline(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
         collider->SetPath(0, outline);
+        // A step between edits empties Box2D's proxy move buffer, as a running game does.
+        state.PauseTiming();
+        GetPhysics2DManager()->FixedUpdate();
+        state.ResumeTiming();
+    }
     state.counters["pieces"] = collider->GetShapeCount();
 }
 BENCHMARK(BM_PolygonColliderThroughComponent)

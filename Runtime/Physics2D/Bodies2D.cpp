@@ -521,6 +521,14 @@ void Rigidbody2D::TransformChanged(int flags) {
     m_CurrentPosition = p;
     m_CurrentRotation = t->GetRotation();
     m_HasPrevious = false;
+    // The joints start again from the new pose, keeping their reference angles.
+    if (GameObject* go = GetGameObjectPtr())
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+            if (IsDerivedFromClassID(go->GetComponentClassIDAtIndex(i), Joint2D::kClassID)) {
+                auto* joint = static_cast<Joint2D*>(go->GetComponentAtIndex(i));
+                if (joint->GetLibraryJoint() != nullptr)
+                    joint->Recreate(false);
+            }
 }
 
 void Rigidbody2D::WritePose() {

@@ -76,6 +76,24 @@ TEST_F(Joint2DTest, HingeLimitsGivenUpsideDownAreSwapped) {
     EXPECT_NEAR(hinge->GetJointAngle(), -90.0f, 2.0f);
 }
 
+TEST_F(Joint2DTest, MovingAHingedBodyKeepsItsReferenceAngle) {
+    GameObject* go = Floating("lid", Vector2f(1, 0));
+    AddComponentByName(*go, "HingeJoint2D", nullptr);
+    auto* hinge = Of<HingeJoint2D>(go);
+    hinge->SetAnchor(Vector2f(-1, 0));
+    hinge->SetLimits(JointAngleLimit2D{-10.0f, 10.0f});
+    hinge->SetUseLimits(true);
+    // Turned by script a quarter round and moved: the joint is made again with the old
+    // reference angle, so the limits still hold about the first rest angle.
+    Tr(go).SetPosition(Vector3f(0, 1, 0));
+    Tr(go).SetRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f));
+    // (The library measures the other body's turn less this one's.)
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    EXPECT_NEAR(hinge->GetJointAngle(), -90.0f, 0.5f);
+    Steps(120);
+    EXPECT_NEAR(hinge->GetJointAngle(), -10.0f, 3.0f);
+}
+
 TEST_F(Joint2DTest, AJointOnItsOwnBodyWarnsAndMakesNothing) {
     GameObject* go = Floating("self", Vector2f(0, 0));
     AddComponentByName(*go, "HingeJoint2D", nullptr);

@@ -17,6 +17,7 @@
 #include "Physics/Rigidbody.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryWrite.h"
@@ -320,6 +321,9 @@ TEST_F(MeshColliderTest, ResetTakesTheFilterMeshAndLoadedFormIsByteExact) {
     AddComponentByName(*go, "MeshCollider", nullptr);
     MeshCollider* collider = Get<MeshCollider>(go);
     EXPECT_EQ(collider->GetSharedMesh(), cube->GetInstanceID());
+    // The unused-asset collector keeps the collider's mesh.
+    EXPECT_EQ(UnusedAssetCollectorHooksSlot().Get().GetMeshColliderMesh(*collider),
+              cube->GetInstanceID());
     ASSERT_NE(collider->GetShape(), nullptr);
     EXPECT_EQ(collider->GetShape()->GetKind(), physkit::ShapeKind::kTriangleMesh);
     collider->SetConvex(true);

@@ -6,6 +6,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
 #include "Particles/ParticlePhysicsServices.h"
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/MeshCollider.h"
@@ -98,6 +99,7 @@ void RegisterPhysicsClasses() {
     RegisterColliderClasses();
     RegisterMeshColliderClass();
     RegisterConstantForceClass();
+    RegisterCharacterControllerClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

@@ -184,6 +184,14 @@ struct RaycastHit {
     Shape* shape = nullptr;
 };
 
+// The first shape a swept capsule meets.
+struct SweepHit {
+    float fraction = 1.0f; // of the motion, at the first touch
+    Vec3 point;
+    Vec3 normal; // towards the capsule
+    Shape* shape = nullptr;
+};
+
 enum class TouchStatus : std::uint8_t { kEntered = 1, kLeft = 2, kStaying = 3 };
 
 struct ContactPoint {
@@ -227,6 +235,12 @@ public:
                                 std::uint32_t layerMask, RaycastHit& hit) const = 0;
     virtual void RaycastAll(const Vec3& origin, const Vec3& direction, float distance,
                             std::uint32_t layerMask, std::vector<RaycastHit>& hits) const = 0;
+    // A y-axis capsule (radius, distance between the cap centres) swept from `from` along
+    // `motion` against the solid shapes on the layers of the mask, the actor `ignore` left
+    // out; false when it meets nothing.
+    virtual bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight,
+                              const Vec3& motion, std::uint32_t layerMask, const Actor* ignore,
+                              SweepHit& hit) const = 0;
     // Shapes whose bounds overlap the box [min, max] on the layers of the mask.
     virtual void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                                std::vector<Shape*>& shapes) const = 0;

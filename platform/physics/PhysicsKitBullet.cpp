@@ -625,6 +625,8 @@ public:
     }
     void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                        std::vector<Shape*>& shapes) const override;
+    bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight, const Vec3& motion,
+                      std::uint32_t layerMask, const Actor* ignore, SweepHit& hit) const override;
 
     btDiscreteDynamicsWorld& World() { return m_World; }
     std::uint64_t NextSerial() { return ++m_Serial; }
@@ -1416,6 +1418,71 @@ CookedMesh* CreateCookedMesh(const std::uint8_t* data, std::size_t size) {
     if (triangles.empty())
         return nullptr;
     return new KitMesh(kind == 0, std::move(points), std::move(triangles));
+}
+
+namespace {
+
+// The closest solid body of another actor on the mask's layers.
+struct SweepFilter final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepFilter(const btVector3& from, const btVector3& to, std::uint32_t mask, const Actor* skip)
+        : ClosestConvexResultCallback(from, to), layerMask(mask), ignore(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr || tag->trigger != nullptr || tag->actor == nullptr ||
+            tag->actor == ignore)
+            return false;
+        return (layerMask >> (tag->layer & 31) & 1u) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t layerMask;
+    const Actor* ignore;
+    int child = -1;
+};
+
+} // namespace
+
+bool KitScene::SweepCapsule(const Vec3& from, float radius, float cylinderHeight,
+                            const Vec3& motion, std::uint32_t layerMask, const Actor* ignore,
+                            SweepHit& hit) const {
+    const btVector3 start = ToBt(from), delta = ToBt(motion);
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(cylinderHeight) ||
+        !(delta.length2() > 1e-12f) || !std::isfinite(delta.length2()) ||
+        !std::isfinite(start.length2()) || layerMask == 0)
+        return false;
+    btCapsuleShape capsule(radius, std::max(0.0f, cylinderHeight));
+    btTransform a(btQuaternion::getIdentity(), start),
+        b(btQuaternion::getIdentity(), start + delta);
+    SweepFilter filter(start, start + delta, layerMask, ignore);
+    m_World.convexSweepTest(&capsule, a, b, filter, 0.0f);
+    if (!filter.hasHit())
+        return false;
+    hit.fraction = float(filter.m_closestHitFraction);
+    hit.point = FromBt(filter.m_hitPointWorld);
+    btVector3 n = filter.m_hitNormalWorld;
+    if (n.length2() > 0.0f)
+        n.normalize();
+    hit.normal = FromBt(n);
+    hit.shape = nullptr;
+    const auto* tag = static_cast<const ObjectTag*>(filter.m_hitCollisionObject->getUserPointer());
+    if (tag != nullptr && tag->actor != nullptr) {
+        KitShape* first = nullptr;
+        for (const auto& s : tag->actor->Shapes()) {
+            if (s->IsTrigger())
+                continue;
+            if (first == nullptr)
+                first = s.get();
+            if (s->childIndex == filter.child)
+                hit.shape = s.get();
+        }
+        if (hit.shape == nullptr)
+            hit.shape = first;
+    }
+    return true;
 }
 
 std::size_t GetCookedMeshCount() {

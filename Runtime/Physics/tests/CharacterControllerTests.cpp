@@ -11,6 +11,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/AnimatorMoveRecord.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -155,6 +156,26 @@ TEST_F(CharacterControllerTest, AControllerGoneInsideItsHitMessageEndsThem) {
     g_DestroyOnHit = true;
     c->Move(Vector3f(2, -1, 0));
     EXPECT_EQ(g_Hits, 1);
+}
+
+TEST_F(CharacterControllerTest, RootMotionMovesTurnsAndMarksTheRecord) {
+    CharacterController* c = Walker(0, 1.1f);
+    c->Move(Vector3f(0, -0.5f, 0));
+    GameObject* go = c->GetGameObjectPtr();
+    const float ground = Tr(go).GetPosition().y;
+    AnimatorMoveRecord record;
+    record.deltaPosition = Vector3f(0.5f, 0, 0);
+    record.newRotation = Quaternionf(0, 0.70710678f, 0, 0.70710678f);
+    record.gravityWeight = -2.0f; // a negative weight counts as 0
+    MessageData data = MessageData::FromPointer(&record, kMessageParamRootMotion);
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_EQ(record.handled, 1);
+    EXPECT_NEAR(Tr(go).GetPosition().x, 0.5f, 1e-3);
+    EXPECT_NEAR(Tr(go).GetPosition().y, ground, 0.02f);
+    EXPECT_NEAR(Tr(go).GetRotation().y, 0.70710678f, 1e-5);
+    // A record another receiver handled is left alone.
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(Tr(go).GetPosition().x, 0.5f, 1e-3);
 }
 
 TEST_F(CharacterControllerTest, SlopeLimitsAndTheByteForm) {

@@ -54,7 +54,7 @@ public:
     // Builds the shape (on the body found while ignoring `ignore`); an existing one goes first.
     void Create(Rigidbody* ignore);
     void Cleanup();
-    void ReCreate();
+    virtual void ReCreate();
     void CreateIfNeeded();
     void CreateIfNeededIgnoring(Rigidbody* ignore);
     void UpdateAttachedBodyMass();
@@ -70,6 +70,10 @@ protected:
     virtual Quaternionf GetTurn() const { return Quaternionf::identity(); }
     // Re-applies the world sizes to the existing shape.
     void ScaleChanged();
+    // Before the shape is described: false leaves the collider without one.
+    virtual bool PrepareShape() { return true; }
+    // After Cleanup let the shape go (also when there was none).
+    virtual void ShapeReleased() {}
 
     std::int32_t m_Material = 0;
     bool m_IsTrigger = false;

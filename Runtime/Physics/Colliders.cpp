@@ -172,6 +172,8 @@ void Collider::Create(Rigidbody* ignore) {
     if (scene == nullptr || go == nullptr || own == nullptr)
         return;
     PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!PrepareShape())
+        return;
     physkit::ShapeDesc desc;
     FillShape(desc);
     desc.material = ResolveColliderMaterial(m_Material);
@@ -215,14 +217,17 @@ void Collider::Create(Rigidbody* ignore) {
 }
 
 void Collider::Cleanup() {
-    if (m_Shape == nullptr)
+    if (m_Shape == nullptr) {
+        ShapeReleased();
         return;
+    }
     physkit::Shape* shape = m_Shape;
     m_Shape = nullptr;
     if (m_StaticActor != nullptr) {
         if (physkit::Scene* scene = GetDynamicsScene())
             scene->ReleaseActor(m_StaticActor);
         m_StaticActor = nullptr;
+        ShapeReleased();
         return;
     }
     physkit::Actor& actor = shape->GetActor();
@@ -230,6 +235,7 @@ void Collider::Cleanup() {
     actor.ReleaseShape(shape);
     if (body != nullptr && !m_IsTrigger)
         body->UpdateMassProperties();
+    ShapeReleased();
 }
 
 void Collider::ReCreate() {
@@ -352,6 +358,11 @@ void Collider::ScaleChanged() {
         break;
     case physkit::ShapeKind::kCapsule:
         m_Shape->SetCapsule(desc.radius, desc.height, desc.axis);
+        break;
+    case physkit::ShapeKind::kConvexMesh:
+    case physkit::ShapeKind::kTriangleMesh:
+        // The scale is cooked into the mesh.
+        Create(nullptr);
         break;
     }
 }

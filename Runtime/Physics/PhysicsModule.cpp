@@ -1,11 +1,16 @@
 #include "Physics/PhysicsModule.h"
 
 #include "Audio/AudioPhysicsServices.h"
+#include "Camera/MeshSupport.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
 #include "Particles/ParticlePhysicsServices.h"
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
+#include "Physics/ConstantForce.h"
+#include "Physics/MeshCollider.h"
+#include "Physics/MeshCooking.h"
 #include "Physics/ParticlePhysics.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
@@ -44,6 +49,8 @@ public:
         return Next().GetColliderMaterial(collider);
     }
     int GetMeshColliderMesh(Component& meshCollider) override {
+        if (auto* c = dynamic_cast<MeshCollider*>(&meshCollider))
+            return c->GetSharedMesh();
         return Next().GetMeshColliderMesh(meshCollider);
     }
     void UnloadUnusedStreams() override { Next().UnloadUnusedStreams(); }
@@ -90,6 +97,9 @@ void RegisterPhysicsClasses() {
                            nullptr, nullptr);
     RegisterRigidbodyClasses();
     RegisterColliderClasses();
+    RegisterMeshColliderClass();
+    RegisterConstantForceClass();
+    RegisterCharacterControllerClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }
@@ -99,6 +109,7 @@ void InstallPhysicsServices() {
     AudioPhysicsServicesSlot().Install(&g_AudioServices);
     ParticlePhysicsServicesSlot().Install(&PhysicsParticleServices());
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
+    PhysicsShapeServicesSlot().Install(&PhysicsMeshShapeServices());
 }
 
 void UninstallPhysicsServices() {
@@ -111,6 +122,8 @@ void UninstallPhysicsServices() {
     if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
         UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
     g_AssetHooks.next = nullptr;
+    if (&PhysicsShapeServicesSlot().Get() == &PhysicsMeshShapeServices())
+        PhysicsShapeServicesSlot().Reset();
 }
 
 void InitPhysics() {

@@ -6,10 +6,12 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Math/Rotation.h"
+#include "Physics2D/Joint2D.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
@@ -181,6 +183,17 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     b2PolygonShape polygon;
     b2CircleShape circle;
+    if (HasPointShapes()) {
+        std::vector<std::unique_ptr<b2Shape>> shapes;
+        MakePointShapes(*t, *body, shapes);
+        for (const auto& shape : shapes) {
+            def.shape = shape.get();
+            m_Fixtures.push_back(body->CreateFixture(&def));
+        }
+        if (owner != nullptr && !shapes.empty())
+            owner->UpdateMass();
+        return;
+    }
     if (IsCircle()) {
         Vector2f center;
         float radius = 0.0f;
@@ -204,9 +217,18 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
         }
         b2Vec2 extent = hi - lo;
         const float area = std::fabs(b2Cross(points[1] - points[0], points[3] - points[0]));
-        if (area > 1e-6f && extent.x > 2.0f * b2_linearSlop && extent.y > 2.0f * b2_linearSlop)
-            polygon.Set(points, 4);
-        else
+        // The library gets only points the validity test kept (it asserts on the others).
+        Vector2f corners2[4], kept[8];
+        for (int i = 0; i < 4; ++i)
+            corners2[i] = Vector2f(points[i].x, points[i].y);
+        const int valid = ValidPolygonPoints(corners2, 4, kept);
+        if (area > 1e-6f && extent.x > 2.0f * b2_linearSlop && extent.y > 2.0f * b2_linearSlop &&
+            valid != 0) {
+            b2Vec2 keptPoints[8];
+            for (int i = 0; i < valid; ++i)
+                keptPoints[i] = b2Vec2(kept[i].x, kept[i].y);
+            polygon.Set(keptPoints, valid);
+        } else
             polygon.SetAsBox(std::max(extent.x * 0.5f, b2_linearSlop),
                              std::max(extent.y * 0.5f, b2_linearSlop), 0.5f * (lo + hi), 0.0f);
         def.shape = &polygon;
@@ -499,6 +521,14 @@ void Rigidbody2D::TransformChanged(int flags) {
     m_CurrentPosition = p;
     m_CurrentRotation = t->GetRotation();
     m_HasPrevious = false;
+    // The joints start again from the new pose, keeping their reference angles.
+    if (GameObject* go = GetGameObjectPtr())
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+            if (IsDerivedFromClassID(go->GetComponentClassIDAtIndex(i), Joint2D::kClassID)) {
+                auto* joint = static_cast<Joint2D*>(go->GetComponentAtIndex(i));
+                if (joint->GetLibraryJoint() != nullptr)
+                    joint->Recreate(false);
+            }
 }
 
 void Rigidbody2D::WritePose() {
@@ -576,6 +606,8 @@ void RegisterPhysics2DClasses() {
                            nullptr, nullptr);
     RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterPolygonCollider2DClasses();
+    RegisterJoint2DClasses();
     RegisterClassCallbacks(Physics2DSettings::kClassID, &Physics2DSettings::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr,

@@ -15,10 +15,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
+class Transform;
 class Collider2D;
 class Rigidbody2D;
 
@@ -154,6 +157,7 @@ public:
     bool OverlapPoint(const Vector2f& point) const;
     float GetDepth() const;
     bool HasShapes() const { return !m_Fixtures.empty(); }
+    int GetShapeCount() const { return static_cast<int>(m_Fixtures.size()); }
 
     void Recreate(Rigidbody2D* exclude);
     void DestroyShapes();
@@ -166,6 +170,15 @@ protected:
     virtual void GetLocalCircle(Vector2f& center, float& radius) const {
         center = Vector2f(0, 0);
         radius = 0.0f;
+    }
+    // Kinds made of point lists (edges, polygons) give their shapes in the body's frame, one
+    // fixture each; no shape leaves the collider without fixtures.
+    virtual bool HasPointShapes() const { return false; }
+    virtual void MakePointShapes(const Transform& transform, const b2Body& body,
+                                 std::vector<std::unique_ptr<b2Shape>>& shapes) const {
+        (void)transform;
+        (void)body;
+        (void)shapes;
     }
 
     std::int32_t m_Material = 0;

@@ -9,3 +9,5 @@ b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
 void CreatePhysics2DManager();
 void DestroyPhysics2DManager();
+// A joint the library is about to destroy with one of its bodies, or with the world.
+void ForgetLibraryJoint2D(b2Joint* joint);

@@ -158,8 +158,17 @@ void Physics2DManager::ResetEmptyWorld() {
 
 namespace {
 
+// Joints the library destroys along with a body lose their component's pointer at once.
+class JointGoodbye final : public b2DestructionListener {
+public:
+    void SayGoodbye(b2Joint* joint) override { ForgetLibraryJoint2D(joint); }
+    void SayGoodbye(b2Fixture*) override {}
+};
+JointGoodbye g_JointGoodbye;
+
 void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
     impl.world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
+    impl.world->SetDestructionListener(&g_JointGoodbye);
     impl.world->SetContactListener(&impl.listener);
     impl.world->SetContactFilter(&impl.listener);
     b2BodyDef def;
@@ -170,6 +179,9 @@ void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& sett
 } // namespace
 
 Physics2DManager::~Physics2DManager() {
+    // The world goes with its joints: their components forget them.
+    for (b2Joint* j = m_Impl->world->GetJointList(); j != nullptr; j = j->GetNext())
+        ForgetLibraryJoint2D(j);
     m_Impl->world->SetContactListener(nullptr);
     m_Impl->world.reset();
     delete m_Impl;

@@ -80,6 +80,69 @@ private:
 
 } // namespace
 
+bool TessellateContoursOdd(const std::vector<std::vector<Vector2f>>& contours,
+                           std::vector<Vector2f>& vertices, std::vector<int32_t>& triangles) {
+    vertices.clear();
+    triangles.clear();
+    size_t total = 0;
+    for (const auto& contour : contours)
+        total += contour.size();
+    if (total == 0)
+        return true;
+    GLUtesselator* tess = gluNewTess();
+    if (tess == nullptr)
+        return false;
+    TessellationOutput output;
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessCombine));
+    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessError));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEnd));
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+    gluTessNormal(tess, 0.0, 0.0, 1.0);
+    // The tessellator keeps pointers into the coordinates: sized up front.
+    std::vector<std::array<double, 3>> coordinates;
+    coordinates.reserve(total);
+    gluTessBeginPolygon(tess, &output);
+    for (const auto& contour : contours) {
+        if (contour.empty())
+            continue;
+        gluTessBeginContour(tess);
+        for (const Vector2f& p : contour) {
+            coordinates.push_back({double(p.x), double(p.y), 0.0});
+            gluTessVertex(tess, coordinates.back().data(), coordinates.back().data());
+        }
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
+    if (output.failed)
+        return false;
+    // Corners map back to their index: a contour point or a made one.
+    std::unordered_map<const double*, int32_t> index;
+    for (const auto& c : coordinates) {
+        index.emplace(c.data(), int32_t(vertices.size()));
+        vertices.push_back(Vector2f(float(c[0]), float(c[1])));
+    }
+    for (const auto& c : output.combined) {
+        index.emplace(c.data(), int32_t(vertices.size()));
+        vertices.push_back(Vector2f(float(c[0]), float(c[1])));
+    }
+    const size_t corners = output.corners.size() / 3 * 3;
+    triangles.reserve(corners);
+    for (size_t i = 0; i < corners; ++i) {
+        auto it = index.find(output.corners[i]);
+        if (it == index.end()) {
+            vertices.clear();
+            triangles.clear();
+            return false;
+        }
+        triangles.push_back(it->second);
+    }
+    return true;
+}
+
 void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
                                   std::vector<int32_t>& indices) const {
     if (m_Contours.empty())

@@ -135,6 +135,13 @@ private:
     LatticeMask m_Work;
 };
 
+// Triangles of closed contours under the odd winding rule (a region enclosed an odd number of
+// times is solid, so inner contours are holes): `vertices` gets every contour point in order,
+// then the points the tessellator made where contours cross; `triangles` three indices each.
+// False when the tessellator fails (outputs then empty).
+bool TessellateContoursOdd(const std::vector<std::vector<Vector2f>>& contours,
+                           std::vector<Vector2f>& vertices, std::vector<int32_t>& triangles);
+
 // The sprite outline: every output may be null; vertices and indices go together.
 void GenerateSpriteOutline(Texture2D* texture, float ppu, const Rectf& rect,
                            const Vector2f& pivotOffset, float detail, uint8_t alphaTolerance,

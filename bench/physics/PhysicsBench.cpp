@@ -12,14 +12,17 @@
 #include "Physics/Rigidbody.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Sprites/SpriteOutline.h"
 #include "Testing/EngineWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -39,7 +42,7 @@ Vector3f PilePosition(int i) {
 
 // A component that hears every collision message and does nothing with it, so the touches of
 // its game object are reported, turned into contact records and sent.
-constexpr int kListenerClassID = 75; // no module of this world registers it
+constexpr int kListenerClassID = 99; // no module of this world registers it
 int g_Heard = 0;
 class CollisionListener : public Component {
 public:
@@ -309,6 +312,58 @@ void BM_OverlapPoint2DRawBox2DLowestDepth(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_OverlapPoint2DRawBox2DLowestDepth)->Unit(benchmark::kMillisecond);
+
+// Polygon colliders of n points (a wavy ring, so the pieces are many) made through the
+// component (decomposition and fixtures) against the GLU tessellation of the same outline
+// alone.
+std::vector<Vector2f> WavyOutline(int n) {
+    std::vector<Vector2f> points;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831855f * float(i) / float(n);
+        const float r = 5.0f + ((i % 2) != 0 ? 0.6f : 0.0f);
+        points.push_back(Vector2f(r * std::cos(a), r * std::sin(a)));
+    }
+    return points;
+}
+
+void BM_PolygonColliderThroughComponent(benchmark::State& state) {
+    EngineWorldOptions options;
+    options.modules = {&Physics2DModule()};
+    EngineWorld world(options);
+    GameObject* go = CreateGameObject("poly", "Transform", nullptr);
+    AddComponentByName(*go, "PolygonCollider2D", nullptr);
+    auto* collider =
+        static_cast<PolygonCollider2D*>(go->QueryComponentExactClass(PolygonCollider2D::kClassID));
+    const std::vector<Vector2f> outline = WavyOutline(int(state.range(0)));
+    for (auto _ : state) {
+        collider->SetPath(0, outline);
+        // A step between edits empties Box2D's proxy move buffer, as a running game does.
+        state.PauseTiming();
+        GetPhysics2DManager()->FixedUpdate();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = collider->GetShapeCount();
+}
+BENCHMARK(BM_PolygonColliderThroughComponent)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(500);
+
+void BM_PolygonGluTessellationOnly(benchmark::State& state) {
+    const std::vector<std::vector<Vector2f>> contours = {WavyOutline(int(state.range(0)))};
+    std::vector<Vector2f> vertices;
+    std::vector<int32_t> triangles;
+    for (auto _ : state) {
+        TessellateContoursOdd(contours, vertices, triangles);
+        benchmark::DoNotOptimize(triangles.data());
+    }
+}
+BENCHMARK(BM_PolygonGluTessellationOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(500);
 
 } // namespace
 

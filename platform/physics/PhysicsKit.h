@@ -10,10 +10,15 @@
 // layer (SetLayer) the collision matrix reads; each trigger shape is a body of its own that
 // follows its actor, reports touches and never pushes.
 //
+// Meshes are cooked into bytes of the kit's own format (CookConvexMesh, CookTriangleMesh) and
+// turned into shared mesh objects (CreateCookedMesh) that convex and triangle-mesh shapes use;
+// a mesh lives while its creator or any shape holds it.
+//
 // Everything here runs on the thread that owns the scene, except that Raycast and Overlap
 // may be called from other threads while the owner neither steps nor edits the scene, as
 // long as those callers serialise among themselves.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,7 +36,35 @@ struct Pose {
     Quat rotation;
 };
 
-enum class ShapeKind { kBox, kSphere, kCapsule };
+enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh };
+
+// A cooked mesh: the hull's points (convex) or the welded points and triangles (triangle mesh),
+// in the shape's own space.
+class CookedMesh {
+public:
+    virtual bool IsConvex() const = 0;
+    virtual const std::vector<Vec3>& GetPoints() const = 0;
+    // Three indices a triangle (triangle meshes; a hull's faces are its own).
+    virtual const std::vector<std::uint16_t>& GetTriangles() const = 0;
+    virtual void AddRef() = 0;
+    // Drops one hold; the last one frees the mesh.
+    virtual void Release() = 0;
+
+protected:
+    virtual ~CookedMesh() = default;
+};
+
+// The hull of the points, cooked; false (nothing appended) for fewer than 4 points that are
+// finite, or points that span no volume and no face.
+bool CookConvexMesh(const Vec3* points, std::size_t count, std::vector<std::uint8_t>& out);
+// The triangles, cooked: `flipNormals` turns every triangle round. False (nothing appended)
+// for no triangles, an index past the points or a point that is not finite.
+bool CookTriangleMesh(const Vec3* points, std::size_t count, const std::uint16_t* indices,
+                      std::size_t triangleCount, bool flipNormals, std::vector<std::uint8_t>& out);
+// A mesh from cooked bytes, held once by the caller; null when the bytes do not read.
+CookedMesh* CreateCookedMesh(const std::uint8_t* data, std::size_t size);
+// Cooked meshes alive in the process (leak checks and tests).
+std::size_t GetCookedMeshCount();
 
 struct Material {
     float dynamicFriction = 0.6f;
@@ -57,6 +90,8 @@ struct ShapeDesc {
     int layer = 0;
     Material material;
     void* userData = nullptr;
+    CookedMesh* mesh = nullptr; // convex and triangle-mesh shapes; the shape holds it too
+    bool smoothSpheres = false; // triangle meshes: a mesh flag the kit keeps for its owner
 };
 
 class Actor;
@@ -79,6 +114,9 @@ public:
     virtual void SetBox(const Vec3& halfExtents) = 0;
     virtual void SetSphere(float radius) = 0;
     virtual void SetCapsule(float radius, float height, int axis) = 0;
+    // Convex and triangle-mesh shapes: their mesh (null for the other kinds).
+    virtual CookedMesh* GetMesh() const = 0;
+    virtual bool GetSmoothSpheres() const = 0;
     virtual void SetRaycastable(bool raycastable) = 0;
     virtual void SetMaterial(const Material& material) = 0;
     // This shape alone; `direction` must be a unit vector. The hit's shape is this one.
@@ -146,6 +184,14 @@ struct RaycastHit {
     Shape* shape = nullptr;
 };
 
+// The first shape a swept capsule meets.
+struct SweepHit {
+    float fraction = 1.0f; // of the motion, at the first touch
+    Vec3 point;
+    Vec3 normal; // towards the capsule
+    Shape* shape = nullptr;
+};
+
 enum class TouchStatus : std::uint8_t { kEntered = 1, kLeft = 2, kStaying = 3 };
 
 struct ContactPoint {
@@ -189,6 +235,12 @@ public:
                                 std::uint32_t layerMask, RaycastHit& hit) const = 0;
     virtual void RaycastAll(const Vec3& origin, const Vec3& direction, float distance,
                             std::uint32_t layerMask, std::vector<RaycastHit>& hits) const = 0;
+    // A y-axis capsule (radius, distance between the cap centres) swept from `from` along
+    // `motion` against the solid shapes on the layers of the mask, the actor `ignore` left
+    // out; false when it meets nothing.
+    virtual bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight,
+                              const Vec3& motion, std::uint32_t layerMask, const Actor* ignore,
+                              SweepHit& hit) const = 0;
     // Shapes whose bounds overlap the box [min, max] on the layers of the mask.
     virtual void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                                std::vector<Shape*>& shapes) const = 0;

@@ -4,11 +4,14 @@
 // depend on the solver's collision margins.
 #include "physics/PhysicsKit.h"
 
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -82,6 +85,107 @@ DPose ToD(const btTransform& t) {
     return p;
 }
 
+// Cooked bytes: "TWCK", version, kind (0 convex, 1 triangles), point count, triangle count,
+// the points (three floats each), the triangles (three 16-bit indices each), little-endian as
+// this machine writes them. A hull keeps its faces as triangles too, wound outwards.
+constexpr char kCookedMagic[4] = {'T', 'W', 'C', 'K'};
+constexpr std::uint32_t kCookedVersion = 1;
+
+void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), p, p + size);
+}
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void WriteCooked(bool convex, const std::vector<Vec3>& points,
+                 const std::vector<std::uint16_t>& triangles, std::vector<std::uint8_t>& out) {
+    Append(out, kCookedMagic, 4);
+    Append(out, &kCookedVersion, 4);
+    const std::uint32_t kind = convex ? 0 : 1;
+    const auto pointCount = std::uint32_t(points.size());
+    const auto triangleCount = std::uint32_t(triangles.size() / 3);
+    Append(out, &kind, 4);
+    Append(out, &pointCount, 4);
+    Append(out, &triangleCount, 4);
+    for (const Vec3& v : points) {
+        const float xyz[3] = {v.x, v.y, v.z};
+        Append(out, xyz, sizeof xyz);
+    }
+    Append(out, triangles.data(), triangles.size() * 2);
+}
+
+std::atomic<std::size_t> g_CookedMeshes{0};
+
+class KitMesh final : public CookedMesh {
+public:
+    KitMesh(bool convex, std::vector<Vec3> points, std::vector<std::uint16_t> triangles)
+        : m_Convex(convex), m_Points(std::move(points)), m_Triangles(std::move(triangles)) {
+        ++g_CookedMeshes;
+        btVector3 lo(0, 0, 0), hi(0, 0, 0);
+        for (std::size_t i = 0; i < m_Points.size(); ++i) {
+            btVector3 p(m_Points[i].x, m_Points[i].y, m_Points[i].z);
+            lo = i == 0 ? p : lo;
+            hi = i == 0 ? p : hi;
+            lo.setMin(p);
+            hi.setMax(p);
+        }
+        m_Extents = (hi - lo) * 0.5f;
+    }
+    bool IsConvex() const override { return m_Convex; }
+    const std::vector<Vec3>& GetPoints() const override { return m_Points; }
+    const std::vector<std::uint16_t>& GetTriangles() const override { return m_Triangles; }
+    void AddRef() override { ++m_Refs; }
+    void Release() override {
+        if (--m_Refs == 0)
+            delete this;
+    }
+    // Half the size of the points' bounds.
+    const btVector3& Extents() const { return m_Extents; }
+
+    // The Bullet shape every shape of this mesh shares, made on first use.
+    btCollisionShape* BtShape() {
+        if (m_Shape)
+            return m_Shape.get();
+        if (m_Convex) {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vec3& v : m_Points)
+                hull->addPoint(btVector3(v.x, v.y, v.z), false);
+            // A hull's margin lies outside its points: keep it thin so bodies rest on the mesh.
+            hull->setMargin(0.01f);
+            hull->recalcLocalAabb();
+            m_Shape = std::move(hull);
+        } else {
+            btIndexedMesh part;
+            part.m_numTriangles = int(m_Triangles.size() / 3);
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m_Triangles.data());
+            part.m_triangleIndexStride = 6;
+            part.m_numVertices = int(m_Points.size());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(m_Points.data());
+            part.m_vertexStride = sizeof(Vec3);
+            part.m_indexType = PHY_SHORT;
+            part.m_vertexType = PHY_FLOAT;
+            m_Array = std::make_unique<btTriangleIndexVertexArray>();
+            m_Array->addIndexedMesh(part, PHY_SHORT);
+            m_Shape = std::make_unique<btBvhTriangleMeshShape>(m_Array.get(), true);
+        }
+        return m_Shape.get();
+    }
+
+private:
+    ~KitMesh() override { --g_CookedMeshes; }
+
+    bool m_Convex;
+    std::vector<Vec3> m_Points;
+    std::vector<std::uint16_t> m_Triangles;
+    btVector3 m_Extents{0, 0, 0};
+    int m_Refs = 1;
+    std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+    std::unique_ptr<btCollisionShape> m_Shape;
+};
+
 // What a Bullet object stands for: an actor's solid body, or one trigger shape.
 struct ObjectTag {
     KitActor* actor = nullptr;
@@ -94,7 +198,25 @@ public:
     KitShape(KitActor& actor, const ShapeDesc& desc, std::uint64_t serial)
         : m_Actor(actor), m_Desc(desc), m_Serial(serial) {
         m_Desc.layer = std::clamp(desc.layer, 0, 31);
+        const bool meshKind =
+            desc.kind == ShapeKind::kConvexMesh || desc.kind == ShapeKind::kTriangleMesh;
+        // A mesh shape without a mesh of its kind is an empty box.
+        if (meshKind && (desc.mesh == nullptr ||
+                         desc.mesh->IsConvex() != (desc.kind == ShapeKind::kConvexMesh))) {
+            m_Desc.kind = ShapeKind::kBox;
+            m_Desc.halfExtents = Vec3{};
+        }
+        if (!meshKind)
+            m_Desc.mesh = nullptr;
+        if (m_Desc.mesh != nullptr)
+            m_Desc.mesh->AddRef();
     }
+    ~KitShape() override {
+        if (m_Desc.mesh != nullptr)
+            m_Desc.mesh->Release();
+    }
+    KitShape(const KitShape&) = delete;
+    KitShape& operator=(const KitShape&) = delete;
 
     Actor& GetActor() override;
     KitActor& Owner() { return m_Actor; }
@@ -108,14 +230,16 @@ public:
     Pose GetGlobalPose() const override;
     void GetBounds(Vec3& min, Vec3& max) const override {
         btVector3 a(0, 0, 0), b(0, 0, 0);
-        if (m_BtShape)
-            m_BtShape->getAabb(GlobalTransform(), a, b);
+        if (BtShape() != nullptr)
+            BtShape()->getAabb(GlobalTransform(), a, b);
         min = FromBt(a);
         max = FromBt(b);
     }
     void SetBox(const Vec3& halfExtents) override;
     void SetSphere(float radius) override;
     void SetCapsule(float radius, float height, int axis) override;
+    CookedMesh* GetMesh() const override { return m_Desc.mesh; }
+    bool GetSmoothSpheres() const override { return m_Desc.smoothSpheres; }
     void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
     void SetMaterial(const Material& material) override;
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -166,10 +290,32 @@ public:
                 m_BtShape = std::make_unique<btCapsuleShape>(r, cylinder);
             break;
         }
+        case ShapeKind::kConvexMesh:
+        case ShapeKind::kTriangleMesh:
+            // The mesh's own shape, shared by every shape that uses the mesh.
+            m_BtShape.reset();
+            return static_cast<KitMesh*>(m_Desc.mesh)->BtShape();
         }
         return m_BtShape.get();
     }
-    btCollisionShape* BtShape() const { return m_BtShape.get(); }
+    btCollisionShape* BtShape() const {
+        if (m_Desc.mesh != nullptr)
+            return static_cast<KitMesh*>(m_Desc.mesh)->BtShape();
+        return m_BtShape.get();
+    }
+    // Half the size of the shape in its own space.
+    btVector3 Extents() const {
+        switch (m_Desc.kind) {
+        case ShapeKind::kBox:
+            return btVector3(std::fabs(m_Desc.halfExtents.x), std::fabs(m_Desc.halfExtents.y),
+                             std::fabs(m_Desc.halfExtents.z));
+        case ShapeKind::kConvexMesh:
+        case ShapeKind::kTriangleMesh:
+            return static_cast<KitMesh*>(m_Desc.mesh)->Extents();
+        default:
+            return btVector3(1, 1, 1) * std::fabs(m_Desc.radius);
+        }
+    }
 
     // Trigger shapes: the object of their own.
     std::unique_ptr<btCollisionObject> triggerObject;
@@ -479,6 +625,8 @@ public:
     }
     void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                        std::vector<Shape*>& shapes) const override;
+    bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight, const Vec3& motion,
+                      std::uint32_t layerMask, const Actor* ignore, SweepHit& hit) const override;
 
     btDiscreteDynamicsWorld& World() { return m_World; }
     std::uint64_t NextSerial() { return ++m_Serial; }
@@ -668,6 +816,39 @@ bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDist
         sphere(Set(D3{}, ax, -half), r);
         break;
     }
+    case ShapeKind::kConvexMesh:
+    case ShapeKind::kTriangleMesh: {
+        // Every triangle; a hull is entered only through faces that look at the ray, so a ray
+        // from inside finds nothing. A triangle mesh answers its wound normal.
+        const bool convex = m_Desc.kind == ShapeKind::kConvexMesh;
+        const std::vector<Vec3>& pts = m_Desc.mesh->GetPoints();
+        const std::vector<std::uint16_t>& tri = m_Desc.mesh->GetTriangles();
+        auto at = [&](std::uint16_t i) { return D3{pts[i].x, pts[i].y, pts[i].z}; };
+        auto cross = [](D3 a, D3 b) {
+            return D3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        };
+        for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+            const D3 a = at(tri[i]), e1 = at(tri[i + 1]) - a, e2 = at(tri[i + 2]) - a;
+            const D3 n = cross(e1, e2);
+            const double nn = Dot(n, n);
+            if (!(nn > 0.0) || (convex && Dot(n, d) >= 0.0))
+                continue;
+            const D3 pv = cross(d, e2);
+            const double det = Dot(e1, pv);
+            if (std::fabs(det) < 1e-300)
+                continue;
+            const D3 tv = o - a;
+            const double u = Dot(tv, pv) / det;
+            if (u < 0.0 || u > 1.0)
+                continue;
+            const D3 qv = cross(tv, e1);
+            const double v = Dot(d, qv) / det;
+            if (v < 0.0 || u + v > 1.0)
+                continue;
+            consider(Dot(e2, qv) / det, n * (1.0 / std::sqrt(nn)));
+        }
+        break;
+    }
     }
     if (best < 0.0)
         return false;
@@ -834,9 +1015,9 @@ void KitActor::ApplyContinuous() {
             const ShapeDesc& d = s->Desc();
             if (s->IsTrigger() || d.swept)
                 continue;
-            const float size = d.kind == ShapeKind::kBox
-                                   ? std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z})
-                                   : d.radius;
+            const float size = d.kind == ShapeKind::kSphere || d.kind == ShapeKind::kCapsule
+                                   ? d.radius
+                                   : s->Extents()[s->Extents().minAxis()];
             inner = any ? std::min(inner, size) : size;
             any = true;
         }
@@ -856,7 +1037,12 @@ void KitActor::ApplyMass() {
     for (const auto& s : m_Shapes)
         swept = swept || (!s->IsTrigger() && s->Desc().swept);
     if (!swept) {
-        if (m_Single != nullptr)
+        // Bullet gives a triangle mesh no inertia of its own: take its bounds' box.
+        if (m_Single != nullptr && m_Single->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            btVector3 lo, hi;
+            m_Single->getAabb(btTransform::getIdentity(), lo, hi);
+            btBoxShape((hi - lo) * 0.5f).calculateLocalInertia(m_Mass, inertia);
+        } else if (m_Single != nullptr)
             m_Single->calculateLocalInertia(m_Mass, inertia);
         else if (m_Compound && m_Compound->getNumChildShapes() > 0)
             m_Compound->calculateLocalInertia(m_Mass, inertia);
@@ -1147,6 +1333,161 @@ public:
 };
 
 } // namespace
+
+bool CookConvexMesh(const Vec3* points, std::size_t count, std::vector<std::uint8_t>& out) {
+    if (points == nullptr || count < 3 || count > 65535)
+        return false;
+    std::vector<float> coords;
+    coords.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Finite(points[i]))
+            return false;
+        coords.insert(coords.end(), {points[i].x, points[i].y, points[i].z});
+    }
+    btConvexHullComputer hull;
+    hull.compute(coords.data(), 12, int(count), 0.0f, 0.0f);
+    if (hull.vertices.size() < 3 || hull.faces.size() == 0 || hull.vertices.size() > 65535)
+        return false;
+    std::vector<Vec3> hullPoints;
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        hullPoints.push_back(FromBt(hull.vertices[i]));
+    // Each face (counter-clockwise seen from outside) as a fan of triangles.
+    std::vector<std::uint16_t> triangles;
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const int apex = first->getSourceVertex();
+        const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace();
+        for (int guard = 0; e != first && guard < hull.vertices.size(); ++guard) {
+            const int b = e->getSourceVertex(), c = e->getTargetVertex();
+            if (c != apex)
+                triangles.insert(triangles.end(),
+                                 {std::uint16_t(apex), std::uint16_t(b), std::uint16_t(c)});
+            e = e->getNextEdgeOfFace();
+        }
+    }
+    WriteCooked(true, hullPoints, triangles, out);
+    return true;
+}
+
+bool CookTriangleMesh(const Vec3* points, std::size_t count, const std::uint16_t* indices,
+                      std::size_t triangleCount, bool flipNormals, std::vector<std::uint8_t>& out) {
+    if (points == nullptr || indices == nullptr || count == 0 || count > 65536 ||
+        triangleCount == 0 || triangleCount > (std::size_t(1) << 24))
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!Finite(points[i]))
+            return false;
+    std::vector<std::uint16_t> triangles(indices, indices + triangleCount * 3);
+    for (std::size_t i = 0; i < triangles.size(); i += 3) {
+        if (triangles[i] >= count || triangles[i + 1] >= count || triangles[i + 2] >= count)
+            return false;
+        if (flipNormals)
+            std::swap(triangles[i + 1], triangles[i + 2]);
+    }
+    WriteCooked(false, std::vector<Vec3>(points, points + count), triangles, out);
+    return true;
+}
+
+CookedMesh* CreateCookedMesh(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kHeader = 20;
+    if (data == nullptr || size < kHeader || std::memcmp(data, kCookedMagic, 4) != 0)
+        return nullptr;
+    std::uint32_t version = 0, kind = 0, pointCount = 0, triangleCount = 0;
+    std::memcpy(&version, data + 4, 4);
+    std::memcpy(&kind, data + 8, 4);
+    std::memcpy(&pointCount, data + 12, 4);
+    std::memcpy(&triangleCount, data + 16, 4);
+    if (version != kCookedVersion || kind > 1 || pointCount == 0 || pointCount > 65536 ||
+        std::uint64_t(size) !=
+            kHeader + std::uint64_t(pointCount) * 12 + std::uint64_t(triangleCount) * 6)
+        return nullptr;
+    std::vector<Vec3> points(pointCount);
+    for (std::uint32_t i = 0; i < pointCount; ++i) {
+        float xyz[3];
+        std::memcpy(xyz, data + kHeader + i * 12, 12);
+        points[i] = Vec3{xyz[0], xyz[1], xyz[2]};
+        if (!Finite(points[i]))
+            return nullptr;
+    }
+    std::vector<std::uint16_t> triangles(std::size_t(triangleCount) * 3);
+    std::memcpy(triangles.data(), data + kHeader + std::size_t(pointCount) * 12,
+                triangles.size() * 2);
+    for (std::uint16_t i : triangles)
+        if (i >= pointCount)
+            return nullptr;
+    if (triangles.empty())
+        return nullptr;
+    return new KitMesh(kind == 0, std::move(points), std::move(triangles));
+}
+
+namespace {
+
+// The closest solid body of another actor on the mask's layers.
+struct SweepFilter final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepFilter(const btVector3& from, const btVector3& to, std::uint32_t mask, const Actor* skip)
+        : ClosestConvexResultCallback(from, to), layerMask(mask), ignore(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr || tag->trigger != nullptr || tag->actor == nullptr ||
+            tag->actor == ignore)
+            return false;
+        return (layerMask >> (tag->layer & 31) & 1u) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t layerMask;
+    const Actor* ignore;
+    int child = -1;
+};
+
+} // namespace
+
+bool KitScene::SweepCapsule(const Vec3& from, float radius, float cylinderHeight,
+                            const Vec3& motion, std::uint32_t layerMask, const Actor* ignore,
+                            SweepHit& hit) const {
+    const btVector3 start = ToBt(from), delta = ToBt(motion);
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(cylinderHeight) ||
+        !(delta.length2() > 1e-12f) || !std::isfinite(delta.length2()) ||
+        !std::isfinite(start.length2()) || layerMask == 0)
+        return false;
+    btCapsuleShape capsule(radius, std::max(0.0f, cylinderHeight));
+    btTransform a(btQuaternion::getIdentity(), start),
+        b(btQuaternion::getIdentity(), start + delta);
+    SweepFilter filter(start, start + delta, layerMask, ignore);
+    m_World.convexSweepTest(&capsule, a, b, filter, 0.0f);
+    if (!filter.hasHit())
+        return false;
+    hit.fraction = float(filter.m_closestHitFraction);
+    hit.point = FromBt(filter.m_hitPointWorld);
+    btVector3 n = filter.m_hitNormalWorld;
+    if (n.length2() > 0.0f)
+        n.normalize();
+    hit.normal = FromBt(n);
+    hit.shape = nullptr;
+    const auto* tag = static_cast<const ObjectTag*>(filter.m_hitCollisionObject->getUserPointer());
+    if (tag != nullptr && tag->actor != nullptr) {
+        KitShape* first = nullptr;
+        for (const auto& s : tag->actor->Shapes()) {
+            if (s->IsTrigger())
+                continue;
+            if (first == nullptr)
+                first = s.get();
+            if (s->childIndex == filter.child)
+                hit.shape = s.get();
+        }
+        if (hit.shape == nullptr)
+            hit.shape = first;
+    }
+    return true;
+}
+
+std::size_t GetCookedMeshCount() {
+    return g_CookedMeshes.load();
+}
 
 std::unique_ptr<Kit> CreateKit() {
     return std::make_unique<BulletKit>();

@@ -37,7 +37,7 @@
 namespace {
 
 // A component that records the physics messages its game object receives.
-constexpr int kProbeClassID = 75; // an ID no module of this world registers
+constexpr int kProbeClassID = 99; // an ID no module of this world registers
 std::vector<std::string> g_Trace;
 bool g_ImmediateDestructionOff = true;
 

@@ -53,7 +53,7 @@ NullGfxDevice g_Device;
 // A screen-space element of the tests: a fixed screen rectangle.
 class BoxElement final : public GUIElement {
 public:
-    static constexpr int kClassID = 230; // no module of this world uses it
+    static constexpr int kClassID = 99; // no module of this world uses it
     BoxElement(MemLabelId label, ObjectCreationMode mode) : GUIElement(label, mode) {
         SetEnabledFlagInternal(true);
     }

@@ -1,0 +1,20 @@
+#pragma once
+// The invariants the evaluation kernels rely on and never check themselves (they assert
+// them in debug builds). Avatars and controllers come from downloaded bundles: their readers
+// call these after a read and refuse data that fails.
+
+#include "Animation/Tendrix/Constants.h"
+
+namespace tendrix {
+
+// Node 0 is the only root, every parent precedes its child, axes indices are -1 or in range,
+// and the node and ID arrays exist for a non-empty skeleton.
+bool ValidateSkeleton(const skeleton::Skeleton& skeleton);
+
+// Every node exists; children lie after their parent and inside the tree; a 1D node has one
+// threshold per child, in ascending order; a 2D node has one position per child, and the
+// freeform kinds the per-child magnitudes (directional only), the n x n pair arrays and one
+// neighbour list per child naming children.
+bool ValidateBlendTree(const BlendTreeConstant& tree);
+
+} // namespace tendrix

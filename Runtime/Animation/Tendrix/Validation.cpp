@@ -34,6 +34,17 @@ bool ValidateBlend2d(const BlendTreeNodeConstant& node, uint32_t n) {
     return true;
 }
 
+bool ValidateTransition(const TransitionConstant* transition, uint32_t stateCount) {
+    if (transition == nullptr || transition->m_DestinationState >= stateCount)
+        return false;
+    if (transition->m_ConditionConstantCount != 0 && transition->m_ConditionConstantArray.IsNull())
+        return false;
+    for (uint32_t c = 0; c < transition->m_ConditionConstantCount; ++c)
+        if (transition->m_ConditionConstantArray[c].IsNull())
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool ValidateSkeleton(const skeleton::Skeleton& skeleton) {
@@ -91,6 +102,48 @@ bool ValidateBlendTree(const BlendTreeConstant& tree) {
             break;
         default:
             break;
+        }
+    }
+    return true;
+}
+
+bool ValidateStateMachine(const StateMachineConstant& sm) {
+    const uint32_t states = sm.m_StateConstantCount;
+    if (states != 0 && (sm.m_StateConstantArray.IsNull() || sm.m_DefaultState >= states))
+        return false;
+    if (sm.m_AnyStateTransitionConstantCount != 0 && sm.m_AnyStateTransitionConstantArray.IsNull())
+        return false;
+    for (uint32_t t = 0; t < sm.m_AnyStateTransitionConstantCount; ++t)
+        if (!ValidateTransition(sm.m_AnyStateTransitionConstantArray[t].Get(), states))
+            return false;
+    for (uint32_t s = 0; s < states; ++s) {
+        const StateConstant* state = sm.m_StateConstantArray[s].Get();
+        if (state == nullptr)
+            return false;
+        if ((state->m_TransitionConstantCount != 0 && state->m_TransitionConstantArray.IsNull()) ||
+            (state->m_BlendTreeConstantCount != 0 && state->m_BlendTreeConstantArray.IsNull()))
+            return false;
+        for (uint32_t t = 0; t < state->m_TransitionConstantCount; ++t)
+            if (!ValidateTransition(state->m_TransitionConstantArray[t].Get(), states))
+                return false;
+        if (state->m_BlendTreeConstantIndexCount != sm.m_MotionSetCount ||
+            state->m_LeafInfoCount != sm.m_MotionSetCount)
+            return false;
+        if (sm.m_MotionSetCount != 0 &&
+            (state->m_BlendTreeConstantIndexArray.IsNull() || state->m_LeafInfoArray.IsNull()))
+            return false;
+        for (uint32_t m = 0; m < sm.m_MotionSetCount; ++m) {
+            const int32_t index = state->m_BlendTreeConstantIndexArray[m];
+            if (index < -1 || (index >= 0 && uint32_t(index) >= state->m_BlendTreeConstantCount))
+                return false;
+            const LeafInfoConstant& info = state->m_LeafInfoArray[m];
+            if (info.m_Count != 0 && info.m_IDArray.IsNull())
+                return false;
+        }
+        for (uint32_t t = 0; t < state->m_BlendTreeConstantCount; ++t) {
+            const BlendTreeConstant* tree = state->m_BlendTreeConstantArray[t].Get();
+            if (tree == nullptr || !ValidateBlendTree(*tree))
+                return false;
         }
     }
     return true;

@@ -17,4 +17,9 @@ bool ValidateSkeleton(const skeleton::Skeleton& skeleton);
 // neighbour list per child naming children.
 bool ValidateBlendTree(const BlendTreeConstant& tree);
 
+// Every state, transition and condition exists; the default state and every destination
+// name a state; each state has one blend tree index (-1 or in range) and one leaf info per
+// motion set, and its blend trees pass ValidateBlendTree.
+bool ValidateStateMachine(const StateMachineConstant& stateMachine);
+
 } // namespace tendrix

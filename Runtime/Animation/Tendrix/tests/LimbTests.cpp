@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/Tendrix/Hand.h"
 #include "Animation/Tendrix/LimbSolver.h"
 #include "Animation/Tendrix/SkeletonAxes.h"
 #include "Animation/Tendrix/SkeletonPose.h"
@@ -263,6 +264,44 @@ TEST(TwoBoneLimb, StretchTable) {
         EXPECT_NEAR(c.pose->m_X[2].t.x, k.factor, 1e-5f) << k.distance;
         EXPECT_NEAR(c.pose->m_X[3].t.x, k.factor, 1e-5f) << k.distance;
     }
+}
+
+TEST(Hands, VocabularyDefaultsAndFingerRotations) {
+    EXPECT_STREQ(hand::FingerName(4), "Little");
+    EXPECT_STREQ(hand::PhalanxName(1), "Intermediate");
+    EXPECT_STREQ(hand::FingerMuscleName(3), "3 Stretched");
+
+    // Five fingers of three phalanges on nodes 1..15 of a 16-node chain, no axes.
+    Chain c(16);
+    hand::Hand h;
+    hand::ConstructHand(h);
+    hand::HandPose pose;
+    hand::ConstructHandPose(pose);
+    pose.m_DoFArray[1] = 0.5f; // thumb spread
+    hand::HandPoseToSkeletonRotations(h, *c.skeleton, pose, *c.pose);
+    for (uint32_t n = 0; n < 16; ++n)
+        EXPECT_EQ(c.pose->m_X[n].q, float4(0, 0, 0, 1)); // a constructed hand writes nothing
+    for (uint32_t i = 0; i < 15; ++i)
+        h.m_HandBoneIndex[i] = int32_t(i + 1);
+    hand::HandPoseToSkeletonRotations(h, *c.skeleton, pose, *c.pose);
+    ExpectNear4(c.pose->m_X[1].q, math::QuatNormalize(float4(0, 0.5f, 0, 1)), 1e-6f);
+    EXPECT_EQ(c.pose->m_X[2].q, float4(0, 0, 0, 1)); // intermediate: no spread
+    // Stretches: index finger muscles 1, 2 and 3 Stretched on its three phalanges.
+    pose.m_DoFArray[4] = 0.1f;
+    pose.m_DoFArray[6] = 0.2f;
+    pose.m_DoFArray[7] = 0.3f;
+    hand::HandPoseToSkeletonRotations(h, *c.skeleton, pose, *c.pose);
+    ExpectNear4(c.pose->m_X[4].q, math::QuatNormalize(float4(0, 0, 0.1f, 1)), 1e-6f);
+    ExpectNear4(c.pose->m_X[5].q, math::QuatNormalize(float4(0, 0, 0.2f, 1)), 1e-6f);
+    ExpectNear4(c.pose->m_X[6].q, math::QuatNormalize(float4(0, 0, 0.3f, 1)), 1e-6f);
+
+    hand::HandPose other;
+    other.m_Grab = 0.7f;
+    other.m_GrabX.t = float4(1, 2, 3, 0);
+    hand::CopyHandMuscles(pose, other);
+    EXPECT_EQ(other.m_DoFArray[7], 0.3f);
+    EXPECT_EQ(other.m_Grab, 0.7f);
+    EXPECT_EQ(other.m_GrabX.t, float4(1, 2, 3, 0));
 }
 
 } // namespace

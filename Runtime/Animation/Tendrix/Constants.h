@@ -89,15 +89,25 @@ struct HumanPoseMask {
     uint32_t word1 = 0;
 };
 
+// Defined with the avatar's transfers.
+struct Handle;
+struct Collider;
+
 struct Human {
     math::xform m_RootX;
     OffsetPtr<skeleton::Skeleton> m_Skeleton;
     OffsetPtr<skeleton::SkeletonPose> m_SkeletonPose;
     OffsetPtr<hand::Hand> m_LeftHand;
     OffsetPtr<hand::Hand> m_RightHand;
+    uint32_t m_HandlesCount = 0;
+    OffsetPtr<Handle> m_Handles;
+    uint32_t m_ColliderCount = 0;
+    OffsetPtr<Collider> m_ColliderArray;
     int32_t m_HumanBoneIndex[kHumanBoneCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                                  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     float m_HumanBoneMass[kHumanBoneCount] = {};
+    int32_t m_ColliderIndex[kHumanBoneCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     float m_Scale = 1.0f;
     float m_ArmTwist = 0.5f;
     float m_ForeArmTwist = 0.5f;
@@ -105,8 +115,12 @@ struct Human {
     float m_LegTwist = 0.5f;
     float m_ArmStretch = 0.05f;
     float m_LegStretch = 0.05f;
+    float m_FeetSpacing = 0.0f;
     bool m_HasLeftHand = false;
     bool m_HasRightHand = false;
+
+    // The defaults, masses normalised to sum to 1 (HumanPoseOps.cpp).
+    static Human& Construct(Human& human);
 };
 
 } // namespace human

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/Hand.h"
+#include "Animation/Tendrix/HumanDescription.h"
 #include "Animation/Tendrix/LimbSolver.h"
 #include "Animation/Tendrix/SkeletonAxes.h"
 #include "Animation/Tendrix/SkeletonPose.h"
+#include "Animation/Tendrix/TwistDistribution.h"
 #include "Animation/Tendrix/XformMath.h"
 #include "Core/Memory/MemoryLabels.h"
 
@@ -302,6 +304,45 @@ TEST(Hands, VocabularyDefaultsAndFingerRotations) {
     EXPECT_EQ(other.m_DoFArray[7], 0.3f);
     EXPECT_EQ(other.m_Grab, 0.7f);
     EXPECT_EQ(other.m_GrabX.t, float4(1, 2, 3, 0));
+}
+
+// An arm: root, upper arm, forearm (axes type 1, limits of 1 radian) and hand.
+TEST(TwistDistribution, ForearmKeepsItsShare) {
+    Axes axes = MakeAxes(1, -1, 1);
+    axes.m_PostQ = math::QuatNormalize(float4(0.1f, -0.2f, 0.05f, 1));
+    Chain c(4, &axes);
+    human::Human h;
+    human::Human::Construct(h);
+    h.m_Skeleton.Set(c.skeleton);
+    h.m_HumanBoneIndex[human::kLeftUpperArm] = 1;
+    h.m_HumanBoneIndex[human::kLeftLowerArm] = 2;
+    h.m_HumanBoneIndex[human::kLeftHand] = 3;
+    h.m_ArmTwist = 1.0f;
+    c.pose->m_X[2].t = c.pose->m_X[3].t = float4(1, 0, 0, 0);
+    DoFToNodeRotation(*c.skeleton, *c.pose, float4(0.3f, -0.2f, 0.4f, 0), 1);
+    DoFToNodeRotation(*c.skeleton, *c.pose, float4(0.6f, 0.2f, -0.1f, 0), 2);
+    DoFToNodeRotation(*c.skeleton, *c.pose, float4(-0.2f, 0.3f, 0.1f, 0), 3);
+    LocalToGlobalPose(*c.skeleton, *c.pose, *c.global);
+    const xform handBefore = c.global->m_X[3];
+    const xform upperBefore = c.pose->m_X[1];
+
+    SkeletonPose* scratch = CreateSkeletonPose(*c.skeleton, c.allocator);
+    human::DistributeTwist(h, *c.pose, *scratch);
+    float4 v;
+    NodeRotationToDoF(v, *c.skeleton, *c.pose, 2);
+    ExpectNear4(v, float4(0.3f, 0.2f, -0.1f, 0), 1e-3f);
+    EXPECT_NEAR(std::fabs(math::Dot(c.pose->m_X[1].q, upperBefore.q)), 1.0f, 1e-6f); // share 1
+    LocalToGlobalPose(*c.skeleton, *c.pose, *c.global);
+    EXPECT_NEAR(std::fabs(math::Dot(c.global->m_X[3].q, handBefore.q)), 1.0f, 1e-5f);
+    ExpectNear4(c.pose->m_X[3].t, float4(1, 0, 0, 0), 0.0f);
+
+    // All shares 1: nothing changes.
+    h.m_ForeArmTwist = 1.0f;
+    const xform forearm = c.pose->m_X[2], hand = c.pose->m_X[3];
+    human::DistributeTwist(h, *c.pose, *scratch);
+    EXPECT_NEAR(std::fabs(math::Dot(c.pose->m_X[2].q, forearm.q)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(math::Dot(c.pose->m_X[3].q, hand.q)), 1.0f, 1e-5f);
+    DestroySkeletonPose(scratch, c.allocator);
 }
 
 } // namespace

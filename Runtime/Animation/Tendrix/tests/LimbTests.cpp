@@ -29,7 +29,7 @@ using memory::TendrixAllocator;
 class Chain {
 public:
     explicit Chain(uint32_t n, const Axes* axes = nullptr)
-        : m_Buffer(new uint8_t[4096]), m_Allocator(m_Buffer.get(), 4096) {
+        : m_Buffer(new uint8_t[8192]), m_Allocator(m_Buffer.get(), 8192) {
         skeleton = memory::Construct<Skeleton>(m_Allocator);
         Node* nodes = memory::ConstructArray<Node>(m_Allocator, n);
         uint32_t* ids = memory::ConstructArray<uint32_t>(m_Allocator, n);
@@ -55,6 +55,9 @@ public:
         DestroySkeletonPose(pose, allocator);
         DestroySkeletonPose(global, allocator);
     }
+    // Blob records that point at the skeleton live in the same region.
+    template <class T> T* New() { return memory::Construct<T>(m_Allocator); }
+
     TendrixAllocator allocator{kMemAnimation};
     Skeleton* skeleton = nullptr;
     SkeletonPose* pose = nullptr;
@@ -311,7 +314,7 @@ TEST(TwistDistribution, ForearmKeepsItsShare) {
     Axes axes = MakeAxes(1, -1, 1);
     axes.m_PostQ = math::QuatNormalize(float4(0.1f, -0.2f, 0.05f, 1));
     Chain c(4, &axes);
-    human::Human h;
+    human::Human& h = *c.New<human::Human>();
     human::Human::Construct(h);
     h.m_Skeleton.Set(c.skeleton);
     h.m_HumanBoneIndex[human::kLeftUpperArm] = 1;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/ClipTime.h"
+#include "Animation/Tendrix/XformMath.h"
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
@@ -70,6 +72,7 @@ public:
         clip->m_ConstantClip.dataSize = uint32_t(values.size());
         clip->m_ConstantClip.data.Set(v);
     }
+    memory::Allocator& Arena() { return m_Allocator; }
     Clip* clip = nullptr;
 
 private:
@@ -173,6 +176,54 @@ TEST_F(ClipSampling, DenseAndConstantCurves) {
         EXPECT_EQ(SampleClipCurve(*constantsOnly.clip, t, *m, 2), 3.0f);
         DestroyClipMemory(m, allocator);
     }
+}
+
+TEST(ClipTime, NormalisedTimes) {
+    struct Case {
+        float time, offset;
+        bool loop, reverse;
+        float n, whole;
+    };
+    const Case cases[] = {
+        {1.3f, 0.0f, false, false, 1.0f, 1.0f},  {-0.2f, 0.0f, false, false, 0.0f, -0.0f},
+        {0.9f, 0.25f, true, false, 0.15f, 1.0f}, {-0.5f, 0.0f, true, false, -0.5f, -0.0f},
+        {0.2f, 0.0f, false, true, 0.8f, 0.0f},   {2.75f, 0.0f, true, false, 0.75f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        float n = -9.0f, whole = -9.0f;
+        const float t =
+            animation::ComputeClipTime(c.time, 1.0f, 3.0f, c.offset, c.loop, c.reverse, n, whole);
+        EXPECT_NEAR(n, c.n, 1e-6f) << c.time;
+        EXPECT_EQ(whole, c.whole) << c.time;
+        EXPECT_NEAR(t, 1.0f + 2.0f * c.n, 1e-5f) << c.time;
+    }
+}
+
+TEST(ClipTime, TransformChannels) {
+    TendrixAllocator allocator(kMemAnimation);
+    ClipFixture f;
+    f.Constants({2.0f, 0.5f, 0.0f, 0.0f, 1.0f});
+    // Motion: T.x from constant 1 (0.5), Q.w from constant 3 (0); body: only Q.w = 2;
+    // goal 1: T.y from constant 4 (1).
+    animation::ClipMuscleConstant* muscle =
+        memory::Construct<animation::ClipMuscleConstant>(f.Arena());
+    muscle->m_Clip.Set(f.clip);
+    muscle->m_IndexArray[animation::kMotionXChannel + 0] = 1;
+    muscle->m_IndexArray[animation::kRootXChannel + 6] = 0;
+    muscle->m_IndexArray[animation::kGoalXChannel + 7 + 1] = 4;
+    ClipMemory* m = CreateClipMemory(*f.clip, 5, allocator);
+    math::xform x;
+    animation::SampleClipMotionX(x, *muscle, *m, 0.0f);
+    EXPECT_EQ(x.t, math::float4(0.5f, 0, 0, 0));
+    EXPECT_EQ(x.q, math::float4(0, 0, 0, 1));
+    animation::SampleClipRootX(x, *muscle, *m, 0.0f);
+    EXPECT_EQ(x.q, math::float4(0, 0, 0, 1)); // (0, 0, 0, 2) normalised
+    EXPECT_EQ(x.s, math::float4(1, 1, 1, 1));
+    animation::SampleClipGoalX(x, *muscle, *m, 0.0f, 1);
+    EXPECT_EQ(x.t, math::float4(0, 1, 0, 0));
+    animation::SampleClipGoalX(x, *muscle, *m, 0.0f, 0);
+    EXPECT_EQ(x, math::xform());
+    DestroyClipMemory(m, allocator);
 }
 
 } // namespace

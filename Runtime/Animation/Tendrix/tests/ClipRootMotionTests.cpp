@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/ClipRootMotion.h"
+#include "Animation/Tendrix/ClipTime.h"
+#include "Animation/Tendrix/MuscleClipPose.h"
 #include "Animation/Tendrix/XformMath.h"
 #include "Core/Memory/MemoryLabels.h"
 
@@ -158,6 +160,54 @@ TEST_F(MotionClip, NoMotionCurveNoMotion) {
     const ClipRootMotion m = Run(0.2f, 0.4f);
     EXPECT_EQ(m.m_DX, xform());
     EXPECT_EQ(m.m_MotionX, xform());
+}
+
+TEST_F(MotionClip, MuscleChannelsAndClipPoses) {
+    EXPECT_TRUE(ClipHasMotionCurves(*muscle));
+    EXPECT_EQ(ClipCurveCount(*muscle), 3u);
+    // Body T.x from the streamed curve, muscle 5 from constant 1, left hand muscle 2 from
+    // constant 2; everything else missing.
+    for (int32_t& index : muscle->m_IndexArray)
+        index = -1;
+    EXPECT_FALSE(ClipHasMotionCurves(*muscle));
+    muscle->m_IndexArray[6] = 2;
+    EXPECT_TRUE(ClipHasMotionCurves(*muscle)); // a rotation channel alone counts
+    muscle->m_IndexArray[6] = -1;
+
+    human::HumanPose pose;
+    human::HumanPose::Construct(pose);
+    pose.m_LookAtWeight = float4(1, 2, 3, 4);
+    ClipOutput* out = CreateClipOutput(3, allocator);
+    SampleClip(*clip, 0.5f, *memoryRecord, *out);
+    HumanPoseFromClipValues(*muscle, *out, pose);
+    EXPECT_EQ(pose.m_RootX, xform());
+    EXPECT_EQ(pose.m_GoalArray[3].m_X, xform());
+    EXPECT_EQ(pose.m_DoFArray[5], 0.0f);
+
+    muscle->m_IndexArray[kRootXChannel] = 0;
+    muscle->m_IndexArray[kMuscleChannel + 5] = 1;
+    muscle->m_IndexArray[kLeftHandChannel + 2] = 2;
+    muscle->m_IndexArray[kRightHandChannel] = 7; // past the values: missing
+    HumanPoseFromClipValues(*muscle, *out, pose);
+    EXPECT_EQ(pose.m_RootX.t, float4(1.0f, 0, 0, 0));
+    EXPECT_EQ(pose.m_DoFArray[5], out->m_Values[1]);
+    EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[2], out->m_Values[2]);
+    EXPECT_EQ(pose.m_RightHandPose.m_DoFArray[0], 0.0f);
+    EXPECT_EQ(pose.m_LookAtWeight, float4(1, 2, 3, 4));
+    DestroyClipOutput(out, allocator);
+
+    // Previous body at the previous time: looping 1.25 samples u = 0.25; not looping, u = 1.
+    ClipSampleRequest request;
+    request.m_PreviousNormalizedTime = 1.25f;
+    ClipRootMotion motion;
+    muscle->m_LoopTime = true;
+    RecordPreviousRootAndFeet(*muscle, request, motion, *memoryRecord);
+    EXPECT_NEAR(motion.m_PrevRootX.t.x, 0.5f, 1e-6f);
+    EXPECT_EQ(motion.m_PrevLeftFootX, xform());
+    muscle->m_LoopTime = false;
+    request.m_CycleOffset = 0.5f;
+    RecordPreviousRootAndFeet(*muscle, request, motion, *memoryRecord);
+    EXPECT_NEAR(motion.m_PrevRootX.t.x, 2.0f, 1e-6f);
 }
 
 } // namespace

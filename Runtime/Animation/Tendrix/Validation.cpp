@@ -107,6 +107,33 @@ bool ValidateBlendTree(const BlendTreeConstant& tree) {
     return true;
 }
 
+bool ValidateHuman(const human::Human& human) {
+    const skeleton::Skeleton* s = human.m_Skeleton.Get();
+    const skeleton::SkeletonPose* pose = human.m_SkeletonPose.Get();
+    if (s == nullptr || pose == nullptr || !ValidateSkeleton(*s) || pose->m_Count != s->m_Count ||
+        (s->m_Count != 0 && pose->m_X.IsNull()))
+        return false;
+    for (int32_t index : human.m_HumanBoneIndex)
+        if (index < -1 || (index >= 0 && uint32_t(index) >= s->m_Count))
+            return false;
+    // Hips, legs to the feet, spine, head, arms to the hands.
+    const uint32_t required[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16, 17, 18};
+    for (uint32_t bone : required)
+        if (human.m_HumanBoneIndex[bone] < 0)
+            return false;
+    for (const hand::Hand* hand : {human.m_LeftHand.Get(), human.m_RightHand.Get()}) {
+        if (hand == nullptr)
+            continue;
+        for (int32_t index : hand->m_HandBoneIndex)
+            if (index < -1 || (index >= 0 && uint32_t(index) >= s->m_Count))
+                return false;
+    }
+    if ((human.m_HasLeftHand && human.m_LeftHand.IsNull()) ||
+        (human.m_HasRightHand && human.m_RightHand.IsNull()))
+        return false;
+    return true;
+}
+
 bool ValidateStateMachine(const StateMachineConstant& sm) {
     const uint32_t states = sm.m_StateConstantCount;
     if (states != 0 && (sm.m_StateConstantArray.IsNull() || sm.m_DefaultState >= states))

@@ -22,4 +22,9 @@ bool ValidateBlendTree(const BlendTreeConstant& tree);
 // motion set, and its blend trees pass ValidateBlendTree.
 bool ValidateStateMachine(const StateMachineConstant& stateMachine);
 
+// The human skeleton and its default pose exist and agree, the skeleton is valid, every bone
+// index is -1 or a node, the required bones (hips, spine, head, both legs to the feet, both
+// arms to the hands) are mapped, and the hands' bone indices are -1 or nodes.
+bool ValidateHuman(const human::Human& human);
+
 } // namespace tendrix

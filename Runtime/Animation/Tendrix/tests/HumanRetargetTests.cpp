@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/HumanDescription.h"
+#include "Animation/Tendrix/HumanIK.h"
 #include "Animation/Tendrix/HumanRetarget.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/Validation.h"
@@ -168,6 +169,75 @@ TEST_F(Humanoid, FoldedMusclesAndOverride) {
     EXPECT_NEAR(local->m_X[9].q.z, math::QuatNormalize(float4(0, 0, 0.4f, 1)).z, 1e-6f);
     EXPECT_EQ(local->m_X[0].t, float4(0, 0.3f, 0, 0));
     EXPECT_EQ(output.m_DoFArray[GetBoneMuscle(kHead, 2)], 0.4f);
+}
+
+// A whole evaluation from a human pose to skeleton poses: retarget, look-at and goal IK.
+TEST_F(Humanoid, LookAtAndGoalIK) {
+    SkeletonPose* work = CreateSkeletonPose(*skeleton, allocator);
+    HumanPoseToSkeletonPose(*human, pose, nullptr, xform(), output, *local, *global);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    // Nothing asked: nothing moves.
+    SkeletonPose* before = CreateSkeletonPose(*skeleton, allocator);
+    CopySkeletonPose(*local, *before);
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    for (uint32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(local->m_X[i], before->m_X[i]) << i;
+
+    // Bend the left knee a little so the solver has a plane, then pull the foot to a goal
+    // within reach and turn it.
+    local->m_X[4].q = math::QuatNormalize(float4(0.15f, 0, 0, 1));
+    LocalToGlobalPose(*skeleton, *local, *global);
+    const float4 hip = global->m_X[2].t;
+    HumanGoal& goal = output.m_GoalArray[kLeftFootGoal];
+    goal.m_X.t = float4(hip.x + 0.1f, hip.y - 0.7f, hip.z + 0.2f, 0);
+    goal.m_X.q = math::QuatNormalize(float4(0.1f, 0.3f, 0, 1));
+    goal.m_WeightT = 1.5f; // acts as 1
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_NEAR(global->m_X[6].t.x, goal.m_X.t.x, 1e-3f);
+    EXPECT_NEAR(global->m_X[6].t.y, goal.m_X.t.y, 1e-3f);
+    EXPECT_NEAR(global->m_X[6].t.z, goal.m_X.t.z, 1e-3f);
+    // The rotation goal: the foot's axes frame takes the goal rotation (the knee, without
+    // axes here, takes the twist and may move the foot).
+    goal.m_WeightT = 0.0f;
+    goal.m_WeightR = 1.0f;
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_NEAR(std::fabs(math::Dot(AxesFrameRotation(*human, 6, global->m_X[6].q), goal.m_X.q)),
+                1.0f, 1e-4f);
+
+    // A look-at target to the side turns the head toward it; every value stays finite.
+    output.m_LookAtPosition = float4(2, 2, -1, 0);
+    output.m_LookAtWeight = float4(0.5f, 1, 1, 1);
+    const float4 headBefore = global->m_X[9].q;
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_LT(std::fabs(math::Dot(global->m_X[9].q, headBefore)), 0.9999f);
+    for (uint32_t i = 0; i < kCount; ++i)
+        for (float f : {global->m_X[i].t.x, global->m_X[i].t.y, global->m_X[i].t.z,
+                        global->m_X[i].q.x, global->m_X[i].q.w})
+            EXPECT_TRUE(std::isfinite(f)) << i;
+    DestroySkeletonPose(before, allocator);
+    DestroySkeletonPose(work, allocator);
+}
+
+TEST(HumanIKParts, LookAtBoneRotationTurnsTheLook) {
+    // A bone at the origin looking along +x (axis given negated) toward a target on +y.
+    xform bone;
+    const float4 r =
+        LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                           float4(0, 3, 0, 0), float4(1, 1, 1, 1));
+    const float h = std::sqrt(0.5f);
+    EXPECT_NEAR(r.z, h, 1e-5f);
+    EXPECT_NEAR(r.w, h, 1e-5f);
+    const float4 half =
+        LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                           float4(0, 3, 0, 0), float4(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(half.z, math::QuatNormalize(float4(0, 0, 0.5f * h, h)).z, 1e-5f);
+    // Target at the pivot: no turn, no NaN.
+    EXPECT_EQ(LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                                 float4(0, 0, 0, 0), float4(1, 1, 1, 1)),
+              float4(0, 0, 0, 1));
 }
 
 TEST(HumanValidation, RequiredBones) {

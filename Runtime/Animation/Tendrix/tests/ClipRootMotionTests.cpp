@@ -8,6 +8,7 @@
 
 #include "Animation/Tendrix/ClipRootMotion.h"
 #include "Animation/Tendrix/ClipTime.h"
+#include "Animation/Tendrix/HumanRootMotion.h"
 #include "Animation/Tendrix/MuscleClipPose.h"
 #include "Animation/Tendrix/XformMath.h"
 #include "Core/Memory/MemoryLabels.h"
@@ -208,6 +209,91 @@ TEST_F(MotionClip, MuscleChannelsAndClipPoses) {
     request.m_CycleOffset = 0.5f;
     RecordPreviousRootAndFeet(*muscle, request, motion, *memoryRecord);
     EXPECT_NEAR(motion.m_PrevRootX.t.x, 2.0f, 1e-6f);
+}
+
+// The same curves as the body of a human clip without motion channels.
+class HumanClip : public MotionClip {
+protected:
+    void SetUp() override {
+        MotionClip::SetUp();
+        for (int32_t& index : muscle->m_IndexArray)
+            index = -1;
+        muscle->m_IndexArray[kRootXChannel + 0] = 0;
+        muscle->m_IndexArray[kRootXChannel + 4] = 1;
+        muscle->m_IndexArray[kRootXChannel + 6] = 2;
+        muscle->m_StartX.q = YawQuat(kYaw);
+        output = CreateClipOutput(3, allocator);
+    }
+    void TearDown() override {
+        DestroyClipOutput(output, allocator);
+        MotionClip::TearDown();
+    }
+    ClipRootMotion Human(ClipSampleRequest request) {
+        ClipRootMotion m;
+        RecordPreviousRootAndFeet(*muscle, request, m, *memoryRecord);
+        float u = 0, whole = 0;
+        const float t = ComputeClipTime(request.m_CurrentNormalizedTime, muscle->m_StartTime,
+                                        muscle->m_StopTime, muscle->m_CycleOffset,
+                                        muscle->m_LoopTime, request.m_Reverse, u, whole);
+        SampleClip(*clip, t, *memoryRecord, *output);
+        human::HumanPose::Construct(pose);
+        HumanMotionFromClip(*muscle, request, *output, m, pose, *memoryRecord);
+        return m;
+    }
+    ClipOutput* output = nullptr;
+    human::HumanPose pose;
+};
+
+TEST_F(HumanClip, WrapWithoutMotionChannelsStepsDirectly) {
+    muscle->m_LoopTime = true;
+    ClipSampleRequest r;
+    r.m_PreviousNormalizedTime = 0.9f;
+    r.m_CurrentNormalizedTime = 1.1f;
+    const ClipRootMotion m = Human(r);
+    ExpectNearT(m.m_DX.t, StepInFrame(-1.6, kYaw));
+    ExpectNearT(m.m_MotionX.t, float4(0.2f, 0, 0, 0));
+    // The body sits on its own frame.
+    ExpectNearT(pose.m_RootX.t, float4(0, 0, 0, 0));
+    EXPECT_NEAR(std::fabs(pose.m_RootX.q.w), 1.0f, 1e-5f);
+}
+
+TEST_F(HumanClip, MotionChannelsIgnoreTheFrameSettings) {
+    muscle->m_IndexArray[0] = 0;
+    muscle->m_IndexArray[4] = 1;
+    muscle->m_IndexArray[6] = 2;
+    muscle->m_LoopTime = true;
+    muscle->m_LoopBlendOrientation = true;
+    muscle->m_Level = 3.0f;
+    muscle->m_OrientationOffsetY = 90.0f;
+    ClipSampleRequest r;
+    r.m_PreviousNormalizedTime = 0.9f;
+    r.m_CurrentNormalizedTime = 1.1f;
+    const ClipRootMotion m = Human(r);
+    ExpectNearT(m.m_DX.t, StepInFrame(0.4, kYaw)); // through the stop and start frames
+    ExpectNearT(m.m_MotionX.t, float4(0.2f, 0, 0, 0));
+}
+
+TEST_F(HumanClip, MatchTargetAndMirror) {
+    muscle->m_StartTime = 0.2f;
+    muscle->m_StopTime = 0.9f;
+    ClipSampleRequest r;
+    r.m_PreviousNormalizedTime = 0.9f;
+    r.m_CurrentNormalizedTime = 1.0f;
+    r.m_Reverse = true; // current at 0.2 s
+    r.m_TargetPart = 1;
+    r.m_TargetNormalizedTime = 0.3f; // reversed: 0.69 s
+    const ClipRootMotion m = Human(r);
+    ExpectNearT(m.m_TargetX.t, StepInFrame(2.0 * (0.69 - 0.2), kYaw));
+
+    // Request and clip mirror cancel; one alone reflects the step.
+    r.m_Mirror = true;
+    muscle->m_Mirror = true;
+    const ClipRootMotion same = Human(r);
+    ExpectNearT(same.m_DX.t, m.m_DX.t);
+    muscle->m_Mirror = false;
+    const ClipRootMotion mirrored = Human(r);
+    ExpectNearT(mirrored.m_DX.t, float4(-m.m_DX.t.x, m.m_DX.t.y, m.m_DX.t.z, 0));
+    EXPECT_NEAR(mirrored.m_DX.q.y, -m.m_DX.q.y, 1e-6f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Animation/Tendrix/HumanRetarget.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "Animation/Tendrix/HumanDescription.h"
 #include "Animation/Tendrix/SkeletonAxes.h"
 #include "Animation/Tendrix/SkeletonPose.h"
+#include "Animation/Tendrix/Validation.h"
 #include "Animation/Tendrix/XformMath.h"
 
 namespace tendrix {
@@ -195,6 +197,7 @@ void MusclesToSkeletonRotations(const Human& human, const HumanPose& pose,
 void HumanPoseToSkeletonPose(const Human& human, const HumanPose& pose, const HumanPose* override,
                              const xform& avatarX, HumanPose& output, skeleton::SkeletonPose& local,
                              skeleton::SkeletonPose& global) {
+    assert(ValidateHuman(human));
     const skeleton::Skeleton* s = human.m_Skeleton.Get();
     HumanPose::Copy(output, pose, false);
     output.m_RootX.t = Mul(output.m_RootX.t, human.m_Scale);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Animation/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/EngineMessages.h"

@@ -4,7 +4,7 @@
 // clip writes the same bytes after a second read.
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationModule.h"
-#include "Animation/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
 #include "Serialize/MemoryCacheReaders.h"

@@ -46,6 +46,8 @@ struct HandPose {
     }
 };
 
+struct HumanPoseMask;
+
 struct HumanPose {
     math::xform m_RootX;
     math::float4 m_LookAtPosition;
@@ -65,6 +67,26 @@ struct HumanPose {
         transfer.Transfer(m_RightHandPose, "m_RightHandPose");
         TransferStaticArray(transfer, m_DoFArray, "m_DoFArray");
     }
+
+    // The pose algebra of the run time (HumanPoseOps.cpp): transforms by transform algebra,
+    // muscles by plain arithmetic; goal weights, look-at members and the hands' grab values
+    // are left alone.
+    static HumanPose& Construct(HumanPose& pose);
+    static void Reset(HumanPose& pose);
+    static void Copy(HumanPose& destination, const HumanPose& source, bool musclesOnly);
+    static void MaskedCopy(HumanPose& destination, const HumanPose& source,
+                           const HumanPoseMask& mask);
+    static void Add(HumanPose& output, const HumanPose& a, const HumanPose& b);
+    // a relative to b.
+    static void Subtract(HumanPose& output, const HumanPose& a, const HumanPose& b);
+    static void Weight(HumanPose& output, const HumanPose& source, float weight);
+    static void Blend(HumanPose& output, const HumanPose* const* poses, const float* weights,
+                      uint32_t count);
+    static void BlendLayerOverride(HumanPose& destination, const HumanPose& source, float weight,
+                                   const HumanPoseMask& mask);
+    static void BlendLayerAdditive(HumanPose& destination, const HumanPose& source, float weight,
+                                   const HumanPoseMask& mask);
+    static void Mirror(HumanPose& pose);
 };
 
 } // namespace human

@@ -9,7 +9,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationModule.h"
-#include "Animation/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Animation/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"

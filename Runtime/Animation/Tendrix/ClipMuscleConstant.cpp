@@ -1,4 +1,4 @@
-#include "Animation/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"

@@ -1,0 +1,230 @@
+// Clip curve sampling: streamed segments through the forward cache (same time twice reads
+// nothing, a jump back restarts, damaged streams stop at their end), dense frames, constants.
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/ClipTime.h"
+#include "Animation/Tendrix/XformMath.h"
+#include "Core/Memory/MemoryLabels.h"
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace tendrix;
+using animation::Clip;
+using memory::TendrixAllocator;
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+struct Key {
+    uint32_t curve;
+    float a, b, c, d;
+};
+
+struct Frame {
+    float time;
+    std::vector<Key> keys;
+};
+
+// A clip in one owned region: streamed frames, dense samples and constants.
+class ClipFixture {
+public:
+    ClipFixture() : m_Buffer(new uint8_t[8192]), m_Allocator(m_Buffer.get(), 8192) {
+        clip = memory::Construct<Clip>(m_Allocator);
+    }
+    void Streamed(uint32_t curves, const std::vector<Frame>& frames, int32_t extraKeyCount = 0) {
+        std::vector<uint32_t> words;
+        for (const Frame& f : frames) {
+            words.push_back(Bits(f.time));
+            words.push_back(static_cast<uint32_t>(f.keys.size()));
+            for (const Key& k : f.keys)
+                words.insert(words.end(), {k.curve, Bits(k.a), Bits(k.b), Bits(k.c), Bits(k.d)});
+        }
+        if (extraKeyCount != 0)
+            words[1] += static_cast<uint32_t>(extraKeyCount);
+        uint32_t* data = memory::ConstructArray<uint32_t>(m_Allocator, uint32_t(words.size()));
+        std::memcpy(data, words.data(), words.size() * 4);
+        clip->m_StreamedClip.dataSize = static_cast<uint32_t>(words.size());
+        clip->m_StreamedClip.data.Set(data);
+        clip->m_StreamedClip.curveCount = curves;
+    }
+    void Dense(uint32_t curves, int32_t frames, float rate, std::initializer_list<float> samples) {
+        float* s = memory::ConstructArray<float>(m_Allocator, uint32_t(samples.size()));
+        std::copy(samples.begin(), samples.end(), s);
+        clip->m_DenseClip.m_CurveCount = curves;
+        clip->m_DenseClip.m_FrameCount = frames;
+        clip->m_DenseClip.m_SampleRate = rate;
+        clip->m_DenseClip.m_SampleArraySize = uint32_t(samples.size());
+        clip->m_DenseClip.m_SampleArray.Set(s);
+    }
+    void Constants(std::initializer_list<float> values) {
+        float* v = memory::ConstructArray<float>(m_Allocator, uint32_t(values.size()));
+        std::copy(values.begin(), values.end(), v);
+        clip->m_ConstantClip.dataSize = uint32_t(values.size());
+        clip->m_ConstantClip.data.Set(v);
+    }
+    memory::Allocator& Arena() { return m_Allocator; }
+    Clip* clip = nullptr;
+
+private:
+    std::unique_ptr<uint8_t[]> m_Buffer;
+    memory::InPlaceAllocator m_Allocator;
+};
+
+class ClipSampling : public ::testing::Test {
+protected:
+    void Make(const Clip& clip) {
+        const uint32_t total = static_cast<uint32_t>(clip.GetCurveCount());
+        memory = CreateClipMemory(clip, total, allocator);
+        output = CreateClipOutput(total, allocator);
+    }
+    void TearDown() override {
+        DestroyClipMemory(memory, allocator);
+        DestroyClipOutput(output, allocator);
+    }
+    TendrixAllocator allocator{kMemAnimation};
+    ClipMemory* memory = nullptr;
+    ClipOutput* output = nullptr;
+};
+
+// Curve 0 is u from 0 then 1 + 2u from 1; curve 1 is 5 throughout.
+const std::vector<Frame> kFrames = {
+    {0.0f, {{0, 0, 0, 1, 0}, {1, 0, 0, 0, 5}}}, {1.0f, {{0, 0, 0, 2, 1}}}, {2.0f, {}}};
+
+TEST_F(ClipSampling, StreamedForwardCacheAndRestart) {
+    ClipFixture f;
+    f.Streamed(2, kFrames);
+    Make(*f.clip);
+    SampleClip(*f.clip, 0.5f, *memory, *output);
+    EXPECT_FLOAT_EQ(output->m_Values[0], 0.5f);
+    EXPECT_FLOAT_EQ(output->m_Values[1], 5.0f);
+    const uint32_t position = memory->m_ReadPosition;
+    EXPECT_EQ(position, (2 + 10) * 4u);          // the first frame only
+    SampleClip(*f.clip, 0.5f, *memory, *output); // the same time reads no frame
+    EXPECT_EQ(memory->m_ReadPosition, position);
+    EXPECT_FLOAT_EQ(output->m_Values[0], 0.5f);
+    SampleClip(*f.clip, 1.5f, *memory, *output);
+    EXPECT_FLOAT_EQ(output->m_Values[0], 2.0f);
+    // Back in time: the stream restarts and gives what a first sample at 0.25 gives.
+    SampleClip(*f.clip, 0.25f, *memory, *output);
+    EXPECT_FLOAT_EQ(output->m_Values[0], 0.25f);
+    EXPECT_EQ(memory->m_ReadPosition, position);
+    EXPECT_FLOAT_EQ(SampleClipCurve(*f.clip, 1.25f, *memory, 0), 1.5f);
+}
+
+TEST_F(ClipSampling, DamagedStreamsStopAtTheirEnd) {
+    ClipFixture f;
+    // No closing frame, then a key count running past the data and a key naming no curve.
+    f.Streamed(2, {{0.0f, {{0, 0, 0, 1, 0}, {7, 1, 1, 1, 1}}}, {1.0f, {{0, 0, 0, 2, 1}}}});
+    Make(*f.clip);
+    SampleClip(*f.clip, 100.0f, *memory, *output);
+    EXPECT_FLOAT_EQ(output->m_Values[0], 1.0f + 2.0f * 99.0f);
+    EXPECT_LE(memory->m_ReadPosition, f.clip->m_StreamedClip.dataSize * 4);
+
+    ClipFixture bad;
+    bad.Streamed(1, {{0.0f, {{0, 0, 0, 0, 3}}}}, 1000);
+    ClipMemory* m = CreateClipMemory(*bad.clip, 1, allocator);
+    EXPECT_EQ(SampleClipCurve(*bad.clip, 5.0f, *m, 0), 0.0f); // the frame is refused whole
+    EXPECT_EQ(m->m_ReadPosition, 0u);
+    DestroyClipMemory(m, allocator);
+}
+
+TEST_F(ClipSampling, DenseAndConstantCurves) {
+    ClipFixture f;
+    f.Streamed(2, kFrames);
+    f.Dense(2, 3, 2.0f, {0, 10, 1, 20, 2, 30});
+    f.Constants({7, 8});
+    Make(*f.clip);
+    ASSERT_EQ(output->m_Count, 6u);
+    struct Case {
+        float t, c0, c1;
+    };
+    const Case cases[] = {
+        {0.25f, 0.5f, 15.0f}, // between frames 0 and 1
+        {0.5f, 1.0f, 20.0f},  // on frame 1
+        {5.0f, 2.0f, 30.0f},  // past the last frame
+    };
+    for (const Case& c : cases) {
+        SampleClip(*f.clip, c.t, *memory, *output);
+        EXPECT_FLOAT_EQ(output->m_Values[2], c.c0) << c.t;
+        EXPECT_FLOAT_EQ(output->m_Values[3], c.c1) << c.t;
+        EXPECT_EQ(output->m_Values[4], 7.0f);
+        EXPECT_EQ(output->m_Values[5], 8.0f);
+        EXPECT_FLOAT_EQ(SampleClipCurve(*f.clip, c.t, *memory, 3), c.c1);
+    }
+    EXPECT_EQ(SampleClipCurve(*f.clip, 0.0f, *memory, 5), 8.0f);
+    EXPECT_EQ(SampleClipCurve(*f.clip, 0.0f, *memory, 6), 0.0f);
+
+    ClipFixture single;
+    single.Dense(1, 1, 30.0f, {4});
+    ClipFixture constantsOnly;
+    constantsOnly.Constants({1, 2, 3});
+    for (float t : {-1.0f, 0.0f, 3.0f}) {
+        ClipMemory* m = CreateClipMemory(*single.clip, 1, allocator);
+        EXPECT_EQ(SampleClipCurve(*single.clip, t, *m, 0), 4.0f);
+        DestroyClipMemory(m, allocator);
+        m = CreateClipMemory(*constantsOnly.clip, 3, allocator);
+        EXPECT_EQ(SampleClipCurve(*constantsOnly.clip, t, *m, 2), 3.0f);
+        DestroyClipMemory(m, allocator);
+    }
+}
+
+TEST(ClipTime, NormalisedTimes) {
+    struct Case {
+        float time, offset;
+        bool loop, reverse;
+        float n, whole;
+    };
+    const Case cases[] = {
+        {1.3f, 0.0f, false, false, 1.0f, 1.0f},  {-0.2f, 0.0f, false, false, 0.0f, -0.0f},
+        {0.9f, 0.25f, true, false, 0.15f, 1.0f}, {-0.5f, 0.0f, true, false, -0.5f, -0.0f},
+        {0.2f, 0.0f, false, true, 0.8f, 0.0f},   {2.75f, 0.0f, true, false, 0.75f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        float n = -9.0f, whole = -9.0f;
+        const float t =
+            animation::ComputeClipTime(c.time, 1.0f, 3.0f, c.offset, c.loop, c.reverse, n, whole);
+        EXPECT_NEAR(n, c.n, 1e-6f) << c.time;
+        EXPECT_EQ(whole, c.whole) << c.time;
+        EXPECT_NEAR(t, 1.0f + 2.0f * c.n, 1e-5f) << c.time;
+    }
+}
+
+TEST(ClipTime, TransformChannels) {
+    TendrixAllocator allocator(kMemAnimation);
+    ClipFixture f;
+    f.Constants({2.0f, 0.5f, 0.0f, 0.0f, 1.0f});
+    // Motion: T.x from constant 1 (0.5), Q.w from constant 3 (0); body: only Q.w = 2;
+    // goal 1: T.y from constant 4 (1).
+    animation::ClipMuscleConstant* muscle =
+        memory::Construct<animation::ClipMuscleConstant>(f.Arena());
+    muscle->m_Clip.Set(f.clip);
+    muscle->m_IndexArray[animation::kMotionXChannel + 0] = 1;
+    muscle->m_IndexArray[animation::kRootXChannel + 6] = 0;
+    muscle->m_IndexArray[animation::kGoalXChannel + 7 + 1] = 4;
+    ClipMemory* m = CreateClipMemory(*f.clip, 5, allocator);
+    math::xform x;
+    animation::SampleClipMotionX(x, *muscle, *m, 0.0f);
+    EXPECT_EQ(x.t, math::float4(0.5f, 0, 0, 0));
+    EXPECT_EQ(x.q, math::float4(0, 0, 0, 1));
+    animation::SampleClipRootX(x, *muscle, *m, 0.0f);
+    EXPECT_EQ(x.q, math::float4(0, 0, 0, 1)); // (0, 0, 0, 2) normalised
+    EXPECT_EQ(x.s, math::float4(1, 1, 1, 1));
+    animation::SampleClipGoalX(x, *muscle, *m, 0.0f, 1);
+    EXPECT_EQ(x.t, math::float4(0, 1, 0, 0));
+    animation::SampleClipGoalX(x, *muscle, *m, 0.0f, 0);
+    EXPECT_EQ(x, math::xform());
+    DestroyClipMemory(m, allocator);
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

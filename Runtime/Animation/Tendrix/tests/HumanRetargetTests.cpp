@@ -1,0 +1,250 @@
+// Human pose to skeleton pose on a small humanoid built here (no chest, neck, shoulders,
+// toes, eyes or jaw): placement by centre of mass and body orientation, scale, foot length
+// offset, folded muscles and the override pose.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Animation/Tendrix/HumanDescription.h"
+#include "Animation/Tendrix/HumanIK.h"
+#include "Animation/Tendrix/HumanRetarget.h"
+#include "Animation/Tendrix/SkeletonPose.h"
+#include "Animation/Tendrix/Validation.h"
+#include "Animation/Tendrix/XformMath.h"
+#include "Core/Memory/MemoryLabels.h"
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace tendrix;
+using namespace tendrix::human;
+using namespace tendrix::skeleton;
+using math::float4;
+using math::xform;
+
+struct NodeSpec {
+    int32_t parent;
+    float4 t;
+    int32_t bone;
+};
+
+const NodeSpec kNodes[] = {
+    {-1, float4(0, 0, 0, 0), -1},
+    {0, float4(0, 1, 0, 0), kHips},
+    {1, float4(-0.1f, -0.05f, 0, 0), kLeftUpperLeg},
+    {1, float4(0.1f, -0.05f, 0, 0), kRightUpperLeg},
+    {2, float4(0, -0.45f, 0, 0), kLeftLowerLeg},
+    {3, float4(0, -0.45f, 0, 0), kRightLowerLeg},
+    {4, float4(0, -0.45f, 0, 0), kLeftFoot},
+    {5, float4(0, -0.45f, 0, 0), kRightFoot},
+    {1, float4(0, 0.2f, 0, 0), kSpine},
+    {8, float4(0, 0.5f, 0, 0), kHead},
+    {8, float4(-0.2f, 0.35f, 0, 0), kLeftUpperArm},
+    {8, float4(0.2f, 0.35f, 0, 0), kRightUpperArm},
+    {10, float4(-0.3f, 0, 0, 0), kLeftLowerArm},
+    {11, float4(0.3f, 0, 0, 0), kRightLowerArm},
+    {12, float4(-0.25f, 0, 0, 0), kLeftHand},
+    {13, float4(0.25f, 0, 0, 0), kRightHand},
+};
+constexpr uint32_t kCount = sizeof(kNodes) / sizeof(kNodes[0]);
+
+class Humanoid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memory::InPlaceAllocator arena(m_Buffer.get(), 1 << 15);
+        Skeleton* s = memory::Construct<Skeleton>(arena);
+        Node* nodes = memory::ConstructArray<Node>(arena, kCount);
+        uint32_t* ids = memory::ConstructArray<uint32_t>(arena, kCount);
+        Axes* axes = memory::Construct<Axes>(arena);
+        axes->m_Length = 0.1f; // the left foot's
+        axes->m_Limit.m_Min = float4(-1, -1, -1, 0);
+        axes->m_Limit.m_Max = float4(1, 1, 1, 0);
+        s->m_Count = kCount;
+        s->m_Node.Set(nodes);
+        s->m_ID.Set(ids);
+        s->m_AxesCount = 1;
+        s->m_AxesArray.Set(axes);
+        SkeletonPose* defaults = memory::Construct<SkeletonPose>(arena);
+        xform* x = memory::ConstructArray<xform>(arena, kCount, 16);
+        defaults->m_Count = kCount;
+        defaults->m_X.Set(x);
+        human = memory::Construct<Human>(arena);
+        Human::Construct(*human);
+        for (uint32_t i = 0; i < kCount; ++i) {
+            nodes[i].m_ParentId = kNodes[i].parent;
+            ids[i] = i + 1;
+            x[i].t = kNodes[i].t;
+            if (kNodes[i].bone >= 0)
+                human->m_HumanBoneIndex[kNodes[i].bone] = int32_t(i);
+        }
+        nodes[6].m_AxesId = 0;
+        human->m_Skeleton.Set(s);
+        human->m_SkeletonPose.Set(defaults);
+        skeleton = s;
+        local = CreateSkeletonPose(*s, allocator);
+        global = CreateSkeletonPose(*s, allocator);
+        HumanPose::Construct(pose);
+        HumanPose::Construct(output);
+    }
+    void TearDown() override {
+        DestroySkeletonPose(local, allocator);
+        DestroySkeletonPose(global, allocator);
+    }
+    // The global pose of the result and its centre of mass.
+    float4 PlacedCentre() {
+        LocalToGlobalPose(*skeleton, *local, *global);
+        return CenterOfMass(*human, *global);
+    }
+
+    std::unique_ptr<uint8_t[]> m_Buffer{new uint8_t[1 << 15]};
+    memory::TendrixAllocator allocator{kMemAnimation};
+    Skeleton* skeleton = nullptr;
+    Human* human = nullptr;
+    SkeletonPose* local = nullptr;
+    SkeletonPose* global = nullptr;
+    HumanPose pose;
+    HumanPose output;
+};
+
+void ExpectNear3(const float4& a, const float4& b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST_F(Humanoid, ZeroPosePutsTheCentreOfMassAtTheRoot) {
+    ASSERT_TRUE(ValidateSkeleton(*skeleton));
+    EXPECT_TRUE(ValidateHuman(*human));
+    HumanPoseToSkeletonPose(*human, pose, nullptr, xform(), output, *local, *global);
+    EXPECT_EQ(local->m_X[0], xform());
+    EXPECT_EQ(local->m_X[9].q, float4(0, 0, 0, 1));
+    EXPECT_EQ(local->m_X[9].t, kNodes[9].t);
+    ExpectNear3(PlacedCentre(), float4(0, 0, 0, 0), 1e-5f);
+    EXPECT_NEAR(std::fabs(BodyOrientation(*human, *global).w), 1.0f, 1e-6f);
+}
+
+TEST_F(Humanoid, RootPlacementScaleAndFootOffset) {
+    human->m_Scale = 2.0f;
+    pose.m_RootX.t = float4(0.5f, 0.4f, 1.0f, 0);
+    pose.m_RootX.q = float4(0, std::sin(0.25f), 0, std::cos(0.25f));
+    pose.m_GoalArray[0].m_X.t = float4(0.1f, 0, 0.2f, 0);
+    pose.m_GoalArray[2].m_X.t = float4(0.3f, 1, 0, 0);
+    HumanPoseToSkeletonPose(*human, pose, nullptr, xform(), output, *local, *global);
+    ExpectNear3(output.m_RootX.t, float4(1.0f, 0.8f, 2.0f, 0), 1e-6f);
+    ExpectNear3(output.m_GoalArray[2].m_X.t, float4(0.6f, 2, 0, 0), 1e-6f);
+    // The left foot goal moves to (-L, 0, 0) of its transform (L not scaled).
+    ExpectNear3(output.m_GoalArray[0].m_X.t, float4(0.2f - 0.1f, 0, 0.4f, 0), 1e-6f);
+    ExpectNear3(PlacedCentre(), float4(1.0f, 0.8f, 2.0f, 0), 1e-4f);
+    EXPECT_NEAR(std::fabs(math::Dot(BodyOrientation(*human, *global), pose.m_RootX.q)), 1.0f,
+                1e-5f);
+
+    // An avatar transform carries root and goals.
+    xform avatar;
+    avatar.t = float4(10, 0, 0, 0);
+    HumanPoseToSkeletonPose(*human, pose, nullptr, avatar, output, *local, *global);
+    ExpectNear3(PlacedCentre(), float4(11.0f, 0.8f, 2.0f, 0), 1e-4f);
+    ExpectNear3(output.m_GoalArray[2].m_X.t, float4(10.6f, 2, 0, 0), 1e-5f);
+}
+
+TEST_F(Humanoid, FoldedMusclesAndOverride) {
+    pose.m_DoFArray[3] = 0.5f; // chest front-back onto spine front-back
+    pose.m_DoFArray[0] = 0.25f;
+    pose.m_DoFArray[34] = 1.0f; // left shoulder down-up: 15 % onto the arm's
+    pose.m_DoFArray[35] = 1.0f; // front-back: 28.125 %
+    HumanPose folded = pose;
+    FoldMissingBoneMuscles(*human, folded);
+    EXPECT_EQ(folded.m_DoFArray[0], 0.75f);
+    EXPECT_EQ(folded.m_DoFArray[3], 0.0f);
+    EXPECT_EQ(folded.m_DoFArray[36], 0.15f);
+    EXPECT_EQ(folded.m_DoFArray[37], 0.28125f);
+    EXPECT_EQ(folded.m_DoFArray[34], 0.0f);
+
+    // Override: bones from its muscles, root from pose.
+    HumanPose other;
+    HumanPose::Construct(other);
+    other.m_DoFArray[GetBoneMuscle(kHead, 2)] = 0.4f;
+    pose.m_RootX.t = float4(0, 0.3f, 0, 0);
+    HumanPoseToSkeletonPose(*human, pose, &other, xform(), output, *local, *global);
+    EXPECT_NEAR(local->m_X[9].q.z, math::QuatNormalize(float4(0, 0, 0.4f, 1)).z, 1e-6f);
+    EXPECT_EQ(local->m_X[0].t, float4(0, 0.3f, 0, 0));
+    EXPECT_EQ(output.m_DoFArray[GetBoneMuscle(kHead, 2)], 0.4f);
+}
+
+// A whole evaluation from a human pose to skeleton poses: retarget, look-at and goal IK.
+TEST_F(Humanoid, LookAtAndGoalIK) {
+    SkeletonPose* work = CreateSkeletonPose(*skeleton, allocator);
+    HumanPoseToSkeletonPose(*human, pose, nullptr, xform(), output, *local, *global);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    // Nothing asked: nothing moves.
+    SkeletonPose* before = CreateSkeletonPose(*skeleton, allocator);
+    CopySkeletonPose(*local, *before);
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    for (uint32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(local->m_X[i], before->m_X[i]) << i;
+
+    // Bend the left knee a little so the solver has a plane, then pull the foot to a goal
+    // within reach and turn it.
+    local->m_X[4].q = math::QuatNormalize(float4(0.15f, 0, 0, 1));
+    LocalToGlobalPose(*skeleton, *local, *global);
+    const float4 hip = global->m_X[2].t;
+    HumanGoal& goal = output.m_GoalArray[kLeftFootGoal];
+    goal.m_X.t = float4(hip.x + 0.1f, hip.y - 0.7f, hip.z + 0.2f, 0);
+    goal.m_X.q = math::QuatNormalize(float4(0.1f, 0.3f, 0, 1));
+    goal.m_WeightT = 1.5f; // acts as 1
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_NEAR(global->m_X[6].t.x, goal.m_X.t.x, 1e-3f);
+    EXPECT_NEAR(global->m_X[6].t.y, goal.m_X.t.y, 1e-3f);
+    EXPECT_NEAR(global->m_X[6].t.z, goal.m_X.t.z, 1e-3f);
+    // The rotation goal: the foot's axes frame takes the goal rotation (the knee, without
+    // axes here, takes the twist and may move the foot).
+    goal.m_WeightT = 0.0f;
+    goal.m_WeightR = 1.0f;
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_NEAR(std::fabs(math::Dot(AxesFrameRotation(*human, 6, global->m_X[6].q), goal.m_X.q)),
+                1.0f, 1e-4f);
+
+    // A look-at target to the side turns the head toward it; every value stays finite.
+    output.m_LookAtPosition = float4(2, 2, -1, 0);
+    output.m_LookAtWeight = float4(0.5f, 1, 1, 1);
+    const float4 headBefore = global->m_X[9].q;
+    ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+    LocalToGlobalPose(*skeleton, *local, *global);
+    EXPECT_LT(std::fabs(math::Dot(global->m_X[9].q, headBefore)), 0.9999f);
+    for (uint32_t i = 0; i < kCount; ++i)
+        for (float f : {global->m_X[i].t.x, global->m_X[i].t.y, global->m_X[i].t.z,
+                        global->m_X[i].q.x, global->m_X[i].q.w})
+            EXPECT_TRUE(std::isfinite(f)) << i;
+    DestroySkeletonPose(before, allocator);
+    DestroySkeletonPose(work, allocator);
+}
+
+TEST(HumanIKParts, LookAtBoneRotationTurnsTheLook) {
+    // A bone at the origin looking along +x (axis given negated) toward a target on +y.
+    xform bone;
+    const float4 r =
+        LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                           float4(0, 3, 0, 0), float4(1, 1, 1, 1));
+    const float h = std::sqrt(0.5f);
+    EXPECT_NEAR(r.z, h, 1e-5f);
+    EXPECT_NEAR(r.w, h, 1e-5f);
+    const float4 half =
+        LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                           float4(0, 3, 0, 0), float4(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(half.z, math::QuatNormalize(float4(0, 0, 0.5f * h, h)).z, 1e-5f);
+    // Target at the pivot: no turn, no NaN.
+    EXPECT_EQ(LookAtBoneRotation(bone, float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(-1, 0, 0, 0),
+                                 float4(0, 0, 0, 0), float4(1, 1, 1, 1)),
+              float4(0, 0, 0, 1));
+}
+
+TEST(HumanValidation, RequiredBones) {
+    Human h;
+    Human::Construct(h);
+    EXPECT_FALSE(ValidateHuman(h)); // no skeleton, no bones
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

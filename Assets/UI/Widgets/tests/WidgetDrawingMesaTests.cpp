@@ -311,6 +311,8 @@ TEST_F(WidgetDrawingMesaTest, DepthOrdersDrawCallsAndAlphaBlends) {
     EXPECT_EQ(panel->GetDrawCall(0)->get_baseMaterial().Get(), second.Get());
     EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), 3000);
     EXPECT_EQ(panel->GetDrawCall(1)->get_renderQueue(), 3001);
+    EXPECT_EQ(bottom->get_drawCall().Get(), panel->GetDrawCall(0).Get());
+    EXPECT_EQ(top->get_drawCall().Get(), panel->GetDrawCall(1).Get());
     ExpectPicture(picture, Box(kBlue, kRed, 4, 4, 12, 12));
 
     // Half-transparent red over blue.
@@ -337,6 +339,68 @@ TEST_F(WidgetDrawingMesaTest, AHorizontallyFilledSpriteShowsItsShare) {
     widget->set_fillAmount(0.0f);
     ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 0, 0));
     EXPECT_EQ(panel->get_drawCallCount(), 0);
+    EXPECT_EQ(widget->get_drawCall().Get(), nullptr); // nothing to draw, no call
+}
+
+TEST_F(WidgetDrawingMesaTest, RadialFillsSweepClockwiseFromUp) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Filled);
+    using Dir = UIBasicSprite::FillDirection;
+    // Which pixels (by their centre, from the bottom left) are filled; 2 on the sweep's edge.
+    const int h = kSize / 2;
+    const struct {
+        Dir direction;
+        float amount;
+        bool invert;
+        int (*filled)(int x, int y, int half);
+    } cases[] = {
+        {Dir::Radial360, 0.25f, false,
+         [](int x, int y, int half) { return int(x >= half && y >= half); }},
+        {Dir::Radial360, 0.25f, true,
+         [](int x, int y, int half) { return int(x < half && y >= half); }},
+        {Dir::Radial360, 0.75f, false,
+         [](int x, int y, int half) { return int(x >= half || y < half); }},
+        {Dir::Radial360, 0.5f, true, [](int x, int, int half) { return int(x < half); }},
+        {Dir::Radial180, 0.5f, false, [](int x, int, int half) { return int(x < half); }},
+        {Dir::Radial180, 0.5f, true, [](int x, int, int half) { return int(x >= half); }},
+        {Dir::Radial90, 0.5f, false, [](int x, int y, int) { return x == y ? 2 : int(y > x); }},
+        {Dir::Radial90, 0.5f, true, [](int x, int y, int) { return x == y ? 2 : int(y < x); }},
+        {Dir::Radial90, 1.0f, false, [](int, int, int) { return 1; }},
+    };
+    for (const auto& c : cases) {
+        widget->set_fillDirection(c.direction);
+        widget->set_fillAmount(c.amount);
+        widget->set_invert(c.invert);
+        const Picture picture = Draw();
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int want = c.filled(x, y, h);
+                if (want == 2)
+                    continue;
+                const int got = picture[size_t(y * kSize + x)][0];
+                if (std::abs(got - (want != 0 ? 255 : 0)) > 1 && wrong++ < 4)
+                    ADD_FAILURE() << int(c.direction) << " " << c.amount << " " << c.invert
+                                  << ": pixel (" << x << ", " << y << ") " << got;
+            }
+    }
+}
+
+TEST_F(WidgetDrawingMesaTest, TiledTexturesRepeatAndCutTheLastTile) {
+    auto pair = Texture(2, 1, {Color(1, 0, 0, 1), Color(0, 0, 1, 1)});
+    auto material = PlainMaterial(pair.Get());
+    // 15 units wide from the left edge: seven whole tiles and half of one.
+    auto widget = AddTexture(material.Get(), 15, kSize, -0.5f, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Tiled);
+    const Picture picture = Draw();
+    Picture want;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            want.push_back(x == kSize - 1 ? kBlack : x % 2 == 0 ? kRed : kBlue);
+    ExpectPicture(picture, want);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8 * kSize * 4);
 }
 
 TEST_F(WidgetDrawingMesaTest, AHardClipShowsOnlyTheRegion) {
@@ -507,7 +571,8 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     label->set_height(14);
     label->set_overflowMethod(UILabel::Overflow::ClampContent);
     label->set_color(Color(0, 1, 0, 1));
-    label->set_text(S("[ff0000]H[-]"));
+    // [c] keeps the label's colour under a colour tag.
+    label->set_text(S("[c][ff0000]H[-][/c]"));
     const Picture picture = Draw();
     ASSERT_EQ(panel->get_drawCallCount(), 1);
     EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4); // the markup is not drawn
@@ -565,6 +630,102 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     for (int y = 8; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             EXPECT_EQ(topLeft[size_t(y * kSize + x)][1], 0) << x << ", " << y;
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, MarkupColoursAndEffectsDrawUnderTheText) {
+    Font* native = NewDejaVuFont(8);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(8);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    label->set_color(Color(0, 1, 0, 1));
+    // The first H in the tag's red, the second in the label's green.
+    label->set_text(S("[ff0000]H[-]H"));
+    Picture picture = Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    int redRight = -1, greenLeft = kSize, red = 0, green = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = picture[size_t(y * kSize + x)];
+            if (p[0] > 128) {
+                ++red;
+                redRight = std::max(redRight, x);
+            }
+            if (p[1] > 128) {
+                ++green;
+                greenLeft = std::min(greenLeft, x);
+            }
+            EXPECT_EQ(p[2], 0) << x << ", " << y;
+        }
+    EXPECT_GT(red, 4);
+    EXPECT_GT(green, 4);
+    EXPECT_LT(redRight, greenLeft);
+
+    // Text without markup support shows the tags in the label's colour.
+    label->set_supportEncoding(false);
+    picture = Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount() % 4, 0);
+    EXPECT_GT(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    for (const Pixel& p : picture)
+        EXPECT_EQ(p[0], 0);
+    label->set_supportEncoding(true);
+
+    // Effects in blue: a shadow is one copy, an outline four; the text stays on top.
+    label->set_text(S("H"));
+    label->set_effectColor(Color(0, 0, 1, 1));
+    label->set_effectDistance({1.0f, 1.0f});
+    const auto count = [](const Picture& pic, int channel) {
+        int n = 0;
+        for (const Pixel& p : pic)
+            n += p[size_t(channel)] > 128 ? 1 : 0;
+        return n;
+    };
+    const Picture plain = Draw();
+    const int plainGreen = count(plain, 1);
+    EXPECT_EQ(count(plain, 2), 0);
+    const struct {
+        UILabel::Effect effect;
+        int vertices;
+    } cases[] = {{UILabel::Effect::Shadow, 8}, {UILabel::Effect::Outline, 20}};
+    int lastBlue = 0;
+    for (const auto& c : cases) {
+        label->set_effectStyle(c.effect);
+        picture = Draw();
+        EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), c.vertices);
+        const int blue = count(picture, 2);
+        EXPECT_GT(blue, lastBlue) << int(c.effect);
+        lastBlue = blue;
+        // Wherever the text inks, it is green over the effect.
+        for (int i = 0; i < kSize * kSize; ++i)
+            if (plain[size_t(i)][1] > 200) {
+                EXPECT_GT(picture[size_t(i)][1], 128) << i;
+            }
+        EXPECT_GE(count(picture, 1), plainGreen - 2);
+    }
+    // The shadow falls right and down: it inks a column right of and a row below the text.
+    label->set_effectStyle(UILabel::Effect::Shadow);
+    picture = Draw();
+    int textRight = -1, shadowRight = -1, textBottom = kSize, shadowBottom = kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (plain[size_t(y * kSize + x)][1] > 128) {
+                textRight = std::max(textRight, x);
+                textBottom = std::min(textBottom, y);
+            }
+            if (picture[size_t(y * kSize + x)][2] > 128) {
+                shadowRight = std::max(shadowRight, x);
+                shadowBottom = std::min(shadowBottom, y);
+            }
+        }
+    EXPECT_EQ(shadowRight, textRight + 1);
+    EXPECT_EQ(shadowBottom, textBottom - 1);
     DestroySingleObject(native);
 }
 

@@ -320,7 +320,6 @@ void UILabel::OnFill(UIGeometry& geometry) {
     s.resizeTextForBestFit = mOverflow == Overflow::ShrinkContent;
     s.resizeTextMinSize = 1;
     s.resizeTextMaxSize = mFontSize;
-    // The generator measures the text (and so can anchor it vertically) only when asked to.
     s.updateBounds = true;
     s.verticalOverflow = mOverflow == Overflow::ShrinkContent || mOverflow == Overflow::ClampContent
                              ? OndraEngine::VerticalWrapMode::Truncate
@@ -336,7 +335,6 @@ void UILabel::OnFill(UIGeometry& geometry) {
     auto verts = generator->get_verts();
     const std::int32_t count = verts ? verts->Count() / 4 * 4 : 0;
     const std::size_t first = geometry.size();
-    float low = 0.0f, high = 0.0f;
     for (std::int32_t q = 0; q < count; q += 4) {
         // Characters without a glyph (the end of the text) come as quads without area.
         const OndraEngine::UIVertex a = (*verts)[q];
@@ -347,23 +345,11 @@ void UILabel::OnFill(UIGeometry& geometry) {
         const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
         for (std::int32_t i = q; i < q + 4; ++i) {
             const OndraEngine::UIVertex v = (*verts)[i];
-            low = geometry.size() == first ? v.position.y : std::min(low, v.position.y);
-            high = geometry.size() == first ? v.position.y : std::max(high, v.position.y);
             geometry.verts.push_back(v.position);
             geometry.uvs.push_back(v.uv0);
             geometry.cols.push_back(colour);
         }
     }
-    // The generator leaves the rows to its measured bounds, which it reports empty here; the
-    // inked height of the text takes the anchor's row in the box instead.
-    const float y0 = -get_pivotOffset().y * static_cast<float>(mHeight);
-    const float y1 = y0 + static_cast<float>(mHeight);
-    const float inked = high - low;
-    const float top = anchor / 3 == 0   ? y1
-                      : anchor / 3 == 1 ? std::round((y0 + y1 + inked) * 0.5f)
-                                        : y0 + inked;
-    for (std::size_t i = first; i < geometry.size(); ++i)
-        geometry.verts[i].y += top - high;
     if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)
         return;
     // Effects draw under the text: copies of its quads go first, the text after them.

@@ -43,6 +43,8 @@
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -533,14 +535,33 @@ TEST_F(WidgetDrawingMesaTest, BatchedSpritesDrawAsSeparateCallsDo) {
     EXPECT_NE(batched, Box(kBlack, kBlack, 0, 0, 0, 0));
 }
 
-// A dynamic DejaVu Sans font drawing with the text shader.
+// A dynamic DejaVu Sans font drawing with the text shader, with the line spacing and ascent
+// the data-folder writer measures for a font (without them every line is 0 high and glyphs
+// hang above it).
 Font* NewDejaVuFont(int size) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    float lineSpacing = 0.0f, ascent = 0.0f;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path, 0, &face) == 0 && face->units_per_EM > 0) {
+            const float scale = float(size) / float(face->units_per_EM);
+            lineSpacing = float(face->height) * scale;
+            ascent = float(face->ascender) * scale;
+        }
+        if (face != nullptr)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    EXPECT_GT(lineSpacing, 0.0f);
     auto* font = static_cast<Font*>(
         CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
     font->Reset();
     font->SetConvertCase(Font::kDynamicFont);
     font->SetFontSize(size);
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->SetLineSpacingValue(lineSpacing);
+    font->SetAscent(ascent);
+    std::ifstream in(path, std::ios::binary);
     font->GetFontData().assign(std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>());
     font->GetFontNames() = {"DejaVu Sans"};
@@ -620,13 +641,19 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     EXPECT_GT(clippedInk, 0);
     EXPECT_LT(clippedInk, inked);
     panel->set_clipping(UIPanel::Clipping::None);
-    // Top-left: the ink starts at the box's top row.
+    // Top-left (box rows -6..7): the line's top is the box's top, so the ink starts below it
+    // by the gap between the font's ascent and the capital's height (about two pixels).
     label->set_pivot(UIWidget::Pivot::TopLeft);
     const Picture topLeft = Draw();
-    bool topRow = false;
-    for (int x = 0; x < kSize; ++x)
-        topRow = topRow || topLeft[size_t(7 * kSize + x)][1] > 128;
-    EXPECT_TRUE(topRow);
+    int inkTop = -1;
+    for (int y = 0; y < kSize && inkTop < 0; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (topLeft[size_t((kSize - 1 - y) * kSize + x)][1] > 128) {
+                inkTop = kSize - 1 - y;
+                break;
+            }
+    EXPECT_GE(inkTop, 4);
+    EXPECT_LE(inkTop, 6);
     for (int y = 8; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             EXPECT_EQ(topLeft[size_t(y * kSize + x)][1], 0) << x << ", " << y;

@@ -142,6 +142,15 @@ public:
     UIGrid()
         : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f), hideInactive(true) {
     }
+
+    void Start() { Reposition(); }
+    // Places the children (the active ones with hideInactive) in sorted order: along a row
+    // (Horizontal; down a column for Vertical), cell centres cellWidth and cellHeight apart,
+    // starting a new line after maxPerLine (never, when it is 0 or less); then moves the block
+    // so that its pivot is at the grid's origin. Children keep their depth (z). Alphabetic
+    // sorts by name (ordinal), Horizontal by x, Vertical by y from the top; None and Custom
+    // keep the order of the children. Placement is immediate (no smooth animation).
+    void Reposition();
 };
 
 enum class UITableDirection : std::int32_t { Down = 0, Up = 1 };
@@ -161,4 +170,11 @@ class UITable : public OndraEngine::FerroxBehaviour {
 public:
     VORN_UITABLE_FIELDS(FERROX_DECLARE_FIELD)
     UITable() : hideInactive(true), padding{0.0f, 0.0f} {}
+
+    void Start() { Reposition(); }
+    // Places the children (sorted as a grid sorts them) in rows of `columns` (all in one row
+    // when 0 or less), each sized by the bounds of the widgets under it: a column is as wide as
+    // its widest child, a row as high as its highest, each cell framed by the padding. Rows go
+    // down from the table's origin (Up: up from it), children keep their depth (z).
+    void Reposition();
 };

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -753,6 +754,63 @@ TEST_F(WidgetDrawingMesaTest, MarkupColoursAndEffectsDrawUnderTheText) {
         }
     EXPECT_EQ(shadowRight, textRight + 1);
     EXPECT_EQ(shadowBottom, textBottom - 1);
+    DestroySingleObject(native);
+}
+
+// The grey picture of one channel as a plain PGM file (rows from the top).
+std::string ChannelPgm(const Picture& picture, int channel, int kSize) {
+    std::ostringstream out;
+    out << "P2\n" << kSize << " " << kSize << "\n255\n";
+    for (int y = kSize - 1; y >= 0; --y) {
+        for (int x = 0; x < kSize; ++x)
+            out << (x != 0 ? " " : "") << picture[size_t(y * kSize + x)][size_t(channel)];
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::vector<int> ReadPgm(const std::string& path, int kSize) {
+    std::ifstream in(path);
+    std::string magic;
+    int w = 0, h = 0, most = 0;
+    in >> magic >> w >> h >> most;
+    std::vector<int> values;
+    for (int v = 0; values.size() < size_t(w * h) && in >> v;)
+        values.push_back(v);
+    return magic == "P2" && w == kSize && h == kSize ? values : std::vector<int>{};
+}
+
+TEST_F(WidgetDrawingMesaTest, ALabelMatchesItsGoldenPicture) {
+    // Made once with VORN_WRITE_GOLDENS=1 and checked by eye; rasterisers may differ by a
+    // little at glyph edges.
+    const std::string golden = std::string(VORN_UI_WIDGET_GOLDEN_DIR) + "/label-Hg.pgm";
+    Font* native = NewDejaVuFont(9);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(9);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_text(S("Hg"));
+    const Picture picture = Draw();
+    if (std::getenv("VORN_WRITE_GOLDENS") != nullptr) {
+        std::ofstream(golden) << ChannelPgm(picture, 1, kSize);
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    const std::vector<int> want = ReadPgm(golden, kSize);
+    ASSERT_EQ(want.size(), size_t(kSize * kSize)) << golden;
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int got = picture[size_t(y * kSize + x)][1];
+            const int expected = want[size_t((kSize - 1 - y) * kSize + x)];
+            if (std::abs(got - expected) > 24 && wrong++ < 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " for " << expected;
+        }
     DestroySingleObject(native);
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Widgets/UIScrolling.h"
 
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Values/Matrix4x4.h"
@@ -50,7 +51,15 @@ std::int32_t UICamera::get_touchCount() {
     return mTouches ? mTouches->Count() : 0;
 }
 
-FERROX_DESCRIBE(UIScrollView){VORN_UISCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(UIScrollView) {
+    VORN_UISCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, get_panel);
+    FERROX_METHOD(builder, get_bounds);
+    FERROX_METHOD(builder, MoveRelative);
+    FERROX_METHOD(builder, Drag);
+    FERROX_METHOD(builder, Press);
+    FERROX_METHOD(builder, RestrictWithinBounds);
+}
 
 FERROX_DESCRIBE(UIGrid) {
     VORN_UIGRID_FIELDS(FERROX_RECORD_FIELD)
@@ -189,4 +198,114 @@ void UITable::Reposition() {
         }
         y += up ? h + padding.y * 2.0f : -(h + padding.y * 2.0f);
     }
+}
+
+ferrox::Ref<UIPanel> UIScrollView::get_panel() {
+    return get_gameObject()->GetComponent<UIPanel>();
+}
+
+OndraEngine::Vector4 UIScrollView::get_bounds() {
+    const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
+    bool any = false;
+    OndraEngine::Vector4 box{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const ferrox::Ref<UIWidget>& widget : GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        const OndraEngine::Matrix4x4 m =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        auto corners = widget->get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const OndraEngine::Vector3 p = m.MultiplyPoint3x4(corners[i]);
+            box = any ? OndraEngine::Vector4{std::min(box.x, p.x), std::min(box.y, p.y),
+                                             std::max(box.z, p.x), std::max(box.w, p.y)}
+                      : OndraEngine::Vector4{p.x, p.y, p.x, p.y};
+            any = true;
+        }
+    }
+    return box;
+}
+
+void UIScrollView::MoveRelative(OndraEngine::Vector3 relative) {
+    ferrox::Ref<OndraEngine::Transform> t = get_transform();
+    const OndraEngine::Vector3 p = t->get_localPosition();
+    t->set_localPosition({p.x + relative.x, p.y + relative.y, p.z + relative.z});
+    if (ferrox::Ref<UIPanel> panel = get_panel()) {
+        const OndraEngine::Vector2 offset = panel->get_clipOffset();
+        panel->set_clipOffset({offset.x - relative.x, offset.y - relative.y});
+    }
+}
+
+OndraEngine::Vector2 UIScrollView::Overshoot() {
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return {0.0f, 0.0f};
+    const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+    const OndraEngine::Vector4 b = get_bounds();
+    const OndraEngine::Vector2 pivot = NGUIMath::GetPivotOffset(contentPivot);
+    // One axis: region [r0, r1] against content [c0, c1]; `low` is the pivot's side.
+    auto axis = [](float r0, float r1, float c0, float c1, float side) {
+        if (c1 - c0 >= r1 - r0) {
+            if (r0 < c0)
+                return c0 - r0;
+            if (r1 > c1)
+                return c1 - r1;
+            return 0.0f;
+        }
+        if (side < 0.25f)
+            return c0 - r0;
+        if (side > 0.75f)
+            return c1 - r1;
+        return (c0 + c1 - r0 - r1) * 0.5f;
+    };
+    return {axis(region.x - region.z * 0.5f, region.x + region.z * 0.5f, b.x, b.z, pivot.x),
+            axis(region.y - region.w * 0.5f, region.y + region.w * 0.5f, b.y, b.w, pivot.y)};
+}
+
+void UIScrollView::Drag(OndraEngine::Vector2 delta) {
+    OndraEngine::Vector2 move = delta;
+    if (movement == Movement::Horizontal)
+        move.y = 0.0f;
+    else if (movement == Movement::Vertical)
+        move.x = 0.0f;
+    else if (movement == Movement::Custom)
+        move = {delta.x * customMovement.x, delta.y * customMovement.y};
+    if (disableDragIfFits) {
+        ferrox::Ref<UIPanel> panel = get_panel();
+        const OndraEngine::Vector4 b = get_bounds();
+        if (panel) {
+            const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+            if (b.z - b.x <= region.z)
+                move.x = 0.0f;
+            if (b.w - b.y <= region.w)
+                move.y = 0.0f;
+        }
+    }
+    if (move.x == 0.0f && move.y == 0.0f)
+        return;
+    MoveRelative({move.x, move.y, 0.0f});
+    if (restrictWithinPanel && dragEffect == UIScrollViewDragEffect::None)
+        RestrictWithinBounds(true);
+}
+
+void UIScrollView::Press(bool pressed) {
+    if (!pressed && restrictWithinPanel)
+        RestrictWithinBounds(dragEffect != UIScrollViewDragEffect::MomentumAndSpring);
+}
+
+bool UIScrollView::RestrictWithinBounds(bool instant) {
+    OndraEngine::Vector2 s = Overshoot();
+    if (movement == Movement::Horizontal)
+        s.y = 0.0f;
+    else if (movement == Movement::Vertical)
+        s.x = 0.0f;
+    if (s.x == 0.0f && s.y == 0.0f)
+        return false;
+    // The region moves by s in panel space when the content moves by -s.
+    if (instant) {
+        MoveRelative({-s.x, -s.y, 0.0f});
+    } else {
+        const OndraEngine::Vector3 p = get_transform()->get_localPosition();
+        SpringPanel::Begin(get_gameObject().Get(), {p.x - s.x, p.y - s.y, p.z}, 13.0f);
+    }
+    return true;
 }

@@ -110,6 +110,27 @@ public:
           scrollWheelFactor(0.25f), momentumAmount(35.0f),
           showScrollBars(UIScrollViewShowCondition::OnlyIfNeeded), customMovement{1.0f, 0.0f},
           contentPivot(UIWidgetPivot::TopLeft) {}
+
+    // The panel on the scroll view's object (null without one).
+    ferrox::Ref<UIPanel> get_panel();
+    // The box (min x, min y, max x, max y) of the enabled widgets under the panel, in its space.
+    OndraEngine::Vector4 get_bounds();
+    // Moves the content by `relative` (the panel's object moves, its clip region moves back, so
+    // the region stays where it was on the screen).
+    void MoveRelative(OndraEngine::Vector3 relative);
+    // A touch's movement: kept to the allowed direction (Custom scales it by customMovement),
+    // nothing when disableDragIfFits and the content fits.
+    void Drag(OndraEngine::Vector2 delta);
+    // Released, a restricted view springs back within its bounds.
+    void Press(bool pressed);
+    // Moves the content so that it covers the clip region (content larger than the region) or
+    // lies at the region's contentPivot side (smaller); at once or by a SpringPanel. False when
+    // nothing had to move.
+    bool RestrictWithinBounds(bool instant);
+
+private:
+    // How far the clip region must move (panel space) to sit within the content.
+    OndraEngine::Vector2 Overshoot();
 };
 
 enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };

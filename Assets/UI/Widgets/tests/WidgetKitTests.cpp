@@ -6,6 +6,7 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -327,6 +328,57 @@ TEST_F(WidgetKitTest, TablesSizeColumnsAndRowsByTheirContent) {
     table->Reposition();
     EXPECT_FLOAT_EQ(kids[0]->get_localPosition().y, 2 + 2);
     EXPECT_FLOAT_EQ(kids[2]->get_localPosition().y, 8 + 4 + 2 + 1);
+}
+
+TEST_F(WidgetKitTest, AScrollViewMovesItsContentUnderAFixedRegionAndKeepsItCovered) {
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100}); // y -50..50
+    auto view = go->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    view->dragEffect = UIScrollViewDragEffect::None;
+    // Content 100 x 300 from y 50 down to -250, its top at the region's.
+    auto content = NGUITools::AddChild(go.Get());
+    content->get_transform()->set_localPosition({0, -100, 0});
+    auto sprite = content->AddComponent<UISprite>();
+    sprite->set_width(100);
+    sprite->set_height(300);
+    const auto b = view->get_bounds();
+    EXPECT_FLOAT_EQ(b.y, -250.0f);
+    EXPECT_FLOAT_EQ(b.w, 50.0f);
+    const auto at = [&] { return go->get_transform()->get_localPosition(); };
+
+    // Up by 20 (sideways ignored): the content moves, the region stays on the screen.
+    view->Drag({15, 20});
+    EXPECT_FLOAT_EQ(at().x, 0.0f);
+    EXPECT_FLOAT_EQ(at().y, 20.0f);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, -20.0f);
+    // Down past the top: pulled back at once (no drag effect) to the top.
+    view->Drag({0, -50});
+    EXPECT_FLOAT_EQ(at().y, 0.0f);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, 0.0f);
+    // Past the bottom (region below -250) with a spring: released, it springs to the bottom.
+    view->restrictWithinPanel = false;
+    view->Drag({0, 260});
+    EXPECT_FLOAT_EQ(at().y, 260.0f);
+    view->restrictWithinPanel = true;
+    view->dragEffect = UIScrollViewDragEffect::MomentumAndSpring;
+    view->Press(false);
+    auto spring = go->GetComponent<SpringPanel>();
+    ASSERT_TRUE(OndraEngine::IsAlive(spring));
+    EXPECT_FLOAT_EQ(spring->target.y, 200.0f);
+    // Content that fits does not drag when asked; a small one lies at the top.
+    sprite->set_height(40);
+    view->disableDragIfFits = true;
+    const float before = at().y;
+    view->Drag({0, 30});
+    EXPECT_FLOAT_EQ(at().y, before);
+    EXPECT_TRUE(view->RestrictWithinBounds(true));
+    // The 40-high content (top at -80 + y) now has its top at the region's top (50 - offset).
+    const auto after = view->get_bounds();
+    const auto region = panel->get_finalClipRegion();
+    EXPECT_NEAR(after.w, region.y + region.w * 0.5f, 1e-4f);
+    EXPECT_FALSE(view->RestrictWithinBounds(true));
 }
 
 } // namespace WidgetKitTests

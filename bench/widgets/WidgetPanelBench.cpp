@@ -1,8 +1,7 @@
 // The widget kit's panel on the headless device: 1,000 textured quads and 100 labels under one
 // panel, rebuilt after one sprite changed (every quad is made again and uploaded), and a frame
-// with nothing changed (sprites only: nothing is rebuilt or uploaded; with labels the panel
-// rebuilds each frame). The baseline is the sprite renderer batching the same number of quads.
-// Counters: draw calls and quads.
+// with nothing changed (nothing is rebuilt or uploaded). The baseline is the sprite renderer
+// batching the same number of quads. Counters: draw calls and quads.
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
@@ -230,6 +229,13 @@ void BM_PanelChangedFrame(benchmark::State& state) {
     state.counters["quads"] = scene.quads;
 }
 BENCHMARK(BM_PanelChangedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PanelUnchangedFrame(benchmark::State& state) {
+    PanelScene& scene = ThePanelScene();
+    for (auto _ : state)
+        scene.panel->Refresh();
+}
+BENCHMARK(BM_PanelUnchangedFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SpritesOnlyPanelChangedFrame(benchmark::State& state) {
     PanelScene& scene = ThePanelScene();

@@ -10,6 +10,7 @@
 #include "engine-api/Objects/Object.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Resources/Resources.h"
+#include "engine-api/Text/Font.h"
 #include "engine-api/Text/TextGenerator.h"
 #include "engine-api/Text/TextRecords.h"
 #include "engine-api/Values/Matrix4x4.h"
@@ -379,6 +380,35 @@ void UILabel::OnFill(UIGeometry& geometry) {
                 geometry.cols.begin() + static_cast<std::ptrdiff_t>(textEnd), geometry.cols.end());
 }
 
+namespace {
+
+// Counts texture rebuilds of the fonts labels draw with: a rebuild moves every glyph on the
+// font's texture, so panels with labels rebuild when it changed.
+std::uint64_t g_FontGeneration = 0;
+
+void BumpFontGeneration() {
+    ++g_FontGeneration;
+}
+
+// Adds the counter to the font's rebuild callback, once for each panel that watches it (the
+// panel holds the fonts weakly: a font that went away is forgotten).
+void WatchFont(std::vector<ferrox::WeakRef<OndraEngine::Font>>& watched, OndraEngine::Font* font) {
+    bool known = false;
+    std::erase_if(watched, [&](const ferrox::WeakRef<OndraEngine::Font>& weak) {
+        ferrox::Ref<OndraEngine::Font> held = weak.Lock();
+        known = known || held.Get() == font;
+        return !held;
+    });
+    if (known)
+        return;
+    watched.emplace_back(font);
+    auto counter = OndraEngine::Font::FontTextureRebuildCallback::Static(&BumpFontGeneration);
+    font->set_textureRebuildCallback(
+        ferrox::corlib::Combine(font->get_textureRebuildCallback(), counter).Get());
+}
+
+} // namespace
+
 ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
     if (index < 0 || index >= get_drawCallCount())
         return nullptr;
@@ -404,13 +434,18 @@ void UIPanel::Refresh() {
     const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
     m_Next.clear();
     bool hasLabels = false;
+    m_Next.push_back(0.0); // the font generation, set below when labels draw
     const OndraEngine::Vector4 region = get_finalClipRegion();
     for (double value : {double(mAlpha), double(mClipping), double(region.x), double(region.y),
                          double(region.z), double(region.w), double(mClipSoftness.x),
                          double(mClipSoftness.y), double(renderQueue), double(startingRenderQueue)})
         m_Next.push_back(value);
     for (const ferrox::Ref<UIWidget>& widget : widgets) {
-        hasLabels = hasLabels || dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
+            hasLabels = true;
+            if (OndraEngine::IsAlive(label->mTrueTypeFont))
+                WatchFont(m_WatchedFonts, label->mTrueTypeFont.Get());
+        }
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
         m_Next.push_back(double(widget->ChangeCount()));
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
@@ -423,10 +458,25 @@ void UIPanel::Refresh() {
     bool callsAlive = true;
     for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
         callsAlive = callsAlive && OndraEngine::IsAlive(call);
-    if (!hasLabels && callsAlive && m_Next == m_Built)
+    if (hasLabels)
+        m_Next[0] = double(g_FontGeneration);
+    if (callsAlive && m_Next == m_Built)
         return;
     std::swap(m_Built, m_Next);
+    // A label laying out new characters may rebuild its font's texture and move the glyphs of
+    // labels already built: then the panel builds once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint64_t generation = g_FontGeneration;
+        Build(widgets, toPanel);
+        if (!hasLabels || g_FontGeneration == generation)
+            break;
+    }
+    if (hasLabels)
+        m_Built[0] = double(g_FontGeneration);
+}
 
+void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
+                    const OndraEngine::Matrix4x4& toPanel) {
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
     UIGeometry geometry;

@@ -11,6 +11,7 @@
 #include "engine-api/Textures/Texture.h"
 #include "engine-api/Values/Color.h"
 #include "engine-api/Values/Color32.h"
+#include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Rect.h"
 #include "engine-api/Values/Vector2.h"
 #include "engine-api/Values/Vector3.h"
@@ -384,8 +385,8 @@ public:
     // Builds the draw calls of the enabled widgets whose nearest panel this is: widgets in
     // depth order, neighbours of one material in one draw call, a new call past 65,535 vertices;
     // the calls' render queues follow that order. Nothing is rebuilt while no widget changed
-    // (MarkAsChanged), moved, came or went, and the panel's settings stayed; panels with labels
-    // rebuild each time (a font's texture may have been laid out anew).
+    // (MarkAsChanged), moved, came or went, the panel's settings stayed and no font its labels
+    // draw with rebuilt its texture.
     void Refresh();
     void LateUpdate() { Refresh(); }
     std::int32_t get_drawCallCount() { return static_cast<std::int32_t>(m_DrawCalls.size()); }
@@ -393,7 +394,13 @@ public:
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
 
 private:
+    // Builds and uploads the draw calls of these widgets (in drawing order).
+    void Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
+               const OndraEngine::Matrix4x4& toPanel);
+
     std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
+    // The fonts of its labels whose texture rebuilds the panel counts.
+    std::vector<ferrox::WeakRef<OndraEngine::Font>> m_WatchedFonts;
     // What the last build drew from (widgets, their changes, placement, materials and the
     // panel's settings): an equal one next time means nothing to rebuild or upload.
     std::vector<double> m_Built;

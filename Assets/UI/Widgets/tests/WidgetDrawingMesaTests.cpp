@@ -757,6 +757,32 @@ TEST_F(WidgetDrawingMesaTest, MarkupColoursAndEffectsDrawUnderTheText) {
     DestroySingleObject(native);
 }
 
+TEST_F(WidgetDrawingMesaTest, APanelWithALabelRebuildsWhenItsFontTextureWasRebuilt) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_color(Color(0, 1, 0, 1));
+    label->set_text(S("H"));
+    const Picture first = Draw();
+    ASSERT_NE(first, Box(kBlack, kBlack, 0, 0, 0, 0));
+    // A text changed behind the label's back is not laid out again: nothing changed that the
+    // panel knows of.
+    label->mText = S("");
+    ExpectPicture(Draw(), first);
+    // The font's texture was rebuilt (its glyphs moved): the panel builds again.
+    font->InvokeTextureRebuilt_Internal();
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+    DestroySingleObject(native);
+}
+
 // The grey picture of one channel as a plain PGM file (rows from the top).
 std::string ChannelPgm(const Picture& picture, int channel, int kSize) {
     std::ostringstream out;

@@ -97,8 +97,8 @@ void GUISkin::set_customStyles(System::Array* value) {
     Apply();
 }
 
-void GUISkin::set_font(OndraEngine::Object* value) {
-    m_Font = ferrox::Ref<OndraEngine::Object>(value);
+void GUISkin::set_font(OndraEngine::Font* value) {
+    m_Font = ferrox::Ref<OndraEngine::Font>(value);
     if (Object::op_Equality(current.Get(), this))
         GUIStyle::SetDefaultFont(m_Font.Get());
     Apply();

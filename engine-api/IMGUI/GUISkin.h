@@ -60,9 +60,8 @@ using SkinChangedDelegate = System::Action<>;
 using GUIStyleCache =
     System::Collections::Generic::Dictionary<ferrox::Ref<System::String>, ferrox::Ref<GUIStyle>>;
 
-// m_Font is typed as an engine object: the script font class comes with its module.
 #define ONDRA_GUISKIN_FIELDS(F)                                                                    \
-    F(ferrox::Ref<OndraEngine::Object>, m_Font, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<OndraEngine::Font>, m_Font, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<OndraEngine::GUIStyle>, m_box, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<OndraEngine::GUIStyle>, m_button, ferrox::kFieldPrivate)                         \
     F(ferrox::Ref<OndraEngine::GUIStyle>, m_toggle, ferrox::kFieldPrivate)                         \
@@ -112,10 +111,10 @@ public:
         return m_CustomStyles;
     }
     void set_customStyles(System::Array* value);
-    ferrox::Ref<OndraEngine::Object> get_font() {
+    ferrox::Ref<OndraEngine::Font> get_font() {
         return m_Font;
     }
-    void set_font(OndraEngine::Object* value);
+    void set_font(OndraEngine::Font* value);
     ferrox::Ref<GUISettings> get_settings() {
         return m_Settings;
     }

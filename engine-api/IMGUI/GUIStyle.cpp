@@ -342,16 +342,16 @@ void GUIStyle::CalcMinMaxWidth(GUIContent* content, float* minWidth, float* maxW
     s_Call(m_Ptr, content, minWidth, maxWidth);
 }
 
-void GUIStyle::SetDefaultFont(OndraEngine::Object* font) {
+void GUIStyle::SetDefaultFont(OndraEngine::Font* font) {
     static constinit ferrox::InternalCall<decltype(GUIStyle_SetDefaultFont)> s_Call{
         "OndraEngine.GUIStyle::SetDefaultFont(OndraEngine.Font)"};
     s_Call(font);
 }
 
-ferrox::Ref<OndraEngine::Object> GUIStyle::GetFontInternal() {
+ferrox::Ref<OndraEngine::Font> GUIStyle::GetFontInternal() {
     static constinit ferrox::InternalCall<decltype(GUIStyle_GetFontInternal)> s_Call{
         "OndraEngine.GUIStyle::GetFontInternal()"};
-    return As<OndraEngine::Object>(s_Call(this).Get());
+    return As<OndraEngine::Font>(s_Call(this).Get());
 }
 
 void GUIStyle::CreateObjectReferences() {

@@ -7,6 +7,7 @@
 #include "engine-api/IMGUI/IMGUIEnums.h"
 #include "engine-api/Math/RectOffset.h"
 #include "engine-api/Objects/Object.h"
+#include "engine-api/Text/Font/Font.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Values/Color.h"
 #include "engine-api/Values/Rect.h"
@@ -73,7 +74,7 @@ public:
     F(ferrox::Ref<OndraEngine::RectOffset>, m_Padding, ferrox::kFieldPrivate)                      \
     F(ferrox::Ref<OndraEngine::RectOffset>, m_Margin, ferrox::kFieldPrivate)                       \
     F(ferrox::Ref<OndraEngine::RectOffset>, m_Overflow, ferrox::kFieldPrivate)                     \
-    F(ferrox::Ref<OndraEngine::Object>, m_FontInternal, ferrox::kFieldPrivate)
+    F(ferrox::Ref<OndraEngine::Font>, m_FontInternal, ferrox::kFieldPrivate)
 
 class GUIStyle : public System::Object {
     FERROX_CLASS(GUIStyle, System::Object)
@@ -128,8 +129,8 @@ public:
     float CalcHeight(GUIContent* content, float width);
     void CalcMinMaxWidth(GUIContent* content, float* minWidth, float* maxWidth);
 
-    static void SetDefaultFont(OndraEngine::Object* font);
-    ferrox::Ref<OndraEngine::Object> GetFontInternal();
+    static void SetDefaultFont(OndraEngine::Font* font);
+    ferrox::Ref<OndraEngine::Font> GetFontInternal();
     void CreateObjectReferences();
     ferrox::StringRef ToString();
     // The style of that name in the current skin (the error style when there is none).

@@ -9,6 +9,8 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Object.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Resources/Resources.h"
+#include "engine-api/Text/Font.h"
 #include "engine-api/Text/TextGenerator.h"
 #include "engine-api/Text/TextRecords.h"
 #include "engine-api/Values/Matrix4x4.h"
@@ -16,6 +18,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -55,10 +58,57 @@ void FitBorders(float& first, float& second, float size) {
     }
 }
 
+// A convex polygon of the picture: positions with their picture coordinates.
+struct PicturePoint {
+    float x, y, u, v;
+};
+
+// Keeps the part of a convex polygon on the clockwise side of the ray from (ox, oy) along
+// `angle` (radians clockwise from straight up), or on its other side when `clockwise` is false.
+std::vector<PicturePoint> CutByRay(const std::vector<PicturePoint>& polygon, float ox, float oy,
+                                   float angle, bool clockwise) {
+    const float dx = std::sin(angle), dy = std::cos(angle);
+    // Negative on the clockwise side.
+    auto side = [&](const PicturePoint& p) {
+        const float cross = dx * (p.y - oy) - dy * (p.x - ox);
+        return clockwise ? cross : -cross;
+    };
+    std::vector<PicturePoint> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const PicturePoint& a = polygon[i];
+        const PicturePoint& b = polygon[(i + 1) % polygon.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa <= 0.0f)
+            kept.push_back(a);
+        if ((sa < 0.0f && sb > 0.0f) || (sa > 0.0f && sb < 0.0f)) {
+            const float t = sa / (sa - sb);
+            kept.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                            a.v + (b.v - a.v) * t});
+        }
+    }
+    return kept;
+}
+
+// A convex polygon as quads: a fan from its first corner, two triangles a quad (the last one
+// repeats its final corner when one triangle is left).
+void AddPolygon(UIGeometry& geometry, const std::vector<PicturePoint>& polygon,
+                OndraEngine::Color32 colour) {
+    for (std::size_t i = 1; i + 1 < polygon.size(); i += 2) {
+        const PicturePoint corners[4] = {polygon[0], polygon[i], polygon[i + 1],
+                                         polygon[std::min(i + 2, polygon.size() - 1)]};
+        for (const PicturePoint& p : corners) {
+            geometry.verts.push_back({p.x, p.y, 0.0f});
+            geometry.uvs.push_back({p.u, p.v});
+            geometry.cols.push_back(colour);
+        }
+    }
+}
+
 } // namespace
 
 void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv,
-                                OndraEngine::Vector4 inner, OndraEngine::Vector4 border) {
+                                OndraEngine::Vector4 inner, OndraEngine::Vector4 border,
+                                OndraEngine::Vector2 pictureSize) {
     const OndraEngine::Vector2 offset = get_pivotOffset();
     float x0 = -offset.x * static_cast<float>(mWidth);
     float y0 = -offset.y * static_cast<float>(mHeight);
@@ -113,12 +163,66 @@ void UIBasicSprite::FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv,
                 t1 = t0 + (t1 - t0) * amount;
             }
         };
-        if (mFillDirection == FillDirection::Horizontal)
+        if (mFillDirection == FillDirection::Horizontal) {
             cut(x0, x1, u0, u1);
-        else if (mFillDirection == FillDirection::Vertical)
+        } else if (mFillDirection == FillDirection::Vertical) {
             cut(y0, y1, v0, v1);
+        } else if (amount < 1.0f) {
+            FillRadial(geometry, {x0, y0, x1, y1}, {u0, v0, u1, v1}, amount, colour);
+            return;
+        }
+    }
+    if (mType == Type::Tiled && pictureSize.x > 0.0f && pictureSize.y > 0.0f) {
+        // Whole pictures from the bottom left; the last column and row show their share.
+        const float tileW = pictureSize.x, tileH = pictureSize.y;
+        const float columns = std::ceil((x1 - x0) / tileW), rows = std::ceil((y1 - y0) / tileH);
+        // A widget of a million tiles is a mistake of the scene, not a reason to stall.
+        if (columns * rows <= 1.0e6f) {
+            for (float y = y0; y < y1; y += tileH) {
+                const float yTop = std::min(y + tileH, y1);
+                const float vTop = v0 + (v1 - v0) * (yTop - y) / tileH;
+                for (float x = x0; x < x1; x += tileW) {
+                    const float xRight = std::min(x + tileW, x1);
+                    const float uRight = u0 + (u1 - u0) * (xRight - x) / tileW;
+                    AddQuad(geometry, x, y, xRight, yTop, u0, v0, uRight, vTop, colour);
+                }
+            }
+            return;
+        }
     }
     AddQuad(geometry, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+}
+
+void UIBasicSprite::FillRadial(UIGeometry& geometry, OndraEngine::Vector4 box,
+                               OndraEngine::Vector4 uv, float amount, OndraEngine::Color32 colour) {
+    constexpr float kPi = 3.14159265358979f;
+    const float x0 = box.x, y0 = box.y, x1 = box.z, y1 = box.w;
+    const std::vector<PicturePoint> rect = {
+        {x0, y0, uv.x, uv.y}, {x0, y1, uv.x, uv.w}, {x1, y1, uv.z, uv.w}, {x1, y0, uv.z, uv.y}};
+    // Centre, start (clockwise from up) and the whole sweep of each kind.
+    float ox = (x0 + x1) * 0.5f, oy = (y0 + y1) * 0.5f, start = 0.0f, whole = 2.0f * kPi;
+    if (mFillDirection == FillDirection::Radial90) {
+        ox = x0;
+        oy = y0;
+        whole = 0.5f * kPi;
+    } else if (mFillDirection == FillDirection::Radial180) {
+        oy = y0;
+        start = -0.5f * kPi;
+        whole = kPi;
+    }
+    const float sweep = whole * amount;
+    float from = start, to = start + sweep;
+    if (mInvert) {
+        from = start + whole - sweep;
+        to = start + whole;
+    }
+    // A wedge wider than half a turn is two wedges.
+    for (float a = from; a < to; a += kPi) {
+        const float b = std::min(a + kPi, to);
+        std::vector<PicturePoint> piece = CutByRay(rect, ox, oy, a, true);
+        piece = CutByRay(piece, ox, oy, b, false);
+        AddPolygon(geometry, piece, colour);
+    }
 }
 
 void UISprite::OnFill(UIGeometry& geometry) {
@@ -140,7 +244,8 @@ void UISprite::OnFill(UIGeometry& geometry) {
                 {fx(left + sprite->borderLeft), fy(bottom - sprite->borderBottom),
                  fx(right - sprite->borderRight), fy(top + sprite->borderTop)},
                 {static_cast<float>(sprite->borderLeft), static_cast<float>(sprite->borderBottom),
-                 static_cast<float>(sprite->borderRight), static_cast<float>(sprite->borderTop)});
+                 static_cast<float>(sprite->borderRight), static_cast<float>(sprite->borderTop)},
+                {static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
 }
 
 ferrox::Ref<OndraEngine::Material> UITexture::get_material() {
@@ -172,15 +277,28 @@ void UITexture::OnFill(UIGeometry& geometry) {
     FillPicture(
         geometry, uv,
         {uv.x + mBorder.x / w, uv.y + mBorder.y / h, uv.z - mBorder.z / w, uv.w - mBorder.w / h},
-        mBorder);
+        mBorder,
+        {known ? w * std::abs(mRect.m_Width) : 0.0f, known ? h * std::abs(mRect.m_Height) : 0.0f});
 }
 
 void UILabel::OnFill(UIGeometry& geometry) {
     if (!OndraEngine::IsAlive(mTrueTypeFont) || !mText || mText->GetLength() == 0)
         return;
-    ferrox::StringRef text = mText;
-    if (mEncoding)
-        text = ferrox::NewStringUtf16(Vorn::UI::Widgets::StripMarkup(mText->View()));
+    // The colour of each character of the text the generator lays out (markup gone): the
+    // label's own outside colour tags and inside [c], the tag's within them.
+    const OndraEngine::Color32 tint(mColor);
+    std::u16string plain;
+    std::vector<OndraEngine::Color32> colours;
+    for (const Vorn::UI::Widgets::MarkupRun& run :
+         Vorn::UI::Widgets::ParseMarkup(mText->View(), {tint.r, tint.g, tint.b, 255}, mEncoding)) {
+        OndraEngine::Color32 c(run.color.r, run.color.g, run.color.b,
+                               static_cast<std::uint8_t>((run.color.a * tint.a + 127) / 255));
+        if (run.ignoreColor)
+            c = tint;
+        plain += run.text;
+        colours.insert(colours.end(), run.text.size(), c);
+    }
+    ferrox::StringRef text = ferrox::NewStringUtf16(plain);
     OndraEngine::TextGenerationSettings s{};
     s.font = mTrueTypeFont.Get();
     s.color = mColor;
@@ -188,6 +306,8 @@ void UILabel::OnFill(UIGeometry& geometry) {
     s.lineSpacing = 1.0f;
     s.scaleFactor = 1.0f;
     s.fontStyle = static_cast<OndraEngine::FontStyle>(std::clamp(mFontStyle, 0, 3));
+    // Shown text is never the generator's markup: other players' text stays literal.
+    s.richText = false;
     // Anchors follow the pivot's order (upper left .. lower right); the alignment moves the
     // column.
     std::int32_t anchor = static_cast<std::int32_t>(mPivot);
@@ -201,7 +321,6 @@ void UILabel::OnFill(UIGeometry& geometry) {
     s.resizeTextForBestFit = mOverflow == Overflow::ShrinkContent;
     s.resizeTextMinSize = 1;
     s.resizeTextMaxSize = mFontSize;
-    // The generator measures the text (and so can anchor it vertically) only when asked to.
     s.updateBounds = true;
     s.verticalOverflow = mOverflow == Overflow::ShrinkContent || mOverflow == Overflow::ClampContent
                              ? OndraEngine::VerticalWrapMode::Truncate
@@ -217,33 +336,78 @@ void UILabel::OnFill(UIGeometry& geometry) {
     auto verts = generator->get_verts();
     const std::int32_t count = verts ? verts->Count() / 4 * 4 : 0;
     const std::size_t first = geometry.size();
-    float low = 0.0f, high = 0.0f;
     for (std::int32_t q = 0; q < count; q += 4) {
         // Characters without a glyph (the end of the text) come as quads without area.
         const OndraEngine::UIVertex a = (*verts)[q];
         const OndraEngine::UIVertex c = (*verts)[q + 2];
         if (a.position.x == c.position.x || a.position.y == c.position.y)
             continue;
+        const auto character = static_cast<std::size_t>(q / 4);
+        const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
         for (std::int32_t i = q; i < q + 4; ++i) {
             const OndraEngine::UIVertex v = (*verts)[i];
-            low = geometry.size() == first ? v.position.y : std::min(low, v.position.y);
-            high = geometry.size() == first ? v.position.y : std::max(high, v.position.y);
             geometry.verts.push_back(v.position);
             geometry.uvs.push_back(v.uv0);
-            geometry.cols.push_back(v.color);
+            geometry.cols.push_back(colour);
         }
     }
-    // The generator leaves the rows to its measured bounds, which it reports empty here; the
-    // inked height of the text takes the anchor's row in the box instead.
-    const float y0 = -get_pivotOffset().y * static_cast<float>(mHeight);
-    const float y1 = y0 + static_cast<float>(mHeight);
-    const float inked = high - low;
-    const float top = anchor / 3 == 0   ? y1
-                      : anchor / 3 == 1 ? std::round((y0 + y1 + inked) * 0.5f)
-                                        : y0 + inked;
-    for (std::size_t i = first; i < geometry.size(); ++i)
-        geometry.verts[i].y += top - high;
+    if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)
+        return;
+    // Effects draw under the text: copies of its quads go first, the text after them.
+    const std::size_t textEnd = geometry.size();
+    const float ex = mEffectDistance.x, ey = mEffectDistance.y;
+    std::vector<OndraEngine::Vector2> offsets = {{ex, -ey}};
+    if (mEffectStyle == Effect::Outline)
+        offsets = {{ex, -ey}, {-ex, ey}, {ex, ey}, {-ex, -ey}};
+    const OndraEngine::Color32 effect(mEffectColor);
+    for (const OndraEngine::Vector2& offset : offsets)
+        for (std::size_t i = first; i < textEnd; ++i) {
+            const OndraEngine::Vector3 p = geometry.verts[i];
+            geometry.verts.push_back({p.x + offset.x, p.y + offset.y, p.z});
+            const OndraEngine::Vector2 uv = geometry.uvs[i];
+            geometry.uvs.push_back(uv);
+            OndraEngine::Color32 c = effect;
+            c.a = static_cast<std::uint8_t>((effect.a * geometry.cols[i].a + 127) / 255);
+            geometry.cols.push_back(c);
+        }
+    // Move the text behind its copies.
+    std::rotate(geometry.verts.begin() + static_cast<std::ptrdiff_t>(first),
+                geometry.verts.begin() + static_cast<std::ptrdiff_t>(textEnd),
+                geometry.verts.end());
+    std::rotate(geometry.uvs.begin() + static_cast<std::ptrdiff_t>(first),
+                geometry.uvs.begin() + static_cast<std::ptrdiff_t>(textEnd), geometry.uvs.end());
+    std::rotate(geometry.cols.begin() + static_cast<std::ptrdiff_t>(first),
+                geometry.cols.begin() + static_cast<std::ptrdiff_t>(textEnd), geometry.cols.end());
 }
+
+namespace {
+
+// Counts texture rebuilds of the fonts labels draw with: a rebuild moves every glyph on the
+// font's texture, so panels with labels rebuild when it changed.
+std::uint64_t g_FontGeneration = 0;
+
+void BumpFontGeneration() {
+    ++g_FontGeneration;
+}
+
+// Adds the counter to the font's rebuild callback, once for each panel that watches it (the
+// panel holds the fonts weakly: a font that went away is forgotten).
+void WatchFont(std::vector<ferrox::WeakRef<OndraEngine::Font>>& watched, OndraEngine::Font* font) {
+    bool known = false;
+    std::erase_if(watched, [&](const ferrox::WeakRef<OndraEngine::Font>& weak) {
+        ferrox::Ref<OndraEngine::Font> held = weak.Lock();
+        known = known || held.Get() == font;
+        return !held;
+    });
+    if (known)
+        return;
+    watched.emplace_back(font);
+    auto counter = OndraEngine::Font::FontTextureRebuildCallback::Static(&BumpFontGeneration);
+    font->set_textureRebuildCallback(
+        ferrox::corlib::Combine(font->get_textureRebuildCallback(), counter).Get());
+}
+
+} // namespace
 
 ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
     if (index < 0 || index >= get_drawCallCount())
@@ -270,13 +434,18 @@ void UIPanel::Refresh() {
     const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
     m_Next.clear();
     bool hasLabels = false;
+    m_Next.push_back(0.0); // the font generation, set below when labels draw
     const OndraEngine::Vector4 region = get_finalClipRegion();
     for (double value : {double(mAlpha), double(mClipping), double(region.x), double(region.y),
                          double(region.z), double(region.w), double(mClipSoftness.x),
                          double(mClipSoftness.y), double(renderQueue), double(startingRenderQueue)})
         m_Next.push_back(value);
     for (const ferrox::Ref<UIWidget>& widget : widgets) {
-        hasLabels = hasLabels || dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
+            hasLabels = true;
+            if (OndraEngine::IsAlive(label->mTrueTypeFont))
+                WatchFont(m_WatchedFonts, label->mTrueTypeFont.Get());
+        }
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
         m_Next.push_back(double(widget->ChangeCount()));
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
@@ -289,15 +458,34 @@ void UIPanel::Refresh() {
     bool callsAlive = true;
     for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
         callsAlive = callsAlive && OndraEngine::IsAlive(call);
-    if (!hasLabels && callsAlive && m_Next == m_Built)
+    if (hasLabels)
+        m_Next[0] = double(g_FontGeneration);
+    if (callsAlive && m_Next == m_Built)
         return;
     std::swap(m_Built, m_Next);
+    // A label laying out new characters may rebuild its font's texture and move the glyphs of
+    // labels already built: then the panel builds once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint64_t generation = g_FontGeneration;
+        Build(widgets, toPanel);
+        if (!hasLabels || g_FontGeneration == generation)
+            break;
+    }
+    if (hasLabels)
+        m_Built[0] = double(g_FontGeneration);
+}
 
+void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
+                    const OndraEngine::Matrix4x4& toPanel) {
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
     UIGeometry geometry;
     UIGeometry local;
+    // The widgets of the current run with the first vertex of their quads.
+    std::vector<std::pair<UIWidget*, std::size_t>> members;
+    std::size_t member = 0;
     auto flush = [&](OndraEngine::Material* material) {
+        member = 0;
         for (const auto& [first, count] : SplitQuads(geometry.size(), UIDrawCall::kMaxVertices)) {
             ferrox::Ref<UIDrawCall> call;
             if (used < m_DrawCalls.size() && OndraEngine::IsAlive(m_DrawCalls[used]) &&
@@ -315,6 +503,8 @@ void UIPanel::Refresh() {
                 }
             }
             call->Set(geometry, first, count);
+            for (; member < members.size() && members[member].second < first + count; ++member)
+                members[member].first->SetDrawCall(call.Get());
             call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness);
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
@@ -322,10 +512,12 @@ void UIPanel::Refresh() {
             ++used;
         }
         geometry.Clear();
+        members.clear();
     };
 
     ferrox::Ref<OndraEngine::Material> current;
     for (const ferrox::Ref<UIWidget>& widget : widgets) {
+        widget->SetDrawCall(nullptr);
         ferrox::Ref<OndraEngine::Material> material = widget->get_material();
         if (!OndraEngine::IsAlive(material))
             continue;
@@ -334,6 +526,8 @@ void UIPanel::Refresh() {
         current = material;
         local.Clear();
         widget->OnFill(local);
+        if (local.size() >= 4)
+            members.emplace_back(widget.Get(), geometry.size());
         const OndraEngine::Matrix4x4 toSpace =
             toPanel * widget->get_transform()->get_localToWorldMatrix();
         for (std::size_t i = 0; i < local.size(); ++i) {
@@ -410,6 +604,25 @@ void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t 
     m_VertexCount = n;
 }
 
+namespace {
+
+// The clipped variant of one of the kit's own shaders from the built-in resource file, where
+// the data folder keeps them whether or not a script mapper lists them.
+ferrox::Ref<OndraEngine::Shader> BuiltinVariant(const std::string& base, bool soft) {
+    const char* file = base == "Unlit/Transparent Colored" ? "UI-TransparentColored"
+                       : base == "Unlit/Text"              ? "UI-Text"
+                                                           : nullptr;
+    if (file == nullptr)
+        return nullptr;
+    const std::string path = std::string(file) + (soft ? "-SoftClip" : "-HardClip") + ".shader";
+    auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Shader>());
+    return OndraEngine::As<OndraEngine::Shader>(
+        OndraEngine::Resources::GetBuiltinResource(type.Get(), ferrox::NewString(path).Get())
+            .Get());
+}
+
+} // namespace
+
 void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
                              OndraEngine::Vector2 softness) {
     if (!OndraEngine::IsAlive(m_BaseMaterial) || !OndraEngine::IsAlive(m_Material))
@@ -425,6 +638,9 @@ void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 r
                                  (softX > 0.0f || softY > 0.0f ? " (SoftClip)" : " (HardClip)");
         ferrox::Ref<OndraEngine::Shader> variant =
             OndraEngine::Shader::Find(ferrox::NewString(name).Get());
+        if (!OndraEngine::IsAlive(variant))
+            variant = BuiltinVariant(ferrox::ToUtf8(base->get_name().Get()),
+                                     softX > 0.0f || softY > 0.0f);
         if (OndraEngine::IsAlive(variant))
             shader = variant;
     }

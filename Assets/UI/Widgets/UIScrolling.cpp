@@ -1,7 +1,16 @@
 #include "UI/Widgets/UIScrolling.h"
 
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UITweens.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
+
+#include <algorithm>
+#include <vector>
 
 FERROX_DESCRIBE(UICameraMouseOrTouch){VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_RECORD_FIELD)}
 
@@ -42,10 +51,261 @@ std::int32_t UICamera::get_touchCount() {
     return mTouches ? mTouches->Count() : 0;
 }
 
-FERROX_DESCRIBE(UIScrollView){VORN_UISCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(UIScrollView) {
+    VORN_UISCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, get_panel);
+    FERROX_METHOD(builder, get_bounds);
+    FERROX_METHOD(builder, MoveRelative);
+    FERROX_METHOD(builder, Drag);
+    FERROX_METHOD(builder, Press);
+    FERROX_METHOD(builder, RestrictWithinBounds);
+}
 
-FERROX_DESCRIBE(UIGrid){VORN_UIGRID_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(UIGrid) {
+    VORN_UIGRID_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, Reposition);
+}
 
 FERROX_DESCRIBE(UITable) {
     VORN_UITABLE_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, Reposition);
+}
+
+namespace {
+
+// The children a layout places, in its sorted order.
+std::vector<ferrox::Ref<OndraEngine::Transform>>
+LaidOutChildren(OndraEngine::Transform* parent, bool hideInactive, UIGridSorting sorting) {
+    std::vector<ferrox::Ref<OndraEngine::Transform>> children;
+    const std::int32_t count = parent->get_childCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        ferrox::Ref<OndraEngine::Transform> child = parent->GetChild(i);
+        if (!OndraEngine::IsAlive(child))
+            continue;
+        if (hideInactive && !child->get_gameObject()->get_activeSelf())
+            continue;
+        children.push_back(std::move(child));
+    }
+    using Child = ferrox::Ref<OndraEngine::Transform>;
+    if (sorting == UIGridSorting::Alphabetic) {
+        std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+            return System::Strings::CompareOrdinal(a->get_name().Get(), b->get_name().Get()) < 0;
+        });
+    } else if (sorting == UIGridSorting::Horizontal) {
+        std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+            return a->get_localPosition().x < b->get_localPosition().x;
+        });
+    } else if (sorting == UIGridSorting::Vertical) {
+        std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+            return a->get_localPosition().y > b->get_localPosition().y;
+        });
+    }
+    return children;
+}
+
+// The box (min x, min y, max x, max y) of the enabled widgets under `child`, in its parent's
+// space relative to the child's position; empty (all 0) without widgets.
+OndraEngine::Vector4 ContentBounds(OndraEngine::Transform* child) {
+    OndraEngine::Transform* parent = child->get_parent().Get();
+    const OndraEngine::Matrix4x4 toParent =
+        parent != nullptr ? parent->get_worldToLocalMatrix() : OndraEngine::Matrix4x4::identity();
+    const OndraEngine::Vector3 origin = child->get_localPosition();
+    bool any = false;
+    OndraEngine::Vector4 box{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const ferrox::Ref<UIWidget>& widget :
+         child->get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        const OndraEngine::Matrix4x4 m =
+            toParent * widget->get_transform()->get_localToWorldMatrix();
+        auto corners = widget->get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const OndraEngine::Vector3 p = m.MultiplyPoint3x4(corners[i]);
+            const float x = p.x - origin.x, y = p.y - origin.y;
+            box = any ? OndraEngine::Vector4{std::min(box.x, x), std::min(box.y, y),
+                                             std::max(box.z, x), std::max(box.w, y)}
+                      : OndraEngine::Vector4{x, y, x, y};
+            any = true;
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+void UIGrid::Reposition() {
+    const auto children = LaidOutChildren(get_transform().Get(), hideInactive, sorting);
+    if (children.empty())
+        return;
+    const auto n = static_cast<std::int32_t>(children.size());
+    const std::int32_t perLine = maxPerLine > 0 ? std::min(maxPerLine, n) : n;
+    const std::int32_t lines = (n + perLine - 1) / perLine;
+    const bool horizontal = arrangement == UIGridArrangement::Horizontal;
+    const std::int32_t columns = horizontal ? perLine : lines;
+    const std::int32_t rows = horizontal ? lines : perLine;
+    // The block spans the cell centres: (0, 0) top left to the last column and row.
+    const OndraEngine::Vector2 po = NGUIMath::GetPivotOffset(pivot);
+    const float shiftX = -static_cast<float>(columns - 1) * cellWidth * po.x;
+    const float shiftY = static_cast<float>(rows - 1) * cellHeight * (1.0f - po.y);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t along = i % perLine, line = i / perLine;
+        const std::int32_t column = horizontal ? along : line;
+        const std::int32_t row = horizontal ? line : along;
+        OndraEngine::Transform* t = children[static_cast<std::size_t>(i)].Get();
+        const float z = t->get_localPosition().z;
+        t->set_localPosition({static_cast<float>(column) * cellWidth + shiftX,
+                              -static_cast<float>(row) * cellHeight + shiftY, z});
+    }
+}
+
+void UITable::Reposition() {
+    const auto children = LaidOutChildren(get_transform().Get(), hideInactive, sorting);
+    if (children.empty())
+        return;
+    const auto n = static_cast<std::int32_t>(children.size());
+    const std::int32_t perRow = columns > 0 ? std::min(columns, n) : n;
+    const std::int32_t rowCount = (n + perRow - 1) / perRow;
+    std::vector<OndraEngine::Vector4> bounds;
+    std::vector<float> widths(static_cast<std::size_t>(perRow), 0.0f);
+    std::vector<float> heights(static_cast<std::size_t>(rowCount), 0.0f);
+    for (std::int32_t i = 0; i < n; ++i) {
+        bounds.push_back(ContentBounds(children[static_cast<std::size_t>(i)].Get()));
+        const OndraEngine::Vector4& b = bounds.back();
+        float& w = widths[static_cast<std::size_t>(i % perRow)];
+        float& h = heights[static_cast<std::size_t>(i / perRow)];
+        w = std::max(w, b.z - b.x);
+        h = std::max(h, b.w - b.y);
+    }
+    const bool up = direction == UITableDirection::Up;
+    float y = 0.0f;
+    for (std::int32_t row = 0; row < rowCount; ++row) {
+        float x = 0.0f;
+        const float h = heights[static_cast<std::size_t>(row)];
+        for (std::int32_t column = 0; column < perRow; ++column) {
+            const std::int32_t i = row * perRow + column;
+            if (i >= n)
+                break;
+            const OndraEngine::Vector4& b = bounds[static_cast<std::size_t>(i)];
+            OndraEngine::Transform* t = children[static_cast<std::size_t>(i)].Get();
+            const float z = t->get_localPosition().z;
+            // The content's left edge after the padding; its top (bottom going up) likewise.
+            const float px = x + padding.x - b.x;
+            const float py = up ? y + padding.y - b.y : y - padding.y - b.w;
+            t->set_localPosition({px, py, z});
+            x += widths[static_cast<std::size_t>(column)] + padding.x * 2.0f;
+        }
+        y += up ? h + padding.y * 2.0f : -(h + padding.y * 2.0f);
+    }
+}
+
+ferrox::Ref<UIPanel> UIScrollView::get_panel() {
+    return get_gameObject()->GetComponent<UIPanel>();
+}
+
+OndraEngine::Vector4 UIScrollView::get_bounds() {
+    const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
+    bool any = false;
+    OndraEngine::Vector4 box{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const ferrox::Ref<UIWidget>& widget : GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        const OndraEngine::Matrix4x4 m =
+            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        auto corners = widget->get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const OndraEngine::Vector3 p = m.MultiplyPoint3x4(corners[i]);
+            box = any ? OndraEngine::Vector4{std::min(box.x, p.x), std::min(box.y, p.y),
+                                             std::max(box.z, p.x), std::max(box.w, p.y)}
+                      : OndraEngine::Vector4{p.x, p.y, p.x, p.y};
+            any = true;
+        }
+    }
+    return box;
+}
+
+void UIScrollView::MoveRelative(OndraEngine::Vector3 relative) {
+    ferrox::Ref<OndraEngine::Transform> t = get_transform();
+    const OndraEngine::Vector3 p = t->get_localPosition();
+    t->set_localPosition({p.x + relative.x, p.y + relative.y, p.z + relative.z});
+    if (ferrox::Ref<UIPanel> panel = get_panel()) {
+        const OndraEngine::Vector2 offset = panel->get_clipOffset();
+        panel->set_clipOffset({offset.x - relative.x, offset.y - relative.y});
+    }
+}
+
+OndraEngine::Vector2 UIScrollView::Overshoot() {
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return {0.0f, 0.0f};
+    const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+    const OndraEngine::Vector4 b = get_bounds();
+    const OndraEngine::Vector2 pivot = NGUIMath::GetPivotOffset(contentPivot);
+    // One axis: region [r0, r1] against content [c0, c1]; `low` is the pivot's side.
+    auto axis = [](float r0, float r1, float c0, float c1, float side) {
+        if (c1 - c0 >= r1 - r0) {
+            if (r0 < c0)
+                return c0 - r0;
+            if (r1 > c1)
+                return c1 - r1;
+            return 0.0f;
+        }
+        if (side < 0.25f)
+            return c0 - r0;
+        if (side > 0.75f)
+            return c1 - r1;
+        return (c0 + c1 - r0 - r1) * 0.5f;
+    };
+    return {axis(region.x - region.z * 0.5f, region.x + region.z * 0.5f, b.x, b.z, pivot.x),
+            axis(region.y - region.w * 0.5f, region.y + region.w * 0.5f, b.y, b.w, pivot.y)};
+}
+
+void UIScrollView::Drag(OndraEngine::Vector2 delta) {
+    OndraEngine::Vector2 move = delta;
+    if (movement == Movement::Horizontal)
+        move.y = 0.0f;
+    else if (movement == Movement::Vertical)
+        move.x = 0.0f;
+    else if (movement == Movement::Custom)
+        move = {delta.x * customMovement.x, delta.y * customMovement.y};
+    if (disableDragIfFits) {
+        ferrox::Ref<UIPanel> panel = get_panel();
+        const OndraEngine::Vector4 b = get_bounds();
+        if (panel) {
+            const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+            if (b.z - b.x <= region.z)
+                move.x = 0.0f;
+            if (b.w - b.y <= region.w)
+                move.y = 0.0f;
+        }
+    }
+    if (move.x == 0.0f && move.y == 0.0f)
+        return;
+    MoveRelative({move.x, move.y, 0.0f});
+    if (restrictWithinPanel && dragEffect == UIScrollViewDragEffect::None)
+        RestrictWithinBounds(true);
+}
+
+void UIScrollView::Press(bool pressed) {
+    if (!pressed && restrictWithinPanel)
+        RestrictWithinBounds(dragEffect != UIScrollViewDragEffect::MomentumAndSpring);
+}
+
+bool UIScrollView::RestrictWithinBounds(bool instant) {
+    OndraEngine::Vector2 s = Overshoot();
+    if (movement == Movement::Horizontal)
+        s.y = 0.0f;
+    else if (movement == Movement::Vertical)
+        s.x = 0.0f;
+    if (s.x == 0.0f && s.y == 0.0f)
+        return false;
+    // The region moves by s in panel space when the content moves by -s.
+    if (instant) {
+        MoveRelative({-s.x, -s.y, 0.0f});
+    } else {
+        const OndraEngine::Vector3 p = get_transform()->get_localPosition();
+        SpringPanel::Begin(get_gameObject().Get(), {p.x - s.x, p.y - s.y, p.z}, 13.0f);
+    }
+    return true;
 }

@@ -110,6 +110,27 @@ public:
           scrollWheelFactor(0.25f), momentumAmount(35.0f),
           showScrollBars(UIScrollViewShowCondition::OnlyIfNeeded), customMovement{1.0f, 0.0f},
           contentPivot(UIWidgetPivot::TopLeft) {}
+
+    // The panel on the scroll view's object (null without one).
+    ferrox::Ref<UIPanel> get_panel();
+    // The box (min x, min y, max x, max y) of the enabled widgets under the panel, in its space.
+    OndraEngine::Vector4 get_bounds();
+    // Moves the content by `relative` (the panel's object moves, its clip region moves back, so
+    // the region stays where it was on the screen).
+    void MoveRelative(OndraEngine::Vector3 relative);
+    // A touch's movement: kept to the allowed direction (Custom scales it by customMovement),
+    // nothing when disableDragIfFits and the content fits.
+    void Drag(OndraEngine::Vector2 delta);
+    // Released, a restricted view springs back within its bounds.
+    void Press(bool pressed);
+    // Moves the content so that it covers the clip region (content larger than the region) or
+    // lies at the region's contentPivot side (smaller); at once or by a SpringPanel. False when
+    // nothing had to move.
+    bool RestrictWithinBounds(bool instant);
+
+private:
+    // How far the clip region must move (panel space) to sit within the content.
+    OndraEngine::Vector2 Overshoot();
 };
 
 enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };
@@ -142,6 +163,15 @@ public:
     UIGrid()
         : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f), hideInactive(true) {
     }
+
+    void Start() { Reposition(); }
+    // Places the children (the active ones with hideInactive) in sorted order: along a row
+    // (Horizontal; down a column for Vertical), cell centres cellWidth and cellHeight apart,
+    // starting a new line after maxPerLine (never, when it is 0 or less); then moves the block
+    // so that its pivot is at the grid's origin. Children keep their depth (z). Alphabetic
+    // sorts by name (ordinal), Horizontal by x, Vertical by y from the top; None and Custom
+    // keep the order of the children. Placement is immediate (no smooth animation).
+    void Reposition();
 };
 
 enum class UITableDirection : std::int32_t { Down = 0, Up = 1 };
@@ -161,4 +191,11 @@ class UITable : public OndraEngine::FerroxBehaviour {
 public:
     VORN_UITABLE_FIELDS(FERROX_DECLARE_FIELD)
     UITable() : hideInactive(true), padding{0.0f, 0.0f} {}
+
+    void Start() { Reposition(); }
+    // Places the children (sorted as a grid sorts them) in rows of `columns` (all in one row
+    // when 0 or less), each sized by the bounds of the widgets under it: a column is as wide as
+    // its widest child, a row as high as its highest, each cell framed by the padding. Rows go
+    // down from the table's origin (Up: up from it), children keep their depth (z).
+    void Reposition();
 };

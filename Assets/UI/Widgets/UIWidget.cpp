@@ -281,6 +281,8 @@ FERROX_DESCRIBE(UILabel) {
     FERROX_METHOD(builder, set_effectStyle);
     FERROX_METHOD(builder, get_effectColor);
     FERROX_METHOD(builder, set_effectColor);
+    FERROX_METHOD(builder, get_effectDistance);
+    FERROX_METHOD(builder, set_effectDistance);
     FERROX_METHOD(builder, get_overflowMethod);
     FERROX_METHOD(builder, set_overflowMethod);
     FERROX_METHOD(builder, get_maxLineCount);
@@ -327,6 +329,11 @@ void UILabel::set_effectStyle(Effect value) {
 
 void UILabel::set_effectColor(OndraEngine::Color value) {
     mEffectColor = value;
+    MarkAsChanged();
+}
+
+void UILabel::set_effectDistance(OndraEngine::Vector2 value) {
+    mEffectDistance = value;
     MarkAsChanged();
 }
 

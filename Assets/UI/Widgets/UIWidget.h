@@ -10,6 +10,8 @@
 #include "engine-api/Text/Font.h"
 #include "engine-api/Textures/Texture.h"
 #include "engine-api/Values/Color.h"
+#include "engine-api/Values/Color32.h"
+#include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Rect.h"
 #include "engine-api/Values/Vector2.h"
 #include "engine-api/Values/Vector3.h"
@@ -79,6 +81,8 @@ public:
     ferrox::Ref<UIPanel> get_panel() { return m_Panel.Lock(); }
     void set_panel(ferrox::Ref<UIPanel> panel) { m_Panel = panel; }
     ferrox::Ref<UIDrawCall> get_drawCall() { return m_DrawCall.Lock(); }
+    // Set by the panel: the call holding the widget's first quad (null without quads).
+    void SetDrawCall(UIDrawCall* call) { m_DrawCall = ferrox::Ref<UIDrawCall>(call); }
     // The material the widget draws with (none for the base).
     virtual ferrox::Ref<OndraEngine::Material> get_material() { return nullptr; }
     virtual void set_material(ferrox::Ref<OndraEngine::Material> value);
@@ -143,11 +147,20 @@ public:
 
 protected:
     // The widget's rectangle with that part of the picture (u0, v0, u1, v1), flipped and cut to
-    // the fill amount when the sprite is filled horizontally or vertically. A sliced sprite is
-    // nine quads: corners of `border` units (left, bottom, right, top; scaled down to fit a
-    // smaller widget) show the picture outside `inner`, the edges and the centre stretch.
+    // the fill amount when the sprite is filled. A sliced sprite is nine quads: corners of
+    // `border` units (left, bottom, right, top; scaled down to fit a smaller widget) show the
+    // picture outside `inner`, the edges and the centre stretch. A tiled sprite repeats the
+    // picture at `pictureSize` units from the bottom left corner, cutting the last row and
+    // column. Radial fills sweep clockwise from straight up around the bottom left corner
+    // (90), the middle of the bottom edge (180, starting from the left) or the centre (360);
+    // inverted ones sweep back from the far end.
     void FillPicture(UIGeometry& geometry, OndraEngine::Vector4 uv, OndraEngine::Vector4 inner,
-                     OndraEngine::Vector4 border);
+                     OndraEngine::Vector4 border, OndraEngine::Vector2 pictureSize);
+
+private:
+    // The share of the box (x0, y0, x1, y1) a radial fill covers, as fans of quads.
+    void FillRadial(UIGeometry& geometry, OndraEngine::Vector4 box, OndraEngine::Vector4 uv,
+                    float amount, OndraEngine::Color32 colour);
 };
 
 #define VORN_UISPRITEDATA_FIELDS(F)                                                                \
@@ -302,12 +315,17 @@ public:
     void set_effectStyle(Effect value);
     OndraEngine::Color get_effectColor() { return mEffectColor; }
     void set_effectColor(OndraEngine::Color value);
+    OndraEngine::Vector2 get_effectDistance() { return mEffectDistance; }
+    void set_effectDistance(OndraEngine::Vector2 value);
     Overflow get_overflowMethod() { return mOverflow; }
     void set_overflowMethod(Overflow value);
     std::int32_t get_maxLineCount() { return mMaxLineCount; }
     void set_maxLineCount(std::int32_t value);
     ferrox::Ref<OndraEngine::Material> get_material() override;
-    // The text laid out by the font's generator in the widget's box (markup shown stripped).
+    // The text laid out by the font's generator in the widget's box. With markup support the
+    // tags are not drawn and colour what they enclose (the label's alpha still applies); a
+    // shadow is one copy of the quads behind the text, moved by the effect distance (right and
+    // down), an outline four copies moved diagonally, in the effect colour.
     void OnFill(UIGeometry& geometry) override;
 };
 
@@ -367,8 +385,8 @@ public:
     // Builds the draw calls of the enabled widgets whose nearest panel this is: widgets in
     // depth order, neighbours of one material in one draw call, a new call past 65,535 vertices;
     // the calls' render queues follow that order. Nothing is rebuilt while no widget changed
-    // (MarkAsChanged), moved, came or went, and the panel's settings stayed; panels with labels
-    // rebuild each time (a font's texture may have been laid out anew).
+    // (MarkAsChanged), moved, came or went, the panel's settings stayed and no font its labels
+    // draw with rebuilt its texture.
     void Refresh();
     void LateUpdate() { Refresh(); }
     std::int32_t get_drawCallCount() { return static_cast<std::int32_t>(m_DrawCalls.size()); }
@@ -376,7 +394,13 @@ public:
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
 
 private:
+    // Builds and uploads the draw calls of these widgets (in drawing order).
+    void Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
+               const OndraEngine::Matrix4x4& toPanel);
+
     std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
+    // The fonts of its labels whose texture rebuilds the panel counts.
+    std::vector<ferrox::WeakRef<OndraEngine::Font>> m_WatchedFonts;
     // What the last build drew from (widgets, their changes, placement, materials and the
     // panel's settings): an equal one next time means nothing to rebuild or upload.
     std::vector<double> m_Built;

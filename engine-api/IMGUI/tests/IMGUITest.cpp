@@ -77,7 +77,7 @@ void IMGUITest::SetUpTestSuite() {
     // font: the stand-in default skin carries the grid font.
     ferrox::Ref<OndraEngine::GUISkin> skin = OndraEngine::GUIUtility::GetDefaultSkin();
     ASSERT_NE(skin, nullptr);
-    skin->m_Font = OndraEngine::As<OndraEngine::Object>(GetScriptingWrapperForObject(s_Font));
+    skin->m_Font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(s_Font));
     ASSERT_NE(skin->m_Font, nullptr);
 }
 

@@ -412,6 +412,7 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
     SetupBuiltinResourceFiles(folder.Path());
     ASSERT_TRUE(InitializeEngineGraphics());
 
+    GetBuiltinResourceManager().RegisterBuiltinResources();
     const std::vector<BuiltinShaderText>& texts = BuiltinWidgetShaderTexts();
     const struct {
         int local;
@@ -432,6 +433,10 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
         EXPECT_EQ(shader->GetScriptClassName(), cases[i].shaderName);
         EXPECT_EQ(shader->GetScript(), texts[i].text) << cases[i].shaderName;
         EXPECT_TRUE(shader->IsSupported()) << cases[i].shaderName;
+        // The built-in table names them by file, so that the kit finds them without a mapper.
+        EXPECT_EQ(GetBuiltinResourceManager().GetResource(Shader::kClassID, texts[i].fileName),
+                  shader)
+            << texts[i].fileName;
     }
     ShutdownEngine();
     SetGfxDevice(nullptr);

@@ -43,11 +43,14 @@
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -311,6 +314,8 @@ TEST_F(WidgetDrawingMesaTest, DepthOrdersDrawCallsAndAlphaBlends) {
     EXPECT_EQ(panel->GetDrawCall(0)->get_baseMaterial().Get(), second.Get());
     EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), 3000);
     EXPECT_EQ(panel->GetDrawCall(1)->get_renderQueue(), 3001);
+    EXPECT_EQ(bottom->get_drawCall().Get(), panel->GetDrawCall(0).Get());
+    EXPECT_EQ(top->get_drawCall().Get(), panel->GetDrawCall(1).Get());
     ExpectPicture(picture, Box(kBlue, kRed, 4, 4, 12, 12));
 
     // Half-transparent red over blue.
@@ -337,6 +342,68 @@ TEST_F(WidgetDrawingMesaTest, AHorizontallyFilledSpriteShowsItsShare) {
     widget->set_fillAmount(0.0f);
     ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, 0, 0));
     EXPECT_EQ(panel->get_drawCallCount(), 0);
+    EXPECT_EQ(widget->get_drawCall().Get(), nullptr); // nothing to draw, no call
+}
+
+TEST_F(WidgetDrawingMesaTest, RadialFillsSweepClockwiseFromUp) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto widget = AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Filled);
+    using Dir = UIBasicSprite::FillDirection;
+    // Which pixels (by their centre, from the bottom left) are filled; 2 on the sweep's edge.
+    const int h = kSize / 2;
+    const struct {
+        Dir direction;
+        float amount;
+        bool invert;
+        int (*filled)(int x, int y, int half);
+    } cases[] = {
+        {Dir::Radial360, 0.25f, false,
+         [](int x, int y, int half) { return int(x >= half && y >= half); }},
+        {Dir::Radial360, 0.25f, true,
+         [](int x, int y, int half) { return int(x < half && y >= half); }},
+        {Dir::Radial360, 0.75f, false,
+         [](int x, int y, int half) { return int(x >= half || y < half); }},
+        {Dir::Radial360, 0.5f, true, [](int x, int, int half) { return int(x < half); }},
+        {Dir::Radial180, 0.5f, false, [](int x, int, int half) { return int(x < half); }},
+        {Dir::Radial180, 0.5f, true, [](int x, int, int half) { return int(x >= half); }},
+        {Dir::Radial90, 0.5f, false, [](int x, int y, int) { return x == y ? 2 : int(y > x); }},
+        {Dir::Radial90, 0.5f, true, [](int x, int y, int) { return x == y ? 2 : int(y < x); }},
+        {Dir::Radial90, 1.0f, false, [](int, int, int) { return 1; }},
+    };
+    for (const auto& c : cases) {
+        widget->set_fillDirection(c.direction);
+        widget->set_fillAmount(c.amount);
+        widget->set_invert(c.invert);
+        const Picture picture = Draw();
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int want = c.filled(x, y, h);
+                if (want == 2)
+                    continue;
+                const int got = picture[size_t(y * kSize + x)][0];
+                if (std::abs(got - (want != 0 ? 255 : 0)) > 1 && wrong++ < 4)
+                    ADD_FAILURE() << int(c.direction) << " " << c.amount << " " << c.invert
+                                  << ": pixel (" << x << ", " << y << ") " << got;
+            }
+    }
+}
+
+TEST_F(WidgetDrawingMesaTest, TiledTexturesRepeatAndCutTheLastTile) {
+    auto pair = Texture(2, 1, {Color(1, 0, 0, 1), Color(0, 0, 1, 1)});
+    auto material = PlainMaterial(pair.Get());
+    // 15 units wide from the left edge: seven whole tiles and half of one.
+    auto widget = AddTexture(material.Get(), 15, kSize, -0.5f, 0, 0);
+    widget->set_type(UIBasicSprite::Type::Tiled);
+    const Picture picture = Draw();
+    Picture want;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            want.push_back(x == kSize - 1 ? kBlack : x % 2 == 0 ? kRed : kBlue);
+    ExpectPicture(picture, want);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8 * kSize * 4);
 }
 
 TEST_F(WidgetDrawingMesaTest, AHardClipShowsOnlyTheRegion) {
@@ -469,14 +536,33 @@ TEST_F(WidgetDrawingMesaTest, BatchedSpritesDrawAsSeparateCallsDo) {
     EXPECT_NE(batched, Box(kBlack, kBlack, 0, 0, 0, 0));
 }
 
-// A dynamic DejaVu Sans font drawing with the text shader.
+// A dynamic DejaVu Sans font drawing with the text shader, with the line spacing and ascent
+// the data-folder writer measures for a font (without them every line is 0 high and glyphs
+// hang above it).
 Font* NewDejaVuFont(int size) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    float lineSpacing = 0.0f, ascent = 0.0f;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path, 0, &face) == 0 && face->units_per_EM > 0) {
+            const float scale = float(size) / float(face->units_per_EM);
+            lineSpacing = float(face->height) * scale;
+            ascent = float(face->ascender) * scale;
+        }
+        if (face != nullptr)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    EXPECT_GT(lineSpacing, 0.0f);
     auto* font = static_cast<Font*>(
         CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
     font->Reset();
     font->SetConvertCase(Font::kDynamicFont);
     font->SetFontSize(size);
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->SetLineSpacingValue(lineSpacing);
+    font->SetAscent(ascent);
+    std::ifstream in(path, std::ios::binary);
     font->GetFontData().assign(std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>());
     font->GetFontNames() = {"DejaVu Sans"};
@@ -507,7 +593,8 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     label->set_height(14);
     label->set_overflowMethod(UILabel::Overflow::ClampContent);
     label->set_color(Color(0, 1, 0, 1));
-    label->set_text(S("[ff0000]H[-]"));
+    // [c] keeps the label's colour under a colour tag.
+    label->set_text(S("[c][ff0000]H[-][/c]"));
     const Picture picture = Draw();
     ASSERT_EQ(panel->get_drawCallCount(), 1);
     EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4); // the markup is not drawn
@@ -555,16 +642,201 @@ TEST_F(WidgetDrawingMesaTest, ALabelInksItsBoxInItsColourOnly) {
     EXPECT_GT(clippedInk, 0);
     EXPECT_LT(clippedInk, inked);
     panel->set_clipping(UIPanel::Clipping::None);
-    // Top-left: the ink starts at the box's top row.
+    // Top-left (box rows -6..7): the line's top is the box's top, so the ink starts below it
+    // by the gap between the font's ascent and the capital's height (about two pixels).
     label->set_pivot(UIWidget::Pivot::TopLeft);
     const Picture topLeft = Draw();
-    bool topRow = false;
-    for (int x = 0; x < kSize; ++x)
-        topRow = topRow || topLeft[size_t(7 * kSize + x)][1] > 128;
-    EXPECT_TRUE(topRow);
+    int inkTop = -1;
+    for (int y = 0; y < kSize && inkTop < 0; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (topLeft[size_t((kSize - 1 - y) * kSize + x)][1] > 128) {
+                inkTop = kSize - 1 - y;
+                break;
+            }
+    EXPECT_GE(inkTop, 4);
+    EXPECT_LE(inkTop, 6);
     for (int y = 8; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             EXPECT_EQ(topLeft[size_t(y * kSize + x)][1], 0) << x << ", " << y;
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, MarkupColoursAndEffectsDrawUnderTheText) {
+    Font* native = NewDejaVuFont(8);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(8);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    label->set_color(Color(0, 1, 0, 1));
+    // The first H in the tag's red, the second in the label's green.
+    label->set_text(S("[ff0000]H[-]H"));
+    Picture picture = Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    int redRight = -1, greenLeft = kSize, red = 0, green = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = picture[size_t(y * kSize + x)];
+            if (p[0] > 128) {
+                ++red;
+                redRight = std::max(redRight, x);
+            }
+            if (p[1] > 128) {
+                ++green;
+                greenLeft = std::min(greenLeft, x);
+            }
+            EXPECT_EQ(p[2], 0) << x << ", " << y;
+        }
+    EXPECT_GT(red, 4);
+    EXPECT_GT(green, 4);
+    EXPECT_LT(redRight, greenLeft);
+
+    // Text without markup support shows the tags in the label's colour.
+    label->set_supportEncoding(false);
+    picture = Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount() % 4, 0);
+    EXPECT_GT(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    for (const Pixel& p : picture)
+        EXPECT_EQ(p[0], 0);
+    label->set_supportEncoding(true);
+
+    // Effects in blue: a shadow is one copy, an outline four; the text stays on top.
+    label->set_text(S("H"));
+    label->set_effectColor(Color(0, 0, 1, 1));
+    label->set_effectDistance({1.0f, 1.0f});
+    const auto count = [](const Picture& pic, int channel) {
+        int n = 0;
+        for (const Pixel& p : pic)
+            n += p[size_t(channel)] > 128 ? 1 : 0;
+        return n;
+    };
+    const Picture plain = Draw();
+    const int plainGreen = count(plain, 1);
+    EXPECT_EQ(count(plain, 2), 0);
+    const struct {
+        UILabel::Effect effect;
+        int vertices;
+    } cases[] = {{UILabel::Effect::Shadow, 8}, {UILabel::Effect::Outline, 20}};
+    int lastBlue = 0;
+    for (const auto& c : cases) {
+        label->set_effectStyle(c.effect);
+        picture = Draw();
+        EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), c.vertices);
+        const int blue = count(picture, 2);
+        EXPECT_GT(blue, lastBlue) << int(c.effect);
+        lastBlue = blue;
+        // Wherever the text inks, it is green over the effect.
+        for (int i = 0; i < kSize * kSize; ++i)
+            if (plain[size_t(i)][1] > 200) {
+                EXPECT_GT(picture[size_t(i)][1], 128) << i;
+            }
+        EXPECT_GE(count(picture, 1), plainGreen - 2);
+    }
+    // The shadow falls right and down: it inks a column right of and a row below the text.
+    label->set_effectStyle(UILabel::Effect::Shadow);
+    picture = Draw();
+    int textRight = -1, shadowRight = -1, textBottom = kSize, shadowBottom = kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (plain[size_t(y * kSize + x)][1] > 128) {
+                textRight = std::max(textRight, x);
+                textBottom = std::min(textBottom, y);
+            }
+            if (picture[size_t(y * kSize + x)][2] > 128) {
+                shadowRight = std::max(shadowRight, x);
+                shadowBottom = std::min(shadowBottom, y);
+            }
+        }
+    EXPECT_EQ(shadowRight, textRight + 1);
+    EXPECT_EQ(shadowBottom, textBottom - 1);
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, APanelWithALabelRebuildsWhenItsFontTextureWasRebuilt) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_color(Color(0, 1, 0, 1));
+    label->set_text(S("H"));
+    const Picture first = Draw();
+    ASSERT_NE(first, Box(kBlack, kBlack, 0, 0, 0, 0));
+    // A text changed behind the label's back is not laid out again: nothing changed that the
+    // panel knows of.
+    label->mText = S("");
+    ExpectPicture(Draw(), first);
+    // The font's texture was rebuilt (its glyphs moved): the panel builds again.
+    font->InvokeTextureRebuilt_Internal();
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+    EXPECT_EQ(panel->get_drawCallCount(), 0);
+    DestroySingleObject(native);
+}
+
+// The grey picture of one channel as a plain PGM file (rows from the top).
+std::string ChannelPgm(const Picture& picture, int channel, int kSize) {
+    std::ostringstream out;
+    out << "P2\n" << kSize << " " << kSize << "\n255\n";
+    for (int y = kSize - 1; y >= 0; --y) {
+        for (int x = 0; x < kSize; ++x)
+            out << (x != 0 ? " " : "") << picture[size_t(y * kSize + x)][size_t(channel)];
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::vector<int> ReadPgm(const std::string& path, int kSize) {
+    std::ifstream in(path);
+    std::string magic;
+    int w = 0, h = 0, most = 0;
+    in >> magic >> w >> h >> most;
+    std::vector<int> values;
+    for (int v = 0; values.size() < size_t(w * h) && in >> v;)
+        values.push_back(v);
+    return magic == "P2" && w == kSize && h == kSize ? values : std::vector<int>{};
+}
+
+TEST_F(WidgetDrawingMesaTest, ALabelMatchesItsGoldenPicture) {
+    // Made once with VORN_WRITE_GOLDENS=1 and checked by eye; rasterisers may differ by a
+    // little at glyph edges.
+    const std::string golden = std::string(VORN_UI_WIDGET_GOLDEN_DIR) + "/label-Hg.pgm";
+    Font* native = NewDejaVuFont(9);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(9);
+    label->set_width(kSize);
+    label->set_height(kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_text(S("Hg"));
+    const Picture picture = Draw();
+    if (std::getenv("VORN_WRITE_GOLDENS") != nullptr) {
+        std::ofstream(golden) << ChannelPgm(picture, 1, kSize);
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    const std::vector<int> want = ReadPgm(golden, kSize);
+    ASSERT_EQ(want.size(), size_t(kSize * kSize)) << golden;
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int got = picture[size_t(y * kSize + x)][1];
+            const int expected = want[size_t((kSize - 1 - y) * kSize + x)];
+            if (std::abs(got - expected) > 24 && wrong++ < 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " for " << expected;
+        }
     DestroySingleObject(native);
 }
 

@@ -4,7 +4,9 @@
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -223,6 +225,160 @@ TEST_F(WidgetKitTest, ToolsMakeChildrenInTheParentsLayerAndFindUpwards) {
     const auto moved = NGUIMath::SpringDampen(&velocity, 9.0f, 0.02f);
     EXPECT_GT(moved.x, 0.0f);
     EXPECT_LT(velocity.x, 100.0f);
+}
+
+// Children named `names` under `parent`, each at depth z = its index.
+std::vector<ferrox::Ref<OndraEngine::Transform>> AddNamedChildren(OndraEngine::GameObject* parent,
+                                                                  std::vector<const char*> names) {
+    std::vector<ferrox::Ref<OndraEngine::Transform>> made;
+    for (const char* name : names) {
+        auto child = NGUITools::AddChild(parent);
+        child->set_name(S(name).Get());
+        child->get_transform()->set_localPosition({0, 0, static_cast<float>(made.size())});
+        made.push_back(child->get_transform());
+    }
+    return made;
+}
+
+TEST_F(WidgetKitTest, GridsPlaceChildrenInCellsAroundTheirPivot) {
+    auto grid = go->AddComponent<UIGrid>();
+    grid->cellWidth = 10.0f;
+    grid->cellHeight = 20.0f;
+    grid->maxPerLine = 2;
+    const auto kids = AddNamedChildren(go.Get(), {"c", "a", "b", "hidden", "d"});
+    kids[3]->get_gameObject()->SetActive(false);
+    struct Case {
+        UIGridArrangement arrangement;
+        UIGridSorting sorting;
+        UIWidgetPivot pivot;
+        // Positions of c, a, b, d (x, y).
+        float at[4][2];
+    };
+    using A = UIGridArrangement;
+    using S_ = UIGridSorting;
+    const Case cases[] = {
+        {A::Horizontal, S_::None, UIWidgetPivot::TopLeft, {{0, 0}, {10, 0}, {0, -20}, {10, -20}}},
+        {A::Horizontal,
+         S_::Alphabetic,
+         UIWidgetPivot::TopLeft,
+         {{0, -20}, {0, 0}, {10, 0}, {10, -20}}},
+        {A::Vertical, S_::None, UIWidgetPivot::TopLeft, {{0, 0}, {0, -20}, {10, 0}, {10, -20}}},
+        // The block (two cells each way) around its centre, and its bottom right.
+        {A::Horizontal, S_::None, UIWidgetPivot::Center, {{-5, 10}, {5, 10}, {-5, -10}, {5, -10}}},
+        {A::Horizontal,
+         S_::None,
+         UIWidgetPivot::BottomRight,
+         {{-10, 20}, {0, 20}, {-10, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        grid->arrangement = c.arrangement;
+        grid->sorting = c.sorting;
+        grid->pivot = c.pivot;
+        grid->Reposition();
+        const ferrox::Ref<OndraEngine::Transform> shown[] = {kids[0], kids[1], kids[2], kids[4]};
+        for (int i = 0; i < 4; ++i) {
+            const auto p = shown[i]->get_localPosition();
+            EXPECT_FLOAT_EQ(p.x, c.at[i][0])
+                << int(c.arrangement) << int(c.sorting) << int(c.pivot) << " " << i;
+            EXPECT_FLOAT_EQ(p.y, c.at[i][1])
+                << int(c.arrangement) << int(c.sorting) << int(c.pivot) << " " << i;
+        }
+    }
+    // Children keep their depth; the hidden one is not placed; no line limit means one line.
+    EXPECT_FLOAT_EQ(kids[4]->get_localPosition().z, 4.0f);
+    grid->hideInactive = false;
+    grid->maxPerLine = 0;
+    grid->pivot = UIWidgetPivot::TopLeft;
+    grid->sorting = S_::None;
+    grid->arrangement = A::Horizontal;
+    grid->Reposition();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(kids[size_t(i)]->get_localPosition().x, 10.0f * float(i));
+        EXPECT_FLOAT_EQ(kids[size_t(i)]->get_localPosition().y, 0.0f);
+    }
+}
+
+TEST_F(WidgetKitTest, TablesSizeColumnsAndRowsByTheirContent) {
+    auto table = go->AddComponent<UITable>();
+    table->columns = 2;
+    table->padding = {1.0f, 2.0f};
+    // Sizes (w x h) of one centred widget under each child.
+    const int sizes[4][2] = {{10, 4}, {6, 8}, {20, 2}, {4, 4}};
+    const auto kids = AddNamedChildren(go.Get(), {"a", "b", "c", "d"});
+    for (int i = 0; i < 4; ++i) {
+        auto w = kids[size_t(i)]->get_gameObject()->AddComponent<UISprite>();
+        w->set_width(sizes[i][0]);
+        w->set_height(sizes[i][1]);
+    }
+    table->Reposition();
+    // Column widths 20 and 6, row heights 8 and 4; each cell framed by (1, 2). A child's
+    // position puts its content's left edge at the cell's left plus 1 and its top 2 below.
+    const float want[4][2] = {{1 + 5, -2 - 2},
+                              {1 + 20 + 2 + 3, -2 - 4},
+                              {1 + 10, -(8 + 4) - 2 - 1},
+                              {1 + 20 + 2 + 2, -(8 + 4) - 2 - 2}};
+    for (int i = 0; i < 4; ++i) {
+        const auto p = kids[size_t(i)]->get_localPosition();
+        EXPECT_FLOAT_EQ(p.x, want[i][0]) << i;
+        EXPECT_FLOAT_EQ(p.y, want[i][1]) << i;
+        EXPECT_FLOAT_EQ(p.z, float(i)) << i;
+    }
+    // Going up, the first row's bottom sits 2 above the origin.
+    table->direction = UITableDirection::Up;
+    table->Reposition();
+    EXPECT_FLOAT_EQ(kids[0]->get_localPosition().y, 2 + 2);
+    EXPECT_FLOAT_EQ(kids[2]->get_localPosition().y, 8 + 4 + 2 + 1);
+}
+
+TEST_F(WidgetKitTest, AScrollViewMovesItsContentUnderAFixedRegionAndKeepsItCovered) {
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100}); // y -50..50
+    auto view = go->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    view->dragEffect = UIScrollViewDragEffect::None;
+    // Content 100 x 300 from y 50 down to -250, its top at the region's.
+    auto content = NGUITools::AddChild(go.Get());
+    content->get_transform()->set_localPosition({0, -100, 0});
+    auto sprite = content->AddComponent<UISprite>();
+    sprite->set_width(100);
+    sprite->set_height(300);
+    const auto b = view->get_bounds();
+    EXPECT_FLOAT_EQ(b.y, -250.0f);
+    EXPECT_FLOAT_EQ(b.w, 50.0f);
+    const auto at = [&] { return go->get_transform()->get_localPosition(); };
+
+    // Up by 20 (sideways ignored): the content moves, the region stays on the screen.
+    view->Drag({15, 20});
+    EXPECT_FLOAT_EQ(at().x, 0.0f);
+    EXPECT_FLOAT_EQ(at().y, 20.0f);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, -20.0f);
+    // Down past the top: pulled back at once (no drag effect) to the top.
+    view->Drag({0, -50});
+    EXPECT_FLOAT_EQ(at().y, 0.0f);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, 0.0f);
+    // Past the bottom (region below -250) with a spring: released, it springs to the bottom.
+    view->restrictWithinPanel = false;
+    view->Drag({0, 260});
+    EXPECT_FLOAT_EQ(at().y, 260.0f);
+    view->restrictWithinPanel = true;
+    view->dragEffect = UIScrollViewDragEffect::MomentumAndSpring;
+    view->Press(false);
+    auto spring = go->GetComponent<SpringPanel>();
+    ASSERT_TRUE(OndraEngine::IsAlive(spring));
+    EXPECT_FLOAT_EQ(spring->target.y, 200.0f);
+    // Content that fits does not drag when asked; a small one lies at the top.
+    sprite->set_height(40);
+    view->disableDragIfFits = true;
+    const float before = at().y;
+    view->Drag({0, 30});
+    EXPECT_FLOAT_EQ(at().y, before);
+    EXPECT_TRUE(view->RestrictWithinBounds(true));
+    // The 40-high content (top at -80 + y) now has its top at the region's top (50 - offset).
+    const auto after = view->get_bounds();
+    const auto region = panel->get_finalClipRegion();
+    EXPECT_NEAR(after.w, region.y + region.w * 0.5f, 1e-4f);
+    EXPECT_FALSE(view->RestrictWithinBounds(true));
 }
 
 } // namespace WidgetKitTests

@@ -1,4 +1,4 @@
-#include "engine-api/Text/Font.h"
+#include "engine-api/Text/Font/Font.h"
 
 #include "engine-api/Shaders/Material.h"
 #include "ferrox/runtime/ClassBuilder.h"

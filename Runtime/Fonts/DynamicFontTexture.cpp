@@ -35,6 +35,13 @@ bool KeptGlyphBefore(const KeptGlyph& a, const KeptGlyph& b) {
 
 // Adds what the texture held to the glyphs a request's rebuild places again.
 void KeepGlyphs(KeptGlyphStore& into, KeptGlyphStore&& from) {
+    if (into.glyphs.empty()) {
+        std::swap(into, from); // the first rebuild of a request: nothing to append to
+        std::stable_sort(into.glyphs.begin(), into.glyphs.end(), KeptGlyphBefore);
+        from.glyphs.clear();
+        from.pixels.clear();
+        return;
+    }
     const std::size_t base = into.pixels.size();
     into.pixels.insert(into.pixels.end(), from.pixels.begin(), from.pixels.end());
     for (KeptGlyph g : from.glyphs) {

@@ -25,6 +25,35 @@ namespace {
 bool g_PixelCopy = false;
 int32_t g_RebuildNesting = 0;
 
+constexpr std::size_t kNoPixels = ~std::size_t(0);
+
+bool KeptGlyphBefore(const KeptGlyph& a, const KeptGlyph& b) {
+    return a.character != b.character ? a.character < b.character
+           : a.size != b.size         ? a.size < b.size
+                                      : a.style < b.style;
+}
+
+// Adds what the texture held to the glyphs a request's rebuild places again.
+void KeepGlyphs(KeptGlyphStore& into, KeptGlyphStore&& from) {
+    if (into.glyphs.empty()) {
+        std::swap(into, from); // the first rebuild of a request: nothing to append to
+        std::stable_sort(into.glyphs.begin(), into.glyphs.end(), KeptGlyphBefore);
+        from.glyphs.clear();
+        from.pixels.clear();
+        return;
+    }
+    const std::size_t base = into.pixels.size();
+    into.pixels.insert(into.pixels.end(), from.pixels.begin(), from.pixels.end());
+    for (KeptGlyph g : from.glyphs) {
+        if (g.offset != kNoPixels)
+            g.offset += base;
+        into.glyphs.push_back(g);
+    }
+    std::stable_sort(into.glyphs.begin(), into.glyphs.end(), KeptGlyphBefore);
+    from.glyphs.clear();
+    from.pixels.clear();
+}
+
 uint32_t NextPow2(uint32_t n) {
     if (n == 0)
         return 0;
@@ -60,10 +89,49 @@ int GetFontTextureLimit() {
 
 void Font::ResetGlyphPacking() {
     m_Packing.placed.clear();
+    m_CellGrid.clear();
+    m_CellGridIndexed = 0;
+    m_CellGridEmptyCells = false;
     m_Packing.candidates.clear();
     m_Packing.candidates.insert(CandidatePoint{0, 0});
     m_Packing.scan = CandidatePoint{0, 0};
     m_Packing.scanAtFirst = true;
+}
+
+void Font::IndexPlacedCells() const {
+    const std::vector<GlyphCell>& placed = m_Packing.placed;
+    if (placed.size() < m_CellGridIndexed || m_CellGrid.empty()) {
+        // Cleared or replaced: index every cell again, with tiles sized to the area (about
+        // 64 per side, at least 32 pixels).
+        int32_t shift = 5;
+        while ((int64_t(m_Packing.areaSize) >> shift) > 64 && shift < 30)
+            ++shift;
+        m_CellGridShift = shift;
+        m_CellGridSide = int32_t(
+            std::max<int64_t>(1, (int64_t(m_Packing.areaSize) + (1 << shift) - 1) >> shift));
+        m_CellGrid.assign(std::size_t(m_CellGridSide) * std::size_t(m_CellGridSide), {});
+        m_CellGridIndexed = 0;
+        m_CellGridEmptyCells = false;
+    }
+    const int32_t last = m_CellGridSide - 1;
+    for (; m_CellGridIndexed < placed.size(); ++m_CellGridIndexed) {
+        const GlyphCell& c = placed[m_CellGridIndexed];
+        if (c.width <= 0 || c.height <= 0) {
+            m_CellGridEmptyCells = true;
+            continue;
+        }
+        // Tiles are clamped to the grid, so cells past it (the area can change under the
+        // packing) land in the border tiles, where checks past the grid look as well.
+        const auto tile = [&](int64_t v) {
+            return int32_t(std::clamp<int64_t>(v >> m_CellGridShift, 0, last));
+        };
+        const int32_t tx0 = tile(c.x), tx1 = tile(int64_t(c.x) + c.width - 1);
+        const int32_t ty0 = tile(c.y), ty1 = tile(int64_t(c.y) + c.height - 1);
+        for (int32_t ty = ty0; ty <= ty1; ++ty)
+            for (int32_t tx = tx0; tx <= tx1; ++tx)
+                m_CellGrid[std::size_t(ty) * std::size_t(m_CellGridSide) + std::size_t(tx)]
+                    .push_back(uint32_t(m_CellGridIndexed));
+    }
 }
 
 bool Font::IsCellFree(const GlyphCell& cell) const {
@@ -71,12 +139,98 @@ bool Font::IsCellFree(const GlyphCell& cell) const {
     if (cell.x < 0 || cell.y < 0 || int64_t(cell.x) + cell.width > S ||
         int64_t(cell.y) + cell.height > S)
         return false;
-    for (const GlyphCell& c : m_Packing.placed) {
-        if (cell.x < c.x + c.width && cell.y < c.y + c.height && c.x < cell.x + cell.width &&
-            c.y < cell.y + cell.height)
-            return false;
+    const auto overlaps = [&](const GlyphCell& c) {
+        return cell.x < c.x + c.width && cell.y < c.y + c.height && c.x < cell.x + cell.width &&
+               c.y < cell.y + cell.height;
+    };
+    if (cell.width > 0 && cell.height > 0)
+        IndexPlacedCells();
+    if (cell.width <= 0 || cell.height <= 0 || m_CellGridEmptyCells) {
+        // Cells without area (a negative character spacing) follow the plain comparison.
+        for (const GlyphCell& c : m_Packing.placed)
+            if (overlaps(c))
+                return false;
+        return true;
+    }
+    const int32_t last = m_CellGridSide - 1;
+    const auto tile = [&](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v >> m_CellGridShift, 0, last));
+    };
+    const int32_t tx0 = tile(cell.x), tx1 = tile(int64_t(cell.x) + cell.width - 1);
+    const int32_t ty0 = tile(cell.y), ty1 = tile(int64_t(cell.y) + cell.height - 1);
+    for (int32_t ty = ty0; ty <= ty1; ++ty) {
+        for (int32_t tx = tx0; tx <= tx1; ++tx) {
+            for (uint32_t k :
+                 m_CellGrid[std::size_t(ty) * std::size_t(m_CellGridSide) + std::size_t(tx)]) {
+                if (overlaps(m_Packing.placed[k]))
+                    return false;
+            }
+        }
     }
     return true;
+}
+
+GlyphCell Font::SlideFreeCell(GlyphCell cell) const {
+    if (cell.width <= 0 || cell.height <= 0 || !IsCellFree(cell) || m_CellGridEmptyCells) {
+        // One pixel at a time.
+        while (cell.x - 1 >= 1) {
+            GlyphCell moved = cell;
+            moved.x -= 1;
+            if (!IsCellFree(moved))
+                break;
+            cell = moved;
+        }
+        while (cell.y - 1 >= 1) {
+            GlyphCell moved = cell;
+            moved.y -= 1;
+            if (!IsCellFree(moved))
+                break;
+            cell = moved;
+        }
+        return cell;
+    }
+    // The cell stops at the nearest edge of a placed cell beside it (or at 1): walk the tiles
+    // towards the corner until no tile further on can hold a nearer edge.
+    const int32_t last = m_CellGridSide - 1;
+    const auto tile = [&](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v >> m_CellGridShift, 0, last));
+    };
+    const auto bucket = [&](int32_t tx, int32_t ty) -> const std::vector<uint32_t>& {
+        return m_CellGrid[std::size_t(ty) * std::size_t(m_CellGridSide) + std::size_t(tx)];
+    };
+    if (cell.x - 1 >= 1) {
+        int64_t stop = 1;
+        const int32_t ty0 = tile(cell.y), ty1 = tile(int64_t(cell.y) + cell.height - 1);
+        for (int32_t tx = tile(int64_t(cell.x) - 1); tx >= 0; --tx) {
+            for (int32_t ty = ty0; ty <= ty1; ++ty)
+                for (uint32_t k : bucket(tx, ty)) {
+                    const GlyphCell& c = m_Packing.placed[k];
+                    const int64_t edge = int64_t(c.x) + c.width;
+                    if (c.y < cell.y + cell.height && cell.y < c.y + c.height && edge <= cell.x)
+                        stop = std::max(stop, edge);
+                }
+            if (stop >= (int64_t(tx) << m_CellGridShift))
+                break;
+        }
+        cell.x = int32_t(stop);
+    }
+    if (cell.y - 1 >= 1) {
+        int64_t stop = 1;
+        const int32_t tx0 = tile(cell.x), tx1 = tile(int64_t(cell.x) + cell.width - 1);
+        for (int32_t ty = tile(int64_t(cell.y) - 1); ty >= 0; --ty) {
+            for (int32_t tx = tx0; tx <= tx1; ++tx)
+                for (uint32_t k : bucket(tx, ty)) {
+                    const GlyphCell& c = m_Packing.placed[k];
+                    const int64_t edge = int64_t(c.y) + c.height;
+                    if (c.x < cell.x + cell.width && cell.x < c.x + c.width && edge <= cell.y)
+                        stop = std::max(stop, edge);
+                }
+            if (stop >= (int64_t(ty) << m_CellGridShift))
+                break;
+        }
+        cell.y = int32_t(stop);
+    }
+    return cell;
 }
 
 void Font::GrowDynamicTexture(int largestSize) {
@@ -92,6 +246,8 @@ bool Font::RebuildDynamicFontTexture() {
     if (!IsDynamic())
         return true;
     m_CharacterRects.clear();
+    m_KeptGlyphs.glyphs.clear();
+    m_KeptGlyphs.pixels.clear();
     RebuildCharacterLookup();
     const uint32_t limit = uint32_t(std::max(GetFontTextureLimit(), 1));
     FontPackingState& p = m_Packing;
@@ -124,14 +280,19 @@ bool Font::RebuildDynamicFontTexture() {
             return false;
         texture->UpdateImageData();
     }
-    std::vector<uint8_t> zeros(std::size_t(W) * std::size_t(H), 0);
+    const std::size_t area = std::size_t(W) * std::size_t(H);
     if (!g_PixelCopy) {
-        GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), zeros.data(),
-                                              int(zeros.size()), 0, 0, 0, W, H, kTexFormatAlpha8,
+        // Zeroed pages from the system rather than a buffer written with zeros.
+        const std::unique_ptr<uint8_t, decltype(&std::free)> zeros(
+            static_cast<uint8_t*>(std::calloc(area, 1)), &std::free);
+        if (zeros == nullptr)
+            return false;
+        GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), zeros.get(), int(area), 0, 0,
+                                              0, W, H, kTexFormatAlpha8,
                                               texture->GetColorSpaceForDevice());
     } else {
         if (uint8_t* pixels = texture->GetRawImageData())
-            std::memset(pixels, 0, zeros.size());
+            std::memset(pixels, 0, area);
         texture->UpdateImageData();
     }
     ResetGlyphPacking();
@@ -163,18 +324,42 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
     float advance = 0.0f;
     const uint8_t* bitmap = nullptr;
     const int limit = GetFontTextureLimit();
-    // A glyph larger than the texture can hold is recorded empty without rendering, so no
-    // text can make FreeType rasterise a huge bitmap.
-    if (size <= limit)
-        bitmap = RenderGlyph(character, size, style | int(m_DefaultStyle), w, h, pitch, v, advance);
-    if (w > limit || h > limit) {
-        bitmap = nullptr;
-        w = h = 0;
-        v = Rectf(0, 0, 0, 0);
-    }
     std::vector<uint8_t> packed;
     bool flipped = false;
-    if (bitmap != nullptr && w > h) {
+    const KeptGlyph* kept = nullptr;
+    if (m_ReusedGlyphs != nullptr) {
+        const std::vector<KeptGlyph>& list = m_ReusedGlyphs->glyphs;
+        KeptGlyph key{};
+        key.character = character;
+        key.size = size;
+        key.style = style;
+        auto it = std::lower_bound(list.begin(), list.end(), key, KeptGlyphBefore);
+        if (it != list.end() && it->character == character && it->size == size &&
+            it->style == style)
+            kept = &*it;
+    }
+    if (kept != nullptr) {
+        // Placed before this rebuild: its pixels and measures as they were.
+        w = pitch = kept->width;
+        h = kept->height;
+        v = kept->vert;
+        advance = kept->advance;
+        flipped = kept->flipped;
+        if (kept->offset != kNoPixels)
+            bitmap = m_ReusedGlyphs->pixels.data() + kept->offset;
+    } else {
+        // A glyph larger than the texture can hold is recorded empty without rendering, so no
+        // text can make FreeType rasterise a huge bitmap.
+        if (size <= limit)
+            bitmap =
+                RenderGlyph(character, size, style | int(m_DefaultStyle), w, h, pitch, v, advance);
+        if (w > limit || h > limit) {
+            bitmap = nullptr;
+            w = h = 0;
+            v = Rectf(0, 0, 0, 0);
+        }
+    }
+    if (kept == nullptr && bitmap != nullptr && w > h) {
         packed.resize(std::size_t(w) * h);
         // new[r][c] = old[h - 1 - c][w - 1 - r], new is h wide and w high.
         for (int r = 0; r < w; ++r)
@@ -184,12 +369,27 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
         std::swap(w, h);
         flipped = true;
         bitmap = packed.data();
-    } else if (bitmap != nullptr && pitch != w) {
+    } else if (kept == nullptr && bitmap != nullptr && pitch != w) {
         packed.resize(std::size_t(w) * h);
         for (int r = 0; r < h; ++r)
             std::memcpy(&packed[std::size_t(r) * w], bitmap + std::ptrdiff_t(r) * pitch,
                         std::size_t(w));
         bitmap = packed.data();
+    }
+    {
+        KeptGlyph& g = m_KeptGlyphs.glyphs.emplace_back();
+        g.character = character;
+        g.size = size;
+        g.style = style;
+        g.width = w;
+        g.height = h;
+        g.offset = bitmap != nullptr ? m_KeptGlyphs.pixels.size() : kNoPixels;
+        g.vert = v;
+        g.advance = advance;
+        g.flipped = flipped;
+        if (bitmap != nullptr)
+            m_KeptGlyphs.pixels.insert(m_KeptGlyphs.pixels.end(), bitmap,
+                                       bitmap + std::size_t(w) * std::size_t(h));
     }
     const int pad = m_CharacterPadding;
     v.x -= float(pad);
@@ -226,20 +426,7 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
         ResetGlyphPacking();
     }
     const CandidatePoint used{cell.x, cell.y};
-    while (cell.x - 1 >= 1) {
-        GlyphCell moved = cell;
-        moved.x -= 1;
-        if (!IsCellFree(moved))
-            break;
-        cell = moved;
-    }
-    while (cell.y - 1 >= 1) {
-        GlyphCell moved = cell;
-        moved.y -= 1;
-        if (!IsCellFree(moved))
-            break;
-        cell = moved;
-    }
+    cell = SlideFreeCell(cell);
     p.placed.push_back(cell);
     auto usedIt = p.candidates.find(used);
     auto next = std::next(usedIt);
@@ -300,6 +487,8 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
     std::vector<uint16_t> ownText;
     std::vector<int> sizes, styles;
     bool haveLists = false;
+    // The glyphs a rebuild below drops from the texture, placed again from their pixels.
+    KeptGlyphStore reused;
     bool restart = true;
     while (restart) {
         restart = false;
@@ -337,7 +526,10 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
                     } else {
                         GrowDynamicTexture(largest);
                     }
+                    KeepGlyphs(reused, std::move(m_KeptGlyphs));
+                    m_ReusedGlyphs = &reused;
                     if (!RebuildDynamicFontTexture()) {
+                        m_ReusedGlyphs = nullptr;
                         // The packing of the texture as it stands is kept (its area size too).
                         m_Packing.areaSize = std::min(
                             areaSize, std::min(m_Packing.textureWidth, m_Packing.textureHeight));
@@ -351,6 +543,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
             ++i;
         }
     }
+    m_ReusedGlyphs = nullptr;
     if (g_PixelCopy && added) {
         if (Texture2D* texture = ResolveTexture2D(m_Texture))
             texture->UpdateImageData();

@@ -85,6 +85,22 @@ struct CandidatePoint {
         return a != b ? a < b : x < o.x;
     }
 };
+// Glyphs as they went into the dynamic texture (rows packed, turned when flipped), kept so a
+// rebuild within a request places them again without rendering them again.
+struct KeptGlyph {
+    uint32_t character;
+    int32_t size, style;
+    int32_t width, height; // as placed
+    std::size_t offset;    // into the store's pixels
+    Rectf vert;            // before padding
+    float advance;
+    bool flipped;
+};
+struct KeptGlyphStore {
+    std::vector<KeptGlyph> glyphs;
+    std::vector<uint8_t> pixels;
+};
+
 struct FontPackingState {
     std::vector<GlyphCell> placed;
     std::set<CandidatePoint> candidates{CandidatePoint{0, 0}};
@@ -136,6 +152,9 @@ public:
     void GrowDynamicTexture(int largestSize);
     void ResetGlyphPacking();
     bool IsCellFree(const GlyphCell& cell) const;
+    // A free cell moved left, then up, one pixel at a time while it stays free and its
+    // corner stays at 1 or more.
+    GlyphCell SlideFreeCell(GlyphCell cell) const;
     void NotifyTextureRebuilt();
 
     // --- Font engine (FontEngine.cpp) ---
@@ -223,6 +242,19 @@ private:
     std::vector<std::string> m_FontNames;
     std::vector<PPtr<Font>> m_FallbackFonts;
     FontPackingState m_Packing;
+    // Buckets of square tiles over the packing area, each listing the placed cells (positions
+    // in m_Packing.placed) that touch it, so a free-cell check looks only at its neighbours.
+    // Derived from m_Packing.placed and brought up to date by the check itself.
+    mutable std::vector<std::vector<uint32_t>> m_CellGrid;
+    mutable std::size_t m_CellGridIndexed = 0;
+    mutable int32_t m_CellGridSide = 0;        // tiles per side
+    mutable int32_t m_CellGridShift = 0;       // log2 of a tile's side in pixels
+    mutable bool m_CellGridEmptyCells = false; // a placed cell without area: plain comparison
+    void IndexPlacedCells() const;
+    // What the texture holds since its last rebuild; during a request's rebuilds, what it held
+    // before (sorted by character, size, style) for AddCharacterToTexture to place again.
+    KeptGlyphStore m_KeptGlyphs;
+    const KeptGlyphStore* m_ReusedGlyphs = nullptr;
     uint32_t m_DefaultStyle = 0;
     float m_Ascent = 0.0f;
     int32_t m_FontRenderingMode = 0;

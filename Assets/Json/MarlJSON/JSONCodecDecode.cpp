@@ -595,6 +595,13 @@ Tokens JSONCodec::SplitForTokens(std::u16string_view str) {
         if (!delimiter) {
             if (runStart == std::u16string_view::npos)
                 runStart = i;
+            if (kind == CharClass::Plain && !inQuotes) {
+                // Outside strings a run of plain characters (spaces, numbers, literals) ends
+                // only at a quote or a grammar character.
+                while (i + 1 < size &&
+                       (str[i + 1] >= 128 || kCharClasses[str[i + 1]] == CharClass::Plain))
+                    ++i;
+            }
             continue;
         }
         if (runStart != std::u16string_view::npos) {

@@ -238,6 +238,118 @@ TEST_F(DynamicFontTextureTest, OverflowRebuildsThenGrows) {
     EXPECT_EQ(hooks.flushes, 1);
 }
 
+TEST_F(DynamicFontTextureTest, GlyphsPlacedAgainAfterGrowingKeepPixelsAndMeasures) {
+    // Growing rebuilds the texture; glyphs it held go back from their kept pixels, not from a
+    // new rendering. What lands in the texture and the records must be as rendered.
+    for (bool pixelCopy : {false, true}) {
+        SetFontTexturePixelCopy(pixelCopy);
+        CountingHooks hooks;
+        ScopedServiceInstall<FontTextureRebuildHooks> installed(FontTextureRebuildHooksSlot(),
+                                                                hooks);
+        Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
+        const int pad = pixelCopy ? 2 : 0;
+        font->SetCharacterPadding(pad);
+        std::u16string text;
+        for (char16_t c = 0x21; c < 0x17F; ++c)
+            text.push_back(c);
+        ASSERT_TRUE(Request(*font, text, 20));
+        const int flushes = hooks.flushes;
+        ASSERT_TRUE(Request(*font, text, 34));
+        EXPECT_EQ(hooks.flushes, flushes + 1) << "the second request grows the texture";
+        auto* texture = dynamic_cast<Texture2D*>(font->GetTexture());
+        ASSERT_NE(texture, nullptr);
+        const int W = texture->GetDataWidth(), H = texture->GetDataHeight();
+        EXPECT_GT(W * H, 256 * 256);
+        std::vector<uint8_t> image;
+        if (pixelCopy)
+            image.assign(texture->GetRawImageData(), texture->GetRawImageData() + W * H);
+        else
+            image = g_Device->images[texture->GetTextureID()].pixels;
+        ASSERT_EQ(image.size(), std::size_t(W) * H);
+        int checked = 0;
+        for (int size : {20, 34}) {
+            for (char16_t c : {u'A', u'g', u'W', u'_', u'-', u'\u00e9', u'\u0141', u'~'}) {
+                const CharacterInfo* info = Record(*font, c, size);
+                ASSERT_NE(info, nullptr) << int(c) << " size " << size;
+                int w = 0, h = 0, pitch = 0;
+                Rectf vert;
+                float advance = 0;
+                ASSERT_NE(font->RenderGlyph(c, size, 0, w, h, pitch, vert, advance), nullptr);
+                EXPECT_FLOAT_EQ(info->width, advance);
+                EXPECT_FLOAT_EQ(info->vert.x, vert.x - float(pad));
+                EXPECT_FLOAT_EQ(info->vert.y, vert.y + float(pad));
+                EXPECT_FLOAT_EQ(info->vert.width, vert.width + float(2 * pad));
+                EXPECT_FLOAT_EQ(info->vert.height, vert.height - float(2 * pad));
+                std::vector<uint8_t> expected = Coverage("DejaVuSans.ttf", c, size, w, h);
+                EXPECT_EQ(info->flipped, w > h) << int(c);
+                if (w > h) {
+                    std::vector<uint8_t> turned(expected.size());
+                    for (int r = 0; r < w; ++r)
+                        for (int col = 0; col < h; ++col)
+                            turned[r * h + col] = expected[(h - 1 - col) * w + (w - 1 - r)];
+                    expected = turned;
+                }
+                EXPECT_EQ(Texels(image, W, H, *info, pad), expected)
+                    << int(c) << " size " << size << " pixel copy " << pixelCopy;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 16);
+        SetFontTexturePixelCopy(false);
+    }
+}
+
+TEST_F(DynamicFontTextureTest, FreeCellCheckAgreesWithEveryPlacedCell) {
+    // The free-cell check looks only at placed cells near the candidate; packing follows from
+    // its answers, so they must be those of a comparison with every placed cell.
+    Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
+    std::u16string text;
+    for (char16_t c = 0x21; c < 0x17F; ++c)
+        text.push_back(c);
+    ASSERT_TRUE(Request(*font, text, 14));
+    ASSERT_TRUE(Request(*font, text, 30));
+    const FontPackingState& p = font->GetPackingState();
+    ASSERT_GT(p.placed.size(), 50u);
+    const auto overlaps = [](const GlyphCell& a, const GlyphCell& b) {
+        return a.x < b.x + b.width && a.y < b.y + b.height && b.x < a.x + a.width &&
+               b.y < a.y + a.height;
+    };
+    for (std::size_t i = 0; i < p.placed.size(); ++i)
+        for (std::size_t j = i + 1; j < p.placed.size(); ++j)
+            ASSERT_FALSE(overlaps(p.placed[i], p.placed[j])) << i << " " << j;
+    const int S = int(p.areaSize);
+    int checked = 0, free = 0;
+    for (const int side : {1, 3, 17, 40, 90})
+        for (int y = -2; y < S + 2; y += 5)
+            for (int x = -2; x < S + 2; x += 3) {
+                const GlyphCell cell{x, y, side, side + 2};
+                bool expected = x >= 0 && y >= 0 && x + side <= S && y + side + 2 <= S;
+                for (const GlyphCell& c : p.placed)
+                    expected = expected && !overlaps(cell, c);
+                ASSERT_EQ(font->IsCellFree(cell), expected) << x << "," << y << " side " << side;
+                ++checked;
+                free += expected;
+                if (expected && free % 5 == 0) {
+                    // The slide towards the corner, one pixel at a time.
+                    GlyphCell slid = cell;
+                    while (slid.x - 1 >= 1 &&
+                           font->IsCellFree({slid.x - 1, slid.y, side, side + 2}))
+                        --slid.x;
+                    while (slid.y - 1 >= 1 &&
+                           font->IsCellFree({slid.x, slid.y - 1, side, side + 2}))
+                        --slid.y;
+                    const GlyphCell got = font->SlideFreeCell(cell);
+                    ASSERT_EQ(std::make_pair(got.x, got.y), std::make_pair(slid.x, slid.y))
+                        << x << "," << y << " side " << side;
+                }
+            }
+    EXPECT_GT(free, 0);
+    EXPECT_LT(free, checked);
+    // Cells placed by hand after the packing are seen as well.
+    font->GetPackingState().placed.push_back({0, 0, 2, 2});
+    EXPECT_FALSE(font->IsCellFree({1, 1, 1, 1}));
+}
+
 TEST_F(DynamicFontTextureTest, GrowthSequence) {
     Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
     std::vector<std::pair<uint32_t, uint32_t>> sizes;

@@ -253,6 +253,28 @@ TEST_F(MarlTest, SplitForTokensOfLongTexts) {
             }
         }
     }
+    // Bare text between grammar characters (numbers, literals, spaces, non-ASCII, a quote
+    // after a backslash, a string right after bare text) splits the same way.
+    const std::u16string bare[] = {u"  12.5e3  ", u"true", u"x\\\"y", u"\u00e9 \u6f22 ",
+                                   u"nul\"s\"",   u" ",    u""};
+    for (const std::u16string& piece : bare) {
+        const std::u16string text =
+            u"{\"k\": " + piece + u" ,\"m\":[" + piece + u"]," + piece + u"}";
+        std::vector<std::u16string> tokens;
+        try {
+            for (auto token : JSONCodec::SplitForTokens(text))
+                tokens.emplace_back(token);
+        } catch (const ferrox::ScriptException&) {
+            tokens = {u"<error>"};
+        }
+        std::vector<std::u16string> expected = reference(text);
+        std::size_t quotes = 0;
+        for (const std::u16string& token : expected)
+            quotes += token == u"\"" ? 1 : 0;
+        if (quotes % 2 != 0)
+            expected = {u"<error>"};
+        EXPECT_EQ(tokens, expected) << std::string(piece.begin(), piece.end());
+    }
 }
 
 TEST_F(MarlTest, MalformedInput) {

@@ -364,6 +364,9 @@ void Collider::ScaleChanged() {
         // The scale is cooked into the mesh.
         Create(nullptr);
         break;
+    case physkit::ShapeKind::kHeightField:
+        // Height fields take no scale from the transform.
+        break;
     }
 }
 

@@ -199,6 +199,8 @@ void Collider::Create(Rigidbody* ignore) {
         m_Shape = actor->CreateShape(desc);
         if (!m_IsTrigger)
             body->UpdateMassProperties();
+        if (m_Shape != nullptr)
+            ShapeCreated();
         return;
     }
     if (!ComputeLocalPose(nullptr, localPosition, localRotation))
@@ -214,6 +216,8 @@ void Collider::Create(Rigidbody* ignore) {
     m_StaticActor->SetLayer(go->GetLayer());
     m_StaticActor->SetReportGroup(physics_detail::ReportGroup(go->GetSupportedMessages()));
     m_Shape = m_StaticActor->CreateShape(desc);
+    if (m_Shape != nullptr)
+        ShapeCreated();
 }
 
 void Collider::Cleanup() {

@@ -13,6 +13,10 @@
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainModule.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -264,6 +269,43 @@ TEST_F(TerrainColliderTest, TreeCapsulesTakeThePrefabSizes) {
     ASSERT_NE(collider->GetShape(), nullptr);
     EXPECT_TRUE(collider->GetTreeShapes().empty());
     EXPECT_EQ(GetDynamicsScene()->GetActorCount(), actors - 2);
+}
+
+TEST_F(TerrainColliderTest, SerializedFormHasNoMaterialAndReadsBack) {
+    TerrainData* data = NewData([](int, int) { return 0; }, Vector3f(1, 10, 1));
+    GameObject* go = Terrain(data, Vector3f(0, 0, 0));
+    auto* collider = Get<TerrainCollider>(go);
+    collider->SetCreateTreeColliders(false);
+    collider->SetIsTrigger(true);
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    collider->TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    // Component (game object reference), trigger, enabled, alignment, alignment, terrain data
+    // reference, create-tree-colliders: no material reference.
+    ASSERT_EQ(bytes.size(), 8u + 4u + 8u + 1u);
+    const std::uint8_t flags[4] = {1, 1, 0, 0};
+    EXPECT_EQ(std::memcmp(bytes.data() + 8, flags, 4), 0);
+    std::int32_t ref = 0;
+    std::memcpy(&ref, bytes.data() + 12, 4);
+    EXPECT_EQ(ref, data->GetInstanceID());
+    EXPECT_EQ(bytes.back(), 0u);
+
+    auto* read = static_cast<TerrainCollider*>(CreateObjectFromClassID(
+        TerrainCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GetCreateTreeColliders());
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    read->TransferRead(reader);
+    reader.GetCachedReader().End();
+    EXPECT_EQ(read->GetTerrainData(), data->GetInstanceID());
+    EXPECT_FALSE(read->GetCreateTreeColliders());
+    EXPECT_TRUE(read->GetIsTrigger());
+    DestroySingleObject(read);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -74,6 +74,8 @@ protected:
     virtual bool PrepareShape() { return true; }
     // After Cleanup let the shape go (also when there was none).
     virtual void ShapeReleased() {}
+    // After Create made a shape.
+    virtual void ShapeCreated() {}
 
     std::int32_t m_Material = 0;
     bool m_IsTrigger = false;

@@ -199,6 +199,8 @@ void Collider::Create(Rigidbody* ignore) {
         m_Shape = actor->CreateShape(desc);
         if (!m_IsTrigger)
             body->UpdateMassProperties();
+        if (m_Shape != nullptr)
+            ShapeCreated();
         return;
     }
     if (!ComputeLocalPose(nullptr, localPosition, localRotation))
@@ -214,6 +216,8 @@ void Collider::Create(Rigidbody* ignore) {
     m_StaticActor->SetLayer(go->GetLayer());
     m_StaticActor->SetReportGroup(physics_detail::ReportGroup(go->GetSupportedMessages()));
     m_Shape = m_StaticActor->CreateShape(desc);
+    if (m_Shape != nullptr)
+        ShapeCreated();
 }
 
 void Collider::Cleanup() {
@@ -363,6 +367,9 @@ void Collider::ScaleChanged() {
     case physkit::ShapeKind::kTriangleMesh:
         // The scale is cooked into the mesh.
         Create(nullptr);
+        break;
+    case physkit::ShapeKind::kHeightField:
+        // Height fields take no scale from the transform.
         break;
     }
 }

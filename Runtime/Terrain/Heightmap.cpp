@@ -1,5 +1,9 @@
 #include "Terrain/Heightmap.h"
 
+#include "Physics/PhysicsManager.h"
+#include "Terrain/TerrainCollider.h"
+#include "physics/PhysicsKit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -244,7 +248,51 @@ void Heightmap::RecomputeInvalidPatches(std::vector<int>& recomputed) {
     }
 }
 
-void Heightmap::AwakeFromLoad() {}
+Heightmap::~Heightmap() {
+    // Shapes hold the field themselves: they stay valid after the heightmap goes.
+    if (m_PhysicsHeightField != nullptr)
+        m_PhysicsHeightField->Release();
+    m_PhysicsHeightField = nullptr;
+    for (TerrainCollider* collider : m_Colliders)
+        collider->HeightmapGone();
+    m_Colliders.clear();
+}
+
+void Heightmap::AwakeFromLoad() {
+    UpdatePhysicsHeightField();
+    // Create relinks each collider, so walk a copy.
+    const std::vector<TerrainCollider*> colliders = m_Colliders;
+    for (TerrainCollider* collider : colliders)
+        collider->Create(nullptr);
+}
+
+physkit::HeightField* Heightmap::GetPhysicsHeightField() {
+    if (m_PhysicsHeightField == nullptr)
+        UpdatePhysicsHeightField();
+    return m_PhysicsHeightField;
+}
+
+void Heightmap::UpdatePhysicsHeightField() {
+    // No physics scene stands for no physics module.
+    if (GetDynamicsScene() == nullptr)
+        return;
+    if (m_Width < 2 || m_Height < 2 || m_Heights.size() != size_t(m_Width) * size_t(m_Height))
+        return;
+    if (m_PhysicsHeightField != nullptr)
+        m_PhysicsHeightField->Load(m_Width, m_Height, m_Heights.data());
+    else
+        m_PhysicsHeightField = physkit::CreateHeightField(m_Width, m_Height, m_Heights.data());
+}
+
+void Heightmap::LinkCollider(TerrainCollider* collider) {
+    if (std::find(m_Colliders.begin(), m_Colliders.end(), collider) == m_Colliders.end())
+        m_Colliders.push_back(collider);
+}
+
+void Heightmap::UnlinkCollider(TerrainCollider* collider) {
+    m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), collider),
+                      m_Colliders.end());
+}
 
 bool Heightmap::IsConsistent(std::string* why) const {
     auto fail = [&](const char* reason) {

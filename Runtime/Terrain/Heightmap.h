@@ -14,6 +14,10 @@
 
 class TerrainData;
 class PhysicMaterial;
+class TerrainCollider;
+namespace physkit {
+class HeightField;
+}
 
 struct TerrainPatchBounds {
     Vector3f center;
@@ -23,7 +27,7 @@ struct TerrainPatchBounds {
 class Heightmap {
 public:
     explicit Heightmap(TerrainData* owner) : m_Owner(owner) {}
-    virtual ~Heightmap() = default;
+    virtual ~Heightmap();
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
 
@@ -57,8 +61,19 @@ public:
     // Recomputes every patch whose error is +infinity; their indices, finest level first.
     void RecomputeInvalidPatches(std::vector<int>& recomputed);
 
-    // After the heights were read or replaced.
+    // After the heights were read or replaced: the physics height field takes the samples
+    // again, then every linked collider builds its shape again.
     void AwakeFromLoad();
+
+    // The physics height field of the samples, made on first use; null without a physics
+    // scene or without samples. The heightmap holds it once.
+    physkit::HeightField* GetPhysicsHeightField();
+    // The instance ID of the surface's physics material, 0 for none.
+    int32_t GetDefaultPhysicMaterialID() const { return m_DefaultPhysicMaterial.GetInstanceID(); }
+    // The colliders whose shapes use the height field, in the order they linked.
+    void LinkCollider(TerrainCollider* collider);
+    void UnlinkCollider(TerrainCollider* collider);
+    const std::vector<TerrainCollider*>& GetColliders() const { return m_Colliders; }
 
     // Whether the read data fit the patch scheme (m_Width - 1 = m_Height - 1 = 16 * 2^m_Levels
     // and per-patch arrays of matching lengths); the reason in `why` when not. Empty data
@@ -90,6 +105,7 @@ protected:
     virtual void Unused() {}
 
 private:
+    void UpdatePhysicsHeightField();
     float Sample(int x, int z) const {
         return float(m_Heights[size_t(x) * size_t(m_Height) + size_t(z)]) *
                (m_Scale.y / kMaxSample);
@@ -104,4 +120,6 @@ private:
     int32_t m_Levels = 0;
     Vector3f m_Scale{1.0f, 1.0f, 1.0f};
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
+    std::vector<TerrainCollider*> m_Colliders;            // run time, not owned
+    physkit::HeightField* m_PhysicsHeightField = nullptr; // held once
 };

@@ -6,6 +6,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerModule.h"
 #include "Scene/SceneModule.h"
+#include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Textures/TexturesModule.h"
 
@@ -46,6 +47,7 @@ void UninstallTerrainServices() {
 void RegisterTerrainClasses() {
     RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterTerrainColliderClass();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &TexturesModule,

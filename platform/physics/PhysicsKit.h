@@ -1,9 +1,9 @@
 #pragma once
 // The rigid-body physics kit the 3D physics components run on: scenes stepped in fixed
-// steps, actors (static or dynamic) made of box, sphere and capsule shapes, a 32 x 32 layer
-// collision matrix, closest and all-hits raycasts filtered by a layer mask, box overlap
-// queries, and per-step touch reports found by comparing each step's touching shape pairs
-// with the previous step's.
+// steps, actors (static or dynamic) made of box, sphere, capsule, mesh and height-field
+// shapes, a 32 x 32 layer collision matrix, closest and all-hits raycasts filtered by a layer
+// mask, box overlap queries, and per-step touch reports found by comparing each step's
+// touching shape pairs with the previous step's.
 //
 // A shape belongs to one actor; its layer selects it in raycasts and overlap queries (bit l
 // of a mask selects layer l). An actor's solid shapes move and collide as one body whose
@@ -36,7 +36,34 @@ struct Pose {
     Quat rotation;
 };
 
-enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh };
+enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh, kHeightField };
+
+// A grid of 16-bit height samples: `rows` along x, `columns` along z; sample (row, column) is
+// element row * columns + column. Each cell is split along its diagonal from (row, column) to
+// (row + 1, column + 1). Height-field shapes use it; it lives while its creator or any shape
+// holds it.
+class HeightField {
+public:
+    virtual int GetRows() const = 0;
+    virtual int GetColumns() const = 0;
+    virtual const std::vector<std::int16_t>& GetSamples() const = 0;
+    // New samples in place (the grid may change size); false (nothing changed) when the
+    // counts are out of range. Shapes made before keep the old heights until they are made
+    // again.
+    virtual bool Load(int rows, int columns, const std::int16_t* samples) = 0;
+    virtual void AddRef() = 0;
+    // Drops one hold; the last one frees the field.
+    virtual void Release() = 0;
+
+protected:
+    virtual ~HeightField() = default;
+};
+
+// A field held once by the caller; null when rows or columns lie outside 2..32769, there
+// are more than 2^28 samples or `samples` is null.
+HeightField* CreateHeightField(int rows, int columns, const std::int16_t* samples);
+// Height fields alive in the process (leak checks and tests).
+std::size_t GetHeightFieldCount();
 
 // A cooked mesh: the hull's points (convex) or the welded points and triangles (triangle mesh),
 // in the shape's own space.
@@ -92,6 +119,12 @@ struct ShapeDesc {
     void* userData = nullptr;
     CookedMesh* mesh = nullptr; // convex and triangle-mesh shapes; the shape holds it too
     bool smoothSpheres = false; // triangle meshes: a mesh flag the kit keeps for its owner
+    // Height fields (static actors): sample (r, c) of value s lies at (r * rowScale,
+    // s * heightScale, c * columnScale) in the shape's space; the shape holds the field too.
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
 };
 
 class Actor;
@@ -116,6 +149,8 @@ public:
     virtual void SetCapsule(float radius, float height, int axis) = 0;
     // Convex and triangle-mesh shapes: their mesh (null for the other kinds).
     virtual CookedMesh* GetMesh() const = 0;
+    // Height-field shapes: their field (null for the other kinds).
+    virtual HeightField* GetHeightField() const = 0;
     virtual bool GetSmoothSpheres() const = 0;
     virtual void SetRaycastable(bool raycastable) = 0;
     virtual void SetMaterial(const Material& material) = 0;

@@ -4,6 +4,7 @@
 // depend on the solver's collision margins.
 #include "physics/PhysicsKit.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -186,6 +188,83 @@ private:
     std::unique_ptr<btCollisionShape> m_Shape;
 };
 
+std::atomic<std::size_t> g_HeightFields{0};
+
+// One set of height samples; shapes keep the set they were built from, so a field reloaded
+// under them never pulls the samples away.
+struct HeightGrid {
+    int rows = 0, columns = 0;
+    std::vector<std::int16_t> samples; // row * columns + column
+    std::vector<short> bulletOrder;    // column * rows + row: rows along Bullet's x
+    int lowest = 0, highest = 0;
+};
+
+bool HeightGridSizeOk(int rows, int columns) {
+    return rows >= 2 && columns >= 2 && rows <= 32769 && columns <= 32769 &&
+           std::int64_t(rows) * columns <= (std::int64_t(1) << 28);
+}
+
+std::shared_ptr<const HeightGrid> MakeHeightGrid(int rows, int columns,
+                                                 const std::int16_t* samples) {
+    auto grid = std::make_shared<HeightGrid>();
+    grid->rows = rows;
+    grid->columns = columns;
+    const std::size_t count = std::size_t(rows) * std::size_t(columns);
+    grid->samples.assign(samples, samples + count);
+    grid->bulletOrder.resize(count);
+    grid->lowest = grid->highest = samples[0];
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::int16_t v = samples[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
+            grid->bulletOrder[std::size_t(c) * std::size_t(rows) + std::size_t(r)] = v;
+            grid->lowest = std::min(grid->lowest, int(v));
+            grid->highest = std::max(grid->highest, int(v));
+        }
+    return grid;
+}
+
+// Bullet's height field with bounds a little larger than its samples: a static object's
+// broadphase bounds are its shape's own, and a ray along the field's outer edge must still
+// find it.
+class PaddedHeightfield final : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        btHeightfieldTerrainShape::getAabb(t, aabbMin, aabbMax);
+        const btVector3 pad(0.01f, 0.01f, 0.01f);
+        aabbMin -= pad;
+        aabbMax += pad;
+    }
+};
+
+class KitHeightField final : public HeightField {
+public:
+    explicit KitHeightField(std::shared_ptr<const HeightGrid> grid) : m_Grid(std::move(grid)) {
+        ++g_HeightFields;
+    }
+    int GetRows() const override { return m_Grid->rows; }
+    int GetColumns() const override { return m_Grid->columns; }
+    const std::vector<std::int16_t>& GetSamples() const override { return m_Grid->samples; }
+    bool Load(int rows, int columns, const std::int16_t* samples) override {
+        if (samples == nullptr || !HeightGridSizeOk(rows, columns))
+            return false;
+        m_Grid = MakeHeightGrid(rows, columns, samples);
+        return true;
+    }
+    void AddRef() override { ++m_Refs; }
+    void Release() override {
+        if (--m_Refs == 0)
+            delete this;
+    }
+    std::shared_ptr<const HeightGrid> Grid() const { return m_Grid; }
+
+private:
+    ~KitHeightField() override { --g_HeightFields; }
+
+    std::shared_ptr<const HeightGrid> m_Grid;
+    int m_Refs = 1;
+};
+
 // What a Bullet object stands for: an actor's solid body, or one trigger shape.
 struct ObjectTag {
     KitActor* actor = nullptr;
@@ -210,10 +289,28 @@ public:
             m_Desc.mesh = nullptr;
         if (m_Desc.mesh != nullptr)
             m_Desc.mesh->AddRef();
+        // Likewise a height field without its field; a height field never triggers.
+        if (desc.kind == ShapeKind::kHeightField) {
+            m_Desc.trigger = false;
+            if (desc.heightField == nullptr) {
+                m_Desc.kind = ShapeKind::kBox;
+                m_Desc.halfExtents = Vec3{};
+            }
+        }
+        if (m_Desc.kind != ShapeKind::kHeightField)
+            m_Desc.heightField = nullptr;
+        if (m_Desc.heightField != nullptr) {
+            m_Desc.heightField->AddRef();
+            m_Grid = static_cast<KitHeightField*>(m_Desc.heightField)->Grid();
+            m_Desc.rowScale = std::fabs(m_Desc.rowScale);
+            m_Desc.columnScale = std::fabs(m_Desc.columnScale);
+        }
     }
     ~KitShape() override {
         if (m_Desc.mesh != nullptr)
             m_Desc.mesh->Release();
+        if (m_Desc.heightField != nullptr)
+            m_Desc.heightField->Release();
     }
     KitShape(const KitShape&) = delete;
     KitShape& operator=(const KitShape&) = delete;
@@ -231,7 +328,7 @@ public:
     void GetBounds(Vec3& min, Vec3& max) const override {
         btVector3 a(0, 0, 0), b(0, 0, 0);
         if (BtShape() != nullptr)
-            BtShape()->getAabb(GlobalTransform(), a, b);
+            BtShape()->getAabb(ShapeTransform(), a, b);
         min = FromBt(a);
         max = FromBt(b);
     }
@@ -239,6 +336,7 @@ public:
     void SetSphere(float radius) override;
     void SetCapsule(float radius, float height, int axis) override;
     CookedMesh* GetMesh() const override { return m_Desc.mesh; }
+    HeightField* GetHeightField() const override { return m_Desc.heightField; }
     bool GetSmoothSpheres() const override { return m_Desc.smoothSpheres; }
     void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
     void SetMaterial(const Material& material) override;
@@ -261,6 +359,19 @@ public:
     const ShapeDesc& Desc() const { return m_Desc; }
     std::uint64_t Serial() const { return m_Serial; }
     btTransform GlobalTransform() const;
+    // Where the Bullet shape sits in the shape's space: Bullet centres a height field on its
+    // bounds, the kit puts sample (0, 0) at the origin.
+    btTransform BtOffset() const {
+        if (m_Desc.kind != ShapeKind::kHeightField || !m_Grid)
+            return btTransform::getIdentity();
+        const float a = float(m_Grid->lowest) * m_Desc.heightScale;
+        const float b = float(m_Grid->highest) * m_Desc.heightScale;
+        return btTransform(btQuaternion::getIdentity(),
+                           btVector3(0.5f * float(m_Grid->rows - 1) * m_Desc.rowScale,
+                                     0.5f * (a + b),
+                                     0.5f * float(m_Grid->columns - 1) * m_Desc.columnScale));
+    }
+    btTransform ShapeTransform() const { return GlobalTransform() * BtOffset(); }
 
     // Builds the Bullet shape from the description.
     btCollisionShape* MakeBtShape() {
@@ -295,6 +406,19 @@ public:
             // The mesh's own shape, shared by every shape that uses the mesh.
             m_BtShape.reset();
             return static_cast<KitMesh*>(m_Desc.mesh)->BtShape();
+        case ShapeKind::kHeightField: {
+            // The field's latest samples; the diagonal runs from (r, c) to (r + 1, c + 1).
+            m_BtShape.reset();
+            m_Grid = static_cast<KitHeightField*>(m_Desc.heightField)->Grid();
+            const float a = float(m_Grid->lowest) * m_Desc.heightScale;
+            const float b = float(m_Grid->highest) * m_Desc.heightScale;
+            auto field = std::make_unique<PaddedHeightfield>(
+                m_Grid->rows, m_Grid->columns, m_Grid->bulletOrder.data(), m_Desc.heightScale,
+                std::min(a, b), std::max(a, b), 1, true);
+            field->setLocalScaling(btVector3(m_Desc.rowScale, 1.0f, m_Desc.columnScale));
+            m_BtShape = std::move(field);
+            break;
+        }
         }
         return m_BtShape.get();
     }
@@ -312,6 +436,11 @@ public:
         case ShapeKind::kConvexMesh:
         case ShapeKind::kTriangleMesh:
             return static_cast<KitMesh*>(m_Desc.mesh)->Extents();
+        case ShapeKind::kHeightField:
+            return btVector3(0.5f * float(m_Grid->rows - 1) * m_Desc.rowScale,
+                             0.5f * float(m_Grid->highest - m_Grid->lowest) *
+                                 std::fabs(m_Desc.heightScale),
+                             0.5f * float(m_Grid->columns - 1) * m_Desc.columnScale);
         default:
             return btVector3(1, 1, 1) * std::fabs(m_Desc.radius);
         }
@@ -328,11 +457,14 @@ public:
 
 private:
     void Changed();
+    // The ray (in the shape's space) against the field's triangles seen from above.
+    template <class Consider> void RaycastHeightField(D3 o, D3 d, Consider&& consider) const;
 
     KitActor& m_Actor;
     ShapeDesc m_Desc;
     std::uint64_t m_Serial;
     std::unique_ptr<btCollisionShape> m_BtShape;
+    std::shared_ptr<const HeightGrid> m_Grid; // height fields: the samples in use
 };
 
 class KitActor final : public Actor {
@@ -720,6 +852,87 @@ void KitShape::SetMaterial(const Material& material) {
     Changed();
 }
 
+template <class Consider> void KitShape::RaycastHeightField(D3 o, D3 d, Consider&& consider) const {
+    const HeightGrid& g = *m_Grid;
+    const double rs = m_Desc.rowScale, cs = m_Desc.columnScale, hs = m_Desc.heightScale;
+    if (!(rs > 0.0) || !(cs > 0.0))
+        return;
+    auto point = [&](int r, int c) {
+        return D3{r * rs, g.samples[std::size_t(r) * std::size_t(g.columns) + std::size_t(c)] * hs,
+                  c * cs};
+    };
+    auto cross = [](D3 a, D3 b) {
+        return D3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    // The ray clipped to the field's bounds.
+    const double lo = std::min(g.lowest * hs, g.highest * hs),
+                 hi = std::max(g.lowest * hs, g.highest * hs);
+    const D3 bmin{0.0, lo - 1e-6, 0.0}, bmax{(g.rows - 1) * rs, hi + 1e-6, (g.columns - 1) * cs};
+    double t0 = 0.0, t1 = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-300) {
+            if (o[i] < bmin[i] || o[i] > bmax[i])
+                return;
+            continue;
+        }
+        double a = (bmin[i] - o[i]) / d[i], b = (bmax[i] - o[i]) / d[i];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+        return;
+    double best = -1.0;
+    auto triangle = [&](D3 a, D3 b, D3 c) {
+        const D3 e1 = b - a, e2 = c - a;
+        D3 n = cross(e2, e1); // upwards for a positive height scale
+        if (n.y < 0.0)
+            n = n * -1.0;
+        const double nn = Dot(n, n);
+        if (!(nn > 0.0) || Dot(n, d) >= 0.0)
+            return;
+        const D3 pv = cross(d, e2);
+        const double det = Dot(e1, pv);
+        if (std::fabs(det) < 1e-300)
+            return;
+        const D3 tv = o - a;
+        const double u = Dot(tv, pv) / det;
+        // A little slack so that rays through shared edges and corners never slip between.
+        constexpr double kSlack = 1e-9;
+        if (u < -kSlack || u > 1.0 + kSlack)
+            return;
+        const D3 qv = cross(tv, e1);
+        const double v = Dot(d, qv) / det;
+        if (v < -kSlack || u + v > 1.0 + kSlack)
+            return;
+        const double t = Dot(e2, qv) / det;
+        if (t >= 0.0 && (best < 0.0 || t < best))
+            best = t;
+        consider(t, n * (1.0 / std::sqrt(nn)));
+    };
+    // Along the ray in pieces about one cell long, each against the cells under it, until a
+    // piece starts past the nearest hit.
+    const double across = std::sqrt(d.x * d.x + d.z * d.z);
+    const double step = across > 1e-12 ? std::min(rs, cs) / across : t1 - t0;
+    for (double a = t0; a <= t1 && (best < 0.0 || a <= best); a += step) {
+        const double b = std::min(t1, a + step);
+        const D3 p = o + d * a, q = o + d * b;
+        const int r0 = std::clamp(int(std::floor(std::min(p.x, q.x) / rs)), 0, g.rows - 2);
+        const int r1 = std::clamp(int(std::floor(std::max(p.x, q.x) / rs)), 0, g.rows - 2);
+        const int c0 = std::clamp(int(std::floor(std::min(p.z, q.z) / cs)), 0, g.columns - 2);
+        const int c1 = std::clamp(int(std::floor(std::max(p.z, q.z) / cs)), 0, g.columns - 2);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const D3 p00 = point(r, c), p11 = point(r + 1, c + 1);
+                triangle(p00, point(r + 1, c), p11);
+                triangle(p00, p11, point(r, c + 1));
+            }
+        if (!(step > 0.0))
+            break;
+    }
+}
+
 bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDistance,
                        double& distance, D3& normal) const {
     DPose pose = ToD(GlobalTransform());
@@ -816,6 +1029,9 @@ bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDist
         sphere(Set(D3{}, ax, -half), r);
         break;
     }
+    case ShapeKind::kHeightField:
+        RaycastHeightField(o, d, consider);
+        break;
     case ShapeKind::kConvexMesh:
     case ShapeKind::kTriangleMesh: {
         // Every triangle; a hull is entered only through faces that look at the ray, so a ray
@@ -929,7 +1145,7 @@ void KitActor::Rebuild() {
                 s->triggerObject->setActivationState(DISABLE_DEACTIVATION);
         } else {
             s->childIndex = compound->getNumChildShapes();
-            compound->addChildShape(ToBt(s->Desc().local), bt);
+            compound->addChildShape(ToBt(s->Desc().local) * s->BtOffset(), bt);
             if (first == nullptr)
                 first = s.get();
         }
@@ -1186,7 +1402,7 @@ void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t lay
         if (((layerMask >> s.GetLayer()) & 1u) == 0 || s.BtShape() == nullptr)
             return;
         btVector3 a, b;
-        s.BtShape()->getAabb(s.GlobalTransform(), a, b);
+        s.BtShape()->getAabb(s.ShapeTransform(), a, b);
         if (TestAabbAgainstAabb2(a, b, lo, hi))
             shapes.push_back(&s);
     };
@@ -1483,6 +1699,16 @@ bool KitScene::SweepCapsule(const Vec3& from, float radius, float cylinderHeight
             hit.shape = first;
     }
     return true;
+}
+
+HeightField* CreateHeightField(int rows, int columns, const std::int16_t* samples) {
+    if (samples == nullptr || !HeightGridSizeOk(rows, columns))
+        return nullptr;
+    return new KitHeightField(MakeHeightGrid(rows, columns, samples));
+}
+
+std::size_t GetHeightFieldCount() {
+    return g_HeightFields.load();
 }
 
 std::size_t GetCookedMeshCount() {

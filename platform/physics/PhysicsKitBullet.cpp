@@ -1538,15 +1538,15 @@ void KitJoint::BeforeStep(float dt) {
     if ((m_Desc.revoluteFlags & 4u) != 0 && (m_Desc.spring > 0.0f || m_Desc.damper > 0.0f)) {
         btRigidBody& a = BodyOf(0);
         btRigidBody& b = BodyOf(1);
-        // The hinge angle is the second body's turn about the first body's axis.
+        // The hinge angle grows as the first body turns about the axis against the second.
         btVector3 axis =
             a.getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
         float angle = hinge.getHingeAngle();
-        float speed = (b.getAngularVelocity() - a.getAngularVelocity()).dot(axis);
+        float speed = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
         btVector3 torque =
             axis * -(m_Desc.spring * (angle - m_Desc.springTarget) + m_Desc.damper * speed);
-        b.applyTorque(torque);
-        a.applyTorque(-torque);
+        a.applyTorque(torque);
+        b.applyTorque(-torque);
         a.activate();
         b.activate();
     }

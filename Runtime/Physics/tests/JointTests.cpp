@@ -327,4 +327,57 @@ TEST_F(JointTest, HingeBytesFollowTheFieldOrder) {
     EXPECT_EQ(tail[24], 0);
 }
 
+TEST_F(JointTest, HingeSpringPullsBackToItsTarget) {
+    struct Case {
+        bool spring;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        GameObject* go = Body("door", Vector3f(0, 0, 0), "HingeJoint");
+        Get<Rigidbody>(go)->SetUseGravity(false);
+        Get<Rigidbody>(go)->SetAngularDrag(0.0f);
+        auto* hinge = Get<HingeJoint>(go);
+        hinge->SetAxis(Vector3f(0, 0, 1));
+        JointSpring spring;
+        spring.spring = 5.0f;
+        spring.damper = 1.0f;
+        hinge->SetSpring(spring);
+        hinge->SetUseSpring(c.spring);
+        Get<Rigidbody>(go)->SetAngularVelocity(Vector3f(0, 0, 2));
+        Step(200);
+        const Quaternionf q = T(go).GetRotation();
+        const float angle = 2.0f * std::acos(std::min(1.0f, std::fabs(q.w)));
+        if (c.spring) {
+            EXPECT_LT(angle, 0.1f);
+            EXPECT_LT(std::fabs(Get<Rigidbody>(go)->GetAngularVelocity().z), 0.2f);
+        } else {
+            EXPECT_NEAR(Get<Rigidbody>(go)->GetAngularVelocity().z, 2.0f, 0.05f); // free
+        }
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(JointTest, DeactivationReleasesAndActivationRemakes) {
+    GameObject* other = Body("other", Vector3f(2, 0, 0));
+    GameObject* go = Body("hinge", Vector3f(0, 0, 0), "HingeJoint");
+    auto* hinge = Get<HingeJoint>(go);
+    hinge->SetConnectedBody(Get<Rigidbody>(other)->GetInstanceID());
+    ASSERT_NE(hinge->GetKitJoint(), nullptr);
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(hinge->GetKitJoint(), nullptr);
+    go->Activate();
+    ASSERT_NE(hinge->GetKitJoint(), nullptr);
+    // An inactive connected body leaves the joint on the world.
+    other->Deactivate(kNormalDeactivate);
+    hinge->Create();
+    ASSERT_NE(hinge->GetKitJoint(), nullptr);
+    EXPECT_EQ(DescOf(*hinge).actors[1], nullptr);
+    // A degenerate axis stands for x; changing it keeps the anchors.
+    hinge->SetAnchor(Vector3f(0, 0.5f, 0));
+    hinge->SetAxis(Vector3f(0, 0, 0));
+    physkit::JointDesc d = DescOf(*hinge);
+    EXPECT_NEAR(d.localAxis[0].x, 1.0f, 1e-6f);
+    EXPECT_NEAR(d.localAnchor[0].y, 0.5f, 1e-6f);
+    Step(3);
+}
+
 } // namespace joint_tests

@@ -257,3 +257,26 @@ TEST_F(KitJointTest, RefusedDescriptorsAndReleasedActors) {
 }
 
 } // namespace kit_joint_tests
+
+namespace kit_joint_tests {
+
+TEST_F(KitJointTest, HingeSpringPullsBack) {
+    S().SetGravity(Vec3{0, 0, 0});
+    Actor* door = Body(0, 0, 0);
+    door->SetDamping(0.0f, 0.0f);
+    JointDesc d;
+    d.kind = JointKind::kRevolute;
+    d.actors[0] = door;
+    d.localAxis[0] = d.localAxis[1] = Vec3{0, 0, 1};
+    d.spring = 0.05f;
+    d.damper = 0.01f;
+    d.revoluteFlags = 4u;
+    ASSERT_NE(S().CreateJoint(d), nullptr);
+    door->SetAngularVelocity(Vec3{0, 0, 2});
+    Steps(300);
+    Quat q = door->GetGlobalPose().rotation;
+    EXPECT_LT(2.0f * std::acos(std::min(1.0f, std::fabs(q.w))), 0.1f);
+    EXPECT_LT(std::fabs(door->GetState().angularVelocity.z), 0.2f);
+}
+
+} // namespace kit_joint_tests

@@ -380,4 +380,29 @@ TEST_F(JointTest, DeactivationReleasesAndActivationRemakes) {
     Step(3);
 }
 
+TEST_F(JointTest, SwappedBodiesKeepEachFrameWithItsActor) {
+    GameObject* other = Body("other", Vector3f(2, 0, 0));
+    GameObject* go = Body("configurable", Vector3f(0, 0, 0), "ConfigurableJoint");
+    auto* cj = Get<ConfigurableJoint>(go);
+    cj->SetAnchor(Vector3f(1, 0, 0));
+    cj->SetConnectedBody(Get<Rigidbody>(other)->GetInstanceID());
+    physkit::JointDesc plain = DescOf(*cj);
+    EXPECT_EQ(plain.actors[0], Get<Rigidbody>(go)->GetActor());
+    EXPECT_NEAR(plain.localAnchor[0].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(plain.localAnchor[1].x, -1.0f, 1e-5f);
+    cj->m_SwapBodies = true;
+    cj->Create();
+    physkit::JointDesc swapped = DescOf(*cj);
+    EXPECT_EQ(swapped.actors[0], Get<Rigidbody>(other)->GetActor());
+    EXPECT_EQ(swapped.actors[1], Get<Rigidbody>(go)->GetActor());
+    EXPECT_NEAR(swapped.localAnchor[1].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(swapped.localAnchor[0].x, -1.0f, 1e-5f);
+    // An anchor change keeps the sides where they are.
+    cj->SetAnchor(Vector3f(0.5f, 0, 0));
+    swapped = DescOf(*cj);
+    EXPECT_NEAR(swapped.localAnchor[1].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(swapped.localAnchor[0].x, -1.5f, 1e-5f);
+    Step(3);
+}
+
 } // namespace joint_tests

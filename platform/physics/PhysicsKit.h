@@ -268,7 +268,7 @@ struct JointDesc {
     JointSoftLimit linearLimit{}, swing1Limit{}, swing2Limit{}, twistLow{}, twistHigh{};
     JointDrive xDrive{}, yDrive{}, zDrive{}, swingDrive{}, twistDrive{}, slerpDrive{};
     Vec3 drivePosition;
-    Quat driveOrientation;
+    Quat driveOrientation; // the first actor's frame turned against the second's
     Vec3 driveLinearVelocity, driveAngularVelocity;
     int projectionMode = 0;
     float projectionDistance = 0.1f, projectionAngle = 0.0872665f;

@@ -1382,7 +1382,8 @@ public:
         Make();
         return true;
     }
-    void SetDriveOrientation(const Quat& q) override { m_Desc.driveOrientation = q; }
+    void SetDriveOrientation(const Quat& q) override;
+    static btVector3 DriveAngles(const Quat& q);
     bool Uses(const KitActor* actor) const {
         return m_Desc.actors[0] == actor || m_Desc.actors[1] == actor;
     }
@@ -1517,9 +1518,35 @@ void KitJoint::SetupD6(btGeneric6DofSpring2Constraint& c) const {
     drive(1, d.yDrive, d.drivePosition.y, d.driveLinearVelocity.y);
     drive(2, d.zDrive, d.drivePosition.z, d.driveLinearVelocity.z);
     const bool slerp = (d.d6Flags & 1u) != 0;
-    drive(3, slerp ? d.slerpDrive : d.twistDrive, 0.0f, d.driveAngularVelocity.x);
-    drive(4, slerp ? d.slerpDrive : d.swingDrive, 0.0f, d.driveAngularVelocity.y);
-    drive(5, slerp ? d.slerpDrive : d.swingDrive, 0.0f, d.driveAngularVelocity.z);
+    const btVector3 angles = DriveAngles(d.driveOrientation);
+    drive(3, slerp ? d.slerpDrive : d.twistDrive, angles.x(), d.driveAngularVelocity.x);
+    drive(4, slerp ? d.slerpDrive : d.swingDrive, angles.y(), d.driveAngularVelocity.y);
+    drive(5, slerp ? d.slerpDrive : d.swingDrive, angles.z(), d.driveAngularVelocity.z);
+}
+
+// The x, y, z angles the six-axis constraint's springs aim at for the first frame turned by `q`
+// against the second.
+btVector3 KitJoint::DriveAngles(const Quat& q) {
+    btQuaternion turn(q.x, q.y, q.z, q.w);
+    if (!(turn.length2() > 1e-12f) || !std::isfinite(turn.length2()))
+        return btVector3(0, 0, 0);
+    const btMatrix3x3 m(turn.normalized());
+    const float fi = m[0][2];
+    if (fi >= 1.0f)
+        return btVector3(std::atan2(m[1][0], m[1][1]), SIMD_HALF_PI, 0);
+    if (fi <= -1.0f)
+        return btVector3(-std::atan2(m[1][0], m[1][1]), -SIMD_HALF_PI, 0);
+    return btVector3(std::atan2(-m[1][2], m[2][2]), std::asin(fi), std::atan2(-m[0][1], m[0][0]));
+}
+
+void KitJoint::SetDriveOrientation(const Quat& q) {
+    m_Desc.driveOrientation = q;
+    if (m_Desc.kind != JointKind::kD6 || !m_Constraint)
+        return;
+    auto& c = static_cast<btGeneric6DofSpring2Constraint&>(*m_Constraint);
+    const btVector3 angles = DriveAngles(q);
+    for (int i = 0; i < 3; ++i)
+        c.setEquilibriumPoint(3 + i, angles[i]);
 }
 
 void KitJoint::BeforeStep(float dt) {

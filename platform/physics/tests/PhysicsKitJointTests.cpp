@@ -280,3 +280,42 @@ TEST_F(KitJointTest, HingeSpringPullsBack) {
 }
 
 } // namespace kit_joint_tests
+
+namespace kit_joint_tests {
+
+// A body held at its place by a six-axis joint to the world, its angles free but driven: the
+// drive turns it to the drive orientation, set at creation or afterwards.
+TEST_F(KitJointTest, AngularDriveTurnsToTheDriveOrientation) {
+    struct Case {
+        bool later;
+        float angle; // about the joint's x axis
+    } cases[] = {{false, 0.5f}, {true, -0.4f}};
+    for (const Case& c : cases) {
+        SetUp();
+        S().SetGravity(Vec3{0, 0, 0});
+        Actor* body = Body(0, 0, 0);
+        JointDesc d;
+        d.kind = JointKind::kD6;
+        d.actors[0] = body;
+        d.localAxis[0] = d.localAxis[1] = Vec3{1, 0, 0};
+        d.localNormal[0] = d.localNormal[1] = Vec3{0, 1, 0};
+        for (int i = 0; i < 3; ++i)
+            d.linearMotion[i] = kMotionLocked;
+        d.twistDrive = JointDrive{1, 0.5f, 0.05f, 1000.0f};
+        d.swingDrive = d.twistDrive;
+        const Quat q{std::sin(c.angle / 2), 0, 0, std::cos(c.angle / 2)};
+        if (!c.later)
+            d.driveOrientation = q;
+        Joint* j = S().CreateJoint(d);
+        ASSERT_NE(j, nullptr);
+        if (c.later)
+            j->SetDriveOrientation(q);
+        Steps(400);
+        Quat r = body->GetGlobalPose().rotation;
+        EXPECT_NEAR(2.0f * std::atan2(r.x, r.w), c.angle, 0.03f);
+        EXPECT_NEAR(r.y, 0.0f, 0.01f);
+        EXPECT_NEAR(r.z, 0.0f, 0.01f);
+    }
+}
+
+} // namespace kit_joint_tests

@@ -9,8 +9,10 @@
 #include "Core/Math/Rotation.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Physics/Collider.h"
+#include "Physics/Joints.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/Rigidbody.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
@@ -292,6 +294,7 @@ void PhysicsManager::FixedUpdate() {
     float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     scene->Step(dt);
     QueueTouches();
+    QueueBrokenJoints();
 
     m_ColliderTransformMessages = false;
     // The list may change while transforms move (a body's handlers): walk a copy.
@@ -410,6 +413,18 @@ void PhysicsManager::UpdateWhilePaused() {
     ProcessMessages();
 }
 
+void PhysicsManager::QueueBrokenJoints() {
+    physkit::Scene* scene = GetDynamicsScene();
+    for (const physkit::BrokenJoint& b : scene->TakeBrokenJoints()) {
+        auto* joint = static_cast<Joint*>(b.joint->GetUserData());
+        if (joint != nullptr && joint->GetKitJoint() == b.joint) {
+            joint->ForgetKitJoint();
+            m_BrokenJoints.push_back(BrokenJointRecord{b.impulse, joint->GetInstanceID()});
+        }
+        scene->ReleaseJoint(b.joint);
+    }
+}
+
 void PhysicsManager::QueueTouches() {
     physkit::Scene* scene = GetDynamicsScene();
     for (physkit::Touch& t : scene->TakeTouches()) {
@@ -508,7 +523,32 @@ void PhysicsManager::ProcessMessages() {
             r.flipped = false;
         }
     }
+
+    // A broken joint tells its game object, then goes.
+    std::vector<BrokenJointRecord> broken;
+    broken.swap(m_BrokenJoints);
+    for (const BrokenJointRecord& r : broken) {
+        Object* object = ResolveInstanceID(r.joint);
+        if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID))
+            continue;
+        auto* joint = static_cast<Joint*>(object);
+        GameObject* go = joint->GetGameObjectPtr();
+        if (go != nullptr && go->IsActiveInHierarchy()) {
+            MessageData data = MessageData::FromFloat(r.impulse);
+            go->SendMessageToComponents(EngineMessages::kOnJointBreak, data);
+        }
+    }
     SetDisableImmediateDestruction(wasDisabled);
+    // Then the broken joints go (a handler may have destroyed one already).
+    for (const BrokenJointRecord& r : broken) {
+        Object* object = ResolveInstanceID(r.joint);
+        if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID))
+            continue;
+        if (GetDisableImmediateDestruction())
+            DestroyObjectDelayed(object, 0.0f);
+        else
+            DestroyObjectHighLevel(object);
+    }
 }
 
 PhysicsManager* GetPhysicsManagerPtr() {

@@ -124,6 +124,7 @@ public:
 
 private:
     void QueueTouches();
+    void QueueBrokenJoints();
 
     Vector3f m_Gravity{0.0f, -9.81f, 0.0f};
     std::int32_t m_DefaultMaterial = 0;
@@ -144,6 +145,11 @@ private:
     };
     std::vector<TriggerRecord> m_Triggers;
     std::vector<ContactRecord> m_Contacts;
+    struct BrokenJointRecord {
+        float impulse;
+        std::int32_t joint; // instance ID: the joint may be gone before its message
+    };
+    std::vector<BrokenJointRecord> m_BrokenJoints;
     struct BodyEntry {
         Rigidbody* body;
         int depth;

@@ -100,6 +100,7 @@ void RegisterPhysicsClasses() {
     RegisterMeshColliderClass();
     RegisterConstantForceClass();
     RegisterCharacterControllerClass();
+    RegisterJointClasses();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

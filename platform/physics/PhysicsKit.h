@@ -249,6 +249,86 @@ struct Touch {
     std::vector<ContactPoint> points;
 };
 
+// Joints link two actors (or one actor and the world, actors[1] null) at frames given in each
+// actor's own space (the world's for a missing actor). Angles are radians.
+enum class JointKind { kRevolute, kDistance, kD6 };
+enum JointMotion : int { kMotionLocked = 0, kMotionLimited = 1, kMotionFree = 2 };
+
+struct JointLimitHalf {
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+struct JointSoftLimit {
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+// type bit 0: pull towards the target position; bit 1: towards the target velocity.
+struct JointDrive {
+    int type = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.40282347e+38f;
+};
+
+struct JointDesc {
+    JointKind kind = JointKind::kD6;
+    Actor* actors[2] = {nullptr, nullptr};
+    Vec3 localAnchor[2];
+    Vec3 localAxis[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    Vec3 localNormal[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    float maxForce = 3.40282347e+38f;
+    float maxTorque = 3.40282347e+38f;
+    std::uint32_t jointFlags = 0; // bit 0: the two actors collide with each other
+    void* userData = nullptr;
+
+    // Revolute: about the axis. revoluteFlags bit 0 limits, bit 1 motor, bit 2 spring.
+    JointLimitHalf limitLow{}, limitHigh{};
+    float motorVelocity = 0.0f;
+    float motorMaxForce = 3.40282347e+38f;
+    bool motorFreeSpin = false;
+    float spring = 0.0f, damper = 0.0f, springTarget = 0.0f; // the distance spring too
+    std::uint32_t revoluteFlags = 0;
+
+    // Distance between the anchors. distanceFlags bit 0 maximum, bit 1 minimum, bit 2 the
+    // limits are soft (held by the spring).
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    std::uint32_t distanceFlags = 0;
+
+    // D6: the frame's x is the axis (twist), y the normal (swing 1), z their cross (swing 2).
+    int linearMotion[3] = {kMotionFree, kMotionFree, kMotionFree};
+    int twistMotion = kMotionFree, swing1Motion = kMotionFree, swing2Motion = kMotionFree;
+    JointSoftLimit linearLimit{}, swing1Limit{}, swing2Limit{}, twistLow{}, twistHigh{};
+    JointDrive xDrive{}, yDrive{}, zDrive{}, swingDrive{}, twistDrive{}, slerpDrive{};
+    Vec3 drivePosition;
+    Quat driveOrientation; // the first actor's frame turned against the second's
+    Vec3 driveLinearVelocity, driveAngularVelocity;
+    int projectionMode = 0;
+    float projectionDistance = 0.1f, projectionAngle = 0.0872665f;
+    std::uint32_t d6Flags = 0; // bit 0: the slerp drive turns all three angles
+};
+
+class Joint {
+public:
+    virtual ~Joint() = default;
+    virtual JointKind GetKind() const = 0;
+    virtual void* GetUserData() const = 0;
+    // 1 simulating, 2 broken (or one of its actors released).
+    virtual int GetState() const = 0;
+    virtual void GetDesc(JointDesc& desc) const = 0;
+    // A whole descriptor of the same kind and actors; false (nothing changed) otherwise, or
+    // when the joint is broken.
+    virtual bool LoadFromDesc(const JointDesc& desc) = 0;
+    virtual void SetDriveOrientation(const Quat& q) = 0;
+};
+
+struct BrokenJoint {
+    Joint* joint = nullptr;
+    float impulse = 0.0f; // the force that broke it
+};
+
 class Scene {
 public:
     virtual ~Scene() = default;
@@ -279,6 +359,13 @@ public:
     // Shapes whose bounds overlap the box [min, max] on the layers of the mask.
     virtual void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                                std::vector<Shape*>& shapes) const = 0;
+    // Null when the descriptor is refused (no first actor, an actor of another scene, a
+    // non-finite frame). A joint whose actor is released stays, broken, until released.
+    virtual Joint* CreateJoint(const JointDesc& desc) = 0;
+    virtual void ReleaseJoint(Joint* joint) = 0;
+    // The joints that broke in the steps since the last call; each stays, broken, until
+    // released.
+    virtual std::vector<BrokenJoint> TakeBrokenJoints() = 0;
 };
 
 class Kit {

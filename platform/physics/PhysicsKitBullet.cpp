@@ -23,6 +23,7 @@ namespace {
 class KitActor;
 class KitShape;
 class KitScene;
+class KitJoint;
 
 btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
@@ -671,10 +672,7 @@ public:
         m_World.setGravity(btVector3(0, -9.81f, 0));
         m_Gravity = btVector3(0, -9.81f, 0);
     }
-    ~KitScene() override {
-        while (!m_Actors.empty())
-            ReleaseActor(m_Actors.back().get());
-    }
+    ~KitScene() override;
 
     void SetGravity(const Vec3& gravity) override {
         m_Gravity = ToBt(gravity);
@@ -724,6 +722,7 @@ public:
             return;
         for (const auto& s : (*it)->Shapes())
             ForgetShape(s.get());
+        DetachJoints(it->get());
         m_Actors.erase(it);
     }
     int GetActorCount() const override { return int(m_Actors.size()); }
@@ -731,10 +730,19 @@ public:
     void Step(float dt) override {
         if (!(dt > 0.0f))
             return;
+        JointsBeforeStep(dt);
         m_World.stepSimulation(dt, 0);
+        JointsAfterStep(dt);
         for (auto& a : m_Actors)
             a->SyncTriggers();
         GatherTouches();
+    }
+    Joint* CreateJoint(const JointDesc& desc) override;
+    void ReleaseJoint(Joint* joint) override;
+    std::vector<BrokenJoint> TakeBrokenJoints() override { return std::exchange(m_Broken, {}); }
+    bool OwnsActor(const Actor* actor) const {
+        return std::any_of(m_Actors.begin(), m_Actors.end(),
+                           [&](const auto& a) { return a.get() == actor; });
     }
     std::vector<Touch> TakeTouches() override { return std::exchange(m_Touches, {}); }
 
@@ -776,6 +784,9 @@ private:
     void Raycast(const Vec3& origin, const Vec3& direction, float distance, std::uint32_t layerMask,
                  Sink&& sink) const;
     void GatherTouches();
+    void DetachJoints(const KitActor* actor);
+    void JointsBeforeStep(float dt);
+    void JointsAfterStep(float dt);
     void RefilterPairs() {
         // Pairs the matrix now forbids go; new ones are found on the next step.
         btOverlappingPairCache* cache = m_World.getPairCache();
@@ -809,6 +820,8 @@ private:
     PairMap m_Now;  // scratch of GatherTouches, kept for its buckets
     std::vector<Touch> m_LastList;
     std::vector<Touch> m_Touches;
+    std::vector<std::unique_ptr<KitJoint>> m_Joints;
+    std::vector<BrokenJoint> m_Broken;
 };
 
 Actor& KitShape::GetActor() {
@@ -1541,6 +1554,343 @@ void KitScene::GatherTouches() {
         }
     list.resize(kept);
     m_Touches = std::move(list);
+}
+
+bool FiniteFrames(const JointDesc& d) {
+    for (int i = 0; i < 2; ++i)
+        if (!Finite(d.localAnchor[i]) || !Finite(d.localAxis[i]) || !Finite(d.localNormal[i]))
+            return false;
+    return true;
+}
+
+// Columns: the unit axis, the normal made perpendicular to it, and their cross.
+btMatrix3x3 FrameBasis(const Vec3& axisIn, const Vec3& normalIn) {
+    btVector3 axis = ToBt(axisIn);
+    if (axis.length2() < 1e-12f)
+        axis = btVector3(1, 0, 0);
+    axis.normalize();
+    btVector3 normal = ToBt(normalIn);
+    normal -= axis * axis.dot(normal);
+    if (normal.length2() < 1e-12f) {
+        btVector3 q;
+        btPlaneSpace1(axis, normal, q);
+    }
+    normal.normalize();
+    btVector3 third = axis.cross(normal);
+    return btMatrix3x3(axis.x(), normal.x(), third.x(), axis.y(), normal.y(), third.y(), axis.z(),
+                       normal.z(), third.z());
+}
+
+class KitJoint final : public Joint {
+public:
+    KitJoint(KitScene& scene, const JointDesc& desc) : m_Scene(scene), m_Desc(desc) { Make(); }
+    ~KitJoint() override { Unmake(); }
+    JointKind GetKind() const override { return m_Desc.kind; }
+    void* GetUserData() const override { return m_Desc.userData; }
+    int GetState() const override { return m_Broken ? 2 : 1; }
+    void GetDesc(JointDesc& desc) const override { desc = m_Desc; }
+    bool LoadFromDesc(const JointDesc& desc) override {
+        if (m_Broken || desc.kind != m_Desc.kind || desc.actors[0] != m_Desc.actors[0] ||
+            desc.actors[1] != m_Desc.actors[1] || !FiniteFrames(desc))
+            return false;
+        Unmake();
+        m_Desc = desc;
+        Make();
+        return true;
+    }
+    void SetDriveOrientation(const Quat& q) override;
+    static btVector3 DriveAngles(const Quat& q);
+    bool Uses(const KitActor* actor) const {
+        return m_Desc.actors[0] == actor || m_Desc.actors[1] == actor;
+    }
+    // Takes the joint out of the world for good: broken, or one of its actors gone.
+    void Detach() {
+        Unmake();
+        m_Broken = true;
+    }
+    void BeforeStep(float dt);
+    // The force (or torque) past its threshold, or a negative value.
+    float BreakingForce() const;
+
+private:
+    btRigidBody& BodyOf(int i) const {
+        return m_Desc.actors[i] != nullptr ? static_cast<KitActor*>(m_Desc.actors[i])->Body()
+                                           : btTypedConstraint::getFixedBody();
+    }
+    btTransform Frame(int i, bool hingeOnZ) const {
+        btMatrix3x3 basis = FrameBasis(m_Desc.localAxis[i], m_Desc.localNormal[i]);
+        if (hingeOnZ) // the hinge turns about the frame's z: normal, cross, axis
+            basis = btMatrix3x3(basis[0][1], basis[0][2], basis[0][0], basis[1][1], basis[1][2],
+                                basis[1][0], basis[2][1], basis[2][2], basis[2][0]);
+        return btTransform(basis, ToBt(m_Desc.localAnchor[i]));
+    }
+    btVector3 WorldAnchor(int i) const {
+        btVector3 local = ToBt(m_Desc.localAnchor[i]);
+        return m_Desc.actors[i] != nullptr ? BodyOf(i).getWorldTransform() * local : local;
+    }
+    void Make();
+    void Unmake() {
+        if (m_Constraint) {
+            m_Scene.World().removeConstraint(m_Constraint.get());
+            m_Constraint.reset();
+        }
+    }
+    void SetupD6(btGeneric6DofSpring2Constraint& c) const;
+    void DistanceStep(float dt);
+
+    KitScene& m_Scene;
+    JointDesc m_Desc;
+    std::unique_ptr<btTypedConstraint> m_Constraint;
+    btJointFeedback m_Feedback;
+    float m_DistanceForce = 0.0f;
+    bool m_Broken = false;
+};
+
+void KitJoint::Make() {
+    btRigidBody& a = BodyOf(0);
+    btRigidBody& b = BodyOf(1);
+    switch (m_Desc.kind) {
+    case JointKind::kRevolute: {
+        auto hinge = std::make_unique<btHingeConstraint>(a, b, Frame(0, true), Frame(1, true));
+        if ((m_Desc.revoluteFlags & 1u) != 0)
+            hinge->setLimit(m_Desc.limitLow.value, m_Desc.limitHigh.value, 0.9f, 0.3f,
+                            std::clamp(1.0f - m_Desc.limitHigh.restitution, 0.0f, 1.0f));
+        else
+            hinge->setLimit(1.0f, -1.0f); // lower above upper: free
+        m_Constraint = std::move(hinge);
+        break;
+    }
+    case JointKind::kD6: {
+        auto d6 = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, Frame(0, false),
+                                                                   Frame(1, false), RO_XYZ);
+        SetupD6(*d6);
+        m_Constraint = std::move(d6);
+        break;
+    }
+    case JointKind::kDistance:
+        break; // stepped by hand before each step
+    }
+    if (m_Constraint) {
+        m_Feedback = btJointFeedback();
+        m_Constraint->setJointFeedback(&m_Feedback);
+        m_Constraint->enableFeedback(true);
+        m_Scene.World().addConstraint(m_Constraint.get(), (m_Desc.jointFlags & 1u) == 0);
+        a.activate(true);
+        b.activate(true);
+    }
+}
+
+void KitJoint::SetupD6(btGeneric6DofSpring2Constraint& c) const {
+    const JointDesc& d = m_Desc;
+    for (int i = 0; i < 3; ++i) {
+        float l = std::max(d.linearLimit.value, 0.0f);
+        switch (d.linearMotion[i]) {
+        case kMotionLocked:
+            c.setLimit(i, 0.0f, 0.0f);
+            break;
+        case kMotionLimited:
+            c.setLimit(i, -l, l);
+            break;
+        default:
+            c.setLimit(i, 1.0f, -1.0f);
+            break;
+        }
+        c.setBounce(i, std::clamp(d.linearLimit.restitution, 0.0f, 1.0f));
+    }
+    auto angular = [&](int index, int motion, float low, float high, float bounce) {
+        switch (motion) {
+        case kMotionLocked:
+            c.setLimit(index, 0.0f, 0.0f);
+            break;
+        case kMotionLimited:
+            c.setLimit(index, std::min(low, high), std::max(low, high));
+            break;
+        default:
+            c.setLimit(index, 1.0f, -1.0f);
+            break;
+        }
+        c.setBounce(index, std::clamp(bounce, 0.0f, 1.0f));
+    };
+    angular(3, d.twistMotion, d.twistLow.value, d.twistHigh.value, d.twistHigh.restitution);
+    // Swings over a half turn are outside what the y angle of the frame can hold.
+    float s1 = std::min(std::fabs(d.swing1Limit.value), SIMD_HALF_PI * 0.99f);
+    angular(4, d.swing1Motion, -s1, s1, d.swing1Limit.restitution);
+    angular(5, d.swing2Motion, -std::fabs(d.swing2Limit.value), std::fabs(d.swing2Limit.value),
+            d.swing2Limit.restitution);
+    auto drive = [&](int index, const JointDrive& dr, float target, float velocity) {
+        if ((dr.type & 1) != 0 && dr.spring > 0.0f) {
+            c.enableSpring(index, true);
+            c.setStiffness(index, dr.spring);
+            c.setDamping(index, std::max(dr.damping, 0.0f));
+            c.setEquilibriumPoint(index, target);
+        }
+        if ((dr.type & 2) != 0) {
+            c.enableMotor(index, true);
+            c.setTargetVelocity(index, velocity);
+            c.setMaxMotorForce(index, std::max(dr.forceLimit, 0.0f));
+        }
+    };
+    drive(0, d.xDrive, d.drivePosition.x, d.driveLinearVelocity.x);
+    drive(1, d.yDrive, d.drivePosition.y, d.driveLinearVelocity.y);
+    drive(2, d.zDrive, d.drivePosition.z, d.driveLinearVelocity.z);
+    const bool slerp = (d.d6Flags & 1u) != 0;
+    const btVector3 angles = DriveAngles(d.driveOrientation);
+    drive(3, slerp ? d.slerpDrive : d.twistDrive, angles.x(), d.driveAngularVelocity.x);
+    drive(4, slerp ? d.slerpDrive : d.swingDrive, angles.y(), d.driveAngularVelocity.y);
+    drive(5, slerp ? d.slerpDrive : d.swingDrive, angles.z(), d.driveAngularVelocity.z);
+}
+
+// The x, y, z angles the six-axis constraint's springs aim at for the first frame turned by `q`
+// against the second.
+btVector3 KitJoint::DriveAngles(const Quat& q) {
+    btQuaternion turn(q.x, q.y, q.z, q.w);
+    if (!(turn.length2() > 1e-12f) || !std::isfinite(turn.length2()))
+        return btVector3(0, 0, 0);
+    const btMatrix3x3 m(turn.normalized());
+    const float fi = m[0][2];
+    if (fi >= 1.0f)
+        return btVector3(std::atan2(m[1][0], m[1][1]), SIMD_HALF_PI, 0);
+    if (fi <= -1.0f)
+        return btVector3(-std::atan2(m[1][0], m[1][1]), -SIMD_HALF_PI, 0);
+    return btVector3(std::atan2(-m[1][2], m[2][2]), std::asin(fi), std::atan2(-m[0][1], m[0][0]));
+}
+
+void KitJoint::SetDriveOrientation(const Quat& q) {
+    m_Desc.driveOrientation = q;
+    if (m_Desc.kind != JointKind::kD6 || !m_Constraint)
+        return;
+    auto& c = static_cast<btGeneric6DofSpring2Constraint&>(*m_Constraint);
+    const btVector3 angles = DriveAngles(q);
+    for (int i = 0; i < 3; ++i)
+        c.setEquilibriumPoint(3 + i, angles[i]);
+}
+
+void KitJoint::BeforeStep(float dt) {
+    if (m_Broken)
+        return;
+    if (m_Desc.kind == JointKind::kDistance) {
+        DistanceStep(dt);
+        return;
+    }
+    if (m_Desc.kind != JointKind::kRevolute)
+        return;
+    auto& hinge = static_cast<btHingeConstraint&>(*m_Constraint);
+    const bool motor = (m_Desc.revoluteFlags & 2u) != 0;
+    hinge.enableAngularMotor(motor, m_Desc.motorVelocity,
+                             std::max(m_Desc.motorMaxForce, 0.0f) * dt);
+    if ((m_Desc.revoluteFlags & 4u) != 0 && (m_Desc.spring > 0.0f || m_Desc.damper > 0.0f)) {
+        btRigidBody& a = BodyOf(0);
+        btRigidBody& b = BodyOf(1);
+        // The hinge angle grows as the first body turns about the axis against the second.
+        btVector3 axis =
+            a.getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
+        float angle = hinge.getHingeAngle();
+        float speed = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
+        btVector3 torque =
+            axis * -(m_Desc.spring * (angle - m_Desc.springTarget) + m_Desc.damper * speed);
+        a.applyTorque(torque);
+        b.applyTorque(-torque);
+        a.activate();
+        b.activate();
+    }
+}
+
+void KitJoint::DistanceStep(float dt) {
+    m_DistanceForce = 0.0f;
+    btRigidBody& a = BodyOf(0);
+    btRigidBody& b = BodyOf(1);
+    const btVector3 pa = WorldAnchor(0);
+    const btVector3 pb = WorldAnchor(1);
+    btVector3 n = pb - pa;
+    const float length = n.length();
+    n = length > 1e-6f ? n / length : btVector3(0, 1, 0);
+    float excess = 0.0f;
+    if ((m_Desc.distanceFlags & 1u) != 0 && length > m_Desc.maxDistance)
+        excess = length - m_Desc.maxDistance;
+    else if ((m_Desc.distanceFlags & 2u) != 0 && length < m_Desc.minDistance)
+        excess = length - m_Desc.minDistance;
+    if (excess == 0.0f)
+        return;
+    const btVector3 ra = pa - a.getCenterOfMassPosition();
+    const btVector3 rb = pb - b.getCenterOfMassPosition();
+    const float separating = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
+    float force = 0.0f;
+    if ((m_Desc.distanceFlags & 4u) != 0 && m_Desc.spring > 0.0f) {
+        force = m_Desc.spring * excess + m_Desc.damper * separating;
+    } else {
+        const float inverseMass = a.getInvMass() + b.getInvMass();
+        if (inverseMass <= 0.0f)
+            return;
+        force = (separating + 0.2f * excess / dt) / inverseMass / dt;
+    }
+    // A far limit only pulls, a near one only pushes.
+    force = excess > 0.0f ? std::max(force, 0.0f) : std::min(force, 0.0f);
+    a.applyImpulse(n * (force * dt), ra);
+    b.applyImpulse(n * (-force * dt), rb);
+    a.activate();
+    b.activate();
+    m_DistanceForce = std::fabs(force);
+}
+
+float KitJoint::BreakingForce() const {
+    if (m_Broken)
+        return -1.0f;
+    if (m_Desc.kind == JointKind::kDistance)
+        return m_DistanceForce > m_Desc.maxForce ? m_DistanceForce : -1.0f;
+    const float force = m_Feedback.m_appliedForceBodyA.length();
+    const float torque = m_Feedback.m_appliedTorqueBodyA.length();
+    if (force > m_Desc.maxForce)
+        return force;
+    if (torque > m_Desc.maxTorque)
+        return force;
+    return -1.0f;
+}
+
+KitScene::~KitScene() {
+    m_Joints.clear();
+    while (!m_Actors.empty())
+        ReleaseActor(m_Actors.back().get());
+}
+
+Joint* KitScene::CreateJoint(const JointDesc& desc) {
+    if (desc.actors[0] == nullptr || desc.actors[0] == desc.actors[1] ||
+        !OwnsActor(desc.actors[0]) || (desc.actors[1] != nullptr && !OwnsActor(desc.actors[1])) ||
+        !FiniteFrames(desc))
+        return nullptr;
+    m_Joints.push_back(std::make_unique<KitJoint>(*this, desc));
+    return m_Joints.back().get();
+}
+
+void KitScene::ReleaseJoint(Joint* joint) {
+    auto it = std::find_if(m_Joints.begin(), m_Joints.end(),
+                           [&](const auto& j) { return j.get() == joint; });
+    if (it == m_Joints.end())
+        return;
+    m_Broken.erase(std::remove_if(m_Broken.begin(), m_Broken.end(),
+                                  [&](const BrokenJoint& b) { return b.joint == joint; }),
+                   m_Broken.end());
+    m_Joints.erase(it);
+}
+
+void KitScene::DetachJoints(const KitActor* actor) {
+    for (auto& j : m_Joints)
+        if (j->Uses(actor))
+            j->Detach();
+}
+
+void KitScene::JointsBeforeStep(float dt) {
+    for (auto& j : m_Joints)
+        j->BeforeStep(dt);
+}
+
+void KitScene::JointsAfterStep(float) {
+    for (auto& j : m_Joints) {
+        float force = j->BreakingForce();
+        if (force >= 0.0f) {
+            j->Detach();
+            m_Broken.push_back({j.get(), force});
+        }
+    }
 }
 
 class BulletKit final : public Kit {

@@ -83,7 +83,7 @@ void StartEngineOnce() {
         manager->m_AssemblyNames = {"OndraEngine.dll"};
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         CreateGUIManager();
-        auto* font = static_cast<Font*>(
+        auto* font = static_cast<::Font*>(
             CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
         font->Reset();
         font->SetFontSize(10);
@@ -98,7 +98,7 @@ void StartEngineOnce() {
         ferrox::Ref<GUISkin> skin = GUIUtility::GetDefaultSkin();
         if (skin == nullptr)
             std::abort();
-        skin->m_Font = As<OndraEngine::Object>(GetScriptingWrapperForObject(font));
+        skin->m_Font = As<OndraEngine::Font>(GetScriptingWrapperForObject(font));
         // The script classes' static references go while the run time is whole, before the
         // static destructors reach it.
         std::atexit([] { (void)ferrox::Shutdown(); });

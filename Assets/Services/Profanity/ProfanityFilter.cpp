@@ -73,6 +73,27 @@ ferrox::Ref<RE::Regex> Compile(const std::u16string& pattern) {
     return regex;
 }
 
+// The entries joined with "|" into expressions of at most kChunkUnits units (an entry longer
+// than that alone); no entry at all gives one expression that matches nothing.
+ferrox::ArrayRef<ferrox::Ref<RE::Regex>> CompileChunks(const std::vector<std::u16string>& entries) {
+    std::vector<std::u16string> chunks;
+    for (const auto& entry : entries) {
+        if (chunks.empty() ||
+            chunks.back().size() + 1 + entry.size() > ProfanityFilter::kChunkUnits)
+            chunks.push_back(entry);
+        else
+            chunks.back() += u'|' + entry;
+    }
+    // No word at all: an empty alternation would match every text and refuse every name.
+    if (chunks.empty())
+        chunks.push_back(u"(?!)");
+    auto array =
+        ferrox::ArrayRef<ferrox::Ref<RE::Regex>>::New(static_cast<std::int32_t>(chunks.size()));
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        array[static_cast<std::int32_t>(i)] = Compile(chunks[i]);
+    return array;
+}
+
 ferrox::StringRef Stars(std::int32_t length) {
     return ferrox::NewStringUtf16(std::u16string(static_cast<std::size_t>(length), u'*'));
 }
@@ -126,7 +147,7 @@ void ProfanityFilter::Init() {
         rules.push_back({first, second, ferrox::New<RE::Regex>(ferrox::NewStringUtf16(first))});
     }
     auto wordLines = LoadFile(ferrox::NewString(PROFANITY_FILE));
-    std::u16string full, partial;
+    std::vector<std::u16string> full, partial;
     for (std::int32_t i = 0; i < wordLines.Length(); ++i) {
         std::u16string_view line = wordLines[i]->View();
         if (Trim(line).empty())
@@ -136,18 +157,13 @@ void ProfanityFilter::Init() {
         std::u16string partialText =
             std::u16string_view(first).substr(0, 4) == u"\\w*?" ? first : u"\\w*?" + first + u".*?";
         partialText = ApplyRules(rules, partialText);
-        if (!full.empty()) {
-            full += u'|';
-            partial += u'|';
-        }
-        full += Entry(fullText);
-        partial += Entry(partialText);
+        full.push_back(Entry(fullText));
+        partial.push_back(Entry(partialText));
     }
-    // No word at all: an empty alternation would match every text and refuse every name.
-    if (full.empty())
-        full = partial = u"(?!)";
-    _regexFilter = Compile(full);
-    _regexFilterPartialMatch = Compile(partial);
+    _fullChunks = CompileChunks(full);
+    _partialChunks = CompileChunks(partial);
+    _regexFilter = _fullChunks[0];
+    _regexFilterPartialMatch = _partialChunks[0];
 }
 
 ferrox::Ref<RE::Regex> ProfanityFilter::get_regexFilter() {
@@ -167,14 +183,18 @@ ferrox::StringRef ProfanityFilter::FilterText(ferrox::StringRef text) {
         return text;
     if (text->GetLength() > kMaxTextLength)
         return Stars(text->GetLength());
-    auto regex = get_regexFilter();
+    if (!_fullChunks)
+        Init();
     try {
         std::u16string out(text->View());
         bool changed = false;
-        for (auto match = regex->Match(text); match->get_Success(); match = match->NextMatch()) {
-            for (std::int32_t k = 0; k < match->get_Length(); ++k)
-                out[static_cast<std::size_t>(match->get_Index() + k)] = u'*';
-            changed = changed || match->get_Length() > 0;
+        for (std::int32_t c = 0; c < _fullChunks.Length(); ++c) {
+            for (auto match = _fullChunks[c]->Match(text); match->get_Success();
+                 match = match->NextMatch()) {
+                for (std::int32_t k = 0; k < match->get_Length(); ++k)
+                    out[static_cast<std::size_t>(match->get_Index() + k)] = u'*';
+                changed = changed || match->get_Length() > 0;
+            }
         }
         return changed ? ferrox::NewStringUtf16(out) : text;
     } catch (const ferrox::ScriptException&) {
@@ -188,9 +208,14 @@ bool ProfanityFilter::HasProfanities(ferrox::StringRef text, bool partial) {
         return false;
     if (text->GetLength() > kMaxTextLength)
         return true;
-    auto regex = partial ? get_regexFilterPartialMatch() : get_regexFilter();
+    if (!_fullChunks)
+        Init();
+    const auto& chunks = partial ? _partialChunks : _fullChunks;
     try {
-        return regex->IsMatch(text);
+        for (std::int32_t c = 0; c < chunks.Length(); ++c)
+            if (chunks[c]->IsMatch(text))
+                return true;
+        return false;
     } catch (const ferrox::ScriptException&) {
         return true;
     }

@@ -13,6 +13,7 @@
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ferrox {
@@ -37,12 +38,21 @@ public:
     static constexpr std::int32_t kMaxTextLength = 2000;
     // Work allowed per match attempt (PCRE2's match limit).
     static constexpr std::uint32_t kMatchLimit = 200000;
+    // Longest alternation compiled as one expression, in UTF-16 units: a long list is split into
+    // several expressions (one alternation of every word outgrows PCRE2's compiled-size limit);
+    // the getters answer the first.
+    static constexpr std::size_t kChunkUnits = 6000;
 
 #define VORN_PROFANITYFILTER_FIELDS(F)                                                             \
     F(ferrox::Ref<::System::Text::RegularExpressions::Regex>, _regexFilter, ferrox::kFieldPrivate) \
     F(ferrox::Ref<::System::Text::RegularExpressions::Regex>, _regexFilterPartialMatch,            \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::ProfanityTextSource>, _source, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::ProfanityTextSource>, _source,                       \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::ArrayRef<ferrox::Ref<::System::Text::RegularExpressions::Regex>>, _fullChunks,       \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::ArrayRef<ferrox::Ref<::System::Text::RegularExpressions::Regex>>, _partialChunks,    \
+      ferrox::kFieldPrivate)
     VORN_PROFANITYFILTER_FIELDS(FERROX_DECLARE_FIELD)
 
     ProfanityFilter() = default;

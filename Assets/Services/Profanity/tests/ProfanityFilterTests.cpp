@@ -147,6 +147,48 @@ TEST(ProfanityFilter, PastTheMatchLimitATextIsMaskedWholeAndANameRefused) {
     EXPECT_EQ(Text(f->FilterText(ferrox::NewString("aab ok"))), "*** ok");
 }
 
+// A long list and a long ordinary message stay within the match limit: nothing is masked.
+TEST(ProfanityFilter, LongListAndLongCleanMessageStayUnderTheLimit) {
+    std::uint32_t seed = 1;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    auto word = [&](int min, int max) {
+        std::string w;
+        int n = min + static_cast<int>(next() % static_cast<unsigned>(max - min + 1));
+        for (int i = 0; i < n; ++i)
+            w += static_cast<char>('a' + next() % 26);
+        return w;
+    };
+    std::string words, last;
+    for (int i = 0; i < 2000; ++i) {
+        last = "q" + word(4, 8); // no message word starts with q
+        words += last + ";\n";
+    }
+    std::string message;
+    while (message.size() < static_cast<std::size_t>(ProfanityFilter::kMaxTextLength) - 10) {
+        std::string w = word(2, 8);
+        if (w[0] == 'q')
+            w[0] = 'x';
+        message += w + " ";
+    }
+    ferrox::Ref<ProfanityFilter> f;
+    try {
+        f = Filter(words, kRules);
+    } catch (const ferrox::ScriptException& e) {
+        FAIL() << ferrox::ExceptionMessage(e.Get());
+    }
+    EXPECT_EQ(Text(f->FilterText(ferrox::NewString(message))), message);
+    EXPECT_FALSE(f->HasProfanities(ferrox::NewString(message), false));
+    // The list's last word lies in a later expression than the first: still found.
+    EXPECT_GT(f->get_regexFilter()->ToString()->GetLength(), 0);
+    EXPECT_EQ(f->get_regexFilter()->ToString()->ToUtf8().find(last), std::string::npos);
+    EXPECT_EQ(Text(f->FilterText(ferrox::NewString("x " + last))),
+              "x " + std::string(last.size(), '*'));
+    EXPECT_TRUE(f->HasProfanities(ferrox::NewString("xx" + last + "yy"), true));
+}
+
 // pcre2grep's verdict (caseless, UTF) for one line: does the pattern match?
 bool PeerMatches(const std::string& pattern, const std::string& line) {
     char dir[] = "/tmp/profanity-peer-XXXXXX";

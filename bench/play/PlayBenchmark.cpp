@@ -124,7 +124,7 @@ void BM_FacadeOffline(benchmark::State& state) {
     // Offline emulation: the facade never reaches its queue or command factories.
     ferrox::Ref<Play::PlayOrders> orders = Play::PlayOrders::New(
         {}, {}, ferrox::ObjectRef(executor.Get()), {}, world->rules, serializer, {}, true,
-        Vorn::Tarnwick::Services::GameEvents::New(), {});
+        Vorn::Tarnwick::Services::Analytics::GameEvents::New(), {});
     const ferrox::StringRef motto = S("Eyes open");
     g_Allocations = 0;
     for (auto _ : state) {

@@ -39,7 +39,8 @@ void RegisterPlayOrdersServices(DI::Container* container) {
                     c->Resolve<ClientKit::Common::ISerializer>(),
                     c->Resolve<ClientKit::Common::ITimer>(),
                     c->Resolve<bool>(ferrox::NewString("useOfflineEmulation")),
-                    c->Resolve<Services::GameEvents>(), c->Resolve<Services::IPlayerPrefsWrapper>())
+                    c->Resolve<Services::Analytics::GameEvents>(),
+                    c->Resolve<Services::IPlayerPrefsWrapper>())
                     .Get());
         })
         ->Scoped(DI::Scope::Hierarchy);

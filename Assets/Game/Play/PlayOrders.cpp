@@ -70,12 +70,14 @@ template <class T> ferrox::Ref<T> As(const ferrox::Ref<ClientKit::Orders::OrderR
 
 } // namespace
 
-ferrox::Ref<PlayOrders> PlayOrders::New(
-    ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> commandFactory,
-    ferrox::Ref<System::Object> orderExecutor, ferrox::Ref<System::Object> /*playSession*/,
-    ferrox::Ref<Model::Rules::PlayRules> playRules, ferrox::Ref<System::Object> serializer,
-    ferrox::Ref<System::Object> /*timer*/, bool useOfflineEmulation,
-    ferrox::Ref<Services::GameEvents> gameEvents, ferrox::Ref<System::Object> playerPrefs) {
+ferrox::Ref<PlayOrders>
+PlayOrders::New(ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> commandFactory,
+                ferrox::Ref<System::Object> orderExecutor,
+                ferrox::Ref<System::Object> /*playSession*/,
+                ferrox::Ref<Model::Rules::PlayRules> playRules,
+                ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> /*timer*/,
+                bool useOfflineEmulation, ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
+                ferrox::Ref<System::Object> playerPrefs) {
     ferrox::Ref<PlayOrders> orders = ferrox::New<PlayOrders>();
     orders->_dispatcher = std::move(dispatcher);
     orders->_netCmdFactory = std::move(commandFactory);
@@ -203,6 +205,7 @@ void PlayOrders::ExecuteAllianceOrder(ferrox::Ref<Orders::Alliances::AllianceOrd
 void RegisterPlayOrdersClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Play";
     Services::RegisterPlayOrdersSeamClasses(image);
+    Services::Analytics::RegisterGameEventsClasses(image);
     ferrox::RegisterClass<AllianceReplyCall>(image, ns);
     ferrox::RegisterClass<PvPReplyCall>(image, ns);
     ferrox::RegisterClass<PlayerReplyCall>(image, ns);

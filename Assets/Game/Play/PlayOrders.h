@@ -12,6 +12,7 @@
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Play/PlayOrdersSeams.h"
+#include "Services/Events/GameEvents.h"
 
 namespace ferrox {
 class Image;
@@ -45,7 +46,8 @@ using PlayerResponseHandler =
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, _playRules,                    \
       ferrox::kFieldPrivate)                                                                       \
     F(bool, _useOfflineEmulation, ferrox::kFieldPrivate)                                           \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::GameEvents>, _gameEvents, ferrox::kFieldPrivate)     \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents>, _gameEvents,                 \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _playerPrefs, ferrox::kFieldPrivate)
 
 class PlayOrders final : public System::Object, public IPlayOrders {
@@ -62,7 +64,8 @@ public:
         ferrox::Ref<System::Object> orderExecutor, ferrox::Ref<System::Object> playSession,
         ferrox::Ref<Model::Rules::PlayRules> playRules, ferrox::Ref<System::Object> serializer,
         ferrox::Ref<System::Object> timer, bool useOfflineEmulation,
-        ferrox::Ref<Services::GameEvents> gameEvents, ferrox::Ref<System::Object> playerPrefs);
+        ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
+        ferrox::Ref<System::Object> playerPrefs);
 
 #ifdef TARNWICK_CHEATS
     void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat) override;

@@ -59,16 +59,14 @@ ferrox::Ref<PvPResponseHandler> NoPvpResponse() {
     return none;
 }
 
-void RaiseMatchmakingStarted(Services::GameEvents* events) {
-    if (events && events->OnPvpMatchmakingStarted)
-        ferrox::Ref<Services::PvpMatchmakingStartedHandler>(events->OnPvpMatchmakingStarted)
-            ->Invoke();
+void RaiseMatchmakingStarted(Services::Analytics::GameEvents* events) {
+    if (events)
+        Services::Analytics::Raise(events->OnPvpMatchmakingStarted);
 }
 
-void RaiseMatchmakingFailed(Services::GameEvents* events, const char* reason) {
+void RaiseMatchmakingFailed(Services::Analytics::GameEvents* events, const char* reason) {
     if (events && events->OnPvpMatchmakingFailed)
-        ferrox::Ref<Services::PvpMatchmakingFailedHandler>(events->OnPvpMatchmakingFailed)
-            ->Invoke(ferrox::NewString(reason));
+        events->OnPvpMatchmakingFailed->Invoke(ferrox::NewString(reason));
 }
 
 } // namespace Vorn::Tarnwick::Game::Play::Actions

@@ -42,7 +42,7 @@ const Model::Rules::SinkFn& AllianceSink();
 ferrox::Ref<PvPResponseHandler> NoPvpResponse();
 
 // GameEvents raises, each only when the event has subscribers.
-void RaiseMatchmakingStarted(Services::GameEvents* events);
-void RaiseMatchmakingFailed(Services::GameEvents* events, const char* reason);
+void RaiseMatchmakingStarted(Services::Analytics::GameEvents* events);
+void RaiseMatchmakingFailed(Services::Analytics::GameEvents* events, const char* reason);
 
 } // namespace Vorn::Tarnwick::Game::Play::Actions

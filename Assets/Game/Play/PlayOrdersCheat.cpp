@@ -32,8 +32,8 @@ void PlayOrders::Cheat(ferrox::Ref<Model::Rules::Cheat> cheat) {
             ferrox::Throw<System::NullReferenceException>(
                 "The order facade has no player preferences");
         prefs->DeleteAll();
-        if (_gameEvents && _gameEvents->OnResetUser)
-            _gameEvents->OnResetUser->Invoke();
+        if (_gameEvents)
+            Services::Analytics::Raise(_gameEvents->OnResetUser);
     }
     if (!_useOfflineEmulation) {
         using Command = Commands::CheatRequest;

@@ -5,14 +5,9 @@
 
 namespace Vorn::Tarnwick::Services {
 
-FERROX_DESCRIBE(GameEvents){
-    VORN_GAMEEVENTS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IPlayerPrefsWrapper) {}
+FERROX_DESCRIBE(IPlayerPrefsWrapper) {}
 FERROX_DESCRIBE(PlayerPrefsWrapper) {
     builder.AddInterface(ferrox::ClassOf<IPlayerPrefsWrapper>());
-}
-
-ferrox::Ref<GameEvents> GameEvents::New() {
-    return ferrox::New<GameEvents>();
 }
 
 ferrox::Ref<PlayerPrefsWrapper> PlayerPrefsWrapper::New() {
@@ -25,7 +20,6 @@ void PlayerPrefsWrapper::DeleteAll() {
 
 void RegisterPlayOrdersSeamClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Services";
-    ferrox::RegisterClass<GameEvents>(image, ns);
     ferrox::RegisterInterface<IPlayerPrefsWrapper>(image, ns);
     ferrox::RegisterClass<PlayerPrefsWrapper>(image, ns);
 }

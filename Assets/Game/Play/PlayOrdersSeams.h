@@ -1,8 +1,6 @@
-// The game services the order facade calls, declared as far as the facade uses them; the game
-// services' events hub and player-preferences wrapper grow them to their full form and register
-// them (tests pass these or doubles).
-// - GameEvents: the analytics events the facade raises, each a plain multicast callback raised
-//   only when it has subscribers.
+// The game service the order facade calls, declared as far as the facade uses it; the game
+// services' player-preferences wrapper grows it to its full form and registers it (tests pass
+// this or doubles). The events the facade raises are the game-event hub's (Services/Events).
 // - IPlayerPrefsWrapper: the player preferences; PlayerPrefsWrapper answers it through the
 //   engine's PlayerPrefs (the platform's preferences store).
 #pragma once
@@ -16,28 +14,6 @@ class Image;
 }
 
 namespace Vorn::Tarnwick::Services {
-
-using ResetUserHandler = System::Action<>;
-using PvpMatchmakingStartedHandler = System::Action<>;
-// (reason): "NOT_FOUND" or "SERVER".
-using PvpMatchmakingFailedHandler = System::Action<ferrox::StringRef>;
-
-#define VORN_GAMEEVENTS_FIELDS(F)                                                                  \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::ResetUserHandler>, OnResetUser,                      \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::PvpMatchmakingStartedHandler>,                       \
-      OnPvpMatchmakingStarted, ferrox::kFieldPublic)                                               \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::PvpMatchmakingFailedHandler>,                        \
-      OnPvpMatchmakingFailed, ferrox::kFieldPublic)
-
-// Vorn.Tarnwick.Services.GameEvents (the facade's part of it).
-class GameEvents final : public System::Object {
-    FERROX_CLASS(GameEvents, System::Object)
-public:
-    VORN_GAMEEVENTS_FIELDS(FERROX_DECLARE_FIELD)
-    GameEvents() = default;
-    static ferrox::Ref<GameEvents> New();
-};
 
 // Vorn.Tarnwick.Services.IPlayerPrefsWrapper (the facade's part of it).
 class IPlayerPrefsWrapper {
@@ -57,7 +33,7 @@ public:
     void DeleteAll() override;
 };
 
-// GameEvents, IPlayerPrefsWrapper, PlayerPrefsWrapper.
+// IPlayerPrefsWrapper, PlayerPrefsWrapper.
 void RegisterPlayOrdersSeamClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Services

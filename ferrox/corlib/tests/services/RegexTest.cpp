@@ -117,4 +117,16 @@ TEST_F(ServicesTest, BadPatternsAndArgumentsRaise) {
     EXPECT_FALSE(Regex::IsMatch(NewString("axb"), Regex::Escape(NewString("a.b"))));
 }
 
+TEST_F(ServicesTest, MatchLimitStopsRunawayBacktracking) {
+    // Nested repetition on a near miss backtracks exponentially.
+    auto subject = NewString(std::string(40, 'a') + "!b");
+    auto regex = ferrox::New<Regex>(NewString("((a+)+b)"));
+    EXPECT_EQ(regex->MatchLimit(), 0u);
+    regex->SetMatchLimit(100000);
+    EXPECT_NE(RaisedClass([&] { regex->IsMatch(subject); }), "");
+    // The same limit leaves ordinary matches alone.
+    EXPECT_TRUE(regex->IsMatch(NewString("aab")));
+    EXPECT_FALSE(regex->IsMatch(NewString("ccc")));
+}
+
 } // namespace

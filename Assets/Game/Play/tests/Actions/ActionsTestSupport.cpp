@@ -74,7 +74,7 @@ ActionsWorld::ActionsWorld(bool offline, const std::string& records) : client(re
         timer, [](QuietTimer* t, ferrox::Ref<DI::Container>) {
             return RecordingMailFactory(ferrox::Ref<QuietTimer>(t));
         }));
-    events = Services::GameEvents::New();
+    events = Services::Analytics::GameEvents::New();
     auto* json = Model::Rules::Tests::Json(client.world.reference.Get());
     facade = PlayOrders::New(
         ferrox::Ref<System::Object>(queue.Get()),

@@ -75,7 +75,7 @@ struct ActionsWorld {
     ferrox::Ref<System::Object> port;
     ferrox::Ref<ClientKit::Operations::MainQueue> queue;
     ferrox::Ref<DI::Container> container;
-    ferrox::Ref<Services::GameEvents> events;
+    ferrox::Ref<Services::Analytics::GameEvents> events;
     ferrox::Ref<PlayOrders> facade;
     std::vector<SentOrder> sent;
     std::vector<SentMail> mails;

@@ -277,8 +277,8 @@ Matchmaking* g_Matchmaking = nullptr;
 
 void Listen(ActionsWorld& w) {
     w.events->OnPvpMatchmakingStarted =
-        Services::PvpMatchmakingStartedHandler::Static([] { ++g_Matchmaking->started; });
-    w.events->OnPvpMatchmakingFailed = Services::PvpMatchmakingFailedHandler::Static(
+        Services::Analytics::GameEventTypes::None::Static([] { ++g_Matchmaking->started; });
+    w.events->OnPvpMatchmakingFailed = Services::Analytics::GameEventTypes::OnText::Static(
         [](ferrox::StringRef reason) { g_Matchmaking->failed.push_back(U(reason)); });
 }
 

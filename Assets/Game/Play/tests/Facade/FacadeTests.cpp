@@ -597,7 +597,7 @@ TEST_F(FacadeTest, ACheatIsSentAsACopyUnlessOfflineAndAppliedLocally) {
         SCOPED_TRACE(offline ? "offline" : "online");
         g_Resets = 0;
         Make(offline);
-        events->OnResetUser = Services::ResetUserHandler::Static([] { ++g_Resets; });
+        events->OnResetUser = Services::Analytics::GameEventTypes::None::Static([] { ++g_Resets; });
         auto cheat = MoneyCheat(5);
         cheat->resetUser = true;
         facade->Cheat(cheat);

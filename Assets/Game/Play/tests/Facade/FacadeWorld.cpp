@@ -157,7 +157,7 @@ void FacadeTest::Make(bool offline) {
     queue = ClientKit::Operations::OperationsQueue::New(timer, portObject, offline);
     serializer = ferrox::New<RecordingSerializer>();
     prefs = ferrox::New<RecordingPrefs>();
-    events = Services::GameEvents::New();
+    events = Services::Analytics::GameEvents::New();
     auto version = ferrox::New<ClientKit::VornOn::ClientVersion>();
     version->referenceVersion = S("ref-1");
 
@@ -211,10 +211,11 @@ void FacadeTest::Make(bool offline) {
         ferrox::NewString("useOfflineEmulation"),
         offline ? +[](ferrox::Ref<DI::Container>) { return true; }
                 : +[](ferrox::Ref<DI::Container>) { return false; });
-    container->Register<Services::GameEvents>(DI::Factory<Services::GameEvents>::Bind(
-        events, [](Services::GameEvents* e, ferrox::Ref<DI::Container>) {
-            return ferrox::Ref<Services::GameEvents>(e);
-        }));
+    container->Register<Services::Analytics::GameEvents>(
+        DI::Factory<Services::Analytics::GameEvents>::Bind(
+            events, [](Services::Analytics::GameEvents* e, ferrox::Ref<DI::Container>) {
+                return ferrox::Ref<Services::Analytics::GameEvents>(e);
+            }));
     container->Register<Services::IPlayerPrefsWrapper>(
         Instance<Services::IPlayerPrefsWrapper>(ferrox::Ref<System::Object>(prefs.Get())));
 

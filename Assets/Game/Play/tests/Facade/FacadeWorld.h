@@ -107,7 +107,7 @@ protected:
     ferrox::Ref<RecordingExecutor> executor;
     ferrox::Ref<RecordingSerializer> serializer;
     ferrox::Ref<RecordingPrefs> prefs;
-    ferrox::Ref<Services::GameEvents> events;
+    ferrox::Ref<Services::Analytics::GameEvents> events;
     ferrox::Ref<System::Object> facadeObject;
     IPlayOrders* facade = nullptr;
     std::string logPath;

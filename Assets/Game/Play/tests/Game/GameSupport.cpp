@@ -36,6 +36,7 @@
 #include "Manifests/Manifests.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
+#include "Services/Profanity/ProfanityFilter.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/VornonClient.h"
@@ -85,6 +86,7 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     G::Operators::RegisterVornOnRequestsClasses(image);
     G::Operators::RegisterChatRoomClasses(image);
     G::Operators::RegisterChatHistoryClasses(image);
+    Vorn::Tarnwick::Services::RegisterProfanityFilterClasses(image);
     G::Operators::RegisterChatServiceClasses(image);
     G::Operators::RegisterVornOnChatRoomRequestsClasses(image);
     G::Operators::RegisterFactoryMailCommandsClasses(image);

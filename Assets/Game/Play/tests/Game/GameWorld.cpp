@@ -165,9 +165,9 @@ void GameWorld::MakeFacade() {
     Commands::RegisterGameServerCommandServices(container.Get());
     const ferrox::ObjectRef factories =
         Obj(ClientKit::Common::FactoryFactory::New(container).Get());
-    orders =
-        PlayOrders::New(Obj(queue.Get()), factories, Obj(executor.Get()), {}, client->rules,
-                        clientSerializer, TimerObject(), offline, Services::GameEvents::New(), {});
+    orders = PlayOrders::New(Obj(queue.Get()), factories, Obj(executor.Get()), {}, client->rules,
+                             clientSerializer, TimerObject(), offline,
+                             Services::Analytics::GameEvents::New(), {});
     system = SystemOperations::New(portObject, Obj(queue.Get()), factories, Obj(executor.Get()),
                                    clientSerializer, TimerObject(), offline, {});
 }

@@ -28,6 +28,7 @@
 #include "Game/Play/PlayOrdersChatOrders.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
+#include "Services/Profanity/ProfanityFilter.h"
 
 #include <bson/bson.h>
 
@@ -421,7 +422,12 @@ TEST_F(ScriptedGame, OnlineTheAllianceRoomSendsReceivesAndDropsABlockedSender) {
     services->vornOnPort = portObject;
     services->timeProvider = Obj(client->clock.Get());
     services->serializer = clientSerializer;
-    services->profanityFilter = Obj(Operators::WordListProfanityFilter::New({"darn"}).Get());
+    services->profanityFilter =
+        Obj(Services::ProfanityFilter::New(
+                Services::ProfanityTextSource::Static([](ferrox::StringRef name) {
+                    return S(name->View() == u"profanity.en" ? "darn;" : "");
+                }))
+                .Get());
     services->historyFolder = S(folder.c_str());
     auto mailbox = Operators::Mailbox::New(
         20, Obj(queue.Get()), Obj(Operators::FactoryMailCommands::New(factories).Get()), nullptr,

@@ -22,20 +22,30 @@ PCRE2_SPTR16 Units(const String* text) {
 struct MatchDataDeleter {
     void operator()(pcre2_match_data_16* data) const { pcre2_match_data_free_16(data); }
 };
+struct MatchContextDeleter {
+    void operator()(pcre2_match_context_16* context) const { pcre2_match_context_free_16(context); }
+};
 
 pcre2_code_16* Code(void* code) {
     return static_cast<pcre2_code_16*>(code);
 }
 
 // Runs the pattern once from `start`; fills the group spans or returns false.
-bool RunAt(pcre2_code_16* code, const String* input, std::int32_t start,
+bool RunAt(pcre2_code_16* code, std::uint32_t matchLimit, const String* input, std::int32_t start,
            std::vector<Match::Span>& groups) {
     std::unique_ptr<pcre2_match_data_16, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern_16(code, nullptr));
     if (!data)
         ferrox::RaiseOutOfMemory();
+    std::unique_ptr<pcre2_match_context_16, MatchContextDeleter> context;
+    if (matchLimit != 0) {
+        context.reset(pcre2_match_context_create_16(nullptr));
+        if (!context)
+            ferrox::RaiseOutOfMemory();
+        pcre2_set_match_limit_16(context.get(), matchLimit);
+    }
     int rc = pcre2_match_16(code, Units(input), static_cast<PCRE2_SIZE>(input->GetLength()),
-                            static_cast<PCRE2_SIZE>(start), 0, data.get(), nullptr);
+                            static_cast<PCRE2_SIZE>(start), 0, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0) {
@@ -63,8 +73,8 @@ Ref<Match> MakeMatch(const Ref<Regex>& regex, const Ref<String>& input, std::int
     auto match = ferrox::New<Match>();
     match->m_Regex = regex;
     match->m_Input = input;
-    if (start > input->GetLength() ||
-        !RunAt(Code(regex->CodeHandle()), input.Get(), start, match->m_Groups)) {
+    if (start > input->GetLength() || !RunAt(Code(regex->CodeHandle()), regex->MatchLimit(),
+                                             input.Get(), start, match->m_Groups)) {
         match->m_Groups.clear();
         return match;
     }

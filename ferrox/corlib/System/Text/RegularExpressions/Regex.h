@@ -91,6 +91,10 @@ public:
     ferrox::ArrayRef<ferrox::Ref<String>> Split(ferrox::Ref<String> input);
     ferrox::Ref<String> ToString() const { return m_Pattern; }
     RegexOptions get_Options() const { return m_Options; }
+    // Bounds the work of each match attempt (PCRE2's match limit; 0 keeps the library default);
+    // an attempt over it raises RegexMatchTimeoutException.
+    void SetMatchLimit(std::uint32_t limit) noexcept { m_MatchLimit = limit; }
+    std::uint32_t MatchLimit() const noexcept { return m_MatchLimit; }
     // Number of a named group, -1 when there is none.
     std::int32_t GroupNumberFromName(ferrox::Ref<String> name) const;
     void* CodeHandle() const noexcept { return m_Code; }
@@ -110,6 +114,7 @@ private:
     FERROX_REGEX_FIELDS(FERROX_DECLARE_FIELD)
     void* m_Code = nullptr; // pcre2_code_16
     RegexOptions m_Options = RegexOptions::None;
+    std::uint32_t m_MatchLimit = 0;
     friend void RegisterRegexClasses(ferrox::Image&);
 };
 

@@ -3,6 +3,7 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
+#include "Input/TouchInput.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "UI/Widgets/NGUITools.h"
@@ -243,6 +244,49 @@ TEST_F(UICameraTest, AScrollViewIsDraggedAndReleasedThroughItsContent) {
     auto spring = root->GetComponent<SpringPanel>();
     ASSERT_TRUE(OndraEngine::IsAlive(spring));
     EXPECT_FLOAT_EQ(spring->target.y, 0.0f);
+}
+
+int g_Fingers[2];
+const int kMainView = 0;
+
+PlatformTouch At(int finger, int phase, float x, float y) {
+    PlatformTouch touch;
+    touch.handle = &g_Fingers[finger];
+    touch.view = &kMainView;
+    touch.location = touch.locationInMainView = Vector2f(x, y);
+    touch.previousLocation = touch.previousLocationInMainView = Vector2f(x, y);
+    touch.phase = phase;
+    touch.timestamp = 1.0;
+    return touch;
+}
+
+TEST_F(UICameraTest, EachFrameTheCameraDispatchesTheFingersOfTheInputLayer) {
+    TouchInput& input = GetTouchInput();
+    input = TouchInput();
+    TouchGeometry geometry;
+    geometry.mainView = &kMainView;
+    geometry.viewBounds = [](const void*) { return Vector2f(320.0f, 480.0f); };
+    geometry.screenSize = [] { return Vector2f(320.0f, 480.0f); };
+    input.SetGeometry(geometry);
+    input.InitInputState();
+    Receiver("button", 50, 50, 100, 100);
+    // View points from the top left; the screen's pixels from the bottom left.
+    const auto frame = [&](const PlatformTouch& touch) {
+        input.ProcessTouches({touch}, {touch});
+        input.UpdateTouchFrame(nullptr);
+        camera->Update();
+    };
+    frame(At(0, kTouchBegan, 40, 440));
+    frame(At(0, kTouchMoved, 40, 380));
+    frame(At(0, kTouchStationary, 40, 380));
+    frame(At(0, kTouchEnded, 40, 380));
+    camera->useTouch = false;
+    frame(At(1, kTouchBegan, 40, 440));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:press", "button:dragstart", "button:drag:0,60",
+                                        "button:dragend", "button:release"}));
+    EXPECT_EQ(UICamera::get_touchCount(), 0);
+    GetTouchInput() = TouchInput();
 }
 
 } // namespace UICameraTests

@@ -43,6 +43,8 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"Shader", 48, 9104, "UI-Text.shader"},
     {"Shader", 48, 9105, "UI-Text-HardClip.shader"},
     {"Shader", 48, 9106, "UI-Text-SoftClip.shader"},
+    {"Shader", 48, 9107, "UI-TransparentColored-TextureClip.shader"},
+    {"Shader", 48, 9108, "UI-Text-TextureClip.shader"},
     {"Texture2D", 28, 10001, "Soft.psd"},
     {"Texture2D", 28, 10103, "Arial.ttf"},
     {"Texture2D", 28, 10401, "EscToExit_back.png"},
@@ -96,8 +98,8 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"FerroxScript", 115, 12000, "Terrain"},
     {"FerroxScript", 115, 12001, "GUISkin"},
 };
-static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 76,
-              "24 shaders, 31 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
+static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 78,
+              "26 shaders, 31 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
 
 bool EntryLess(const BuiltinResourceManager::Entry& a, const BuiltinResourceManager::Entry& b) {
     const int byName = std::strcmp(a.name, b.name);

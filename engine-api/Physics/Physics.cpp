@@ -32,6 +32,8 @@ constinit InternalCall<void(Self, Vector3f*)> s_GetCenter{
     "OndraEngine.BoxCollider::INTERNAL_get_center(OndraEngine.Vector3&)"};
 constinit InternalCall<void(Self, const Vector3f*)> s_SetCenter{
     "OndraEngine.BoxCollider::INTERNAL_set_center(OndraEngine.Vector3&)"};
+constinit InternalCall<void(Self, Vector3f*)> s_GetSize{
+    "OndraEngine.BoxCollider::INTERNAL_get_size(OndraEngine.Vector3&)"};
 constinit InternalCall<void(Self, const Vector3f*)> s_SetSize{
     "OndraEngine.BoxCollider::INTERNAL_set_size(OndraEngine.Vector3&)"};
 constinit InternalCall<bool(const Vector3f*, const Vector3f*, void*, float, std::int32_t)>
@@ -77,6 +79,11 @@ Vector3 BoxCollider::get_center() {
 }
 void BoxCollider::set_center(Vector3 value) {
     PhysicsCalls::s_SetCenter(this, Native(&value));
+}
+Vector3 BoxCollider::get_size() {
+    Vector3 value{};
+    PhysicsCalls::s_GetSize(this, Native(&value));
+    return value;
 }
 void BoxCollider::set_size(Vector3 value) {
     PhysicsCalls::s_SetSize(this, Native(&value));
@@ -127,6 +134,7 @@ FERROX_DESCRIBE(Collider) {
 FERROX_DESCRIBE(BoxCollider) {
     FERROX_METHOD(builder, get_center);
     FERROX_METHOD(builder, set_center);
+    FERROX_METHOD(builder, get_size);
     FERROX_METHOD(builder, set_size);
 }
 FERROX_DESCRIBE(Physics) {

@@ -38,6 +38,7 @@ public:
     BoxCollider() = default;
     Vector3 get_center();
     void set_center(Vector3 value);
+    Vector3 get_size();
     void set_size(Vector3 value);
 };
 

@@ -15,7 +15,7 @@ void AddBuiltinLightObjects(DataFolderSpec& spec);
 
 // Appends the widget kit's shaders (Assets/UI/Widgets/Shaders: "Unlit/Transparent Colored" 9101
 // and its "(HardClip)" 9102 and "(SoftClip)" 9103 variants, the labels' "Unlit/Text" 9104 and its
-// variants 9105 and 9106).
+// variants 9105 and 9106; the texture-clipped variants 9107 and 9108).
 void AddBuiltinWidgetShaders(DataFolderSpec& spec);
 
 // Appends the canvas's default shaders (Runtime/UI/BuiltinShaders: "UI/Default" 10770 and

@@ -436,9 +436,10 @@ void UIPanel::Refresh() {
     bool hasLabels = false;
     m_Next.push_back(0.0); // the font generation, set below when labels draw
     const OndraEngine::Vector4 region = get_finalClipRegion();
-    for (double value : {double(mAlpha), double(mClipping), double(region.x), double(region.y),
-                         double(region.z), double(region.w), double(mClipSoftness.x),
-                         double(mClipSoftness.y), double(renderQueue), double(startingRenderQueue)})
+    for (double value :
+         {double(mAlpha), double(mClipping), double(region.x), double(region.y), double(region.z),
+          double(region.w), double(mClipSoftness.x), double(mClipSoftness.y), double(renderQueue),
+          double(startingRenderQueue), double(mClipTexture ? mClipTexture->GetInstanceID() : 0)})
         m_Next.push_back(value);
     for (const ferrox::Ref<UIWidget>& widget : widgets) {
         if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
@@ -505,7 +506,7 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
             call->Set(geometry, first, count);
             for (; member < members.size() && members[member].second < first + count; ++member)
                 members[member].first->SetDrawCall(call.Get());
-            call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness);
+            call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness, mClipTexture.Get());
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
                 ++queue;
@@ -608,13 +609,13 @@ namespace {
 
 // The clipped variant of one of the kit's own shaders from the built-in resource file, where
 // the data folder keeps them whether or not a script mapper lists them.
-ferrox::Ref<OndraEngine::Shader> BuiltinVariant(const std::string& base, bool soft) {
+ferrox::Ref<OndraEngine::Shader> BuiltinVariant(const std::string& base, const char* suffix) {
     const char* file = base == "Unlit/Transparent Colored" ? "UI-TransparentColored"
                        : base == "Unlit/Text"              ? "UI-Text"
                                                            : nullptr;
     if (file == nullptr)
         return nullptr;
-    const std::string path = std::string(file) + (soft ? "-SoftClip" : "-HardClip") + ".shader";
+    const std::string path = std::string(file) + suffix + ".shader";
     auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Shader>());
     return OndraEngine::As<OndraEngine::Shader>(
         OndraEngine::Resources::GetBuiltinResource(type.Get(), ferrox::NewString(path).Get())
@@ -624,23 +625,27 @@ ferrox::Ref<OndraEngine::Shader> BuiltinVariant(const std::string& base, bool so
 } // namespace
 
 void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
-                             OndraEngine::Vector2 softness) {
+                             OndraEngine::Vector2 softness, OndraEngine::Texture* clipTexture) {
     if (!OndraEngine::IsAlive(m_BaseMaterial) || !OndraEngine::IsAlive(m_Material))
         return;
     ferrox::Ref<OndraEngine::Shader> base = m_BaseMaterial->get_shader();
     ferrox::Ref<OndraEngine::Shader> shader = base;
-    const bool clipped = clipping == UIDrawCallClipping::SoftClip && region.z > 0.0f &&
+    const bool masked = clipping == UIDrawCallClipping::TextureMask &&
+                        OndraEngine::Object::op_Implicit(clipTexture);
+    const bool clipped = (clipping == UIDrawCallClipping::SoftClip || masked) && region.z > 0.0f &&
                          region.w > 0.0f && OndraEngine::IsAlive(base);
     const float softX = std::max(softness.x, 0.0f);
     const float softY = std::max(softness.y, 0.0f);
     if (clipped) {
-        const std::string name = ferrox::ToUtf8(base->get_name().Get()) +
-                                 (softX > 0.0f || softY > 0.0f ? " (SoftClip)" : " (HardClip)");
+        const bool soft = softX > 0.0f || softY > 0.0f;
+        const char* kind = masked ? "TextureClip" : soft ? "SoftClip" : "HardClip";
+        const std::string name = ferrox::ToUtf8(base->get_name().Get()) + " (" + kind + ")";
         ferrox::Ref<OndraEngine::Shader> variant =
             OndraEngine::Shader::Find(ferrox::NewString(name).Get());
         if (!OndraEngine::IsAlive(variant))
-            variant = BuiltinVariant(ferrox::ToUtf8(base->get_name().Get()),
-                                     softX > 0.0f || softY > 0.0f);
+            variant = BuiltinVariant(ferrox::ToUtf8(base->get_name().Get()), masked ? "-TextureClip"
+                                                                             : soft ? "-SoftClip"
+                                                                                    : "-HardClip");
         if (OndraEngine::IsAlive(variant))
             shader = variant;
     }
@@ -656,6 +661,8 @@ void UIDrawCall::SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 r
     const float halfH = region.w * 0.5f;
     m_Material->SetVector(ferrox::NewString("_ClipRange0").Get(),
                           {-region.x / halfW, -region.y / halfH, 1.0f / halfW, 1.0f / halfH});
+    if (masked)
+        m_Material->SetTexture(ferrox::NewString("_ClipTex").Get(), clipTexture);
     m_Material->SetVector(
         ferrox::NewString("_ClipArgs0").Get(),
         {softX > 0.0f ? halfW / softX : 1.0e6f, softY > 0.0f ? halfH / softY : 1.0e6f, 0.0f, 0.0f});

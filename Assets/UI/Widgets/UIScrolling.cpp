@@ -2,14 +2,20 @@
 
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UITweens.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Physics/Physics.h"
+#include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Matrix4x4.h"
 #include "ferrox/corlib/System/Strings.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 FERROX_DESCRIBE(UICameraMouseOrTouch){VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_RECORD_FIELD)}
@@ -22,6 +28,9 @@ FERROX_DESCRIBE(UICamera) {
     builder.AddStaticField("mTouches", &mTouches);
     FERROX_METHOD(builder, GetTouch);
     FERROX_METHOD(builder, get_touchCount);
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, ProcessTouch);
+    FERROX_METHOD(builder, Raycast);
 }
 
 ferrox::Ref<UICamera::MouseOrTouch> UICamera::GetTouch(std::int32_t id) {
@@ -49,6 +58,172 @@ void UICamera::RemoveTouch(std::int32_t id) {
 
 std::int32_t UICamera::get_touchCount() {
     return mTouches ? mTouches->Count() : 0;
+}
+
+namespace {
+
+using OndraEngine::GameObject;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+
+// Sends `message` to `target` and a copy to the generic event handler (once, when it is the
+// target itself).
+void Notify(GameObject* target, const char* message, System::Object* arg) {
+    ferrox::StringRef name = ferrox::NewString(message);
+    const auto options = OndraEngine::SendMessageOptions::DontRequireReceiver;
+    if (OndraEngine::Object::op_Implicit(target))
+        target->SendMessage(name.Get(), arg, options);
+    GameObject* generic = UICamera::genericEventHandler.Get();
+    if (generic != target && OndraEngine::Object::op_Implicit(generic))
+        generic->SendMessage(name.Get(), arg, options);
+}
+
+} // namespace
+
+void UICamera::Update() {
+    if (!useTouch)
+        return;
+    const std::int32_t count = OndraEngine::Input::get_touchCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const OndraEngine::Touch touch = OndraEngine::Input::GetTouch(i);
+        if (touch.m_Phase == OndraEngine::TouchPhase::Stationary)
+            continue;
+        ProcessTouch(touch.m_FingerId, touch.m_Phase, touch.m_Position);
+    }
+}
+
+void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vector2 position) {
+    using OndraEngine::TouchPhase;
+    if (phase == TouchPhase::Stationary)
+        return;
+    ferrox::Ref<MouseOrTouch> touch = GetTouch(id);
+    if (phase == TouchPhase::Began) {
+        if (touch) // a begin without an end: the old press ends first
+            ProcessTouch(id, TouchPhase::Canceled, touch->pos);
+        if (!allowMultiTouch && get_touchCount() > 0)
+            return;
+        touch = AddTouch(id);
+        touch->pos = touch->lastPos = position;
+        touch->delta = touch->totalDelta = Vector2{0, 0};
+        touch->pressed = touch->current = Raycast(position);
+        touch->dragged = nullptr;
+        touch->pressTime = OndraEngine::Time::get_realtimeSinceStartup();
+        currentTouchID = id;
+        currentTouch = touch;
+        Notify(touch->pressed.Get(), "OnPress", ferrox::Box<bool>(true).Get());
+        currentTouch = nullptr;
+        currentTouchID = -100;
+        return;
+    }
+    if (!touch)
+        return; // never went down (or was refused)
+    currentTouchID = id;
+    currentTouch = touch;
+    touch->lastPos = touch->pos;
+    touch->pos = position;
+    touch->delta = Vector2{position.x - touch->lastPos.x, position.y - touch->lastPos.y};
+    touch->totalDelta =
+        Vector2{touch->totalDelta.x + touch->delta.x, touch->totalDelta.y + touch->delta.y};
+    const float moved = std::hypot(touch->totalDelta.x, touch->totalDelta.y);
+    if (phase == TouchPhase::Moved) {
+        if (!touch->dragged && moved > touchDragThreshold &&
+            OndraEngine::Object::op_Implicit(touch->pressed.Get())) {
+            touch->dragged = touch->pressed;
+            Notify(touch->dragged.Get(), "OnDragStart", nullptr);
+        }
+        if (touch->dragged) {
+            if (touch->delta.x != 0 || touch->delta.y != 0)
+                Notify(touch->dragged.Get(), "OnDrag", ferrox::Box(touch->delta).Get());
+            ferrox::Ref<GameObject> over = Raycast(position);
+            if (over && over.Get() != touch->current.Get() && over.Get() != touch->dragged.Get())
+                Notify(over.Get(), "OnDragOver", nullptr);
+            touch->current = over;
+        }
+    } else { // Ended or Canceled: both lift the finger; only an end can click
+        ferrox::Ref<GameObject> pressed = touch->pressed;
+        if (touch->dragged)
+            Notify(touch->dragged.Get(), "OnDragEnd", nullptr);
+        Notify(pressed.Get(), "OnPress", ferrox::Box<bool>(false).Get());
+        if (phase == TouchPhase::Ended && !touch->dragged && moved <= touchClickThreshold &&
+            OndraEngine::Object::op_Implicit(pressed.Get()) &&
+            Raycast(position).Get() == pressed.Get())
+            Notify(pressed.Get(), "OnClick", nullptr);
+        RemoveTouch(id);
+    }
+    currentTouch = nullptr;
+    currentTouchID = -100;
+}
+
+ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
+    ferrox::Ref<OndraEngine::Camera> camera;
+    if (ferrox::Ref<GameObject> own = get_gameObject())
+        camera = own->GetComponent<OndraEngine::Camera>();
+    const bool hasCamera = OndraEngine::IsAlive(camera);
+    auto toScreen = [&](Vector3 world) {
+        return hasCamera ? camera->WorldToScreenPoint(world) : world;
+    };
+    ferrox::Ref<GameObject> best;
+    std::int32_t bestDepth = std::numeric_limits<std::int32_t>::min();
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const ferrox::Ref<OndraEngine::BoxCollider>& box :
+         OndraEngine::Object::FindObjectsOfType<OndraEngine::BoxCollider>()) {
+        if (!OndraEngine::IsAlive(box) || !box->get_enabled())
+            continue;
+        ferrox::Ref<GameObject> go = box->get_gameObject();
+        if (!go->get_activeInHierarchy() ||
+            (eventReceiverMask & (1 << (go->get_layer() & 31))) == 0)
+            continue;
+        const Vector3 c = box->get_center();
+        const Vector3 size = box->get_size();
+        ferrox::Ref<OndraEngine::Transform> t = go->get_transform();
+        float minX = std::numeric_limits<float>::infinity(), minY = minX;
+        float maxX = -minX, maxY = -minX;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local{c.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
+                                c.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
+                                c.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
+            const Vector3 p = toScreen(t->TransformPoint(local));
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (!(position.x >= minX && position.x <= maxX && position.y >= minY && position.y <= maxY))
+            continue;
+        ferrox::Ref<UIWidget> widget = go->GetComponent<UIWidget>();
+        const std::int32_t depth = OndraEngine::IsAlive(widget)
+                                       ? widget->get_depth()
+                                       : std::numeric_limits<std::int32_t>::min();
+        const float distance = toScreen(t->TransformPoint(c)).z;
+        if (!best || depth > bestDepth || (depth == bestDepth && distance < bestDistance)) {
+            best = go;
+            bestDepth = depth;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+FERROX_DESCRIBE(UIDragScrollView) {
+    VORN_UIDRAGSCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, OnPress);
+    FERROX_METHOD(builder, OnDrag);
+}
+
+ferrox::Ref<UIScrollView> UIDragScrollView::View() {
+    if (!OndraEngine::IsAlive(scrollView))
+        scrollView = NGUITools::FindInParents<UIScrollView>(get_gameObject().Get());
+    return scrollView;
+}
+
+void UIDragScrollView::OnPress(bool pressed) {
+    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
+        view->Press(pressed);
+}
+
+void UIDragScrollView::OnDrag(Vector2 delta) {
+    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
+        view->Drag(delta);
 }
 
 FERROX_DESCRIBE(UIScrollView) {

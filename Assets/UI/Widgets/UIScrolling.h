@@ -4,6 +4,7 @@
 
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 
 #define VORN_UICAMERA_FIELDS(F)                                                                    \
@@ -59,6 +60,23 @@ public:
     static ferrox::Ref<MouseOrTouch> AddTouch(std::int32_t id);
     static void RemoveTouch(std::int32_t id);
     static std::int32_t get_touchCount();
+
+    // Each frame: the fingers of the input layer's last frame, in order, through ProcessTouch
+    // (useTouch off: none).
+    void Update();
+    // One change of finger `id` at `position` (screen pixels). Began: the receiver under it is
+    // pressed (OnPress true). Moved: past touchDragThreshold the pressed object is dragged
+    // (OnDragStart once, then OnDrag with each movement; OnDragOver to another receiver the
+    // drag passes). Ended: OnDragEnd when dragged, OnPress false, then OnClick when it ends on
+    // the pressed object within touchClickThreshold of its start. Canceled ends it as a lift
+    // does, without a click. The generic event handler gets a copy of every event.
+    void ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase,
+                      OndraEngine::Vector2 position);
+    // The receiver at `position`: among the enabled box colliders of active objects in
+    // eventReceiverMask whose box covers the point on screen (through the camera on this object,
+    // or world x, y as pixels without one), the one of the highest widget depth, then the
+    // nearest. Null when none.
+    ferrox::Ref<OndraEngine::GameObject> Raycast(OndraEngine::Vector2 position);
 
     UICamera()
         : eventReceiverMask(-1), useMouse(true), useTouch(true), allowMultiTouch(true),
@@ -131,6 +149,24 @@ public:
 private:
     // How far the clip region must move (panel space) to sit within the content.
     OndraEngine::Vector2 Overshoot();
+};
+
+#define VORN_UIDRAGSCROLLVIEW_FIELDS(F)                                                            \
+    F(ferrox::Ref<UIScrollView>, scrollView, ferrox::kFieldPublic)
+
+// On a touched object inside a scroll view: its presses and drags move the view (the
+// scrollView field, else the first one up the parents).
+class UIDragScrollView final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIDragScrollView, OndraEngine::FerroxBehaviour)
+public:
+    VORN_UIDRAGSCROLLVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    UIDragScrollView() = default;
+
+    void OnPress(bool pressed);
+    void OnDrag(OndraEngine::Vector2 delta);
+
+private:
+    ferrox::Ref<UIScrollView> View();
 };
 
 enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };

@@ -9,6 +9,7 @@
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Text/Font.h"
 #include "engine-api/Textures/Texture.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Values/Color.h"
 #include "engine-api/Values/Color32.h"
 #include "engine-api/Values/Matrix4x4.h"
@@ -350,6 +351,7 @@ using UIPanelOnClippingMoved = System::Action<ferrox::Ref<UIPanel>>;
     F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
     F(UIPanelRenderQueue, renderQueue, ferrox::kFieldPublic)                                       \
     F(std::int32_t, startingRenderQueue, ferrox::kFieldPublic)                                     \
+    F(ferrox::Ref<OndraEngine::Texture2D>, mClipTexture, ferrox::kFieldPrivate)                    \
     F(ferrox::Ref<UIPanelOnClippingMoved>, onClipMove,                                             \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
@@ -379,6 +381,10 @@ public:
     void set_clipOffset(OndraEngine::Vector2 value);
     OndraEngine::Vector2 get_clipSoftness() { return mClipSoftness; }
     void set_clipSoftness(OndraEngine::Vector2 value) { mClipSoftness = value; }
+    // The mask of TextureMask clipping: its alpha, stretched over the clip region, multiplies
+    // the widgets' alpha.
+    ferrox::Ref<OndraEngine::Texture2D> get_clipTexture() { return mClipTexture; }
+    void set_clipTexture(ferrox::Ref<OndraEngine::Texture2D> value) { mClipTexture = value; }
     // The clip region with the offset applied.
     OndraEngine::Vector4 get_finalClipRegion();
 
@@ -452,9 +458,11 @@ public:
     void Set(const UIGeometry& geometry, std::size_t first, std::size_t count);
     // Soft clipping draws with the material's shader of the same name and " (SoftClip)" (a
     // softness above 0) or " (HardClip)", over the region (centre and size in panel space);
-    // other clippings, and a region without area, draw with the material's own shader.
+    // texture-mask clipping with a mask draws with " (TextureClip)", the mask stretched over
+    // the region; other clippings, and a region without area, draw with the material's own
+    // shader.
     void SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
-                     OndraEngine::Vector2 softness);
+                     OndraEngine::Vector2 softness, OndraEngine::Texture* clipTexture = nullptr);
 
 private:
     std::int32_t m_RenderQueue = 3000;

@@ -61,6 +61,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UICameraMouseOrTouch>(image, "");
     ferrox::RegisterClass<UICamera>(image, "");
     ferrox::RegisterClass<UIScrollView>(image, "");
+    ferrox::RegisterClass<UIDragScrollView>(image, "");
     ferrox::RegisterClass<UIGrid>(image, "");
     ferrox::RegisterClass<UITable>(image, "");
     RegisterNGUIToolsClasses(image);

@@ -79,6 +79,9 @@ void BoxCollider_INTERNAL_get_center(ScriptingObjectPtr self, Vector3f* out) {
 void BoxCollider_INTERNAL_set_center(ScriptingObjectPtr self, const Vector3f* value) {
     SelfOrRaise<BoxCollider>(self).SetCenter(*value);
 }
+void BoxCollider_INTERNAL_get_size(ScriptingObjectPtr self, Vector3f* out) {
+    *out = SelfOrRaise<BoxCollider>(self).GetSize();
+}
 void BoxCollider_INTERNAL_set_size(ScriptingObjectPtr self, const Vector3f* value) {
     SelfOrRaise<BoxCollider>(self).SetSize(*value);
 }
@@ -282,6 +285,7 @@ const InternalCallEntry kPhysicsCalls[] = {
     InternalCallEntry("OndraEngine.BoxCollider::INTERNAL_set_center",
                       &BoxCollider_INTERNAL_set_center),
     InternalCallEntry("OndraEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_INTERNAL_set_size),
+    InternalCallEntry("OndraEngine.BoxCollider::INTERNAL_get_size", &BoxCollider_INTERNAL_get_size),
 };
 
 void AddPhysicsBindings() {

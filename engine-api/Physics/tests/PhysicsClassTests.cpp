@@ -89,6 +89,7 @@ TEST_F(PhysicsClassTest, RaycastsFindCollidersAndTheirBodies) {
     auto* scriptBox = static_cast<OndraEngine::BoxCollider*>(box.Get());
     scriptBox->set_size(OndraEngine::Vector3{2, 2, 2});
     EXPECT_EQ(Get<::BoxCollider>(crate)->GetSize().x, 2.0f);
+    EXPECT_EQ(scriptBox->get_size().z, 2.0f);
     EXPECT_TRUE(scriptBox->get_enabled());
     EXPECT_FALSE(OndraEngine::Object::op_Implicit(scriptBox->get_attachedRigidbody().Get()));
     AddComponentByName(*crate, "Rigidbody", nullptr);

@@ -422,7 +422,9 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
                  {9103, "Unlit/Transparent Colored (SoftClip)"},
                  {9104, "Unlit/Text"},
                  {9105, "Unlit/Text (HardClip)"},
-                 {9106, "Unlit/Text (SoftClip)"}};
+                 {9106, "Unlit/Text (SoftClip)"},
+                 {9107, "Unlit/Transparent Colored (TextureClip)"},
+                 {9108, "Unlit/Text (TextureClip)"}};
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].localIdentifier, cases[i].local);

@@ -73,7 +73,9 @@ const std::pair<const char*, const char*> kShaders[] = {
     {"UI-TransparentColored-SoftClip.shader", "Unlit/Transparent Colored (SoftClip)"},
     {"UI-Text.shader", "Unlit/Text"},
     {"UI-Text-HardClip.shader", "Unlit/Text (HardClip)"},
-    {"UI-Text-SoftClip.shader", "Unlit/Text (SoftClip)"}};
+    {"UI-Text-SoftClip.shader", "Unlit/Text (SoftClip)"},
+    {"UI-TransparentColored-TextureClip.shader", "Unlit/Transparent Colored (TextureClip)"},
+    {"UI-Text-TextureClip.shader", "Unlit/Text (TextureClip)"}};
 
 std::string ReadWidgetShader(const char* file) {
     std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
@@ -437,6 +439,28 @@ TEST_F(WidgetDrawingMesaTest, ASoftClipRampsAlphaOverTheSoftness) {
             want.push_back({v, v, v, 255});
         }
     ExpectPicture(picture, want, 1);
+}
+
+TEST_F(WidgetDrawingMesaTest, ATextureMaskShowsTheWidgetsWhereItsAlphaIsWithinTheRegion) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    // Left half transparent, right half opaque, stretched over x -4..4.
+    auto mask = Texture(2, 1, {Color(1, 1, 1, 0), Color(1, 1, 1, 1)});
+    panel->set_clipping(UIPanel::Clipping::TextureMask);
+    panel->set_clipTexture(mask);
+    panel->set_baseClipRegion({0.0f, 0.0f, 8.0f, 16.0f});
+    const Picture picture = Draw();
+    EXPECT_EQ(ferrox::ToUtf8(
+                  panel->GetDrawCall(0)->get_dynamicMaterial()->get_shader()->get_name().Get()),
+              "Unlit/Transparent Colored (TextureClip)");
+    ExpectPicture(picture, Box(kBlack, kWhite, 8, 0, 12, kSize));
+    // The region moved right by 2: so does the mask.
+    panel->set_clipOffset({2.0f, 0.0f});
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 10, 0, 14, kSize));
+    // Without a mask the clipping draws nothing away.
+    panel->set_clipTexture(nullptr);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 0, 0, kSize, kSize));
 }
 
 // An atlas of one 4 x 4 sprite: a red frame one pixel wide around blue, with a one-pixel

@@ -177,7 +177,7 @@ TEST_F(PhysicsBindingsTest, EveryCallIsRegisteredByName) {
         EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
         EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
     }
-    EXPECT_EQ(PhysicsInternalCalls().size(), 18u);
+    EXPECT_EQ(PhysicsInternalCalls().size(), 19u);
 }
 
 TEST_F(PhysicsBindingsTest, CollidersAndBodiesThroughTheirCalls) {
@@ -194,6 +194,9 @@ TEST_F(PhysicsBindingsTest, CollidersAndBodiesThroughTheirCalls) {
                                                                                     &read);
     EXPECT_EQ(read.x, 1.0f);
     EXPECT_EQ(box->GetSize().z, 6.0f);
+    Call<void (*)(Self, Vector3f*)>("OndraEngine.BoxCollider::INTERNAL_get_size")(wrapper.Get(),
+                                                                                  &read);
+    EXPECT_EQ(read.y, 4.0f);
     RaycastHit hit;
     ASSERT_TRUE(physics->RaycastClosest(Vector3f(1, 10, 0), Vector3f(0, -1, 0), 100.0f, hit, ~0u));
     EXPECT_FLOAT_EQ(hit.point.y, 2.0f);

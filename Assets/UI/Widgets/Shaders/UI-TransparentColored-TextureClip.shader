@@ -1,0 +1,60 @@
+// The widgets' shader inside a panel clipped by a texture mask: the plain shader's colour, its alpha
+// multiplied by the mask's, the mask stretched over the clip region (_ClipRange0 maps panel
+// space to -1..1 across the region).
+Shader "Unlit/Transparent Colored (TextureClip)" {
+    Properties {
+        _MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+        _ClipRange0 ("Clip region (offset, scale)", Vector) = (0, 0, 1, 1)
+        _ClipTex ("Clip mask (A)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+uniform highp vec4 _ClipRange0;
+varying highp vec2 xlv_CLIP;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+    xlv_CLIP = _glesVertex.xy * _ClipRange0.zw + _ClipRange0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+uniform sampler2D _ClipTex;
+varying highp vec2 xlv_CLIP;
+void main() {
+    gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+    // Nothing outside the region, whatever the mask's wrap mode.
+    highp float inside = step(max(abs(xlv_CLIP.x), abs(xlv_CLIP.y)), 1.0);
+    gl_FragColor.a *= texture2D(_ClipTex, xlv_CLIP * 0.5 + vec2(0.5)).a * inside;
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

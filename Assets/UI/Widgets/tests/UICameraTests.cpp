@@ -1,0 +1,296 @@
+// The event camera's touch dispatch over real box colliders: which object a touch reaches, the
+// order of press, drag and release events, and a scroll view moved through it.
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "EngineApiTest.h"
+#include "Input/TouchInput.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Physics/Physics.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+#include <string>
+#include <vector>
+
+namespace UICameraTests {
+
+using OndraEngine::GameObject;
+using OndraEngine::TouchPhase;
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Writes every event it receives as "<object>:<event>[:<argument>]".
+class EventLog final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(EventLog, OndraEngine::FerroxBehaviour)
+public:
+    EventLog() = default;
+    void Add(const std::string& what) {
+        Events().push_back(Text(get_gameObject()->get_name()) + ":" + what);
+    }
+    void OnPress(bool pressed) { Add(pressed ? "press" : "release"); }
+    void OnClick() { Add("click"); }
+    void OnDragStart() { Add("dragstart"); }
+    void OnDrag(OndraEngine::Vector2 delta) {
+        Add("drag:" + std::to_string(static_cast<int>(delta.x)) + "," +
+            std::to_string(static_cast<int>(delta.y)));
+    }
+    void OnDragOver() { Add("dragover"); }
+    void OnDragEnd() { Add("dragend"); }
+};
+FERROX_DESCRIBE(EventLog) {
+    FERROX_METHOD(builder, OnPress);
+    FERROX_METHOD(builder, OnClick);
+    FERROX_METHOD(builder, OnDragStart);
+    FERROX_METHOD(builder, OnDrag);
+    FERROX_METHOD(builder, OnDragOver);
+    FERROX_METHOD(builder, OnDragEnd);
+}
+
+class UICameraTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        EngineApiTest::SetUpTestSuite();
+        RegisterPhysicsBindings(); // the colliders' bodies
+    }
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        Events().clear();
+        physics = CreateObjectOfClass<PhysicsManager>(PhysicsManager::kClassID);
+        physics->Reset();
+        SetManagerInContext(kPhysicsManager, physics);
+        cameraObject = Keep(GameObject::New(S("UICamera").Get()));
+        camera = cameraObject->AddComponent<UICamera>();
+    }
+    void TearDown() override {
+        for (auto& go : objects)
+            if (OndraEngine::IsAlive(go))
+                OndraEngine::Object::DestroyImmediate(go.Get());
+        objects.clear();
+        UICamera::genericEventHandler = nullptr;
+        UICamera::mTouches = nullptr;
+        SetManagerInContext(kPhysicsManager, nullptr);
+        DestroySingleObject(physics);
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<GameObject> Keep(ferrox::Ref<GameObject> go) {
+        objects.push_back(go);
+        return go;
+    }
+    // An object logging its events with a box collider of w x h centred at (x, y).
+    ferrox::Ref<GameObject> Receiver(const char* name, float x, float y, float w, float h,
+                                     GameObject* parent = nullptr) {
+        auto go =
+            parent != nullptr ? NGUITools::AddChild(parent) : Keep(GameObject::New(S(name).Get()));
+        go->set_name(S(name).Get());
+        go->get_transform()->set_position({x, y, 0});
+        auto box = go->AddComponent<OndraEngine::BoxCollider>();
+        box->set_size({w, h, 1});
+        go->AddComponent<EventLog>();
+        return go;
+    }
+    void Touch(std::int32_t id, TouchPhase phase, float x, float y) {
+        camera->ProcessTouch(id, phase, {x, y});
+    }
+
+    PhysicsManager* physics = nullptr;
+    std::vector<ferrox::Ref<GameObject>> objects;
+    ferrox::Ref<GameObject> cameraObject;
+    ferrox::Ref<UICamera> camera;
+};
+
+TEST_F(UICameraTest, TheColliderReportsTheSizeItWasGiven) {
+    auto go = Keep(GameObject::New(S("Box").Get()));
+    ferrox::Ref<OndraEngine::BoxCollider> box;
+    EXPECT_EQ(Raised([&] { box = go->AddComponent<OndraEngine::BoxCollider>(); }), "");
+    EXPECT_EQ(Raised([&] { box->set_size({3, 5, 7}); }), "");
+    EXPECT_FLOAT_EQ(box->get_size().y, 5.0f);
+    EXPECT_FLOAT_EQ(box->get_size().z, 7.0f);
+}
+
+TEST_F(UICameraTest, ATouchReachesTheDeepestWidgetUnderItAndSkipsDisabledOrMaskedOnes) {
+    auto back = Receiver("back", 50, 50, 100, 100);
+    auto front = Receiver("front", 60, 60, 20, 20);
+    front->AddComponent<UISprite>()->set_depth(5);
+    back->AddComponent<UISprite>()->set_depth(1);
+    auto hidden = Receiver("hidden", 20, 20, 10, 10);
+    hidden->AddComponent<UISprite>()->set_depth(9);
+    hidden->GetComponent<OndraEngine::BoxCollider>()->set_enabled(false);
+    auto masked = Receiver("masked", 80, 20, 10, 10);
+    masked->AddComponent<UISprite>()->set_depth(9);
+    masked->set_layer(3);
+    camera->eventReceiverMask = ~(1 << 3);
+    struct Case {
+        float x, y;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {60, 60, "front"}, {51, 51, "front"}, {45, 45, "back"},
+        {20, 20, "back"},  {80, 20, "back"},  {150, 50, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto hit = camera->Raycast({c.x, c.y});
+        if (c.hit == nullptr)
+            EXPECT_FALSE(hit) << c.x << "," << c.y;
+        else
+            EXPECT_EQ(hit ? Text(hit->get_name()) : "none", c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(UICameraTest, PressDragAndReleaseComeInOrderToThePressedObject) {
+    Receiver("button", 50, 50, 100, 100);
+    Receiver("other", 300, 50, 100, 100);
+    // A tap: press, release, click.
+    Touch(0, TouchPhase::Began, 40, 40);
+    EXPECT_EQ(UICamera::get_touchCount(), 1);
+    Touch(0, TouchPhase::Moved, 45, 42); // within the drag threshold: no drag
+    Touch(0, TouchPhase::Ended, 45, 42);
+    EXPECT_EQ(UICamera::get_touchCount(), 0);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:press", "button:release", "button:click"}));
+
+    // A drag off the button onto the other: the button gets it all, the other a drag-over,
+    // and the release away from the button is no click.
+    Events().clear();
+    Touch(1, TouchPhase::Began, 50, 50);
+    Touch(1, TouchPhase::Moved, 100, 50);
+    Touch(1, TouchPhase::Moved, 300, 60);
+    Touch(1, TouchPhase::Ended, 300, 60);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:press", "button:dragstart", "button:drag:50,0",
+                                        "button:drag:200,10", "other:dragover", "button:dragend",
+                                        "button:release"}));
+
+    // A cancelled touch lifts like an end but never clicks.
+    Events().clear();
+    Touch(2, TouchPhase::Began, 50, 50);
+    Touch(2, TouchPhase::Canceled, 50, 50);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"button:press", "button:release"}));
+    EXPECT_EQ(UICamera::get_touchCount(), 0);
+    // Changes of a finger that never went down are ignored.
+    Touch(7, TouchPhase::Moved, 50, 50);
+    Touch(7, TouchPhase::Ended, 50, 50);
+    EXPECT_EQ(Events().size(), 2u);
+}
+
+TEST_F(UICameraTest, TheGenericHandlerGetsACopyAndTouchesOverNothingReachOnlyIt) {
+    Receiver("button", 50, 50, 100, 100);
+    auto generic = Receiver("generic", -500, -500, 1, 1);
+    UICamera::genericEventHandler = generic;
+    Touch(0, TouchPhase::Began, 50, 50);
+    Touch(0, TouchPhase::Ended, 50, 50);
+    Touch(1, TouchPhase::Began, 400, 400);
+    Touch(1, TouchPhase::Ended, 400, 400);
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "button:press", "generic:press", "button:release", "generic:release",
+                            "button:click", "generic:click", "generic:press", "generic:release"}));
+}
+
+TEST_F(UICameraTest, ATouchRecordFollowsTheFingerWhileItIsDown) {
+    auto button = Receiver("button", 50, 50, 100, 100);
+    Touch(3, TouchPhase::Began, 10, 10);
+    Touch(3, TouchPhase::Moved, 60, 30);
+    auto touch = UICamera::GetTouch(3);
+    ASSERT_TRUE(touch);
+    EXPECT_EQ(touch->pressed.Get(), button.Get());
+    EXPECT_EQ(touch->dragged.Get(), button.Get());
+    EXPECT_FLOAT_EQ(touch->delta.x, 50.0f);
+    EXPECT_FLOAT_EQ(touch->totalDelta.y, 20.0f);
+    EXPECT_FLOAT_EQ(touch->lastPos.x, 10.0f);
+    Touch(3, TouchPhase::Ended, 60, 30);
+    EXPECT_FALSE(UICamera::GetTouch(3));
+}
+
+TEST_F(UICameraTest, AScrollViewIsDraggedAndReleasedThroughItsContent) {
+    auto root = Keep(GameObject::New(S("View").Get()));
+    auto panel = root->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100});
+    auto view = root->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    view->dragEffect = UIScrollViewDragEffect::MomentumAndSpring;
+    view->restrictWithinPanel = true;
+    // Content 100 x 300 from y 50 down to -250, with a collider dragging the view.
+    auto content = Receiver("content", 0, -100, 100, 300, root.Get());
+    auto sprite = content->AddComponent<UISprite>();
+    sprite->set_width(100);
+    sprite->set_height(300);
+    content->AddComponent<UIDragScrollView>();
+    const auto at = [&] { return root->get_transform()->get_localPosition().y; };
+
+    Touch(0, TouchPhase::Began, 0, 0);
+    Touch(0, TouchPhase::Moved, 0, 45); // past the 40-pixel threshold: dragged by 45
+    EXPECT_FLOAT_EQ(at(), 45.0f);
+    Touch(0, TouchPhase::Moved, 5, 75); // sideways ignored
+    EXPECT_FLOAT_EQ(at(), 75.0f);
+    EXPECT_FALSE(OndraEngine::IsAlive(root->GetComponent<SpringPanel>()));
+    Touch(0, TouchPhase::Ended, 5, 75);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"content:press", "content:dragstart",
+                                                  "content:drag:0,45", "content:drag:5,30",
+                                                  "content:dragend", "content:release"}));
+    // Pulled past the top and let go: the release springs it back within the region.
+    Touch(1, TouchPhase::Began, 0, 0);
+    Touch(1, TouchPhase::Moved, 0, -200);
+    Touch(1, TouchPhase::Ended, 0, -200);
+    auto spring = root->GetComponent<SpringPanel>();
+    ASSERT_TRUE(OndraEngine::IsAlive(spring));
+    EXPECT_FLOAT_EQ(spring->target.y, 0.0f);
+}
+
+int g_Fingers[2];
+const int kMainView = 0;
+
+PlatformTouch At(int finger, int phase, float x, float y) {
+    PlatformTouch touch;
+    touch.handle = &g_Fingers[finger];
+    touch.view = &kMainView;
+    touch.location = touch.locationInMainView = Vector2f(x, y);
+    touch.previousLocation = touch.previousLocationInMainView = Vector2f(x, y);
+    touch.phase = phase;
+    touch.timestamp = 1.0;
+    return touch;
+}
+
+TEST_F(UICameraTest, EachFrameTheCameraDispatchesTheFingersOfTheInputLayer) {
+    TouchInput& input = GetTouchInput();
+    input = TouchInput();
+    TouchGeometry geometry;
+    geometry.mainView = &kMainView;
+    geometry.viewBounds = [](const void*) { return Vector2f(320.0f, 480.0f); };
+    geometry.screenSize = [] { return Vector2f(320.0f, 480.0f); };
+    input.SetGeometry(geometry);
+    input.InitInputState();
+    Receiver("button", 50, 50, 100, 100);
+    // View points from the top left; the screen's pixels from the bottom left.
+    const auto frame = [&](const PlatformTouch& touch) {
+        input.ProcessTouches({touch}, {touch});
+        input.UpdateTouchFrame(nullptr);
+        camera->Update();
+    };
+    frame(At(0, kTouchBegan, 40, 440));
+    frame(At(0, kTouchMoved, 40, 380));
+    frame(At(0, kTouchStationary, 40, 380));
+    frame(At(0, kTouchEnded, 40, 380));
+    camera->useTouch = false;
+    frame(At(1, kTouchBegan, 40, 440));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:press", "button:dragstart", "button:drag:0,60",
+                                        "button:dragend", "button:release"}));
+    EXPECT_EQ(UICamera::get_touchCount(), 0);
+    GetTouchInput() = TouchInput();
+}
+
+} // namespace UICameraTests
+
+void RegisterUICameraTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<UICameraTests::EventLog>(image, "");
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Particles/ParticlesModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
+#include "Scene/AddComponent.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"

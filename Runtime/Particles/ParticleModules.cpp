@@ -825,6 +825,7 @@ void ShapeModule::TransferWrite(StreamedBinaryWrite& transfer) {
 }
 
 void ShapeModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.SetVersion(2);
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
     transfer.Transfer(type, "type");

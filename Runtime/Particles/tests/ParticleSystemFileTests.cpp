@@ -235,6 +235,7 @@ TEST_F(ParticleFileTest, TheTypeTreeDescribesTheWrittenStream) {
     for (const TypeTree& child : sub->m_Children)
         references += child.m_Type == "PPtr<ParticleSystem>" ? 1 : 0;
     EXPECT_EQ(references, 6);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "ShapeModule")->m_Version, 2);
     const TypeTree* range = FindTypeTreeNodeByPath(tree, "RotationBySpeedModule.range");
     ASSERT_NE(range, nullptr);
     EXPECT_NE(range->m_MetaFlag & 0x200000u, 0u);

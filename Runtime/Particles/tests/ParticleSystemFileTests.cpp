@@ -4,6 +4,7 @@
 // check, and cloning redirects the references of the shape, collision and sub-emitter modules.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "Serialize/TypeTree.h"
 #include "SerializedFileWriter.h"
 #include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 namespace {
 
@@ -249,6 +251,23 @@ TEST_F(ParticleFileTest, CopySerializedCarriesTheModules) {
     CopySerialized(*source, *destination);
     ExpectDecorated(*destination);
     EXPECT_EQ(destination->GetGameObjectPtr()->GetName(), std::string("Destination"));
+}
+
+TEST_F(ParticleFileTest, ACutShortStreamIsReportedAndLeavesValidSettings) {
+    ParticleSystem* source = MakeSystem("Source");
+    Decorate(*source);
+    std::vector<std::uint8_t> bytes;
+    WriteObjectToBytes(*source, bytes, 0);
+    // Every cut: inside the settings, inside a curve's key array, in the last module.
+    for (std::size_t keep : {std::size_t(10), bytes.size() / 3, bytes.size() - 3}) {
+        std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep));
+        ParticleSystem* target = MakeSystem("Target");
+        EngineLogCapture log;
+        ReadObjectFromBytes(*target, cut, 0);
+        EXPECT_EQ(log.Count("Error while reading serialized data."), 1) << keep;
+        EXPECT_GE(target->GetSettings().lengthInSec, 0.1f) << keep;
+        EXPECT_GE(target->GetInitialModule().maxNumParticles, 0) << keep;
+    }
 }
 
 // A system written into a real serialized file by the project's writer, loaded by the

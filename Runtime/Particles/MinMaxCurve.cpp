@@ -6,6 +6,7 @@
 
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 // ----- per-particle random values -----
 
@@ -494,6 +495,18 @@ void MinMaxCurve::TransferRead(StreamedBinaryRead& transfer) {
     fastFormValid = BuildFastForm(scalar, minMaxState);
 }
 
+void MinMaxCurve::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(scalar, "scalar");
+    transfer.BeginTransfer("maxCurve", AnimationCurve::GetTypeString(), &maxCurve, 0);
+    maxCurve.TransferTypeTree(transfer);
+    transfer.EndTransfer();
+    transfer.BeginTransfer("minCurve", AnimationCurve::GetTypeString(), &minCurve, 0);
+    minCurve.TransferTypeTree(transfer);
+    transfer.EndTransfer();
+    transfer.Transfer(minMaxState, "minMaxState");
+    transfer.Align();
+}
+
 // ----- gradients -----
 
 uint32_t QuantiseGradientTime(float t) {
@@ -604,6 +617,27 @@ void MinMaxGradient::TransferWrite(StreamedBinaryWrite& transfer) {
     minGradient.TransferWrite(transfer);
     transfer.Transfer(minColor, "minColor");
     transfer.Transfer(maxColor, "maxColor");
+    transfer.Transfer(minMaxState, "minMaxState");
+    transfer.Align();
+}
+
+namespace {
+void TransferGradientColorNode(TypeTreeBuilder& transfer, uint32_t& rgba, const char* name) {
+    transfer.BeginTransfer(name, "ColorRGBA", &rgba, 0);
+    transfer.Transfer(rgba, "rgba");
+    transfer.EndTransfer();
+}
+} // namespace
+
+void MinMaxGradient::Transfer(TypeTreeBuilder& transfer) {
+    transfer.BeginTransfer("maxGradient", GradientNEW::GetTypeString(), &maxGradient, 0);
+    maxGradient.TransferTypeTree(transfer);
+    transfer.EndTransfer();
+    transfer.BeginTransfer("minGradient", GradientNEW::GetTypeString(), &minGradient, 0);
+    minGradient.TransferTypeTree(transfer);
+    transfer.EndTransfer();
+    TransferGradientColorNode(transfer, minColor, "minColor");
+    TransferGradientColorNode(transfer, maxColor, "maxColor");
     transfer.Transfer(minMaxState, "minMaxState");
     transfer.Align();
 }

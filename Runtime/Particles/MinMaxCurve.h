@@ -13,6 +13,7 @@
 
 class StreamedBinaryRead;
 class StreamedBinaryWrite;
+class TypeTreeBuilder;
 
 // The k-th (1, 2 or 3) random value in [0, 1) of a particle for a module: xorshift128
 // seeded from seed + the module's constant.
@@ -80,6 +81,8 @@ public:
     // by building the fast form. No object references: nothing to remap.
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    // The same fields as type-tree nodes (TypeTreeBuilder::Transfer calls it).
+    void Transfer(TypeTreeBuilder& transfer);
 
     bool BuildFastForm(float scalar, int16_t state);
     float Evaluate(float t, float r);
@@ -121,6 +124,7 @@ public:
     // "maxGradient", "minGradient", "minColor", "maxColor", "minMaxState" (int16, align).
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    void Transfer(TypeTreeBuilder& transfer);
 
     // Fills maxBaked and, in state 3, minBaked.
     void Bake(BakedGradient& maxBaked, BakedGradient& minBaked) const;

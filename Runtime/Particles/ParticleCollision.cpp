@@ -4,14 +4,17 @@
 #include <cmath>
 
 #include "Core/BaseObject/Component.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageIdentifier.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticleSystem.h"
 #include "Scene/Transform.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 // ----- events -----
 
@@ -90,6 +93,33 @@ void CollisionModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Align();
     transfer.Transfer(voxelSize, "voxelSize");
     transfer.Transfer(collisionMessages, "collisionMessages");
+}
+
+void CollisionModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    for (int i = 0; i < kMaxPlanes; ++i)
+        TransferObjectReference(transfer, planes[i], "PPtr<Transform>", kPlaneNames[i], 0);
+    transfer.Transfer(dampen, "dampen");
+    transfer.Transfer(bounce, "bounce");
+    transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
+    transfer.Transfer(minKillSpeed, "minKillSpeed");
+    transfer.Transfer(particleRadius, "particleRadius");
+    transfer.Align();
+    transfer.BeginTransfer("collidesWith", "BitField", &collidesWith, 0);
+    transfer.SetVersion(2);
+    transfer.Transfer(collidesWith, "m_Bits", kMetaLayerMaskBits | kMetaHidden);
+    transfer.EndTransfer();
+    transfer.Transfer(quality, "quality");
+    transfer.Align();
+    transfer.Transfer(voxelSize, "voxelSize");
+    transfer.Transfer(collisionMessages, "collisionMessages");
+}
+
+void CollisionModule::TransferRemap(RemapPPtrTransfer& transfer) {
+    for (int i = 0; i < kMaxPlanes; ++i)
+        transfer.TransferPPtr(planes[i], "PPtr<Transform>", kPlaneNames[i], 0);
 }
 
 void CollisionModule::TransferRead(StreamedBinaryRead& transfer) {

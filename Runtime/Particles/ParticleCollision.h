@@ -61,6 +61,9 @@ public:
     // "collisionMessages" (no padding after it); validated after reading.
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "CollisionModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
+    void TransferRemap(RemapPPtrTransfer& transfer);
 
     void Validate();
     // Main thread, before the update: the planes in simulation space, fixed for the update.

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "Camera/NoiseAndWind.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/Math/AABBQueries.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticlePhysicsServices.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Time/TimeManager.h"
 
 void ParticleSystemSettings::Validate() {
@@ -39,6 +42,20 @@ void InitialModule::TransferWrite(StreamedBinaryWrite& transfer) {
     startColor.TransferWrite(transfer);
     startSize.TransferWrite(transfer);
     startRotation.TransferWrite(transfer);
+    transfer.Transfer(gravityModifier, "gravityModifier");
+    transfer.Transfer(inheritVelocity, "inheritVelocity");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+}
+
+void InitialModule::Transfer(TypeTreeBuilder& transfer) {
+    enabled = true;
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(startLifetime, "startLifetime");
+    transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startColor, "startColor");
+    transfer.Transfer(startSize, "startSize");
+    transfer.Transfer(startRotation, "startRotation");
     transfer.Transfer(gravityModifier, "gravityModifier");
     transfer.Transfer(inheritVelocity, "inheritVelocity");
     transfer.Transfer(maxNumParticles, "maxNumParticles");
@@ -153,6 +170,19 @@ void EmissionModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Align();
 }
 
+void EmissionModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "m_Type");
+    transfer.Transfer(rate, "rate");
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstCount[i], kBurstCountNames[i]);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstTime[i], kBurstTimeNames[i]);
+    transfer.Transfer(burstCountUsed, "m_BurstCount");
+    transfer.Align();
+}
+
 void EmissionModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -228,6 +258,12 @@ void RotationModule::TransferWrite(StreamedBinaryWrite& transfer) {
     curve.TransferWrite(transfer);
 }
 
+void RotationModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(curve, "curve");
+}
+
 void RotationModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -285,6 +321,23 @@ void RotationBySpeedModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Transfer(rangeY, "y");
 }
 
+namespace {
+// A speed range as one "Vector2f" node (compact in the tree).
+void TransferRangeNode(TypeTreeBuilder& transfer, float& x, float& y) {
+    transfer.BeginTransfer("range", "Vector2f", &x, 0, 0x200000u);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.EndTransfer();
+}
+} // namespace
+
+void RotationBySpeedModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(curve, "curve");
+    TransferRangeNode(transfer, rangeX, rangeY);
+}
+
 void RotationBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -337,6 +390,19 @@ void ClampVelocityModule::TransferWrite(StreamedBinaryWrite& transfer) {
     y.TransferWrite(transfer);
     z.TransferWrite(transfer);
     magnitude.TransferWrite(transfer);
+    transfer.Transfer(separateAxis, "separateAxis");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+    transfer.Transfer(dampen, "dampen");
+}
+
+void ClampVelocityModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+    transfer.Transfer(magnitude, "magnitude");
     transfer.Transfer(separateAxis, "separateAxis");
     transfer.Transfer(inWorldSpace, "inWorldSpace");
     transfer.Align();
@@ -522,6 +588,16 @@ void VelocityModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Align();
 }
 
+void VelocityModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+}
+
 void VelocityModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -599,6 +675,17 @@ void ForceModule::TransferWrite(StreamedBinaryWrite& transfer) {
     x.TransferWrite(transfer);
     y.TransferWrite(transfer);
     z.TransferWrite(transfer);
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+    transfer.Align();
+}
+
+void ForceModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
     transfer.Transfer(inWorldSpace, "inWorldSpace");
     transfer.Transfer(randomizePerFrame, "randomizePerFrame");
     transfer.Align();
@@ -735,6 +822,27 @@ void ShapeModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
     transfer.Transfer(randomDirection, "randomDirection");
     transfer.Align();
+}
+
+void ShapeModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.SetVersion(2);
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    TransferObjectReference(transfer, mesh, "PPtr<Mesh>", "m_Mesh", 0);
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+}
+
+void ShapeModule::TransferRemap(RemapPPtrTransfer& transfer) {
+    transfer.TransferPPtr(mesh, "PPtr<Mesh>", "m_Mesh", 0);
 }
 
 void ShapeModule::TransferRead(StreamedBinaryRead& transfer) {
@@ -956,6 +1064,12 @@ void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
 // ----- external forces -----
 
 void ExternalForcesModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(multiplier, "multiplier");
+}
+
+void ExternalForcesModule::Transfer(TypeTreeBuilder& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
     transfer.Transfer(multiplier, "multiplier");

@@ -14,6 +14,8 @@
 class ParticleArrays;
 class StreamedBinaryRead;
 class StreamedBinaryWrite;
+class TypeTreeBuilder;
+class RemapPPtrTransfer;
 
 class ParticleSystemModule {
 public:
@@ -31,6 +33,8 @@ public:
     // "gravityModifier", "inheritVelocity", "maxNumParticles"; validated after reading.
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "InitialModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
 
     // Seeds the generator from the settings; seed 0 takes the next automatic seed.
@@ -68,6 +72,8 @@ public:
 
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "EmissionModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
 
     // Particles a step from previousTime to time (cycle times; time < previousTime means the
@@ -92,6 +98,8 @@ public:
     RotationModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "RotationModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     // Adds the curve's speed to the rotational speed of [first, end) (nothing without that
     // array).
     void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
@@ -109,6 +117,8 @@ public:
     RotationBySpeedModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "RotationBySpeedModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
     void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
 
@@ -132,6 +142,8 @@ public:
     ClampVelocityModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ClampVelocityModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end);
@@ -157,6 +169,8 @@ public:
     VelocityModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "VelocityModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end);
     // Closed form for particles rebuilt at their current age.
@@ -179,6 +193,8 @@ public:
     ForceModule() : ParticleSystemModule(false), generator(ParticleRandomSeed(0)) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ForceModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end, float step);
     void UpdateProcedural(const ParticleSystemSettings& settings,
@@ -199,6 +215,8 @@ public:
     ExternalForcesModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ExternalForcesModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     // Main thread: samples every active zone once for this update (strength with its pulse at
     // the time since the level loaded) into the runtime's `windZones`.
     void PrepareUpdate(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime);
@@ -236,6 +254,9 @@ public:
     // "placementMode", "m_Mesh", "randomDirection"; validated after reading.
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ShapeModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
+    void TransferRemap(RemapPPtrTransfer& transfer);
     void Validate();
     void Reseed(const ParticleSystemSettings& settings);
     // Places the new particles [first, count).

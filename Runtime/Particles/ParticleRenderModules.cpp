@@ -4,9 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Particles/ParticleArrays.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 void ParticleRenderData::SwapEntries(uint32_t a, uint32_t b) {
     std::swap(color[a], color[b]);
@@ -89,6 +92,12 @@ void ColorModule::TransferWrite(StreamedBinaryWrite& transfer) {
     gradient.TransferWrite(transfer);
 }
 
+void ColorModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(gradient, "gradient");
+}
+
 void ColorModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -110,6 +119,23 @@ void ColorBySpeedModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Align();
     gradient.TransferWrite(transfer);
     TransferRange(transfer, rangeX, rangeY);
+}
+
+namespace {
+// A speed range as one "Vector2f" node (compact in the tree).
+void TransferSpeedRangeNode(TypeTreeBuilder& transfer, float& x, float& y) {
+    transfer.BeginTransfer("range", "Vector2f", &x, 0, 0x200000u);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.EndTransfer();
+}
+} // namespace
+
+void ColorBySpeedModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(gradient, "gradient");
+    TransferSpeedRangeNode(transfer, rangeX, rangeY);
 }
 
 void ColorBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
@@ -145,6 +171,12 @@ void SizeModule::TransferWrite(StreamedBinaryWrite& transfer) {
     curve.TransferWrite(transfer);
 }
 
+void SizeModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(curve, "curve");
+}
+
 void SizeModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
@@ -164,6 +196,13 @@ void SizeBySpeedModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Align();
     curve.TransferWrite(transfer);
     TransferRange(transfer, rangeX, rangeY);
+}
+
+void SizeBySpeedModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(curve, "curve");
+    TransferSpeedRangeNode(transfer, rangeX, rangeY);
 }
 
 void SizeBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
@@ -201,6 +240,19 @@ void UVModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
     frameOverTime.TransferWrite(transfer);
+    transfer.Transfer(tilesX, "tilesX");
+    transfer.Transfer(tilesY, "tilesY");
+    transfer.Transfer(animationType, "animationType");
+    transfer.Transfer(rowIndex, "rowIndex");
+    transfer.Transfer(cycles, "cycles");
+    transfer.Transfer(randomRow, "randomRow");
+    transfer.Align();
+}
+
+void UVModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(frameOverTime, "frameOverTime");
     transfer.Transfer(tilesX, "tilesX");
     transfer.Transfer(tilesY, "tilesY");
     transfer.Transfer(animationType, "animationType");

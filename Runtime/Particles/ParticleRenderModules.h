@@ -12,6 +12,8 @@
 class ParticleArrays;
 class StreamedBinaryRead;
 class StreamedBinaryWrite;
+class TypeTreeBuilder;
+class RemapPPtrTransfer;
 
 // Per-frame colours, sizes and (with the texture-sheet module) frames of the particles
 // being drawn.
@@ -31,6 +33,8 @@ public:
     ColorModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ColorModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Update(const ParticleArrays& particles, uint32_t* colors, uint32_t first,
                 uint32_t end) const;
 
@@ -43,6 +47,8 @@ public:
     ColorBySpeedModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "ColorBySpeedModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
     void Update(const ParticleArrays& particles, uint32_t* colors, uint32_t first,
                 uint32_t end) const;
@@ -58,6 +64,8 @@ public:
     SizeModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "SizeModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Update(const ParticleArrays& particles, float* sizes, uint32_t first, uint32_t end);
 
     MinMaxCurve curve;
@@ -69,6 +77,8 @@ public:
     SizeBySpeedModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "SizeBySpeedModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
     void Update(const ParticleArrays& particles, float* sizes, uint32_t first, uint32_t end);
 
@@ -86,6 +96,8 @@ public:
     UVModule() : ParticleSystemModule(false) {}
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "UVModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
     void Validate();
     void GetTiles(int& x, int& y) const {
         x = tilesX;

@@ -1,8 +1,11 @@
 #include "Particles/ParticleSubEmitters.h"
 
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Particles/ParticleSystem.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 int SubModule::GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const {
     if (kind < 0 || kind >= kSubEmitterKindCount)
@@ -42,6 +45,18 @@ const char* const kTargetNames[SubModule::kMaxPerKind * kSubEmitterKindCount] = 
 void SubModule::TransferWrite(StreamedBinaryWrite& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
+    for (int i = 0; i < kMaxPerKind * kSubEmitterKindCount; ++i)
+        transfer.TransferPPtr(targets[i], "PPtr<ParticleSystem>", kTargetNames[i], 0);
+}
+
+void SubModule::Transfer(TypeTreeBuilder& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    for (int i = 0; i < kMaxPerKind * kSubEmitterKindCount; ++i)
+        TransferObjectReference(transfer, targets[i], "PPtr<ParticleSystem>", kTargetNames[i], 0);
+}
+
+void SubModule::TransferRemap(RemapPPtrTransfer& transfer) {
     for (int i = 0; i < kMaxPerKind * kSubEmitterKindCount; ++i)
         transfer.TransferPPtr(targets[i], "PPtr<ParticleSystem>", kTargetNames[i], 0);
 }

@@ -27,6 +27,9 @@ public:
     // "enabled", then the six references in the order of `targets`.
     void TransferWrite(StreamedBinaryWrite& transfer);
     void TransferRead(StreamedBinaryRead& transfer);
+    static const char* GetTypeString() { return "SubModule"; }
+    void Transfer(TypeTreeBuilder& transfer);
+    void TransferRemap(RemapPPtrTransfer& transfer);
 
     // The references of one kind that resolve to a live system, in order: out holds 2.
     int GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const;

@@ -8,6 +8,7 @@
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
@@ -19,8 +20,10 @@
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Time/TimeManager.h"
 
 namespace {
@@ -195,6 +198,46 @@ void ParticleSystem::TransferFieldsRead(StreamedBinaryRead& transfer) {
     m_CollisionModule->TransferRead(transfer);
     m_SubModule.TransferRead(transfer);
     ComputeSupportsProcedural();
+}
+
+void ParticleSystem::TransferWrite(StreamedBinaryWrite& transfer) {
+    Component::Transfer(transfer);
+    TransferFieldsWrite(transfer);
+}
+
+void ParticleSystem::TransferRead(StreamedBinaryRead& transfer) {
+    Component::Transfer(transfer);
+    TransferFieldsRead(transfer);
+}
+
+void ParticleSystem::TransferRemap(RemapPPtrTransfer& transfer) {
+    Component::Transfer(transfer);
+    m_ShapeModule.TransferRemap(transfer);
+    m_CollisionModule->TransferRemap(transfer);
+    m_SubModule.TransferRemap(transfer);
+}
+
+void ParticleSystem::TransferTypeTree(TypeTreeBuilder& transfer) {
+    transfer.BeginTransfer("Base", GetClassName(), this, 0);
+    Component::Transfer(transfer);
+    TransferSettings(transfer, *m_Settings);
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    transfer.Transfer(*m_SizeModule, "SizeModule");
+    transfer.Transfer(*m_RotationModule, "RotationModule");
+    transfer.Transfer(*m_ColorModule, "ColorModule");
+    transfer.Transfer(*m_UVModule, "UVModule");
+    transfer.Transfer(*m_VelocityModule, "VelocityModule");
+    transfer.Transfer(*m_ForceModule, "ForceModule");
+    transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(*m_ClampVelocityModule, "ClampVelocityModule");
+    transfer.Transfer(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    transfer.Transfer(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    transfer.Transfer(m_SubModule, "SubModule");
+    transfer.EndTransfer();
 }
 
 bool ParticleSystem::CanUseProcedural() const {

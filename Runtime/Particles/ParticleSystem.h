@@ -62,6 +62,13 @@ public:
     // recomputes whether the closed form applies.
     void TransferFieldsWrite(StreamedBinaryWrite& transfer);
     void TransferFieldsRead(StreamedBinaryRead& transfer);
+    // The object's transfers: the component's fields, then the fields above. The type tree
+    // nests each module under its class name; the remap pass visits only the references
+    // (owner, shape mesh, collision planes, sub-emitter targets).
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
 
     // The update list.
     void AddToManager();

@@ -6,7 +6,11 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/ScriptingInvocation.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Serialize/TransferMacros.h"
+#include "ferrox/runtime/Threads.h"
 
 #include <algorithm>
 #include <cstring>
@@ -213,7 +217,11 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
 std::uint32_t AudioClip::GetMode() const {
     std::uint32_t mode = kModeBase | (m_3D ? 0x10u : 0x8u);
-    if (m_FromWeb || !m_StreamingPath.empty()) {
+    if (m_FromWeb) {
+        mode |= 0x80u;
+    } else if (m_ScriptCreated) {
+        mode |= kOpenUser | (m_ScriptStream ? 0x80u : 0u);
+    } else if (!m_StreamingPath.empty()) {
         mode |= 0x80u;
     } else if (m_Stream != 1 && m_Stream != 2) {
         mode |= 0x800u;
@@ -267,6 +275,13 @@ Sound* AudioClip::MakeSound() {
     info.suggestedSoundType = m_Type;
     info.userData = this;
     std::uint32_t mode = GetMode();
+    if (m_ScriptCreated) {
+        info.length =
+            static_cast<unsigned>(m_Channels) * static_cast<unsigned>(m_ScriptLength) * 4u;
+        info.pcmReadCallback = &AudioClip::ScriptPCMRead;
+        info.pcmSetPosCallback = &AudioClip::ScriptPCMSetPosition;
+        return manager->CreateFMODSound(GetName(), info, mode, m_UseHardware);
+    }
     if (!m_StreamingPath.empty()) {
         info.length = m_StreamingSize;
         info.fileOffset = m_StreamingOffset;
@@ -416,6 +431,108 @@ bool AudioClip::InitFromMemory(const std::uint8_t* bytes, std::size_t length, bo
     m_Format = format;
     m_AudioData.assign(bytes, bytes + length);
     return CreateSound();
+}
+
+bool AudioClip::InitScriptCreated(int lengthSamples, int channels, int frequency, bool threeD,
+                                  bool stream) {
+    // The kit's length is in bytes of 32-bit floats.
+    if (lengthSamples <= 0 || channels <= 0 || channels > 16 || frequency <= 0 ||
+        std::uint64_t(lengthSamples) * std::uint64_t(channels) * 4u > 0xFFFFFFFFu)
+        return false;
+    ReleaseSounds();
+    m_ScriptCreated = true;
+    m_ScriptLength = lengthSamples;
+    m_ScriptStream = stream;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_Format = kFormatPCMFloat;
+    m_3D = threeD;
+    return CreateSound();
+}
+
+namespace {
+
+// Attaches a thread the script run time does not know for the length of one call.
+class ScriptThreadScope {
+public:
+    ScriptThreadScope() {
+        if (!ferrox::IsMainThread() && ferrox::CurrentThread() == nullptr)
+            m_Attached = ferrox::AttachCurrentThread();
+    }
+    ~ScriptThreadScope() {
+        if (m_Attached != nullptr)
+            ferrox::DetachThread(m_Attached);
+    }
+    ScriptThreadScope(const ScriptThreadScope&) = delete;
+    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
+
+private:
+    ferrox::ThreadRecord* m_Attached = nullptr;
+};
+
+AudioClip* ClipOfSound(Sound* sound) {
+    void* user = nullptr;
+    if (sound == nullptr || sound->GetUserData(&user) != kOK)
+        return nullptr;
+    return static_cast<AudioClip*>(user);
+}
+
+// Runs one of the clip's script callbacks; false when it could not run or threw (logged for
+// the clip).
+template <class AddArguments>
+bool InvokeClipScript(AudioClip& clip, const char* method, const AddArguments& addArguments) {
+    ScriptingObjectPtr object = clip.GetCachedScriptingObject();
+    if (object == nullptr)
+        return false;
+    ScriptingInvocation invocation;
+    invocation.InitByName(object->GetClass(), method);
+    if (invocation.method == nullptr)
+        return false;
+    invocation.object = object;
+    invocation.logContextInstanceID = clip.GetInstanceID();
+    addArguments(invocation.arguments);
+    ferrox::ExceptionRef exception;
+    invocation.Invoke(&exception);
+    return !exception;
+}
+
+} // namespace
+
+Result AudioClip::ScriptPCMRead(Sound* sound, void* data, unsigned bytes) {
+    AudioClip* clip = ClipOfSound(sound);
+    if (data == nullptr || bytes == 0)
+        return kOK;
+    // Silence unless the script delivers: a clip without a script side, a throwing script or
+    // a missing reader never plays stale memory.
+    std::memset(data, 0, bytes);
+    FerroxManager* ferroxManager = GetFerroxManagerOrNull();
+    if (clip == nullptr || ferroxManager == nullptr ||
+        ferroxManager->GetCommonClasses().single == nullptr)
+        return kOK;
+    ScriptThreadScope thread;
+    const int floats = int(bytes / 4u);
+    ferrox::ObjectRef array = ferrox::ObjectRef::Adopt(reinterpret_cast<::System::Object*>(
+        CreateScriptingArray(ferroxManager->GetCommonClasses().single, floats)));
+    auto* managed = reinterpret_cast<ScriptingArrayPtr>(array.Get());
+    if (managed == nullptr)
+        return kOK;
+    if (InvokeClipScript(*clip, "InvokePCMReaderCallback_Internal",
+                         [managed](ScriptingArguments& a) { a.AddArray(managed); }) &&
+        floats > 0)
+        std::memcpy(data, GetScriptingArrayElementPtr(managed, 0, sizeof(float)),
+                    std::size_t(floats) * sizeof(float));
+    return kOK;
+}
+
+Result AudioClip::ScriptPCMSetPosition(Sound* sound, int, unsigned position, unsigned) {
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr || GetFerroxManagerOrNull() == nullptr)
+        return kOK;
+    ScriptThreadScope thread;
+    const auto value = static_cast<std::int32_t>(position);
+    InvokeClipScript(*clip, "InvokePCMSetPositionCallback_Internal",
+                     [value](ScriptingArguments& a) { a.AddInt(value); });
+    return kOK;
 }
 
 bool AudioClip::InitStreamFromURL(WWW* stream, int queueFed, int streamMode, bool compressed,

@@ -1,10 +1,11 @@
 #pragma once
 // An audio clip (class 83): one piece of sound and the kit sound made from it. Its audio comes
 // from the serialized bytes, a range of the serialized file's streamed resource image, a web
-// download in progress, or bytes a producer pushes into its byte queue. Streamed clips keep
-// one kit sound per concurrently playing instance. Main thread, except the byte queue (the
-// producer and the kit's reader share it under the queue's mutex) and the download
-// callbacks (under the request's lock).
+// download in progress, its script object's PCM callbacks, or bytes a producer pushes into its
+// byte queue. Streamed clips keep one kit sound per concurrently playing instance. Main thread,
+// except the byte queue (the producer and the kit's reader share it under the queue's mutex),
+// the download callbacks (under the request's lock) and the script PCM callbacks (the kit's
+// reading thread, attached to the script run time for the call).
 
 #include "Core/BaseObject/NamedObject.h"
 #include "Serialize/TransferDeclare.h"
@@ -47,6 +48,12 @@ public:
     bool InitFromMemory(const std::uint8_t* bytes, std::size_t length, bool threeD,
                         bool useHardware, int stream, bool fromWeb, int type, int format);
     bool InitStreamFromURL(WWW* stream, int queueFed, int streamMode, bool compressed, int type);
+    // A clip whose float samples come from its script object's PCM reader, called by the kit's
+    // stream reader (streams) or once at creation; false for a bad length, channel count or
+    // rate, or when the kit refuses the sound.
+    bool InitScriptCreated(int lengthSamples, int channels, int frequency, bool threeD,
+                           bool stream);
+    bool IsScriptCreated() const { return m_ScriptCreated; }
 
     // Appends bytes for the kit to read (queue-fed clips).
     void QueueBytes(const std::uint8_t* bytes, std::size_t size);
@@ -79,6 +86,10 @@ public:
 
     // The download's file callbacks for the kit (open takes the request as its name).
     static audiokit::FileCallbacks WebStreamCallbacks();
+    // The kit's reads of a script-created clip (any thread; they always answer kOK).
+    static audiokit::Result ScriptPCMRead(audiokit::Sound* sound, void* data, unsigned bytes);
+    static audiokit::Result ScriptPCMSetPosition(audiokit::Sound* sound, int subsound,
+                                                 unsigned position, unsigned unit);
 
 private:
     audiokit::Sound* MakeSound();
@@ -105,6 +116,9 @@ private:
     std::vector<std::pair<audiokit::Sound*, audiokit::Channel>> m_StreamInstances;
     std::uint8_t m_WebStreamMode = 0;
     std::uint8_t m_WebCompressed = 0;
+    bool m_ScriptCreated = false;
+    int m_ScriptLength = 0;
+    bool m_ScriptStream = true;
 };
 
 // The sound type of a file extension (lowered first): ogg 14, mp2/mp3 13, wav 20, it 10,

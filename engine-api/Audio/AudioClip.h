@@ -1,5 +1,6 @@
-// OndraEngine.AudioClip: the script handle of a sound asset and the two callbacks a clip made
-// from script data would call (nothing in the engine sets them; they stay null).
+// OndraEngine.AudioClip: the script handle of a sound asset and the two callbacks through which
+// a clip made from script data gets its samples (the engine calls the two invoke methods by
+// name from the audio kit's reading thread).
 #pragma once
 
 #include "engine-api/Objects/Object.h"

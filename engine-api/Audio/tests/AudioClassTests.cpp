@@ -30,12 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -153,6 +155,21 @@ protected:
             if (entry.message == text)
                 return entry.instanceID;
         return -1;
+    }
+    // A mono 2D script-created stream of `frames` frames; its script side exists before the
+    // kit's first read.
+    ::AudioClip& ScriptClip(ferrox::Ref<S::AudioClip>& script, int frames,
+                            ferrox::Ref<S::AudioClip::PCMReaderCallback> reader,
+                            ferrox::Ref<S::AudioClip::PCMSetPositionCallback> setPosition) {
+        auto* clip = static_cast<::AudioClip*>(CreateObjectFromClassID(
+            ::AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->Reset();
+        clips.push_back(clip);
+        script = Wrap<S::AudioClip>(clip);
+        script->m_PCMReaderCallback = reader;
+        script->m_PCMSetPositionCallback = setPosition;
+        EXPECT_TRUE(clip->InitScriptCreated(frames, 1, rate, false, true));
+        return *clip;
     }
     static std::size_t FirstNonZero(const std::vector<float>& out) {
         std::size_t first = 0;
@@ -400,6 +417,122 @@ TEST_F(AudioClassTest, ClipCallbacksRunOnlyWhenSet) {
     clip->InvokePCMSetPositionCallback_Internal(5);
     EXPECT_EQ(data[0], 3.0f);
     EXPECT_EQ(s_Position, 5);
+}
+
+// The clip's reader fills every sample with 0.5 and counts the floats asked for; the set-position
+// callback records where reading goes on from.
+std::atomic<int> s_ReaderFloats{0};
+std::atomic<int> s_ReaderCalls{0};
+std::atomic<int> s_ReaderThreadCalls{0};
+std::atomic<std::int32_t> s_SetPosition{-1};
+std::thread::id s_MainThread;
+
+void FillHalf(ferrox::ArrayRef<float> data) {
+    for (std::int32_t i = 0; i < data.Length(); ++i)
+        data[i] = 0.5f;
+    s_ReaderFloats += data.Length();
+    ++s_ReaderCalls;
+    if (std::this_thread::get_id() != s_MainThread)
+        ++s_ReaderThreadCalls;
+}
+
+TEST_F(AudioClassTest, ScriptClipStreamsThroughItsScriptCallbacks) {
+    s_ReaderFloats = 0;
+    s_ReaderCalls = 0;
+    s_ReaderThreadCalls = 0;
+    s_SetPosition = -1;
+    s_MainThread = std::this_thread::get_id();
+    ferrox::Ref<S::AudioClip> clip;
+    ::AudioClip& native = ScriptClip(
+        clip, 4 * rate, S::AudioClip::PCMReaderCallback::Static(&FillHalf),
+        S::AudioClip::PCMSetPositionCallback::Static([](std::int32_t p) { s_SetPosition = p; }));
+    EXPECT_TRUE(native.IsScriptCreated());
+    // Open user, streamed, float samples.
+    EXPECT_EQ(native.GetMode() & 0x480u, 0x480u);
+    EXPECT_EQ(native.GetFormat(), int(audiokit::kFormatPCMFloat));
+    EXPECT_EQ(native.GetChannelCount(), 1);
+    EXPECT_EQ(native.GetFrequency(), rate);
+    EXPECT_EQ(native.GetLengthSamples(), std::uint64_t(4 * rate));
+
+    auto s = Script(Make("source"));
+    s->set_clip(clip.Get());
+    s->Play();
+    audio->Update();
+    // The kit's reader runs on a thread of its own, attached to the script run time for the call.
+    std::vector<float> out;
+    std::thread mixer([&] { out = Pull(1024); });
+    mixer.join();
+    EXPECT_GT(s_ReaderCalls.load(), 0);
+    EXPECT_GT(s_ReaderThreadCalls.load(), 0);
+    EXPECT_GE(s_ReaderFloats.load(), 1024);
+    ASSERT_EQ(out.size(), 2048u);
+    const float first = out[0];
+    EXPECT_GT(first, 0.0f);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], first) << i;
+
+    // Starting the stream rewinds it; moving the play position tells the script where
+    // reading goes on from.
+    EXPECT_EQ(s_SetPosition.load(), 0);
+    ASSERT_EQ(Native(objects[0])->GetChannel().SetPosition(1000), audiokit::kOK);
+    EXPECT_EQ(s_SetPosition.load(), 1000);
+    EXPECT_EQ(log->Count("Exception"), 0);
+}
+
+TEST_F(AudioClassTest, ThrowingScriptClipReaderIsLoggedForTheClipAndPlaysSilence) {
+    ferrox::Ref<S::AudioClip> clip;
+    ::AudioClip& native = ScriptClip(
+        clip, 4 * rate, S::AudioClip::PCMReaderCallback::Static([](ferrox::ArrayRef<float> data) {
+            for (std::int32_t i = 0; i < data.Length(); ++i)
+                data[i] = 0.75f;
+            ferrox::RaiseArgument("pcm reader failed");
+        }),
+        S::AudioClip::PCMSetPositionCallback::Static(
+            [](std::int32_t) { ferrox::RaiseArgument("pcm position failed"); }));
+    auto s = Script(Make("source"));
+    s->set_clip(clip.Get());
+    s->Play();
+    audio->Update();
+    // The half-written array of a throwing reader is not played, and playing goes on.
+    std::vector<float> out = Pull(512);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
+    EXPECT_TRUE(s->get_isPlaying());
+    int logged = 0;
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message.find("pcm reader failed") != std::string::npos) {
+            ++logged;
+            EXPECT_EQ(entry.instanceID, native.GetInstanceID());
+        }
+    EXPECT_GT(logged, 0);
+    // The rewind at the start already ran the throwing set-position callback.
+    EXPECT_GT(log->Count("pcm position failed"), 0);
+}
+
+TEST_F(AudioClassTest, ScriptClipWithoutCallbacksPlaysSilenceAndBadShapesAreRefused) {
+    ferrox::Ref<S::AudioClip> clip;
+    ScriptClip(clip, rate, nullptr, nullptr);
+    auto s = Script(Make("source"));
+    s->set_clip(clip.Get());
+    s->Play();
+    audio->Update();
+    for (float v : Pull(256))
+        ASSERT_EQ(v, 0.0f);
+
+    struct Case {
+        int length, channels, frequency;
+    };
+    const Case refused[] = {
+        {0, 1, 44100}, {-5, 1, 44100}, {100, 0, 44100}, {100, 1, 0}, {0x40000000, 2, 44100}};
+    for (const Case& c : refused) {
+        auto* other = static_cast<::AudioClip*>(CreateObjectFromClassID(
+            ::AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        other->Reset();
+        clips.push_back(other);
+        EXPECT_FALSE(other->InitScriptCreated(c.length, c.channels, c.frequency, false, true))
+            << c.length << " " << c.channels << " " << c.frequency;
+        EXPECT_EQ(other->GetSound(), nullptr);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // collision and trigger messages.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -10,6 +11,7 @@
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Scene/AddComponent.h"
+#include "Scene/AnimatorMoveRecord.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -19,10 +21,13 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -70,6 +75,19 @@ protected:
         g_Trace.clear();
         EngineWorldOptions options;
         options.modules = {&Physics2DModule()};
+        if (m_WithClock) {
+            options.modules.push_back(&TimeModule());
+            options.init = [] {
+                SetManagerInContext(kTimeManager,
+                                    CreateObjectFromClassID(TimeManager::kClassID, 0,
+                                                            kMemBaseObject, kCreateObjectDefault));
+            };
+            options.shutdown = [] {
+                Object* time = GetManagerFromContext(kTimeManager);
+                SetManagerInContext(kTimeManager, nullptr);
+                DestroySingleObject(time);
+            };
+        }
         options.registerClasses = [] {
             if (FindClassRecord(ClassID_Component) == nullptr)
                 Component::RegisterClass();
@@ -107,6 +125,13 @@ protected:
     static Physics2DManager& M() { return *GetPhysics2DManager(); }
 
     std::unique_ptr<EngineWorld> m_World;
+    // With a time manager (frame and fixed clocks) in the world.
+    bool m_WithClock = false;
+};
+
+class Physics2DClockTest : public Physics2DTest {
+protected:
+    Physics2DClockTest() { m_WithClock = true; }
 };
 
 TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers) {
@@ -473,6 +498,153 @@ TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
     settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(body->IsSleeping());
     DestroySingleObject(settings);
+}
+
+// A dynamic box without gravity whose body turns at `spin` radians per second.
+GameObject* Spinner(const char* name, const Vector3f& at, float angle, float spin) {
+    GameObject* go = CreateGameObject(name, "Transform", nullptr);
+    auto& t = *static_cast<Transform*>(go->GetTransformComponent());
+    t.SetPosition(at);
+    t.SetRotation(Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)));
+    AddComponentByName(*go, "BoxCollider2D", nullptr);
+    AddComponentByName(*go, "Rigidbody2D", nullptr);
+    auto* body = static_cast<Rigidbody2D*>(go->QueryComponentExactClass(Rigidbody2D::kClassID));
+    body->SetGravityScale(0.0f);
+    body->GetBody()->SetAngularVelocity(spin);
+    return go;
+}
+
+Quaternionf AboutZ(float angle) {
+    return Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+}
+
+TEST_F(Physics2DClockTest, MoveRotationTurnsTheShortestWayForOneStepThenRestoresTheSpin) {
+    const float dt = GetTimeManagerPtr()->GetFixedDeltaTime();
+    const float pi = 3.14159265f;
+    const struct {
+        float from, to, turn; // the turn the step makes
+    } cases[] = {{0.0f, 0.5f, 0.5f},
+                 {0.2f, 0.2f + 2.0f * pi - 0.3f, -0.3f},
+                 {3.0f, -3.0f, 2.0f * pi - 6.0f}, // across the half turn, not back through 0
+                 {-0.1f, -0.1f, 0.0f}};
+    for (const auto& k : cases) {
+        GameObject* go = Spinner("spinner", Vector3f(0, 0, 0), k.from, 3.0f);
+        auto* body = Get<Rigidbody2D>(go);
+        b2Body* b = body->GetBody();
+        body->MoveRotation(k.to);
+        EXPECT_TRUE(body->IsRotationMovePending());
+        EXPECT_NEAR(b->GetAngularVelocity(), k.turn / dt, 1e-2f) << k.to;
+        EXPECT_FLOAT_EQ(b->GetAngularDamping(), 0.0f);
+        // Scripts still read the spin the move replaced.
+        EXPECT_NEAR(body->GetAngularVelocityDegrees(), 3.0f * 57.29578f, 1e-3f);
+        // A second move in the same step keeps the saved spin.
+        body->MoveRotation(k.to);
+        EXPECT_NEAR(body->GetAngularVelocityDegrees(), 3.0f * 57.29578f, 1e-3f);
+        M().FixedUpdate();
+        EXPECT_FALSE(body->IsRotationMovePending());
+        const float d = b->GetAngle() - (k.from + k.turn);
+        EXPECT_NEAR(std::atan2(std::sin(d), std::cos(d)), 0.0f, 1e-4f) << k.to;
+        EXPECT_NEAR(std::sin(b->GetAngle() * 0.5f) * std::cos(b->GetAngle() * 0.5f) -
+                        T(go).GetRotation().z * T(go).GetRotation().w,
+                    0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 3.0f);
+        EXPECT_FLOAT_EQ(b->GetAngularDamping(), 0.05f);
+        // The next step spins freely again.
+        const float before = b->GetAngle();
+        M().FixedUpdate();
+        EXPECT_NEAR(b->GetAngle() - before, 3.0f * dt / (1.0f + dt * 0.05f), 1e-4f);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(Physics2DTest, MoveRotationEdgeCases) {
+    GameObject* go = Spinner("spinner", Vector3f(0, 0, 0), 0.0f, 2.0f);
+    auto* body = Get<Rigidbody2D>(go);
+    b2Body* b = body->GetBody();
+    // A non-finite angle is refused.
+    body->MoveRotation(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(body->IsRotationMovePending());
+    EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 2.0f);
+    // Turning kinematic during a move: the move still ends on its angle, then the body rests.
+    body->MoveRotation(0.4f);
+    body->SetIsKinematic(true);
+    EXPECT_FLOAT_EQ(body->GetAngularVelocityDegrees(), 0.0f);
+    M().FixedUpdate();
+    EXPECT_NEAR(b->GetAngle(), 0.4f, 1e-4f);
+    EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 0.0f);
+    // Without a body nothing happens.
+    GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    bare->SetActive(false);
+    AddComponentByName(*bare, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(bare)->MoveRotation(1.0f);
+    EXPECT_FALSE(Get<Rigidbody2D>(bare)->IsRotationMovePending());
+    EXPECT_FLOAT_EQ(Get<Rigidbody2D>(bare)->GetAngularVelocityDegrees(), 0.0f);
+}
+
+TEST_F(Physics2DTest, RootMotionMovesKinematicBodiesByTheDelta) {
+    GameObject* go = Spinner("walker", Vector3f(1, 2, 0), 0.0f, 0.0f);
+    auto* body = Get<Rigidbody2D>(go);
+    body->SetIsKinematic(true);
+    AnimatorMoveRecord record;
+    record.deltaPosition = Vector3f(0.5f, -0.25f, 7.0f);
+    record.newRotation = AboutZ(0.6f);
+    MessageData data = MessageData::FromPointer(&record, kMessageParamRootMotion);
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_EQ(record.handled, 1);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-6f);
+    EXPECT_NEAR(body->GetBody()->GetPosition().y, 1.75f, 1e-6f);
+    EXPECT_NEAR(body->GetBody()->GetAngle(), 0.6f, 1e-6f);
+    // A record another receiver handled is left alone.
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-6f);
+    M().FixedUpdate();
+    EXPECT_NEAR(T(go).GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(T(go).GetPosition().y, 1.75f, 1e-5f);
+}
+
+TEST_F(Physics2DClockTest, RootMotionDrivesDynamicBodiesInTheirOwnFrameWithGravityWeight) {
+    TimeManager* time = GetTimeManagerPtr();
+    ASSERT_NE(time, nullptr);
+    // The frame's delta time is the fixed step's here.
+    time->StepFixedTime();
+    const float dt = time->GetDeltaTime();
+    ASSERT_GT(dt, 0.0f);
+    const float pi = 3.14159265f;
+    const struct {
+        float facing, weight, scale;
+        Vector2f expected; // velocity right after the record, in units of 1/dt
+    } cases[] = {
+        // Facing +y (a quarter turn): the body's own y is world -x.
+        {0.5f * pi, 0.5f, 1.0f, Vector2f(0.5f, 0.0f)},
+        {0.5f * pi, 0.0f, 1.0f, Vector2f(1.0f, 0.0f)},
+        {0.0f, 1.0f, 2.0f, Vector2f(1.0f, -3.0f * dt)},
+        {0.0f, 0.25f, 0.0f, Vector2f(1.0f, 0.25f * -3.0f * dt)},
+    };
+    for (const auto& k : cases) {
+        GameObject* go = Spinner("walker", Vector3f(0, 0, 0), k.facing, 0.0f);
+        auto* body = Get<Rigidbody2D>(go);
+        body->SetMass(2.0f);
+        body->SetGravityScale(k.scale);
+        b2Body* b = body->GetBody();
+        b->SetLinearVelocity(b2Vec2(0.0f, -3.0f));
+        AnimatorMoveRecord record;
+        record.deltaPosition = Vector3f(1.0f, 0.0f, 0.0f);
+        record.newRotation = AboutZ(k.facing + 0.3f);
+        record.gravityWeight = k.weight;
+        MessageData data = MessageData::FromPointer(&record, kMessageParamRootMotion);
+        go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+        ASSERT_EQ(record.handled, 1);
+        const Vector2f v = body->GetVelocity();
+        EXPECT_NEAR(v.x * dt, k.expected.x, 1e-4f) << k.facing << " " << k.weight;
+        EXPECT_NEAR(v.y * dt, k.expected.y, 1e-4f) << k.facing << " " << k.weight;
+        EXPECT_TRUE(body->IsRotationMovePending());
+        M().FixedUpdate();
+        // The lifted share of gravity: only the weight's share pulls during the step.
+        const float g = -9.81f * k.scale;
+        EXPECT_NEAR(body->GetVelocity().y, v.y + dt * g * k.weight, 1e-3f) << k.weight;
+        EXPECT_NEAR(b->GetAngle(), k.facing + 0.3f, 1e-4f);
+        DestroyObjectHighLevel(go);
+    }
 }
 
 } // namespace

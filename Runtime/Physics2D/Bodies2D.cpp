@@ -13,6 +13,7 @@
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Physics2D/PolygonCollider2D.h"
 #include "Scene/AnimatorMoveRecord.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
@@ -281,6 +282,19 @@ void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
     corners[2] = Vector2f(m_Center.x + hx, m_Center.y + hy);
     corners[3] = Vector2f(m_Center.x - hx, m_Center.y + hy);
 }
+void BoxCollider2D::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
+        m_Size = Vector2f(2.0f * bounds.extent.x, 2.0f * bounds.extent.y);
+        m_Center = Vector2f(bounds.center.x, bounds.center.y);
+    } else {
+        m_Size = Vector2f(1, 1);
+        m_Center = Vector2f(0, 0);
+    }
+    if (HasShapes())
+        Recreate(nullptr);
+}
 void BoxCollider2D::SetSize(const Vector2f& size) {
     m_Size = size;
     if (HasShapes())
@@ -310,6 +324,21 @@ IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
 void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
     center = m_Center;
     radius = m_Radius;
+}
+void CircleCollider2D::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
+        const float radius = std::max(bounds.extent.x, bounds.extent.y);
+        // Written so that a NaN also ends at the minimum.
+        m_Radius = radius >= 0.0001f ? std::min(radius, 1000000.0f) : 0.0001f;
+        m_Center = Vector2f(bounds.center.x, bounds.center.y);
+    } else {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0, 0);
+    }
+    if (HasShapes())
+        Recreate(nullptr);
 }
 void CircleCollider2D::SetRadius(float radius) {
     m_Radius = radius;

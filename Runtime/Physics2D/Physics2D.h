@@ -201,6 +201,8 @@ public:
     void SetSize(const Vector2f& size);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // Fits the box to the renderer's local bounds, or takes the reset size without them.
+    void SmartReset();
 
 protected:
     bool IsCircle() const override { return false; }
@@ -223,6 +225,8 @@ public:
     void SetRadius(float radius);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // Fits the circle to the renderer's local bounds, or takes the reset size without them.
+    void SmartReset();
 
 protected:
     bool IsCircle() const override { return true; }

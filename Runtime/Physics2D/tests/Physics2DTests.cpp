@@ -10,9 +10,12 @@
 #include "Physics2D/Physics2DModule.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Scene/AddComponent.h"
 #include "Scene/AnimatorMoveRecord.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/ReferencedClassIDs.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -44,6 +47,24 @@ class Probe2D : public Component {
 public:
     Probe2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassID() const override { return kProbeClassID; }
+};
+
+// A mesh holder whose bounds come from FixedBounds below (no render side in this world).
+class MeshFilterProbe : public Component {
+public:
+    MeshFilterProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kMeshFilterClassID; }
+};
+
+class FixedBounds final : public GameObjectBoundsSources {
+public:
+    bool has = false;
+    AABB box;
+    bool GetMeshFilterMeshBounds(Component&, AABB& out) override {
+        out = box;
+        return has;
+    }
+    bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
 };
 
 std::string NameOf(Component* c) {
@@ -93,6 +114,9 @@ protected:
                 Component::RegisterClass();
             ::RegisterClass(kProbeClassID, ClassID_Component, "Probe2D", sizeof(Probe2D),
                             &ProduceObject<Probe2D>, false);
+            if (FindClassRecord(kMeshFilterClassID) == nullptr)
+                ::RegisterClass(kMeshFilterClassID, ClassID_Component, "MeshFilter",
+                                sizeof(MeshFilterProbe), &ProduceObject<MeshFilterProbe>, false);
         };
         options.registerMessageHandlers = [] {
             using namespace EngineMessages;
@@ -645,6 +669,81 @@ TEST_F(Physics2DClockTest, RootMotionDrivesDynamicBodiesInTheirOwnFrameWithGravi
         EXPECT_NEAR(b->GetAngle(), k.facing + 0.3f, 1e-4f);
         DestroyObjectHighLevel(go);
     }
+}
+
+TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
+    FixedBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    GameObject* go = CreateGameObject("fitted", "Transform", nullptr);
+    AddComponentByName(*go, "MeshFilter", nullptr);
+    for (const char* kind :
+         {"BoxCollider2D", "CircleCollider2D", "EdgeCollider2D", "PolygonCollider2D"})
+        AddComponentByName(*go, kind, nullptr);
+    auto* box = Get<BoxCollider2D>(go);
+    auto* circle = Get<CircleCollider2D>(go);
+    auto* edge = Get<EdgeCollider2D>(go);
+    auto* polygon = Get<PolygonCollider2D>(go);
+    auto fitAll = [&] {
+        box->SmartReset();
+        circle->SmartReset();
+        edge->SmartReset();
+        polygon->SmartReset();
+    };
+    const struct {
+        Vector3f center, extent;
+        Vector2f size, boxCenter;
+        float radius;
+        Vector2f edgeFrom, edgeTo, polygonTop;
+    } cases[] = {
+        {Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 4), Vector2f(1, 3), Vector2f(1, 2), 1.5f,
+         Vector2f(0.5f, 2), Vector2f(1.5f, 2), Vector2f(1, 3.5f)},
+        // Flat bounds: the circle keeps its minimum, the edge the reset segment, the
+        // polygon a unit pentagon around the centre.
+        {Vector3f(-2, 1, 0), Vector3f(0, 0, 0), Vector2f(0, 0), Vector2f(-2, 1), 0.0001f,
+         Vector2f(-0.5f, 0), Vector2f(0.5f, 0), Vector2f(-2, 2)},
+    };
+    bounds.has = true;
+    for (const auto& k : cases) {
+        bounds.box = AABB{k.center, k.extent};
+        fitAll();
+        EXPECT_FLOAT_EQ(box->GetSize().x, k.size.x);
+        EXPECT_FLOAT_EQ(box->GetSize().y, k.size.y);
+        EXPECT_FLOAT_EQ(box->GetCenter().x, k.boxCenter.x);
+        EXPECT_FLOAT_EQ(box->GetCenter().y, k.boxCenter.y);
+        EXPECT_FLOAT_EQ(circle->GetRadius(), k.radius);
+        EXPECT_FLOAT_EQ(circle->GetCenter().x, k.center.x);
+        EXPECT_FLOAT_EQ(circle->GetCenter().y, k.center.y);
+        ASSERT_EQ(edge->GetPoints().size(), 2u);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[0].x, k.edgeFrom.x);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[0].y, k.edgeFrom.y);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[1].x, k.edgeTo.x);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[1].y, k.edgeTo.y);
+        ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
+        ASSERT_EQ(polygon->GetPaths().GetPath(0).size(), 5u);
+        EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].x, k.polygonTop.x, 1e-5f);
+        EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].y, k.polygonTop.y, 1e-5f);
+    }
+    // The fitted shapes are the fixtures: the first case's box covers (1.4, 3.4), not (1.6, 2).
+    bounds.box = AABB{cases[0].center, cases[0].extent};
+    fitAll();
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(1.4f, 3.4f)));
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(1.6f, 2.0f)));
+    EXPECT_TRUE(circle->OverlapPoint(Vector2f(1.0f, 3.4f)));
+
+    // Without bounds: the reset sizes, and the edge keeps its points.
+    bounds.has = false;
+    const Vector2f custom[3] = {Vector2f(0, 0), Vector2f(1, 1), Vector2f(2, 0)};
+    ASSERT_TRUE(edge->SetPoints(custom, 3));
+    fitAll();
+    EXPECT_FLOAT_EQ(box->GetSize().x, 1.0f);
+    EXPECT_FLOAT_EQ(box->GetSize().y, 1.0f);
+    EXPECT_FLOAT_EQ(box->GetCenter().x, 0.0f);
+    EXPECT_FLOAT_EQ(circle->GetRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(circle->GetCenter().y, 0.0f);
+    EXPECT_EQ(edge->GetPoints().size(), 3u);
+    ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
+    EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].y, 1.0f, 1e-6f);
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(0.4f, -0.4f)));
 }
 
 } // namespace

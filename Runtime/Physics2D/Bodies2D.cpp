@@ -524,9 +524,15 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
     if (m_Body != nullptr) {
         m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
         UpdateMass();
-        // A pending rotation move still turns the body this step, then it stops.
-        if (kinematic && m_RotationMovePending)
-            m_SavedAngularVelocity = 0.0f;
+        // A body turned kinematic stops dead; a pending rotation move still turns it this
+        // step, then it rests.
+        if (kinematic) {
+            m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            if (m_RotationMovePending)
+                m_SavedAngularVelocity = 0.0f;
+            else
+                m_Body->SetAngularVelocity(0.0f);
+        }
     }
 }
 

@@ -589,13 +589,27 @@ TEST_F(Physics2DTest, MoveRotationEdgeCases) {
     body->MoveRotation(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(body->IsRotationMovePending());
     EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 2.0f);
-    // Turning kinematic during a move: the move still ends on its angle, then the body rests.
+    // Turning kinematic during a move: the move still ends on its angle, then the body rests
+    // (and does not drift on).
+    b->SetLinearVelocity(b2Vec2(0.0f, -5.0f));
     body->MoveRotation(0.4f);
     body->SetIsKinematic(true);
+    EXPECT_FLOAT_EQ(body->GetVelocity().y, 0.0f);
     EXPECT_FLOAT_EQ(body->GetAngularVelocityDegrees(), 0.0f);
     M().FixedUpdate();
     EXPECT_NEAR(b->GetAngle(), 0.4f, 1e-4f);
     EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 0.0f);
+    EXPECT_FLOAT_EQ(T(go).GetPosition().y, 0.0f);
+    // A falling body turned kinematic stops dead, spin and all.
+    GameObject* faller = Spinner("faller", Vector3f(5, 5, 0), 0.0f, 1.5f);
+    Get<Rigidbody2D>(faller)->SetGravityScale(1.0f);
+    M().FixedUpdate();
+    ASSERT_LT(Get<Rigidbody2D>(faller)->GetVelocity().y, 0.0f);
+    Get<Rigidbody2D>(faller)->SetIsKinematic(true);
+    const float y = T(faller).GetPosition().y;
+    M().FixedUpdate();
+    EXPECT_FLOAT_EQ(T(faller).GetPosition().y, y);
+    EXPECT_FLOAT_EQ(Get<Rigidbody2D>(faller)->GetAngularVelocityDegrees(), 0.0f);
     // Without a body nothing happens.
     GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
     bare->SetActive(false);

@@ -12,8 +12,11 @@
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Physics2D/PolygonCollider2D.h"
+#include "Scene/AnimatorMoveRecord.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
+#include "Time/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +59,15 @@ void OnRecreateDependencies(Object* receiver, int, MessageData&) {
 }
 void OnBody2DTransformChanged(Object* receiver, int, MessageData& data) {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
+}
+void OnBody2DRootMotion(Object* receiver, int, MessageData& data) {
+    if (auto* record = data.GetPointer<AnimatorMoveRecord>())
+        static_cast<Rigidbody2D*>(receiver)->ApplyRootMotion(*record);
+}
+
+Vector3f Rotate(const Quaternionf& q, const Vector3f& v) {
+    Quaternionf r = q * Quaternionf(v.x, v.y, v.z, 0.0f) * Conjugate(q);
+    return Vector3f(r.x, r.y, r.z);
 }
 
 } // namespace
@@ -270,6 +282,19 @@ void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
     corners[2] = Vector2f(m_Center.x + hx, m_Center.y + hy);
     corners[3] = Vector2f(m_Center.x - hx, m_Center.y + hy);
 }
+void BoxCollider2D::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
+        m_Size = Vector2f(2.0f * bounds.extent.x, 2.0f * bounds.extent.y);
+        m_Center = Vector2f(bounds.center.x, bounds.center.y);
+    } else {
+        m_Size = Vector2f(1, 1);
+        m_Center = Vector2f(0, 0);
+    }
+    if (HasShapes())
+        Recreate(nullptr);
+}
 void BoxCollider2D::SetSize(const Vector2f& size) {
     m_Size = size;
     if (HasShapes())
@@ -300,6 +325,21 @@ void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
     center = m_Center;
     radius = m_Radius;
 }
+void CircleCollider2D::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
+        const float radius = std::max(bounds.extent.x, bounds.extent.y);
+        // Written so that a NaN also ends at the minimum.
+        m_Radius = radius >= 0.0001f ? std::min(radius, 1000000.0f) : 0.0001f;
+        m_Center = Vector2f(bounds.center.x, bounds.center.y);
+    } else {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0, 0);
+    }
+    if (HasShapes())
+        Recreate(nullptr);
+}
 void CircleCollider2D::SetRadius(float radius) {
     m_Radius = radius;
     if (HasShapes())
@@ -329,6 +369,8 @@ void Rigidbody2D::RegisterClass() {
 void Rigidbody2D::InitializeClass() {
     RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnBody2DTransformChanged,
                            kMessageParamInt);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnAnimatorMoveBuiltin, &OnBody2DRootMotion,
+                           kMessageParamRootMotion);
 }
 
 template <class TransferFunction> void Rigidbody2D::Transfer(TransferFunction& transfer) {
@@ -425,6 +467,7 @@ void Rigidbody2D::DestroyBody(bool recreateColliders) {
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
+    m_RotationMovePending = false;
     if (recreateColliders)
         for (Collider2D* c : colliders)
             c->Recreate(this);
@@ -481,7 +524,89 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
     if (m_Body != nullptr) {
         m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
         UpdateMass();
+        // A body turned kinematic stops dead; a pending rotation move still turns it this
+        // step, then it rests.
+        if (kinematic) {
+            m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            if (m_RotationMovePending)
+                m_SavedAngularVelocity = 0.0f;
+            else
+                m_Body->SetAngularVelocity(0.0f);
+        }
     }
+}
+
+float Rigidbody2D::GetAngularVelocityDegrees() const {
+    constexpr float kDegrees = 57.29578f;
+    if (m_Body == nullptr)
+        return 0.0f;
+    return (m_RotationMovePending ? m_SavedAngularVelocity : m_Body->GetAngularVelocity()) *
+           kDegrees;
+}
+
+void Rigidbody2D::MoveRotation(float angle) {
+    if (m_Body == nullptr || !std::isfinite(angle))
+        return;
+    const float d = angle - m_Body->GetAngle();
+    const float diff = std::atan2(std::sin(d), std::cos(d));
+    if (!m_RotationMovePending)
+        m_SavedAngularVelocity = m_Body->GetAngularVelocity();
+    if (m_Body->GetType() != b2_staticBody) {
+        TimeManager* time = GetTimeManagerPtr();
+        const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+        // SetAngularVelocity wakes the body when the velocity is not 0.
+        m_Body->SetAngularVelocity(dt > 0.0f ? diff / dt : 0.0f);
+    }
+    m_Body->SetAngularDamping(0.0f);
+    m_RotationMovePending = true;
+}
+
+void Rigidbody2D::EndRotationMove() {
+    if (!m_RotationMovePending)
+        return;
+    m_RotationMovePending = false;
+    if (m_Body == nullptr)
+        return;
+    if (m_Body->GetType() != b2_staticBody)
+        m_Body->SetAngularVelocity(m_SavedAngularVelocity);
+    m_Body->SetAngularDamping(std::max(0.0f, m_AngularDrag));
+}
+
+void Rigidbody2D::ApplyRootMotion(AnimatorMoveRecord& record) {
+    if (m_Body == nullptr || record.handled != 0)
+        return;
+    const float angle = Twist(record.newRotation);
+    if (m_IsKinematic) {
+        const b2Vec2 p =
+            m_Body->GetPosition() + b2Vec2(record.deltaPosition.x, record.deltaPosition.y);
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle))
+            m_Body->SetTransform(p, angle);
+    } else if (Transform* t = TransformOf(*this)) {
+        const Quaternionf r = t->GetRotation();
+        const Quaternionf inverse = Conjugate(r);
+        TimeManager* time = GetTimeManagerPtr();
+        const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
+        // A frame without time moves nothing (no division by 0).
+        Vector3f local =
+            dt > 0.0f ? Rotate(inverse, record.deltaPosition * (1.0f / dt)) : Vector3f(0, 0, 0);
+        const b2Vec2 v = m_Body->GetLinearVelocity();
+        const Vector3f current = Rotate(inverse, Vector3f(v.x, v.y, 0.0f));
+        const float w = record.gravityWeight;
+        local.y = w * current.y + (1.0f - w) * local.y;
+        if (m_GravityScale > 0.0f) {
+            Physics2DManager* manager = GetPhysics2DManager();
+            const Vector2f g =
+                manager != nullptr ? manager->Settings().gravity : Vector2f(0.0f, -9.81f);
+            const float k = -(1.0f - w) * m_GravityScale * m_Mass;
+            m_Body->ApplyForceToCenter(b2Vec2(g.x * k, g.y * k), false);
+        }
+        const Vector3f world = Rotate(r, local);
+        if (std::isfinite(world.x) && std::isfinite(world.y))
+            m_Body->SetLinearVelocity(b2Vec2(world.x, world.y));
+        MoveRotation(angle);
+    }
+    m_Body->SetAwake(true);
+    record.handled = 1;
 }
 
 Vector2f Rigidbody2D::GetVelocity() const {

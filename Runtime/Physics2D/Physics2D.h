@@ -24,6 +24,7 @@ class b2Shape;
 class Transform;
 class Collider2D;
 class Rigidbody2D;
+struct AnimatorMoveRecord;
 
 struct RaycastHit2D {
     Vector2f centroid{0, 0};
@@ -200,6 +201,8 @@ public:
     void SetSize(const Vector2f& size);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // Fits the box to the renderer's local bounds, or takes the reset size without them.
+    void SmartReset();
 
 protected:
     bool IsCircle() const override { return false; }
@@ -222,6 +225,8 @@ public:
     void SetRadius(float radius);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // Fits the circle to the renderer's local bounds, or takes the reset size without them.
+    void SmartReset();
 
 protected:
     bool IsCircle() const override { return true; }
@@ -260,6 +265,16 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+    // Degrees per second; during a rotation move the velocity the move replaced.
+    float GetAngularVelocityDegrees() const;
+    // Turns the body to `angle` (radians) over the coming fixed step by the shortest way: its
+    // angular velocity and damping are replaced for that step only.
+    void MoveRotation(float angle);
+    bool IsRotationMovePending() const { return m_RotationMovePending; }
+    // After a fixed step: a pending rotation move gives the body its own velocity back.
+    void EndRotationMove();
+    // "OnAnimatorMoveBuiltin": the animator's root motion drives the body.
+    void ApplyRootMotion(AnimatorMoveRecord& record);
 
     // Mass from the rigid body, the shape of the solid fixtures giving only the inertia.
     void UpdateMass();
@@ -297,6 +312,8 @@ private:
     Quaternionf m_PreviousRotation{0, 0, 0, 1};
     Vector3f m_CurrentPosition{0, 0, 0};
     Quaternionf m_CurrentRotation{0, 0, 0, 1};
+    float m_SavedAngularVelocity = 0.0f; // radians per second
+    bool m_RotationMovePending = false;
 };
 
 void RegisterPhysics2DClasses();

@@ -244,6 +244,9 @@ void Physics2DManager::FixedUpdate() {
     TimeManager* time = GetTimeManagerPtr();
     float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     m_Impl->world->Step(dt, m_Settings.velocityIterations, m_Settings.positionIterations);
+    // A rotation move lasts one step.
+    for (const BodyEntry& e : m_Bodies)
+        e.body->EndRotationMove();
     m_TransformMessages = false;
     std::vector<BodyEntry> bodies = m_Bodies;
     for (const BodyEntry& e : bodies)

@@ -37,6 +37,8 @@ public:
     const std::vector<Vector2f>& GetPoints() const { return m_Points; }
     // Fewer than 2 points change nothing (false); otherwise the fixture is made again.
     bool SetPoints(const Vector2f* points, int count);
+    // One segment across the renderer's local bounds; without bounds nothing changes.
+    void SmartReset();
 
 protected:
     bool IsCircle() const override { return false; }
@@ -79,6 +81,9 @@ public:
     void SetPathCount(int count);
     // One path of n points (first at the top, clockwise) around the centre.
     void CreateRegularPolygon(int sides, const Vector2f& radius, const Vector2f& center);
+    // The sprite's outline, else a pentagon over the renderer's local bounds, else the reset
+    // pentagon.
+    void SmartReset();
 
 private:
     void Changed();

@@ -4,9 +4,12 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics2D/Physics2DInternal.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
+#include "Sprites/Sprite.h"
 #include "Sprites/SpriteOutline.h"
+#include "Sprites/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +315,20 @@ bool EdgeCollider2D::SetPoints(const Vector2f* points, int count) {
     return true;
 }
 
+void EdgeCollider2D::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || CalculateLocalAABBFromRenderer(*go, bounds) == 0)
+        return;
+    const Vector3f& c = bounds.center;
+    const Vector3f& e = bounds.extent;
+    // Too narrow for a segment: the reset one.
+    const bool narrow = e.x < 5.0249997e-5f;
+    const Vector2f points[2] = {narrow ? Vector2f(-0.5f, 0.0f) : Vector2f(c.x - e.x, c.y),
+                                narrow ? Vector2f(0.5f, 0.0f) : Vector2f(c.x + e.x, c.y)};
+    SetPoints(points, 2);
+}
+
 void EdgeCollider2D::MakePointShapes(const Transform& transform, const b2Body& body,
                                      std::vector<std::unique_ptr<b2Shape>>& shapes) const {
     if (m_Points.size() < 2)
@@ -440,6 +457,35 @@ void PolygonCollider2D::CreateRegularPolygon(int sides, const Vector2f& radius,
     m_Poly.Clear();
     m_Poly.SetPath(0, path);
     Changed();
+}
+
+void PolygonCollider2D::SmartReset() {
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr) {
+        CreateRegularPolygon(5, Vector2f(1, 1), Vector2f(0, 0));
+        return;
+    }
+    auto* renderer =
+        static_cast<SpriteRenderer*>(go->QueryComponentExactClass(SpriteRenderer::kClassID));
+    if (Sprite* sprite = renderer != nullptr ? renderer->GetSprite().Resolve() : nullptr) {
+        Polygon2D outline;
+        outline.GenerateFromSprite(*sprite, Vector2f(0, 0), 0.25f, 200, true);
+        if (outline.GetPathCount() > 0) {
+            m_Poly = outline;
+            Changed();
+            return;
+        }
+    }
+    AABB bounds;
+    if (CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
+        float radius = std::max(bounds.extent.x, bounds.extent.y);
+        if (!(radius > 0.0f))
+            radius = 1.0f;
+        CreateRegularPolygon(5, Vector2f(radius, radius),
+                             Vector2f(bounds.center.x, bounds.center.y));
+        return;
+    }
+    CreateRegularPolygon(5, Vector2f(1, 1), Vector2f(0, 0));
 }
 
 void RegisterPolygonCollider2DClasses() {

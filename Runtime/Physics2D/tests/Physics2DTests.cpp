@@ -2,6 +2,7 @@
 // collision and trigger messages.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -9,8 +10,12 @@
 #include "Physics2D/Physics2DModule.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Scene/AddComponent.h"
+#include "Scene/AnimatorMoveRecord.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/ReferencedClassIDs.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -19,10 +24,13 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -39,6 +47,24 @@ class Probe2D : public Component {
 public:
     Probe2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassID() const override { return kProbeClassID; }
+};
+
+// A mesh holder whose bounds come from FixedBounds below (no render side in this world).
+class MeshFilterProbe : public Component {
+public:
+    MeshFilterProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kMeshFilterClassID; }
+};
+
+class FixedBounds final : public GameObjectBoundsSources {
+public:
+    bool has = false;
+    AABB box;
+    bool GetMeshFilterMeshBounds(Component&, AABB& out) override {
+        out = box;
+        return has;
+    }
+    bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
 };
 
 std::string NameOf(Component* c) {
@@ -70,11 +96,27 @@ protected:
         g_Trace.clear();
         EngineWorldOptions options;
         options.modules = {&Physics2DModule()};
+        if (m_WithClock) {
+            options.modules.push_back(&TimeModule());
+            options.init = [] {
+                SetManagerInContext(kTimeManager,
+                                    CreateObjectFromClassID(TimeManager::kClassID, 0,
+                                                            kMemBaseObject, kCreateObjectDefault));
+            };
+            options.shutdown = [] {
+                Object* time = GetManagerFromContext(kTimeManager);
+                SetManagerInContext(kTimeManager, nullptr);
+                DestroySingleObject(time);
+            };
+        }
         options.registerClasses = [] {
             if (FindClassRecord(ClassID_Component) == nullptr)
                 Component::RegisterClass();
             ::RegisterClass(kProbeClassID, ClassID_Component, "Probe2D", sizeof(Probe2D),
                             &ProduceObject<Probe2D>, false);
+            if (FindClassRecord(kMeshFilterClassID) == nullptr)
+                ::RegisterClass(kMeshFilterClassID, ClassID_Component, "MeshFilter",
+                                sizeof(MeshFilterProbe), &ProduceObject<MeshFilterProbe>, false);
         };
         options.registerMessageHandlers = [] {
             using namespace EngineMessages;
@@ -107,6 +149,13 @@ protected:
     static Physics2DManager& M() { return *GetPhysics2DManager(); }
 
     std::unique_ptr<EngineWorld> m_World;
+    // With a time manager (frame and fixed clocks) in the world.
+    bool m_WithClock = false;
+};
+
+class Physics2DClockTest : public Physics2DTest {
+protected:
+    Physics2DClockTest() { m_WithClock = true; }
 };
 
 TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers) {
@@ -473,6 +522,242 @@ TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
     settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(body->IsSleeping());
     DestroySingleObject(settings);
+}
+
+// A dynamic box without gravity whose body turns at `spin` radians per second.
+GameObject* Spinner(const char* name, const Vector3f& at, float angle, float spin) {
+    GameObject* go = CreateGameObject(name, "Transform", nullptr);
+    auto& t = *static_cast<Transform*>(go->GetTransformComponent());
+    t.SetPosition(at);
+    t.SetRotation(Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)));
+    AddComponentByName(*go, "BoxCollider2D", nullptr);
+    AddComponentByName(*go, "Rigidbody2D", nullptr);
+    auto* body = static_cast<Rigidbody2D*>(go->QueryComponentExactClass(Rigidbody2D::kClassID));
+    body->SetGravityScale(0.0f);
+    body->GetBody()->SetAngularVelocity(spin);
+    return go;
+}
+
+Quaternionf AboutZ(float angle) {
+    return Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+}
+
+TEST_F(Physics2DClockTest, MoveRotationTurnsTheShortestWayForOneStepThenRestoresTheSpin) {
+    const float dt = GetTimeManagerPtr()->GetFixedDeltaTime();
+    const float pi = 3.14159265f;
+    const struct {
+        float from, to, turn; // the turn the step makes
+    } cases[] = {{0.0f, 0.5f, 0.5f},
+                 {0.2f, 0.2f + 2.0f * pi - 0.3f, -0.3f},
+                 {3.0f, -3.0f, 2.0f * pi - 6.0f}, // across the half turn, not back through 0
+                 {-0.1f, -0.1f, 0.0f}};
+    for (const auto& k : cases) {
+        GameObject* go = Spinner("spinner", Vector3f(0, 0, 0), k.from, 3.0f);
+        auto* body = Get<Rigidbody2D>(go);
+        b2Body* b = body->GetBody();
+        body->MoveRotation(k.to);
+        EXPECT_TRUE(body->IsRotationMovePending());
+        EXPECT_NEAR(b->GetAngularVelocity(), k.turn / dt, 1e-2f) << k.to;
+        EXPECT_FLOAT_EQ(b->GetAngularDamping(), 0.0f);
+        // Scripts still read the spin the move replaced.
+        EXPECT_NEAR(body->GetAngularVelocityDegrees(), 3.0f * 57.29578f, 1e-3f);
+        // A second move in the same step keeps the saved spin.
+        body->MoveRotation(k.to);
+        EXPECT_NEAR(body->GetAngularVelocityDegrees(), 3.0f * 57.29578f, 1e-3f);
+        M().FixedUpdate();
+        EXPECT_FALSE(body->IsRotationMovePending());
+        const float d = b->GetAngle() - (k.from + k.turn);
+        EXPECT_NEAR(std::atan2(std::sin(d), std::cos(d)), 0.0f, 1e-4f) << k.to;
+        EXPECT_NEAR(std::sin(b->GetAngle() * 0.5f) * std::cos(b->GetAngle() * 0.5f) -
+                        T(go).GetRotation().z * T(go).GetRotation().w,
+                    0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 3.0f);
+        EXPECT_FLOAT_EQ(b->GetAngularDamping(), 0.05f);
+        // The next step spins freely again.
+        const float before = b->GetAngle();
+        M().FixedUpdate();
+        EXPECT_NEAR(b->GetAngle() - before, 3.0f * dt / (1.0f + dt * 0.05f), 1e-4f);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(Physics2DTest, MoveRotationEdgeCases) {
+    GameObject* go = Spinner("spinner", Vector3f(0, 0, 0), 0.0f, 2.0f);
+    auto* body = Get<Rigidbody2D>(go);
+    b2Body* b = body->GetBody();
+    // A non-finite angle is refused.
+    body->MoveRotation(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(body->IsRotationMovePending());
+    EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 2.0f);
+    // Turning kinematic during a move: the move still ends on its angle, then the body rests
+    // (and does not drift on).
+    b->SetLinearVelocity(b2Vec2(0.0f, -5.0f));
+    body->MoveRotation(0.4f);
+    body->SetIsKinematic(true);
+    EXPECT_FLOAT_EQ(body->GetVelocity().y, 0.0f);
+    EXPECT_FLOAT_EQ(body->GetAngularVelocityDegrees(), 0.0f);
+    M().FixedUpdate();
+    EXPECT_NEAR(b->GetAngle(), 0.4f, 1e-4f);
+    EXPECT_FLOAT_EQ(b->GetAngularVelocity(), 0.0f);
+    EXPECT_FLOAT_EQ(T(go).GetPosition().y, 0.0f);
+    // A falling body turned kinematic stops dead, spin and all.
+    GameObject* faller = Spinner("faller", Vector3f(5, 5, 0), 0.0f, 1.5f);
+    Get<Rigidbody2D>(faller)->SetGravityScale(1.0f);
+    M().FixedUpdate();
+    ASSERT_LT(Get<Rigidbody2D>(faller)->GetVelocity().y, 0.0f);
+    Get<Rigidbody2D>(faller)->SetIsKinematic(true);
+    const float y = T(faller).GetPosition().y;
+    M().FixedUpdate();
+    EXPECT_FLOAT_EQ(T(faller).GetPosition().y, y);
+    EXPECT_FLOAT_EQ(Get<Rigidbody2D>(faller)->GetAngularVelocityDegrees(), 0.0f);
+    // Without a body nothing happens.
+    GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    bare->SetActive(false);
+    AddComponentByName(*bare, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(bare)->MoveRotation(1.0f);
+    EXPECT_FALSE(Get<Rigidbody2D>(bare)->IsRotationMovePending());
+    EXPECT_FLOAT_EQ(Get<Rigidbody2D>(bare)->GetAngularVelocityDegrees(), 0.0f);
+}
+
+TEST_F(Physics2DTest, RootMotionMovesKinematicBodiesByTheDelta) {
+    GameObject* go = Spinner("walker", Vector3f(1, 2, 0), 0.0f, 0.0f);
+    auto* body = Get<Rigidbody2D>(go);
+    body->SetIsKinematic(true);
+    AnimatorMoveRecord record;
+    record.deltaPosition = Vector3f(0.5f, -0.25f, 7.0f);
+    record.newRotation = AboutZ(0.6f);
+    MessageData data = MessageData::FromPointer(&record, kMessageParamRootMotion);
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_EQ(record.handled, 1);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-6f);
+    EXPECT_NEAR(body->GetBody()->GetPosition().y, 1.75f, 1e-6f);
+    EXPECT_NEAR(body->GetBody()->GetAngle(), 0.6f, 1e-6f);
+    // A record another receiver handled is left alone.
+    go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-6f);
+    M().FixedUpdate();
+    EXPECT_NEAR(T(go).GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(T(go).GetPosition().y, 1.75f, 1e-5f);
+}
+
+TEST_F(Physics2DClockTest, RootMotionDrivesDynamicBodiesInTheirOwnFrameWithGravityWeight) {
+    TimeManager* time = GetTimeManagerPtr();
+    ASSERT_NE(time, nullptr);
+    // The frame's delta time is the fixed step's here.
+    time->StepFixedTime();
+    const float dt = time->GetDeltaTime();
+    ASSERT_GT(dt, 0.0f);
+    const float pi = 3.14159265f;
+    const struct {
+        float facing, weight, scale;
+        Vector2f expected; // velocity right after the record, in units of 1/dt
+    } cases[] = {
+        // Facing +y (a quarter turn): the body's own y is world -x.
+        {0.5f * pi, 0.5f, 1.0f, Vector2f(0.5f, 0.0f)},
+        {0.5f * pi, 0.0f, 1.0f, Vector2f(1.0f, 0.0f)},
+        {0.0f, 1.0f, 2.0f, Vector2f(1.0f, -3.0f * dt)},
+        {0.0f, 0.25f, 0.0f, Vector2f(1.0f, 0.25f * -3.0f * dt)},
+    };
+    for (const auto& k : cases) {
+        GameObject* go = Spinner("walker", Vector3f(0, 0, 0), k.facing, 0.0f);
+        auto* body = Get<Rigidbody2D>(go);
+        body->SetMass(2.0f);
+        body->SetGravityScale(k.scale);
+        b2Body* b = body->GetBody();
+        b->SetLinearVelocity(b2Vec2(0.0f, -3.0f));
+        AnimatorMoveRecord record;
+        record.deltaPosition = Vector3f(1.0f, 0.0f, 0.0f);
+        record.newRotation = AboutZ(k.facing + 0.3f);
+        record.gravityWeight = k.weight;
+        MessageData data = MessageData::FromPointer(&record, kMessageParamRootMotion);
+        go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
+        ASSERT_EQ(record.handled, 1);
+        const Vector2f v = body->GetVelocity();
+        EXPECT_NEAR(v.x * dt, k.expected.x, 1e-4f) << k.facing << " " << k.weight;
+        EXPECT_NEAR(v.y * dt, k.expected.y, 1e-4f) << k.facing << " " << k.weight;
+        EXPECT_TRUE(body->IsRotationMovePending());
+        M().FixedUpdate();
+        // The lifted share of gravity: only the weight's share pulls during the step.
+        const float g = -9.81f * k.scale;
+        EXPECT_NEAR(body->GetVelocity().y, v.y + dt * g * k.weight, 1e-3f) << k.weight;
+        EXPECT_NEAR(b->GetAngle(), k.facing + 0.3f, 1e-4f);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
+    FixedBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    GameObject* go = CreateGameObject("fitted", "Transform", nullptr);
+    AddComponentByName(*go, "MeshFilter", nullptr);
+    for (const char* kind :
+         {"BoxCollider2D", "CircleCollider2D", "EdgeCollider2D", "PolygonCollider2D"})
+        AddComponentByName(*go, kind, nullptr);
+    auto* box = Get<BoxCollider2D>(go);
+    auto* circle = Get<CircleCollider2D>(go);
+    auto* edge = Get<EdgeCollider2D>(go);
+    auto* polygon = Get<PolygonCollider2D>(go);
+    auto fitAll = [&] {
+        box->SmartReset();
+        circle->SmartReset();
+        edge->SmartReset();
+        polygon->SmartReset();
+    };
+    const struct {
+        Vector3f center, extent;
+        Vector2f size, boxCenter;
+        float radius;
+        Vector2f edgeFrom, edgeTo, polygonTop;
+    } cases[] = {
+        {Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 4), Vector2f(1, 3), Vector2f(1, 2), 1.5f,
+         Vector2f(0.5f, 2), Vector2f(1.5f, 2), Vector2f(1, 3.5f)},
+        // Flat bounds: the circle keeps its minimum, the edge the reset segment, the
+        // polygon a unit pentagon around the centre.
+        {Vector3f(-2, 1, 0), Vector3f(0, 0, 0), Vector2f(0, 0), Vector2f(-2, 1), 0.0001f,
+         Vector2f(-0.5f, 0), Vector2f(0.5f, 0), Vector2f(-2, 2)},
+    };
+    bounds.has = true;
+    for (const auto& k : cases) {
+        bounds.box = AABB{k.center, k.extent};
+        fitAll();
+        EXPECT_FLOAT_EQ(box->GetSize().x, k.size.x);
+        EXPECT_FLOAT_EQ(box->GetSize().y, k.size.y);
+        EXPECT_FLOAT_EQ(box->GetCenter().x, k.boxCenter.x);
+        EXPECT_FLOAT_EQ(box->GetCenter().y, k.boxCenter.y);
+        EXPECT_FLOAT_EQ(circle->GetRadius(), k.radius);
+        EXPECT_FLOAT_EQ(circle->GetCenter().x, k.center.x);
+        EXPECT_FLOAT_EQ(circle->GetCenter().y, k.center.y);
+        ASSERT_EQ(edge->GetPoints().size(), 2u);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[0].x, k.edgeFrom.x);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[0].y, k.edgeFrom.y);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[1].x, k.edgeTo.x);
+        EXPECT_FLOAT_EQ(edge->GetPoints()[1].y, k.edgeTo.y);
+        ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
+        ASSERT_EQ(polygon->GetPaths().GetPath(0).size(), 5u);
+        EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].x, k.polygonTop.x, 1e-5f);
+        EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].y, k.polygonTop.y, 1e-5f);
+    }
+    // The fitted shapes are the fixtures: the first case's box covers (1.4, 3.4), not (1.6, 2).
+    bounds.box = AABB{cases[0].center, cases[0].extent};
+    fitAll();
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(1.4f, 3.4f)));
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(1.6f, 2.0f)));
+    EXPECT_TRUE(circle->OverlapPoint(Vector2f(1.0f, 3.4f)));
+
+    // Without bounds: the reset sizes, and the edge keeps its points.
+    bounds.has = false;
+    const Vector2f custom[3] = {Vector2f(0, 0), Vector2f(1, 1), Vector2f(2, 0)};
+    ASSERT_TRUE(edge->SetPoints(custom, 3));
+    fitAll();
+    EXPECT_FLOAT_EQ(box->GetSize().x, 1.0f);
+    EXPECT_FLOAT_EQ(box->GetSize().y, 1.0f);
+    EXPECT_FLOAT_EQ(box->GetCenter().x, 0.0f);
+    EXPECT_FLOAT_EQ(circle->GetRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(circle->GetCenter().y, 0.0f);
+    EXPECT_EQ(edge->GetPoints().size(), 3u);
+    ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
+    EXPECT_NEAR(polygon->GetPaths().GetPath(0)[0].y, 1.0f, 1e-6f);
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(0.4f, -0.4f)));
 }
 
 } // namespace

@@ -256,6 +256,8 @@ struct AvatarConstant {
     static const char* GetTypeString() { return "AvatarConstant"; }
     // A human target made while writing or reading starts from the human defaults.
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        if constexpr (blob::kIsTypeTree<TransferFunction>)
+            transfer.SetVersion(3);
         TransferOffsetPtr(transfer, m_AvatarSkeleton, "m_AvatarSkeleton", 4);
         TransferOffsetPtr(transfer, m_AvatarSkeletonPose, "m_AvatarSkeletonPose", 16);
         TransferOffsetPtr(transfer, m_DefaultPose, "m_DefaultPose", 16);

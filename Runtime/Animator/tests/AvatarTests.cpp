@@ -14,6 +14,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 
@@ -217,6 +219,43 @@ TEST_F(AvatarTest, TOSKeepsTheFirstStringOfARepeatedKey) {
     ASSERT_EQ(avatar->GetTOS().size(), 2u);
     EXPECT_EQ(avatar->GetTOS().at(7), "first");
     EXPECT_EQ(avatar->GetTOS().at(3), "abc");
+}
+
+TEST_F(AvatarTest, TypeTreeDeclaresTheNesting) {
+    Avatar* avatar = MakeAvatar("a");
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, avatar, sizeof(Avatar));
+    avatar->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Type, "Avatar");
+    const struct {
+        const char* path;
+        const char* type;
+    } nodes[] = {
+        {"m_AvatarSize", "unsigned int"},
+        {"m_Avatar", "AvatarConstant"},
+        {"m_Avatar.m_AvatarSkeleton", "OffsetPtr"},
+        {"m_Avatar.m_AvatarSkeleton.data", "Skeleton"},
+        {"m_Avatar.m_AvatarSkeleton.data.m_Node.Array.data", "Node"},
+        {"m_Avatar.m_AvatarSkeleton.data.m_AxesArray.Array.data", "Axes"},
+        {"m_Avatar.m_DefaultPose.data.m_X.Array.data", "xform"},
+        {"m_Avatar.m_SkeletonNameIDArray", "vector"},
+        {"m_Avatar.m_Human.data", "Human"},
+        {"m_Avatar.m_Human.data.m_LeftHand.data", "Hand"},
+        {"m_Avatar.m_Human.data.m_LeftHand.data.m_HandBoneIndex", "staticvector"},
+        {"m_Avatar.m_Human.data.m_Handles.Array.data", "Handle"},
+        {"m_Avatar.m_Human.data.m_ColliderArray.Array.data", "Collider"},
+        {"m_Avatar.m_Human.data.m_HumanBoneMass", "staticvector"},
+        {"m_Avatar.m_RootMotionSkeletonIndexArray", "vector"},
+        {"m_TOS", "map"},
+        {"m_TOS.Array.data", "pair"},
+        {"m_TOS.Array.data.second", "string"},
+    };
+    for (const auto& n : nodes) {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, n.path);
+        ASSERT_NE(node, nullptr) << n.path;
+        EXPECT_EQ(node->m_Type, n.type) << n.path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Avatar")->m_Version, 3);
 }
 
 } // namespace

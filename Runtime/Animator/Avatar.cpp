@@ -34,6 +34,9 @@ struct TOSEntry {
     }
 };
 
+// An avatar's stream beyond 32 MB is refused rather than split over blocks.
+constexpr size_t kMaxAvatarBlock = size_t(1) << 30;
+
 } // namespace
 
 Avatar::Avatar(MemLabelId label, ObjectCreationMode mode)
@@ -103,16 +106,20 @@ template <class TransferFunction> void Avatar::TransferConstant(TransferFunction
         transfer.Transfer(*root, "m_Avatar");
         transfer.SetUserData(previous);
     } else {
-        if (m_Avatar == nullptr) {
-            // The stored size is a hint: a blob never takes much more memory than its stream
-            // bytes, so a damaged size reserves no more than that.
-            uint32_t size = m_AvatarSize;
-            if constexpr (TransferFunction::IsReading()) {
-                const size_t limit =
-                    sizeof(AvatarConstant) + 1024 + transfer.GetCachedReader().GetRemainingBytes();
-                size = static_cast<uint32_t>(size < limit ? size : limit);
+        if constexpr (TransferFunction::IsReading()) {
+            // Records point at each other by 32-bit offsets, so the whole constant must lie in
+            // one block: a read starts afresh with a block no read of the bytes left can
+            // outgrow (a record takes at most 32 times its smallest stream form), whatever
+            // the stored size says.
+            m_Avatar = nullptr;
+            m_Allocator.Reset();
+            const size_t block = size_t(32) * transfer.GetCachedReader().GetRemainingBytes() + 8192;
+            if (block <= kMaxAvatarBlock) {
+                m_Allocator.AddBlock(static_cast<uint32_t>(block));
+                m_Avatar = tendrix::memory::Construct<AvatarConstant>(m_Allocator, 16);
             }
-            m_Allocator.AddBlock(size);
+        } else if (m_Avatar == nullptr) {
+            m_Allocator.AddBlock(m_AvatarSize);
             m_Avatar = tendrix::memory::Construct<AvatarConstant>(m_Allocator, 16);
         }
         tendrix::BlobTransferContext context{&m_Allocator, 0};
@@ -127,8 +134,8 @@ template <class TransferFunction> void Avatar::TransferConstant(TransferFunction
         }
         transfer.SetUserData(previous);
         if constexpr (TransferFunction::IsReading()) {
-            if (m_Avatar != nullptr &&
-                (context.faults != 0 || !tendrix::ValidateAvatarConstant(*m_Avatar))) {
+            if (m_Avatar == nullptr || context.faults != 0 ||
+                !tendrix::ValidateAvatarConstant(*m_Avatar)) {
                 LogMessage(FormatString("The avatar '%s' is damaged; it is dropped.", GetName()), 0,
                            "", __LINE__, kLogModeError, GetInstanceID());
                 Drop();

@@ -8,6 +8,7 @@
 
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animator/AnimatorModule.h"
 #include "Animator/Avatar.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -41,7 +42,7 @@ class AvatarTest : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {
         EngineWorldOptions options;
-        options.registerClasses = [] { Avatar::RegisterClass(); };
+        options.modules = {&AnimatorModule()};
         return options;
     }
     Avatar* MakeAvatar(const char* name) {

@@ -3,6 +3,7 @@
 // Any input ends in an avatar (a damaged one dropped and logged), never a fault; a kept
 // constant passes validation before and after the consistency check, and writes the same
 // bytes after a second read.
+#include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/Validation.h"
 #include "Animator/Avatar.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,57 @@ void WriteSeed(const std::string& directory, const char* name, Avatar& avatar) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+tendrix::skeleton::Skeleton* MakeSkeleton(tendrix::memory::Allocator& chain, uint32_t n) {
+    auto* s = tendrix::memory::Construct<tendrix::skeleton::Skeleton>(chain);
+    auto* nodes = tendrix::memory::ConstructArray<tendrix::skeleton::Node>(chain, n);
+    auto* ids = tendrix::memory::ConstructArray<uint32_t>(chain, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        nodes[i].m_ParentId = int32_t(i) - 1;
+        ids[i] = i == 0 ? 0 : PathHash(i == 1 ? "hips" : i == 2 ? "hips/spine" : "hips/spine/x");
+    }
+    s->m_Count = n;
+    s->m_Node.Set(nodes);
+    s->m_ID.Set(ids);
+    return s;
+}
+
+// A human avatar of three nodes, its root motion bone and TOS entries, read into an avatar.
+void WriteHumanSeed(const std::string& directory) {
+    using namespace tendrix;
+    memory::ChainedAllocator chain(8192);
+    auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
+    c->m_AvatarSkeleton.Set(MakeSkeleton(chain, 3));
+    auto* pose = memory::Construct<skeleton::SkeletonPose>(chain, 16);
+    pose->m_Count = 3;
+    pose->m_X.Set(memory::ConstructArray<math::xform>(chain, 3, 16));
+    c->m_AvatarSkeletonPose.Set(pose);
+    auto* human = memory::Construct<human::Human>(chain, 16);
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(MakeSkeleton(chain, 3));
+    human->m_SkeletonPose.Set(pose);
+    for (int32_t& index : human->m_HumanBoneIndex)
+        index = 2;
+    c->m_Human.Set(human);
+    c->m_RootMotionBoneIndex = 1;
+    std::vector<uint8_t> bytes = {5, 0, 0, 0, 'h', 'u', 'm', 'a', 'n', 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> blob;
+    MemoryCacheWriter sink(blob);
+    StreamedBinaryWrite write(0);
+    BlobTransferContext context{&chain, 0};
+    write.SetUserData(&context);
+    write.GetCachedWriter().InitWrite(sink);
+    write.Transfer(*c, "m_Avatar");
+    write.GetCachedWriter().CompleteWriting();
+    bytes.insert(bytes.end(), blob.begin(), blob.end());
+    const uint8_t tos[] = {1, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 'h', 'i', 0, 0};
+    bytes.insert(bytes.end(), std::begin(tos), std::end(tos));
+    Avatar* avatar = Make();
+    Read(*avatar, bytes);
+    if (!avatar->IsHuman())
+        std::abort();
+    WriteSeed(directory, "avatar-human", *avatar);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -108,6 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Avatar* plain = Make();
         plain->SetName("plain");
         WriteSeed(directory, "avatar-default", *plain);
+        WriteHumanSeed(directory);
         std::exit(0);
     }
     return 0;

@@ -222,6 +222,17 @@ TEST_F(AvatarTest, TOSKeepsTheFirstStringOfARepeatedKey) {
     EXPECT_EQ(avatar->GetTOS().at(3), "abc");
 }
 
+TEST_F(AvatarTest, DestructionUnlinksItsUsers) {
+    Avatar* avatar = MakeAvatar("a");
+    UserList dependent(nullptr);
+    avatar->AddUser(dependent);
+    EXPECT_EQ(dependent.size(), 1u);
+    avatar->AwakeFromLoad(kDidLoadFromDisk); // tells its users; an ownerless list hears nothing
+    EXPECT_EQ(dependent.size(), 1u);
+    DestroySingleObject(avatar);
+    EXPECT_EQ(dependent.size(), 0u);
+}
+
 TEST_F(AvatarTest, TypeTreeDeclaresTheNesting) {
     Avatar* avatar = MakeAvatar("a");
     TypeTree tree;

@@ -7,6 +7,7 @@
 
 #include "Animation/AnimationModule.h"
 #include "Animation/ScriptBindings/AnimationBindings.h"
+#include "Animator/AnimatorModule.h"
 #include "Audio/AudioModule.h"
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
@@ -325,6 +326,7 @@ void SetHeadlessPlayerModules() {
                             &LightBindingsModule(),
                             &AnimationModule(),
                             &AnimationBindingsModule(),
+                            &AnimatorModule(),
                             &PhysicsModule(),
                             &Physics2DModule(),
                             &PhysicsBindingsModule(),

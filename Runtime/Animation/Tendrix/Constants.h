@@ -25,11 +25,23 @@ namespace skeleton {
 struct Node {
     int32_t m_ParentId = -1;
     int32_t m_AxesId = -1;
+
+    static const char* GetTypeString() { return "Node"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_ParentId, "m_ParentId");
+        transfer.Transfer(m_AxesId, "m_AxesId");
+    }
 };
 
 struct Limit {
     math::float4 m_Min;
     math::float4 m_Max;
+
+    static const char* GetTypeString() { return "Limit"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_Min, "m_Min");
+        transfer.Transfer(m_Max, "m_Max");
+    }
 };
 
 struct Axes {
@@ -39,6 +51,16 @@ struct Axes {
     Limit m_Limit;
     float m_Length = 1.0f;
     uint32_t m_Type = 0;
+
+    static const char* GetTypeString() { return "Axes"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_PreQ, "m_PreQ");
+        transfer.Transfer(m_PostQ, "m_PostQ");
+        transfer.Transfer(m_Sgn, "m_Sgn");
+        transfer.Transfer(m_Limit, "m_Limit");
+        transfer.Transfer(m_Length, "m_Length");
+        transfer.Transfer(m_Type, "m_Type");
+    }
 };
 
 // Node 0 is the root and every parent precedes its children.
@@ -48,11 +70,33 @@ struct Skeleton {
     OffsetPtr<uint32_t> m_ID;
     uint32_t m_AxesCount = 0;
     OffsetPtr<Axes> m_AxesArray;
+
+    static const char* GetTypeString() { return "Skeleton"; }
+    // The node and ID arrays share one count in memory: stored counts that differ keep the
+    // shorter prefix of both and count as a fault, so the owner refuses the blob.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        uint32_t idCount = m_Count;
+        TransferBlobArray(transfer, m_Count, m_Node, "m_Node", 4);
+        TransferBlobArray(transfer, idCount, m_ID, "m_ID", 4);
+        if constexpr (!blob::kIsTypeTree<TransferFunction>) {
+            if (TransferFunction::IsReading() && idCount != m_Count) {
+                m_Count = idCount < m_Count ? idCount : m_Count;
+                if (BlobTransferContext* context = blob::Context(transfer))
+                    ++context->faults;
+            }
+        }
+        TransferBlobArray(transfer, m_AxesCount, m_AxesArray, "m_AxesArray", 16);
+    }
 };
 
 struct SkeletonPose {
     uint32_t m_Count = 0;
     OffsetPtr<math::xform> m_X;
+
+    static const char* GetTypeString() { return "SkeletonPose"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        TransferBlobArray(transfer, m_Count, m_X, "m_X", 16);
+    }
 };
 
 struct SkeletonMaskElement {
@@ -75,6 +119,11 @@ constexpr uint32_t kHandBoneCount = 15;
 struct Hand {
     int32_t m_HandBoneIndex[kHandBoneCount] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                                -1, -1, -1, -1, -1, -1, -1};
+
+    static const char* GetTypeString() { return "Hand"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        TransferStaticArray(transfer, m_HandBoneIndex, "m_HandBoneIndex");
+    }
 };
 
 } // namespace hand
@@ -89,9 +138,43 @@ struct HumanPoseMask {
     uint32_t word1 = 0;
 };
 
-// Defined with the avatar's transfers.
-struct Handle;
-struct Collider;
+struct Handle {
+    math::xform m_X;
+    uint32_t m_ParentHumanIndex = 0xffffffffu;
+    uint32_t m_ID = 0xffffffffu;
+
+    static const char* GetTypeString() { return "Handle"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_ParentHumanIndex, "m_ParentHumanIndex");
+        transfer.Transfer(m_ID, "m_ID");
+    }
+};
+
+struct Collider {
+    math::xform m_X;
+    uint32_t m_Type = 1;
+    uint32_t m_XMotionType = 0;
+    uint32_t m_YMotionType = 0;
+    uint32_t m_ZMotionType = 0;
+    float m_MinLimitX = 0.0f;
+    float m_MaxLimitX = 0.0f;
+    float m_MaxLimitY = 0.0f;
+    float m_MaxLimitZ = 0.0f;
+
+    static const char* GetTypeString() { return "Collider"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(m_XMotionType, "m_XMotionType");
+        transfer.Transfer(m_YMotionType, "m_YMotionType");
+        transfer.Transfer(m_ZMotionType, "m_ZMotionType");
+        transfer.Transfer(m_MinLimitX, "m_MinLimitX");
+        transfer.Transfer(m_MaxLimitX, "m_MaxLimitX");
+        transfer.Transfer(m_MaxLimitY, "m_MaxLimitY");
+        transfer.Transfer(m_MaxLimitZ, "m_MaxLimitZ");
+    }
+};
 
 struct Human {
     math::xform m_RootX;
@@ -121,6 +204,31 @@ struct Human {
 
     // The defaults, masses normalised to sum to 1 (HumanPoseOps.cpp).
     static Human& Construct(Human& human);
+
+    static const char* GetTypeString() { return "Human"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(m_RootX, "m_RootX");
+        TransferOffsetPtr(transfer, m_Skeleton, "m_Skeleton", 4);
+        TransferOffsetPtr(transfer, m_SkeletonPose, "m_SkeletonPose", 16);
+        TransferOffsetPtr(transfer, m_LeftHand, "m_LeftHand", 4);
+        TransferOffsetPtr(transfer, m_RightHand, "m_RightHand", 4);
+        TransferBlobArray(transfer, m_HandlesCount, m_Handles, "m_Handles", 16);
+        TransferBlobArray(transfer, m_ColliderCount, m_ColliderArray, "m_ColliderArray", 16);
+        TransferStaticArray(transfer, m_HumanBoneIndex, "m_HumanBoneIndex");
+        TransferStaticArray(transfer, m_HumanBoneMass, "m_HumanBoneMass");
+        TransferStaticArray(transfer, m_ColliderIndex, "m_ColliderIndex");
+        transfer.Transfer(m_Scale, "m_Scale");
+        transfer.Transfer(m_ArmTwist, "m_ArmTwist");
+        transfer.Transfer(m_ForeArmTwist, "m_ForeArmTwist");
+        transfer.Transfer(m_UpperLegTwist, "m_UpperLegTwist");
+        transfer.Transfer(m_LegTwist, "m_LegTwist");
+        transfer.Transfer(m_ArmStretch, "m_ArmStretch");
+        transfer.Transfer(m_LegStretch, "m_LegStretch");
+        transfer.Transfer(m_FeetSpacing, "m_FeetSpacing");
+        transfer.Transfer(m_HasLeftHand, "m_HasLeftHand");
+        transfer.Transfer(m_HasRightHand, "m_HasRightHand");
+        transfer.Align();
+    }
 };
 
 } // namespace human
@@ -130,12 +238,53 @@ namespace animation {
 struct AvatarConstant {
     OffsetPtr<skeleton::Skeleton> m_AvatarSkeleton;
     OffsetPtr<skeleton::SkeletonPose> m_AvatarSkeletonPose;
+    OffsetPtr<skeleton::SkeletonPose> m_DefaultPose;
+    uint32_t m_SkeletonNameIDCount = 0;
+    OffsetPtr<uint32_t> m_SkeletonNameIDArray;
     OffsetPtr<human::Human> m_Human;
     uint32_t m_HumanSkeletonIndexCount = 0;
     OffsetPtr<int32_t> m_HumanSkeletonIndexArray;
     uint32_t m_HumanSkeletonReverseIndexCount = 0;
     OffsetPtr<int32_t> m_HumanSkeletonReverseIndexArray;
     int32_t m_RootMotionBoneIndex = -1;
+    math::xform m_RootMotionBoneX;
+    OffsetPtr<skeleton::Skeleton> m_RootMotionSkeleton;
+    OffsetPtr<skeleton::SkeletonPose> m_RootMotionSkeletonPose;
+    uint32_t m_RootMotionSkeletonIndexCount = 0;
+    OffsetPtr<int32_t> m_RootMotionSkeletonIndexArray;
+
+    static const char* GetTypeString() { return "AvatarConstant"; }
+    // A human target made while writing or reading starts from the human defaults.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        if constexpr (blob::kIsTypeTree<TransferFunction>)
+            transfer.SetVersion(3);
+        TransferOffsetPtr(transfer, m_AvatarSkeleton, "m_AvatarSkeleton", 4);
+        TransferOffsetPtr(transfer, m_AvatarSkeletonPose, "m_AvatarSkeletonPose", 16);
+        TransferOffsetPtr(transfer, m_DefaultPose, "m_DefaultPose", 16);
+        TransferBlobArray(transfer, m_SkeletonNameIDCount, m_SkeletonNameIDArray,
+                          "m_SkeletonNameIDArray", 4);
+        if constexpr (!blob::kIsTypeTree<TransferFunction>) {
+            const bool wasNull = m_Human.IsNull();
+            BlobTransferContext* context = blob::Context(transfer);
+            if (wasNull && context != nullptr && context->allocator != nullptr) {
+                human::Human* made = memory::Construct<human::Human>(*context->allocator, 16);
+                if (made != nullptr)
+                    m_Human.Set(&human::Human::Construct(*made));
+            }
+        }
+        TransferOffsetPtr(transfer, m_Human, "m_Human", 16);
+        TransferBlobArray(transfer, m_HumanSkeletonIndexCount, m_HumanSkeletonIndexArray,
+                          "m_HumanSkeletonIndexArray", 4);
+        TransferBlobArray(transfer, m_HumanSkeletonReverseIndexCount,
+                          m_HumanSkeletonReverseIndexArray, "m_HumanSkeletonReverseIndexArray", 4);
+        transfer.Transfer(m_RootMotionBoneIndex, "m_RootMotionBoneIndex");
+        transfer.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
+        TransferOffsetPtr(transfer, m_RootMotionSkeleton, "m_RootMotionSkeleton", 4);
+        TransferOffsetPtr(transfer, m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose", 16);
+        TransferBlobArray(transfer, m_RootMotionSkeletonIndexCount, m_RootMotionSkeletonIndexArray,
+                          "m_RootMotionSkeletonIndexArray", 4);
+        transfer.Align();
+    }
 };
 
 struct LayerConstant {

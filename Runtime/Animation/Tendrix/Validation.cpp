@@ -45,6 +45,32 @@ bool ValidateTransition(const TransitionConstant* transition, uint32_t stateCoun
     return true;
 }
 
+uint32_t NodeCount(const skeleton::Skeleton* s) {
+    return s != nullptr ? s->m_Count : 0;
+}
+
+bool ValidOptionalSkeleton(const skeleton::Skeleton* s) {
+    return s == nullptr || ValidateSkeleton(*s);
+}
+
+// Empty, or one transform per node.
+bool PoseFits(const skeleton::SkeletonPose* pose, uint32_t nodes) {
+    if (pose == nullptr || pose->m_Count == 0)
+        return true;
+    return pose->m_Count == nodes && !pose->m_X.IsNull();
+}
+
+bool IndicesFit(uint32_t count, const OffsetPtr<int32_t>& items, uint32_t limit) {
+    if (count == 0)
+        return true;
+    if (items.IsNull())
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+        if (items[i] < -1 || (items[i] >= 0 && uint32_t(items[i]) >= limit))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool ValidateSkeleton(const skeleton::Skeleton& skeleton) {
@@ -173,6 +199,42 @@ bool ValidateStateMachine(const StateMachineConstant& sm) {
                 return false;
         }
     }
+    return true;
+}
+
+} // namespace tendrix
+
+namespace tendrix {
+
+bool ValidateAvatarConstant(const animation::AvatarConstant& avatar) {
+    const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const uint32_t nodes = NodeCount(skeleton);
+    if (!ValidOptionalSkeleton(skeleton) || !PoseFits(avatar.m_AvatarSkeletonPose.Get(), nodes) ||
+        !PoseFits(avatar.m_DefaultPose.Get(), nodes))
+        return false;
+    if (avatar.m_SkeletonNameIDCount != 0 &&
+        (avatar.m_SkeletonNameIDCount != nodes || avatar.m_SkeletonNameIDArray.IsNull()))
+        return false;
+    const human::Human* human = avatar.m_Human.Get();
+    const uint32_t humanNodes = human != nullptr ? NodeCount(human->m_Skeleton.Get()) : 0;
+    if (humanNodes != 0 && !ValidateHuman(*human))
+        return false;
+    if (!IndicesFit(avatar.m_HumanSkeletonIndexCount, avatar.m_HumanSkeletonIndexArray, nodes) ||
+        !IndicesFit(avatar.m_HumanSkeletonReverseIndexCount,
+                    avatar.m_HumanSkeletonReverseIndexArray, humanNodes))
+        return false;
+    if (avatar.m_RootMotionBoneIndex < -1 ||
+        (avatar.m_RootMotionBoneIndex >= 0 && uint32_t(avatar.m_RootMotionBoneIndex) >= nodes))
+        return false;
+    const skeleton::Skeleton* rootMotion = avatar.m_RootMotionSkeleton.Get();
+    const uint32_t rootMotionNodes = NodeCount(rootMotion);
+    if (!ValidOptionalSkeleton(rootMotion) ||
+        !PoseFits(avatar.m_RootMotionSkeletonPose.Get(), rootMotionNodes))
+        return false;
+    if (avatar.m_RootMotionSkeletonIndexCount > rootMotionNodes ||
+        !IndicesFit(avatar.m_RootMotionSkeletonIndexCount, avatar.m_RootMotionSkeletonIndexArray,
+                    nodes))
+        return false;
     return true;
 }
 

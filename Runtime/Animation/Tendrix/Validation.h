@@ -27,4 +27,9 @@ bool ValidateStateMachine(const StateMachineConstant& stateMachine);
 // arms to the hands) are mapped, and the hands' bone indices are -1 or nodes.
 bool ValidateHuman(const human::Human& human);
 
+// Every skeleton passes ValidateSkeleton; poses and name IDs are empty or one per node of
+// their skeleton; a human with nodes passes ValidateHuman; every index array entry and the
+// root motion bone are -1 or a node of the skeleton they name.
+bool ValidateAvatarConstant(const animation::AvatarConstant& avatar);
+
 } // namespace tendrix

@@ -16,6 +16,7 @@
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/InputModules.h"
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Mask.h"
 #include "engine-api/UI/RawImage.h"
@@ -139,6 +140,8 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ExecuteEvents>(image, events);
     ferrox::RegisterClass<BaseInputModule>(image, events);
     ferrox::RegisterClass<EventSystem>(image, events);
+    ferrox::RegisterClass<PointerInputModule>(image, events);
+    ferrox::RegisterClass<TouchInputModule>(image, events);
 
     const char* ui = "OndraEngine.UI";
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");

@@ -23,6 +23,7 @@
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/Selectable.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -199,6 +200,11 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EventTrigger>(image, events);
     ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
     ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
+    ferrox::RegisterEnum<UI::NavigationMode>(image, ui, "Navigation/Mode");
+    ferrox::RegisterEnum<UI::Selectable::Transition>(image, ui, "Selectable/Transition");
+    ferrox::RegisterEnum<UI::Selectable::SelectionState>(image, ui, "Selectable/SelectionState");
+    ferrox::RegisterClass<UI::AnimationTriggers>(image, ui);
+    ferrox::RegisterClass<UI::Selectable>(image, ui);
 }
 
 } // namespace OndraEngine

@@ -4,6 +4,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/Utilities/Time.h"
+#include "engine-api/Values/Mathf.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace OndraEngine::EventSystems {
@@ -19,6 +20,45 @@ bool Missing(OndraEngine::Object* a) {
 }
 
 } // namespace
+
+// --- MouseState ---
+
+bool MouseState::AnyPressesThisFrame() {
+    for (std::int32_t i = 0; i < m_TrackedButtons->Count(); ++i)
+        if (m_TrackedButtons->get_Item(i)->m_EventData->PressedThisFrame())
+            return true;
+    return false;
+}
+
+bool MouseState::AnyReleasesThisFrame() {
+    for (std::int32_t i = 0; i < m_TrackedButtons->Count(); ++i)
+        if (m_TrackedButtons->get_Item(i)->m_EventData->ReleasedThisFrame())
+            return true;
+    return false;
+}
+
+ferrox::Ref<ButtonState> MouseState::GetButtonState(PointerEventData::InputButton button) {
+    for (std::int32_t i = 0; i < m_TrackedButtons->Count(); ++i) {
+        ferrox::Ref<ButtonState> tracked = m_TrackedButtons->get_Item(i);
+        if (tracked->m_Button == button)
+            return tracked;
+    }
+    auto added = ferrox::New<ButtonState>();
+    added->m_Button = button;
+    added->m_EventData = ferrox::New<MouseButtonEventData>();
+    m_TrackedButtons->Add(added);
+    return added;
+}
+
+void MouseState::SetButtonState(PointerEventData::InputButton button,
+                                PointerEventData::FramePressState stateForMouseButton,
+                                PointerEventData* data) {
+    ferrox::Ref<ButtonState> tracked = GetButtonState(button);
+    tracked->m_EventData->buttonState = stateForMouseButton;
+    tracked->m_EventData->buttonData = data;
+}
+
+// --- PointerInputModule ---
 
 bool PointerInputModule::GetPointerData(std::int32_t id, ferrox::Ref<PointerEventData>& data,
                                         bool create) {
@@ -131,6 +171,59 @@ void PointerInputModule::ClearSelection() {
     ferrox::Ref<EventSystem> system = get_eventSystem();
     if (IsAlive(system))
         system->SetSelectedGameObject(nullptr, baseData.Get());
+}
+
+PointerEventData::FramePressState PointerInputModule::StateForMouseButton(std::int32_t buttonId) {
+    const bool pressed = Input::GetMouseButtonDown(buttonId);
+    const bool released = Input::GetMouseButtonUp(buttonId);
+    if (pressed && released)
+        return PointerEventData::FramePressState::PressedAndReleased;
+    if (pressed)
+        return PointerEventData::FramePressState::Pressed;
+    if (released)
+        return PointerEventData::FramePressState::Released;
+    return PointerEventData::FramePressState::NotChanged;
+}
+
+ferrox::Ref<MouseState> PointerInputModule::GetMousePointerEventData() {
+    ferrox::Ref<PointerEventData> left;
+    const bool created = GetPointerData(kMouseLeftId, left, true);
+    left->Reset();
+    const Vector3 mouse3 = Input::get_mousePosition();
+    const Vector2 mouse{mouse3.x, mouse3.y};
+    if (created)
+        left->position = mouse;
+    left->delta = Vector2{mouse.x - left->position.x, mouse.y - left->position.y};
+    left->position = mouse;
+    const Vector3 scroll = Input::get_mouseScrollDelta();
+    left->scrollDelta = Vector2{scroll.x, scroll.y};
+    left->button = PointerEventData::InputButton::Left;
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if (IsAlive(system))
+        system->RaycastAll(left.Get(), m_RaycastResultCache.Get());
+    left->pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache.Get());
+    m_RaycastResultCache->Clear();
+
+    ferrox::Ref<PointerEventData> right;
+    GetPointerData(kMouseRightId, right, true);
+    CopyFromTo(left.Get(), right.Get());
+    right->button = PointerEventData::InputButton::Right;
+    ferrox::Ref<PointerEventData> middle;
+    GetPointerData(kMouseMiddleId, middle, true);
+    CopyFromTo(left.Get(), middle.Get());
+    middle->button = PointerEventData::InputButton::Middle;
+
+    if (m_MouseState == nullptr) {
+        m_MouseState = ferrox::New<MouseState>();
+        m_MouseState->Ctor();
+    }
+    m_MouseState->SetButtonState(PointerEventData::InputButton::Left, StateForMouseButton(0),
+                                 left.Get());
+    m_MouseState->SetButtonState(PointerEventData::InputButton::Right, StateForMouseButton(1),
+                                 right.Get());
+    m_MouseState->SetButtonState(PointerEventData::InputButton::Middle, StateForMouseButton(2),
+                                 middle.Get());
+    return m_MouseState;
 }
 
 void PointerInputModule::ProcessMove(PointerEventData* pointerEvent) {
@@ -295,6 +388,186 @@ void TouchInputModule::Process() {
             RemovePointerData(data.Get());
         }
     }
+}
+
+// --- StandaloneInputModule ---
+
+void StandaloneInputModule::Ctor() {
+    BaseInputModule::Ctor();
+    m_HorizontalAxis = ferrox::NewString("Horizontal");
+    m_VerticalAxis = ferrox::NewString("Vertical");
+    m_SubmitButton = ferrox::NewString("Submit");
+    m_CancelButton = ferrox::NewString("Cancel");
+    m_InputActionsPerSecond = 10.0f;
+}
+
+void StandaloneInputModule::UpdateModule() {
+    m_LastMousePosition = m_MousePosition;
+    const Vector3 mouse = Input::get_mousePosition();
+    m_MousePosition = Vector2{mouse.x, mouse.y};
+}
+
+bool StandaloneInputModule::IsModuleSupported() {
+    return m_AllowActivationOnMobileDevice || Input::get_mousePresent();
+}
+
+bool StandaloneInputModule::ShouldActivateModule() {
+    if (!BaseInputModule::ShouldActivateModule())
+        return false;
+    const float dx = m_MousePosition.x - m_LastMousePosition.x;
+    const float dy = m_MousePosition.y - m_LastMousePosition.y;
+    return Input::GetButtonDown(m_SubmitButton.Get()) ||
+           Input::GetButtonDown(m_CancelButton.Get()) || Input::GetMouseButtonDown(0) ||
+           dx * dx + dy * dy > 0.0f ||
+           !Mathf::Approximately(Input::GetAxisRaw(m_VerticalAxis.Get()), 0.0f) ||
+           !Mathf::Approximately(Input::GetAxisRaw(m_HorizontalAxis.Get()), 0.0f);
+}
+
+void StandaloneInputModule::ActivateModule() {
+    const Vector3 mouse = Input::get_mousePosition();
+    m_MousePosition = Vector2{mouse.x, mouse.y};
+    m_LastMousePosition = m_MousePosition;
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if (!IsAlive(system))
+        return;
+    ferrox::Ref<GameObject> toSelect = system->get_currentSelectedGameObject();
+    if (Missing(toSelect.Get()))
+        toSelect = system->get_firstSelectedGameObject();
+    system->SetSelectedGameObject(toSelect.Get(), GetBaseEventData().Get());
+}
+
+void StandaloneInputModule::Process() {
+    const bool usedEvent = SendUpdateEventToSelectedObject();
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if (IsAlive(system) && system->get_sendNavigationEvents()) {
+        if (!usedEvent && !SendMoveEventToSelectedObject())
+            SendSubmitEventToSelectedObject();
+    }
+    ProcessMouseEvent();
+}
+
+bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if (!IsAlive(system) || Missing(system->get_currentSelectedGameObject().Get()))
+        return false;
+    ferrox::Ref<BaseEventData> data = GetBaseEventData();
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(system->get_currentSelectedGameObject().Get(),
+                                                   data.Get(), &ExecuteEvents::UpdateSelected);
+    return data->get_used();
+}
+
+bool StandaloneInputModule::AllowMoveEventProcessing(float time) {
+    return Input::GetButtonDown(m_HorizontalAxis.Get()) ||
+           Input::GetButtonDown(m_VerticalAxis.Get()) || time > m_NextAction;
+}
+
+Vector2 StandaloneInputModule::GetRawMoveVector() {
+    Vector2 move{Input::GetAxisRaw(m_HorizontalAxis.Get()),
+                 Input::GetAxisRaw(m_VerticalAxis.Get())};
+    if (Input::GetButtonDown(m_HorizontalAxis.Get())) {
+        if (move.x < 0.0f)
+            move.x = -1.0f;
+        if (move.x > 0.0f)
+            move.x = 1.0f;
+    }
+    if (Input::GetButtonDown(m_VerticalAxis.Get())) {
+        if (move.y < 0.0f)
+            move.y = -1.0f;
+        if (move.y > 0.0f)
+            move.y = 1.0f;
+    }
+    return move;
+}
+
+bool StandaloneInputModule::SendMoveEventToSelectedObject() {
+    const float time = Time::get_unscaledTime();
+    if (!AllowMoveEventProcessing(time))
+        return false;
+    const Vector2 movement = GetRawMoveVector();
+    ferrox::Ref<AxisEventData> axis = GetAxisEventData(movement.x, movement.y, 0.6f);
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if ((!Mathf::Approximately(axis->moveVector.x, 0.0f) ||
+         !Mathf::Approximately(axis->moveVector.y, 0.0f)) &&
+        IsAlive(system))
+        ExecuteEvents::Execute<IMoveHandler>(system->get_currentSelectedGameObject().Get(),
+                                             axis.Get(), &ExecuteEvents::Move);
+    m_NextAction = time + 1.0f / m_InputActionsPerSecond;
+    return axis->get_used();
+}
+
+bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
+    ferrox::Ref<EventSystem> system = get_eventSystem();
+    if (!IsAlive(system) || Missing(system->get_currentSelectedGameObject().Get()))
+        return false;
+    ferrox::Ref<BaseEventData> data = GetBaseEventData();
+    if (Input::GetButtonDown(m_SubmitButton.Get()))
+        ExecuteEvents::Execute<ISubmitHandler>(system->get_currentSelectedGameObject().Get(),
+                                               data.Get(), &ExecuteEvents::Submit);
+    if (Input::GetButtonDown(m_CancelButton.Get()))
+        ExecuteEvents::Execute<ICancelHandler>(system->get_currentSelectedGameObject().Get(),
+                                               data.Get(), &ExecuteEvents::Cancel);
+    return data->get_used();
+}
+
+void StandaloneInputModule::ProcessMouseEvent() {
+    ferrox::Ref<MouseState> mouse = GetMousePointerEventData();
+    const bool pressed = mouse->AnyPressesThisFrame();
+    const bool released = mouse->AnyReleasesThisFrame();
+    ferrox::Ref<MouseButtonEventData> left =
+        mouse->GetButtonState(PointerEventData::InputButton::Left)->m_EventData;
+    PointerEventData* leftData = left->buttonData.Get();
+    if (!pressed && !released && !leftData->IsPointerMoving() && !leftData->IsScrolling())
+        return;
+    ProcessMousePress(left.Get());
+    ProcessMove(leftData);
+    ProcessDrag(leftData);
+    for (const auto button :
+         {PointerEventData::InputButton::Right, PointerEventData::InputButton::Middle}) {
+        ferrox::Ref<MouseButtonEventData> other = mouse->GetButtonState(button)->m_EventData;
+        ProcessMousePress(other.Get());
+        ProcessDrag(other->buttonData.Get());
+    }
+    const Vector2 scroll = leftData->scrollDelta;
+    if (!Mathf::Approximately(scroll.x * scroll.x + scroll.y * scroll.y, 0.0f)) {
+        ferrox::Ref<GameObject> scrollHandler = ExecuteEvents::GetEventHandler<IScrollHandler>(
+            leftData->pointerCurrentRaycast.m_GameObject);
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(scrollHandler.Get(), leftData,
+                                                        &ExecuteEvents::Scroll);
+    }
+}
+
+FERROX_DESCRIBE(MouseButtonEventData) {
+    ONDRA_MOUSE_BUTTON_EVENT_DATA_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, PressedThisFrame);
+    FERROX_METHOD(builder, ReleasedThisFrame);
+}
+
+FERROX_DESCRIBE(ButtonState){ONDRA_BUTTON_STATE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MouseState) {
+    ONDRA_MOUSE_STATE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MouseState::Ctor>();
+    FERROX_METHOD(builder, AnyPressesThisFrame);
+    FERROX_METHOD(builder, AnyReleasesThisFrame);
+    FERROX_METHOD(builder, GetButtonState);
+    FERROX_METHOD(builder, SetButtonState);
+}
+
+FERROX_DESCRIBE(StandaloneInputModule) {
+    using ferrox::kMethodVirtual;
+    ONDRA_STANDALONE_INPUT_MODULE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&StandaloneInputModule::Ctor>();
+    FERROX_METHOD(builder, get_inputMode);
+    FERROX_METHOD(builder, get_allowActivationOnMobileDevice);
+    FERROX_METHOD(builder, set_allowActivationOnMobileDevice);
+    FERROX_METHOD(builder, get_inputActionsPerSecond);
+    FERROX_METHOD(builder, set_inputActionsPerSecond);
+    FERROX_METHOD(builder, UpdateModule, kMethodVirtual);
+    FERROX_METHOD(builder, IsModuleSupported, kMethodVirtual);
+    FERROX_METHOD(builder, ShouldActivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, ActivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, DeactivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, Process, kMethodVirtual);
 }
 
 FERROX_DESCRIBE(PointerInputModule) {

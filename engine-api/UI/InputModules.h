@@ -15,6 +15,65 @@ class GameObject;
 
 namespace OndraEngine::EventSystems {
 
+// PointerInputModule/MouseButtonEventData: one button's change this frame and its record.
+class MouseButtonEventData final : public System::Object {
+    FERROX_CLASS(MouseButtonEventData, System::Object)
+public:
+#define ONDRA_MOUSE_BUTTON_EVENT_DATA_FIELDS(F)                                                    \
+    F(::OndraEngine::EventSystems::PointerEventData::FramePressState, buttonState,                 \
+      ::ferrox::kFieldPublic)                                                                      \
+    F(ferrox::Ref<::OndraEngine::EventSystems::PointerEventData>, buttonData,                      \
+      ::ferrox::kFieldPublic)
+    ONDRA_MOUSE_BUTTON_EVENT_DATA_FIELDS(FERROX_DECLARE_FIELD)
+
+    MouseButtonEventData() = default;
+    bool PressedThisFrame() const {
+        return buttonState == PointerEventData::FramePressState::Pressed ||
+               buttonState == PointerEventData::FramePressState::PressedAndReleased;
+    }
+    bool ReleasedThisFrame() const {
+        return buttonState == PointerEventData::FramePressState::Released ||
+               buttonState == PointerEventData::FramePressState::PressedAndReleased;
+    }
+};
+
+// PointerInputModule/ButtonState.
+class ButtonState final : public System::Object {
+    FERROX_CLASS(ButtonState, System::Object)
+public:
+#define ONDRA_BUTTON_STATE_FIELDS(F)                                                               \
+    F(::OndraEngine::EventSystems::PointerEventData::InputButton, m_Button,                        \
+      ::ferrox::kFieldPrivate)                                                                     \
+    F(ferrox::Ref<::OndraEngine::EventSystems::MouseButtonEventData>, m_EventData,                 \
+      ::ferrox::kFieldPrivate)
+    ONDRA_BUTTON_STATE_FIELDS(FERROX_DECLARE_FIELD)
+
+    ButtonState() = default;
+};
+
+// PointerInputModule/MouseState: the three buttons of the current frame.
+class MouseState final : public System::Object {
+    FERROX_CLASS(MouseState, System::Object)
+public:
+    using ButtonList = System::Collections::Generic::List<ferrox::Ref<ButtonState>>;
+#define ONDRA_MOUSE_STATE_FIELDS(F)                                                                \
+    F(ferrox::Ref<::OndraEngine::EventSystems::MouseState::ButtonList>, m_TrackedButtons,          \
+      ::ferrox::kFieldPrivate)
+    ONDRA_MOUSE_STATE_FIELDS(FERROX_DECLARE_FIELD)
+
+    MouseState() = default;
+    void Ctor() {
+        m_TrackedButtons = ButtonList::New();
+    }
+    bool AnyPressesThisFrame();
+    bool AnyReleasesThisFrame();
+    // The tracked state of the button, added empty the first time.
+    ferrox::Ref<ButtonState> GetButtonState(PointerEventData::InputButton button);
+    void SetButtonState(PointerEventData::InputButton button,
+                        PointerEventData::FramePressState stateForMouseButton,
+                        PointerEventData* data);
+};
+
 class PointerInputModule : public BaseInputModule {
     FERROX_CLASS(PointerInputModule, BaseInputModule)
 public:
@@ -41,6 +100,9 @@ public:
     void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData* pointerEvent);
     // Exits every stored pointer, forgets them all and clears the selection.
     void ClearSelection();
+    static PointerEventData::FramePressState StateForMouseButton(std::int32_t buttonId);
+    // The left, right and middle records of this frame, raycast once for the left.
+    virtual ferrox::Ref<MouseState> GetMousePointerEventData();
     virtual void ProcessMove(PointerEventData* pointerEvent);
     virtual void ProcessDrag(PointerEventData* pointerEvent);
 
@@ -51,6 +113,67 @@ protected:
 
 private:
     std::map<std::int32_t, ferrox::Ref<PointerEventData>> m_PointerData;
+    ferrox::Ref<MouseState> m_MouseState;
+};
+
+enum class InputMode : std::int32_t { Mouse = 0, Buttons = 1 };
+FERROX_ENUM(InputMode);
+
+// Mouse plus keyboard or controller navigation.
+class StandaloneInputModule : public PointerInputModule {
+    FERROX_CLASS(StandaloneInputModule, PointerInputModule)
+public:
+#define ONDRA_STANDALONE_INPUT_MODULE_FIELDS(F)                                                    \
+    F(float, m_NextAction, ::ferrox::kFieldPrivate)                                                \
+    F(::OndraEngine::Vector2, m_LastMousePosition, ::ferrox::kFieldPrivate)                        \
+    F(::OndraEngine::Vector2, m_MousePosition, ::ferrox::kFieldPrivate)                            \
+    F(ferrox::StringRef, m_HorizontalAxis, ::ferrox::kFieldPrivate)                                \
+    F(ferrox::StringRef, m_VerticalAxis, ::ferrox::kFieldPrivate)                                  \
+    F(ferrox::StringRef, m_SubmitButton, ::ferrox::kFieldPrivate)                                  \
+    F(ferrox::StringRef, m_CancelButton, ::ferrox::kFieldPrivate)                                  \
+    F(float, m_InputActionsPerSecond, ::ferrox::kFieldPrivate)                                     \
+    F(bool, m_AllowActivationOnMobileDevice, ::ferrox::kFieldPrivate)
+    ONDRA_STANDALONE_INPUT_MODULE_FIELDS(FERROX_DECLARE_FIELD)
+
+    StandaloneInputModule() = default;
+    // "Horizontal", "Vertical", "Submit", "Cancel"; ten actions a second.
+    void Ctor();
+
+    InputMode get_inputMode() {
+        return InputMode::Mouse;
+    }
+    bool get_allowActivationOnMobileDevice() {
+        return m_AllowActivationOnMobileDevice;
+    }
+    void set_allowActivationOnMobileDevice(bool value) {
+        m_AllowActivationOnMobileDevice = value;
+    }
+    float get_inputActionsPerSecond() {
+        return m_InputActionsPerSecond;
+    }
+    void set_inputActionsPerSecond(float value) {
+        m_InputActionsPerSecond = value;
+    }
+
+    void UpdateModule() override;
+    bool IsModuleSupported() override;
+    bool ShouldActivateModule() override;
+    void ActivateModule() override;
+    void DeactivateModule() override {
+        ClearSelection();
+    }
+    void Process() override;
+
+    bool SendUpdateEventToSelectedObject();
+    bool SendMoveEventToSelectedObject();
+    bool SendSubmitEventToSelectedObject();
+    bool AllowMoveEventProcessing(float time);
+    Vector2 GetRawMoveVector();
+    void ProcessMouseEvent();
+    void ProcessMousePress(MouseButtonEventData* data) {
+        ProcessPress(data->buttonData.Get(), data->PressedThisFrame(), data->ReleasedThisFrame(),
+                     false);
+    }
 };
 
 class TouchInputModule : public PointerInputModule {

@@ -143,6 +143,12 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EventSystem>(image, events);
     ferrox::RegisterClass<PointerInputModule>(image, events);
     ferrox::RegisterClass<TouchInputModule>(image, events);
+    ferrox::RegisterClass<MouseButtonEventData>(image, events,
+                                                "PointerInputModule/MouseButtonEventData");
+    ferrox::RegisterClass<ButtonState>(image, events, "PointerInputModule/ButtonState");
+    ferrox::RegisterClass<MouseState>(image, events, "PointerInputModule/MouseState");
+    ferrox::RegisterEnum<InputMode>(image, events, "StandaloneInputModule/InputMode");
+    ferrox::RegisterClass<StandaloneInputModule>(image, events);
 
     const char* ui = "OndraEngine.UI";
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");

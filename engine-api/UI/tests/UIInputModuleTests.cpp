@@ -197,6 +197,40 @@ TEST_F(UIInputModuleTest, ReleaseElsewhereDropsWithoutClick) {
     EXPECT_EQ(g_Log, (Log{"button:up", "other:drop", "button:end", "button:exit"}));
 }
 
+TEST_F(UIInputModuleTest, TouchRecordsPerFinger) {
+    struct Case {
+        std::int32_t finger;
+        OndraEngine::TouchPhase phase;
+        bool pressed, released;
+        float deltaX;
+    };
+    // Finger 3 is new: pressed even though it reports Moved. Then it moves, ends; a cancel
+    // releases too.
+    const Case cases[] = {
+        {3, OndraEngine::TouchPhase::Moved, true, false, 0.0f},
+        {3, OndraEngine::TouchPhase::Moved, false, false, 4.0f},
+        {3, OndraEngine::TouchPhase::Began, true, false, 0.0f},
+        {3, OndraEngine::TouchPhase::Ended, false, true, 4.0f},
+        {3, OndraEngine::TouchPhase::Canceled, false, true, 4.0f},
+    };
+    float x = 10.0f;
+    for (const Case& c : cases) {
+        OndraEngine::Touch touch{};
+        touch.m_FingerId = c.finger;
+        touch.m_Phase = c.phase;
+        touch.m_Position = Vector2{x, 5.0f};
+        bool pressed = false, released = false;
+        Ref<PointerEventData> data = module->GetTouchPointerEventData(touch, pressed, released);
+        EXPECT_EQ(pressed, c.pressed) << x;
+        EXPECT_EQ(released, c.released) << x;
+        EXPECT_EQ(data->delta.x, c.deltaX) << x;
+        EXPECT_EQ(data->position.x, x);
+        EXPECT_EQ(data->pointerId, c.finger);
+        EXPECT_EQ(module->GetLastPointerEventData(c.finger).Get(), data.Get());
+        x += 4.0f;
+    }
+}
+
 TEST_F(UIInputModuleTest, ClearSelectionExitsAndForgets) {
     PointerInputModule::HandlePointerExitAndEnter(record.Get(), button.Get());
     system->SetSelectedGameObject(button.Get(), record.Get());

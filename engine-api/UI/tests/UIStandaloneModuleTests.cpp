@@ -6,6 +6,7 @@
 
 #include "Core/Math/Vector2.h"
 #include "Input/InputManager.h"
+#include "Input/TouchInput.h"
 #include "Player/PlayerSeams.h"
 #include "Testing/FakeClock.h"
 #include "UI/Canvas.h"
@@ -252,6 +253,66 @@ TEST_F(UIStandaloneModuleTest, MouseFramesOverTheCanvas) {
     g_Input.mouse = Vector2f(5.0f, 5.0f);
     Step();
     EXPECT_EQ(g_Log, (Log{"button:exit", "panel:exit"}));
+}
+
+int g_Fingers[2];
+const int kMainView = 0;
+
+PlatformTouch At(int finger, int phase, float x, float y) {
+    PlatformTouch touch;
+    touch.handle = &g_Fingers[finger];
+    touch.view = &kMainView;
+    touch.location = touch.locationInMainView = Vector2f(x, y);
+    touch.previousLocation = touch.previousLocationInMainView = Vector2f(x, y);
+    touch.phase = phase;
+    touch.tapCount = 1;
+    touch.timestamp = 1.0;
+    return touch;
+}
+
+// The touch module's frame over touches the input layer publishes (view points are screen
+// pixels here, y downwards).
+TEST_F(UIStandaloneModuleTest, TouchFramesOverTheCanvas) {
+    TouchInput& input = GetTouchInput();
+    input = TouchInput();
+    TouchGeometry geometry;
+    geometry.mainView = &kMainView;
+    geometry.viewBounds = [](const void*) { return Vector2f(200.0f, 100.0f); };
+    geometry.screenSize = [] { return Vector2f(200.0f, 100.0f); };
+    input.SetGeometry(geometry);
+    input.InitInputState();
+    Ref<TouchInputModule> touch = systemObject->AddComponent<TouchInputModule>();
+    EXPECT_TRUE(touch->IsModuleSupported());
+
+    // A tap: the input layer shows its begin in one frame and its end in the next; the end
+    // clicks, exits and drops the record.
+    const PlatformTouch tap = At(0, kTouchBegan, 100.0f, 50.0f);
+    PlatformTouch tapEnd = tap;
+    tapEnd.phase = kTouchEnded;
+    input.ProcessTouches({tap}, {tap});
+    input.ProcessTouches({tapEnd}, {tapEnd});
+    input.UpdateTouchFrame(nullptr);
+    ASSERT_EQ(OndraEngine::Input::get_touchCount(), 1);
+    touch->Process();
+    EXPECT_EQ(g_Log, (Log{"button:enter", "panel:enter", "button:down", "button:init"}));
+    g_Log.clear();
+    input.UpdateTouchFrame(nullptr);
+    ASSERT_EQ(OndraEngine::Input::GetTouch(0).phase(), OndraEngine::TouchPhase::Ended);
+    touch->Process();
+    EXPECT_EQ(g_Log, (Log{"button:up", "button:click", "button:exit"}));
+    EXPECT_EQ(touch->PointerCount(), 0);
+    input.UpdateTouchFrame(nullptr);
+
+    // A finger first seen moving counts as a press.
+    g_Log.clear();
+    const PlatformTouch moving = At(1, kTouchMoved, 100.0f, 50.0f);
+    input.ProcessTouches({moving}, {moving});
+    input.UpdateTouchFrame(nullptr);
+    EXPECT_TRUE(touch->ShouldActivateModule());
+    touch->Process();
+    EXPECT_EQ(g_Log, (Log{"button:enter", "panel:enter", "button:down", "button:init"}));
+    EXPECT_EQ(touch->PointerCount(), 1);
+    input = TouchInput();
 }
 
 } // namespace

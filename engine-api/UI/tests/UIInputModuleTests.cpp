@@ -9,6 +9,7 @@
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/EventTrigger.h"
 #include "engine-api/UI/InputModules.h"
+#include "engine-api/UI/Selectable.h"
 
 #include <string>
 #include <utility>
@@ -229,6 +230,30 @@ TEST_F(UIInputModuleTest, TouchRecordsPerFinger) {
         EXPECT_EQ(module->GetLastPointerEventData(c.finger).Get(), data.Get());
         x += 4.0f;
     }
+}
+
+// A selectable takes presses but not drags or clicks: its panel drags. The press ends for the
+// selectable at the first drag frame and the release clicks nothing.
+TEST_F(UIInputModuleTest, PressAndDragHandlersApart) {
+    Ref<GameObject> go = Child(panel->get_transform().Get(), "sel");
+    Ref<OndraEngine::UI::Selectable> sel = go->AddComponent<OndraEngine::UI::Selectable>();
+    Over(go.Get(), Vector2{0.0f, 0.0f});
+    module->ProcessTouchPress(record.Get(), true, false);
+    EXPECT_EQ(record->get_pointerPress().Get(), go.Get());
+    EXPECT_EQ(record->pointerDrag.Get(), panel.Get());
+    EXPECT_EQ(sel->get_currentSelectionState(),
+              OndraEngine::UI::Selectable::SelectionState::Pressed);
+    g_Log.clear();
+    Over(go.Get(), Vector2{10.0f, 0.0f});
+    module->ProcessDrag(record.Get());
+    EXPECT_EQ(g_Log, (Log{"panel:begin", "panel:drag"}));
+    EXPECT_EQ(record->get_pointerPress(), nullptr);
+    EXPECT_FALSE(record->eligibleForClick);
+    EXPECT_NE(sel->get_currentSelectionState(),
+              OndraEngine::UI::Selectable::SelectionState::Pressed);
+    g_Log.clear();
+    module->ProcessTouchPress(record.Get(), false, true);
+    EXPECT_EQ(g_Log, (Log{"panel:drop", "panel:end"}));
 }
 
 TEST_F(UIInputModuleTest, ClearSelectionExitsAndForgets) {

@@ -2,6 +2,7 @@
 
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/Button.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
@@ -211,6 +212,8 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UI::Selectable::SelectionState>(image, ui, "Selectable/SelectionState");
     ferrox::RegisterClass<UI::AnimationTriggers>(image, ui);
     ferrox::RegisterClass<UI::Selectable>(image, ui);
+    ferrox::RegisterClass<UI::Button::ButtonClickedEvent>(image, ui, "Button/ButtonClickedEvent");
+    ferrox::RegisterClass<UI::Button>(image, ui);
 }
 
 } // namespace OndraEngine

@@ -13,6 +13,7 @@
 #include "seams/ServiceSlot.h"
 
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/UI/Button.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/EventTrigger.h"
 #include "engine-api/UI/Image.h"
@@ -253,6 +254,31 @@ TEST_F(UIStandaloneModuleTest, MouseFramesOverTheCanvas) {
     g_Input.mouse = Vector2f(5.0f, 5.0f);
     Step();
     EXPECT_EQ(g_Log, (Log{"button:exit", "panel:exit"}));
+}
+
+int g_ButtonClicks = 0;
+
+// A mouse tap over a button raises its click once; a press dragged off and released elsewhere
+// raises none.
+TEST_F(UIStandaloneModuleTest, TapOnAButtonClicksOnce) {
+    Ref<OndraEngine::UI::Button> clickable = button->AddComponent<OndraEngine::UI::Button>();
+    g_ButtonClicks = 0;
+    clickable->get_onClick()->AddListener(
+        OndraEngine::Events::OndraAction::Static([] { ++g_ButtonClicks; }).Get());
+    g_Input.mouse = Vector2f(100.0f, 50.0f);
+    Step();
+    g_Input.down[0] = true;
+    Step();
+    g_Input.up[0] = true;
+    Step();
+    EXPECT_EQ(g_ButtonClicks, 1);
+    g_Input.down[0] = true;
+    Step();
+    g_Input.mouse = Vector2f(5.0f, 5.0f);
+    Step();
+    g_Input.up[0] = true;
+    Step();
+    EXPECT_EQ(g_ButtonClicks, 1);
 }
 
 int g_Fingers[2];

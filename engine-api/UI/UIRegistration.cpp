@@ -25,6 +25,7 @@
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/Selectable.h"
+#include "engine-api/UI/Toggle.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -214,6 +215,10 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::Selectable>(image, ui);
     ferrox::RegisterClass<UI::Button::ButtonClickedEvent>(image, ui, "Button/ButtonClickedEvent");
     ferrox::RegisterClass<UI::Button>(image, ui);
+    ferrox::RegisterEnum<UI::ToggleTransition>(image, ui, "Toggle/ToggleTransition");
+    ferrox::RegisterClass<UI::Toggle::ToggleEvent>(image, ui, "Toggle/ToggleEvent");
+    ferrox::RegisterClass<UI::Toggle>(image, ui);
+    ferrox::RegisterClass<UI::ToggleGroup>(image, ui);
 }
 
 } // namespace OndraEngine

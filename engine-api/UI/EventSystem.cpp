@@ -20,6 +20,21 @@ std::string TextOf(OndraEngine::Object* obj) {
 
 } // namespace
 
+// --- BaseEventData (its accessors go through the event system) ---
+
+ferrox::Ref<BaseInputModule> BaseEventData::get_currentInputModule() {
+    return IsAlive(m_EventSystem) ? m_EventSystem->get_currentInputModule() : nullptr;
+}
+
+ferrox::Ref<GameObject> BaseEventData::get_selectedObject() {
+    return IsAlive(m_EventSystem) ? m_EventSystem->get_currentSelectedGameObject() : nullptr;
+}
+
+void BaseEventData::set_selectedObject(GameObject* value) {
+    if (IsAlive(m_EventSystem))
+        m_EventSystem->SetSelectedGameObject(value, this);
+}
+
 // --- BaseInputModule ---
 
 ferrox::Ref<AxisEventData> BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone) {

@@ -2,6 +2,7 @@
 
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/Button.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
@@ -16,12 +17,15 @@
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/InputModules.h"
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Mask.h"
 #include "engine-api/UI/RawImage.h"
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/Selectable.h"
+#include "engine-api/UI/Toggle.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -139,6 +143,14 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ExecuteEvents>(image, events);
     ferrox::RegisterClass<BaseInputModule>(image, events);
     ferrox::RegisterClass<EventSystem>(image, events);
+    ferrox::RegisterClass<PointerInputModule>(image, events);
+    ferrox::RegisterClass<TouchInputModule>(image, events);
+    ferrox::RegisterClass<MouseButtonEventData>(image, events,
+                                                "PointerInputModule/MouseButtonEventData");
+    ferrox::RegisterClass<ButtonState>(image, events, "PointerInputModule/ButtonState");
+    ferrox::RegisterClass<MouseState>(image, events, "PointerInputModule/MouseState");
+    ferrox::RegisterEnum<InputMode>(image, events, "StandaloneInputModule/InputMode");
+    ferrox::RegisterClass<StandaloneInputModule>(image, events);
 
     const char* ui = "OndraEngine.UI";
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");
@@ -196,6 +208,17 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EventTrigger>(image, events);
     ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
     ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
+    ferrox::RegisterEnum<UI::NavigationMode>(image, ui, "Navigation/Mode");
+    ferrox::RegisterEnum<UI::Selectable::Transition>(image, ui, "Selectable/Transition");
+    ferrox::RegisterEnum<UI::Selectable::SelectionState>(image, ui, "Selectable/SelectionState");
+    ferrox::RegisterClass<UI::AnimationTriggers>(image, ui);
+    ferrox::RegisterClass<UI::Selectable>(image, ui);
+    ferrox::RegisterClass<UI::Button::ButtonClickedEvent>(image, ui, "Button/ButtonClickedEvent");
+    ferrox::RegisterClass<UI::Button>(image, ui);
+    ferrox::RegisterEnum<UI::ToggleTransition>(image, ui, "Toggle/ToggleTransition");
+    ferrox::RegisterClass<UI::Toggle::ToggleEvent>(image, ui, "Toggle/ToggleEvent");
+    ferrox::RegisterClass<UI::Toggle>(image, ui);
+    ferrox::RegisterClass<UI::ToggleGroup>(image, ui);
 }
 
 } // namespace OndraEngine

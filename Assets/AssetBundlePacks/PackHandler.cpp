@@ -95,14 +95,19 @@ Ptr<IPackDownloadProgress> AggregateDownloadProgress(const BundleDownloads& down
         Ptr<DownloadableFiles::IDownloadProgress> progress =
             static_cast<AOps::IProgress<Ptr<DownloadableFiles::IDownloadProgress>>&>(*op)
                 .progress();
-        const std::optional<std::int64_t> total =
-            progress ? progress->bytesToDownload() : std::nullopt;
-        if (total)
-            bytes += *total;
+        // A plain count (-1 for unknown) rather than an optional: GCC's -O1 flow analysis
+        // cannot see that the optional's value is read only when it is set.
+        std::int64_t total = -1;
+        if (progress) {
+            if (const std::optional<std::int64_t> known = progress->bytesToDownload())
+                total = *known;
+        }
+        if (total >= 0)
+            bytes += total;
         if (static_cast<IOperation&>(*op).isFinished())
             sum += 1.0f;
-        else if (total && *total > 0)
-            sum += f(static_cast<float>(progress->bytesDownloaded()), static_cast<float>(*total));
+        else if (total > 0)
+            sum += f(static_cast<float>(progress->bytesDownloaded()), static_cast<float>(total));
     }
     const float fraction = sum / static_cast<float>(downloads.size());
     return std::make_shared<PackDownloadProgress>(

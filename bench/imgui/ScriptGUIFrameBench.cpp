@@ -92,7 +92,7 @@ void StartEngineOnce() {
     manager->m_AssemblyNames = {"OndraEngine.dll"};
     manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     CreateGUIManager();
-    auto* font = static_cast<Font*>(
+    auto* font = static_cast<::Font*>(
         CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
     font->Reset();
     font->SetFontSize(13);
@@ -105,7 +105,7 @@ void StartEngineOnce() {
     static Screen screen;
     PlayerScreenModuleSlot().Install(&screen);
     ferrox::Ref<GUISkin> skin = GUIUtility::GetDefaultSkin();
-    skin->m_Font = As<OndraEngine::Object>(GetScriptingWrapperForObject(font));
+    skin->m_Font = As<OndraEngine::Font>(GetScriptingWrapperForObject(font));
     for (int i = 0; i < kColumns * kRows * kPerRow; ++i)
         g_Labels.push_back(ferrox::NewString("Item " + std::to_string(i)));
     g_Button = ferrox::NewString("Go");

@@ -100,17 +100,13 @@ void FileStream::SetError(const std::string& error) {
     m_Error = error;
 }
 
-void FileStream::ClearError() {
-    std::lock_guard<std::mutex> lock(m_ErrorMutex);
-    m_Error.clear();
-}
-
-bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
+bool FileStream::ReadDirectory(const uint8_t* data, size_t length, bool reportErrors) {
     std::lock_guard<std::recursive_mutex> lock(m_EntriesMutex);
     m_Entries.clear();
     const char* kError = "Invalid Ondra Web File (Can't read Directory).";
     if (data == nullptr || length < 4) {
-        SetError(kError);
+        if (reportErrors)
+            SetError(kError);
         return false;
     }
     const uint8_t* position = data + 4;
@@ -119,7 +115,8 @@ bool FileStream::ReadDirectory(const uint8_t* data, size_t length) {
     for (uint32_t i = 0; i < count; ++i) {
         const void* nul = std::memchr(position, 0, static_cast<size_t>(end - position));
         if (nul == nullptr || end - (static_cast<const uint8_t*>(nul) + 1) < 8) {
-            SetError(kError);
+            if (reportErrors)
+                SetError(kError);
             return false;
         }
         std::string name(reinterpret_cast<const char*>(position),
@@ -209,12 +206,11 @@ bool ReadDirectoryFromStore(Reader& reader, const BlockStore& store, uint32_t pr
     // with release order by the feeding thread).
     if (processed == 0 || !store.HasTable() || store.Blocks().blocks.front() == nullptr)
         return true;
-    const bool wasClean = reader.GetError().empty();
+    // A progress read (mode 1) may see a directory that has not fully arrived: it reports
+    // nothing. It runs on the main thread while the decoding thread may set the stream's real
+    // error (a checksum at the end), so it must never write or clear the error itself.
     const size_t length = std::min<uint32_t>(processed, kWebStreamBlockSize);
-    const bool result = reader.ReadDirectory(store.Blocks().blocks.front(), length);
-    if (wasClean && mode == 1)
-        reader.ClearError();
-    return result;
+    return reader.ReadDirectory(store.Blocks().blocks.front(), length, mode != 1);
 }
 
 // --- CompressedFileStream ---

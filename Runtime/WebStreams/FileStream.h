@@ -59,14 +59,14 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    // Rebuilds the entry list from a directory at the start of the bytes.
-    bool ReadDirectory(const uint8_t* data, size_t length);
+    // Rebuilds the entry list from a directory at the start of the bytes. A directory that
+    // cannot be read sets the stream's error only when reportErrors is set.
+    bool ReadDirectory(const uint8_t* data, size_t length, bool reportErrors = true);
     void VerifyCrc();
 
     std::vector<FileStreamEntry> GetEntries() const;
     std::string GetError() const;
     void SetError(const std::string& error);
-    void ClearError();
     uint32_t GetExpectedCrc() const { return m_ExpectedCrc; }
     void SetExpectedCrc(uint32_t crc) { m_ExpectedCrc = crc; }
 

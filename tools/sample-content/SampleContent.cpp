@@ -223,6 +223,8 @@ bool WriteDataFolder(const fs::path& output,
                      std::string& error) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     spec.resourceTexts = std::move(resources);
+    // Content that ships reports nothing about the device it runs on.
+    spec.enableHWStatistics = false;
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);

@@ -196,7 +196,8 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
-    file.Create(1, PlayerSettings::kClassID);
+    if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID)))
+        settings->enableHWStatistics = spec.enableHWStatistics;
     file.Create(2, InputManager::kClassID);
     if (auto* build = static_cast<BuildSettings*>(file.Create(3, BuildSettings::kClassID))) {
         build->levels = spec.levels;

@@ -50,6 +50,9 @@ struct DataFolderSpec {
     int assetsPerLevel = 2;
     std::string buildVersion = "4.6.6p1";
     bool usesOnMouseEvents = false;
+    // The player settings' "enableHWStatistics": whether the player may send its hardware
+    // report (still only to a configured host). Shipped sample content turns it off.
+    bool enableHWStatistics = true;
     bool writePreloadData = true;
     // Built-in resource file content (written when not empty).
     std::vector<BuiltinObject> builtinObjects;

@@ -15,6 +15,7 @@
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
 #include "Player/PlayerModule.h"
+#include "Player/PlayerSettings.h"
 #include "Player/ResourceManager.h"
 #include "WebStreams/WebStreamHeader.h"
 
@@ -149,6 +150,19 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         EXPECT_EQ(std::string(asset->GetName()),
                   slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
     }
+    ShutdownEngine();
+}
+
+// The written player settings keep the hardware report off.
+TEST_F(SampleContentTest, PlayerSettingsSendNoHardwareReport) {
+    const std::string data = (Out() / "Data").string();
+    const std::string mainData = (Out() / "Data" / "mainData").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    GetPersistentManager()->AddAllowedRoot(data);
+    auto* settings = dynamic_cast<PlayerSettings*>(GetPersistentManager()->ReadObject(
+        GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 1)));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->enableHWStatistics);
     ShutdownEngine();
 }
 

@@ -19,6 +19,7 @@
 #include "Animation/Tendrix/SkeletonAxes.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/TwistDistribution.h"
+#include "Animation/Tendrix/Validation.h"
 #include "Animation/Tendrix/XformMath.h"
 #include "Core/Memory/MemoryLabels.h"
 #include "TendrixTestSupport.h"

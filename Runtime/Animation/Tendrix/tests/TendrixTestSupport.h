@@ -118,50 +118,38 @@ inline float4 AlongRight() {
     return float4(0, 0, 0, 1);
 }
 
-// 16 nodes: the root, hips, legs to the feet, spine, head, arms to the hands (no chest, neck,
-// shoulders, toes, eyes or jaw). Every bone's axes frame has its x axis along the bone, so
-// zero muscles give the default pose and a twist turns about the bone.
+// A humanoid whose every bone's axes frame has its x axis along the bone, so zero muscles
+// give the default pose and a twist turns about the bone.
 struct Humanoid {
-    static constexpr uint32_t kNodeCount = 16;
+    uint32_t nodeCount = 0;
     tendrix::skeleton::Skeleton* skeleton = nullptr;
     tendrix::skeleton::SkeletonPose* defaults = nullptr;
     tendrix::human::Human* human = nullptr;
     tendrix::animation::AvatarConstant* avatar = nullptr;
+    uint32_t Node(uint32_t bone) const { return uint32_t(human->m_HumanBoneIndex[bone]); }
 };
 
-inline Humanoid BuildHumanoid(BlobArena& arena) {
+struct HumanoidNode {
+    int32_t parent;
+    float4 t;
+    int32_t bone;
+    int32_t axes; // 0 up, 1 down, 2 left, 3 right, 4 foot (down, short), 5 forward
+};
+
+inline Humanoid BuildHumanoid(BlobArena& arena, const std::vector<HumanoidNode>& nodes) {
     using namespace tendrix::human;
-    struct NodeSpec {
-        int32_t parent;
-        float4 t;
-        int32_t bone;
-        int32_t axes; // 0 up, 1 down, 2 left, 3 right, 4 foot (down, short)
-    };
-    const NodeSpec nodes[Humanoid::kNodeCount] = {
-        {-1, float4(0, 0, 0, 0), -1, -1},
-        {0, float4(0, 1, 0, 0), kHips, 0},
-        {1, float4(-0.1f, -0.05f, 0, 0), kLeftUpperLeg, 1},
-        {1, float4(0.1f, -0.05f, 0, 0), kRightUpperLeg, 1},
-        {2, float4(0, -0.45f, 0, 0), kLeftLowerLeg, 1},
-        {3, float4(0, -0.45f, 0, 0), kRightLowerLeg, 1},
-        {4, float4(0, -0.45f, 0, 0), kLeftFoot, 4},
-        {5, float4(0, -0.45f, 0, 0), kRightFoot, 4},
-        {1, float4(0, 0.2f, 0, 0), kSpine, 0},
-        {8, float4(0, 0.5f, 0, 0), kHead, 0},
-        {8, float4(-0.2f, 0.35f, 0, 0), kLeftUpperArm, 2},
-        {8, float4(0.2f, 0.35f, 0, 0), kRightUpperArm, 3},
-        {10, float4(-0.3f, 0, 0, 0), kLeftLowerArm, 2},
-        {11, float4(0.3f, 0, 0, 0), kRightLowerArm, 3},
-        {12, float4(-0.25f, 0, 0, 0), kLeftHand, 2},
-        {13, float4(0.25f, 0, 0, 0), kRightHand, 3},
-    };
     Humanoid h;
+    const uint32_t count = static_cast<uint32_t>(nodes.size());
+    h.nodeCount = count;
     auto* s = arena.New<tendrix::skeleton::Skeleton>();
-    auto* n = arena.New<tendrix::skeleton::Node>(Humanoid::kNodeCount);
-    auto* ids = arena.New<uint32_t>(Humanoid::kNodeCount);
-    auto* axes = arena.New<tendrix::skeleton::Axes>(5);
-    const float4 along[] = {AlongUp(), AlongDown(), AlongLeft(), AlongRight(), AlongDown()};
-    for (uint32_t a = 0; a < 5; ++a) {
+    auto* n = arena.New<tendrix::skeleton::Node>(count);
+    auto* ids = arena.New<uint32_t>(count);
+    constexpr uint32_t kAxes = 6;
+    auto* axes = arena.New<tendrix::skeleton::Axes>(kAxes);
+    const float4 along[kAxes] = {AlongUp(),   AlongDown(),
+                                 AlongLeft(), AlongRight(),
+                                 AlongDown(), float4(0, -0.70710678f, 0, 0.70710678f)};
+    for (uint32_t a = 0; a < kAxes; ++a) {
         axes[a].m_PreQ = along[a];
         axes[a].m_PostQ = along[a];
         axes[a].m_Limit.m_Min = float4(-1, -1, -1, 0);
@@ -169,18 +157,18 @@ inline Humanoid BuildHumanoid(BlobArena& arena) {
         axes[a].m_Type = 1;
     }
     axes[4].m_Length = 0.1f;
-    s->m_Count = Humanoid::kNodeCount;
+    s->m_Count = count;
     s->m_Node.Set(n);
     s->m_ID.Set(ids);
-    s->m_AxesCount = 5;
+    s->m_AxesCount = kAxes;
     s->m_AxesArray.Set(axes);
     auto* pose = arena.New<tendrix::skeleton::SkeletonPose>();
-    auto* x = arena.New<xform>(Humanoid::kNodeCount);
-    pose->m_Count = Humanoid::kNodeCount;
+    auto* x = arena.New<xform>(count);
+    pose->m_Count = count;
     pose->m_X.Set(x);
     h.human = arena.New<Human>();
     Human::Construct(*h.human);
-    for (uint32_t i = 0; i < Humanoid::kNodeCount; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         n[i].m_ParentId = nodes[i].parent;
         n[i].m_AxesId = nodes[i].axes;
         ids[i] = 1000 + i;
@@ -198,15 +186,65 @@ inline Humanoid BuildHumanoid(BlobArena& arena) {
     h.avatar->m_AvatarSkeleton.Set(s);
     h.avatar->m_AvatarSkeletonPose.Set(pose);
     h.avatar->m_Human.Set(h.human);
-    auto* forward = arena.New<int32_t>(Humanoid::kNodeCount);
-    auto* reverse = arena.New<int32_t>(Humanoid::kNodeCount);
-    for (uint32_t i = 0; i < Humanoid::kNodeCount; ++i)
+    auto* forward = arena.New<int32_t>(count);
+    auto* reverse = arena.New<int32_t>(count);
+    for (uint32_t i = 0; i < count; ++i)
         forward[i] = reverse[i] = static_cast<int32_t>(i);
-    h.avatar->m_HumanSkeletonIndexCount = h.avatar->m_HumanSkeletonReverseIndexCount =
-        Humanoid::kNodeCount;
+    h.avatar->m_HumanSkeletonIndexCount = h.avatar->m_HumanSkeletonReverseIndexCount = count;
     h.avatar->m_HumanSkeletonIndexArray.Set(forward);
     h.avatar->m_HumanSkeletonReverseIndexArray.Set(reverse);
     return h;
+}
+
+// 16 nodes: the root, hips, legs to the feet, spine, head, arms to the hands (no chest, neck,
+// shoulders, toes, eyes or jaw).
+inline Humanoid BuildHumanoid(BlobArena& arena) {
+    using namespace tendrix::human;
+    return BuildHumanoid(arena, {
+                                    {-1, float4(0, 0, 0, 0), -1, -1},
+                                    {0, float4(0, 1, 0, 0), kHips, 0},
+                                    {1, float4(-0.1f, -0.05f, 0, 0), kLeftUpperLeg, 1},
+                                    {1, float4(0.1f, -0.05f, 0, 0), kRightUpperLeg, 1},
+                                    {2, float4(0, -0.45f, 0, 0), kLeftLowerLeg, 1},
+                                    {3, float4(0, -0.45f, 0, 0), kRightLowerLeg, 1},
+                                    {4, float4(0, -0.45f, 0, 0), kLeftFoot, 4},
+                                    {5, float4(0, -0.45f, 0, 0), kRightFoot, 4},
+                                    {1, float4(0, 0.2f, 0, 0), kSpine, 0},
+                                    {8, float4(0, 0.5f, 0, 0), kHead, 0},
+                                    {8, float4(-0.2f, 0.35f, 0, 0), kLeftUpperArm, 2},
+                                    {8, float4(0.2f, 0.35f, 0, 0), kRightUpperArm, 3},
+                                    {10, float4(-0.3f, 0, 0, 0), kLeftLowerArm, 2},
+                                    {11, float4(0.3f, 0, 0, 0), kRightLowerArm, 3},
+                                    {12, float4(-0.25f, 0, 0, 0), kLeftHand, 2},
+                                    {13, float4(0.25f, 0, 0, 0), kRightHand, 3},
+                                });
+}
+
+// The same with a chest, a neck and two eyes looking forward (+z).
+inline Humanoid BuildHumanoidWithChestNeckAndEyes(BlobArena& arena) {
+    using namespace tendrix::human;
+    return BuildHumanoid(arena, {
+                                    {-1, float4(0, 0, 0, 0), -1, -1},
+                                    {0, float4(0, 1, 0, 0), kHips, 0},
+                                    {1, float4(-0.1f, -0.05f, 0, 0), kLeftUpperLeg, 1},
+                                    {1, float4(0.1f, -0.05f, 0, 0), kRightUpperLeg, 1},
+                                    {2, float4(0, -0.45f, 0, 0), kLeftLowerLeg, 1},
+                                    {3, float4(0, -0.45f, 0, 0), kRightLowerLeg, 1},
+                                    {4, float4(0, -0.45f, 0, 0), kLeftFoot, 4},
+                                    {5, float4(0, -0.45f, 0, 0), kRightFoot, 4},
+                                    {1, float4(0, 0.2f, 0, 0), kSpine, 0},
+                                    {8, float4(0, 0.25f, 0, 0), kChest, 0},
+                                    {9, float4(0, 0.15f, 0, 0), kNeck, 0},
+                                    {10, float4(0, 0.1f, 0, 0), kHead, 0},
+                                    {9, float4(-0.2f, 0.1f, 0, 0), kLeftUpperArm, 2},
+                                    {9, float4(0.2f, 0.1f, 0, 0), kRightUpperArm, 3},
+                                    {12, float4(-0.3f, 0, 0, 0), kLeftLowerArm, 2},
+                                    {13, float4(0.3f, 0, 0, 0), kRightLowerArm, 3},
+                                    {14, float4(-0.25f, 0, 0, 0), kLeftHand, 2},
+                                    {15, float4(0.25f, 0, 0, 0), kRightHand, 3},
+                                    {11, float4(-0.03f, 0.05f, 0.08f, 0), kLeftEye, 5},
+                                    {11, float4(0.03f, 0.05f, 0.08f, 0), kRightEye, 5},
+                                });
 }
 
 // The controller's parameters: float "Speed" and trigger "Go".

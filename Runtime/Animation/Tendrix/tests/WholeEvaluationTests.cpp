@@ -277,7 +277,7 @@ TEST(WholeEvaluation, HumanoidToSkeletonPoses) {
         EXPECT_NEAR(std::fabs(math::Dot(global->m_X[leftFoot].q, footBefore.q)), 1.0f, 1e-4f);
         EXPECT_LT(Distance(global->m_X[leftHand].t, handBefore.t), 1e-4);
         EXPECT_LT(Distance(global->m_X[leftFoot].t, footBefore.t), 1e-4);
-        for (uint32_t i = 0; i < Humanoid::kNodeCount; ++i)
+        for (uint32_t i = 0; i < h.nodeCount; ++i)
             EXPECT_TRUE(Finite(global->m_X[i])) << "node " << i;
     }
     EXPECT_TRUE(sawTransition);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "Animation/Tendrix/ControllerValidation.h"
 #include "Animation/Tendrix/Validation.h"
 #include "Animation/Tendrix/ValueArray.h"
 
@@ -253,6 +254,7 @@ void EvaluateStateMachine(const StateMachineConstant& sm, const StateMachineInpu
                           StateMachineWorkspace& workspace,
                           const animation::AnimationSet& animationSet) {
     assert(ValidateStateMachine(sm));
+    assert(ValidateStateMachineClips(sm, animationSet.m_ClipCount));
     const uint32_t sets = std::min(output.m_MotionSetCount, memory.m_MotionSetCount);
     float* autoWeights = memory.m_MotionSetAutoWeightArray.Get();
     output.m_BlendFactor = 0.0f;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ControllerValidation.h"
 #include "Animation/Tendrix/StateMachine.h"
 #include "Animation/Tendrix/Validation.h"
 #include "Animation/Tendrix/ValueArray.h"
@@ -398,6 +399,46 @@ TEST(StateMachineValidation, RefusesDamagedMachines) {
     StateMachineConstant* m = a.Machine(1, {a.State(10, {{10, 0}}, {})});
     m->m_DefaultState = 1;
     EXPECT_FALSE(ValidateStateMachine(*m));
+}
+
+TEST(StateMachineValidation, LeafClipsLieInTheAnimationSet) {
+    Arena a;
+    // Motion set 0 plays entry 2, motion set 1 entry 4.
+    StateMachineConstant* m = a.Machine(2, {a.State(10, {{10, 2}, {11, 4}}, {})});
+    ASSERT_TRUE(ValidateStateMachine(*m));
+    EXPECT_TRUE(ValidateStateMachineClips(*m, 5));
+    EXPECT_FALSE(ValidateStateMachineClips(*m, 4));
+    EXPECT_FALSE(ValidateStateMachineClips(*m, 0));
+    m->m_StateConstantArray[0]->m_LeafInfoArray[1].m_IndexOffset = 0xffffffffu; // no wrap
+    EXPECT_FALSE(ValidateStateMachineClips(*m, 5));
+}
+
+TEST(ControllerValidation, LayersNameMachinesAndMotionSets) {
+    Arena a;
+    StateMachineConstant* one = a.Machine(1, {a.State(10, {{10, 0}}, {})});
+    StateMachineConstant* two = a.Machine(2, {a.State(11, {{11, 0}, {12, 1}}, {})});
+    animation::LayerConstant* base = a.New<animation::LayerConstant>();
+    base->m_StateMachineIndex = 0;
+    animation::LayerConstant* synced = a.New<animation::LayerConstant>();
+    synced->m_StateMachineIndex = 1;
+    synced->m_StateMachineMotionSetIndex = 1;
+    animation::LayerConstant* empty = a.New<animation::LayerConstant>(); // no state machine
+    animation::ControllerConstant* c = a.New<animation::ControllerConstant>();
+    a.Pointers(c->m_StateMachineCount, c->m_StateMachineArray, {one, two});
+    a.Pointers(c->m_LayerCount, c->m_LayerArray, {base, synced, empty});
+    EXPECT_TRUE(ValidateControllerConstant(*c));
+
+    synced->m_StateMachineMotionSetIndex = 2; // two has motion sets 0 and 1
+    EXPECT_FALSE(ValidateControllerConstant(*c));
+    synced->m_StateMachineMotionSetIndex = 1;
+    base->m_StateMachineIndex = 2;
+    EXPECT_FALSE(ValidateControllerConstant(*c));
+    base->m_StateMachineIndex = 0;
+    one->m_DefaultState = 3; // a machine that fails its own validation
+    EXPECT_FALSE(ValidateControllerConstant(*c));
+    one->m_DefaultState = 0;
+    c->m_LayerArray[1].Set(nullptr);
+    EXPECT_FALSE(ValidateControllerConstant(*c));
 }
 
 } // namespace

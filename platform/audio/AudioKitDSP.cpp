@@ -36,10 +36,10 @@ protected:
     }
     void Process(const float* in, float* out, unsigned frames, int channels) override {
         if (channels == 2 && kMaxChannels >= 2) {
-            // The mixer's stereo blocks: both sides' state in registers, the same arithmetic.
-            // The feedback term goes last so each frame waits on one multiply and one subtract
-            // of the previous output; tails below 1e-30 are flushed once a block (the mixer
-            // runs with denormals flushed where the processor can).
+            // The mixer's stereo blocks: both sides' state in registers. The feedback term goes
+            // last so each frame waits on one multiply and one subtract of the previous output;
+            // tails below 1e-30 are flushed once a block (the mixer runs with denormals flushed
+            // where the processor can).
             State l = m_State[0], r = m_State[1];
             for (unsigned f = 0; f < frames; ++f) {
                 out[2 * f] = FastStep(l, in[2 * f]);
@@ -70,7 +70,9 @@ protected:
     }
 
 private:
-    struct State;
+    struct State {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    };
     float FastStep(State& s, float input) const {
         const double x = input;
         const double y = (m_B0 * x + m_B1 * s.x1 + m_B2 * s.x2 - m_A2 * s.y2) - m_A1 * s.y1;
@@ -111,9 +113,6 @@ private:
         m_A1 = -2.0 * cw / a0;
         m_A2 = (1.0 - alpha) / a0;
     }
-    struct State {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
     State m_State[kMaxChannels];
     double m_B0 = 1, m_B1 = 0, m_B2 = 0, m_A1 = 0, m_A2 = 0;
 };

@@ -261,7 +261,8 @@ TEST_F(KitFixture, ResampledSoundsMatchFrameByFrameInterpolationAcrossBlocksAndL
         std::vector<float> samples(std::size_t(kFrames) * unsigned(c.channels));
         for (std::size_t k = 0; k < samples.size(); ++k)
             samples[k] = std::sin(float(k) * 0.37f) * 0.5f;
-        Sound* sound = MakeSound(samples, c.channels, c.rate, c.loop ? std::uint32_t(kLoopNormal) : 0u);
+        Sound* sound =
+            MakeSound(samples, c.channels, c.rate, c.loop ? std::uint32_t(kLoopNormal) : 0u);
         Channel channel;
         ASSERT_EQ(system->PlaySound(-1, sound, false, &channel), kOK);
         const std::vector<float> out = Pull(kPulled);

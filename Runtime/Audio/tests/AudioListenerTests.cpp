@@ -6,9 +6,12 @@
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Math/Quaternion.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -28,12 +31,31 @@ namespace {
 
 using namespace audiokit;
 
+// A stand-in for the physics module's rigid body (class 54): the audio side only asks whether a
+// game object has one.
+class TestBody final : public Component {
+public:
+    static constexpr int kClassID = 54;
+    TestBody(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        ::RegisterClass(kClassID, ClassID_Component, "Rigidbody", sizeof(TestBody),
+                        &ProduceObject<TestBody>, false);
+    }
+};
+
 class AudioListenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetVirtualDrivers({});
         EngineWorldOptions options;
         options.modules = {&AudioModule(), &TimeModule()};
+        options.registerClasses = [] {
+            // The base first: the class callbacks register theirs only later.
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            TestBody::RegisterClass();
+        };
         options.init = [] {
             SetManagerInContext(kTimeManager,
                                 CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
@@ -55,8 +77,9 @@ protected:
         GetTimeManager().SetTime(1.0);
     }
     void TearDown() override {
-        for (GameObject* go : m_Objects)
-            DestroyObjectHighLevel(go);
+        // Newest first: a child goes before the parent that would take it along.
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyObjectHighLevel(*it);
         SetManagerInContext(kAudioManager, nullptr);
         DestroySingleObject(m_Manager);
         m_World.reset();
@@ -154,6 +177,19 @@ TEST_F(AudioListenerTest, AFixedModeListenerUpdatesInTheFixedStepOnly) {
     EXPECT_FLOAT_EQ(Kit().position.y, 0.0f); // the frame update left the kit alone
     m_Manager->FixedUpdate();
     EXPECT_FLOAT_EQ(Kit().position.y, 2.0f);
+}
+
+TEST_F(AudioListenerTest, UnderARigidBodyTheAutomaticModeIsTheFixedStep) {
+    GameObject& parent = NewObject("Rigidbody");
+    GameObject& ear = NewObject("AudioListener");
+    TransformOf(ear).SetParent(&TransformOf(parent));
+    AudioListener& listener = ListenerOf(ear);
+    TransformOf(parent).SetPosition(Vector3f(0, 5, 0));
+    Frame(0.02);
+    EXPECT_EQ(listener.GetVelocityUpdateMode(), 1);
+    EXPECT_FLOAT_EQ(Kit().position.y, 0.0f) << "no frame update under a body";
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(Kit().position.y, 5.0f);
 }
 
 TEST_F(AudioListenerTest, ADynamicModeListenerIgnoresTheFixedStep) {

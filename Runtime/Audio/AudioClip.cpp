@@ -2,6 +2,7 @@
 
 #include "AssetBundles/WWW.h"
 #include "Audio/AudioManager.h"
+#include "Audio/AudioScriptBuffers.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/FormatString.h"
@@ -509,10 +510,14 @@ Result AudioClip::ScriptPCMRead(Sound* sound, void* data, unsigned bytes) {
     if (clip == nullptr || ferroxManager == nullptr ||
         ferroxManager->GetCommonClasses().single == nullptr)
         return kOK;
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioScriptBufferPool* pool =
+        manager != nullptr ? manager->GetScriptBufferManagerIfExists() : nullptr;
+    if (pool == nullptr)
+        return kOK;
     ScriptThreadScope thread;
     const int floats = int(bytes / 4u);
-    ferrox::ObjectRef array = ferrox::ObjectRef::Adopt(reinterpret_cast<::System::Object*>(
-        CreateScriptingArray(ferroxManager->GetCommonClasses().single, floats)));
+    ferrox::ObjectRef array = pool->GetPCMArray(std::size_t(floats));
     auto* managed = reinterpret_cast<ScriptingArrayPtr>(array.Get());
     if (managed == nullptr)
         return kOK;

@@ -1,10 +1,16 @@
 #include "Audio/AudioCustomFilter.h"
 
 #include "Audio/AudioManager.h"
+#include "Audio/AudioScriptBuffers.h"
 #include "Audio/AudioSource.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScriptCache.h"
+#include "Ferrox/ScriptingInvocation.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "ferrox/runtime/Threads.h"
+
+#include <cstring>
 
 using namespace audiokit;
 
@@ -64,10 +70,38 @@ Result AudioCustomFilter::ReadCallback(const float*, float* out, unsigned frames
     ferrox::ThreadRecord* attached = nullptr;
     if (!ferrox::IsMainThread() && ferrox::CurrentThread() == nullptr)
         attached = ferrox::AttachCurrentThread();
-    // A throwing script leaves the copy of the input in place.
-    filter->m_Owner.CallOnAudioFilterRead(out, int(frames) * channels, channels);
+    filter->RunScript(out, std::size_t(frames) * std::size_t(channels), channels);
     if (attached != nullptr)
         ferrox::DetachThread(attached);
     filter->m_InCallback = false;
     return kOK;
+}
+
+void AudioCustomFilter::RunScript(float* samples, std::size_t count, int channels) {
+    ScriptingMethodPtr method = m_Owner.GetMethod(kScriptOnAudioFilterRead);
+    ScriptingObjectPtr instance = m_Owner.GetInstance();
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioScriptBufferPool* pool =
+        manager != nullptr ? manager->GetScriptBufferManagerIfExists() : nullptr;
+    if (method == nullptr || instance == nullptr || pool == nullptr)
+        return;
+    // The pool's array when the block has its length (no allocation), else one for this block.
+    ferrox::ObjectRef array = pool->GetFilterArray(count);
+    auto* data = reinterpret_cast<ScriptingArrayPtr>(array.Get());
+    if (data == nullptr)
+        return;
+    if (count > 0)
+        std::memcpy(GetScriptingArrayElementPtr(data, 0, sizeof(float)), samples,
+                    sizeof(float) * count);
+    ScriptingInvocation invocation(method);
+    invocation.object = instance;
+    invocation.logContextInstanceID = m_Owner.GetInstanceID();
+    invocation.arguments.AddArray(data);
+    invocation.arguments.AddInt(channels);
+    ferrox::ExceptionRef exception;
+    invocation.Invoke(&exception);
+    // A throwing script (logged) leaves the copy of the input in place.
+    if (!exception && count > 0)
+        std::memcpy(samples, GetScriptingArrayElementPtr(data, 0, sizeof(float)),
+                    sizeof(float) * count);
 }

@@ -7,6 +7,7 @@
 #include "audio/AudioKit.h"
 
 #include <atomic>
+#include <cstddef>
 
 class AudioSource;
 class FerroxBehaviour;
@@ -31,6 +32,8 @@ public:
 private:
     static audiokit::Result ReadCallback(const float* in, float* out, unsigned frames, int channels,
                                          void* user);
+    // OnAudioFilterRead over the pool's filter array; the samples change only when it returns.
+    void RunScript(float* samples, std::size_t count, int channels);
 
     FerroxBehaviour& m_Owner;
     audiokit::DSP* m_DSP = nullptr;

@@ -1,6 +1,7 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/AudioClip.h"
+#include "Audio/AudioScriptBuffers.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
@@ -72,30 +73,6 @@ void RegisterAudioKitResourceHooks(const char* name, AudioKitResourceHooks hooks
 
 void ClearAudioKitResourceHooks() {
     ResourceHooks().clear();
-}
-
-// ---- script buffer pool ----
-
-AudioScriptBufferPool::AudioScriptBufferPool(std::size_t bufferFloats, std::size_t maxBuffers)
-    : m_BufferFloats(bufferFloats), m_MaxBuffers(maxBuffers) {}
-
-float* AudioScriptBufferPool::Acquire(std::size_t floats) {
-    if (floats > m_BufferFloats)
-        return nullptr;
-    if (!m_Free.empty()) {
-        float* buffer = m_Free.back();
-        m_Free.pop_back();
-        return buffer;
-    }
-    if (m_Buffers.size() >= m_MaxBuffers)
-        return nullptr;
-    m_Buffers.push_back(std::make_unique<float[]>(m_BufferFloats));
-    return m_Buffers.back().get();
-}
-
-void AudioScriptBufferPool::Release(float* buffer) {
-    if (buffer != nullptr)
-        m_Free.push_back(buffer);
 }
 
 // ---- manager ----
@@ -233,6 +210,7 @@ bool AudioManager::InitFMOD() {
                          groups))
         return false;
     m_SpeakerMode = m_DefaultSpeakerMode;
+    GetScriptBufferManager();
     return true;
 }
 
@@ -617,7 +595,7 @@ AudioScriptBufferPool& AudioManager::GetScriptBufferManager() {
             m_FMODSystem->GetSoftwareFormat(nullptr, &outputs, &inputs);
         }
         m_ScriptBufferManager = std::make_unique<AudioScriptBufferPool>(
-            std::size_t(length) * std::size_t(std::max(outputs, inputs)), 4096);
+            std::size_t(length) * std::size_t(std::max(outputs, inputs)));
     }
     return *m_ScriptBufferManager;
 }

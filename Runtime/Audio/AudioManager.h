@@ -86,22 +86,7 @@ struct AudioKitResourceHooks {
 void RegisterAudioKitResourceHooks(const char* name, AudioKitResourceHooks hooks);
 void ClearAudioKitResourceHooks();
 
-// Pool of float buffers handed to script audio callbacks.
-class AudioScriptBufferPool {
-public:
-    AudioScriptBufferPool(std::size_t bufferFloats, std::size_t maxBuffers);
-    std::size_t BufferFloats() const { return m_BufferFloats; }
-    std::size_t MaxBuffers() const { return m_MaxBuffers; }
-    // A buffer of at least `floats` floats; null when the pool is exhausted or too small.
-    float* Acquire(std::size_t floats);
-    void Release(float* buffer);
-
-private:
-    std::size_t m_BufferFloats;
-    std::size_t m_MaxBuffers;
-    std::vector<std::unique_ptr<float[]>> m_Buffers;
-    std::vector<float*> m_Free;
-};
+class AudioScriptBufferPool;
 
 class AudioManager : public GlobalGameManager {
 public:
@@ -146,7 +131,12 @@ public:
                                             bool compressed);
     audiokit::Sound* CreateFMODQueueSound(AudioClip& clip, bool threeD);
     audiokit::Channel PlayFMODSound(audiokit::Sound* sound, bool startPaused);
+    // Made with the kit (main thread), sized from its block length and channel counts; the
+    // mixer's callbacks read it through the second form, which makes nothing.
     AudioScriptBufferPool& GetScriptBufferManager();
+    AudioScriptBufferPool* GetScriptBufferManagerIfExists() const {
+        return m_ScriptBufferManager.get();
+    }
 
     // The roll-off of Algorithms 14, for the kit's callback and the tests.
     static float ComputeRolloff(int mode, float minDistance, float maxDistance, float distance,

@@ -15,6 +15,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Heap allocations, counted so the mix rows show the mixer allocates nothing per block (the
+// kit uses the C++ allocator, which comes through malloc).
+namespace {
+std::atomic<long> g_Allocations{0};
+} // namespace
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* malloc(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
 
 namespace {
 
@@ -34,7 +46,7 @@ struct MixWorld {
     std::unique_ptr<System> system;
     std::vector<float> samples;
     std::vector<DSP*> dsps;
-    explicit MixWorld(bool filters) {
+    MixWorld(bool filters, int frequency) {
         SetVirtualDrivers({});
         System::Create(&system);
         system->SetDSPBufferSize(kBlock, 4);
@@ -45,7 +57,7 @@ struct MixWorld {
         CreateSoundExInfo info;
         info.length = static_cast<unsigned>(samples.size() * sizeof(float));
         info.numChannels = 1;
-        info.defaultFrequency = 44100; // resampled to the mixer's 48 kHz
+        info.defaultFrequency = frequency; // 44100 is resampled to the mixer's 48 kHz
         info.format = kFormatPCMFloat;
         Sound* sound = nullptr;
         system->CreateSound(samples.data(), kOpenMemory | kOpenRaw | kMode3D | kLoopNormal, &info,
@@ -82,15 +94,20 @@ struct MixWorld {
 };
 
 void BM_Mix100Voices(benchmark::State& state) {
-    MixWorld world(state.range(0) != 0);
+    MixWorld world(state.range(0) != 0, int(state.range(1)));
     std::vector<float> out(kBlock * 2);
+    const long before = g_Allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         world.system->PullOutput(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
+    state.counters["allocations"] =
+        benchmark::Counter(double(g_Allocations.load(std::memory_order_relaxed) - before),
+                           benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * kBlock * kVoices);
 }
-BENCHMARK(BM_Mix100Voices)->Arg(0)->Arg(1);
+// Arguments: filters on each voice, the voices' sample rate (48000 plays without resampling).
+BENCHMARK(BM_Mix100Voices)->Args({0, 44100})->Args({1, 44100})->Args({0, 48000});
 
 // OpenAL Soft mixing the same 100 looping 3D voices (with an EFX low-pass each when the
 // argument is 1; it has no per-voice callback to match the kit's custom one) into a loopback

@@ -388,6 +388,20 @@ Result ChannelGroup::GetNumChannels(int* count) const {
     return kOK;
 }
 
+Result ChannelGroup::GetNumDSPs(int* count) const {
+    Lock guard(m_System->m_Impl->lock);
+    *count = static_cast<int>(m_DSPs.size());
+    return kOK;
+}
+
+Result ChannelGroup::GetDSP(int index, DSP** dsp) const {
+    Lock guard(m_System->m_Impl->lock);
+    if (index < 0 || index >= static_cast<int>(m_DSPs.size()))
+        return kErrInvalidParam;
+    *dsp = m_DSPs[std::size_t(index)];
+    return kOK;
+}
+
 Result ChannelGroup::AddDSP(DSP* dsp) {
     if (dsp == nullptr)
         return kErrInvalidParam;
@@ -809,6 +823,22 @@ Result System::Set3DListenerAttributes(int listener, const Vector* position, con
         m_Impl->listenerForward = *forward;
     if (up != nullptr)
         m_Impl->listenerUp = *up;
+    return kOK;
+}
+
+Result System::Get3DListenerAttributes(int listener, Vector* position, Vector* velocity,
+                                       Vector* forward, Vector* up) const {
+    if (listener != 0)
+        return kErrInvalidParam;
+    Lock guard(m_Impl->lock);
+    if (position != nullptr)
+        *position = m_Impl->listenerPos;
+    if (velocity != nullptr)
+        *velocity = m_Impl->listenerVel;
+    if (forward != nullptr)
+        *forward = m_Impl->listenerForward;
+    if (up != nullptr)
+        *up = m_Impl->listenerUp;
     return kOK;
 }
 

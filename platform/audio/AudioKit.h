@@ -193,6 +193,8 @@ public:
     Result GetNumChannels(int* count) const;
     // Appends `dsp` to the group's chain (applied after the group's mix, in order).
     Result AddDSP(DSP* dsp);
+    Result GetNumDSPs(int* count) const;
+    Result GetDSP(int index, DSP** dsp) const;
     // Stops every channel of this group and its children.
     Result Stop();
     // Unlinks the group; its channels and children move to the master group.
@@ -486,6 +488,9 @@ public:
     Result Get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale) const;
     Result Set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity,
                                    const Vector* forward, const Vector* up);
+    // Null arguments are skipped.
+    Result Get3DListenerAttributes(int listener, Vector* position, Vector* velocity,
+                                   Vector* forward, Vector* up) const;
     Result GetMasterChannelGroup(ChannelGroup** group);
     Result CreateChannelGroup(const char* name, ChannelGroup** group);
     // `nameOrData`: a path (UTF-8, or UTF-16 with kUnicode), or the data with kOpenMemory.

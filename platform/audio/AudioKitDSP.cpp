@@ -36,14 +36,17 @@ protected:
     }
     void Process(const float* in, float* out, unsigned frames, int channels) override {
         if (channels == 2 && kMaxChannels >= 2) {
-            // The mixer's stereo blocks: both sides' state in registers, the same arithmetic.
+            // The mixer's stereo blocks: both sides' state in registers. The feedback term goes
+            // last so each frame waits on one multiply and one subtract of the previous output;
+            // tails below 1e-30 are flushed once a block (the mixer runs with denormals flushed
+            // where the processor can).
             State l = m_State[0], r = m_State[1];
             for (unsigned f = 0; f < frames; ++f) {
-                out[2 * f] = Step(l, in[2 * f]);
-                out[2 * f + 1] = Step(r, in[2 * f + 1]);
+                out[2 * f] = FastStep(l, in[2 * f]);
+                out[2 * f + 1] = FastStep(r, in[2 * f + 1]);
             }
-            m_State[0] = l;
-            m_State[1] = r;
+            m_State[0] = Flushed(l);
+            m_State[1] = Flushed(r);
             return;
         }
         int n = std::min(channels, kMaxChannels);
@@ -67,14 +70,28 @@ protected:
     }
 
 private:
-    float Step(auto& s, float input) const {
+    struct State {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    };
+    float FastStep(State& s, float input) const {
         const double x = input;
-        const double y = m_B0 * x + m_B1 * s.x1 + m_B2 * s.x2 - m_A1 * s.y1 - m_A2 * s.y2;
+        const double y = (m_B0 * x + m_B1 * s.x1 + m_B2 * s.x2 - m_A2 * s.y2) - m_A1 * s.y1;
         s.x2 = s.x1;
         s.x1 = x;
         s.y2 = s.y1;
-        s.y1 = std::abs(y) < 1e-30 ? 0.0 : y;
+        s.y1 = y;
         return float(y);
+    }
+    static State Flushed(State s) {
+        auto flush = [](double& v) {
+            if (std::abs(v) < 1e-30)
+                v = 0.0;
+        };
+        flush(s.x1);
+        flush(s.x2);
+        flush(s.y1);
+        flush(s.y2);
+        return s;
     }
     void Design() {
         double rate = SampleRate();
@@ -96,9 +113,6 @@ private:
         m_A1 = -2.0 * cw / a0;
         m_A2 = (1.0 - alpha) / a0;
     }
-    struct State {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
     State m_State[kMaxChannels];
     double m_B0 = 1, m_B1 = 0, m_B2 = 0, m_A1 = 0, m_A2 = 0;
 };

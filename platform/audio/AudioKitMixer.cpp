@@ -7,8 +7,32 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace audiokit {
+
+namespace {
+
+// Denormal floats flushed to zero while a block mixes (filter and reverb tails would otherwise
+// crawl through the slow path); the caller's setting is restored afterwards.
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+    FlushDenormals() : m_Saved(_mm_getcsr()) {
+        _mm_setcsr(m_Saved | 0x8040u);
+    }
+    ~FlushDenormals() {
+        _mm_setcsr(m_Saved);
+    }
+
+private:
+    unsigned m_Saved;
+#endif
+};
+
+} // namespace
 
 bool System::Impl::AllocateGroupBuffers() {
     for (std::size_t d = 0; d < kMaxGroupDepth; ++d) {
@@ -63,8 +87,12 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
         offset = static_cast<unsigned>(slot.delay - clock);
     }
     float* buffer = channelBuffer;
-    std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
-    if (slot.sound == nullptr) {
+    Sound* soundPtr = slot.sound;
+    if (soundPtr == nullptr || soundPtr->IsStream())
+        std::fill(buffer, buffer + std::size_t(frames) * 2, 0.0f);
+    else // a sample sound writes every frame it plays; the rest is cleared as it ends
+        std::fill(buffer, buffer + std::size_t(offset) * 2, 0.0f);
+    if (soundPtr == nullptr) {
         // A DSP's channel: its chain makes the signal from silence (from the start delay on).
         if (offset == 0) {
             RunChain(slot.dsps, buffer, frames);
@@ -133,7 +161,44 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
         double position = slot.position;
         if (length == 0)
             ended = true;
-        for (unsigned f = offset; f < frames && !ended; ++f) {
+        unsigned f = offset;
+        while (f < frames && !ended) {
+            // The frames ahead whose both neighbours lie inside the sound: no wrap, no end,
+            // no clamp to test, so they take the short loop below.
+            unsigned run = 0;
+            const double last = double(length) - 1.0;
+            if (position < last) {
+                const unsigned left = frames - f;
+                const double room = step > 0.0 ? (last - position) / step : double(left);
+                run = room >= double(left) ? left : static_cast<unsigned>(room);
+            }
+            if (run > 0) {
+                float* o = buffer + std::size_t(f) * 2;
+                if (channels == 1) {
+                    for (unsigned k = 0; k < run; ++k) {
+                        // Signed: the unsigned conversion costs a branch sequence per frame.
+                        const auto i = static_cast<std::int64_t>(position);
+                        const float frac = float(position - double(i));
+                        const float v = samples[i] + (samples[i + 1] - samples[i]) * frac;
+                        o[2 * k] = v;
+                        o[2 * k + 1] = v;
+                        position += step;
+                    }
+                } else {
+                    const auto stride = std::int64_t(channels);
+                    for (unsigned k = 0; k < run; ++k) {
+                        const auto i = static_cast<std::int64_t>(position);
+                        const float frac = float(position - double(i));
+                        const float* a = samples + i * stride;
+                        const float* b = a + stride;
+                        o[2 * k] = a[0] + (b[0] - a[0]) * frac;
+                        o[2 * k + 1] = a[1] + (b[1] - a[1]) * frac;
+                        position += step;
+                    }
+                }
+                f += run;
+                continue;
+            }
             const bool looping = loopMode && slot.loopCount != 0;
             if (position >= double(length)) {
                 if (!looping) {
@@ -153,7 +218,10 @@ void System::Impl::RenderChannel(ChannelSlot& slot, float* into, unsigned frames
             buffer[2 * f] = left;
             buffer[2 * f + 1] = channels > 1 ? a[1] + (b[1] - a[1]) * frac : left;
             position += step;
+            ++f;
         }
+        if (f < frames)
+            std::fill(buffer + std::size_t(f) * 2, buffer + std::size_t(frames) * 2, 0.0f);
         slot.position = position;
     }
     for (unsigned f = offset; f < frames && stream; ++f) {
@@ -257,6 +325,7 @@ void System::Impl::MixGroup(ChannelGroup* group, std::size_t depth, unsigned fra
 
 void System::Impl::MixBlock(System*, float* out, unsigned frames) {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    FlushDenormals flush;
     while (frames > 0) {
         unsigned n = std::min(frames, dspBufferLength);
         std::fill(reverbSend, reverbSend + std::size_t(n) * 2, 0.0f);

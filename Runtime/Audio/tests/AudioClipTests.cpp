@@ -5,6 +5,7 @@
 #include "Audio/AudioClip.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
+#include "Audio/AudioModuleCalls.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -318,6 +319,65 @@ TEST_F(AudioClipTest, ADownloadPlaysOnceCompleteAndReadsOnlyArrivedBytes) {
     Channel channel = clip.CreateChannel();
     EXPECT_TRUE(bool(channel));
     request->Release();
+}
+
+// The audio module's clip calls over web requests: a streamed clip made from a request in
+// progress, a clip from a finished request's Ogg bytes named after its URL, refusals that leave
+// no clip, and the streaming-format query.
+TEST_F(AudioClipTest, TheModuleMakesClipsFromWebRequestsAndAnswersTheStreamingQuery) {
+    WWWScript script;
+    script.body = ReadFile("tone.wav");
+    auto* request = new ScriptedWWW("http://host/sounds/tone.wav", script, false, 0, 0);
+    AudioClip* streamed = CreateAudioClipFromWWW(*request, true, 0, false, 0);
+    ASSERT_NE(streamed, nullptr);
+    m_Clips.push_back(streamed);
+    EXPECT_TRUE(streamed->GetThreeD());
+    EXPECT_EQ(streamed->GetType(), 20);
+    EXPECT_NE(streamed->GetInstanceID(), 0);
+    while (request->Step()) {
+    }
+    EXPECT_TRUE(streamed->ReadyToPlay());
+    request->Release();
+
+    EngineLogCapture log;
+    auto* ogg = new ScriptedWWW("http://host/song.ogg", script, false, 0, 0);
+    EXPECT_EQ(CreateAudioClipFromWWW(*ogg, false, 1, false, 0), nullptr);
+    EXPECT_EQ(log.CountExact("Streaming of 'ogg' on this platform is not supported"), 1);
+    ogg->Release();
+
+    WWWScript vorbis;
+    vorbis.body = ReadFile("tone.ogg");
+    auto* finished = new ScriptedWWW("http://host/music/tone.ogg?v=2", vorbis, false, 0, 0);
+    while (finished->Step()) {
+    }
+    AudioClip* data = CreateAudioClipFromWWWData(*finished);
+    ASSERT_NE(data, nullptr);
+    m_Clips.push_back(data);
+    EXPECT_STREQ(data->GetName(), "tone.ogg");
+    EXPECT_EQ(data->GetType(), 14);
+    EXPECT_NE(data->GetSound(), nullptr);
+    finished->Release();
+
+    WWWScript junk;
+    junk.body = std::vector<std::uint8_t>(64, 0x5a);
+    auto* bad = new ScriptedWWW("http://host/noise.ogg", junk, false, 0, 0);
+    while (bad->Step()) {
+    }
+    EXPECT_EQ(CreateAudioClipFromWWWData(*bad), nullptr);
+    bad->Release();
+
+    for (const char* ok : {"mp3", "WAV", "xm", "mod"})
+        EXPECT_TRUE(IsFormatSupportedForStreaming(ok)) << ok;
+    for (const char* refused : {"ogg", "bin", ""})
+        EXPECT_FALSE(IsFormatSupportedForStreaming(refused)) << refused;
+
+    // The manager's awake applies its settings again.
+    m_Manager->SetVolume(0.5f);
+    m_Manager->GetChannelGroup_FX_UseVolume()->SetVolume(1.0f);
+    AwakeAudioManager(kDefaultAwakeFromLoad);
+    float volume = 0;
+    m_Manager->GetChannelGroup_FX_UseVolume()->GetVolume(&volume);
+    EXPECT_FLOAT_EQ(volume, 0.5f);
 }
 
 TEST_F(AudioClipTest, AQueueFedClipPlaysWhatTheProducerAppends) {

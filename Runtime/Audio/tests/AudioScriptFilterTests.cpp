@@ -5,11 +5,13 @@
 #include "Audio/AudioClip.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
+#include "Audio/AudioScriptBuffers.h"
 #include "Audio/AudioSource.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/tests/BridgeTestSupport.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -159,3 +161,35 @@ TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForIts
 }
 
 } // namespace
+
+// The script buffer pool: its kept arrays come back for calls of their length (a stereo block
+// of 1024 frames with a filter length of 2048 reuses the one array); other lengths get a new
+// array each call.
+TEST_F(AudioScriptFilterTest, TheScriptBufferPoolKeepsOneArrayOfEachLength) {
+    auto length = [](const ferrox::ObjectRef& array) {
+        return GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(array.Get()));
+    };
+    AudioScriptBufferPool pool(2048);
+    ferrox::ObjectRef block = pool.GetFilterArray(1024 * 2);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(length(block), 2048);
+    EXPECT_EQ(pool.GetFilterArray(2048).Get(), block.Get());
+    ferrox::ObjectRef other = pool.GetFilterArray(512);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(length(other), 512);
+    EXPECT_NE(other.Get(), block.Get());
+    EXPECT_NE(pool.GetFilterArray(512).Get(), other.Get());
+
+    ferrox::ObjectRef pcm = pool.GetPCMArray(4096);
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(length(pcm), 4096);
+    EXPECT_EQ(pool.GetPCMArray(4096).Get(), pcm.Get());
+    EXPECT_NE(pool.GetPCMArray(100).Get(), pcm.Get());
+    EXPECT_NE(pool.GetPCMArray(4096).Get(), block.Get());
+
+    // The manager's pool is sized from the kit: its block length times six input channels.
+    unsigned kitBlock = 0;
+    m_Manager->GetFMODSystem()->GetDSPBufferSize(&kitBlock, nullptr);
+    ASSERT_NE(m_Manager->GetScriptBufferManagerIfExists(), nullptr);
+    EXPECT_EQ(m_Manager->GetScriptBufferManager().FilterLength(), std::size_t(kitBlock) * 6u);
+}

@@ -23,6 +23,8 @@
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
@@ -39,6 +41,45 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Script filters of this program's own image: one that halves every sample and one that
+// scribbles over its array and then throws.
+namespace audiotest {
+
+class Halver : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(Halver, OndraEngine::FerroxBehaviour)
+public:
+    Halver() = default;
+    void OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t) {
+        for (float& sample : data)
+            sample *= 0.5f;
+    }
+};
+
+class ThrowingFilter : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(ThrowingFilter, OndraEngine::FerroxBehaviour)
+public:
+    ThrowingFilter() = default;
+    void OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t) {
+        for (float& sample : data)
+            sample = 9.0f;
+        ferrox::RaiseArgument("the filter failed");
+    }
+};
+
+FERROX_DESCRIBE(Halver) {
+    FERROX_METHOD(builder, OnAudioFilterRead);
+}
+FERROX_DESCRIBE(ThrowingFilter) {
+    FERROX_METHOD(builder, OnAudioFilterRead);
+}
+
+void RegisterAudioTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<Halver>(image, "AudioTest");
+    ferrox::RegisterClass<ThrowingFilter>(image, "AudioTest");
+}
+
+} // namespace audiotest
 
 namespace {
 
@@ -64,7 +105,8 @@ protected:
         AddScriptBindingRegistrations();
         RegisterInternalCallsAndModules();
         static const ferrox::ImageDefinition images[] = {
-            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {"AudioGame", &audiotest::RegisterAudioTestClasses}};
         ASSERT_TRUE(ferrox::harness::RuntimeStarted(
             images, ferrox::harness::ClassLibrary::CoreAndServices));
     }
@@ -83,7 +125,7 @@ protected:
         audio->AwakeFromLoad(kDefaultAwakeFromLoad);
         rate = audio->GetOutputSampleRate();
         manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        manager->m_AssemblyNames = {"OndraEngine.dll"};
+        manager->m_AssemblyNames = {"OndraEngine.dll", "AudioGame.dll"};
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         log = std::make_unique<EngineLogCapture>();
     }
@@ -533,6 +575,45 @@ TEST_F(AudioClassTest, ScriptClipWithoutCallbacksPlaysSilenceAndBadShapesAreRefu
             << c.length << " " << c.channels << " " << c.frequency;
         EXPECT_EQ(other->GetSound(), nullptr);
     }
+}
+
+// Script filters on a playing source: a script's result reaches the output; one that throws is
+// logged for its behaviour every block and the sound passes as the kit gave it.
+TEST_F(AudioClassTest, ScriptFiltersProcessTheSourceAndAThrowingOnePassesItsInput) {
+    GameObject* go = Make("filtered");
+    ::AudioSource* source = Native(go);
+    source->SetAudioClip(&Constant(0.5f, rate));
+    source->SetLoop(true);
+    auto scriptObject = Wrap<S::GameObject>(go);
+    ferrox::Ref<audiotest::Halver> halver = scriptObject->AddComponent<audiotest::Halver>();
+    ASSERT_TRUE(halver);
+    source->Play();
+    EXPECT_FLOAT_EQ(Pull(64)[0], 0.25f);
+
+    halver->set_enabled(false);
+    ferrox::Ref<audiotest::ThrowingFilter> thrower =
+        scriptObject->AddComponent<audiotest::ThrowingFilter>();
+    ASSERT_TRUE(thrower);
+    source->Stop(true);
+    source->Play();
+    log->Clear();
+    std::vector<float> out = Pull(64);
+    EXPECT_FLOAT_EQ(out[0], 0.5f) << "the thrower's array never reaches the output";
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
+    int reports = 0;
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message.find("the filter failed") != std::string::npos) {
+            ++reports;
+            EXPECT_EQ(entry.instanceID, thrower->GetInstanceID());
+        }
+    EXPECT_GE(reports, 1);
+    const int first = reports;
+    Pull(64);
+    reports = 0;
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message.find("the filter failed") != std::string::npos)
+            ++reports;
+    EXPECT_GT(reports, first) << "logged again for the next block";
 }
 
 } // namespace

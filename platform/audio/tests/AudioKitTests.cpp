@@ -242,6 +242,59 @@ TEST_F(KitFixture, StereoSoundsKeepTheirSidesAndResampleLinearly) {
         EXPECT_FLOAT_EQ(out[std::size_t(i)], expected[i]) << i;
 }
 
+// Linear interpolation frame by frame, as the mixer must give it across block edges, loop
+// ends and the sound's last frame, for one- and two-channel sounds at rates off the mixer's.
+TEST_F(KitFixture, ResampledSoundsMatchFrameByFrameInterpolationAcrossBlocksAndLoops) {
+    struct Case {
+        int channels;
+        int rate;
+        bool loop;
+    };
+    const Case cases[] = {{1, kRate * 3 / 4, false}, {1, kRate * 3 / 4, true},
+                          {2, kRate * 3 / 2, false}, {2, kRate * 3 / 2, true},
+                          {1, kRate, true},          {2, kRate / 3, false}};
+    constexpr int kFrames = 301;
+    constexpr unsigned kPulled = 1000; // four mixer blocks of 256, the last one short
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.channels << " channels at " << c.rate << (c.loop ? ", looping" : ""));
+        std::vector<float> samples(std::size_t(kFrames) * unsigned(c.channels));
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            samples[k] = std::sin(float(k) * 0.37f) * 0.5f;
+        Sound* sound =
+            MakeSound(samples, c.channels, c.rate, c.loop ? std::uint32_t(kLoopNormal) : 0u);
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(-1, sound, false, &channel), kOK);
+        const std::vector<float> out = Pull(kPulled);
+        const double step = double(c.rate) / double(kRate);
+        double position = 0;
+        bool ended = false;
+        for (unsigned f = 0; f < kPulled; ++f) {
+            float left = 0, right = 0;
+            if (!ended && position >= kFrames) {
+                if (c.loop)
+                    position = std::fmod(position, double(kFrames));
+                else
+                    ended = true;
+            }
+            if (!ended) {
+                const auto i = std::size_t(position);
+                const float frac = float(position - double(i));
+                const std::size_t j = i + 1 < kFrames ? i + 1 : (c.loop ? 0 : i);
+                const float* a = &samples[i * unsigned(c.channels)];
+                const float* b = &samples[j * unsigned(c.channels)];
+                left = a[0] + (b[0] - a[0]) * frac;
+                right = c.channels > 1 ? a[1] + (b[1] - a[1]) * frac : left;
+                position += step;
+            }
+            ASSERT_NEAR(out[2 * f], left, 1e-6f) << "frame " << f;
+            ASSERT_NEAR(out[2 * f + 1], right, 1e-6f) << "frame " << f;
+        }
+        channel.Stop();
+        sound->Release();
+    }
+}
+
 TEST_F(KitFixture, CustomDSPsProcessAfterACopyOfTheirInput) {
     Sound* sound = MakeSound(std::vector<float>(600, 0.25f));
     struct Case {

@@ -423,7 +423,8 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                 const CanvasElementRecord& e = runs[r].first[el];
                 // The renderers' vertex arrays lie apart in memory: ask for the one two records
                 // on (the runs of a mesh are consecutive records) while this one is baked.
-                if (const CanvasElementRecord* ahead = &e + 2; ahead < recordsEnd) {
+                if (recordsEnd - &e > 2) {
+                    const CanvasElementRecord* ahead = &e + 2;
                     const auto* bytes = reinterpret_cast<const char*>(ahead->vertices);
                     const std::size_t size =
                         sizeof(CanvasVertex) *

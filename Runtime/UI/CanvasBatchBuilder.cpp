@@ -130,6 +130,22 @@ public:
                 head = static_cast<int>(entries.size()) - 1;
             }
     }
+    // Registers the members not yet registered of groups 0 to `upTo`. Members are registered
+    // only once a search can reach their group, so a group that no search reaches before the
+    // ordering ends (one material throughout makes one open group) costs nothing here.
+    void CatchUp(const SortScratch& scratch, const CanvasElementRecord* e, int upTo) {
+        if (m_Side == 0)
+            return;
+        const std::vector<Group>& groups = scratch.groups;
+        for (; m_Cursor <= upTo; ++m_Cursor) {
+            const Group& g = groups[static_cast<std::size_t>(m_Cursor)];
+            for (int k = std::max(m_Registered, g.begin); k < g.end; ++k)
+                Add(m_Cursor, e[scratch.members[static_cast<std::size_t>(k)]].rect);
+            m_Registered = std::max(m_Registered, g.end);
+            if (m_Cursor == upTo)
+                break; // it may still grow: looked at again on the next call
+        }
+    }
     // The groups to test for a rectangle, newest first; false when every group must be.
     bool Candidates(const float r[4], std::vector<int>& out) const {
         int cx0, cy0, cx1, cy1;
@@ -171,11 +187,13 @@ private:
     }
 
     SortScratch& m_Scratch;
+    int m_Cursor = 0;     // the first group with members that may still need registering
+    int m_Registered = 0; // members before this position in the member array are registered
     int m_Side = 0;
     float m_X0 = 0.0f, m_Y0 = 0.0f, m_Scale = 0.0f;
 };
 
-int ElementDepth(const SortScratch& scratch, const GroupGrid& grid, std::vector<int>& candidates,
+int ElementDepth(const SortScratch& scratch, GroupGrid& grid, std::vector<int>& candidates,
                  const CanvasElementRecord* e, int i) {
     if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
         !e[i].placeholder)
@@ -187,6 +205,7 @@ int ElementDepth(const SortScratch& scratch, const GroupGrid& grid, std::vector<
         --last;
     if (last < 0)
         return 0;
+    grid.CatchUp(scratch, e, last);
     if (grid.Candidates(e[i].rect, candidates)) {
         for (int g : candidates) {
             if (g > last)
@@ -281,16 +300,13 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
         scratch.members.push_back(i);
         opened.end = opened.begin + 1;
         scratch.groups.push_back(opened);
-        const int groupIndex = static_cast<int>(scratch.groups.size()) - 1;
         if (e[i].placeholder) {
             Group& g = scratch.groups.back();
             g.rect[0] = g.rect[1] = -1.7014117e38f;
             g.rect[2] = g.rect[3] = 3.4028235e38f;
-            grid.Add(groupIndex, e[i].rect);
             ++i;
             continue;
         }
-        grid.Add(groupIndex, e[i].rect);
         int j = i + 1;
         for (; j < n; ++j) {
             Group& current = scratch.groups.back();
@@ -306,7 +322,6 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
             if (dj != -1) {
                 maxDepth = std::max(maxDepth, dj);
                 AddToGroup(scratch, e[j], j);
-                grid.Add(groupIndex, e[j].rect);
             }
         }
         i = j;

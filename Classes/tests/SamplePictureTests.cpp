@@ -33,7 +33,7 @@ std::string Lower(std::string text) {
 
 // Lines the sample run logs today that nothing in the player's boot can answer yet.
 const char* const kExpected[] = {
-    // Modules not built: animation, physics, the canvas.
+    // Modules not built: the animator.
     "OndraEngine.AnimatorStateInfo",
     "OndraEngine.AnimatorTransitionInfo",
     "OndraEngine.SkeletonBone",

@@ -3,6 +3,7 @@
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingExceptions.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
@@ -190,6 +191,22 @@ bool ScriptingMethodMatchesSearchFlags(std::uint32_t flags, bool isInstance, int
     if ((flags & kScriptingNoParameters) && paramCount > 0)
         return false;
     return true;
+}
+
+int ScriptingMethodGetParamCount(ScriptingMethodPtr method) {
+    return method->ParamCount();
+}
+
+const ferrox::Type* ScriptingMethodGetParamType(ScriptingMethodPtr method, int index) {
+    return method->ParamType(index);
+}
+
+ScriptingClassPtr ScriptingObjectGetClass(ScriptingObjectPtr object) {
+    return object != nullptr ? object->GetClass() : nullptr;
+}
+
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingObjectPtr type) {
+    return type != nullptr ? ScriptingClassFromSystemTypeImpl(type) : nullptr;
 }
 
 ScriptingMethodPtr ScriptingFindMethodWithFlags(ScriptingClassPtr klass, const char* name,

@@ -118,6 +118,14 @@ bool ScriptMethodHasModifiers(std::uint32_t flags);
 // Whether a method of that kind and parameter count qualifies under the flags (the
 // this-class-only bit is the searching code's).
 bool ScriptingMethodMatchesSearchFlags(std::uint32_t flags, bool isInstance, int paramCount);
+// Thin accessors over the run time for searching code and native callbacks.
+int ScriptingMethodGetParamCount(ScriptingMethodPtr method);
+// The type of parameter `index`; null past the end.
+const ferrox::Type* ScriptingMethodGetParamType(ScriptingMethodPtr method, int index);
+// Null for null.
+ScriptingClassPtr ScriptingObjectGetClass(ScriptingObjectPtr object);
+// The class a reflection type object stands for; null for null.
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingObjectPtr type);
 ScriptingMethodPtr ScriptingFindMethodWithFlags(ScriptingClassPtr klass, const char* name,
                                                 int paramCount, std::uint32_t flags);
 ScriptingMethodPtr ScriptingFindMethod(ScriptingClassPtr klass, const char* name, int paramCount);

@@ -458,6 +458,53 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, int subMesh, int topo
     return true;
 }
 
+bool Mesh::SetTriangleIndices16(const uint16_t* indices, const uint32_t* counts, int subMeshCount,
+                                const AABB* subMeshBounds) {
+    WaitOnRenderThreadUse();
+    if (subMeshCount < 0)
+        return false;
+    size_t total = 0;
+    for (int i = 0; i < subMeshCount; ++i) {
+        if (counts[i] % 3 != 0) {
+            ONDRA_ERROR("Failed setting triangles. The number of supplied triangle indices must "
+                        "be a multiple of 3.");
+            return false;
+        }
+        total += counts[i];
+    }
+    if (indices == nullptr && total > 0) {
+        ONDRA_ERROR("failed setting triangles. triangles is NULL");
+        return false;
+    }
+    const uint32_t vertexCount = m_VertexData.GetVertexCount();
+    for (size_t i = 0; i < total; ++i)
+        if (indices[i] >= vertexCount) {
+            ONDRA_ERROR("Failed setting triangles. Some indices are referencing out of bounds "
+                        "vertices.");
+            return false;
+        }
+    m_IndexBuffer.resize(total * 2);
+    if (total != 0)
+        std::memcpy(m_IndexBuffer.data(), indices, total * 2);
+    m_SubMeshes.resize(static_cast<size_t>(subMeshCount));
+    uint32_t firstByte = 0;
+    for (int i = 0; i < subMeshCount; ++i) {
+        SubMesh& s = m_SubMeshes[i];
+        s.firstByte = firstByte;
+        s.indexCount = counts[i];
+        s.topology = kMeshTopologyTriangles;
+        firstByte += 2 * counts[i];
+        UpdateSubMeshVertexRange(i);
+        if (subMeshBounds != nullptr)
+            s.localAABB = subMeshBounds[i];
+        else
+            CalculateSubMeshBounds(s);
+    }
+    NotifyBoundsChanged();
+    SetChannelsDirty(0, true);
+    return true;
+}
+
 void Mesh::UpdateSubMeshVertexRange(int subMesh) {
     if (subMesh < 0 || subMesh >= GetSubMeshCount())
         return;

@@ -96,6 +96,12 @@ public:
     void CopyIndicesFrom(const Mesh& source);
     bool SetIndices(const void* indices, uint32_t count, int subMesh, int topology, uint32_t flags);
     void UpdateSubMeshVertexRange(int subMesh);
+    // Replaces every sub-mesh's triangles in one pass: `counts[i]` 16-bit indices for sub-mesh
+    // i, laid one after another in `indices`; vertex ranges follow, and the bounds: the given
+    // ones (one per sub-mesh) or, without them, those of the vertices the indices name. Builders
+    // of many sub-meshes use it instead of SetIndices per sub-mesh, which moves every later one.
+    bool SetTriangleIndices16(const uint16_t* indices, const uint32_t* counts, int subMeshCount,
+                              const AABB* subMeshBounds = nullptr);
     void SetBounds(const AABB& bounds);
     void RecalculateBounds();
     const AABB& GetBounds() const { return m_LocalAABB; }

@@ -23,12 +23,46 @@ constexpr int kActiveColorSpaceLinear = 1;
 constexpr int kGroupCapacity = 8;
 constexpr std::uint32_t kAllChannels = 63;
 
+// A group's members lie in one shared array, one range per group: members are only ever added
+// to the newest group.
 struct Group {
-    std::vector<int> members;
+    int begin = 0;
+    int end = 0;
     int anchor = 0;
     float rect[4] = {0, 0, 0, 0};
     bool closed = false;
+    int Size() const { return end - begin; }
 };
+
+// Where the groups' members lie, so that a depth search tests only the groups that can answer:
+// a group answers only through a member whose rectangle overlaps the element's, and two
+// overlapping rectangles share a cell (cells come from the same sums the overlap test uses, and
+// floors are monotone). Members too large for the grid, or whose rectangles are not finite,
+// make their group always tested. Each cell is a list threaded through one entry array, newest
+// group first.
+struct GridEntry {
+    int group;
+    int next;
+};
+
+// The working arrays of one ordering. They are kept between rebuilds (one set per thread), so a
+// canvas rebuilt again allocates nothing once they have grown to its size.
+struct SortScratch {
+    std::vector<Group> groups;
+    std::vector<int> members;
+    std::vector<int> depths;
+    std::vector<int> candidates;
+    std::vector<int> bucketStarts;
+    std::vector<int> order;
+    std::vector<int> cellHeads;
+    std::vector<GridEntry> entries;
+    std::vector<int> always;
+};
+
+SortScratch& Scratch() {
+    thread_local SortScratch scratch;
+    return scratch;
+}
 
 bool Overlap(const float a[4], const float b[4]) {
     // Touching edges count as overlap.
@@ -39,28 +73,25 @@ bool SameBatch(const CanvasElementRecord& a, const CanvasElementRecord& b) {
     return a.material == b.material && a.texture == b.texture;
 }
 
-int GroupOverlapDepth(const Group& g, const CanvasElementRecord* e, int i) {
+int GroupOverlapDepth(const Group& g, const int* members, const CanvasElementRecord* e, int i) {
     if (g.anchor > i)
         return -1;
     if (!Overlap(g.rect, e[i].rect))
         return -1;
-    if (!g.closed &&
-        (g.members.front() == i || (SameBatch(e[g.members.front()], e[i]) && !e[i].placeholder)))
+    const int first = members[g.begin];
+    if (!g.closed && (first == i || (SameBatch(e[first], e[i]) && !e[i].placeholder)))
         return -1;
-    for (int m : g.members)
-        if (Overlap(e[m].rect, e[i].rect))
+    for (int k = g.begin; k < g.end; ++k)
+        if (Overlap(e[members[k]].rect, e[i].rect))
             return g.anchor;
     return -1;
 }
 
-// Where the groups' members lie, so that a depth search tests only the groups that can answer:
-// a group answers only through a member whose rectangle overlaps the element's, and two
-// overlapping rectangles share a cell (cells come from the same sums the overlap test uses, and
-// floors are monotone). Members too large for the grid, or whose rectangles are not finite,
-// make their group always tested.
 class GroupGrid {
 public:
-    GroupGrid(const CanvasElementRecord* e, int n) {
+    GroupGrid(const CanvasElementRecord* e, int n, SortScratch& scratch) : m_Scratch(scratch) {
+        m_Scratch.entries.clear();
+        m_Scratch.always.clear();
         float minX = kHuge, minY = kHuge, maxX = -kHuge, maxY = -kHuge;
         for (int i = 0; i < n; ++i) {
             const float* r = e[i].rect;
@@ -78,33 +109,55 @@ public:
         m_X0 = minX;
         m_Y0 = minY;
         m_Scale = static_cast<float>(m_Side) / extent;
-        m_Cells.resize(static_cast<std::size_t>(m_Side) * m_Side);
+        m_Scratch.cellHeads.assign(static_cast<std::size_t>(m_Side) * m_Side, -1);
     }
     // Registers a member's rectangle under its group.
     void Add(int group, const float r[4]) {
         int cx0, cy0, cx1, cy1;
         if (!Range(r, cx0, cy0, cx1, cy1)) {
-            m_Always.push_back(group);
+            std::vector<int>& always = m_Scratch.always;
+            if (always.empty() || always.back() != group)
+                always.push_back(group);
             return;
         }
+        std::vector<GridEntry>& entries = m_Scratch.entries;
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
-                std::vector<int>& cell = m_Cells[static_cast<std::size_t>(y) * m_Side + x];
-                if (cell.empty() || cell.back() != group)
-                    cell.push_back(group);
+                int& head = m_Scratch.cellHeads[static_cast<std::size_t>(y) * m_Side + x];
+                if (head >= 0 && entries[static_cast<std::size_t>(head)].group == group)
+                    continue;
+                entries.push_back(GridEntry{group, head});
+                head = static_cast<int>(entries.size()) - 1;
             }
+    }
+    // Registers the members not yet registered of groups 0 to `upTo`. Members are registered
+    // only once a search can reach their group, so a group that no search reaches before the
+    // ordering ends (one material throughout makes one open group) costs nothing here.
+    void CatchUp(const SortScratch& scratch, const CanvasElementRecord* e, int upTo) {
+        if (m_Side == 0)
+            return;
+        const std::vector<Group>& groups = scratch.groups;
+        for (; m_Cursor <= upTo; ++m_Cursor) {
+            const Group& g = groups[static_cast<std::size_t>(m_Cursor)];
+            for (int k = std::max(m_Registered, g.begin); k < g.end; ++k)
+                Add(m_Cursor, e[scratch.members[static_cast<std::size_t>(k)]].rect);
+            m_Registered = std::max(m_Registered, g.end);
+            if (m_Cursor == upTo)
+                break; // it may still grow: looked at again on the next call
+        }
     }
     // The groups to test for a rectangle, newest first; false when every group must be.
     bool Candidates(const float r[4], std::vector<int>& out) const {
         int cx0, cy0, cx1, cy1;
         if (!Range(r, cx0, cy0, cx1, cy1))
             return false;
-        out.assign(m_Always.begin(), m_Always.end());
+        out.assign(m_Scratch.always.begin(), m_Scratch.always.end());
+        const std::vector<GridEntry>& entries = m_Scratch.entries;
         for (int y = cy0; y <= cy1; ++y)
-            for (int x = cx0; x <= cx1; ++x) {
-                const std::vector<int>& cell = m_Cells[static_cast<std::size_t>(y) * m_Side + x];
-                out.insert(out.end(), cell.begin(), cell.end());
-            }
+            for (int x = cx0; x <= cx1; ++x)
+                for (int k = m_Scratch.cellHeads[static_cast<std::size_t>(y) * m_Side + x]; k >= 0;
+                     k = entries[static_cast<std::size_t>(k)].next)
+                    out.push_back(entries[static_cast<std::size_t>(k)].group);
         std::sort(out.begin(), out.end(), std::greater<int>());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return true;
@@ -133,42 +186,48 @@ private:
         return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= kMaxCellsPerRect;
     }
 
+    SortScratch& m_Scratch;
+    int m_Cursor = 0;     // the first group with members that may still need registering
+    int m_Registered = 0; // members before this position in the member array are registered
     int m_Side = 0;
     float m_X0 = 0.0f, m_Y0 = 0.0f, m_Scale = 0.0f;
-    std::vector<std::vector<int>> m_Cells;
-    std::vector<int> m_Always;
 };
 
-int ElementDepth(const std::vector<Group>& groups, const GroupGrid& grid,
-                 std::vector<int>& candidates, const CanvasElementRecord* e, int i) {
+int ElementDepth(const SortScratch& scratch, GroupGrid& grid, std::vector<int>& candidates,
+                 const CanvasElementRecord* e, int i) {
     if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
         !e[i].placeholder)
         return -1;
+    const std::vector<Group>& groups = scratch.groups;
+    const int* members = scratch.members.data();
     int last = static_cast<int>(groups.size()) - 1;
     if (last >= 0 && !groups[last].closed)
         --last;
     if (last < 0)
         return 0;
+    grid.CatchUp(scratch, e, last);
     if (grid.Candidates(e[i].rect, candidates)) {
         for (int g : candidates) {
             if (g > last)
                 continue;
-            const int v = GroupOverlapDepth(groups[g], e, i);
+            const int v = GroupOverlapDepth(groups[g], members, e, i);
             if (v >= 0)
                 return v + 1;
         }
         return 0;
     }
     for (int g = last; g >= 0; --g) {
-        const int v = GroupOverlapDepth(groups[g], e, i);
+        const int v = GroupOverlapDepth(groups[g], members, e, i);
         if (v >= 0)
             return v + 1;
     }
     return 0;
 }
 
-void AddToGroup(Group& g, const CanvasElementRecord& r, int index) {
-    g.members.push_back(index);
+void AddToGroup(SortScratch& scratch, const CanvasElementRecord& r, int index) {
+    Group& g = scratch.groups.back();
+    scratch.members.push_back(index);
+    g.end = static_cast<int>(scratch.members.size());
     g.anchor = std::max(g.anchor, static_cast<int>(r.anchorIndex));
     const float x0 = std::min(g.rect[0], r.rect[0]);
     const float y0 = std::min(g.rect[1], r.rect[1]);
@@ -214,63 +273,77 @@ void BakeColor(const std::uint8_t in[4], const float factor[4], bool linear, std
 }
 
 int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) {
-    struct Item {
-        int index;
-        int depth;
+    SortScratch& scratch = Scratch();
+    std::vector<int>& depths = scratch.depths;
+    depths.assign(static_cast<std::size_t>(std::max(n, 0)), -1);
+    scratch.groups.clear();
+    scratch.members.clear();
+    GroupGrid grid(e, n, scratch);
+    std::vector<int>& candidates = scratch.candidates;
+    int maxDepth = -1;
+    auto note = [&](int index, int depth) {
+        depths[static_cast<std::size_t>(index)] = depth;
+        maxDepth = std::max(maxDepth, depth);
     };
-    std::vector<Item> items(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        items[i] = {i, -1};
-    std::vector<Group> groups;
-    GroupGrid grid(e, n);
-    std::vector<int> candidates;
     int i = 0;
     while (i < n) {
-        const int d = ElementDepth(groups, grid, candidates, e, i);
+        const int d = ElementDepth(scratch, grid, candidates, e, i);
         if (d == -1) {
             ++i;
             continue;
         }
-        items[i].depth = d;
-        groups.emplace_back();
-        Group& g = groups.back();
-        g.members.push_back(i);
-        g.anchor = e[i].anchorIndex;
-        std::copy(e[i].rect, e[i].rect + 4, g.rect);
+        note(i, d);
+        Group opened;
+        opened.begin = static_cast<int>(scratch.members.size());
+        opened.anchor = e[i].anchorIndex;
+        std::copy(e[i].rect, e[i].rect + 4, opened.rect);
+        scratch.members.push_back(i);
+        opened.end = opened.begin + 1;
+        scratch.groups.push_back(opened);
         if (e[i].placeholder) {
+            Group& g = scratch.groups.back();
             g.rect[0] = g.rect[1] = -1.7014117e38f;
             g.rect[2] = g.rect[3] = 3.4028235e38f;
-            grid.Add(static_cast<int>(groups.size()) - 1, e[i].rect);
             ++i;
             continue;
         }
-        grid.Add(static_cast<int>(groups.size()) - 1, e[i].rect);
         int j = i + 1;
         for (; j < n; ++j) {
-            Group& current = groups.back();
-            if (current.closed && current.members.size() == kGroupCapacity)
+            Group& current = scratch.groups.back();
+            if (current.closed && current.Size() == kGroupCapacity)
                 break;
             if (!SameBatch(e[j], e[i]) || e[j].placeholder) {
-                if (current.members.size() >= kGroupCapacity)
+                if (current.Size() >= kGroupCapacity)
                     break;
                 current.closed = true;
             }
-            const int dj = ElementDepth(groups, grid, candidates, e, j);
-            items[j].depth = dj;
+            const int dj = ElementDepth(scratch, grid, candidates, e, j);
+            depths[static_cast<std::size_t>(j)] = dj;
             if (dj != -1) {
-                AddToGroup(groups.back(), e[j], j);
-                grid.Add(static_cast<int>(groups.size()) - 1, e[j].rect);
+                maxDepth = std::max(maxDepth, dj);
+                AddToGroup(scratch, e[j], j);
             }
         }
         i = j;
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
-    });
-    int o = 0;
-    for (const Item& item : items)
-        if (item.depth != -1)
-            out[o++] = e[item.index];
+    // By depth, ties in record order: a counting sort over the depths, stable by construction.
+    std::vector<int>& starts = scratch.bucketStarts;
+    starts.assign(static_cast<std::size_t>(maxDepth + 2), 0);
+    for (int k = 0; k < n; ++k)
+        if (depths[static_cast<std::size_t>(k)] >= 0)
+            ++starts[static_cast<std::size_t>(depths[static_cast<std::size_t>(k)]) + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d)
+        starts[d] += starts[d - 1];
+    const int o = starts.empty() ? 0 : starts.back();
+    std::vector<int>& order = scratch.order;
+    order.resize(static_cast<std::size_t>(o));
+    for (int k = 0; k < n; ++k) {
+        const int d = depths[static_cast<std::size_t>(k)];
+        if (d >= 0)
+            order[static_cast<std::size_t>(starts[static_cast<std::size_t>(d)]++)] = k;
+    }
+    for (int k = 0; k < o; ++k)
+        out[k] = e[order[static_cast<std::size_t>(k)]];
     return o;
 }
 
@@ -346,14 +419,34 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
         auto uv0 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
         auto uv1 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
         auto tangent = data.GetChannelIterator<Vector4f>(kShaderChannelTangent);
-        Vector3f meshMin(CanvasElementRecord::kInfinityF, CanvasElementRecord::kInfinityF,
-                         CanvasElementRecord::kInfinityF);
+        const Vector3f none(CanvasElementRecord::kInfinityF, CanvasElementRecord::kInfinityF,
+                            CanvasElementRecord::kInfinityF);
+        Vector3f meshMin = none;
         Vector3f meshMax = -meshMin;
+        // Each run's sub-mesh gets the bounds of the positions it wrote (zero when none).
+        const CanvasElementRecord* recordsEnd =
+            k > 0 ? runs[k - 1].first + runs[k - 1].count : nullptr;
+        thread_local std::vector<AABB> runBounds;
+        runBounds.assign(static_cast<std::size_t>(k),
+                         AABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)});
         for (int r = 0; r < k; ++r) {
             if (!runs[r].batchable)
                 continue;
+            Vector3f runMin = none;
+            Vector3f runMax = -none;
             for (int el = 0; el < runs[r].count; ++el) {
                 const CanvasElementRecord& e = runs[r].first[el];
+                // The renderers' vertex arrays lie apart in memory: ask for the one two records
+                // on (the runs of a mesh are consecutive records) while this one is baked.
+                if (recordsEnd - &e > 2) {
+                    const CanvasElementRecord* ahead = &e + 2;
+                    const auto* bytes = reinterpret_cast<const char*>(ahead->vertices);
+                    const std::size_t size =
+                        sizeof(CanvasVertex) *
+                        static_cast<std::size_t>(std::max(ahead->vertexCount, 0));
+                    for (std::size_t at = 0; bytes != nullptr && at < size && at < 512; at += 64)
+                        __builtin_prefetch(bytes + at);
+                }
                 if (e.vertexCount == 0 || e.vertices == nullptr)
                     continue;
                 ColorRGBAf c = e.color;
@@ -393,20 +486,31 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                         BakeColor(in.color, factor, linear, baked);
                         *color = ColorRGBA32(baked[0], baked[1], baked[2], baked[3]);
                     }
-                    meshMin = Vector3f(std::min(meshMin.x, p.x), std::min(meshMin.y, p.y),
-                                       std::min(meshMin.z, p.z));
-                    meshMax = Vector3f(std::max(meshMax.x, p.x), std::max(meshMax.y, p.y),
-                                       std::max(meshMax.z, p.z));
+                    runMin = Vector3f(std::min(runMin.x, p.x), std::min(runMin.y, p.y),
+                                      std::min(runMin.z, p.z));
+                    runMax = Vector3f(std::max(runMax.x, p.x), std::max(runMax.y, p.y),
+                                      std::max(runMax.z, p.z));
                     ++position, ++normal, ++color, ++uv0, ++uv1, ++tangent;
                 }
             }
+            if (runMin.x <= runMax.x) {
+                runBounds[static_cast<std::size_t>(r)] =
+                    AABB{(runMin + runMax) * 0.5f, (runMax - runMin) * 0.5f};
+                meshMin = Vector3f(std::min(meshMin.x, runMin.x), std::min(meshMin.y, runMin.y),
+                                   std::min(meshMin.z, runMin.z));
+                meshMax = Vector3f(std::max(meshMax.x, runMax.x), std::max(meshMax.y, runMax.y),
+                                   std::max(meshMax.z, runMax.z));
+            }
         }
         // Whole quads per run, from the run's own first vertex: an odd run cannot shift the
-        // quads of the runs after it.
-        std::vector<std::uint16_t> indices;
+        // quads of the runs after it. Every sub-mesh's indices go to the mesh in one call.
+        thread_local std::vector<std::uint16_t> indices;
+        thread_local std::vector<std::uint32_t> counts;
+        indices.clear();
+        counts.resize(static_cast<std::size_t>(k));
+        indices.reserve(static_cast<std::size_t>(total / 4 * 6));
         std::uint32_t runStart = 0;
         for (int r = 0; r < k; ++r) {
-            indices.clear();
             const int quads = runs[r].vertexCount / 4;
             for (int q = 0; q < quads; ++q) {
                 const auto v = static_cast<std::uint16_t>(runStart + 4u * q);
@@ -418,11 +522,10 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                                                v};
                 indices.insert(indices.end(), quad, quad + 6);
             }
-            mesh->SetIndices(indices.data(), static_cast<std::uint32_t>(indices.size()), r, 0,
-                             kIndices16Bit);
-            mesh->UpdateSubMeshVertexRange(r);
+            counts[r] = static_cast<std::uint32_t>(quads) * 6u;
             runStart += static_cast<std::uint32_t>(runs[r].vertexCount);
         }
+        mesh->SetTriangleIndices16(indices.data(), counts.data(), k, runBounds.data());
         AABB bounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
         if (meshMin.x <= meshMax.x) {
             bounds.center = (meshMin + meshMax) * 0.5f;
@@ -462,9 +565,12 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
                        std::map<unsigned, CanvasBatchSet>& sets) {
     ClearBatchSets(sets);
-    std::vector<CanvasElementRecord> ordered(static_cast<std::size_t>(std::max(count, 0)));
+    // Kept between rebuilds, as the ordering's arrays are.
+    thread_local std::vector<CanvasElementRecord> ordered;
+    thread_local std::vector<Run> runs;
+    ordered.resize(static_cast<std::size_t>(std::max(count, 0)));
     const int o = count > 0 ? SortElements(records, count, ordered.data()) : 0;
-    std::vector<Run> runs;
+    runs.clear();
     CutRuns(ordered.data(), o, runs);
     unsigned meshIndex = 0;
     CanvasBatchSet* current = &GetBatchSet(sets, meshIndex);

@@ -121,6 +121,44 @@ TEST_F(MeshTest, SubMeshRangesFollowEachOther) {
     EXPECT_EQ(mesh->GetIndexCount(), 3);
 }
 
+// The one-pass setter leaves the mesh as SetIndices sub-mesh by sub-mesh does (ranges, starts,
+// vertex ranges, bounds); a bad index or count refuses the whole call and keeps the old data.
+TEST_F(MeshTest, TriangleIndicesOfEverySubMeshInOnePass) {
+    const uint16_t indices[] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 7, 8, 9, 9, 8, 7};
+    const uint32_t counts[] = {6, 0, 9};
+    Mesh* byPass = MakeLine(10);
+    Mesh* bySubMesh = MakeLine(10);
+    bySubMesh->SetSubMeshCount(3);
+    ASSERT_TRUE(bySubMesh->SetIndices(indices, 6, 0, kMeshTopologyTriangles, kIndices16Bit));
+    ASSERT_TRUE(bySubMesh->SetIndices(indices + 6, 9, 2, kMeshTopologyTriangles, kIndices16Bit));
+    ASSERT_TRUE(byPass->SetTriangleIndices16(indices, counts, 3));
+    ASSERT_EQ(byPass->GetSubMeshCount(), 3);
+    EXPECT_EQ(byPass->GetIndexBuffer(), bySubMesh->GetIndexBuffer());
+    for (int i = 0; i < 3; ++i) {
+        const SubMesh& a = byPass->GetSubMesh(i);
+        const SubMesh& b = bySubMesh->GetSubMesh(i);
+        EXPECT_EQ(a.firstByte, b.firstByte) << i;
+        EXPECT_EQ(a.indexCount, b.indexCount) << i;
+        EXPECT_EQ(a.firstVertex, b.firstVertex) << i;
+        EXPECT_EQ(a.vertexCount, b.vertexCount) << i;
+        EXPECT_EQ(a.localAABB.center.x, b.localAABB.center.x) << i;
+        EXPECT_EQ(a.localAABB.extent.x, b.localAABB.extent.x) << i;
+    }
+    EXPECT_TRUE(byPass->GetIndicesDirty());
+
+    const uint16_t outOfRange[] = {0, 1, 10};
+    const uint32_t three[] = {3};
+    const uint32_t four[] = {4};
+    EngineLogCapture log;
+    EXPECT_FALSE(byPass->SetTriangleIndices16(outOfRange, three, 1));
+    EXPECT_EQ(log.CountExact(
+                  "Failed setting triangles. Some indices are referencing out of bounds vertices."),
+              1);
+    EXPECT_FALSE(byPass->SetTriangleIndices16(indices, four, 1));
+    EXPECT_EQ(byPass->GetSubMeshCount(), 3);
+    EXPECT_EQ(byPass->GetIndexCount(), 15);
+}
+
 TEST_F(MeshTest, SetIndicesChecks) {
     struct Case {
         const char* what;

@@ -1,6 +1,6 @@
 // Canvas batching: the drawing order by overlap groups (tables and random canvases against an
 // overlap-order check), runs, packing into meshes of at most 65535 vertices, the vertex colour
-// bake (canvas alpha, saturation, NaN, the sRGB conversion) and whole-quad indices per run.
+// bake (canvas alpha, saturation, NaN, the sRGB conversion), whole-quad indices and bounds per run.
 #include "Meshes/Mesh.h"
 #include "Meshes/VertexData.h"
 #include "Testing/EngineWorldTest.h"
@@ -369,6 +369,41 @@ TEST_F(CanvasBatchMeshTest, AnOddRunDoesNotShiftTheQuadsAfterIt) {
     std::vector<std::uint32_t> second;
     mesh->GetTrianglesOfSubmesh(second, 1);
     EXPECT_EQ(second, (std::vector<std::uint32_t>{6, 7, 8, 8, 9, 6}));
+}
+
+// Each run's sub-mesh holds its own quads' indices and the bounds of the positions it wrote;
+// a placeholder's sub-mesh holds nothing with zero bounds; the mesh's bounds cover both runs.
+TEST_F(CanvasBatchMeshTest, SubMeshesGetTheirRunsIndicesAndBounds) {
+    const std::vector<CanvasVertex> a = Quads(8), b = Quads(4);
+    std::vector<CanvasElementRecord> records = {Record(0, 1, 0, 0, 1, 1, a.data(), 8),
+                                                Record(1, 2, 50, 50, 1, 1, b.data(), 4),
+                                                Record(2, 0, 0, 0, 0, 0, nullptr, 0)};
+    records[1].matrix.SetTranslate(Vector3f(10, 20, 0));
+    records[2].placeholder = true;
+    records[2].vertices = nullptr;
+    CreateBatchedMesh(records.data(), 3, 1.0f, sets);
+    Mesh* mesh = sets[0].mesh;
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 3);
+    std::vector<std::uint32_t> first, second;
+    mesh->GetTrianglesOfSubmesh(first, 0);
+    mesh->GetTrianglesOfSubmesh(second, 1);
+    EXPECT_EQ(first, (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+    EXPECT_EQ(second, (std::vector<std::uint32_t>{8, 9, 10, 10, 11, 8}));
+    EXPECT_EQ(mesh->GetSubMesh(2).indexCount, 0u);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 8u);
+    EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 4u);
+    const AABB& run0 = mesh->GetSubMesh(0).localAABB;
+    const AABB& run1 = mesh->GetSubMesh(1).localAABB;
+    const AABB& none = mesh->GetSubMesh(2).localAABB;
+    EXPECT_EQ(run0.center, Vector3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(run0.extent, Vector3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(run1.center, Vector3f(10.5f, 20.5f, 0));
+    EXPECT_EQ(none.center, Vector3f(0, 0, 0));
+    EXPECT_EQ(none.extent, Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetBounds().center, Vector3f(5.5f, 10.5f, 0));
+    EXPECT_EQ(mesh->GetBounds().extent, Vector3f(5.5f, 10.5f, 0));
+    EXPECT_EQ(sets[0].nestedMarkers, (std::vector<std::uint8_t>{0, 0, 1}));
 }
 
 } // namespace

@@ -287,6 +287,49 @@ TEST_F(CanvasPictureTest, ACameraCanvasIsDrawnByItsCamera) {
     ExpectSamePicture(pixels, Reference({a, b}));
 }
 
+// World canvases: drawn by every camera that sees them, through the camera's transparent
+// renderers (far before near, whatever order the canvases were made in). One is moved and
+// halved in size by its rect transform, so canvas units reach the picture through it.
+TEST_F(CanvasPictureTest, WorldCanvasesAreDrawnByTheCameraFarthestFirst) {
+    GameObject* cameraObject = CreateGameObject("Cam", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->QueryComponentExactClass(Camera::kClassID));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(16.0f);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetNear(0.3f);
+    camera->SetFar(100.0f);
+    auto worldCanvas = [&](const char* name, const Vector3f& position, float scale) {
+        RectTransform* root = Make(name, nullptr);
+        Canvas* canvas = MakeCanvas(root);
+        canvas->SetRenderMode(Canvas::kWorldSpace);
+        root->SetPosition(position);
+        root->SetLocalScale(Vector3f(scale, scale, scale));
+        return root;
+    };
+    // Made first, nearer: drawn last, over the far one.
+    RectTransform* nearRoot = worldCanvas("Near", Vector3f(4, -2, 10), 0.5f);
+    AddQuad(Make("N", nearRoot), Quad{-16, -16, 8, 8, {0, 255, 0, 255}}, 0);
+    RectTransform* farRoot = worldCanvas("Far", Vector3f(0, 0, 30), 1.0f);
+    AddQuad(Make("F", farRoot), Quad{-12, -6, 6, 12, {255, 0, 0, 255}}, 1);
+
+    PlayerLoopCallbacks& slots = GetPlayerLoopCallbacks();
+    slots.slots[kCanvasPass17]();
+    slots.slots[kCanvasPass18]();
+    slots.slots[kCanvasPass14]();
+    slots.slots[kCanvasPass15]();
+    GetRenderManager().RenderCameras();
+    slots.slots[kCanvasRenderOverlays]();
+    GfxDevice& device = GetGfxDevice();
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<std::uint8_t> pixels = m_Display.ReadPixels();
+    device.BeginFrame();
+    // The near quad in world units: 4 + 0.5 x and -2 + 0.5 y.
+    const Quad nearInWorld{4 - 8, -2 - 8, 4 + 4, -2 + 4, {0, 255, 0, 255}};
+    ExpectSamePicture(pixels, Reference({Quad{-12, -6, 6, 12, {255, 0, 0, 255}}, nearInWorld}));
+}
+
 // The stencil copies a mask makes of its material: the mask writes s | (s + 1) with write mask
 // s + 1 where s is the material's own reference, the unmask clears it and writes no colour.
 TEST_F(CanvasPictureTest, MaskMaterialsWriteAndClearTheNextStencilBit) {

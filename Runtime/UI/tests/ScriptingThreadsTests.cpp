@@ -170,4 +170,17 @@ TEST(ScriptingThreads, MethodSearchFilter) {
         EXPECT_TRUE(ScriptMethodHasModifiers(flags));
 }
 
+TEST(ScriptingThreads, MethodAndObjectAccessors) {
+    ferrox::Method method;
+    method.params.resize(2);
+    method.params[1].code = ferrox::TypeCode::I4;
+    EXPECT_EQ(ScriptingMethodGetParamCount(&method), 2);
+    ASSERT_NE(ScriptingMethodGetParamType(&method, 1), nullptr);
+    EXPECT_EQ(ScriptingMethodGetParamType(&method, 1)->code, ferrox::TypeCode::I4);
+    EXPECT_EQ(ScriptingMethodGetParamType(&method, 2), nullptr);
+    EXPECT_EQ(ScriptingMethodGetParamType(&method, -1), nullptr);
+    EXPECT_EQ(ScriptingObjectGetClass(nullptr), nullptr);
+    EXPECT_EQ(ScriptingClassFromSystemType(nullptr), nullptr);
+}
+
 } // namespace

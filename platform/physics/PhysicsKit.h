@@ -14,6 +14,11 @@
 // turned into shared mesh objects (CreateCookedMesh) that convex and triangle-mesh shapes use;
 // a mesh lives while its creator or any shape holds it.
 //
+// A wheel shape collides with nothing itself: before each step it casts a ray down its pose's
+// -y axis from its origin (the top of the suspension) over the suspension travel plus the
+// radius, and when that meets a solid shape of another actor on a layer its body's layer
+// collides with, the suspension spring and the two tire forces act on its body at the contact.
+//
 // Everything here runs on the thread that owns the scene, except that Raycast and Overlap
 // may be called from other threads while the owner neither steps nor edits the scene, as
 // long as those callers serialise among themselves.
@@ -36,7 +41,7 @@ struct Pose {
     Quat rotation;
 };
 
-enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh, kHeightField };
+enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh, kHeightField, kWheel };
 
 // A grid of 16-bit height samples: `rows` along x, `columns` along z; sample (row, column) is
 // element row * columns + column. Each cell is split along its diagonal from (row, column) to
@@ -104,6 +109,49 @@ struct Material {
     float staticFriction2 = 0.0f;
 };
 
+// A tire's force against its slip (the slip velocity at the contact, m/s, along the curve's
+// direction): rising from 0 to `extremumValue` at `extremumSlip`, easing to `asymptoteValue` at
+// `asymptoteSlip` and flat beyond, times `stiffnessFactor`. A wheel's tire force is never more
+// than the load on it (the suspension's push) nor than what stops the slip within the step.
+struct TireFunction {
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+};
+// Force of a tire function for a slip (its sign is the slip's).
+float EvaluateTire(const TireFunction& f, float slip);
+
+// Compression x of the suspension is travel + radius - the ray's distance; the spring pushes
+// the body up by spring * (x - targetValue * travel) + damper * (rate of x), never pulling; the
+// damper's part never more than stops the rate within the step.
+// The longitudinal force works on the slip between the ground and the wheel's rim (its spin
+// follows from that force and the wheel's mass); the wheels have no drive or brake.
+struct WheelDesc {
+    float radius = 1.0f;
+    float suspensionTravel = 1.0f;
+    float spring = 0.0f, damper = 0.0f, targetValue = 0.0f;
+    TireFunction longitudinal;
+    TireFunction lateral;
+    float inverseWheelMass = 1.0f;
+};
+
+class Shape;
+
+// What a wheel met in the last step.
+struct WheelContact {
+    bool grounded = false;
+    Vec3 point;
+    Vec3 normal;
+    float compression = 0.0f;
+    float suspensionForce = 0.0f;
+    float longitudinalSlip = 0.0f;
+    float lateralSlip = 0.0f;
+    float spin = 0.0f; // radians per second about the axle (the pose's x)
+    Shape* other = nullptr;
+};
+
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::kBox;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f}; // box
@@ -125,6 +173,7 @@ struct ShapeDesc {
     float heightScale = 1.0f;
     float rowScale = 1.0f;
     float columnScale = 1.0f;
+    WheelDesc wheel; // wheels
 };
 
 class Actor;
@@ -153,6 +202,10 @@ public:
     virtual HeightField* GetHeightField() const = 0;
     virtual bool GetSmoothSpheres() const = 0;
     virtual void SetRaycastable(bool raycastable) = 0;
+    // Wheels: their settings and last contact (other kinds ignore and answer the defaults).
+    virtual void SetWheel(const WheelDesc& wheel) = 0;
+    virtual WheelDesc GetWheel() const = 0;
+    virtual WheelContact GetWheelContact() const = 0;
     virtual void SetMaterial(const Material& material) = 0;
     // This shape alone; `direction` must be a unit vector. The hit's shape is this one.
     virtual bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

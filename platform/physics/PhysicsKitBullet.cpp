@@ -300,6 +300,12 @@ public:
         }
         if (m_Desc.kind != ShapeKind::kHeightField)
             m_Desc.heightField = nullptr;
+        // A wheel is a ray of its own: no trigger, nothing a query meets.
+        if (m_Desc.kind == ShapeKind::kWheel) {
+            m_Desc.trigger = false;
+            m_Desc.raycastable = false;
+            SetWheel(desc.wheel);
+        }
         if (m_Desc.heightField != nullptr) {
             m_Desc.heightField->AddRef();
             m_Grid = static_cast<KitHeightField*>(m_Desc.heightField)->Grid();
@@ -328,6 +334,17 @@ public:
     Pose GetGlobalPose() const override;
     void GetBounds(Vec3& min, Vec3& max) const override {
         btVector3 a(0, 0, 0), b(0, 0, 0);
+        if (IsWheel()) {
+            // The wheel at both ends of its travel.
+            const btTransform g = GlobalTransform();
+            const btVector3 r(m_Desc.wheel.radius, m_Desc.wheel.radius, m_Desc.wheel.radius);
+            const btVector3 low =
+                g.getOrigin() - g.getBasis().getColumn(1) * m_Desc.wheel.suspensionTravel;
+            a = g.getOrigin() - r;
+            b = g.getOrigin() + r;
+            a.setMin(low - r);
+            b.setMax(low + r);
+        }
         if (BtShape() != nullptr)
             BtShape()->getAabb(ShapeTransform(), a, b);
         min = FromBt(a);
@@ -339,7 +356,26 @@ public:
     CookedMesh* GetMesh() const override { return m_Desc.mesh; }
     HeightField* GetHeightField() const override { return m_Desc.heightField; }
     bool GetSmoothSpheres() const override { return m_Desc.smoothSpheres; }
-    void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
+    void SetRaycastable(bool raycastable) override {
+        m_Desc.raycastable = raycastable && !IsWheel();
+    }
+    void SetWheel(const WheelDesc& wheel) override {
+        if (!IsWheel())
+            return;
+        WheelDesc& w = m_Desc.wheel;
+        w = wheel;
+        auto positive = [](float v, float low) {
+            return std::isfinite(v) ? std::max(std::fabs(v), low) : low;
+        };
+        w.radius = positive(w.radius, 1e-5f);
+        w.suspensionTravel = positive(w.suspensionTravel, 1e-5f);
+        w.inverseWheelMass = std::isfinite(w.inverseWheelMass)
+                                 ? std::clamp(w.inverseWheelMass, 0.0f, 100000.0f)
+                                 : 100000.0f;
+    }
+    WheelDesc GetWheel() const override { return IsWheel() ? m_Desc.wheel : WheelDesc{}; }
+    WheelContact GetWheelContact() const override { return wheelContact; }
+    bool IsWheel() const { return m_Desc.kind == ShapeKind::kWheel; }
     void SetMaterial(const Material& material) override;
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                  RaycastHit& hit) const override {
@@ -407,6 +443,9 @@ public:
             // The mesh's own shape, shared by every shape that uses the mesh.
             m_BtShape.reset();
             return static_cast<KitMesh*>(m_Desc.mesh)->BtShape();
+        case ShapeKind::kWheel:
+            m_BtShape.reset();
+            return nullptr;
         case ShapeKind::kHeightField: {
             // The field's latest samples; the diagonal runs from (r, c) to (r + 1, c + 1).
             m_BtShape.reset();
@@ -449,6 +488,8 @@ public:
 
     // Trigger shapes: the object of their own.
     std::unique_ptr<btCollisionObject> triggerObject;
+    // Wheels: the last step's contact and the spin it left.
+    WheelContact wheelContact;
     ObjectTag triggerTag;
     int childIndex = -1;
 
@@ -577,6 +618,9 @@ public:
     void Rebuild();
     void SyncTriggers();
     void ApplyGravity();
+    // The wheels' suspension and tire forces for the coming step.
+    void DriveWheels(float dt);
+    int Layer() const { return m_Tag.layer; }
     KitShape* ChildShape(int index) const {
         if (m_Single != nullptr)
             index = 0; // the body's shape itself: no child index
@@ -730,6 +774,8 @@ public:
     void Step(float dt) override {
         if (!(dt > 0.0f))
             return;
+        for (auto& a : m_Actors)
+            a->DriveWheels(dt);
         JointsBeforeStep(dt);
         m_World.stepSimulation(dt, 0);
         JointsAfterStep(dt);
@@ -769,6 +815,10 @@ public:
                       std::uint32_t layerMask, const Actor* ignore, SweepHit& hit) const override;
 
     btDiscreteDynamicsWorld& World() { return m_World; }
+    // The closest solid shape of another actor than `self` on the layers `self`'s layer
+    // collides with.
+    bool WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
+                  float reach, RaycastHit& hit) const;
     std::uint64_t NextSerial() { return ++m_Serial; }
     // Pairs of a shape that goes end silently.
     void ForgetShape(const KitShape* shape) {
@@ -838,7 +888,8 @@ void KitShape::SetLayer(int layer) {
 }
 void KitShape::SetLocalPose(const Pose& pose) {
     m_Desc.local = pose;
-    Changed();
+    if (!IsWheel())
+        Changed();
 }
 Pose KitShape::GetGlobalPose() const {
     return FromBt(GlobalTransform());
@@ -862,7 +913,8 @@ void KitShape::SetCapsule(float radius, float height, int axis) {
 }
 void KitShape::SetMaterial(const Material& material) {
     m_Desc.material = material;
-    Changed();
+    if (!IsWheel())
+        Changed();
 }
 
 template <class Consider> void KitShape::RaycastHeightField(D3 o, D3 d, Consider&& consider) const {
@@ -1045,6 +1097,8 @@ bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDist
     case ShapeKind::kHeightField:
         RaycastHeightField(o, d, consider);
         break;
+    case ShapeKind::kWheel:
+        return false;
     case ShapeKind::kConvexMesh:
     case ShapeKind::kTriangleMesh: {
         // Every triangle; a hull is entered only through faces that look at the ray, so a ray
@@ -1142,6 +1196,10 @@ void KitActor::Rebuild() {
     auto compound = std::make_unique<btCompoundShape>();
     const KitShape* first = nullptr;
     for (auto& s : m_Shapes) {
+        if (s->IsWheel()) {
+            s->childIndex = -1;
+            continue;
+        }
         btCollisionShape* bt = s->MakeBtShape();
         if (s->IsTrigger()) {
             s->childIndex = -1;
@@ -1242,7 +1300,7 @@ void KitActor::ApplyContinuous() {
     if (m_Continuous && m_Dynamic && !m_Kinematic)
         for (const auto& s : m_Shapes) {
             const ShapeDesc& d = s->Desc();
-            if (s->IsTrigger() || d.swept)
+            if (s->IsTrigger() || d.swept || s->IsWheel())
                 continue;
             const float size = d.kind == ShapeKind::kSphere || d.kind == ShapeKind::kCapsule
                                    ? d.radius
@@ -1321,6 +1379,132 @@ void KitActor::SyncTriggers() {
         if (s->triggerObject->getBroadphaseHandle() != nullptr)
             m_Scene.World().updateSingleAabb(s->triggerObject.get());
     }
+}
+
+void KitActor::DriveWheels(float dt) {
+    const bool simulated = m_Dynamic && !m_Kinematic;
+    // The rays first: the wheels on the ground share what stops the body's slip.
+    struct Grounded {
+        KitShape* wheel;
+        btRigidBody* ground;
+        btVector3 relative;
+    };
+    Grounded grounded[16];
+    std::vector<Grounded> more;
+    int count = 0;
+    for (auto& s : m_Shapes) {
+        if (!s->IsWheel())
+            continue;
+        WheelContact& c = s->wheelContact;
+        // A sleeping body's wheels keep resting where they were.
+        if (simulated && !m_Body->isActive())
+            continue;
+        const float spin = c.spin;
+        c = WheelContact{};
+        c.spin = spin;
+        if (!simulated || !(dt > 0.0f))
+            continue;
+        const WheelDesc& w = s->Desc().wheel;
+        const btTransform g = s->GlobalTransform();
+        const btVector3 up = g.getBasis().getColumn(1).normalized();
+        const float reach = w.suspensionTravel + w.radius;
+        RaycastHit hit;
+        if (!m_Scene.WheelRay(*this, g.getOrigin(), -up, reach, hit))
+            continue;
+        const btVector3 point = ToBt(hit.point);
+        btVector3 relative =
+            m_Body->getVelocityInLocalPoint(point - m_Body->getCenterOfMassPosition());
+        btRigidBody* ground = nullptr;
+        if (auto* other = static_cast<KitActor*>(&hit.shape->GetActor());
+            other->IsDynamic() && !other->IsKinematic())
+            ground = &other->Body();
+        if (ground != nullptr)
+            relative -= ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
+        c.grounded = true;
+        c.point = hit.point;
+        c.normal = hit.normal;
+        c.other = hit.shape;
+        c.compression = reach - hit.distance;
+        const Grounded entry{s.get(), ground, relative};
+        if (count < 16)
+            grounded[count] = entry;
+        else
+            more.push_back(entry);
+        ++count;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Grounded& e = i < 16 ? grounded[i] : more[std::size_t(i - 16)];
+        WheelContact& c = e.wheel->wheelContact;
+        const WheelDesc& w = e.wheel->Desc().wheel;
+        const btTransform g = e.wheel->GlobalTransform();
+        const btVector3 up = g.getBasis().getColumn(1).normalized();
+        const btVector3 axle = g.getBasis().getColumn(0).normalized();
+        const btVector3 forward = g.getBasis().getColumn(2).normalized();
+        const btVector3 point = ToBt(c.point);
+        const btVector3 normal = ToBt(c.normal);
+        const btVector3 arm = point - m_Body->getCenterOfMassPosition();
+        // The suspension pushes along its own axis and never pulls.
+        // The damper never more than stops the compression within the step (an explicit
+        // damper stiffer than that would pump the body instead).
+        const float rate = -e.relative.dot(up);
+        const float stop =
+            std::fabs(rate) /
+            (dt * float(count) * std::max(m_Body->computeImpulseDenominator(point, up), 1e-12f));
+        const float damping = std::clamp(w.damper * rate, -stop, stop);
+        const float push = std::max(
+            0.0f, w.spring * (c.compression - w.targetValue * w.suspensionTravel) + damping);
+        c.suspensionForce = push;
+        btVector3 force = up * push;
+        // Tire directions in the ground's plane.
+        btVector3 along = forward - normal * forward.dot(normal);
+        btVector3 across = axle - normal * axle.dot(normal);
+        if (along.length2() > 1e-12f && across.length2() > 1e-12f) {
+            along.normalize();
+            across.normalize();
+            const float sideways = e.relative.dot(across);
+            const float slip = e.relative.dot(along) - c.spin * w.radius;
+            c.lateralSlip = sideways;
+            c.longitudinalSlip = slip;
+            // Never more than the load on the wheel, nor than its share of what stops the slip
+            // within the step (the ground taken as fixed).
+            auto limited = [&](float f, float slipNow, float denominator) {
+                const float cap = std::min(
+                    push, std::fabs(slipNow) / (dt * float(count) * std::max(denominator, 1e-12f)));
+                return std::clamp(f, -cap, cap);
+            };
+            const float lateral = limited(-EvaluateTire(w.lateral, sideways), sideways,
+                                          m_Body->computeImpulseDenominator(point, across));
+            // The rim answers the force too: a disc of the wheel's mass, r^2 / I = 2 / m.
+            const float longitudinal = limited(-EvaluateTire(w.longitudinal, slip), slip,
+                                               m_Body->computeImpulseDenominator(point, along) +
+                                                   2.0f * w.inverseWheelMass);
+            c.spin -= longitudinal * dt * 2.0f * w.inverseWheelMass / w.radius;
+            force += along * longitudinal + across * lateral;
+        }
+        m_Body->applyForce(force, arm);
+        if (e.ground != nullptr) {
+            e.ground->applyForce(-up * push, point - e.ground->getCenterOfMassPosition());
+            e.ground->activate(true);
+        }
+    }
+}
+
+bool KitScene::WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
+                        float reach, RaycastHit& hit) const {
+    bool found = false;
+    const std::uint32_t mask = m_Filter.matrix[std::size_t(self.Layer())];
+    auto sink = [&](const RaycastHit& h) {
+        const auto* shape = static_cast<const KitShape*>(h.shape);
+        if (shape->IsTrigger() || &static_cast<KitShape*>(h.shape)->Owner() == &self)
+            return;
+        if (!found || h.distance < hit.distance) {
+            hit = h;
+            found = true;
+        }
+    };
+    // Solid shapes only: the mask of raycasts would let triggers in, the sink leaves them out.
+    Raycast(FromBt(origin), FromBt(direction), reach, mask, sink);
+    return found;
 }
 
 // Broadphase candidates along a ray.

@@ -189,6 +189,8 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     };
     b2FixtureDef def;
     ResolveMaterial2D(m_Material, def.friction, def.restitution);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        def.restitutionThreshold = manager->Settings().velocityThreshold;
     // Triggers stay out of the body's mass.
     def.density = m_IsTrigger ? 0.0f : 1.0f;
     def.isSensor = m_IsTrigger;

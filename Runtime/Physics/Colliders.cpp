@@ -203,7 +203,7 @@ void Collider::Create(Rigidbody* ignore) {
             ShapeCreated();
         return;
     }
-    if (!ComputeLocalPose(nullptr, localPosition, localRotation))
+    if (!AllowsStaticActor() || !ComputeLocalPose(nullptr, localPosition, localRotation))
         return;
     desc.local = physics_detail::ToKitPose(localPosition, localRotation);
     m_StaticActor = scene->CreateActor(
@@ -370,6 +370,9 @@ void Collider::ScaleChanged() {
         break;
     case physkit::ShapeKind::kHeightField:
         // Height fields take no scale from the transform.
+        break;
+    case physkit::ShapeKind::kWheel:
+        m_Shape->SetWheel(desc.wheel);
         break;
     }
 }

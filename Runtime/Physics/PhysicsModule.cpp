@@ -15,6 +15,7 @@
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
@@ -101,6 +102,7 @@ void RegisterPhysicsClasses() {
     RegisterConstantForceClass();
     RegisterCharacterControllerClass();
     RegisterJointClasses();
+    RegisterWheelColliderClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

@@ -66,8 +66,8 @@ template <class T> void TransferCurve(T& transfer, WheelFrictionCurve& c, const 
 }
 
 physkit::TireFunction ToTire(const WheelFrictionCurve& c) {
-    return physkit::TireFunction{c.extremumSlip, c.extremumValue, c.asymptoteSlip,
-                                 c.asymptoteValue, c.stiffnessFactor};
+    return physkit::TireFunction{c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue,
+                                 c.stiffnessFactor};
 }
 
 bool SameSpring(const JointSpring& a, const JointSpring& b) {

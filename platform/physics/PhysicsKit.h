@@ -358,6 +358,10 @@ struct JointDesc {
     Vec3 drivePosition;
     Quat driveOrientation; // the first actor's frame turned against the second's
     Vec3 driveLinearVelocity, driveAngularVelocity;
+    // Projection after each step: 0 none, 1 position and rotation, 2 position only. The second
+    // actor (the first when the second cannot move) is put back to `projectionDistance` from
+    // what the locked and limited linear axes allow, and with mode 1 to `projectionAngle` from
+    // the frames' agreement when all three angles are locked.
     int projectionMode = 0;
     float projectionDistance = 0.1f, projectionAngle = 0.0872665f;
     std::uint32_t d6Flags = 0; // bit 0: the slerp drive turns all three angles

@@ -1795,6 +1795,9 @@ public:
     void BeforeStep(float dt);
     // The force (or torque) past its threshold, or a negative value.
     float BreakingForce() const;
+    // Six-axis joints with projection: a body that drifted further than the projection
+    // distance (or angle) from what the joint allows is put back to that distance (or angle).
+    void Project();
 
 private:
     btRigidBody& BodyOf(int i) const {
@@ -2073,7 +2076,88 @@ void KitScene::JointsAfterStep(float) {
         if (force >= 0.0f) {
             j->Detach();
             m_Broken.push_back({j.get(), force});
+        } else {
+            j->Project();
         }
+    }
+}
+
+void KitJoint::Project() {
+    if (m_Broken || m_Desc.kind != JointKind::kD6 || m_Desc.projectionMode == 0)
+        return;
+    auto movable = [&](int i) {
+        auto* a = static_cast<KitActor*>(m_Desc.actors[i]);
+        return a != nullptr && a->IsDynamic() && !a->IsKinematic();
+    };
+    // The second body follows the first; the first moves when the second cannot.
+    const int mover = movable(1) ? 1 : movable(0) ? 0 : -1;
+    if (mover < 0)
+        return;
+    btRigidBody& body = BodyOf(mover);
+    const btTransform f0 = BodyOf(0).getWorldTransform() * Frame(0, false);
+    const btTransform f1 = BodyOf(1).getWorldTransform() * Frame(1, false);
+    const float sign = mover == 1 ? -1.0f : 1.0f;
+    btTransform pose = body.getWorldTransform();
+
+    // Linear: the offset of the second frame from the first along the locked axes, and past the
+    // limit along the limited ones.
+    btVector3 local = f0.getBasis().transpose() * (f1.getOrigin() - f0.getOrigin());
+    btVector3 error(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        const float v = local[axis];
+        if (m_Desc.linearMotion[axis] == kMotionLocked)
+            error[axis] = v;
+        else if (m_Desc.linearMotion[axis] == kMotionLimited) {
+            const float limit = std::fabs(m_Desc.linearLimit.value);
+            error[axis] = v > limit ? v - limit : v < -limit ? v + limit : 0.0f;
+        }
+    }
+    const float length = error.length();
+    const float allowed = std::max(m_Desc.projectionDistance, 0.0f);
+    bool moved = false;
+    if (length > allowed && length > 0.0f) {
+        const btVector3 worldError = f0.getBasis() * error;
+        const btVector3 correction = worldError * ((length - allowed) / length);
+        pose.setOrigin(pose.getOrigin() + correction * sign);
+        // No more drift along the error.
+        const btVector3 direction = worldError / length;
+        btVector3 v = body.getLinearVelocity();
+        const btVector3 other = BodyOf(1 - mover).getLinearVelocity();
+        v -= direction * (v - other).dot(direction);
+        body.setLinearVelocity(v);
+        moved = true;
+    }
+
+    // Angular (mode 1 only, all three angles locked): the turn between the frames held to the
+    // projection angle.
+    const bool angularLocked = m_Desc.twistMotion == kMotionLocked &&
+                               m_Desc.swing1Motion == kMotionLocked &&
+                               m_Desc.swing2Motion == kMotionLocked;
+    if (m_Desc.projectionMode == 1 && angularLocked) {
+        btQuaternion rel;
+        (f0.getBasis().transpose() * f1.getBasis()).getRotation(rel);
+        if (rel.getW() < 0.0f)
+            rel = -rel;
+        const float angle = 2.0f * std::acos(std::clamp(float(rel.getW()), -1.0f, 1.0f));
+        const float allowedAngle = std::max(m_Desc.projectionAngle, 0.0f);
+        if (angle > allowedAngle && angle > 1e-6f) {
+            const btVector3 axis = btVector3(rel.getX(), rel.getY(), rel.getZ()).normalized();
+            // The excess turn, in world axes, taken off the mover (or put on, for the first).
+            const btQuaternion back(f0.getBasis() * axis, (angle - allowedAngle) * sign);
+            // About the mover's own anchor, so the anchors stay where the linear part left them.
+            const btVector3 pivot = pose * ToBt(m_Desc.localAnchor[mover]);
+            pose.setRotation((back * pose.getRotation()).normalized());
+            pose.setOrigin(pivot + btMatrix3x3(back) * (pose.getOrigin() - pivot));
+            body.setAngularVelocity(BodyOf(1 - mover).getAngularVelocity());
+            moved = true;
+        }
+    }
+    if (moved) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (body.getMotionState() != nullptr)
+            body.getMotionState()->setWorldTransform(pose);
+        body.activate(true);
     }
 }
 

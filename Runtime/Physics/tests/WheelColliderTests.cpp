@@ -114,8 +114,8 @@ protected:
 };
 
 TEST_F(WheelColliderTest, ConstructionAndResetValues) {
-    auto* made = static_cast<WheelCollider*>(CreateObjectFromClassID(
-        WheelCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* made = static_cast<WheelCollider*>(
+        CreateObjectFromClassID(WheelCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->SupportsMaterial());
     const WheelFrictionCurve constructed{1, 0.02f, 2, 0.01f, 1000000};
@@ -155,8 +155,8 @@ TEST_F(WheelColliderTest, TheByteFormAndALoadReachingTheLiveWheel) {
     ASSERT_EQ(bytes.size(), 8u + 12u + 4u + 4u + 12u + 4u + 20u + 20u + 4u);
     float f[19];
     std::memcpy(f, bytes.data() + 8, sizeof f);
-    const float expected[19] = {0, 0, 0, 1, 0.1f, 3000, 40, 0.5f, 20, 1, 20000, 2, 10000, 1,
-                                1, 20000, 2, 10000, 1};
+    const float expected[19] = {0,     0, 0,     1, 0.1f, 3000,  40, 0.5f,  20, 1,
+                                20000, 2, 10000, 1, 1,    20000, 2,  10000, 1};
     for (int i = 0; i < 19; ++i)
         EXPECT_EQ(f[i], expected[i]) << i;
     EXPECT_EQ(bytes[8 + 76], 1); // m_Enabled

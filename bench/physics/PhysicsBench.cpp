@@ -10,6 +10,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
 #include "Physics2D/PolygonCollider2D.h"
@@ -108,6 +109,41 @@ void BM_SettleThroughManager(benchmark::State& state) {
     state.counters["messages/step"] = double(g_Heard) / double(state.iterations());
 }
 BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
+
+// 100 cars (a 2 x 0.4 x 4 box body of 100 kg) rolling over a floor, ms per fixed step;
+// argument 1: each on four wheel colliders, 0: the same bodies resting on the floor without.
+void BM_CarsThroughManager(benchmark::State& state) {
+    EngineWorld3D w;
+    EngineWorld3D::Box(Vector3f(0, -0.5f, 0), Vector3f(400, 1, 400));
+    const bool wheels = state.range(0) != 0;
+    for (int i = 0; i < 100; ++i) {
+        const Vector3f at(float(i % 10) * 6.0f, wheels ? 0.98f : 0.2f, float(i / 10) * 8.0f);
+        GameObject* car = EngineWorld3D::Box(at, Vector3f(2, 0.4f, 4));
+        AddComponentByName(*car, "Rigidbody", nullptr);
+        auto* body = static_cast<Rigidbody*>(car->QueryComponentExactClass(Rigidbody::kClassID));
+        body->SetMass(100);
+        body->SetVelocity(Vector3f(0, 0, 5));
+        if (!wheels)
+            continue;
+        for (float x : {-0.8f, 0.8f})
+            for (float z : {-1.5f, 1.5f}) {
+                GameObject* go = CreateGameObject("wheel", "Transform", nullptr);
+                auto* t = static_cast<Transform*>(go->GetTransformComponent());
+                t->SetParent(static_cast<Transform*>(car->GetTransformComponent()), 0);
+                t->SetLocalPosition(Vector3f(x, -0.2f, z));
+                auto* wheel =
+                    static_cast<WheelCollider*>(AddComponentByName(*go, "WheelCollider", nullptr));
+                wheel->SetRadius(0.3f);
+                wheel->SetSuspensionDistance(0.5f);
+                wheel->SetSuspensionSpring(JointSpring{10000, 1000, 0});
+            }
+    }
+    for (int i = 0; i < 50; ++i)
+        w.manager->FixedUpdate();
+    for (auto _ : state)
+        w.manager->FixedUpdate();
+}
+BENCHMARK(BM_CarsThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
 
 void BM_SettleRawBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;

@@ -2,6 +2,7 @@
 // suspension's rest compression under a car's weight against m * g / k, scaled radii, the mass
 // floor, pushes that wake a sleeping body, the error without a body and transform changes that
 // move or resize the wheel without making it again.
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -12,6 +13,8 @@
 #include "Physics/WheelCollider.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/ReferencedClassIDs.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -30,6 +33,23 @@
 namespace {
 
 constexpr char kNoBody[] = "WheelCollider requires an attached Rigidbody to function.";
+
+// A mesh holder whose bounds come from FixedWheelBounds (no render side in this world).
+class WheelMeshFilterProbe : public Component {
+public:
+    WheelMeshFilterProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kMeshFilterClassID; }
+};
+
+class FixedWheelBounds final : public GameObjectBoundsSources {
+public:
+    AABB box;
+    bool GetMeshFilterMeshBounds(Component&, AABB& out) override {
+        out = box;
+        return true;
+    }
+    bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
+};
 
 Transform& TransformOf(GameObject* go) {
     return *static_cast<Transform*>(go->GetTransformComponent());
@@ -64,6 +84,14 @@ protected:
     void SetUp() override {
         EngineWorldOptions options;
         options.modules = {&PhysicsModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            if (FindClassRecord(kMeshFilterClassID) == nullptr)
+                ::RegisterClass(kMeshFilterClassID, ClassID_Component, "MeshFilter",
+                                sizeof(WheelMeshFilterProbe), &ProduceObject<WheelMeshFilterProbe>,
+                                false);
+        };
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
         m_Manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
@@ -141,6 +169,22 @@ TEST_F(WheelColliderTest, ConstructionAndResetValues) {
     EXPECT_EQ(made->GetSuspensionDistance(), 0.1f);
     EXPECT_EQ(made->GetForwardFriction(), reset);
     DestroySingleObject(made);
+
+    // Added beside a renderer the wheel fits its bounds: centre, half height as radius, a
+    // tenth of it as travel.
+    FixedWheelBounds bounds;
+    bounds.box.center = Vector3f(1, 2, 3);
+    bounds.box.extent = Vector3f(0.5f, 1.5f, 4);
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    GameObject* go = CreateGameObject("tyre", "Transform", nullptr);
+    AddComponentByName(*go, "MeshFilter", nullptr);
+    AddComponentByName(*go, "WheelCollider", nullptr);
+    WheelCollider* fitted = WheelOf(go);
+    EXPECT_EQ(fitted->GetWheelCenter().x, 1.0f);
+    EXPECT_EQ(fitted->GetWheelCenter().z, 3.0f);
+    EXPECT_EQ(fitted->GetRadius(), 1.5f);
+    EXPECT_FLOAT_EQ(fitted->GetSuspensionDistance(), 0.15f);
+    EXPECT_EQ(fitted->GetSidewaysFriction(), reset);
 }
 
 TEST_F(WheelColliderTest, TheByteFormAndALoadReachingTheLiveWheel) {

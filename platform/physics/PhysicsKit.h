@@ -381,6 +381,63 @@ public:
     virtual void SetDriveOrientation(const Quat& q) = 0;
 };
 
+// Cloth: a sheet of triangles simulated in the scene's step, in world space, colliding with the
+// solid shapes on the layers its layer collides with. Flags: kClothPressure keeps a closed
+// sheet's volume, kClothSelfCollision, kClothGravity, kClothBending (bending stiffness acts),
+// kClothDamping (the damping coefficient acts); kClothTwoWay and kClothTearable are kept for the
+// owner (the cloth neither pushes bodies back nor tears), as are bits the kit does not know.
+enum : std::uint32_t {
+    kClothPressure = 0x1,
+    kClothSelfCollision = 0x8,
+    kClothGravity = 0x20,
+    kClothBending = 0x40,
+    kClothDamping = 0x100,
+    kClothTwoWay = 0x200,
+    kClothTearable = 0x1000,
+};
+
+struct ClothDesc {
+    std::vector<Vec3> points;
+    std::vector<std::uint16_t> indices; // three a triangle
+    float thickness = 0.01f;
+    float bendingStiffness = 1.0f;    // 0..1
+    float stretchingStiffness = 1.0f; // 0..1
+    float dampingCoefficient = 0.5f;  // 0..1
+    float friction = 0.5f;
+    float density = 1.0f; // mass per unit of area
+    float pressure = 1.0f;
+    std::uint32_t flags = kClothGravity;
+    int layer = 0;
+    void* userData = nullptr;
+};
+
+class Cloth {
+public:
+    virtual ~Cloth() = default;
+    virtual void* GetUserData() const = 0;
+    virtual std::uint32_t GetFlags() const = 0;
+    virtual void SetFlags(std::uint32_t flags) = 0;
+    virtual void SetBendingStiffness(float stiffness) = 0;
+    virtual void SetStretchingStiffness(float stiffness) = 0;
+    virtual void SetDampingCoefficient(float damping) = 0;
+    virtual void SetThickness(float thickness) = 0;
+    virtual void SetFriction(float friction) = 0;
+    virtual void SetPressure(float pressure) = 0;
+    virtual float GetDensity() const = 0;
+    // Added to gravity (when it acts) on every vertex.
+    virtual void SetExternalAcceleration(const Vec3& acceleration) = 0;
+    // A sleeping cloth is not simulated and keeps its last results.
+    virtual void PutToSleep() = 0;
+    virtual void WakeUp() = 0;
+    virtual bool IsSleeping() const = 0;
+    // Holds the vertices within the shape's bounds to its actor; how many were attached.
+    virtual int AttachToShape(Shape* shape, std::uint32_t flags) = 0;
+    // The last step's vertices and normals, in the order of the description's points.
+    virtual const std::vector<Vec3>& GetPositions() const = 0;
+    virtual const std::vector<Vec3>& GetNormals() const = 0;
+    virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
+};
+
 struct BrokenJoint {
     Joint* joint = nullptr;
     float impulse = 0.0f; // the force that broke it
@@ -423,6 +480,11 @@ public:
     // The joints that broke in the steps since the last call; each stays, broken, until
     // released.
     virtual std::vector<BrokenJoint> TakeBrokenJoints() = 0;
+    // Null when the description is refused (no triangle, an index past the points, a point
+    // that is not finite, more than 65,536 points).
+    virtual Cloth* CreateCloth(const ClothDesc& desc) = 0;
+    virtual void ReleaseCloth(Cloth* cloth) = 0;
+    virtual int GetClothCount() const = 0;
 };
 
 class Kit {

@@ -5,6 +5,9 @@
 #include "physics/PhysicsKit.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletSoftBody/btSoftBodyHelpers.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +27,7 @@ class KitActor;
 class KitShape;
 class KitScene;
 class KitJoint;
+class KitCloth;
 
 btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
@@ -267,6 +271,8 @@ private:
 };
 
 // What a Bullet object stands for: an actor's solid body, or one trigger shape.
+// What a collision object of the world is: an actor's body, a trigger shape's object, or a
+// cloth (no actor).
 struct ObjectTag {
     KitActor* actor = nullptr;
     KitShape* trigger = nullptr;
@@ -776,9 +782,11 @@ public:
             return;
         for (auto& a : m_Actors)
             a->DriveWheels(dt);
+        ClothsBeforeStep();
         JointsBeforeStep(dt);
         m_World.stepSimulation(dt, 0);
         JointsAfterStep(dt);
+        FetchCloths();
         for (auto& a : m_Actors)
             a->SyncTriggers();
         GatherTouches();
@@ -814,7 +822,12 @@ public:
     bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight, const Vec3& motion,
                       std::uint32_t layerMask, const Actor* ignore, SweepHit& hit) const override;
 
-    btDiscreteDynamicsWorld& World() { return m_World; }
+    btSoftRigidDynamicsWorld& World() { return m_World; }
+    btDbvtBroadphase& Broadphase() { return m_Broadphase; }
+    btCollisionDispatcher& Dispatcher() { return m_Dispatcher; }
+    Cloth* CreateCloth(const ClothDesc& desc) override;
+    void ReleaseCloth(Cloth* cloth) override;
+    int GetClothCount() const override { return int(m_Cloths.size()); }
     // The closest solid shape of another actor than `self` on the layers `self`'s layer
     // collides with.
     bool WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
@@ -837,6 +850,8 @@ private:
     void DetachJoints(const KitActor* actor);
     void JointsBeforeStep(float dt);
     void JointsAfterStep(float dt);
+    void ClothsBeforeStep();
+    void FetchCloths();
     void RefilterPairs() {
         // Pairs the matrix now forbids go; new ones are found on the next step.
         btOverlappingPairCache* cache = m_World.getPairCache();
@@ -855,11 +870,11 @@ private:
             a->Rebuild();
     }
 
-    btDefaultCollisionConfiguration m_CollisionConfig;
+    btSoftBodyRigidBodyCollisionConfiguration m_CollisionConfig;
     btCollisionDispatcher m_Dispatcher;
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;
-    btDiscreteDynamicsWorld m_World;
+    btSoftRigidDynamicsWorld m_World;
     LayerFilter m_Filter;
     btVector3 m_Gravity;
     float m_SleepLinear = 0.15f;
@@ -872,6 +887,8 @@ private:
     std::vector<Touch> m_Touches;
     std::vector<std::unique_ptr<KitJoint>> m_Joints;
     std::vector<BrokenJoint> m_Broken;
+    // Last: the cloths leave the world before it goes.
+    std::vector<std::unique_ptr<KitCloth>> m_Cloths;
 };
 
 Actor& KitShape::GetActor() {
@@ -1583,6 +1600,8 @@ void KitScene::Raycast(const Vec3& origin, const Vec3& direction, float distance
             test(*tag->trigger);
             continue;
         }
+        if (tag->actor == nullptr)
+            continue; // a cloth
         for (const auto& s : tag->actor->Shapes())
             if (!s->IsTrigger())
                 test(*s);
@@ -1611,6 +1630,8 @@ void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t lay
             test(*tag->trigger);
             continue;
         }
+        if (tag->actor == nullptr)
+            continue; // a cloth
         for (const auto& s : tag->actor->Shapes())
             if (!s->IsTrigger())
                 test(*s);
@@ -1639,7 +1660,7 @@ void KitScene::GatherTouches() {
             continue;
         const auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
         const auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
-        if (t0 == nullptr || t1 == nullptr)
+        if (t0 == nullptr || t1 == nullptr || t0->actor == nullptr || t1->actor == nullptr)
             continue;
         int flags = ~0;
         if (t0->trigger == nullptr && t1->trigger == nullptr) {
@@ -2063,6 +2084,243 @@ void KitScene::DetachJoints(const KitActor* actor) {
     for (auto& j : m_Joints)
         if (j->Uses(actor))
             j->Detach();
+}
+
+// A cloth is a soft body of the scene's world with a world description of its own, so that
+// its gravity and external acceleration are its own.
+class KitCloth final : public Cloth {
+public:
+    KitCloth(KitScene& scene, const ClothDesc& desc, btSoftBody* body, float area,
+             const btSoftBodyWorldInfo& info)
+        : m_Scene(scene), m_Desc(desc), m_Body(body), m_Area(area), m_Info(info) {
+        m_Info.m_sparsesdf.Initialize();
+        m_Body->m_worldInfo = &m_Info;
+        m_Tag.layer = std::clamp(desc.layer, 0, 31);
+        m_Body->setUserPointer(&m_Tag);
+        m_Stretch = m_Body->appendMaterial();
+        m_Bend = m_Body->appendMaterial();
+        // The links made so far are the triangles' edges; bending links come after.
+        for (int i = 0; i < m_Body->m_links.size(); ++i)
+            m_Body->m_links[i].m_material = m_Stretch;
+        m_Body->generateBendingConstraints(2, m_Bend);
+        m_Body->m_cfg.piterations = 8;
+        m_Body->setTotalMass(std::max(1e-6f, desc.density * area), true);
+        ApplyAll();
+        m_Scene.World().addSoftBody(m_Body.get(), 1, -1);
+        Fetch();
+    }
+    ~KitCloth() override {
+        if (!m_Sleeping)
+            m_Scene.World().removeSoftBody(m_Body.get());
+    }
+    KitCloth(const KitCloth&) = delete;
+    KitCloth& operator=(const KitCloth&) = delete;
+
+    void* GetUserData() const override { return m_Desc.userData; }
+    std::uint32_t GetFlags() const override { return m_Desc.flags; }
+    void SetFlags(std::uint32_t flags) override {
+        m_Desc.flags = flags;
+        ApplyAll();
+    }
+    void SetBendingStiffness(float v) override {
+        m_Desc.bendingStiffness = v;
+        ApplyAll();
+    }
+    void SetStretchingStiffness(float v) override {
+        m_Desc.stretchingStiffness = v;
+        ApplyAll();
+    }
+    void SetDampingCoefficient(float v) override {
+        m_Desc.dampingCoefficient = v;
+        ApplyAll();
+    }
+    void SetThickness(float v) override {
+        m_Desc.thickness = v;
+        ApplyAll();
+    }
+    void SetFriction(float v) override {
+        m_Desc.friction = v;
+        ApplyAll();
+    }
+    void SetPressure(float v) override {
+        m_Desc.pressure = v;
+        ApplyAll();
+    }
+    float GetDensity() const override { return m_Desc.density; }
+    void SetExternalAcceleration(const Vec3& a) override { m_External = ToBt(a); }
+    void PutToSleep() override {
+        if (m_Sleeping)
+            return;
+        m_Scene.World().removeSoftBody(m_Body.get());
+        m_Sleeping = true;
+    }
+    void WakeUp() override {
+        if (!m_Sleeping)
+            return;
+        m_Scene.World().addSoftBody(m_Body.get(), 1, -1);
+        m_Sleeping = false;
+    }
+    bool IsSleeping() const override { return m_Sleeping; }
+    int AttachToShape(Shape* shape, std::uint32_t) override {
+        auto* s = static_cast<KitShape*>(shape);
+        if (s == nullptr || s->IsTrigger() || s->IsWheel())
+            return 0;
+        btRigidBody& body = s->Owner().Body();
+        Vec3 lo, hi;
+        s->GetBounds(lo, hi);
+        const btVector3 margin(m_Desc.thickness, m_Desc.thickness, m_Desc.thickness);
+        const btVector3 a = ToBt(lo) - margin, b = ToBt(hi) + margin;
+        int attached = 0;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i) {
+            const btVector3& x = m_Body->m_nodes[i].m_x;
+            if (x.x() < a.x() || x.y() < a.y() || x.z() < a.z() || x.x() > b.x() || x.y() > b.y() ||
+                x.z() > b.z())
+                continue;
+            // On a static shape the vertex is pinned; on a body it follows the body.
+            if (s->Owner().IsDynamic())
+                m_Body->appendAnchor(i, &body, false, 1.0f);
+            else
+                m_Body->setMass(i, 0.0f);
+            ++attached;
+        }
+        return attached;
+    }
+    const std::vector<Vec3>& GetPositions() const override { return m_Positions; }
+    const std::vector<Vec3>& GetNormals() const override { return m_Normals; }
+    void GetBounds(Vec3& min, Vec3& max) const override {
+        min = m_Min;
+        max = m_Max;
+    }
+
+    // The cloth's own gravity for the coming step.
+    void BeforeStep() {
+        m_Info.m_sparsesdf.GarbageCollect();
+        m_Info.m_gravity =
+            ((m_Desc.flags & kClothGravity) != 0 ? m_Scene.Gravity() : btVector3(0, 0, 0)) +
+            m_External;
+    }
+    void Fetch() {
+        const int n = m_Body->m_nodes.size();
+        m_Positions.resize(std::size_t(n));
+        m_Normals.resize(std::size_t(n));
+        btVector3 lo(0, 0, 0), hi(0, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            const btSoftBody::Node& node = m_Body->m_nodes[i];
+            m_Positions[std::size_t(i)] = FromBt(node.m_x);
+            btVector3 normal = node.m_n;
+            if (normal.length2() > 1e-12f)
+                normal.normalize();
+            m_Normals[std::size_t(i)] = FromBt(normal);
+            if (i == 0) {
+                lo = hi = node.m_x;
+            } else {
+                lo.setMin(node.m_x);
+                hi.setMax(node.m_x);
+            }
+        }
+        m_Min = FromBt(lo);
+        m_Max = FromBt(hi);
+    }
+    // The world description must outlive the body that points at it: made first.
+    static btSoftBodyWorldInfo MakeInfo(KitScene& scene) {
+        btSoftBodyWorldInfo info;
+        info.m_broadphase = &scene.Broadphase();
+        info.m_dispatcher = &scene.Dispatcher();
+        info.m_gravity = scene.Gravity();
+        info.air_density = 0.0f;
+        return info;
+    }
+
+private:
+    void ApplyAll() {
+        const ClothDesc& d = m_Desc;
+        auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+        m_Stretch->m_kLST = std::max(unit(d.stretchingStiffness), 1e-3f);
+        m_Bend->m_kLST = (d.flags & kClothBending) != 0 ? unit(d.bendingStiffness) : 0.0f;
+        m_Body->m_cfg.kDP = (d.flags & kClothDamping) != 0 ? unit(d.dampingCoefficient) : 0.0f;
+        m_Body->m_cfg.kDF = unit(d.friction);
+        m_Body->m_cfg.kPR = (d.flags & kClothPressure) != 0 && std::isfinite(d.pressure)
+                                ? std::max(d.pressure, 0.0f)
+                                : 0.0f;
+        m_Body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+        if ((d.flags & kClothSelfCollision) != 0)
+            m_Body->m_cfg.collisions |= btSoftBody::fCollision::VF_SS;
+        const float thickness = std::isfinite(d.thickness) ? std::max(d.thickness, 1e-4f) : 1e-4f;
+        m_Body->getCollisionShape()->setMargin(thickness);
+    }
+
+    KitScene& m_Scene;
+    ClothDesc m_Desc;
+    std::unique_ptr<btSoftBody> m_Body;
+    float m_Area;
+    ObjectTag m_Tag;
+    btSoftBody::Material* m_Stretch = nullptr;
+    btSoftBody::Material* m_Bend = nullptr;
+    btSoftBodyWorldInfo m_Info;
+    btVector3 m_External{0, 0, 0};
+    bool m_Sleeping = false;
+    std::vector<Vec3> m_Positions;
+    std::vector<Vec3> m_Normals;
+    Vec3 m_Min, m_Max;
+};
+
+Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
+    const std::size_t count = desc.points.size();
+    if (count == 0 || count > 65536 || desc.indices.size() < 3 || desc.indices.size() % 3 != 0)
+        return nullptr;
+    std::vector<btScalar> vertices;
+    vertices.reserve(count * 3);
+    for (const Vec3& p : desc.points) {
+        if (!Finite(p))
+            return nullptr;
+        vertices.insert(vertices.end(), {p.x, p.y, p.z});
+    }
+    std::vector<int> triangles;
+    triangles.reserve(desc.indices.size());
+    float area = 0.0f;
+    for (std::size_t i = 0; i < desc.indices.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (desc.indices[i + k] >= count)
+                return nullptr;
+            triangles.push_back(int(desc.indices[i + k]));
+        }
+        const btVector3 a = ToBt(desc.points[desc.indices[i]]);
+        const btVector3 b = ToBt(desc.points[desc.indices[i + 1]]);
+        const btVector3 c = ToBt(desc.points[desc.indices[i + 2]]);
+        area += 0.5f * (b - a).cross(c - a).length();
+    }
+    // The body's node count follows the highest index used: every point must be in a triangle
+    // for the results to keep the points' order and count.
+    btSoftBodyWorldInfo info = KitCloth::MakeInfo(*this);
+    btSoftBody* body = btSoftBodyHelpers::CreateFromTriMesh(info, vertices.data(), triangles.data(),
+                                                            int(triangles.size() / 3), false);
+    if (body == nullptr)
+        return nullptr;
+    if (std::size_t(body->m_nodes.size()) != count) {
+        delete body;
+        return nullptr;
+    }
+    // The cloth takes its own copy of the world description and points the body at it.
+    m_Cloths.push_back(std::make_unique<KitCloth>(*this, desc, body, area, info));
+    return m_Cloths.back().get();
+}
+
+void KitScene::ReleaseCloth(Cloth* cloth) {
+    auto it = std::find_if(m_Cloths.begin(), m_Cloths.end(),
+                           [&](const auto& c) { return c.get() == cloth; });
+    if (it != m_Cloths.end())
+        m_Cloths.erase(it);
+}
+
+void KitScene::ClothsBeforeStep() {
+    for (auto& c : m_Cloths)
+        c->BeforeStep();
+}
+
+void KitScene::FetchCloths() {
+    for (auto& c : m_Cloths)
+        if (!c->IsSleeping())
+            c->Fetch();
 }
 
 void KitScene::JointsBeforeStep(float dt) {

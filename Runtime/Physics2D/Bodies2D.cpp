@@ -105,6 +105,11 @@ template <class TransferFunction> void Collider2D::Transfer(TransferFunction& tr
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider2D)
+// The edge and polygon colliders' transfers (in other sources) start with this one.
+template void Collider2D::Transfer(StreamedBinaryWrite&);
+template void Collider2D::Transfer(StreamedBinaryRead&);
+template void Collider2D::Transfer(RemapPPtrTransfer&);
+template void Collider2D::Transfer(TypeTreeBuilder&);
 
 void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode) {
     Behaviour::AwakeFromLoad(mode);

@@ -9,6 +9,7 @@
 #include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
+#include "Physics/InteractiveCloth.h"
 #include "Physics/MeshCollider.h"
 #include "Physics/MeshCooking.h"
 #include "Physics/ParticlePhysics.h"
@@ -103,6 +104,7 @@ void RegisterPhysicsClasses() {
     RegisterCharacterControllerClass();
     RegisterJointClasses();
     RegisterWheelColliderClass();
+    RegisterInteractiveClothClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

@@ -19,13 +19,13 @@
 #include "Sprites/SpriteOutline.h"
 #include "Testing/EngineWorld.h"
 
-#include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
+#include "physics/PhysicsKit.h"
 #include <BulletSoftBody/btSoftBodyHelpers.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
-#include "physics/PhysicsKit.h"
 
 #include <cmath>
 #include <cstdint>
@@ -173,7 +173,8 @@ void BM_ClothThroughKit(benchmark::State& state) {
     const Sheet32 sheet;
     physkit::ClothDesc d;
     for (std::size_t i = 0; i < sheet.points.size(); i += 3)
-        d.points.push_back(physkit::Vec3{sheet.points[i], sheet.points[i + 1], sheet.points[i + 2]});
+        d.points.push_back(
+            physkit::Vec3{sheet.points[i], sheet.points[i + 1], sheet.points[i + 2]});
     for (int i : sheet.triangles)
         d.indices.push_back(std::uint16_t(i));
     d.flags = physkit::kClothGravity | physkit::kClothBending | physkit::kClothDamping;

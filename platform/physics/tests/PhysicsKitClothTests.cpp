@@ -23,7 +23,8 @@ ClothDesc Sheet(int n, float step, float y) {
         for (int c = 0; c + 1 < n; ++c) {
             const auto i = std::uint16_t(r * n + c);
             const auto right = std::uint16_t(i + 1), down = std::uint16_t(i + n);
-            d.indices.insert(d.indices.end(), {i, down, right, right, down, std::uint16_t(down + 1)});
+            d.indices.insert(d.indices.end(),
+                             {i, down, right, right, down, std::uint16_t(down + 1)});
         }
     d.dampingCoefficient = 0.0f;
     d.flags = kClothGravity;

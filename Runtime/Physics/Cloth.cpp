@@ -162,9 +162,9 @@ void Cloth::FixedUpdate() {
     if (m_KitCloth != nullptr) {
         const Vector3f& a = m_RandomAcceleration;
         const float u1 = NextRandom(), u2 = NextRandom(), u3 = NextRandom();
-        m_LastAcceleration = m_ExternalAcceleration + Vector3f(a.x * (1.0f - 2.0f * u1),
-                                                                a.y * (1.0f - 2.0f * u2),
-                                                                a.z * (1.0f - 2.0f * u3));
+        m_LastAcceleration =
+            m_ExternalAcceleration +
+            Vector3f(a.x * (1.0f - 2.0f * u1), a.y * (1.0f - 2.0f * u2), a.z * (1.0f - 2.0f * u3));
         m_KitCloth->SetExternalAcceleration(physics_detail::ToKit(m_LastAcceleration));
         if (m_Changed && !m_PutToSleep)
             m_KitCloth->WakeUp();
@@ -236,8 +236,7 @@ const DynamicArray<std::uint16_t>& Cloth::GetIndices() const {
     return m_VertexMap.empty() ? m_ReceiveIndices : m_RenderIndices;
 }
 
-bool Cloth::SetupMeshData(Mesh& mesh, bool toWorldSpace, bool skipRenderData,
-                          int tearMultiplier) {
+bool Cloth::SetupMeshData(Mesh& mesh, bool toWorldSpace, bool skipRenderData, int tearMultiplier) {
     DynamicArray<Vector3f> welded;
     DynamicArray<std::uint16_t> weldedIndices;
     if (!ExtractCollisionMeshData(mesh, welded, weldedIndices) || welded.empty())
@@ -507,8 +506,7 @@ void Cloth::SetSelfCollision(bool on) {
         m_Changed = true;
     m_SelfCollision = on;
     if (m_KitCloth != nullptr) {
-        std::uint32_t flags =
-            m_KitCloth->GetFlags() & ~std::uint32_t(physkit::kClothSelfCollision);
+        std::uint32_t flags = m_KitCloth->GetFlags() & ~std::uint32_t(physkit::kClothSelfCollision);
         m_KitCloth->SetFlags(on ? flags | physkit::kClothSelfCollision : flags);
     }
 }

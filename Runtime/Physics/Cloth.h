@@ -134,5 +134,3 @@ private:
     DynamicArray<std::uint32_t> m_Colors;
     DynamicArray<std::uint16_t> m_VertexMap;
 };
-
-

@@ -250,8 +250,8 @@ void InteractiveCloth::SetAttachmentResponse(float value) {
 }
 
 void RegisterInteractiveClothClass() {
-    RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass, &Cloth::InitializeClass,
-                           nullptr, &Cloth::CleanupClass);
+    RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass, &Cloth::InitializeClass, nullptr,
+                           &Cloth::CleanupClass);
     RegisterClassCallbacks(InteractiveCloth::kClassID, &InteractiveCloth::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

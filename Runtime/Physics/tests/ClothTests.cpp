@@ -128,8 +128,8 @@ TEST_F(ClothTest, SettersClampAndLogTheirLimits) {
         {&InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, -1, 0, least},
         {&InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, -2, 0, least},
         {&InteractiveCloth::SetDensity, &InteractiveCloth::GetDensity, 0, 0, above},
-        {&InteractiveCloth::SetBendingStiffness, &InteractiveCloth::GetBendingStiffness, 0.5f,
-         0.5f, nullptr},
+        {&InteractiveCloth::SetBendingStiffness, &InteractiveCloth::GetBendingStiffness, 0.5f, 0.5f,
+         nullptr},
     };
     for (const Case& k : cases) {
         EngineLogCapture log;

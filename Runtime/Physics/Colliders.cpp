@@ -87,6 +87,11 @@ template <class TransferFunction> void Collider::Transfer(TransferFunction& tran
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider)
+// The mesh collider's transfers (in another source) start with this one.
+template void Collider::Transfer(StreamedBinaryWrite&);
+template void Collider::Transfer(StreamedBinaryRead&);
+template void Collider::Transfer(RemapPPtrTransfer&);
+template void Collider::Transfer(TypeTreeBuilder&);
 
 Transform* Collider::GetTransform() const {
     GameObject* go = GetGameObjectPtr();

@@ -773,6 +773,7 @@ public:
         for (const auto& s : (*it)->Shapes())
             ForgetShape(s.get());
         DetachJoints(it->get());
+        ForgetClothAnchors(&(*it)->Body());
         m_Actors.erase(it);
     }
     int GetActorCount() const override { return int(m_Actors.size()); }
@@ -852,6 +853,7 @@ private:
     void JointsAfterStep(float dt);
     void ClothsBeforeStep();
     void FetchCloths();
+    void ForgetClothAnchors(const btRigidBody* body);
     void RefilterPairs() {
         // Pairs the matrix now forbids go; new ones are found on the next step.
         btOverlappingPairCache* cache = m_World.getPairCache();
@@ -2191,6 +2193,16 @@ public:
         min = m_Min;
         max = m_Max;
     }
+    // A body that goes lets go of the vertices anchored to it.
+    void ForgetBody(const btRigidBody* body) {
+        auto& anchors = m_Body->m_anchors;
+        for (int i = anchors.size() - 1; i >= 0; --i)
+            if (anchors[i].m_body == body) {
+                anchors[i].m_node->m_battach = 0;
+                anchors.swap(i, anchors.size() - 1);
+                anchors.pop_back();
+            }
+    }
 
     // The cloth's own gravity for the coming step.
     void BeforeStep() {
@@ -2310,6 +2322,11 @@ void KitScene::ReleaseCloth(Cloth* cloth) {
                            [&](const auto& c) { return c.get() == cloth; });
     if (it != m_Cloths.end())
         m_Cloths.erase(it);
+}
+
+void KitScene::ForgetClothAnchors(const btRigidBody* body) {
+    for (auto& c : m_Cloths)
+        c->ForgetBody(body);
 }
 
 void KitScene::ClothsBeforeStep() {

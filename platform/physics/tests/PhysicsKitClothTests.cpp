@@ -161,6 +161,26 @@ TEST_F(KitClothTest, AFloorStopsTheSheetAndSleepHoldsIt) {
     EXPECT_LT(hi.y, -1.0f);
 }
 
+// A corner anchored to a dynamic body follows it; when the body goes the cloth lets go.
+TEST_F(KitClothTest, AnchoredToABodyItFollowsAndIsFreedWhenTheBodyGoes) {
+    m_Scene->SetGravity(Vec3{0, 0, 0});
+    Cloth* cloth = m_Scene->CreateCloth(Sheet(4, 0.2f, 0.0f));
+    ASSERT_NE(cloth, nullptr);
+    Pose at;
+    Actor* body = m_Scene->CreateActor(true, at, nullptr);
+    ShapeDesc d;
+    d.halfExtents = Vec3{0.05f, 0.05f, 0.05f};
+    body->CreateShape(d);
+    body->SetMass(100.0f);
+    EXPECT_EQ(cloth->AttachToShape(body->GetShapes()[0], 0), 1);
+    body->SetLinearVelocity(Vec3{0, 1, 0});
+    Step(25);
+    EXPECT_GT(cloth->GetPositions()[0].y, 0.3f);
+    m_Scene->ReleaseActor(body);
+    Step(5);
+    EXPECT_TRUE(std::isfinite(cloth->GetPositions()[0].y));
+}
+
 TEST_F(KitClothTest, RefusedDescriptions) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ClothDesc past = Sheet(3, 1, 0);

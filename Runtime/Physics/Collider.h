@@ -76,6 +76,12 @@ protected:
     virtual void ShapeReleased() {}
     // After Create made a shape.
     virtual void ShapeCreated() {}
+    // With no body to attach to: true puts the shape on a static actor of its own, false leaves
+    // the collider without one.
+    virtual bool AllowsStaticActor() { return true; }
+    // The collider's pose (centre and kind's turn) in the body's space without scale; the
+    // transform's own frame without a body. False, with an error, when it is not finite.
+    bool ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const;
 
     std::int32_t m_Material = 0;
     bool m_IsTrigger = false;
@@ -83,7 +89,6 @@ protected:
 
 private:
     Rigidbody* FindNewAttachedRigidbody(Rigidbody* ignore) const;
-    bool ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const;
     void FetchPoseFromTransform();
 
     physkit::Shape* m_Shape = nullptr;

@@ -87,6 +87,11 @@ template <class TransferFunction> void Collider::Transfer(TransferFunction& tran
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider)
+// The mesh collider's transfers (in another source) start with this one.
+template void Collider::Transfer(StreamedBinaryWrite&);
+template void Collider::Transfer(StreamedBinaryRead&);
+template void Collider::Transfer(RemapPPtrTransfer&);
+template void Collider::Transfer(TypeTreeBuilder&);
 
 Transform* Collider::GetTransform() const {
     GameObject* go = GetGameObjectPtr();
@@ -203,7 +208,7 @@ void Collider::Create(Rigidbody* ignore) {
             ShapeCreated();
         return;
     }
-    if (!ComputeLocalPose(nullptr, localPosition, localRotation))
+    if (!AllowsStaticActor() || !ComputeLocalPose(nullptr, localPosition, localRotation))
         return;
     desc.local = physics_detail::ToKitPose(localPosition, localRotation);
     m_StaticActor = scene->CreateActor(
@@ -370,6 +375,9 @@ void Collider::ScaleChanged() {
         break;
     case physkit::ShapeKind::kHeightField:
         // Height fields take no scale from the transform.
+        break;
+    case physkit::ShapeKind::kWheel:
+        m_Shape->SetWheel(desc.wheel);
         break;
     }
 }

@@ -88,7 +88,8 @@ void InitializePhysicsKit() {
 }
 
 void RecreateSceneIfEmpty() {
-    if (g_Kit == nullptr || g_Dynamics == nullptr || g_Dynamics->GetActorCount() != 0)
+    if (g_Kit == nullptr || g_Dynamics == nullptr || g_Dynamics->GetActorCount() != 0 ||
+        g_Dynamics->GetClothCount() != 0)
         return;
     g_Dynamics = g_Kit->CreateScene();
     if (PhysicsManager* manager = GetPhysicsManagerPtr())

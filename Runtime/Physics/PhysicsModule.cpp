@@ -9,12 +9,14 @@
 #include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
+#include "Physics/InteractiveCloth.h"
 #include "Physics/MeshCollider.h"
 #include "Physics/MeshCooking.h"
 #include "Physics/ParticlePhysics.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
@@ -101,6 +103,8 @@ void RegisterPhysicsClasses() {
     RegisterConstantForceClass();
     RegisterCharacterControllerClass();
     RegisterJointClasses();
+    RegisterWheelColliderClass();
+    RegisterInteractiveClothClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

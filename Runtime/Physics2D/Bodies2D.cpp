@@ -105,6 +105,11 @@ template <class TransferFunction> void Collider2D::Transfer(TransferFunction& tr
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Collider2D)
+// The edge and polygon colliders' transfers (in other sources) start with this one.
+template void Collider2D::Transfer(StreamedBinaryWrite&);
+template void Collider2D::Transfer(StreamedBinaryRead&);
+template void Collider2D::Transfer(RemapPPtrTransfer&);
+template void Collider2D::Transfer(TypeTreeBuilder&);
 
 void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode) {
     Behaviour::AwakeFromLoad(mode);
@@ -189,6 +194,8 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     };
     b2FixtureDef def;
     ResolveMaterial2D(m_Material, def.friction, def.restitution);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        def.restitutionThreshold = manager->Settings().velocityThreshold;
     // Triggers stay out of the body's mass.
     def.density = m_IsTrigger ? 0.0f : 1.0f;
     def.isSensor = m_IsTrigger;

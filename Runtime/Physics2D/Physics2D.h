@@ -56,6 +56,8 @@ struct Physics2DSettingsValues {
     bool raycastsStartInColliders = true;
     // A collider of a pair losing its shapes while its messages go out stops the rest of them.
     bool changeStopsCallbacks = false;
+    // Bounces start at this approach speed (the one tuning value the library reads at run time).
+    float velocityThreshold = 1.0f;
     std::array<std::uint32_t, 32> layerCollisionMatrix = [] {
         std::array<std::uint32_t, 32> m{};
         m.fill(0xFFFFFFFFu);
@@ -72,6 +74,8 @@ public:
 
     Physics2DSettingsValues& Settings() { return m_Settings; }
     void SetGravity(const Vector2f& gravity);
+    // Every fixture and touching pair takes the new bounce threshold.
+    void SetVelocityThreshold(float threshold);
     // Wakes every dynamic body whose gravity scale is not 0.
     void WakeBodiesFeelingGravity();
     // Both words change.

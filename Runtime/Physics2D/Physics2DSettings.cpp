@@ -131,6 +131,7 @@ void Physics2DSettings::ApplyToWorld() {
                 std::min<std::size_t>(m_LayerCollisionMatrix.size(), 32),
                 values.layerCollisionMatrix.begin());
     manager->SetGravity(m_Gravity);
+    manager->SetVelocityThreshold(m_VelocityThreshold);
     if (m_Gravity.x != 0.0f || m_Gravity.y != 0.0f)
         manager->WakeBodiesFeelingGravity();
 }

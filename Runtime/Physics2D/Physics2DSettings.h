@@ -1,8 +1,9 @@
 #pragma once
 // Physics2DSettings (class 19, manager slot 16): the project-wide 2D physics asset. Loading it
 // hands gravity, iteration counts, the query switches, the default material and the layer
-// matrix to the 2D world. Box2D's tuning values are compile-time constants in the packaged
-// library, so the tuning fields are kept and serialized but do not reach the world.
+// matrix to the 2D world, and the velocity threshold to every fixture and touching pair (Box2D
+// reads a bounce threshold per fixture). Its other tuning values are compile-time constants in
+// the packaged library, so those fields are kept and serialized but do not reach the world.
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/Math/Vector2.h"

@@ -192,6 +192,16 @@ void Physics2DManager::SetGravity(const Vector2f& gravity) {
     m_Impl->world->SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
+void Physics2DManager::SetVelocityThreshold(float threshold) {
+    m_Settings.velocityThreshold = threshold;
+    b2World& world = *m_Impl->world;
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext())
+            f->SetRestitutionThreshold(threshold);
+    for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext())
+        c->ResetRestitutionThreshold();
+}
+
 void Physics2DManager::WakeBodiesFeelingGravity() {
     for (b2Body* body = m_Impl->world->GetBodyList(); body != nullptr; body = body->GetNext())
         if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)

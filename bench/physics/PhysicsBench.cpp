@@ -10,6 +10,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
 #include "Physics2D/PolygonCollider2D.h"
@@ -18,6 +19,10 @@
 #include "Sprites/SpriteOutline.h"
 #include "Testing/EngineWorld.h"
 
+#include "physics/PhysicsKit.h"
+#include <BulletSoftBody/btSoftBodyHelpers.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
@@ -108,6 +113,120 @@ void BM_SettleThroughManager(benchmark::State& state) {
     state.counters["messages/step"] = double(g_Heard) / double(state.iterations());
 }
 BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
+
+// 100 cars (a 2 x 0.4 x 4 box body of 100 kg) rolling over a floor, ms per fixed step;
+// argument 1: each on four wheel colliders, 0: the same bodies resting on the floor without.
+void BM_CarsThroughManager(benchmark::State& state) {
+    EngineWorld3D w;
+    EngineWorld3D::Box(Vector3f(0, -0.5f, 0), Vector3f(400, 1, 400));
+    const bool wheels = state.range(0) != 0;
+    for (int i = 0; i < 100; ++i) {
+        const Vector3f at(float(i % 10) * 6.0f, wheels ? 0.98f : 0.2f, float(i / 10) * 8.0f);
+        GameObject* car = EngineWorld3D::Box(at, Vector3f(2, 0.4f, 4));
+        AddComponentByName(*car, "Rigidbody", nullptr);
+        auto* body = static_cast<Rigidbody*>(car->QueryComponentExactClass(Rigidbody::kClassID));
+        body->SetMass(100);
+        body->SetVelocity(Vector3f(0, 0, 5));
+        if (!wheels)
+            continue;
+        for (float x : {-0.8f, 0.8f})
+            for (float z : {-1.5f, 1.5f}) {
+                GameObject* go = CreateGameObject("wheel", "Transform", nullptr);
+                auto* t = static_cast<Transform*>(go->GetTransformComponent());
+                t->SetParent(static_cast<Transform*>(car->GetTransformComponent()), 0);
+                t->SetLocalPosition(Vector3f(x, -0.2f, z));
+                auto* wheel =
+                    static_cast<WheelCollider*>(AddComponentByName(*go, "WheelCollider", nullptr));
+                wheel->SetRadius(0.3f);
+                wheel->SetSuspensionDistance(0.5f);
+                wheel->SetSuspensionSpring(JointSpring{10000, 1000, 0});
+            }
+    }
+    for (int i = 0; i < 50; ++i)
+        w.manager->FixedUpdate();
+    for (auto _ : state)
+        w.manager->FixedUpdate();
+}
+BENCHMARK(BM_CarsThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
+
+// A 32 x 32 cloth (0.1 apart) pinned at two corners, ms per step: through the kit (its own
+// gravity, stiffness materials, results and bounds fetched every step) against the same soft
+// body stepped directly in a soft-rigid world.
+struct Sheet32 {
+    std::vector<float> points;
+    std::vector<int> triangles;
+    Sheet32() {
+        for (int r = 0; r < 32; ++r)
+            for (int c = 0; c < 32; ++c)
+                points.insert(points.end(), {float(c) * 0.1f, 2.0f, float(r) * 0.1f});
+        for (int r = 0; r + 1 < 32; ++r)
+            for (int c = 0; c + 1 < 32; ++c) {
+                const int i = r * 32 + c;
+                triangles.insert(triangles.end(), {i, i + 32, i + 1, i + 1, i + 32, i + 33});
+            }
+    }
+};
+
+void BM_ClothThroughKit(benchmark::State& state) {
+    auto kit = physkit::CreateKit();
+    auto scene = kit->CreateScene();
+    const Sheet32 sheet;
+    physkit::ClothDesc d;
+    for (std::size_t i = 0; i < sheet.points.size(); i += 3)
+        d.points.push_back(
+            physkit::Vec3{sheet.points[i], sheet.points[i + 1], sheet.points[i + 2]});
+    for (int i : sheet.triangles)
+        d.indices.push_back(std::uint16_t(i));
+    d.flags = physkit::kClothGravity | physkit::kClothBending | physkit::kClothDamping;
+    d.dampingCoefficient = 0.05f;
+    physkit::Cloth* cloth = scene->CreateCloth(d);
+    for (float x : {0.0f, 3.1f}) {
+        physkit::Pose p;
+        p.position = physkit::Vec3{x, 2, 0};
+        physkit::ShapeDesc pin;
+        pin.halfExtents = physkit::Vec3{0.02f, 0.02f, 0.02f};
+        cloth->AttachToShape(scene->CreateActor(false, p, nullptr)->CreateShape(pin), 0);
+    }
+    for (auto _ : state)
+        scene->Step(kStep);
+    benchmark::DoNotOptimize(cloth->GetPositions().data());
+}
+BENCHMARK(BM_ClothThroughKit)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_ClothRawBullet(benchmark::State& state) {
+    btSoftBodyRigidBodyCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btSoftBodyWorldInfo& info = world.getWorldInfo();
+    info.m_broadphase = &broadphase;
+    info.m_dispatcher = &dispatcher;
+    info.m_gravity = btVector3(0, -9.81f, 0);
+    info.air_density = 0.0f;
+    info.m_sparsesdf.Initialize();
+    const Sheet32 sheet;
+    btSoftBody* body = btSoftBodyHelpers::CreateFromTriMesh(
+        info, sheet.points.data(), sheet.triangles.data(), int(sheet.triangles.size() / 3), false);
+    btSoftBody::Material* stretch = body->appendMaterial();
+    btSoftBody::Material* bend = body->appendMaterial();
+    for (int i = 0; i < body->m_links.size(); ++i)
+        body->m_links[i].m_material = stretch;
+    body->generateBendingConstraints(2, bend);
+    body->m_cfg.piterations = 8;
+    body->m_cfg.kDP = 0.05f;
+    body->setTotalMass(3.1f * 3.1f, true);
+    body->setMass(0, 0.0f);
+    body->setMass(31, 0.0f);
+    world.addSoftBody(body);
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0);
+    benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    world.removeSoftBody(body);
+    delete body;
+}
+BENCHMARK(BM_ClothRawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_SettleRawBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;

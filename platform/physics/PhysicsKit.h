@@ -14,6 +14,11 @@
 // turned into shared mesh objects (CreateCookedMesh) that convex and triangle-mesh shapes use;
 // a mesh lives while its creator or any shape holds it.
 //
+// A wheel shape collides with nothing itself: before each step it casts a ray down its pose's
+// -y axis from its origin (the top of the suspension) over the suspension travel plus the
+// radius, and when that meets a solid shape of another actor on a layer its body's layer
+// collides with, the suspension spring and the two tire forces act on its body at the contact.
+//
 // Everything here runs on the thread that owns the scene, except that Raycast and Overlap
 // may be called from other threads while the owner neither steps nor edits the scene, as
 // long as those callers serialise among themselves.
@@ -36,7 +41,7 @@ struct Pose {
     Quat rotation;
 };
 
-enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh, kHeightField };
+enum class ShapeKind { kBox, kSphere, kCapsule, kConvexMesh, kTriangleMesh, kHeightField, kWheel };
 
 // A grid of 16-bit height samples: `rows` along x, `columns` along z; sample (row, column) is
 // element row * columns + column. Each cell is split along its diagonal from (row, column) to
@@ -104,6 +109,49 @@ struct Material {
     float staticFriction2 = 0.0f;
 };
 
+// A tire's force against its slip (the slip velocity at the contact, m/s, along the curve's
+// direction): rising from 0 to `extremumValue` at `extremumSlip`, easing to `asymptoteValue` at
+// `asymptoteSlip` and flat beyond, times `stiffnessFactor`. A wheel's tire force is never more
+// than the load on it (the suspension's push) nor than what stops the slip within the step.
+struct TireFunction {
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+};
+// Force of a tire function for a slip (its sign is the slip's).
+float EvaluateTire(const TireFunction& f, float slip);
+
+// Compression x of the suspension is travel + radius - the ray's distance; the spring pushes
+// the body up by spring * (x - targetValue * travel) + damper * (rate of x), never pulling; the
+// damper's part never more than stops the rate within the step.
+// The longitudinal force works on the slip between the ground and the wheel's rim (its spin
+// follows from that force and the wheel's mass); the wheels have no drive or brake.
+struct WheelDesc {
+    float radius = 1.0f;
+    float suspensionTravel = 1.0f;
+    float spring = 0.0f, damper = 0.0f, targetValue = 0.0f;
+    TireFunction longitudinal;
+    TireFunction lateral;
+    float inverseWheelMass = 1.0f;
+};
+
+class Shape;
+
+// What a wheel met in the last step.
+struct WheelContact {
+    bool grounded = false;
+    Vec3 point;
+    Vec3 normal;
+    float compression = 0.0f;
+    float suspensionForce = 0.0f;
+    float longitudinalSlip = 0.0f;
+    float lateralSlip = 0.0f;
+    float spin = 0.0f; // radians per second about the axle (the pose's x)
+    Shape* other = nullptr;
+};
+
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::kBox;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f}; // box
@@ -125,6 +173,7 @@ struct ShapeDesc {
     float heightScale = 1.0f;
     float rowScale = 1.0f;
     float columnScale = 1.0f;
+    WheelDesc wheel; // wheels
 };
 
 class Actor;
@@ -153,6 +202,10 @@ public:
     virtual HeightField* GetHeightField() const = 0;
     virtual bool GetSmoothSpheres() const = 0;
     virtual void SetRaycastable(bool raycastable) = 0;
+    // Wheels: their settings and last contact (other kinds ignore and answer the defaults).
+    virtual void SetWheel(const WheelDesc& wheel) = 0;
+    virtual WheelDesc GetWheel() const = 0;
+    virtual WheelContact GetWheelContact() const = 0;
     virtual void SetMaterial(const Material& material) = 0;
     // This shape alone; `direction` must be a unit vector. The hit's shape is this one.
     virtual bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -305,6 +358,10 @@ struct JointDesc {
     Vec3 drivePosition;
     Quat driveOrientation; // the first actor's frame turned against the second's
     Vec3 driveLinearVelocity, driveAngularVelocity;
+    // Projection after each step: 0 none, 1 position and rotation, 2 position only. The second
+    // actor (the first when the second cannot move) is put back to `projectionDistance` from
+    // what the locked and limited linear axes allow, and with mode 1 to `projectionAngle` from
+    // the frames' agreement when all three angles are locked.
     int projectionMode = 0;
     float projectionDistance = 0.1f, projectionAngle = 0.0872665f;
     std::uint32_t d6Flags = 0; // bit 0: the slerp drive turns all three angles
@@ -322,6 +379,63 @@ public:
     // when the joint is broken.
     virtual bool LoadFromDesc(const JointDesc& desc) = 0;
     virtual void SetDriveOrientation(const Quat& q) = 0;
+};
+
+// Cloth: a sheet of triangles simulated in the scene's step, in world space, colliding with the
+// solid shapes on the layers its layer collides with. Flags: kClothPressure keeps a closed
+// sheet's volume, kClothSelfCollision, kClothGravity, kClothBending (bending stiffness acts),
+// kClothDamping (the damping coefficient acts); kClothTwoWay and kClothTearable are kept for the
+// owner (the cloth neither pushes bodies back nor tears), as are bits the kit does not know.
+enum : std::uint32_t {
+    kClothPressure = 0x1,
+    kClothSelfCollision = 0x8,
+    kClothGravity = 0x20,
+    kClothBending = 0x40,
+    kClothDamping = 0x100,
+    kClothTwoWay = 0x200,
+    kClothTearable = 0x1000,
+};
+
+struct ClothDesc {
+    std::vector<Vec3> points;
+    std::vector<std::uint16_t> indices; // three a triangle
+    float thickness = 0.01f;
+    float bendingStiffness = 1.0f;    // 0..1
+    float stretchingStiffness = 1.0f; // 0..1
+    float dampingCoefficient = 0.5f;  // 0..1
+    float friction = 0.5f;
+    float density = 1.0f; // mass per unit of area
+    float pressure = 1.0f;
+    std::uint32_t flags = kClothGravity;
+    int layer = 0;
+    void* userData = nullptr;
+};
+
+class Cloth {
+public:
+    virtual ~Cloth() = default;
+    virtual void* GetUserData() const = 0;
+    virtual std::uint32_t GetFlags() const = 0;
+    virtual void SetFlags(std::uint32_t flags) = 0;
+    virtual void SetBendingStiffness(float stiffness) = 0;
+    virtual void SetStretchingStiffness(float stiffness) = 0;
+    virtual void SetDampingCoefficient(float damping) = 0;
+    virtual void SetThickness(float thickness) = 0;
+    virtual void SetFriction(float friction) = 0;
+    virtual void SetPressure(float pressure) = 0;
+    virtual float GetDensity() const = 0;
+    // Added to gravity (when it acts) on every vertex.
+    virtual void SetExternalAcceleration(const Vec3& acceleration) = 0;
+    // A sleeping cloth is not simulated and keeps its last results.
+    virtual void PutToSleep() = 0;
+    virtual void WakeUp() = 0;
+    virtual bool IsSleeping() const = 0;
+    // Holds the vertices within the shape's bounds to its actor; how many were attached.
+    virtual int AttachToShape(Shape* shape, std::uint32_t flags) = 0;
+    // The last step's vertices and normals, in the order of the description's points.
+    virtual const std::vector<Vec3>& GetPositions() const = 0;
+    virtual const std::vector<Vec3>& GetNormals() const = 0;
+    virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
 };
 
 struct BrokenJoint {
@@ -366,6 +480,11 @@ public:
     // The joints that broke in the steps since the last call; each stays, broken, until
     // released.
     virtual std::vector<BrokenJoint> TakeBrokenJoints() = 0;
+    // Null when the description is refused (no triangle, an index past the points, a point
+    // that is not finite, more than 65,536 points).
+    virtual Cloth* CreateCloth(const ClothDesc& desc) = 0;
+    virtual void ReleaseCloth(Cloth* cloth) = 0;
+    virtual int GetClothCount() const = 0;
 };
 
 class Kit {

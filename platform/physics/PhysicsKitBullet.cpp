@@ -5,6 +5,9 @@
 #include "physics/PhysicsKit.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletSoftBody/btSoftBodyHelpers.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +27,7 @@ class KitActor;
 class KitShape;
 class KitScene;
 class KitJoint;
+class KitCloth;
 
 btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
@@ -267,6 +271,8 @@ private:
 };
 
 // What a Bullet object stands for: an actor's solid body, or one trigger shape.
+// What a collision object of the world is: an actor's body, a trigger shape's object, or a
+// cloth (no actor).
 struct ObjectTag {
     KitActor* actor = nullptr;
     KitShape* trigger = nullptr;
@@ -300,6 +306,12 @@ public:
         }
         if (m_Desc.kind != ShapeKind::kHeightField)
             m_Desc.heightField = nullptr;
+        // A wheel is a ray of its own: no trigger, nothing a query meets.
+        if (m_Desc.kind == ShapeKind::kWheel) {
+            m_Desc.trigger = false;
+            m_Desc.raycastable = false;
+            SetWheel(desc.wheel);
+        }
         if (m_Desc.heightField != nullptr) {
             m_Desc.heightField->AddRef();
             m_Grid = static_cast<KitHeightField*>(m_Desc.heightField)->Grid();
@@ -328,6 +340,17 @@ public:
     Pose GetGlobalPose() const override;
     void GetBounds(Vec3& min, Vec3& max) const override {
         btVector3 a(0, 0, 0), b(0, 0, 0);
+        if (IsWheel()) {
+            // The wheel at both ends of its travel.
+            const btTransform g = GlobalTransform();
+            const btVector3 r(m_Desc.wheel.radius, m_Desc.wheel.radius, m_Desc.wheel.radius);
+            const btVector3 low =
+                g.getOrigin() - g.getBasis().getColumn(1) * m_Desc.wheel.suspensionTravel;
+            a = g.getOrigin() - r;
+            b = g.getOrigin() + r;
+            a.setMin(low - r);
+            b.setMax(low + r);
+        }
         if (BtShape() != nullptr)
             BtShape()->getAabb(ShapeTransform(), a, b);
         min = FromBt(a);
@@ -339,7 +362,26 @@ public:
     CookedMesh* GetMesh() const override { return m_Desc.mesh; }
     HeightField* GetHeightField() const override { return m_Desc.heightField; }
     bool GetSmoothSpheres() const override { return m_Desc.smoothSpheres; }
-    void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
+    void SetRaycastable(bool raycastable) override {
+        m_Desc.raycastable = raycastable && !IsWheel();
+    }
+    void SetWheel(const WheelDesc& wheel) override {
+        if (!IsWheel())
+            return;
+        WheelDesc& w = m_Desc.wheel;
+        w = wheel;
+        auto positive = [](float v, float low) {
+            return std::isfinite(v) ? std::max(std::fabs(v), low) : low;
+        };
+        w.radius = positive(w.radius, 1e-5f);
+        w.suspensionTravel = positive(w.suspensionTravel, 1e-5f);
+        w.inverseWheelMass = std::isfinite(w.inverseWheelMass)
+                                 ? std::clamp(w.inverseWheelMass, 0.0f, 100000.0f)
+                                 : 100000.0f;
+    }
+    WheelDesc GetWheel() const override { return IsWheel() ? m_Desc.wheel : WheelDesc{}; }
+    WheelContact GetWheelContact() const override { return wheelContact; }
+    bool IsWheel() const { return m_Desc.kind == ShapeKind::kWheel; }
     void SetMaterial(const Material& material) override;
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                  RaycastHit& hit) const override {
@@ -407,6 +449,9 @@ public:
             // The mesh's own shape, shared by every shape that uses the mesh.
             m_BtShape.reset();
             return static_cast<KitMesh*>(m_Desc.mesh)->BtShape();
+        case ShapeKind::kWheel:
+            m_BtShape.reset();
+            return nullptr;
         case ShapeKind::kHeightField: {
             // The field's latest samples; the diagonal runs from (r, c) to (r + 1, c + 1).
             m_BtShape.reset();
@@ -449,6 +494,8 @@ public:
 
     // Trigger shapes: the object of their own.
     std::unique_ptr<btCollisionObject> triggerObject;
+    // Wheels: the last step's contact and the spin it left.
+    WheelContact wheelContact;
     ObjectTag triggerTag;
     int childIndex = -1;
 
@@ -577,6 +624,9 @@ public:
     void Rebuild();
     void SyncTriggers();
     void ApplyGravity();
+    // The wheels' suspension and tire forces for the coming step.
+    void DriveWheels(float dt);
+    int Layer() const { return m_Tag.layer; }
     KitShape* ChildShape(int index) const {
         if (m_Single != nullptr)
             index = 0; // the body's shape itself: no child index
@@ -723,6 +773,7 @@ public:
         for (const auto& s : (*it)->Shapes())
             ForgetShape(s.get());
         DetachJoints(it->get());
+        ForgetClothAnchors(&(*it)->Body());
         m_Actors.erase(it);
     }
     int GetActorCount() const override { return int(m_Actors.size()); }
@@ -730,9 +781,13 @@ public:
     void Step(float dt) override {
         if (!(dt > 0.0f))
             return;
+        for (auto& a : m_Actors)
+            a->DriveWheels(dt);
+        ClothsBeforeStep();
         JointsBeforeStep(dt);
         m_World.stepSimulation(dt, 0);
         JointsAfterStep(dt);
+        FetchCloths();
         for (auto& a : m_Actors)
             a->SyncTriggers();
         GatherTouches();
@@ -768,7 +823,16 @@ public:
     bool SweepCapsule(const Vec3& from, float radius, float cylinderHeight, const Vec3& motion,
                       std::uint32_t layerMask, const Actor* ignore, SweepHit& hit) const override;
 
-    btDiscreteDynamicsWorld& World() { return m_World; }
+    btSoftRigidDynamicsWorld& World() { return m_World; }
+    btDbvtBroadphase& Broadphase() { return m_Broadphase; }
+    btCollisionDispatcher& Dispatcher() { return m_Dispatcher; }
+    Cloth* CreateCloth(const ClothDesc& desc) override;
+    void ReleaseCloth(Cloth* cloth) override;
+    int GetClothCount() const override { return int(m_Cloths.size()); }
+    // The closest solid shape of another actor than `self` on the layers `self`'s layer
+    // collides with.
+    bool WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
+                  float reach, RaycastHit& hit) const;
     std::uint64_t NextSerial() { return ++m_Serial; }
     // Pairs of a shape that goes end silently.
     void ForgetShape(const KitShape* shape) {
@@ -787,6 +851,9 @@ private:
     void DetachJoints(const KitActor* actor);
     void JointsBeforeStep(float dt);
     void JointsAfterStep(float dt);
+    void ClothsBeforeStep();
+    void FetchCloths();
+    void ForgetClothAnchors(const btRigidBody* body);
     void RefilterPairs() {
         // Pairs the matrix now forbids go; new ones are found on the next step.
         btOverlappingPairCache* cache = m_World.getPairCache();
@@ -805,11 +872,11 @@ private:
             a->Rebuild();
     }
 
-    btDefaultCollisionConfiguration m_CollisionConfig;
+    btSoftBodyRigidBodyCollisionConfiguration m_CollisionConfig;
     btCollisionDispatcher m_Dispatcher;
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;
-    btDiscreteDynamicsWorld m_World;
+    btSoftRigidDynamicsWorld m_World;
     LayerFilter m_Filter;
     btVector3 m_Gravity;
     float m_SleepLinear = 0.15f;
@@ -822,6 +889,8 @@ private:
     std::vector<Touch> m_Touches;
     std::vector<std::unique_ptr<KitJoint>> m_Joints;
     std::vector<BrokenJoint> m_Broken;
+    // Last: the cloths leave the world before it goes.
+    std::vector<std::unique_ptr<KitCloth>> m_Cloths;
 };
 
 Actor& KitShape::GetActor() {
@@ -838,7 +907,8 @@ void KitShape::SetLayer(int layer) {
 }
 void KitShape::SetLocalPose(const Pose& pose) {
     m_Desc.local = pose;
-    Changed();
+    if (!IsWheel())
+        Changed();
 }
 Pose KitShape::GetGlobalPose() const {
     return FromBt(GlobalTransform());
@@ -862,7 +932,8 @@ void KitShape::SetCapsule(float radius, float height, int axis) {
 }
 void KitShape::SetMaterial(const Material& material) {
     m_Desc.material = material;
-    Changed();
+    if (!IsWheel())
+        Changed();
 }
 
 template <class Consider> void KitShape::RaycastHeightField(D3 o, D3 d, Consider&& consider) const {
@@ -1045,6 +1116,8 @@ bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDist
     case ShapeKind::kHeightField:
         RaycastHeightField(o, d, consider);
         break;
+    case ShapeKind::kWheel:
+        return false;
     case ShapeKind::kConvexMesh:
     case ShapeKind::kTriangleMesh: {
         // Every triangle; a hull is entered only through faces that look at the ray, so a ray
@@ -1142,6 +1215,10 @@ void KitActor::Rebuild() {
     auto compound = std::make_unique<btCompoundShape>();
     const KitShape* first = nullptr;
     for (auto& s : m_Shapes) {
+        if (s->IsWheel()) {
+            s->childIndex = -1;
+            continue;
+        }
         btCollisionShape* bt = s->MakeBtShape();
         if (s->IsTrigger()) {
             s->childIndex = -1;
@@ -1242,7 +1319,7 @@ void KitActor::ApplyContinuous() {
     if (m_Continuous && m_Dynamic && !m_Kinematic)
         for (const auto& s : m_Shapes) {
             const ShapeDesc& d = s->Desc();
-            if (s->IsTrigger() || d.swept)
+            if (s->IsTrigger() || d.swept || s->IsWheel())
                 continue;
             const float size = d.kind == ShapeKind::kSphere || d.kind == ShapeKind::kCapsule
                                    ? d.radius
@@ -1323,6 +1400,132 @@ void KitActor::SyncTriggers() {
     }
 }
 
+void KitActor::DriveWheels(float dt) {
+    const bool simulated = m_Dynamic && !m_Kinematic;
+    // The rays first: the wheels on the ground share what stops the body's slip.
+    struct Grounded {
+        KitShape* wheel;
+        btRigidBody* ground;
+        btVector3 relative;
+    };
+    Grounded grounded[16];
+    std::vector<Grounded> more;
+    int count = 0;
+    for (auto& s : m_Shapes) {
+        if (!s->IsWheel())
+            continue;
+        WheelContact& c = s->wheelContact;
+        // A sleeping body's wheels keep resting where they were.
+        if (simulated && !m_Body->isActive())
+            continue;
+        const float spin = c.spin;
+        c = WheelContact{};
+        c.spin = spin;
+        if (!simulated || !(dt > 0.0f))
+            continue;
+        const WheelDesc& w = s->Desc().wheel;
+        const btTransform g = s->GlobalTransform();
+        const btVector3 up = g.getBasis().getColumn(1).normalized();
+        const float reach = w.suspensionTravel + w.radius;
+        RaycastHit hit;
+        if (!m_Scene.WheelRay(*this, g.getOrigin(), -up, reach, hit))
+            continue;
+        const btVector3 point = ToBt(hit.point);
+        btVector3 relative =
+            m_Body->getVelocityInLocalPoint(point - m_Body->getCenterOfMassPosition());
+        btRigidBody* ground = nullptr;
+        if (auto* other = static_cast<KitActor*>(&hit.shape->GetActor());
+            other->IsDynamic() && !other->IsKinematic())
+            ground = &other->Body();
+        if (ground != nullptr)
+            relative -= ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
+        c.grounded = true;
+        c.point = hit.point;
+        c.normal = hit.normal;
+        c.other = hit.shape;
+        c.compression = reach - hit.distance;
+        const Grounded entry{s.get(), ground, relative};
+        if (count < 16)
+            grounded[count] = entry;
+        else
+            more.push_back(entry);
+        ++count;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Grounded& e = i < 16 ? grounded[i] : more[std::size_t(i - 16)];
+        WheelContact& c = e.wheel->wheelContact;
+        const WheelDesc& w = e.wheel->Desc().wheel;
+        const btTransform g = e.wheel->GlobalTransform();
+        const btVector3 up = g.getBasis().getColumn(1).normalized();
+        const btVector3 axle = g.getBasis().getColumn(0).normalized();
+        const btVector3 forward = g.getBasis().getColumn(2).normalized();
+        const btVector3 point = ToBt(c.point);
+        const btVector3 normal = ToBt(c.normal);
+        const btVector3 arm = point - m_Body->getCenterOfMassPosition();
+        // The suspension pushes along its own axis and never pulls.
+        // The damper never more than stops the compression within the step (an explicit
+        // damper stiffer than that would pump the body instead).
+        const float rate = -e.relative.dot(up);
+        const float stop =
+            std::fabs(rate) /
+            (dt * float(count) * std::max(m_Body->computeImpulseDenominator(point, up), 1e-12f));
+        const float damping = std::clamp(w.damper * rate, -stop, stop);
+        const float push = std::max(
+            0.0f, w.spring * (c.compression - w.targetValue * w.suspensionTravel) + damping);
+        c.suspensionForce = push;
+        btVector3 force = up * push;
+        // Tire directions in the ground's plane.
+        btVector3 along = forward - normal * forward.dot(normal);
+        btVector3 across = axle - normal * axle.dot(normal);
+        if (along.length2() > 1e-12f && across.length2() > 1e-12f) {
+            along.normalize();
+            across.normalize();
+            const float sideways = e.relative.dot(across);
+            const float slip = e.relative.dot(along) - c.spin * w.radius;
+            c.lateralSlip = sideways;
+            c.longitudinalSlip = slip;
+            // Never more than the load on the wheel, nor than its share of what stops the slip
+            // within the step (the ground taken as fixed).
+            auto limited = [&](float f, float slipNow, float denominator) {
+                const float cap = std::min(
+                    push, std::fabs(slipNow) / (dt * float(count) * std::max(denominator, 1e-12f)));
+                return std::clamp(f, -cap, cap);
+            };
+            const float lateral = limited(-EvaluateTire(w.lateral, sideways), sideways,
+                                          m_Body->computeImpulseDenominator(point, across));
+            // The rim answers the force too: a disc of the wheel's mass, r^2 / I = 2 / m.
+            const float longitudinal = limited(-EvaluateTire(w.longitudinal, slip), slip,
+                                               m_Body->computeImpulseDenominator(point, along) +
+                                                   2.0f * w.inverseWheelMass);
+            c.spin -= longitudinal * dt * 2.0f * w.inverseWheelMass / w.radius;
+            force += along * longitudinal + across * lateral;
+        }
+        m_Body->applyForce(force, arm);
+        if (e.ground != nullptr) {
+            e.ground->applyForce(-up * push, point - e.ground->getCenterOfMassPosition());
+            e.ground->activate(true);
+        }
+    }
+}
+
+bool KitScene::WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
+                        float reach, RaycastHit& hit) const {
+    bool found = false;
+    const std::uint32_t mask = m_Filter.matrix[std::size_t(self.Layer())];
+    auto sink = [&](const RaycastHit& h) {
+        const auto* shape = static_cast<const KitShape*>(h.shape);
+        if (shape->IsTrigger() || &static_cast<KitShape*>(h.shape)->Owner() == &self)
+            return;
+        if (!found || h.distance < hit.distance) {
+            hit = h;
+            found = true;
+        }
+    };
+    // Solid shapes only: the mask of raycasts would let triggers in, the sink leaves them out.
+    Raycast(FromBt(origin), FromBt(direction), reach, mask, sink);
+    return found;
+}
+
 // Broadphase candidates along a ray.
 struct RayCandidates final : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
@@ -1399,6 +1602,8 @@ void KitScene::Raycast(const Vec3& origin, const Vec3& direction, float distance
             test(*tag->trigger);
             continue;
         }
+        if (tag->actor == nullptr)
+            continue; // a cloth
         for (const auto& s : tag->actor->Shapes())
             if (!s->IsTrigger())
                 test(*s);
@@ -1427,6 +1632,8 @@ void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t lay
             test(*tag->trigger);
             continue;
         }
+        if (tag->actor == nullptr)
+            continue; // a cloth
         for (const auto& s : tag->actor->Shapes())
             if (!s->IsTrigger())
                 test(*s);
@@ -1455,7 +1662,7 @@ void KitScene::GatherTouches() {
             continue;
         const auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
         const auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
-        if (t0 == nullptr || t1 == nullptr)
+        if (t0 == nullptr || t1 == nullptr || t0->actor == nullptr || t1->actor == nullptr)
             continue;
         int flags = ~0;
         if (t0->trigger == nullptr && t1->trigger == nullptr) {
@@ -1611,6 +1818,9 @@ public:
     void BeforeStep(float dt);
     // The force (or torque) past its threshold, or a negative value.
     float BreakingForce() const;
+    // Six-axis joints with projection: a body that drifted further than the projection
+    // distance (or angle) from what the joint allows is put back to that distance (or angle).
+    void Project();
 
 private:
     btRigidBody& BodyOf(int i) const {
@@ -1878,6 +2088,258 @@ void KitScene::DetachJoints(const KitActor* actor) {
             j->Detach();
 }
 
+// A cloth is a soft body of the scene's world with a world description of its own, so that
+// its gravity and external acceleration are its own.
+class KitCloth final : public Cloth {
+public:
+    KitCloth(KitScene& scene, const ClothDesc& desc, btSoftBody* body, float area,
+             const btSoftBodyWorldInfo& info)
+        : m_Scene(scene), m_Desc(desc), m_Body(body), m_Area(area), m_Info(info) {
+        m_Info.m_sparsesdf.Initialize();
+        m_Body->m_worldInfo = &m_Info;
+        m_Tag.layer = std::clamp(desc.layer, 0, 31);
+        m_Body->setUserPointer(&m_Tag);
+        m_Stretch = m_Body->appendMaterial();
+        m_Bend = m_Body->appendMaterial();
+        // The links made so far are the triangles' edges; bending links come after.
+        for (int i = 0; i < m_Body->m_links.size(); ++i)
+            m_Body->m_links[i].m_material = m_Stretch;
+        m_Body->generateBendingConstraints(2, m_Bend);
+        m_Body->m_cfg.piterations = 8;
+        m_Body->setTotalMass(std::max(1e-6f, desc.density * area), true);
+        ApplyAll();
+        m_Scene.World().addSoftBody(m_Body.get(), 1, -1);
+        Fetch();
+    }
+    ~KitCloth() override {
+        if (!m_Sleeping)
+            m_Scene.World().removeSoftBody(m_Body.get());
+    }
+    KitCloth(const KitCloth&) = delete;
+    KitCloth& operator=(const KitCloth&) = delete;
+
+    void* GetUserData() const override { return m_Desc.userData; }
+    std::uint32_t GetFlags() const override { return m_Desc.flags; }
+    void SetFlags(std::uint32_t flags) override {
+        m_Desc.flags = flags;
+        ApplyAll();
+    }
+    void SetBendingStiffness(float v) override {
+        m_Desc.bendingStiffness = v;
+        ApplyAll();
+    }
+    void SetStretchingStiffness(float v) override {
+        m_Desc.stretchingStiffness = v;
+        ApplyAll();
+    }
+    void SetDampingCoefficient(float v) override {
+        m_Desc.dampingCoefficient = v;
+        ApplyAll();
+    }
+    void SetThickness(float v) override {
+        m_Desc.thickness = v;
+        ApplyAll();
+    }
+    void SetFriction(float v) override {
+        m_Desc.friction = v;
+        ApplyAll();
+    }
+    void SetPressure(float v) override {
+        m_Desc.pressure = v;
+        ApplyAll();
+    }
+    float GetDensity() const override { return m_Desc.density; }
+    void SetExternalAcceleration(const Vec3& a) override { m_External = ToBt(a); }
+    void PutToSleep() override {
+        if (m_Sleeping)
+            return;
+        m_Scene.World().removeSoftBody(m_Body.get());
+        m_Sleeping = true;
+    }
+    void WakeUp() override {
+        if (!m_Sleeping)
+            return;
+        m_Scene.World().addSoftBody(m_Body.get(), 1, -1);
+        m_Sleeping = false;
+    }
+    bool IsSleeping() const override { return m_Sleeping; }
+    int AttachToShape(Shape* shape, std::uint32_t) override {
+        auto* s = static_cast<KitShape*>(shape);
+        if (s == nullptr || s->IsTrigger() || s->IsWheel())
+            return 0;
+        btRigidBody& body = s->Owner().Body();
+        Vec3 lo, hi;
+        s->GetBounds(lo, hi);
+        const btVector3 margin(m_Desc.thickness, m_Desc.thickness, m_Desc.thickness);
+        const btVector3 a = ToBt(lo) - margin, b = ToBt(hi) + margin;
+        int attached = 0;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i) {
+            const btVector3& x = m_Body->m_nodes[i].m_x;
+            if (x.x() < a.x() || x.y() < a.y() || x.z() < a.z() || x.x() > b.x() || x.y() > b.y() ||
+                x.z() > b.z())
+                continue;
+            // On a static shape the vertex is pinned; on a body it follows the body.
+            if (s->Owner().IsDynamic())
+                m_Body->appendAnchor(i, &body, false, 1.0f);
+            else
+                m_Body->setMass(i, 0.0f);
+            ++attached;
+        }
+        return attached;
+    }
+    const std::vector<Vec3>& GetPositions() const override { return m_Positions; }
+    const std::vector<Vec3>& GetNormals() const override { return m_Normals; }
+    void GetBounds(Vec3& min, Vec3& max) const override {
+        min = m_Min;
+        max = m_Max;
+    }
+    // A body that goes lets go of the vertices anchored to it.
+    void ForgetBody(const btRigidBody* body) {
+        auto& anchors = m_Body->m_anchors;
+        for (int i = anchors.size() - 1; i >= 0; --i)
+            if (anchors[i].m_body == body) {
+                anchors[i].m_node->m_battach = 0;
+                anchors.swap(i, anchors.size() - 1);
+                anchors.pop_back();
+            }
+    }
+
+    // The cloth's own gravity for the coming step.
+    void BeforeStep() {
+        m_Info.m_sparsesdf.GarbageCollect();
+        m_Info.m_gravity =
+            ((m_Desc.flags & kClothGravity) != 0 ? m_Scene.Gravity() : btVector3(0, 0, 0)) +
+            m_External;
+    }
+    void Fetch() {
+        const int n = m_Body->m_nodes.size();
+        m_Positions.resize(std::size_t(n));
+        m_Normals.resize(std::size_t(n));
+        btVector3 lo(0, 0, 0), hi(0, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            const btSoftBody::Node& node = m_Body->m_nodes[i];
+            m_Positions[std::size_t(i)] = FromBt(node.m_x);
+            btVector3 normal = node.m_n;
+            if (normal.length2() > 1e-12f)
+                normal.normalize();
+            m_Normals[std::size_t(i)] = FromBt(normal);
+            if (i == 0) {
+                lo = hi = node.m_x;
+            } else {
+                lo.setMin(node.m_x);
+                hi.setMax(node.m_x);
+            }
+        }
+        m_Min = FromBt(lo);
+        m_Max = FromBt(hi);
+    }
+    // The world description must outlive the body that points at it: made first.
+    static btSoftBodyWorldInfo MakeInfo(KitScene& scene) {
+        btSoftBodyWorldInfo info;
+        info.m_broadphase = &scene.Broadphase();
+        info.m_dispatcher = &scene.Dispatcher();
+        info.m_gravity = scene.Gravity();
+        info.air_density = 0.0f;
+        return info;
+    }
+
+private:
+    void ApplyAll() {
+        const ClothDesc& d = m_Desc;
+        auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+        m_Stretch->m_kLST = std::max(unit(d.stretchingStiffness), 1e-3f);
+        m_Bend->m_kLST = (d.flags & kClothBending) != 0 ? unit(d.bendingStiffness) : 0.0f;
+        m_Body->m_cfg.kDP = (d.flags & kClothDamping) != 0 ? unit(d.dampingCoefficient) : 0.0f;
+        m_Body->m_cfg.kDF = unit(d.friction);
+        m_Body->m_cfg.kPR = (d.flags & kClothPressure) != 0 && std::isfinite(d.pressure)
+                                ? std::max(d.pressure, 0.0f)
+                                : 0.0f;
+        m_Body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+        if ((d.flags & kClothSelfCollision) != 0)
+            m_Body->m_cfg.collisions |= btSoftBody::fCollision::VF_SS;
+        const float thickness = std::isfinite(d.thickness) ? std::max(d.thickness, 1e-4f) : 1e-4f;
+        m_Body->getCollisionShape()->setMargin(thickness);
+    }
+
+    KitScene& m_Scene;
+    ClothDesc m_Desc;
+    std::unique_ptr<btSoftBody> m_Body;
+    float m_Area;
+    ObjectTag m_Tag;
+    btSoftBody::Material* m_Stretch = nullptr;
+    btSoftBody::Material* m_Bend = nullptr;
+    btSoftBodyWorldInfo m_Info;
+    btVector3 m_External{0, 0, 0};
+    bool m_Sleeping = false;
+    std::vector<Vec3> m_Positions;
+    std::vector<Vec3> m_Normals;
+    Vec3 m_Min, m_Max;
+};
+
+Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
+    const std::size_t count = desc.points.size();
+    if (count == 0 || count > 65536 || desc.indices.size() < 3 || desc.indices.size() % 3 != 0)
+        return nullptr;
+    std::vector<btScalar> vertices;
+    vertices.reserve(count * 3);
+    for (const Vec3& p : desc.points) {
+        if (!Finite(p))
+            return nullptr;
+        vertices.insert(vertices.end(), {p.x, p.y, p.z});
+    }
+    std::vector<int> triangles;
+    triangles.reserve(desc.indices.size());
+    float area = 0.0f;
+    for (std::size_t i = 0; i < desc.indices.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (desc.indices[i + k] >= count)
+                return nullptr;
+            triangles.push_back(int(desc.indices[i + k]));
+        }
+        const btVector3 a = ToBt(desc.points[desc.indices[i]]);
+        const btVector3 b = ToBt(desc.points[desc.indices[i + 1]]);
+        const btVector3 c = ToBt(desc.points[desc.indices[i + 2]]);
+        area += 0.5f * (b - a).cross(c - a).length();
+    }
+    // The body's node count follows the highest index used: every point must be in a triangle
+    // for the results to keep the points' order and count.
+    btSoftBodyWorldInfo info = KitCloth::MakeInfo(*this);
+    btSoftBody* body = btSoftBodyHelpers::CreateFromTriMesh(info, vertices.data(), triangles.data(),
+                                                            int(triangles.size() / 3), false);
+    if (body == nullptr)
+        return nullptr;
+    if (std::size_t(body->m_nodes.size()) != count) {
+        delete body;
+        return nullptr;
+    }
+    // The cloth takes its own copy of the world description and points the body at it.
+    m_Cloths.push_back(std::make_unique<KitCloth>(*this, desc, body, area, info));
+    return m_Cloths.back().get();
+}
+
+void KitScene::ReleaseCloth(Cloth* cloth) {
+    auto it = std::find_if(m_Cloths.begin(), m_Cloths.end(),
+                           [&](const auto& c) { return c.get() == cloth; });
+    if (it != m_Cloths.end())
+        m_Cloths.erase(it);
+}
+
+void KitScene::ForgetClothAnchors(const btRigidBody* body) {
+    for (auto& c : m_Cloths)
+        c->ForgetBody(body);
+}
+
+void KitScene::ClothsBeforeStep() {
+    for (auto& c : m_Cloths)
+        c->BeforeStep();
+}
+
+void KitScene::FetchCloths() {
+    for (auto& c : m_Cloths)
+        if (!c->IsSleeping())
+            c->Fetch();
+}
+
 void KitScene::JointsBeforeStep(float dt) {
     for (auto& j : m_Joints)
         j->BeforeStep(dt);
@@ -1889,7 +2351,88 @@ void KitScene::JointsAfterStep(float) {
         if (force >= 0.0f) {
             j->Detach();
             m_Broken.push_back({j.get(), force});
+        } else {
+            j->Project();
         }
+    }
+}
+
+void KitJoint::Project() {
+    if (m_Broken || m_Desc.kind != JointKind::kD6 || m_Desc.projectionMode == 0)
+        return;
+    auto movable = [&](int i) {
+        auto* a = static_cast<KitActor*>(m_Desc.actors[i]);
+        return a != nullptr && a->IsDynamic() && !a->IsKinematic();
+    };
+    // The second body follows the first; the first moves when the second cannot.
+    const int mover = movable(1) ? 1 : movable(0) ? 0 : -1;
+    if (mover < 0)
+        return;
+    btRigidBody& body = BodyOf(mover);
+    const btTransform f0 = BodyOf(0).getWorldTransform() * Frame(0, false);
+    const btTransform f1 = BodyOf(1).getWorldTransform() * Frame(1, false);
+    const float sign = mover == 1 ? -1.0f : 1.0f;
+    btTransform pose = body.getWorldTransform();
+
+    // Linear: the offset of the second frame from the first along the locked axes, and past the
+    // limit along the limited ones.
+    btVector3 local = f0.getBasis().transpose() * (f1.getOrigin() - f0.getOrigin());
+    btVector3 error(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+        const float v = local[axis];
+        if (m_Desc.linearMotion[axis] == kMotionLocked)
+            error[axis] = v;
+        else if (m_Desc.linearMotion[axis] == kMotionLimited) {
+            const float limit = std::fabs(m_Desc.linearLimit.value);
+            error[axis] = v > limit ? v - limit : v < -limit ? v + limit : 0.0f;
+        }
+    }
+    const float length = error.length();
+    const float allowed = std::max(m_Desc.projectionDistance, 0.0f);
+    bool moved = false;
+    if (length > allowed && length > 0.0f) {
+        const btVector3 worldError = f0.getBasis() * error;
+        const btVector3 correction = worldError * ((length - allowed) / length);
+        pose.setOrigin(pose.getOrigin() + correction * sign);
+        // No more drift along the error.
+        const btVector3 direction = worldError / length;
+        btVector3 v = body.getLinearVelocity();
+        const btVector3 other = BodyOf(1 - mover).getLinearVelocity();
+        v -= direction * (v - other).dot(direction);
+        body.setLinearVelocity(v);
+        moved = true;
+    }
+
+    // Angular (mode 1 only, all three angles locked): the turn between the frames held to the
+    // projection angle.
+    const bool angularLocked = m_Desc.twistMotion == kMotionLocked &&
+                               m_Desc.swing1Motion == kMotionLocked &&
+                               m_Desc.swing2Motion == kMotionLocked;
+    if (m_Desc.projectionMode == 1 && angularLocked) {
+        btQuaternion rel;
+        (f0.getBasis().transpose() * f1.getBasis()).getRotation(rel);
+        if (rel.getW() < 0.0f)
+            rel = -rel;
+        const float angle = 2.0f * std::acos(std::clamp(float(rel.getW()), -1.0f, 1.0f));
+        const float allowedAngle = std::max(m_Desc.projectionAngle, 0.0f);
+        if (angle > allowedAngle && angle > 1e-6f) {
+            const btVector3 axis = btVector3(rel.getX(), rel.getY(), rel.getZ()).normalized();
+            // The excess turn, in world axes, taken off the mover (or put on, for the first).
+            const btQuaternion back(f0.getBasis() * axis, (angle - allowedAngle) * sign);
+            // About the mover's own anchor, so the anchors stay where the linear part left them.
+            const btVector3 pivot = pose * ToBt(m_Desc.localAnchor[mover]);
+            pose.setRotation((back * pose.getRotation()).normalized());
+            pose.setOrigin(pivot + btMatrix3x3(back) * (pose.getOrigin() - pivot));
+            body.setAngularVelocity(BodyOf(1 - mover).getAngularVelocity());
+            moved = true;
+        }
+    }
+    if (moved) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (body.getMotionState() != nullptr)
+            body.getMotionState()->setWorldTransform(pose);
+        body.activate(true);
     }
 }
 

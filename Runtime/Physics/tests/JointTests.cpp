@@ -405,4 +405,28 @@ TEST_F(JointTest, SwappedBodiesKeepEachFrameWithItsActor) {
     Step(3);
 }
 
+// A configurable joint locked to the world, its body knocked 1 m away: with projection (mode 2,
+// 0.1) one fixed step puts it back within the projection distance; without, it is still far.
+TEST_F(JointTest, ConfigurableProjectionPutsADriftedBodyBack) {
+    for (int mode : {0, 2}) {
+        GameObject* go = Body("projected", Vector3f(float(mode) * 10, 0, 0), "ConfigurableJoint");
+        auto* cj = Get<ConfigurableJoint>(go);
+        cj->m_XMotion = cj->m_YMotion = cj->m_ZMotion = 0;
+        cj->m_AngularXMotion = cj->m_AngularYMotion = cj->m_AngularZMotion = 0;
+        cj->m_ProjectionMode = mode;
+        cj->m_ProjectionDistance = 0.1f;
+        cj->Create();
+        EXPECT_EQ(DescOf(*cj).projectionMode, mode);
+        const Vector3f anchor = T(go).GetPosition();
+        Get<Rigidbody>(go)->SetPosition(anchor + Vector3f(1, 0, 0));
+        Step(1);
+        const Vector3f d = T(go).GetPosition() - anchor;
+        const float off = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (mode == 0)
+            EXPECT_GT(off, 0.3f);
+        else
+            EXPECT_LE(off, 0.1f + 1e-3f);
+    }
+}
+
 } // namespace joint_tests

@@ -761,3 +761,86 @@ TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
 }
 
 } // namespace
+
+namespace {
+
+// Of the settings' tuning values the library reads only the bounce threshold at run time; the
+// others (kept and saved) leave the world as the library's built-in constants make it.
+TEST_F(Physics2DTest, TheSettingsBounceThresholdActsTheOtherTuningValuesAreBuiltIn) {
+    EXPECT_EQ(b2_maxTranslation, 2.0f);
+    EXPECT_EQ(b2_timeToSleep, 0.5f);
+    EXPECT_EQ(b2_linearSlop, 0.005f);
+    EXPECT_EQ(b2_polygonRadius, 2.0f * b2_linearSlop);
+
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    settings->Reset();
+    std::vector<std::uint8_t> bytes = WriteSettings(*settings);
+    auto put = [&](std::size_t tuningIndex, float value) {
+        std::memcpy(bytes.data() + 24 + 4 * tuningIndex, &value, 4);
+    };
+    put(0, 0.0001f); // velocity threshold
+    put(3, 1000.0f); // max translation speed
+    put(8, 1000.0f); // time to sleep
+    ReadSettings(*settings, bytes);
+    settings->CheckConsistency();
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(settings->GetVelocityThreshold(), 0.0001f);
+
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    // A body sent at 500 m/s moves the library's 2 m in a step, not the settings' 1000 m/s.
+    GameObject* shot = Box("shot", Vector3f(-50, 50, 0), Vector2f(0.1f, 0.1f));
+    AddComponentByName(*shot, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(shot)->SetGravityScale(0.0f);
+    Get<Rigidbody2D>(shot)->SetVelocity(Vector2f(500, 0));
+    M().FixedUpdate();
+    EXPECT_NEAR(T(shot).GetPosition().x, -50.0f + b2_maxTranslation, 1e-3f);
+    EXPECT_NEAR(Get<Rigidbody2D>(shot)->GetVelocity().x, b2_maxTranslation / dt, 1e-2f);
+
+    // A bouncy box meeting the floor at about 0.5 m/s: it bounces under the settings' threshold
+    // of 0.0001 m/s, and stays down under the default 1 m/s (set again on a box already made).
+    auto* rubber = CreateObjectOfClass<PhysicsMaterial2D>(PhysicsMaterial2D::kClassID);
+    rubber->Reset();
+    rubber->SetBounciness(1.0f);
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    GameObject* box = Box("box", Vector3f(0, 1.015f, 0), Vector2f(1, 1));
+    Get<BoxCollider2D>(box)->SetMaterial(rubber->GetInstanceID());
+    AddComponentByName(*box, "Rigidbody2D", nullptr);
+    GameObject* second = Box("second", Vector3f(5, 1.015f, 0), Vector2f(1, 1));
+    Get<BoxCollider2D>(second)->SetMaterial(rubber->GetInstanceID());
+    AddComponentByName(*second, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(second)->SetGravityScale(0.0f);
+    auto drop = [&](GameObject* box, int& asleepAt) {
+        Get<Rigidbody2D>(box)->SetGravityScale(1.0f);
+        Get<Rigidbody2D>(box)->WakeUp();
+        float lowest = 2.0f, climbed = 0.0f;
+        asleepAt = -1;
+        for (int n = 0; n < 150; ++n) {
+            M().FixedUpdate();
+            lowest = std::min(lowest, T(box).GetPosition().y);
+            climbed = std::max(climbed, T(box).GetPosition().y - lowest);
+            if (asleepAt < 0 && Get<Rigidbody2D>(box)->IsSleeping())
+                asleepAt = n;
+        }
+        return climbed;
+    };
+    int asleepAt = -1;
+    EXPECT_GT(drop(box, asleepAt), 0.005f);
+    put(0, 1.0f);
+    ReadSettings(*settings, bytes);
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_LT(drop(second, asleepAt), 0.005f);
+    EXPECT_NEAR(T(second).GetPosition().y, 1.0f, 0.02f); // it fell and lies on the floor
+    // Asleep after the library's half second at rest, not the settings' 1000 s.
+    EXPECT_GE(asleepAt, 0);
+    EXPECT_LT(float(asleepAt) * dt, 2.0f);
+    DestroyObjectHighLevel(second);
+    DestroyObjectHighLevel(box);
+    DestroyObjectHighLevel(floor);
+    DestroyObjectHighLevel(shot);
+    DestroySingleObject(rubber);
+    DestroySingleObject(settings);
+}
+
+} // namespace

@@ -318,4 +318,45 @@ TEST_F(KitJointTest, AngularDriveTurnsToTheDriveOrientation) {
     }
 }
 
+// A body locked to the world at the origin, knocked 1 m off and turned a quarter turn: one step
+// with projection puts it back within the projection distance (and, with mode 1, angle); without,
+// the solver's correction leaves most of the error.
+TEST_F(KitJointTest, ProjectionPutsADriftedBodyBackWithinItsDistanceAndAngle) {
+    struct Case {
+        int mode;
+        bool distanceHeld, angleHeld;
+    } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+    const float quarter = 0.70710678f;
+    for (const Case& k : cases) {
+        SetUp();
+        S().SetGravity(Vec3{0, 0, 0});
+        Actor* body = Body(0, 0, 0);
+        JointDesc d;
+        d.kind = JointKind::kD6;
+        d.actors[0] = body;
+        for (int i = 0; i < 3; ++i)
+            d.linearMotion[i] = kMotionLocked;
+        d.twistMotion = d.swing1Motion = d.swing2Motion = kMotionLocked;
+        d.projectionMode = k.mode;
+        d.projectionDistance = 0.1f;
+        d.projectionAngle = 0.0872665f;
+        ASSERT_NE(S().CreateJoint(d), nullptr);
+        Pose off = At(1, 0, 0);
+        off.rotation = Quat{0, 0, quarter, quarter};
+        body->SetGlobalPose(off);
+        Steps(1);
+        const Pose p = body->GetGlobalPose();
+        const float distance = Length(p.position);
+        const float angle = 2.0f * std::acos(std::min(1.0f, std::fabs(p.rotation.w)));
+        if (k.distanceHeld)
+            EXPECT_LE(distance, 0.1f + 1e-3f) << k.mode;
+        else
+            EXPECT_GT(distance, 0.3f) << k.mode;
+        if (k.angleHeld)
+            EXPECT_LE(angle, 0.0872665f + 1e-3f) << k.mode;
+        else
+            EXPECT_GT(angle, 0.5f) << k.mode;
+    }
+}
+
 } // namespace kit_joint_tests

@@ -1,0 +1,204 @@
+// The kit's cloth on real Bullet soft bodies: free fall, its own gravity and acceleration, two
+// pinned corners, a floor that stops it, sleep, and refused descriptions.
+#include "physics/PhysicsKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace physkit;
+
+// An n x n grid of points spaced `step` apart in the xz plane at height y, two triangles a cell.
+ClothDesc Sheet(int n, float step, float y) {
+    ClothDesc d;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            d.points.push_back(Vec3{float(c) * step, y, float(r) * step});
+    for (int r = 0; r + 1 < n; ++r)
+        for (int c = 0; c + 1 < n; ++c) {
+            const auto i = std::uint16_t(r * n + c);
+            const auto right = std::uint16_t(i + 1), down = std::uint16_t(i + n);
+            d.indices.insert(d.indices.end(),
+                             {i, down, right, right, down, std::uint16_t(down + 1)});
+        }
+    d.dampingCoefficient = 0.0f;
+    d.flags = kClothGravity;
+    return d;
+}
+
+float MeanY(const Cloth& c) {
+    double sum = 0.0;
+    for (const Vec3& p : c.GetPositions())
+        sum += p.y;
+    return float(sum / double(c.GetPositions().size()));
+}
+
+class KitClothTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Kit = CreateKit();
+        ASSERT_NE(m_Kit, nullptr);
+        m_Scene = m_Kit->CreateScene();
+    }
+    void Step(int n) {
+        for (int i = 0; i < n; ++i)
+            m_Scene->Step(kDt);
+    }
+    Shape* StaticBox(const Vec3& at, const Vec3& half) {
+        Pose p;
+        p.position = at;
+        Actor* a = m_Scene->CreateActor(false, p, nullptr);
+        ShapeDesc d;
+        d.halfExtents = half;
+        return a->CreateShape(d);
+    }
+    static constexpr float kDt = 0.02f;
+    std::unique_ptr<Kit> m_Kit;
+    std::unique_ptr<Scene> m_Scene;
+};
+
+TEST_F(KitClothTest, AFreeSheetFallsAsTheStepsSumGravity) {
+    Cloth* cloth = m_Scene->CreateCloth(Sheet(8, 0.25f, 10.0f));
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->GetPositions().size(), 64u);
+    EXPECT_EQ(m_Scene->GetClothCount(), 1);
+    const float g = -m_Scene->GetGravity().y;
+    double v = 0.0, y = 10.0;
+    for (int i = 0; i < 25; ++i) {
+        v -= g * kDt;
+        y += v * kDt;
+    }
+    Step(25);
+    EXPECT_NEAR(MeanY(*cloth), y, 0.02 * (10.0 - y));
+    // Still flat and whole: every vertex fell alike.
+    for (const Vec3& p : cloth->GetPositions())
+        EXPECT_NEAR(p.y, MeanY(*cloth), 1e-3f);
+}
+
+TEST_F(KitClothTest, GravityOffAndAnExternalAccelerationOfItsOwn) {
+    ClothDesc d = Sheet(4, 0.5f, 0.0f);
+    d.flags = 0;
+    Cloth* still = m_Scene->CreateCloth(d);
+    Cloth* lifted = m_Scene->CreateCloth(d);
+    ASSERT_NE(still, nullptr);
+    ASSERT_NE(lifted, nullptr);
+    lifted->SetExternalAcceleration(Vec3{0, 2, 0});
+    Step(50);
+    EXPECT_NEAR(MeanY(*still), 0.0f, 1e-5f);
+    // Semi-implicit: 2 * dt^2 * n (n + 1) / 2.
+    EXPECT_NEAR(MeanY(*lifted), 2.0f * kDt * kDt * 50.0f * 51.0f / 2.0f, 0.05f);
+}
+
+TEST_F(KitClothTest, TwoPinnedCornersHoldAndTheRestHangsInsideTheBounds) {
+    const int n = 16;
+    const float step = 0.1f;
+    ClothDesc d = Sheet(n, step, 2.0f);
+    d.flags = kClothGravity | kClothBending | kClothDamping;
+    d.dampingCoefficient = 0.05f;
+    Cloth* cloth = m_Scene->CreateCloth(d);
+    ASSERT_NE(cloth, nullptr);
+    const float far = float(n - 1) * step;
+    Shape* left = StaticBox(Vec3{0, 2, 0}, Vec3{0.02f, 0.02f, 0.02f});
+    Shape* right = StaticBox(Vec3{far, 2, 0}, Vec3{0.02f, 0.02f, 0.02f});
+    EXPECT_EQ(cloth->AttachToShape(left, 0), 1);
+    EXPECT_EQ(cloth->AttachToShape(right, 0), 1);
+    Step(150);
+    const auto& p = cloth->GetPositions();
+    EXPECT_NEAR(p[0].y, 2.0f, 0.01f);
+    EXPECT_NEAR(p[std::size_t(n - 1)].y, 2.0f, 0.01f);
+    // The far edge hangs well below the pins.
+    EXPECT_LT(p[std::size_t(n * n - 1)].y, 1.0f);
+    Vec3 lo, hi;
+    cloth->GetBounds(lo, hi);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(p[i].x) && std::isfinite(p[i].y) && std::isfinite(p[i].z));
+        EXPECT_GE(p[i].y, lo.y);
+        EXPECT_LE(p[i].y, hi.y);
+        EXPECT_GE(p[i].x, lo.x);
+        EXPECT_LE(p[i].x, hi.x);
+        const Vec3& normal = cloth->GetNormals()[i];
+        EXPECT_NEAR(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z, 1.0f, 1e-3f);
+    }
+    EXPECT_NEAR(hi.y, 2.0f, 0.02f);
+}
+
+TEST_F(KitClothTest, AFloorStopsTheSheetAndSleepHoldsIt) {
+    StaticBox(Vec3{0.5f, -0.5f, 0.5f}, Vec3{5, 0.5f, 5});
+    ClothDesc d = Sheet(6, 0.2f, 1.0f);
+    d.thickness = 0.02f;
+    Cloth* cloth = m_Scene->CreateCloth(d);
+    ASSERT_NE(cloth, nullptr);
+    Step(100);
+    Vec3 lo, hi;
+    cloth->GetBounds(lo, hi);
+    EXPECT_GT(lo.y, -0.05f);
+    EXPECT_LT(hi.y, 0.1f);
+    // Asleep it keeps its results; awake it moves again.
+    cloth->PutToSleep();
+    EXPECT_TRUE(cloth->IsSleeping());
+    cloth->SetExternalAcceleration(Vec3{0, 30, 0});
+    const float before = MeanY(*cloth);
+    Step(10);
+    EXPECT_EQ(MeanY(*cloth), before);
+    cloth->WakeUp();
+    Step(10);
+    EXPECT_GT(MeanY(*cloth), before + 0.1f);
+    m_Scene->ReleaseCloth(cloth);
+    EXPECT_EQ(m_Scene->GetClothCount(), 0);
+
+    // A cloth on a layer the floor's layer ignores falls through it.
+    m_Scene->SetLayerCollision(0, 5, false);
+    d.layer = 5;
+    Cloth* ghost = m_Scene->CreateCloth(d);
+    ASSERT_NE(ghost, nullptr);
+    Step(100);
+    ghost->GetBounds(lo, hi);
+    EXPECT_LT(hi.y, -1.0f);
+}
+
+// A corner anchored to a dynamic body follows it; when the body goes the cloth lets go.
+TEST_F(KitClothTest, AnchoredToABodyItFollowsAndIsFreedWhenTheBodyGoes) {
+    m_Scene->SetGravity(Vec3{0, 0, 0});
+    Cloth* cloth = m_Scene->CreateCloth(Sheet(4, 0.2f, 0.0f));
+    ASSERT_NE(cloth, nullptr);
+    Pose at;
+    Actor* body = m_Scene->CreateActor(true, at, nullptr);
+    ShapeDesc d;
+    d.halfExtents = Vec3{0.05f, 0.05f, 0.05f};
+    body->CreateShape(d);
+    body->SetMass(100.0f);
+    EXPECT_EQ(cloth->AttachToShape(body->GetShapes()[0], 0), 1);
+    body->SetLinearVelocity(Vec3{0, 1, 0});
+    Step(25);
+    EXPECT_GT(cloth->GetPositions()[0].y, 0.3f);
+    m_Scene->ReleaseActor(body);
+    Step(5);
+    EXPECT_TRUE(std::isfinite(cloth->GetPositions()[0].y));
+}
+
+TEST_F(KitClothTest, RefusedDescriptions) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ClothDesc past = Sheet(3, 1, 0);
+    past.indices[4] = 9;
+    ClothDesc notFinite = Sheet(3, 1, 0);
+    notFinite.points[2].y = nan;
+    ClothDesc empty;
+    ClothDesc loose = Sheet(3, 1, 0);
+    loose.points.push_back(Vec3{5, 5, 5}); // in no triangle
+    ClothDesc ragged = Sheet(3, 1, 0);
+    ragged.indices.pop_back();
+    for (const ClothDesc* d : {&past, &notFinite, &empty, &loose, &ragged})
+        EXPECT_EQ(m_Scene->CreateCloth(*d), nullptr);
+    EXPECT_EQ(m_Scene->GetClothCount(), 0);
+    // A ray passes through a cloth: it is no shape.
+    ASSERT_NE(m_Scene->CreateCloth(Sheet(3, 1, 0)), nullptr);
+    RaycastHit hit;
+    EXPECT_FALSE(m_Scene->RaycastClosest(Vec3{1, 5, 1}, Vec3{0, -1, 0}, 10, ~0u, hit));
+}
+
+} // namespace

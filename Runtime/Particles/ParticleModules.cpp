@@ -122,6 +122,50 @@ void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays
     }
 }
 
+void InitialModule::StartProcedural(const ParticleSystemSettings& settings,
+                                    ParticleArrays& particles, const Matrix4x4f& emission,
+                                    const ProceduralEmission& record, std::vector<float>& ages) {
+    const float tn = record.emissionTime / settings.lengthInSec;
+    const Vector3f position(emission.Get(0, 3), emission.Get(1, 3), emission.Get(2, 3));
+    const Vector3f forward = emission.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    const uint32_t first = particles.GetCount();
+    // Room for every particle of the record; the dead ones are cut off at the end.
+    particles.Resize(first + uint32_t(std::max(record.count, 0)));
+    uint32_t i = first;
+    for (int32_t j = 0; j < record.count; ++j) {
+        const uint32_t w = ParticleRandomNext(generator);
+        const float r = ParticleRandomToFloat(w);
+        const uint32_t weight = (w >> 15) & 0xFFu;
+        const uint32_t color = startColor.Evaluate(tn, weight);
+        const float size = std::max(0.0f, startSize.Evaluate(tn, r));
+        const float life = std::max(0.0f, startLifetime.Evaluate(tn, r));
+        const float rotation = startRotation.Evaluate(tn, r);
+        const float a =
+            j < record.continuousCount ? (float(j) + record.fraction) * record.spacing : 0.0f;
+        const float remaining = life - record.age - a;
+        if (remaining < 0.0f)
+            continue;
+        particles.color[i] = color;
+        particles.size[i] = size;
+        particles.lifetime[i] = remaining;
+        particles.startLifetime[i] = life;
+        particles.rotation[i] = rotation;
+        particles.position[i] = position;
+        particles.velocity[i] = forward;
+        particles.animatedVelocity[i] = Vector3f::zero();
+        if (particles.usesRotationalSpeed)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.randomSeed[i] = ParticleRandomNext(generator);
+        if (particles.usesAxisOfRotation)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int k = 0; k < particles.emitAccumulatorCount; ++k)
+            particles.emitAccumulators[k][i] = 0.0f;
+        ages.push_back(record.age + a);
+        ++i;
+    }
+    particles.Resize(i);
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings,
                                    const ParticleSystemRuntime& runtime) const {
     Vector3f gravity = Vector3f::zero();

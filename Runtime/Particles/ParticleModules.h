@@ -43,6 +43,11 @@ public:
     // emission matrix.
     void Start(const ParticleSystemSettings& settings, ParticleArrays& particles,
                const Matrix4x4f& emission, uint32_t first, float t);
+    // Appends the record's particles that are still alive at the record's age (the dead ones
+    // take their first draw only); `ages` receives each appended particle's age.
+    void StartProcedural(const ParticleSystemSettings& settings, ParticleArrays& particles,
+                         const Matrix4x4f& emission, const ProceduralEmission& record,
+                         std::vector<float>& ages);
     Vector3f GetGravity(const ParticleSystemSettings& settings,
                         const ParticleSystemRuntime& runtime) const;
     // The first module of every step: gravity, then the per-step resets.

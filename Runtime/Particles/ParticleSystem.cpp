@@ -241,7 +241,20 @@ void ParticleSystem::TransferTypeTree(TypeTreeBuilder& transfer) {
 }
 
 bool ParticleSystem::CanUseProcedural() const {
-    return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked;
+    if (!m_Runtime->supportsProcedural || m_Runtime->proceduralBlocked)
+        return false;
+    // Stretched quads depend on the stepped velocities.
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    return renderer == nullptr || renderer->GetRenderMode() != ParticleSystemRenderer::kStretched;
+}
+
+bool ParticleSystem::CanUseProceduralInUpdate() const {
+    // The renderer's mode as the preparation took it: jobs never read the game object.
+    return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked && !m_StretchBounds;
 }
 
 // ----- culling -----
@@ -366,7 +379,7 @@ void ParticleSystem::Simulate(float time, bool restart) {
             return;
         }
         rt.playing = true;
-        SimulateStep(simulated, true, false, 0);
+        SimulateStep(simulated, true, CanUseProcedural(), 0);
     } else {
         rt.playing = true;
         SimulateStep(time, true, false, 0);
@@ -379,6 +392,7 @@ void ParticleSystem::Simulate(float time, bool restart) {
 void ParticleSystem::Clear(bool updateBoundsAndRenderer) {
     m_Particles.Resize(0);
     m_StagingParticles.Resize(0);
+    m_Runtime->proceduralEmissions.clear();
     if (m_Runtime->stopEmitting) {
         m_Runtime->playing = false;
         RemoveFromManager();
@@ -676,7 +690,9 @@ void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps
                 Emit(particles, t, dt, continuous, total, 0.0f);
             }
         }
-        AdvanceTime(particles, 0, step);
+        AdvanceTime(particles, 0, step, procedural);
+        if (procedural)
+            UpdateProcedural();
     }
     UpdateBounds();
 }
@@ -722,7 +738,8 @@ void ParticleSystem::MergeStaging() {
     m_StagingParticles.Resize(0);
 }
 
-void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, float step) {
+void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, float step,
+                                 bool procedural) {
     ParticleSystemRuntime& rt = *m_Runtime;
     if (rt.delayRemaining > 0.0f) {
         const float pending = rt.pendingTime;
@@ -742,18 +759,26 @@ void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, floa
             rt.needsRestart = true;
             rt.stopEmitting = true;
         }
-        UpdateParticles(particles, first, step);
+        if (procedural) {
+            for (ProceduralEmission& record : rt.proceduralEmissions)
+                record.age += step;
+        } else {
+            UpdateParticles(particles, first, step);
+        }
         if (m_EmissionModule.type != 1 && !rt.stopEmitting) {
             uint32_t total = 0, continuous = 0;
             if (m_EmissionModule.enabled)
                 m_EmissionModule.Count(rt.emissionState, total, continuous, rt.emitterVelocity, t0,
                                        t, step, D);
-            Emit(particles, t, step, continuous, total, static_cast<float>(k - i));
+            if (procedural)
+                AddProceduralEmission(t, step, continuous, total);
+            else
+                Emit(particles, t, step, continuous, total, static_cast<float>(k - i));
         }
         rt.pendingTime -= step;
         MergeStaging();
         // The wind zones' reach is tested against the bounds of the step before.
-        if (rt.pendingTime >= step && m_ExternalForcesModule->enabled)
+        if (!procedural && rt.pendingTime >= step && m_ExternalForcesModule->enabled)
             UpdateBounds();
         ++i;
     } while (rt.pendingTime >= step);
@@ -899,6 +924,69 @@ void ParticleSystem::StartParticles(const float emissionState[2], const Vector3f
     particles.Resize(count);
 }
 
+void ParticleSystem::AddProceduralEmission(float t, float step, uint32_t continuous,
+                                           uint32_t total) {
+    std::vector<ProceduralEmission>& records = m_Runtime->proceduralEmissions;
+    uint64_t existing = 0;
+    for (const ProceduralEmission& record : records)
+        existing += uint64_t(std::max(record.count, 0));
+    const uint64_t cap = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t limit = std::min(cap, existing + total);
+    if (limit <= existing)
+        return;
+    ProceduralEmission record;
+    record.emissionTime = t;
+    record.age = 0.0f;
+    record.fraction = m_Runtime->emissionState[1];
+    record.spacing = step * m_Runtime->emissionState[0];
+    record.count = int32_t(limit - existing);
+    record.continuousCount = int32_t(continuous);
+    records.push_back(record);
+}
+
+void ParticleSystem::UpdateProcedural() {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    ParticleArrays& particles = m_Particles;
+    particles.Resize(0);
+    Matrix4x4f emission;
+    if (m_Settings->moveWithTransform)
+        emission.SetIdentity();
+    else
+        emission = rt.localToWorld;
+    const Vector3f g = m_InitialModule.GetGravity(*m_Settings, rt);
+    const float D = m_Settings->lengthInSec;
+    std::vector<ProceduralEmission>& records = rt.proceduralEmissions;
+    for (size_t k = 0; k < records.size();) {
+        const ProceduralEmission& record = records[k];
+        const uint32_t first = particles.GetCount();
+        m_ProceduralAges.clear();
+        m_InitialModule.StartProcedural(*m_Settings, particles, emission, record, m_ProceduralAges);
+        const uint32_t end = particles.GetCount();
+        if (end == first) {
+            records[k] = records.back();
+            records.pop_back();
+            continue;
+        }
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.Start(rt, particles, emission, first);
+        const float tn = record.emissionTime / D;
+        for (uint32_t i = first; i < end; ++i) {
+            const float r = ParticleRandom(particles.randomSeed[i] + kStartSpeedRandom, 1);
+            const Vector3f v = particles.velocity[i] * m_InitialModule.startSpeed.Evaluate(tn, r);
+            const float a = m_ProceduralAges[i - first];
+            particles.position[i] = particles.position[i] + v * a + g * (0.5f * a * a);
+            particles.velocity[i] = v + g * a;
+        }
+        ++k;
+    }
+    if (m_RotationModule->enabled)
+        m_RotationModule->UpdateProcedural(particles);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->UpdateProcedural(*m_Settings, rt, particles);
+    if (m_ForceModule->enabled)
+        m_ForceModule->UpdateProcedural(*m_Settings, rt, particles);
+}
+
 void ParticleSystem::UpdateBounds() {
     ParticleSystemRuntime& rt = *m_Runtime;
     const uint32_t count = m_Particles.GetCount();
@@ -913,7 +1001,7 @@ void ParticleSystem::UpdateBounds() {
             hi[a] = std::max(hi[a], p[a]);
         }
     };
-    if (CanUseProcedural()) {
+    if (CanUseProceduralInUpdate()) {
         const float L = m_InitialModule.startLifetime.FindMinMax().second;
         const auto speeds = m_InitialModule.startSpeed.FindMinMax();
         lo = hi = Vector3f::zero();

@@ -161,10 +161,20 @@ public:
     // time to start from and the carried emission fraction. False when nothing would be alive
     // at t, or when the times are too large to step through.
     bool PrepareFastForward(float& simulated, float t);
+    // Closed form: a procedural step records what it emitted (capped at the particle limit,
+    // counting recorded particles dead or alive) ...
+    void AddProceduralEmission(float t, float step, uint32_t continuous, uint32_t total);
+    // ... and the particles are rebuilt from the records at their ages; records whose
+    // particles have all died are dropped.
+    void UpdateProcedural();
+    const std::vector<ProceduralEmission>& GetProceduralEmissions() const {
+        return m_Runtime->proceduralEmissions;
+    }
 
 private:
     bool IsGameObjectActive() const;
-    void AdvanceTime(ParticleArrays& particles, uint32_t first, float step);
+    bool CanUseProceduralInUpdate() const;
+    void AdvanceTime(ParticleArrays& particles, uint32_t first, float step, bool procedural);
     void Tick(float step);
     void UpdateParticles(ParticleArrays& particles, uint32_t first, float step);
     void UpdateModulesIncremental(ParticleArrays& particles, uint32_t first, uint32_t end,
@@ -205,6 +215,7 @@ private:
     std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;
+    std::vector<float> m_ProceduralAges;
     bool m_StretchBounds = false;
     float m_StretchVelocityScale = 0.0f;
     float m_StretchLengthScale = 0.0f;

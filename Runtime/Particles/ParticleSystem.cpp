@@ -9,7 +9,9 @@
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
@@ -63,7 +65,8 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
-      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
+      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()),
+      m_ShapeMeshNode(this) {
     ComputeSupportsProcedural();
 }
 
@@ -92,6 +95,22 @@ void ParticleSystem::RegisterClass() {
                     &ProduceObject<ParticleSystem>, false);
 }
 
+namespace {
+void OnShapeMeshDeleted(Object* receiver, int, MessageData&) {
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().OnMeshDeleted();
+}
+void OnShapeMeshModified(Object* receiver, int, MessageData&) {
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildMeshCache();
+}
+} // namespace
+
+void ParticleSystem::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMeshDelete, &OnShapeMeshDeleted,
+                           kMessageParamNone);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMesh, &OnShapeMeshModified,
+                           kMessageParamNone);
+}
+
 bool ParticleSystem::IsGameObjectActive() const {
     GameObject* go = GetGameObjectPtr();
     return go != nullptr && go->IsActiveInHierarchy();
@@ -105,7 +124,7 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
                 go->QueryComponentExactClass(ParticleSystemRenderer::kClassID)))
             renderer->SetVisible(true);
     m_InitialModule.Reseed(*m_Settings);
-    m_ShapeModule.Reseed(*m_Settings);
+    m_ShapeModule.AwakeFromLoad(m_ShapeMeshNode, *m_Settings);
     if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
         return;
     if (auto* transform = static_cast<Transform*>(GetGameObjectPtr()->GetTransformComponent())) {
@@ -632,6 +651,17 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
                                  ? Vector3f::zero()
                                  : (Translation(rt.localToWorld) - previous) / dt;
     MergeStaging();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    // Mesh particles turn about their own axes.
+    if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kMesh) {
+        if (!m_Particles.usesAxisOfRotation)
+            m_Particles.EnsureAxisOfRotation();
+        if (!m_StagingParticles.usesAxisOfRotation)
+            m_StagingParticles.EnsureAxisOfRotation();
+    }
     if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled) {
         if (!m_Particles.usesRotationalSpeed)
             m_Particles.EnsureRotationalSpeed();
@@ -658,10 +688,6 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     if (m_ExternalForcesModule->enabled)
         m_ExternalForcesModule->PrepareUpdate(*m_Settings, rt);
     // The jobs read the renderer's stretch settings from here, not from the game object.
-    auto* renderer = go != nullptr
-                         ? static_cast<ParticleSystemRenderer*>(
-                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
-                         : nullptr;
     m_StretchBounds =
         renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretched;
     m_StretchVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;

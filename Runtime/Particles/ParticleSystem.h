@@ -15,6 +15,7 @@
 #include "Particles/ParticleRenderModules.h"
 #include "Particles/ParticleSubEmitters.h"
 #include "Particles/ParticleSystemTypes.h"
+#include "Scene/UserList.h"
 
 class ParticleSystem : public Component {
 public:
@@ -34,6 +35,9 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation mode) override;
     static void RegisterClass();
+    // The mesh messages reach the shape module: a deleted mesh is forgotten, a changed one
+    // is cached again.
+    static void InitializeClass();
 
     // Playback.
     void Play(bool allowPrewarm);
@@ -212,6 +216,7 @@ private:
     SubModule m_SubModule;
     CollisionModule* m_CollisionModule;
     ParticleCollisionEventBuffer m_CollisionEvents;
+    UserListNode m_ShapeMeshNode;
     std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;

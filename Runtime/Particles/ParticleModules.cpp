@@ -188,8 +188,12 @@ void InitialModule::UpdateIncremental(const ParticleSystemSettings& settings,
     if (g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f)
         for (uint32_t i = first; i < end; ++i)
             particles.velocity[i] = particles.velocity[i] + g;
-    for (uint32_t i = first; i < end; ++i)
-        particles.animatedVelocity[i] = Vector3f::zero();
+    if (!particles.animatedVelocityZero) {
+        for (uint32_t i = first; i < end; ++i)
+            particles.animatedVelocity[i] = Vector3f::zero();
+        if (first == 0 && end == particles.GetCount())
+            particles.animatedVelocityZero = true;
+    }
     if (particles.usesRotationalSpeed)
         for (uint32_t i = first; i < end; ++i)
             particles.rotationalSpeed[i] = 0.0f;
@@ -674,6 +678,8 @@ void VelocityModule::Update(const ParticleSystemSettings& settings,
             v = m.MultiplyVector3(v);
         particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
     }
+    if (end > first)
+        particles.animatedVelocityZero = false;
 }
 
 void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings,
@@ -699,6 +705,8 @@ void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings,
         particles.position[i] = particles.position[i] + d * L;
         particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
     }
+    if (particles.GetCount() != 0)
+        particles.animatedVelocityZero = false;
 }
 
 void VelocityModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
@@ -753,6 +761,22 @@ bool ForceModule::FitsPiecewiseForm() const {
     return AllFit(x, y, z);
 }
 
+bool ForceModule::ConstantVelocityChange(const ParticleSystemSettings& settings,
+                                         const ParticleSystemRuntime& runtime, float step,
+                                         Vector3f& dv) const {
+    if (randomizePerFrame || x.minMaxState != MinMaxCurve::kConstant ||
+        y.minMaxState != MinMaxCurve::kConstant || z.minMaxState != MinMaxCurve::kConstant)
+        return false;
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    Vector3f f(x.scalar, y.scalar, z.scalar);
+    if (convert)
+        f = m.MultiplyVector3(f);
+    dv = f * step;
+    return true;
+}
+
 void ForceModule::Update(const ParticleSystemSettings& settings,
                          const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                          uint32_t first, uint32_t end, float step) {
@@ -760,12 +784,8 @@ void ForceModule::Update(const ParticleSystemSettings& settings,
     const bool convert =
         GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
     // Constant forces read neither the age nor a random value: one vector for every particle.
-    if (!randomizePerFrame && x.minMaxState == MinMaxCurve::kConstant &&
-        y.minMaxState == MinMaxCurve::kConstant && z.minMaxState == MinMaxCurve::kConstant) {
-        Vector3f f(x.scalar, y.scalar, z.scalar);
-        if (convert)
-            f = m.MultiplyVector3(f);
-        const Vector3f dv = f * step;
+    Vector3f dv;
+    if (ConstantVelocityChange(settings, runtime, step, dv)) {
         for (uint32_t i = first; i < end; ++i)
             particles.velocity[i] = particles.velocity[i] + dv;
         return;

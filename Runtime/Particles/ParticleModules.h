@@ -203,6 +203,11 @@ public:
     void TransferRead(StreamedBinaryRead& transfer);
     static const char* GetTypeString() { return "ForceModule"; }
     void Transfer(TypeTreeBuilder& transfer);
+    // The one velocity change a step of `step` gives every particle when the force is the
+    // same for all (constant curves, not drawn per frame); false otherwise.
+    bool ConstantVelocityChange(const ParticleSystemSettings& settings,
+                                const ParticleSystemRuntime& runtime, float step,
+                                Vector3f& dv) const;
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end, float step);
     void UpdateProcedural(const ParticleSystemSettings& settings,

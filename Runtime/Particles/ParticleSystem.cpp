@@ -827,9 +827,51 @@ void ParticleSystem::Tick(float step) {
 }
 
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
+    if (UpdateParticlesInOnePass(particles, first, step))
+        return;
     UpdateModulesIncremental(particles, first, particles.GetCount(), step);
     IntegrateAndKill(particles, first, step);
     UpdateCollisionAndSubEmitters(particles, first, step);
+}
+
+bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_t first,
+                                              float step) {
+    // Only gravity and a force the same for every particle change the motion, nothing reads
+    // a particle between its velocity change and its move, and the dead leave no trace: one
+    // walk ages, kills, accelerates and moves each particle as the separate passes would.
+    if (!particles.animatedVelocityZero || particles.usesRotationalSpeed || m_SubModule.enabled ||
+        m_CollisionModule->enabled || m_RotationModule->enabled || m_VelocityModule->enabled ||
+        m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled ||
+        m_RotationBySpeedModule->enabled)
+        return false;
+    Vector3f dv = Vector3f::zero();
+    const bool force = m_ForceModule->enabled;
+    if (force && !m_ForceModule->ConstantVelocityChange(*m_Settings, *m_Runtime, step, dv))
+        return false;
+    const Vector3f g = m_InitialModule.GetGravity(*m_Settings, *m_Runtime) * step;
+    const bool gravity = g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f;
+    uint32_t count = particles.GetCount();
+    float* lifetime = particles.lifetime.data();
+    Vector3f* velocity = particles.velocity.data();
+    Vector3f* position = particles.position.data();
+    for (uint32_t i = first; i < count;) {
+        lifetime[i] -= step;
+        if (lifetime[i] < 0.0f) {
+            particles.CopyParticle(i, count - 1); // the last one is examined in slot i
+            --count;
+            continue;
+        }
+        Vector3f v = velocity[i];
+        if (gravity)
+            v = v + g;
+        if (force)
+            v = v + dv;
+        velocity[i] = v;
+        position[i] = position[i] + v * step;
+        ++i;
+    }
+    particles.Resize(count);
+    return true;
 }
 
 void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first,

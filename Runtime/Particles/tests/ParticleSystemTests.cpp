@@ -16,6 +16,7 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "SphereRaycaster.h"
 #include "Testing/EngineWorldTest.h"
 
 namespace {
@@ -442,6 +443,38 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
     const std::vector<unsigned char> workers = run(true);
     ASSERT_GT(single.size(), 1000u);
     EXPECT_EQ(single, workers);
+}
+
+// Systems moved only by gravity and a uniform force take their steps in one walk; a module
+// that needs the separate passes (external forces without zones changes nothing) gives the
+// same particles byte for byte.
+TEST_F(ParticleSystemTest, TheOneWalkStepGivesTheSameParticlesAsTheSeparatePasses) {
+    SphereRaycaster physics(Vector3f(0, 100, 0), 1.0f, 1);
+    physics.gravity = Vector3f(0, -9.81f, 0);
+    ScopedServiceInstall<ParticlePhysicsServices> install(ParticlePhysicsServicesSlot(), physics);
+    auto make = [this](const char* name, bool separate) {
+        ParticleSystem* s = MakeSystem(name);
+        s->GetSettings().moveWithTransform = false;
+        s->GetInitialModule().gravityModifier = 0.5f;
+        s->GetInitialModule().startLifetime.scalar = 0.3f;
+        s->GetInitialModule().startSpeed.scalar = 3.0f;
+        s->GetEmissionModule().rate.scalar = 200.0f;
+        ForceModule& force = s->GetForceModule();
+        force.enabled = true;
+        force.x.scalar = 0.5f;
+        force.y.scalar = 2.0f;
+        force.z.scalar = -1.0f;
+        s->GetExternalForcesModule().enabled = separate;
+        s->Play(false);
+        return s;
+    };
+    ParticleSystem* walk = make("Walk", false);
+    ParticleSystem* passes = make("Passes", true);
+    RunFrames(40, 0.025f);
+    ASSERT_GT(walk->GetParticleCount(), 40u);
+    EXPECT_EQ(walk->GetParticleCount(), passes->GetParticleCount());
+    EXPECT_EQ(Snapshot(walk->GetParticles()), Snapshot(passes->GetParticles()));
+    EXPECT_TRUE(walk->GetParticles().animatedVelocityZero);
 }
 
 TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {

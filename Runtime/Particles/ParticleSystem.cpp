@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <new>
 #include <string>
@@ -46,6 +50,89 @@ UpdateList& GetUpdateList() {
 float FrameDeltaTime() {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+// velocity += g, then += dv (each only when asked), position += velocity x step, over n
+// floats of x, y, z triples. Twelve floats (four particles) at a time, with the triples'
+// constants laid out to match, so that the compiler can use vector registers.
+template <bool kGravity, bool kForce>
+void MoveUniformly(float* __restrict velocity, float* __restrict position, size_t n,
+                   const Vector3f& g, const Vector3f& dv, float step) {
+    float gp[12], fp[12];
+    for (int j = 0; j < 12; ++j) {
+        gp[j] = g[j % 3];
+        fp[j] = dv[j % 3];
+    }
+    size_t k = 0;
+    for (; k + 12 <= n; k += 12)
+        for (int j = 0; j < 12; ++j) {
+            float v = velocity[k + j];
+            if (kGravity)
+                v = v + gp[j];
+            if (kForce)
+                v = v + fp[j];
+            velocity[k + j] = v;
+            position[k + j] = position[k + j] + v * step;
+        }
+    for (int j = 0; k < n; ++k, ++j) {
+        float v = velocity[k];
+        if (kGravity)
+            v = v + gp[j];
+        if (kForce)
+            v = v + fp[j];
+        velocity[k] = v;
+        position[k] = position[k] + v * step;
+    }
+}
+
+// The box of n floats of x, y, z triples (n > 0), with std::min and std::max's comparisons;
+// twelve floats (four points) at a time so that the compiler can use vector registers.
+void PositionBounds(const float* __restrict p, size_t n, Vector3f& lo, Vector3f& hi) {
+    float l[12], h[12];
+    for (int j = 0; j < 12; ++j)
+        l[j] = h[j] = p[j % 3];
+    size_t k = 0;
+#if defined(__SSE2__)
+    // minps(x, l) is x < l ? x : l and maxps(x, h) is x > h ? x : h, as below.
+    __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(l + 4), l2 = _mm_loadu_ps(l + 8);
+    __m128 h0 = l0, h1 = l1, h2 = l2;
+    for (; k + 12 <= n; k += 12) {
+        const __m128 x0 = _mm_loadu_ps(p + k), x1 = _mm_loadu_ps(p + k + 4),
+                     x2 = _mm_loadu_ps(p + k + 8);
+        l0 = _mm_min_ps(x0, l0);
+        l1 = _mm_min_ps(x1, l1);
+        l2 = _mm_min_ps(x2, l2);
+        h0 = _mm_max_ps(x0, h0);
+        h1 = _mm_max_ps(x1, h1);
+        h2 = _mm_max_ps(x2, h2);
+    }
+    _mm_storeu_ps(l, l0);
+    _mm_storeu_ps(l + 4, l1);
+    _mm_storeu_ps(l + 8, l2);
+    _mm_storeu_ps(h, h0);
+    _mm_storeu_ps(h + 4, h1);
+    _mm_storeu_ps(h + 8, h2);
+#else
+    for (; k + 12 <= n; k += 12)
+        for (int j = 0; j < 12; ++j) {
+            const float x = p[k + j];
+            l[j] = x < l[j] ? x : l[j];
+            h[j] = h[j] < x ? x : h[j];
+        }
+#endif
+    for (int j = 0; k < n; ++k, ++j) {
+        const float x = p[k];
+        l[j] = x < l[j] ? x : l[j];
+        h[j] = h[j] < x ? x : h[j];
+    }
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = l[a];
+        hi[a] = h[a];
+        for (int j = a + 3; j < 12; j += 3) {
+            lo[a] = std::min(lo[a], l[j]);
+            hi[a] = std::max(hi[a], h[j]);
+        }
+    }
 }
 
 Vector3f Translation(const Matrix4x4f& m) {
@@ -364,6 +451,11 @@ void ParticleSystem::Play(bool allowPrewarm) {
         rt.pendingTime = 0.0f;
         rt.emissionState[0] = rt.emissionState[1] = 0.0f;
         rt.proceduralBlocked = false;
+    }
+    // A sleeping system that can be rebuilt sleeps on; it is fast-forwarded when seen.
+    if (rt.culled && CanUseProcedural()) {
+        EnterCulled();
+        return;
     }
     AddToManager();
 }
@@ -837,8 +929,9 @@ void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, 
 bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_t first,
                                               float step) {
     // Only gravity and a force the same for every particle change the motion, nothing reads
-    // a particle between its velocity change and its move, and the dead leave no trace: one
-    // walk ages, kills, accelerates and moves each particle as the separate passes would.
+    // a particle between its velocity change and its move, and the dead leave no trace: a
+    // walk that ages and kills, then one tight loop that accelerates and moves, give what
+    // the separate passes would.
     if (!particles.animatedVelocityZero || particles.usesRotationalSpeed || m_SubModule.enabled ||
         m_CollisionModule->enabled || m_RotationModule->enabled || m_VelocityModule->enabled ||
         m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled ||
@@ -850,27 +943,53 @@ bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_
         return false;
     const Vector3f g = m_InitialModule.GetGravity(*m_Settings, *m_Runtime) * step;
     const bool gravity = g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f;
+    // Every particle ages; the dead go (their motion does not matter), each replaced by the
+    // last one, which is examined in its new slot; then every survivor moves.
+    // Sign bits gathered with integer ors find the blocks that may hold a death (a -0 or a
+    // negative not-a-number only costs the exact test).
     uint32_t count = particles.GetCount();
     float* lifetime = particles.lifetime.data();
-    Vector3f* velocity = particles.velocity.data();
-    Vector3f* position = particles.position.data();
-    for (uint32_t i = first; i < count;) {
+    uint32_t signs = 0;
+    for (uint32_t i = first; i < count; ++i) {
         lifetime[i] -= step;
-        if (lifetime[i] < 0.0f) {
-            particles.CopyParticle(i, count - 1); // the last one is examined in slot i
-            --count;
-            continue;
+        uint32_t bits;
+        std::memcpy(&bits, &lifetime[i], sizeof(bits));
+        signs |= bits;
+    }
+    for (uint32_t i = first; (signs & 0x80000000u) != 0 && i < count;) {
+        if (i + 8 <= count) {
+            uint32_t block = 0;
+            for (uint32_t j = 0; j < 8; ++j) {
+                uint32_t bits;
+                std::memcpy(&bits, &lifetime[i + j], sizeof(bits));
+                block |= bits;
+            }
+            if ((block & 0x80000000u) == 0) {
+                i += 8;
+                continue;
+            }
         }
-        Vector3f v = velocity[i];
-        if (gravity)
-            v = v + g;
-        if (force)
-            v = v + dv;
-        velocity[i] = v;
-        position[i] = position[i] + v * step;
-        ++i;
+        if (lifetime[i] < 0.0f) {
+            particles.CopyParticle(i, count - 1);
+            --count;
+        } else {
+            ++i;
+        }
     }
     particles.Resize(count);
+    if (count > first) {
+        float* velocity = &particles.velocity[first].x;
+        float* position = &particles.position[first].x;
+        const size_t n = size_t(count - first) * 3;
+        if (gravity && force)
+            MoveUniformly<true, true>(velocity, position, n, g, dv, step);
+        else if (gravity)
+            MoveUniformly<true, false>(velocity, position, n, g, dv, step);
+        else if (force)
+            MoveUniformly<false, true>(velocity, position, n, g, dv, step);
+        else
+            MoveUniformly<false, false>(velocity, position, n, g, dv, step);
+    }
     return true;
 }
 
@@ -1097,9 +1216,7 @@ void ParticleSystem::UpdateBounds() {
             hi = hi + boxMax;
         }
     } else {
-        lo = hi = m_Particles.position[0];
-        for (uint32_t i = 1; i < count; ++i)
-            extend(m_Particles.position[i]);
+        PositionBounds(&m_Particles.position[0].x, size_t(count) * 3, lo, hi);
         // Stretched quads reach back along the velocity to their tails.
         if (m_StretchBounds)
             for (uint32_t i = 0; i < count; ++i) {

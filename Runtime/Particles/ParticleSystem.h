@@ -181,8 +181,8 @@ private:
     void AdvanceTime(ParticleArrays& particles, uint32_t first, float step, bool procedural);
     void Tick(float step);
     void UpdateParticles(ParticleArrays& particles, uint32_t first, float step);
-    // The step of systems moved only by gravity and a uniform force, in one walk; false when
-    // other modules need the separate passes.
+    // The step of systems moved only by gravity and a uniform force, in two tight loops;
+    // false when other modules need the separate passes.
     bool UpdateParticlesInOnePass(ParticleArrays& particles, uint32_t first, float step);
     void UpdateModulesIncremental(ParticleArrays& particles, uint32_t first, uint32_t end,
                                   float step);

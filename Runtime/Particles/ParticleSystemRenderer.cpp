@@ -130,9 +130,13 @@ void TileCoordinates(const ParticleRenderParams& p, int t, float out[4]) {
 
 // ---- quads ----
 
-void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
-                           const ParticleRenderData& renderData, std::uint32_t first,
-                           std::uint32_t end, ParticleVertex* out) {
+namespace {
+
+// One loop per mode and frame setting: the choices are made once per draw, not per particle.
+template <int kMode, bool kFrames>
+void GenerateQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
+                   const ParticleRenderData& renderData, std::uint32_t first, std::uint32_t end,
+                   ParticleVertex* out) {
     const Matrix4x4f& toCamera = p.particleToCamera;
     for (std::uint32_t i = first; i < end; ++i, out += 4) {
         const Vector3f center = toCamera.MultiplyPoint3(particles.position[i]);
@@ -147,7 +151,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
         const float(*uvs)[2] = kUV;
         const float(*tangents)[4] = kTangent;
         float uv[4][2], tangent[4][4];
-        if (p.hasFrames && i < renderData.frame.size()) {
+        if (kFrames && i < renderData.frame.size()) {
             uvs = uv;
             tangents = tangent;
             const float f = renderData.frame[i] * p.tileCount;
@@ -173,7 +177,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
         // Corner positions and their offset directions (the offset over h).
         Vector3f corner[4];
         Vector3f direction[4];
-        if (p.renderMode == ParticleSystemRenderer::kStretched) {
+        if constexpr (kMode == ParticleSystemRenderer::kStretched) {
             const Vector3f velocity = particles.velocity[i] + particles.animatedVelocity[i];
             const Vector3f v =
                 toCamera.MultiplyVector3(velocity) - p.cameraVelocity * p.cameraVelocityScale;
@@ -195,8 +199,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
             corner[3] = center - d * h;
             direction[0] = direction[1] = d;
             direction[2] = direction[3] = -d;
-        } else if (p.renderMode == ParticleSystemRenderer::kHorizontal ||
-                   p.renderMode == ParticleSystemRenderer::kVertical) {
+        } else if constexpr (kMode == ParticleSystemRenderer::kHorizontal) {
             const float phi = particles.rotation[i] + 0.785398f;
             const float c = std::cos(phi), s = std::sin(phi);
             const Vector3f u = p.axis1 * c + p.axis2 * s;
@@ -232,6 +235,34 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
             std::memcpy(vertex.tangent, tangents[k], sizeof(vertex.tangent));
         }
     }
+}
+
+template <int kMode>
+void GenerateQuadsForMode(const ParticleRenderParams& p, const ParticleArrays& particles,
+                          const ParticleRenderData& renderData, std::uint32_t first,
+                          std::uint32_t end, ParticleVertex* out) {
+    if (p.hasFrames)
+        GenerateQuads<kMode, true>(p, particles, renderData, first, end, out);
+    else
+        GenerateQuads<kMode, false>(p, particles, renderData, first, end, out);
+}
+
+} // namespace
+
+void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
+                           const ParticleRenderData& renderData, std::uint32_t first,
+                           std::uint32_t end, ParticleVertex* out) {
+    // Horizontal and vertical quads differ only in their axes.
+    if (p.renderMode == ParticleSystemRenderer::kStretched)
+        GenerateQuadsForMode<ParticleSystemRenderer::kStretched>(p, particles, renderData, first,
+                                                                 end, out);
+    else if (p.renderMode == ParticleSystemRenderer::kHorizontal ||
+             p.renderMode == ParticleSystemRenderer::kVertical)
+        GenerateQuadsForMode<ParticleSystemRenderer::kHorizontal>(p, particles, renderData, first,
+                                                                  end, out);
+    else
+        GenerateQuadsForMode<ParticleSystemRenderer::kBillboard>(p, particles, renderData, first,
+                                                                 end, out);
 }
 
 // ---- sorting ----

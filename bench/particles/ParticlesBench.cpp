@@ -81,6 +81,7 @@ struct World {
                 go->QueryComponentExactClass(ParticleSystem::kClassID));
             system->Pause();
             system->GetSettings().moveWithTransform = false;
+            system->ComputeSupportsProcedural(); // world space: bounds from the particles
             system->GetInitialModule().maxNumParticles = int32_t(kParticles);
             ForceModule& force = system->GetForceModule();
             force.enabled = true;

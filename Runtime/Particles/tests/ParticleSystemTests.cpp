@@ -382,6 +382,31 @@ TEST_F(ParticleSystemTest, BoundsAreEmptyWithoutParticlesAndCarryTheMargin) {
     EXPECT_NEAR(s->GetRuntime().boundsMin.z, -1.42f, 1e-5f);
 }
 
+// The box is taken four points at a time: every count, with the extremes anywhere, gives the
+// box of a plain walk.
+TEST_F(ParticleSystemTest, BoundsOfManyParticlesMatchAPlainWalk) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->ComputeSupportsProcedural();
+    s->GetInitialModule().startSize.scalar = 0.0f;
+    ParticleArrays& p = s->GetParticles();
+    for (uint32_t n : {1u, 3u, 4u, 5u, 12u, 37u}) {
+        p.Resize(n);
+        Vector3f lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+        for (uint32_t i = 0; i < n; ++i) {
+            const float k = float(i);
+            p.position[i] = Vector3f(std::sin(k * 1.7f) * k, std::cos(k * 0.9f) * 5.0f, k - 20.0f);
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], p.position[i][a]);
+                hi[a] = std::max(hi[a], p.position[i][a]);
+            }
+        }
+        s->UpdateBounds();
+        EXPECT_EQ(s->GetRuntime().boundsMin, lo) << n;
+        EXPECT_EQ(s->GetRuntime().boundsMax, hi) << n;
+    }
+}
+
 TEST_F(ParticleSystemTest, SimulateWithRestartConsumesTheDelayAndPauses) {
     ParticleSystem* s = MakeSystem();
     s->GetSettings().startDelay = 0.5f;

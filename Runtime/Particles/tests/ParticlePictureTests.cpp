@@ -321,6 +321,32 @@ TEST_P(ParticlePictureTest, MeshParticlesCopyTheirMeshTurnedAndTinted) {
     ExpectRects(Read(), {{4, 6, 12, 10, {255, 0, 0, 255}}, {19, 18, 21, 22, {0, 255, 0, 255}}});
 }
 
+// A mesh renderer inside a batched run draws on its own between the quad batches around it.
+TEST_P(ParticlePictureTest, MeshParticlesInABatchedRunDrawAlone) {
+    ParticleSystemRenderer* red = MakeParticle(8, 8, 6, kRed);
+    ParticleSystemRenderer* mesh = MakeParticle(20, 8, 8, kGreen, ParticleSystemRenderer::kMesh);
+    mesh->SetMesh(0, PPtr<Mesh>(Rectangle(nullptr)));
+    mesh->BuildMeshCache();
+    ParticleSystemRenderer* green = MakeParticle(20, 20, 4, kGreen);
+    Clear();
+    const ChannelAssigns* channels = SetPass();
+    ASSERT_NE(channels, nullptr);
+    GfxDevice& device = GetGfxDevice();
+    const int callsBefore = device.GetFrameStats().drawCalls;
+    BatchItem items[3] = {};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (BatchItem& item : items)
+        std::copy(identity, identity + 16, item.matrix);
+    items[0].renderer = red;
+    items[1].renderer = mesh;
+    items[2].renderer = green;
+    BatchRenderServicesSlot().Get().RenderBatch(kBatchRendererParticles, items, 3, *channels);
+    EXPECT_EQ(device.GetFrameStats().drawCalls - callsBefore, 3);
+    ExpectRects(Read(), {{5, 5, 11, 11, {255, 0, 0, 255}},
+                         {16, 6, 24, 10, {0, 255, 0, 255}},
+                         {18, 18, 22, 22, {0, 255, 0, 255}}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ParticlePictureTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "GLES" + std::to_string(info.param) + "0";

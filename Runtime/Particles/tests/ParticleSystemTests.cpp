@@ -470,10 +470,10 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
     EXPECT_EQ(single, workers);
 }
 
-// Systems moved only by gravity and a uniform force take their steps in one walk; a module
+// Systems moved only by gravity and a uniform force take their steps in two tight loops; a module
 // that needs the separate passes (external forces without zones changes nothing) gives the
 // same particles byte for byte.
-TEST_F(ParticleSystemTest, TheOneWalkStepGivesTheSameParticlesAsTheSeparatePasses) {
+TEST_F(ParticleSystemTest, TheUniformMotionStepGivesTheSameParticlesAsTheSeparatePasses) {
     SphereRaycaster physics(Vector3f(0, 100, 0), 1.0f, 1);
     physics.gravity = Vector3f(0, -9.81f, 0);
     ScopedServiceInstall<ParticlePhysicsServices> install(ParticlePhysicsServicesSlot(), physics);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
@@ -52,36 +53,86 @@ float FrameDeltaTime() {
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
-// velocity += g, then += dv (each only when asked), position += velocity x step, over n
-// floats of x, y, z triples. Twelve floats (four particles) at a time, with the triples'
-// constants laid out to match, so that the compiler can use vector registers.
+// velocity += g, then += dv (each only when asked), position += velocity x step, over n > 0
+// floats of x, y, z triples; `lo` and `hi` receive the box of the moved positions, with the
+// comparisons of PositionBounds. Twelve floats (four particles) at a time, with the triples'
+// constants laid out to match.
 template <bool kGravity, bool kForce>
 void MoveUniformly(float* __restrict velocity, float* __restrict position, size_t n,
-                   const Vector3f& g, const Vector3f& dv, float step) {
-    float gp[12], fp[12];
+                   const Vector3f& g, const Vector3f& dv, float step, Vector3f& lo, Vector3f& hi) {
+    float gp[12], fp[12], l[12], h[12];
     for (int j = 0; j < 12; ++j) {
         gp[j] = g[j % 3];
         fp[j] = dv[j % 3];
     }
-    size_t k = 0;
-    for (; k + 12 <= n; k += 12)
-        for (int j = 0; j < 12; ++j) {
-            float v = velocity[k + j];
-            if (kGravity)
-                v = v + gp[j];
-            if (kForce)
-                v = v + fp[j];
-            velocity[k + j] = v;
-            position[k + j] = position[k + j] + v * step;
-        }
-    for (int j = 0; k < n; ++k, ++j) {
+    auto moved = [&](size_t k, int j) {
         float v = velocity[k];
         if (kGravity)
             v = v + gp[j];
         if (kForce)
             v = v + fp[j];
+        return std::pair<float, float>(v, position[k] + v * step);
+    };
+    // The box starts at the first moved point, as PositionBounds starts at the first point.
+    for (int j = 0; j < 12; ++j)
+        l[j] = h[j] = moved(size_t(j % 3), j % 3).second;
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128 s = _mm_set1_ps(step);
+    const __m128 g0 = _mm_loadu_ps(gp), g1 = _mm_loadu_ps(gp + 4), g2 = _mm_loadu_ps(gp + 8);
+    const __m128 f0 = _mm_loadu_ps(fp), f1 = _mm_loadu_ps(fp + 4), f2 = _mm_loadu_ps(fp + 8);
+    __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(l + 4), l2 = _mm_loadu_ps(l + 8);
+    __m128 h0 = l0, h1 = l1, h2 = l2;
+    for (; k + 12 <= n; k += 12) {
+        __m128 v0 = _mm_loadu_ps(velocity + k), v1 = _mm_loadu_ps(velocity + k + 4),
+               v2 = _mm_loadu_ps(velocity + k + 8);
+        if (kGravity) {
+            v0 = _mm_add_ps(v0, g0);
+            v1 = _mm_add_ps(v1, g1);
+            v2 = _mm_add_ps(v2, g2);
+        }
+        if (kForce) {
+            v0 = _mm_add_ps(v0, f0);
+            v1 = _mm_add_ps(v1, f1);
+            v2 = _mm_add_ps(v2, f2);
+        }
+        _mm_storeu_ps(velocity + k, v0);
+        _mm_storeu_ps(velocity + k + 4, v1);
+        _mm_storeu_ps(velocity + k + 8, v2);
+        const __m128 p0 = _mm_add_ps(_mm_loadu_ps(position + k), _mm_mul_ps(v0, s));
+        const __m128 p1 = _mm_add_ps(_mm_loadu_ps(position + k + 4), _mm_mul_ps(v1, s));
+        const __m128 p2 = _mm_add_ps(_mm_loadu_ps(position + k + 8), _mm_mul_ps(v2, s));
+        _mm_storeu_ps(position + k, p0);
+        _mm_storeu_ps(position + k + 4, p1);
+        _mm_storeu_ps(position + k + 8, p2);
+        l0 = _mm_min_ps(p0, l0);
+        l1 = _mm_min_ps(p1, l1);
+        l2 = _mm_min_ps(p2, l2);
+        h0 = _mm_max_ps(p0, h0);
+        h1 = _mm_max_ps(p1, h1);
+        h2 = _mm_max_ps(p2, h2);
+    }
+    _mm_storeu_ps(l, l0);
+    _mm_storeu_ps(l + 4, l1);
+    _mm_storeu_ps(l + 8, l2);
+    _mm_storeu_ps(h, h0);
+    _mm_storeu_ps(h + 4, h1);
+    _mm_storeu_ps(h + 8, h2);
+#endif
+    for (int j = 0; k < n; ++k, j = (j + 1) % 12) {
+        const auto [v, x] = moved(k, j);
         velocity[k] = v;
-        position[k] = position[k] + v * step;
+        position[k] = x;
+        l[j] = x < l[j] ? x : l[j];
+        h[j] = h[j] < x ? x : h[j];
+    }
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = l[a];
+        hi[a] = h[a];
+        for (int j = a + 3; j < 12; j += 3) {
+            lo[a] = std::min(lo[a], l[j]);
+            hi[a] = std::max(hi[a], h[j]);
+        }
     }
 }
 
@@ -789,6 +840,7 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
 void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
                             int rayBudget) {
     ParticleSystemRuntime& rt = *m_Runtime;
+    m_StepBoundsValid = false;
     rt.rayBudget = rayBudget;
     dt *= std::max(m_Settings->speed, 0.0f);
     const float step = GetStepLength(fixedSteps, dt);
@@ -813,6 +865,7 @@ void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps
             UpdateProcedural();
     }
     UpdateBounds();
+    m_StepBoundsValid = false;
 }
 
 void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, int rayBudget) {
@@ -921,6 +974,7 @@ void ParticleSystem::Tick(float step) {
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
     if (UpdateParticlesInOnePass(particles, first, step))
         return;
+    m_StepBoundsValid = false;
     UpdateModulesIncremental(particles, first, particles.GetCount(), step);
     IntegrateAndKill(particles, first, step);
     UpdateCollisionAndSubEmitters(particles, first, step);
@@ -977,18 +1031,28 @@ bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_
         }
     }
     particles.Resize(count);
+    m_StepBoundsValid = false;
     if (count > first) {
+        Vector3f lo, hi;
         float* velocity = &particles.velocity[first].x;
         float* position = &particles.position[first].x;
         const size_t n = size_t(count - first) * 3;
         if (gravity && force)
-            MoveUniformly<true, true>(velocity, position, n, g, dv, step);
+            MoveUniformly<true, true>(velocity, position, n, g, dv, step, lo, hi);
         else if (gravity)
-            MoveUniformly<true, false>(velocity, position, n, g, dv, step);
+            MoveUniformly<true, false>(velocity, position, n, g, dv, step, lo, hi);
         else if (force)
-            MoveUniformly<false, true>(velocity, position, n, g, dv, step);
+            MoveUniformly<false, true>(velocity, position, n, g, dv, step, lo, hi);
         else
-            MoveUniformly<false, false>(velocity, position, n, g, dv, step);
+            MoveUniformly<false, false>(velocity, position, n, g, dv, step, lo, hi);
+        // The bounds pass of this update starts from this box: nothing before it moves these
+        // particles again (later emission only appends).
+        if (first == 0 && &particles == &m_Particles) {
+            m_StepBoundsValid = true;
+            m_StepBoundsCount = count;
+            m_StepBoundsMin = lo;
+            m_StepBoundsMax = hi;
+        }
     }
     return true;
 }
@@ -1216,7 +1280,23 @@ void ParticleSystem::UpdateBounds() {
             hi = hi + boxMax;
         }
     } else {
-        PositionBounds(&m_Particles.position[0].x, size_t(count) * 3, lo, hi);
+        if (m_StepBoundsValid && m_StepBoundsCount != 0 && m_StepBoundsCount <= count) {
+            // The last step's move took the box of its particles; only those emitted after it
+            // are left.
+            lo = m_StepBoundsMin;
+            hi = m_StepBoundsMax;
+            if (count > m_StepBoundsCount) {
+                Vector3f restLo, restHi;
+                PositionBounds(&m_Particles.position[m_StepBoundsCount].x,
+                               size_t(count - m_StepBoundsCount) * 3, restLo, restHi);
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], restLo[a]);
+                    hi[a] = std::max(hi[a], restHi[a]);
+                }
+            }
+        } else {
+            PositionBounds(&m_Particles.position[0].x, size_t(count) * 3, lo, hi);
+        }
         // Stretched quads reach back along the velocity to their tails.
         if (m_StretchBounds)
             for (uint32_t i = 0; i < count; ++i) {

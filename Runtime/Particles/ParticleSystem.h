@@ -224,6 +224,12 @@ private:
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;
     std::vector<float> m_ProceduralAges;
+    // The box the last uniform-motion step of the running update took of particles
+    // [0, m_StepBoundsCount); valid only until that update's bounds pass.
+    bool m_StepBoundsValid = false;
+    uint32_t m_StepBoundsCount = 0;
+    Vector3f m_StepBoundsMin = Vector3f::zero();
+    Vector3f m_StepBoundsMax = Vector3f::zero();
     bool m_StretchBounds = false;
     float m_StretchVelocityScale = 0.0f;
     float m_StretchLengthScale = 0.0f;

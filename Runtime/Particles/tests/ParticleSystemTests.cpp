@@ -500,6 +500,10 @@ TEST_F(ParticleSystemTest, TheUniformMotionStepGivesTheSameParticlesAsTheSeparat
     EXPECT_EQ(walk->GetParticleCount(), passes->GetParticleCount());
     EXPECT_EQ(Snapshot(walk->GetParticles()), Snapshot(passes->GetParticles()));
     EXPECT_TRUE(walk->GetParticles().animatedVelocityZero);
+    // The box the moving loop took, with the particles emitted after it, is the plain box.
+    EXPECT_EQ(walk->GetRuntime().boundsMin, passes->GetRuntime().boundsMin);
+    EXPECT_EQ(walk->GetRuntime().boundsMax, passes->GetRuntime().boundsMax);
+    EXPECT_NE(walk->GetRuntime().boundsMin, walk->GetRuntime().boundsMax);
 }
 
 TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {

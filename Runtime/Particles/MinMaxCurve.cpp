@@ -19,22 +19,6 @@ ParticleRandomState ParticleRandomSeed(uint32_t seed) {
     return state;
 }
 
-uint32_t ParticleRandomNext(ParticleRandomState& state) {
-    const uint32_t u = state.x ^ (state.x << 11);
-    state.x = state.y;
-    state.y = state.z;
-    state.z = state.w;
-    state.w = state.w ^ (state.w >> 19) ^ u ^ (u >> 8);
-    return state.w;
-}
-
-float ParticleRandomToFloat(uint32_t w) {
-    // Two separate operations (no fused multiply-add): the value must match on every build.
-    const float mantissa = static_cast<float>(w & 0x7FFFFFu);
-    volatile float product = mantissa * 1.1920930e-7f;
-    return product;
-}
-
 float ParticleRandom(uint32_t seed, int k) {
     ParticleRandomState state = ParticleRandomSeed(seed);
     uint32_t w = 0;

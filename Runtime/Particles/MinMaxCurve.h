@@ -21,8 +21,19 @@ struct ParticleRandomState {
     uint32_t x, y, z, w;
 };
 ParticleRandomState ParticleRandomSeed(uint32_t seed);
-uint32_t ParticleRandomNext(ParticleRandomState& state); // the new w
-float ParticleRandomToFloat(uint32_t w);
+// The new w. Inline: every particle takes several draws.
+inline uint32_t ParticleRandomNext(ParticleRandomState& state) {
+    const uint32_t u = state.x ^ (state.x << 11);
+    state.x = state.y;
+    state.y = state.z;
+    state.z = state.w;
+    state.w = state.w ^ (state.w >> 19) ^ u ^ (u >> 8);
+    return state.w;
+}
+// The project builds without fused multiply-adds, so the value is the same on every build.
+inline float ParticleRandomToFloat(uint32_t w) {
+    return static_cast<float>(w & 0x7FFFFFu) * 1.1920930e-7f;
+}
 float ParticleRandom(uint32_t seed, int k);
 // The 8-bit blend weight of colour modules: bits 15..22 of the first draw.
 uint32_t ParticleRandomWeight8(uint32_t seed);

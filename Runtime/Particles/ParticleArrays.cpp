@@ -84,6 +84,7 @@ void ParticleArrays::AppendFrom(const ParticleArrays& source, uint32_t at, bool 
     const uint32_t n = source.GetCount();
     if (n == 0)
         return;
+    animatedVelocityZero = animatedVelocityZero && source.animatedVelocityZero;
     CopyInto(position, source.position, at, n);
     CopyInto(velocity, source.velocity, at, n);
     CopyInto(animatedVelocity, source.animatedVelocity, at, n);
@@ -139,6 +140,7 @@ void ParticleArrays::SetCollisionEventsEnabled(bool enabled) {
 }
 
 void ParticleArrays::BorrowStorage(void* block, uint32_t n) {
+    animatedVelocityZero = false;
     unsigned char* cursor = static_cast<unsigned char*>(block);
     Borrow(position, cursor, n);
     Borrow(velocity, cursor, n);

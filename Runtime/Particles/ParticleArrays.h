@@ -56,6 +56,9 @@ public:
     bool usesRotationalSpeed = false;
     bool usesCollisionEvents = false;
     int32_t emitAccumulatorCount = 0;
+    // Every animated velocity is known to be zero: set by a reset of the whole set, cleared
+    // by whatever adds to them. Lets steps skip the resets and the additions.
+    bool animatedVelocityZero = false;
 
 private:
     template <class F> void ForEachSized(F&& f);

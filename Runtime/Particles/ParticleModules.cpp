@@ -5,7 +5,10 @@
 
 #include "Camera/NoiseAndWind.h"
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/LazyPtr.h"
 #include "Core/Math/AABBQueries.h"
+#include "GfxDevice/Stripifier.h"
+#include "Meshes/Mesh.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Serialize/RemapPPtrTransfer.h"
@@ -122,6 +125,50 @@ void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays
     }
 }
 
+void InitialModule::StartProcedural(const ParticleSystemSettings& settings,
+                                    ParticleArrays& particles, const Matrix4x4f& emission,
+                                    const ProceduralEmission& record, std::vector<float>& ages) {
+    const float tn = record.emissionTime / settings.lengthInSec;
+    const Vector3f position(emission.Get(0, 3), emission.Get(1, 3), emission.Get(2, 3));
+    const Vector3f forward = emission.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    const uint32_t first = particles.GetCount();
+    // Room for every particle of the record; the dead ones are cut off at the end.
+    particles.Resize(first + uint32_t(std::max(record.count, 0)));
+    uint32_t i = first;
+    for (int32_t j = 0; j < record.count; ++j) {
+        const uint32_t w = ParticleRandomNext(generator);
+        const float r = ParticleRandomToFloat(w);
+        const uint32_t weight = (w >> 15) & 0xFFu;
+        const uint32_t color = startColor.Evaluate(tn, weight);
+        const float size = std::max(0.0f, startSize.Evaluate(tn, r));
+        const float life = std::max(0.0f, startLifetime.Evaluate(tn, r));
+        const float rotation = startRotation.Evaluate(tn, r);
+        const float a =
+            j < record.continuousCount ? (float(j) + record.fraction) * record.spacing : 0.0f;
+        const float remaining = life - record.age - a;
+        if (remaining < 0.0f)
+            continue;
+        particles.color[i] = color;
+        particles.size[i] = size;
+        particles.lifetime[i] = remaining;
+        particles.startLifetime[i] = life;
+        particles.rotation[i] = rotation;
+        particles.position[i] = position;
+        particles.velocity[i] = forward;
+        particles.animatedVelocity[i] = Vector3f::zero();
+        if (particles.usesRotationalSpeed)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.randomSeed[i] = ParticleRandomNext(generator);
+        if (particles.usesAxisOfRotation)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int k = 0; k < particles.emitAccumulatorCount; ++k)
+            particles.emitAccumulators[k][i] = 0.0f;
+        ages.push_back(record.age + a);
+        ++i;
+    }
+    particles.Resize(i);
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings,
                                    const ParticleSystemRuntime& runtime) const {
     Vector3f gravity = Vector3f::zero();
@@ -141,8 +188,12 @@ void InitialModule::UpdateIncremental(const ParticleSystemSettings& settings,
     if (g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f)
         for (uint32_t i = first; i < end; ++i)
             particles.velocity[i] = particles.velocity[i] + g;
-    for (uint32_t i = first; i < end; ++i)
-        particles.animatedVelocity[i] = Vector3f::zero();
+    if (!particles.animatedVelocityZero) {
+        for (uint32_t i = first; i < end; ++i)
+            particles.animatedVelocity[i] = Vector3f::zero();
+        if (first == 0 && end == particles.GetCount())
+            particles.animatedVelocityZero = true;
+    }
     if (particles.usesRotationalSpeed)
         for (uint32_t i = first; i < end; ++i)
             particles.rotationalSpeed[i] = 0.0f;
@@ -627,6 +678,8 @@ void VelocityModule::Update(const ParticleSystemSettings& settings,
             v = m.MultiplyVector3(v);
         particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
     }
+    if (end > first)
+        particles.animatedVelocityZero = false;
 }
 
 void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings,
@@ -652,6 +705,8 @@ void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings,
         particles.position[i] = particles.position[i] + d * L;
         particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
     }
+    if (particles.GetCount() != 0)
+        particles.animatedVelocityZero = false;
 }
 
 void VelocityModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
@@ -706,6 +761,22 @@ bool ForceModule::FitsPiecewiseForm() const {
     return AllFit(x, y, z);
 }
 
+bool ForceModule::ConstantVelocityChange(const ParticleSystemSettings& settings,
+                                         const ParticleSystemRuntime& runtime, float step,
+                                         Vector3f& dv) const {
+    if (randomizePerFrame || x.minMaxState != MinMaxCurve::kConstant ||
+        y.minMaxState != MinMaxCurve::kConstant || z.minMaxState != MinMaxCurve::kConstant)
+        return false;
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    Vector3f f(x.scalar, y.scalar, z.scalar);
+    if (convert)
+        f = m.MultiplyVector3(f);
+    dv = f * step;
+    return true;
+}
+
 void ForceModule::Update(const ParticleSystemSettings& settings,
                          const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                          uint32_t first, uint32_t end, float step) {
@@ -713,12 +784,8 @@ void ForceModule::Update(const ParticleSystemSettings& settings,
     const bool convert =
         GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
     // Constant forces read neither the age nor a random value: one vector for every particle.
-    if (!randomizePerFrame && x.minMaxState == MinMaxCurve::kConstant &&
-        y.minMaxState == MinMaxCurve::kConstant && z.minMaxState == MinMaxCurve::kConstant) {
-        Vector3f f(x.scalar, y.scalar, z.scalar);
-        if (convert)
-            f = m.MultiplyVector3(f);
-        const Vector3f dv = f * step;
+    Vector3f dv;
+    if (ConstantVelocityChange(settings, runtime, step, dv)) {
         for (uint32_t i = first; i < end; ++i)
             particles.velocity[i] = particles.velocity[i] + dv;
         return;
@@ -904,10 +971,149 @@ void ShapeModule::PlaceParticle(const Matrix4x4f& m, const Vector3f& scale,
     }
 }
 
+void ShapeModule::AwakeFromLoad(UserListNode& node, const ParticleSystemSettings& settings) {
+    node.Clear();
+    Object* object = mesh != 0 ? ResolveInstanceID(mesh) : nullptr;
+    meshObject = object != nullptr && object->IsDerivedFrom(ClassID_Mesh)
+                     ? static_cast<Mesh*>(object)
+                     : nullptr;
+    if (meshObject != nullptr)
+        meshObject->GetUserList().AddUser(node);
+    BuildMeshCache();
+    Reseed(settings);
+}
+
+void ShapeModule::BuildMeshCache() {
+    meshVertices.clear();
+    meshTriangles.clear();
+    meshTotalArea = 0.0f;
+    meshBounds = AABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    Mesh* source = meshObject;
+    if (source == nullptr)
+        return;
+    if (source->GetSubMeshCount() < 1 ||
+        (source->GetAvailableChannels() & kVertexChannelMaskPosition) == 0) {
+        meshObject = nullptr;
+        return;
+    }
+    const SubMesh& sub = source->GetSubMesh(0);
+    const uint16_t* indices = source->GetSubMeshIndices(0);
+    const int indexCount = indices != nullptr ? int(sub.indexCount) : 0;
+    std::vector<uint16_t> list;
+    if (sub.topology == kMeshTopologyTriangles) {
+        list.assign(indices, indices + (indexCount / 3) * 3);
+    } else if (sub.topology == kMeshTopologyTriangleStrip) {
+        list.resize(size_t(std::max(CountTrianglesInStrip(indices, indexCount), 0)) * 3);
+        list.resize(size_t(Destripify(indices, indexCount, list.data(), int(list.size()))));
+    } else {
+        meshObject = nullptr;
+        return;
+    }
+    const int vertexCount = source->GetVertexCount();
+    const size_t n = static_cast<size_t>(std::max(vertexCount, 0));
+    std::vector<Vector3f> positions(n), normals(n);
+    std::vector<uint32_t> colors(n, 0xFFFFFFFFu);
+    source->GetVertexPositions(positions.data());
+    source->GetNormals(normals.data()); // zeros without normals
+    if ((source->GetAvailableChannels() & kVertexChannelMaskColor) != 0)
+        source->GetColors32(colors.data());
+    meshVertices.resize(size_t(vertexCount));
+    for (int v = 0; v < vertexCount; ++v)
+        meshVertices[size_t(v)] =
+            ShapeMeshVertex{positions[size_t(v)], normals[size_t(v)], colors[size_t(v)]};
+    // Triangles naming a vertex the mesh does not have are left out.
+    for (size_t k = 0; k + 2 < list.size(); k += 3) {
+        const uint16_t a = list[k], b = list[k + 1], c = list[k + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        const Vector3f& A = positions[a];
+        const float area = 0.5f * Magnitude(Cross(positions[b] - A, positions[c] - A));
+        meshTriangles.push_back(ShapeMeshTriangle{area, a, b, c});
+        meshTotalArea += area;
+    }
+    std::sort(
+        meshTriangles.begin(), meshTriangles.end(),
+        [](const ShapeMeshTriangle& x, const ShapeMeshTriangle& y) { return x.area > y.area; });
+    meshBounds = sub.localAABB;
+}
+
+void ShapeModule::SampleMeshTriangle(Vector3f& position, Vector3f& normal, uint32_t& color,
+                                     int mode) {
+    const float target = Ranged(0.0f, meshTotalArea);
+    const ShapeMeshTriangle* chosen = &meshTriangles[0];
+    float sum = 0.0f;
+    for (const ShapeMeshTriangle& triangle : meshTriangles) {
+        sum += triangle.area;
+        if (sum >= target) {
+            chosen = &triangle;
+            break;
+        }
+    }
+    float a = Draw(), b = Draw();
+    if (a + b > 1.0f) {
+        a = 1.0f - a;
+        b = 1.0f - b;
+    }
+    float wa = a, wb = b, wc = 1.0f - a - b;
+    if (mode == 1) {
+        // The vertex off the chosen edge hands half its weight to each end of it.
+        const int edge = std::min(int(Draw() * 3.0f), 2);
+        if (edge == 0) { // A-C
+            wa = a + b / 2.0f;
+            wb = 0.0f;
+            wc = 1.0f - a - b / 2.0f;
+        } else if (edge == 1) { // B-C
+            wa = 0.0f;
+            wb = b + a / 2.0f;
+            wc = 1.0f - b - a / 2.0f;
+        } else { // A-B
+            const float rest = 1.0f - a - b;
+            wa = a + rest / 2.0f;
+            wb = b + rest / 2.0f;
+            wc = 0.0f;
+        }
+    }
+    const ShapeMeshVertex& A = meshVertices[chosen->a];
+    const ShapeMeshVertex& B = meshVertices[chosen->b];
+    const ShapeMeshVertex& C = meshVertices[chosen->c];
+    position = A.position * wa + B.position * wb + C.position * wc;
+    normal = A.normal * wa + B.normal * wb + C.normal * wc;
+    color = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto channel = [shift](uint32_t c) { return float((c >> shift) & 0xFFu) / 255.0f; };
+        const float value = channel(A.color) * wa + channel(B.color) * wb + channel(C.color) * wc;
+        const uint32_t byte = value > 1.0f ? 255u : uint32_t(std::max(0.0f, value) * 255.0f);
+        color |= byte << shift;
+    }
+}
+
+void ShapeModule::StartFromMesh(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                                const Matrix4x4f& emission, uint32_t first) {
+    if (meshObject == nullptr || meshVertices.empty() || meshTriangles.empty())
+        return; // the initial module's values stay
+    for (uint32_t i = first; i < particles.GetCount(); ++i) {
+        Vector3f p, d;
+        uint32_t c;
+        if (placementMode == 0) {
+            const ShapeMeshVertex& v =
+                meshVertices[ParticleRandomNext(generator) % meshVertices.size()];
+            p = v.position;
+            d = v.normal;
+            c = v.color;
+        } else {
+            SampleMeshTriangle(p, d, c, placementMode == 1 ? 1 : 0);
+        }
+        PlaceParticle(emission, runtime.emitterScale, particles, i, p, d, randomDirection);
+        particles.color[i] = TintColor(particles.color[i], c);
+    }
+}
+
 void ShapeModule::Start(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                         const Matrix4x4f& emission, uint32_t first) {
-    if (type == kMeshShape)
-        return; // no mesh cache: the initial module's values stay
+    if (type == kMeshShape) {
+        StartFromMesh(runtime, particles, emission, first);
+        return;
+    }
     const float A = angle / 360.0f * kTwoPi;
     const float sinA = std::sin(A), cosA = std::cos(A);
     auto disc = [this](float& x, float& y) {
@@ -1023,7 +1229,12 @@ void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
         hi = Vector3f(boxX / 2.0f, boxY / 2.0f, boxZ / 2.0f);
         break;
     case kMeshShape:
-        lo = hi = Vector3f::zero();
+        if (meshObject != nullptr) {
+            lo = meshBounds.center - meshBounds.extent;
+            hi = meshBounds.center + meshBounds.extent;
+        } else {
+            lo = hi = Vector3f::zero();
+        }
         break;
     default: {
         const float c = radius + length * sinA;

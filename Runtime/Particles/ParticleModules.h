@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
 #include "Particles/MinMaxCurve.h"
 #include "Particles/ParticleSystemTypes.h"
 
+class Mesh;
 class ParticleArrays;
+class UserListNode;
 class StreamedBinaryRead;
 class StreamedBinaryWrite;
 class TypeTreeBuilder;
@@ -43,6 +46,11 @@ public:
     // emission matrix.
     void Start(const ParticleSystemSettings& settings, ParticleArrays& particles,
                const Matrix4x4f& emission, uint32_t first, float t);
+    // Appends the record's particles that are still alive at the record's age (the dead ones
+    // take their first draw only); `ages` receives each appended particle's age.
+    void StartProcedural(const ParticleSystemSettings& settings, ParticleArrays& particles,
+                         const Matrix4x4f& emission, const ProceduralEmission& record,
+                         std::vector<float>& ages);
     Vector3f GetGravity(const ParticleSystemSettings& settings,
                         const ParticleSystemRuntime& runtime) const;
     // The first module of every step: gravity, then the per-step resets.
@@ -195,6 +203,11 @@ public:
     void TransferRead(StreamedBinaryRead& transfer);
     static const char* GetTypeString() { return "ForceModule"; }
     void Transfer(TypeTreeBuilder& transfer);
+    // The one velocity change a step of `step` gives every particle when the force is the
+    // same for all (constant curves, not drawn per frame); false otherwise.
+    bool ConstantVelocityChange(const ParticleSystemSettings& settings,
+                                const ParticleSystemRuntime& runtime, float step,
+                                Vector3f& dv) const;
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end, float step);
     void UpdateProcedural(const ParticleSystemSettings& settings,
@@ -231,9 +244,21 @@ private:
     std::vector<WindZoneSample> m_Samples;
 };
 
+// One vertex and one triangle of the mesh shape's cache.
+struct ShapeMeshVertex {
+    Vector3f position;
+    Vector3f normal;
+    uint32_t color; // red in the lowest byte
+};
+struct ShapeMeshTriangle {
+    float area;
+    uint16_t a, b, c; // in the mesh's winding order
+};
+
 // Where a new particle starts and which way it leaves, drawn from one of ten shapes in the
-// emitter's frame (z forward). The mesh kind needs the mesh cache, which is not built yet:
-// it leaves the initial module's values, as a mesh kind without a mesh does.
+// emitter's frame (z forward). The mesh kind emits from a cached copy of one mesh's
+// vertices and triangles (largest area first); without a usable mesh it leaves the initial
+// module's values.
 class ShapeModule : public ParticleSystemModule {
 public:
     enum Kind : int32_t {
@@ -259,6 +284,15 @@ public:
     void TransferRemap(RemapPPtrTransfer& transfer);
     void Validate();
     void Reseed(const ParticleSystemSettings& settings);
+    // Main thread: resolves "m_Mesh", links `node` (owned by the system, so that the mesh's
+    // messages reach it) into the mesh's users, builds the cache and reseeds.
+    void AwakeFromLoad(UserListNode& node, const ParticleSystemSettings& settings);
+    // Copies the mesh's first sub-mesh: triangles (strips converted), vertex positions,
+    // normals (0 without) and colours (white without). Any other topology drops the mesh.
+    void BuildMeshCache();
+    void OnMeshDeleted() { meshObject = nullptr; }
+    // A point of the cached mesh weighted by area: mode 0 inside a triangle, 1 on an edge.
+    void SampleMeshTriangle(Vector3f& position, Vector3f& normal, uint32_t& color, int mode);
     // Places the new particles [first, count).
     void Start(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
                const Matrix4x4f& emission, uint32_t first);
@@ -276,8 +310,15 @@ public:
     int32_t mesh = 0; // "m_Mesh": instance ID of the emitting mesh, 0 none
     bool randomDirection = false;
     ParticleRandomState generator;
+    Mesh* meshObject = nullptr; // "m_Mesh" as the awake resolved it
+    std::vector<ShapeMeshVertex> meshVertices;
+    std::vector<ShapeMeshTriangle> meshTriangles;
+    float meshTotalArea = 0.0f;
+    AABB meshBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)}; // of the first sub-mesh
 
 private:
+    void StartFromMesh(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                       const Matrix4x4f& emission, uint32_t first);
     float Draw();
     float Ranged(float a, float b);
     Vector3f UnitVector();

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Jobs/JobScheduler.h"
@@ -46,6 +53,139 @@ float FrameDeltaTime() {
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
+// velocity += g, then += dv (each only when asked), position += velocity x step, over n > 0
+// floats of x, y, z triples; `lo` and `hi` receive the box of the moved positions, with the
+// comparisons of PositionBounds. Twelve floats (four particles) at a time, with the triples'
+// constants laid out to match.
+template <bool kGravity, bool kForce>
+void MoveUniformly(float* __restrict velocity, float* __restrict position, size_t n,
+                   const Vector3f& g, const Vector3f& dv, float step, Vector3f& lo, Vector3f& hi) {
+    float gp[12], fp[12], l[12], h[12];
+    for (int j = 0; j < 12; ++j) {
+        gp[j] = g[j % 3];
+        fp[j] = dv[j % 3];
+    }
+    auto moved = [&](size_t k, int j) {
+        float v = velocity[k];
+        if (kGravity)
+            v = v + gp[j];
+        if (kForce)
+            v = v + fp[j];
+        return std::pair<float, float>(v, position[k] + v * step);
+    };
+    // The box starts at the first moved point, as PositionBounds starts at the first point.
+    for (int j = 0; j < 12; ++j)
+        l[j] = h[j] = moved(size_t(j % 3), j % 3).second;
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128 s = _mm_set1_ps(step);
+    const __m128 g0 = _mm_loadu_ps(gp), g1 = _mm_loadu_ps(gp + 4), g2 = _mm_loadu_ps(gp + 8);
+    const __m128 f0 = _mm_loadu_ps(fp), f1 = _mm_loadu_ps(fp + 4), f2 = _mm_loadu_ps(fp + 8);
+    __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(l + 4), l2 = _mm_loadu_ps(l + 8);
+    __m128 h0 = l0, h1 = l1, h2 = l2;
+    for (; k + 12 <= n; k += 12) {
+        __m128 v0 = _mm_loadu_ps(velocity + k), v1 = _mm_loadu_ps(velocity + k + 4),
+               v2 = _mm_loadu_ps(velocity + k + 8);
+        if (kGravity) {
+            v0 = _mm_add_ps(v0, g0);
+            v1 = _mm_add_ps(v1, g1);
+            v2 = _mm_add_ps(v2, g2);
+        }
+        if (kForce) {
+            v0 = _mm_add_ps(v0, f0);
+            v1 = _mm_add_ps(v1, f1);
+            v2 = _mm_add_ps(v2, f2);
+        }
+        _mm_storeu_ps(velocity + k, v0);
+        _mm_storeu_ps(velocity + k + 4, v1);
+        _mm_storeu_ps(velocity + k + 8, v2);
+        const __m128 p0 = _mm_add_ps(_mm_loadu_ps(position + k), _mm_mul_ps(v0, s));
+        const __m128 p1 = _mm_add_ps(_mm_loadu_ps(position + k + 4), _mm_mul_ps(v1, s));
+        const __m128 p2 = _mm_add_ps(_mm_loadu_ps(position + k + 8), _mm_mul_ps(v2, s));
+        _mm_storeu_ps(position + k, p0);
+        _mm_storeu_ps(position + k + 4, p1);
+        _mm_storeu_ps(position + k + 8, p2);
+        l0 = _mm_min_ps(p0, l0);
+        l1 = _mm_min_ps(p1, l1);
+        l2 = _mm_min_ps(p2, l2);
+        h0 = _mm_max_ps(p0, h0);
+        h1 = _mm_max_ps(p1, h1);
+        h2 = _mm_max_ps(p2, h2);
+    }
+    _mm_storeu_ps(l, l0);
+    _mm_storeu_ps(l + 4, l1);
+    _mm_storeu_ps(l + 8, l2);
+    _mm_storeu_ps(h, h0);
+    _mm_storeu_ps(h + 4, h1);
+    _mm_storeu_ps(h + 8, h2);
+#endif
+    for (int j = 0; k < n; ++k, j = (j + 1) % 12) {
+        const auto [v, x] = moved(k, j);
+        velocity[k] = v;
+        position[k] = x;
+        l[j] = x < l[j] ? x : l[j];
+        h[j] = h[j] < x ? x : h[j];
+    }
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = l[a];
+        hi[a] = h[a];
+        for (int j = a + 3; j < 12; j += 3) {
+            lo[a] = std::min(lo[a], l[j]);
+            hi[a] = std::max(hi[a], h[j]);
+        }
+    }
+}
+
+// The box of n floats of x, y, z triples (n > 0), with std::min and std::max's comparisons;
+// twelve floats (four points) at a time so that the compiler can use vector registers.
+void PositionBounds(const float* __restrict p, size_t n, Vector3f& lo, Vector3f& hi) {
+    float l[12], h[12];
+    for (int j = 0; j < 12; ++j)
+        l[j] = h[j] = p[j % 3];
+    size_t k = 0;
+#if defined(__SSE2__)
+    // minps(x, l) is x < l ? x : l and maxps(x, h) is x > h ? x : h, as below.
+    __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(l + 4), l2 = _mm_loadu_ps(l + 8);
+    __m128 h0 = l0, h1 = l1, h2 = l2;
+    for (; k + 12 <= n; k += 12) {
+        const __m128 x0 = _mm_loadu_ps(p + k), x1 = _mm_loadu_ps(p + k + 4),
+                     x2 = _mm_loadu_ps(p + k + 8);
+        l0 = _mm_min_ps(x0, l0);
+        l1 = _mm_min_ps(x1, l1);
+        l2 = _mm_min_ps(x2, l2);
+        h0 = _mm_max_ps(x0, h0);
+        h1 = _mm_max_ps(x1, h1);
+        h2 = _mm_max_ps(x2, h2);
+    }
+    _mm_storeu_ps(l, l0);
+    _mm_storeu_ps(l + 4, l1);
+    _mm_storeu_ps(l + 8, l2);
+    _mm_storeu_ps(h, h0);
+    _mm_storeu_ps(h + 4, h1);
+    _mm_storeu_ps(h + 8, h2);
+#else
+    for (; k + 12 <= n; k += 12)
+        for (int j = 0; j < 12; ++j) {
+            const float x = p[k + j];
+            l[j] = x < l[j] ? x : l[j];
+            h[j] = h[j] < x ? x : h[j];
+        }
+#endif
+    for (int j = 0; k < n; ++k, ++j) {
+        const float x = p[k];
+        l[j] = x < l[j] ? x : l[j];
+        h[j] = h[j] < x ? x : h[j];
+    }
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = l[a];
+        hi[a] = h[a];
+        for (int j = a + 3; j < 12; j += 3) {
+            lo[a] = std::min(lo[a], l[j]);
+            hi[a] = std::max(hi[a], h[j]);
+        }
+    }
+}
+
 Vector3f Translation(const Matrix4x4f& m) {
     return Vector3f(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3));
 }
@@ -63,7 +203,8 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
       m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
-      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()) {
+      m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()),
+      m_ShapeMeshNode(this) {
     ComputeSupportsProcedural();
 }
 
@@ -92,6 +233,22 @@ void ParticleSystem::RegisterClass() {
                     &ProduceObject<ParticleSystem>, false);
 }
 
+namespace {
+void OnShapeMeshDeleted(Object* receiver, int, MessageData&) {
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().OnMeshDeleted();
+}
+void OnShapeMeshModified(Object* receiver, int, MessageData&) {
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildMeshCache();
+}
+} // namespace
+
+void ParticleSystem::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMeshDelete, &OnShapeMeshDeleted,
+                           kMessageParamNone);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMesh, &OnShapeMeshModified,
+                           kMessageParamNone);
+}
+
 bool ParticleSystem::IsGameObjectActive() const {
     GameObject* go = GetGameObjectPtr();
     return go != nullptr && go->IsActiveInHierarchy();
@@ -105,7 +262,7 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
                 go->QueryComponentExactClass(ParticleSystemRenderer::kClassID)))
             renderer->SetVisible(true);
     m_InitialModule.Reseed(*m_Settings);
-    m_ShapeModule.Reseed(*m_Settings);
+    m_ShapeModule.AwakeFromLoad(m_ShapeMeshNode, *m_Settings);
     if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
         return;
     if (auto* transform = static_cast<Transform*>(GetGameObjectPtr()->GetTransformComponent())) {
@@ -241,7 +398,20 @@ void ParticleSystem::TransferTypeTree(TypeTreeBuilder& transfer) {
 }
 
 bool ParticleSystem::CanUseProcedural() const {
-    return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked;
+    if (!m_Runtime->supportsProcedural || m_Runtime->proceduralBlocked)
+        return false;
+    // Stretched quads depend on the stepped velocities.
+    GameObject* go = GetGameObjectPtr();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    return renderer == nullptr || renderer->GetRenderMode() != ParticleSystemRenderer::kStretched;
+}
+
+bool ParticleSystem::CanUseProceduralInUpdate() const {
+    // The renderer's mode as the preparation took it: jobs never read the game object.
+    return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked && !m_StretchBounds;
 }
 
 // ----- culling -----
@@ -333,6 +503,11 @@ void ParticleSystem::Play(bool allowPrewarm) {
         rt.emissionState[0] = rt.emissionState[1] = 0.0f;
         rt.proceduralBlocked = false;
     }
+    // A sleeping system that can be rebuilt sleeps on; it is fast-forwarded when seen.
+    if (rt.culled && CanUseProcedural()) {
+        EnterCulled();
+        return;
+    }
     AddToManager();
 }
 
@@ -366,7 +541,7 @@ void ParticleSystem::Simulate(float time, bool restart) {
             return;
         }
         rt.playing = true;
-        SimulateStep(simulated, true, false, 0);
+        SimulateStep(simulated, true, CanUseProcedural(), 0);
     } else {
         rt.playing = true;
         SimulateStep(time, true, false, 0);
@@ -379,6 +554,7 @@ void ParticleSystem::Simulate(float time, bool restart) {
 void ParticleSystem::Clear(bool updateBoundsAndRenderer) {
     m_Particles.Resize(0);
     m_StagingParticles.Resize(0);
+    m_Runtime->proceduralEmissions.clear();
     if (m_Runtime->stopEmitting) {
         m_Runtime->playing = false;
         RemoveFromManager();
@@ -618,6 +794,17 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
                                  ? Vector3f::zero()
                                  : (Translation(rt.localToWorld) - previous) / dt;
     MergeStaging();
+    auto* renderer = go != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(
+                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
+                         : nullptr;
+    // Mesh particles turn about their own axes.
+    if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kMesh) {
+        if (!m_Particles.usesAxisOfRotation)
+            m_Particles.EnsureAxisOfRotation();
+        if (!m_StagingParticles.usesAxisOfRotation)
+            m_StagingParticles.EnsureAxisOfRotation();
+    }
     if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled) {
         if (!m_Particles.usesRotationalSpeed)
             m_Particles.EnsureRotationalSpeed();
@@ -644,10 +831,6 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
     if (m_ExternalForcesModule->enabled)
         m_ExternalForcesModule->PrepareUpdate(*m_Settings, rt);
     // The jobs read the renderer's stretch settings from here, not from the game object.
-    auto* renderer = go != nullptr
-                         ? static_cast<ParticleSystemRenderer*>(
-                               go->QueryComponentExactClass(ParticleSystemRenderer::kClassID))
-                         : nullptr;
     m_StretchBounds =
         renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretched;
     m_StretchVelocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
@@ -657,6 +840,7 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSteps) {
 void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
                             int rayBudget) {
     ParticleSystemRuntime& rt = *m_Runtime;
+    m_StepBoundsValid = false;
     rt.rayBudget = rayBudget;
     dt *= std::max(m_Settings->speed, 0.0f);
     const float step = GetStepLength(fixedSteps, dt);
@@ -676,9 +860,12 @@ void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps
                 Emit(particles, t, dt, continuous, total, 0.0f);
             }
         }
-        AdvanceTime(particles, 0, step);
+        AdvanceTime(particles, 0, step, procedural);
+        if (procedural)
+            UpdateProcedural();
     }
     UpdateBounds();
+    m_StepBoundsValid = false;
 }
 
 void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, int rayBudget) {
@@ -722,7 +909,8 @@ void ParticleSystem::MergeStaging() {
     m_StagingParticles.Resize(0);
 }
 
-void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, float step) {
+void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, float step,
+                                 bool procedural) {
     ParticleSystemRuntime& rt = *m_Runtime;
     if (rt.delayRemaining > 0.0f) {
         const float pending = rt.pendingTime;
@@ -742,18 +930,26 @@ void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, floa
             rt.needsRestart = true;
             rt.stopEmitting = true;
         }
-        UpdateParticles(particles, first, step);
+        if (procedural) {
+            for (ProceduralEmission& record : rt.proceduralEmissions)
+                record.age += step;
+        } else {
+            UpdateParticles(particles, first, step);
+        }
         if (m_EmissionModule.type != 1 && !rt.stopEmitting) {
             uint32_t total = 0, continuous = 0;
             if (m_EmissionModule.enabled)
                 m_EmissionModule.Count(rt.emissionState, total, continuous, rt.emitterVelocity, t0,
                                        t, step, D);
-            Emit(particles, t, step, continuous, total, static_cast<float>(k - i));
+            if (procedural)
+                AddProceduralEmission(t, step, continuous, total);
+            else
+                Emit(particles, t, step, continuous, total, static_cast<float>(k - i));
         }
         rt.pendingTime -= step;
         MergeStaging();
         // The wind zones' reach is tested against the bounds of the step before.
-        if (rt.pendingTime >= step && m_ExternalForcesModule->enabled)
+        if (!procedural && rt.pendingTime >= step && m_ExternalForcesModule->enabled)
             UpdateBounds();
         ++i;
     } while (rt.pendingTime >= step);
@@ -776,9 +972,89 @@ void ParticleSystem::Tick(float step) {
 }
 
 void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
+    if (UpdateParticlesInOnePass(particles, first, step))
+        return;
+    m_StepBoundsValid = false;
     UpdateModulesIncremental(particles, first, particles.GetCount(), step);
     IntegrateAndKill(particles, first, step);
     UpdateCollisionAndSubEmitters(particles, first, step);
+}
+
+bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_t first,
+                                              float step) {
+    // Only gravity and a force the same for every particle change the motion, nothing reads
+    // a particle between its velocity change and its move, and the dead leave no trace: a
+    // walk that ages and kills, then one tight loop that accelerates and moves, give what
+    // the separate passes would.
+    if (!particles.animatedVelocityZero || particles.usesRotationalSpeed || m_SubModule.enabled ||
+        m_CollisionModule->enabled || m_RotationModule->enabled || m_VelocityModule->enabled ||
+        m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled ||
+        m_RotationBySpeedModule->enabled)
+        return false;
+    Vector3f dv = Vector3f::zero();
+    const bool force = m_ForceModule->enabled;
+    if (force && !m_ForceModule->ConstantVelocityChange(*m_Settings, *m_Runtime, step, dv))
+        return false;
+    const Vector3f g = m_InitialModule.GetGravity(*m_Settings, *m_Runtime) * step;
+    const bool gravity = g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f;
+    // Every particle ages; the dead go (their motion does not matter), each replaced by the
+    // last one, which is examined in its new slot; then every survivor moves.
+    // Sign bits gathered with integer ors find the blocks that may hold a death (a -0 or a
+    // negative not-a-number only costs the exact test).
+    uint32_t count = particles.GetCount();
+    float* lifetime = particles.lifetime.data();
+    uint32_t signs = 0;
+    for (uint32_t i = first; i < count; ++i) {
+        lifetime[i] -= step;
+        uint32_t bits;
+        std::memcpy(&bits, &lifetime[i], sizeof(bits));
+        signs |= bits;
+    }
+    for (uint32_t i = first; (signs & 0x80000000u) != 0 && i < count;) {
+        if (i + 8 <= count) {
+            uint32_t block = 0;
+            for (uint32_t j = 0; j < 8; ++j) {
+                uint32_t bits;
+                std::memcpy(&bits, &lifetime[i + j], sizeof(bits));
+                block |= bits;
+            }
+            if ((block & 0x80000000u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (lifetime[i] < 0.0f) {
+            particles.CopyParticle(i, count - 1);
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    particles.Resize(count);
+    m_StepBoundsValid = false;
+    if (count > first) {
+        Vector3f lo, hi;
+        float* velocity = &particles.velocity[first].x;
+        float* position = &particles.position[first].x;
+        const size_t n = size_t(count - first) * 3;
+        if (gravity && force)
+            MoveUniformly<true, true>(velocity, position, n, g, dv, step, lo, hi);
+        else if (gravity)
+            MoveUniformly<true, false>(velocity, position, n, g, dv, step, lo, hi);
+        else if (force)
+            MoveUniformly<false, true>(velocity, position, n, g, dv, step, lo, hi);
+        else
+            MoveUniformly<false, false>(velocity, position, n, g, dv, step, lo, hi);
+        // The bounds pass of this update starts from this box: nothing before it moves these
+        // particles again (later emission only appends).
+        if (first == 0 && &particles == &m_Particles) {
+            m_StepBoundsValid = true;
+            m_StepBoundsCount = count;
+            m_StepBoundsMin = lo;
+            m_StepBoundsMax = hi;
+        }
+    }
+    return true;
 }
 
 void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first,
@@ -899,6 +1175,69 @@ void ParticleSystem::StartParticles(const float emissionState[2], const Vector3f
     particles.Resize(count);
 }
 
+void ParticleSystem::AddProceduralEmission(float t, float step, uint32_t continuous,
+                                           uint32_t total) {
+    std::vector<ProceduralEmission>& records = m_Runtime->proceduralEmissions;
+    uint64_t existing = 0;
+    for (const ProceduralEmission& record : records)
+        existing += uint64_t(std::max(record.count, 0));
+    const uint64_t cap = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t limit = std::min(cap, existing + total);
+    if (limit <= existing)
+        return;
+    ProceduralEmission record;
+    record.emissionTime = t;
+    record.age = 0.0f;
+    record.fraction = m_Runtime->emissionState[1];
+    record.spacing = step * m_Runtime->emissionState[0];
+    record.count = int32_t(limit - existing);
+    record.continuousCount = int32_t(continuous);
+    records.push_back(record);
+}
+
+void ParticleSystem::UpdateProcedural() {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    ParticleArrays& particles = m_Particles;
+    particles.Resize(0);
+    Matrix4x4f emission;
+    if (m_Settings->moveWithTransform)
+        emission.SetIdentity();
+    else
+        emission = rt.localToWorld;
+    const Vector3f g = m_InitialModule.GetGravity(*m_Settings, rt);
+    const float D = m_Settings->lengthInSec;
+    std::vector<ProceduralEmission>& records = rt.proceduralEmissions;
+    for (size_t k = 0; k < records.size();) {
+        const ProceduralEmission& record = records[k];
+        const uint32_t first = particles.GetCount();
+        m_ProceduralAges.clear();
+        m_InitialModule.StartProcedural(*m_Settings, particles, emission, record, m_ProceduralAges);
+        const uint32_t end = particles.GetCount();
+        if (end == first) {
+            records[k] = records.back();
+            records.pop_back();
+            continue;
+        }
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.Start(rt, particles, emission, first);
+        const float tn = record.emissionTime / D;
+        for (uint32_t i = first; i < end; ++i) {
+            const float r = ParticleRandom(particles.randomSeed[i] + kStartSpeedRandom, 1);
+            const Vector3f v = particles.velocity[i] * m_InitialModule.startSpeed.Evaluate(tn, r);
+            const float a = m_ProceduralAges[i - first];
+            particles.position[i] = particles.position[i] + v * a + g * (0.5f * a * a);
+            particles.velocity[i] = v + g * a;
+        }
+        ++k;
+    }
+    if (m_RotationModule->enabled)
+        m_RotationModule->UpdateProcedural(particles);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->UpdateProcedural(*m_Settings, rt, particles);
+    if (m_ForceModule->enabled)
+        m_ForceModule->UpdateProcedural(*m_Settings, rt, particles);
+}
+
 void ParticleSystem::UpdateBounds() {
     ParticleSystemRuntime& rt = *m_Runtime;
     const uint32_t count = m_Particles.GetCount();
@@ -913,7 +1252,7 @@ void ParticleSystem::UpdateBounds() {
             hi[a] = std::max(hi[a], p[a]);
         }
     };
-    if (CanUseProcedural()) {
+    if (CanUseProceduralInUpdate()) {
         const float L = m_InitialModule.startLifetime.FindMinMax().second;
         const auto speeds = m_InitialModule.startSpeed.FindMinMax();
         lo = hi = Vector3f::zero();
@@ -941,9 +1280,23 @@ void ParticleSystem::UpdateBounds() {
             hi = hi + boxMax;
         }
     } else {
-        lo = hi = m_Particles.position[0];
-        for (uint32_t i = 1; i < count; ++i)
-            extend(m_Particles.position[i]);
+        if (m_StepBoundsValid && m_StepBoundsCount != 0 && m_StepBoundsCount <= count) {
+            // The last step's move took the box of its particles; only those emitted after it
+            // are left.
+            lo = m_StepBoundsMin;
+            hi = m_StepBoundsMax;
+            if (count > m_StepBoundsCount) {
+                Vector3f restLo, restHi;
+                PositionBounds(&m_Particles.position[m_StepBoundsCount].x,
+                               size_t(count - m_StepBoundsCount) * 3, restLo, restHi);
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], restLo[a]);
+                    hi[a] = std::max(hi[a], restHi[a]);
+                }
+            }
+        } else {
+            PositionBounds(&m_Particles.position[0].x, size_t(count) * 3, lo, hi);
+        }
         // Stretched quads reach back along the velocity to their tails.
         if (m_StretchBounds)
             for (uint32_t i = 0; i < count; ++i) {

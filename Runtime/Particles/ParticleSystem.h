@@ -15,6 +15,7 @@
 #include "Particles/ParticleRenderModules.h"
 #include "Particles/ParticleSubEmitters.h"
 #include "Particles/ParticleSystemTypes.h"
+#include "Scene/UserList.h"
 
 class ParticleSystem : public Component {
 public:
@@ -34,6 +35,9 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation mode) override;
     static void RegisterClass();
+    // The mesh messages reach the shape module: a deleted mesh is forgotten, a changed one
+    // is cached again.
+    static void InitializeClass();
 
     // Playback.
     void Play(bool allowPrewarm);
@@ -161,12 +165,25 @@ public:
     // time to start from and the carried emission fraction. False when nothing would be alive
     // at t, or when the times are too large to step through.
     bool PrepareFastForward(float& simulated, float t);
+    // Closed form: a procedural step records what it emitted (capped at the particle limit,
+    // counting recorded particles dead or alive) ...
+    void AddProceduralEmission(float t, float step, uint32_t continuous, uint32_t total);
+    // ... and the particles are rebuilt from the records at their ages; records whose
+    // particles have all died are dropped.
+    void UpdateProcedural();
+    const std::vector<ProceduralEmission>& GetProceduralEmissions() const {
+        return m_Runtime->proceduralEmissions;
+    }
 
 private:
     bool IsGameObjectActive() const;
-    void AdvanceTime(ParticleArrays& particles, uint32_t first, float step);
+    bool CanUseProceduralInUpdate() const;
+    void AdvanceTime(ParticleArrays& particles, uint32_t first, float step, bool procedural);
     void Tick(float step);
     void UpdateParticles(ParticleArrays& particles, uint32_t first, float step);
+    // The step of systems moved only by gravity and a uniform force, in two tight loops;
+    // false when other modules need the separate passes.
+    bool UpdateParticlesInOnePass(ParticleArrays& particles, uint32_t first, float step);
     void UpdateModulesIncremental(ParticleArrays& particles, uint32_t first, uint32_t end,
                                   float step);
     void IntegrateAndKill(ParticleArrays& particles, uint32_t first, float step);
@@ -202,9 +219,17 @@ private:
     SubModule m_SubModule;
     CollisionModule* m_CollisionModule;
     ParticleCollisionEventBuffer m_CollisionEvents;
+    UserListNode m_ShapeMeshNode;
     std::vector<SubEmitterSnapshot> m_SubSnapshots[kSubEmitterKindCount];
     std::vector<SubEmitterCommand> m_Commands;
     uint32_t m_CommandCapacity = 0;
+    std::vector<float> m_ProceduralAges;
+    // The box the last uniform-motion step of the running update took of particles
+    // [0, m_StepBoundsCount); valid only until that update's bounds pass.
+    bool m_StepBoundsValid = false;
+    uint32_t m_StepBoundsCount = 0;
+    Vector3f m_StepBoundsMin = Vector3f::zero();
+    Vector3f m_StepBoundsMax = Vector3f::zero();
     bool m_StretchBounds = false;
     float m_StretchVelocityScale = 0.0f;
     float m_StretchLengthScale = 0.0f;

@@ -3,12 +3,17 @@
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/Quaternion.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/Stripifier.h"
 #include "GfxDevice/VertexBuffer.h"
+#include "Meshes/Mesh.h"
 #include "Particles/ParticleSystem.h"
 #include "Scene/Renderer/PropertyBlock.h"
 #include "Scene/Transform.h"
@@ -125,9 +130,13 @@ void TileCoordinates(const ParticleRenderParams& p, int t, float out[4]) {
 
 // ---- quads ----
 
-void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
-                           const ParticleRenderData& renderData, std::uint32_t first,
-                           std::uint32_t end, ParticleVertex* out) {
+namespace {
+
+// One loop per mode and frame setting: the choices are made once per draw, not per particle.
+template <int kMode, bool kFrames>
+void GenerateQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
+                   const ParticleRenderData& renderData, std::uint32_t first, std::uint32_t end,
+                   ParticleVertex* out) {
     const Matrix4x4f& toCamera = p.particleToCamera;
     for (std::uint32_t i = first; i < end; ++i, out += 4) {
         const Vector3f center = toCamera.MultiplyPoint3(particles.position[i]);
@@ -142,7 +151,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
         const float(*uvs)[2] = kUV;
         const float(*tangents)[4] = kTangent;
         float uv[4][2], tangent[4][4];
-        if (p.hasFrames && i < renderData.frame.size()) {
+        if (kFrames && i < renderData.frame.size()) {
             uvs = uv;
             tangents = tangent;
             const float f = renderData.frame[i] * p.tileCount;
@@ -168,7 +177,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
         // Corner positions and their offset directions (the offset over h).
         Vector3f corner[4];
         Vector3f direction[4];
-        if (p.renderMode == ParticleSystemRenderer::kStretched) {
+        if constexpr (kMode == ParticleSystemRenderer::kStretched) {
             const Vector3f velocity = particles.velocity[i] + particles.animatedVelocity[i];
             const Vector3f v =
                 toCamera.MultiplyVector3(velocity) - p.cameraVelocity * p.cameraVelocityScale;
@@ -190,8 +199,7 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
             corner[3] = center - d * h;
             direction[0] = direction[1] = d;
             direction[2] = direction[3] = -d;
-        } else if (p.renderMode == ParticleSystemRenderer::kHorizontal ||
-                   p.renderMode == ParticleSystemRenderer::kVertical) {
+        } else if constexpr (kMode == ParticleSystemRenderer::kHorizontal) {
             const float phi = particles.rotation[i] + 0.785398f;
             const float c = std::cos(phi), s = std::sin(phi);
             const Vector3f u = p.axis1 * c + p.axis2 * s;
@@ -227,6 +235,34 @@ void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& 
             std::memcpy(vertex.tangent, tangents[k], sizeof(vertex.tangent));
         }
     }
+}
+
+template <int kMode>
+void GenerateQuadsForMode(const ParticleRenderParams& p, const ParticleArrays& particles,
+                          const ParticleRenderData& renderData, std::uint32_t first,
+                          std::uint32_t end, ParticleVertex* out) {
+    if (p.hasFrames)
+        GenerateQuads<kMode, true>(p, particles, renderData, first, end, out);
+    else
+        GenerateQuads<kMode, false>(p, particles, renderData, first, end, out);
+}
+
+} // namespace
+
+void GenerateParticleQuads(const ParticleRenderParams& p, const ParticleArrays& particles,
+                           const ParticleRenderData& renderData, std::uint32_t first,
+                           std::uint32_t end, ParticleVertex* out) {
+    // Horizontal and vertical quads differ only in their axes.
+    if (p.renderMode == ParticleSystemRenderer::kStretched)
+        GenerateQuadsForMode<ParticleSystemRenderer::kStretched>(p, particles, renderData, first,
+                                                                 end, out);
+    else if (p.renderMode == ParticleSystemRenderer::kHorizontal ||
+             p.renderMode == ParticleSystemRenderer::kVertical)
+        GenerateQuadsForMode<ParticleSystemRenderer::kHorizontal>(p, particles, renderData, first,
+                                                                  end, out);
+    else
+        GenerateQuadsForMode<ParticleSystemRenderer::kBillboard>(p, particles, renderData, first,
+                                                                 end, out);
 }
 
 // ---- sorting ----
@@ -292,8 +328,95 @@ void SortParticlesForRender(int sortMode, const Matrix4x4f& particleToCamera,
 // ---- class ----
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemLabelId label, ObjectCreationMode mode)
-    : Renderer(label, mode, kBatchRendererParticles) {
+    : Renderer(label, mode, kBatchRendererParticles), m_MeshNodes{
+                                                          UserListNode(this), UserListNode(this),
+                                                          UserListNode(this), UserListNode(this)} {
     SetVisible(false);
+}
+
+namespace {
+void OnRendererMeshDeleted(Object* receiver, int, MessageData&) {
+    static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted();
+}
+} // namespace
+
+void ParticleSystemRenderer::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMeshDelete, &OnRendererMeshDeleted,
+                           kMessageParamNone);
+}
+
+void ParticleSystemRenderer::BuildMeshCache() {
+    for (int i = 0; i < kMaxMeshes; ++i) {
+        m_MeshNodes[i].Clear();
+        m_MeshCache[i].mesh = nullptr;
+        m_MeshCache[i].instanceID = 0;
+        m_MeshCache[i].indices.clear();
+    }
+    m_MeshCount = 0;
+    for (const PPtr<Mesh>& reference : m_Meshes) {
+        Object* object =
+            reference.GetInstanceID() != 0 ? ResolveInstanceID(reference.GetInstanceID()) : nullptr;
+        if (object == nullptr || !object->IsDerivedFrom(ClassID_Mesh))
+            continue;
+        auto* mesh = static_cast<Mesh*>(object);
+        if (mesh->GetSubMeshCount() != 1)
+            continue;
+        MeshCacheEntry& entry = m_MeshCache[m_MeshCount];
+        entry.mesh = mesh;
+        entry.instanceID = mesh->GetInstanceID();
+        const SubMesh& sub = mesh->GetSubMesh(0);
+        const std::uint16_t* indices = mesh->GetSubMeshIndices(0);
+        const int count = indices != nullptr ? int(sub.indexCount) : 0;
+        std::vector<std::uint16_t> list;
+        if (sub.topology == kMeshTopologyTriangles) {
+            list.assign(indices, indices + (count / 3) * 3);
+        } else if (sub.topology == kMeshTopologyTriangleStrip) {
+            list.resize(std::size_t(std::max(CountTrianglesInStrip(indices, count), 0)) * 3);
+            list.resize(std::size_t(Destripify(indices, count, list.data(), int(list.size()))));
+        }
+        // Triangles naming a vertex the mesh does not have are left out.
+        const int vertexCount = mesh->GetVertexCount();
+        for (std::size_t k = 0; k + 2 < list.size(); k += 3)
+            if (list[k] < vertexCount && list[k + 1] < vertexCount && list[k + 2] < vertexCount)
+                entry.indices.insert(entry.indices.end(), &list[k], &list[k] + 3);
+        bool linked = false;
+        for (int j = 0; j < m_MeshCount; ++j)
+            linked = linked || m_MeshCache[j].mesh == mesh;
+        if (!linked)
+            mesh->GetUserList().AddUser(m_MeshNodes[m_MeshCount]);
+        ++m_MeshCount;
+    }
+}
+
+void ParticleSystemRenderer::OnMeshDeleted() {
+    // The mesh being deleted is already gone from the object map: keep the others.
+    int kept = 0;
+    for (int i = 0; i < m_MeshCount; ++i) {
+        MeshCacheEntry& entry = m_MeshCache[i];
+        if (FindObjectByInstanceIDNoLock(entry.instanceID) != entry.mesh) {
+            entry.mesh = nullptr;
+            entry.indices.clear();
+            continue;
+        }
+        if (kept != i)
+            std::swap(m_MeshCache[kept], entry);
+        ++kept;
+    }
+    for (int i = kept; i < kMaxMeshes; ++i) {
+        m_MeshCache[i].mesh = nullptr;
+        m_MeshCache[i].indices.clear();
+    }
+    m_MeshCount = kept;
+    // Nodes follow the meshes still cached, once per mesh.
+    for (UserListNode& node : m_MeshNodes)
+        node.Clear();
+    for (int i = 0; i < m_MeshCount; ++i) {
+        bool linked = false;
+        for (int j = 0; j < i; ++j)
+            linked = linked || m_MeshCache[j].mesh == m_MeshCache[i].mesh;
+        if (!linked)
+            m_MeshCache[i].mesh->GetUserList().AddUser(m_MeshNodes[i]);
+    }
 }
 
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
@@ -330,6 +453,7 @@ void ParticleSystemRenderer::AwakeFromLoad(AwakeFromLoadMode mode) {
     Renderer::AwakeFromLoad(mode);
     SetVisible(FindSystem() != nullptr);
     SetDirty();
+    BuildMeshCache();
 }
 
 void ParticleSystemRenderer::UpdateSceneRegistration() {
@@ -432,8 +556,21 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, std::uint32
                                              const ChannelAssigns& channels,
                                              ParticleVertex* batchBuffer) {
     Camera* camera = GetRenderManager().GetCurrentCamera();
-    if (camera == nullptr || m_RenderMode == kMesh)
-        return; // mesh particles are not drawn by this renderer yet
+    if (camera == nullptr)
+        return;
+    const bool meshes = m_RenderMode == kMesh;
+    if (meshes && batchBuffer != nullptr)
+        return; // mesh particles never share a quad batch
+    if (meshes) {
+        // Mesh particles turn about their own axes.
+        auto keepAxis = [](ParticleSystem& s) {
+            for (ParticleArrays* arrays : {&s.GetParticles(), &s.GetStagingParticles()})
+                if (!arrays->usesAxisOfRotation)
+                    arrays->EnsureAxisOfRotation();
+        };
+        keepAxis(system);
+        ForEachRendererlessChild(system, keepAxis);
+    }
     GfxDevice& device = GetGfxDevice();
     ParticleRenderParams params;
     params.renderMode = m_RenderMode;
@@ -456,7 +593,9 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, std::uint32
         ParticleArrays& target = scratch.gathered;
         target.Resize(count);
         std::uint32_t offset = 0;
-        GatherParticles(system, target, data, offset, false);
+        if (meshes && !target.usesAxisOfRotation)
+            target.EnsureAxisOfRotation();
+        GatherParticles(system, target, data, offset, meshes);
         particles = &target;
     } else if (system.GetSettings().moveWithTransform) {
         if (Transform* transform = TransformOf(system))
@@ -470,6 +609,11 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, std::uint32
         SortParticlesForRender(m_SortMode, params.particleToCamera, *particles, nullptr);
         data.particleCount = 0;
         system.ComputeRenderData(data, 0, count);
+    }
+
+    if (meshes) {
+        RenderMeshParticles(*particles, data, params.viewMatrix, particleToWorld, channels);
+        return;
     }
 
     // The size limit as a fraction of the view's width at the particle's depth.
@@ -539,6 +683,145 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, std::uint32
 
 namespace {
 
+// One cached mesh's vertex channels, read once per draw.
+struct MeshSource {
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector4f> tangents;
+    std::vector<Vector2f> uvs;
+    std::vector<std::uint32_t> colors;
+};
+
+void ReadMeshSource(const Mesh& mesh, MeshSource& out) {
+    const std::size_t n = std::size_t(mesh.GetVertexCount());
+    out.positions.resize(n);
+    out.normals.resize(n);
+    out.tangents.resize(n);
+    out.uvs.resize(n);
+    out.colors.assign(n, 0xFFFFFFFFu);
+    // Missing channels read as zeros, a missing colour as opaque white.
+    mesh.GetVertexPositions(out.positions.data());
+    mesh.GetNormals(out.normals.data());
+    mesh.GetTangents(out.tangents.data());
+    mesh.GetUV(0, out.uvs.data());
+    if ((mesh.GetAvailableChannels() & kVertexChannelMaskColor) != 0)
+        mesh.GetColors32(out.colors.data());
+}
+
+} // namespace
+
+void ParticleSystemRenderer::RenderMeshParticles(const ParticleArrays& particles,
+                                                 const ParticleRenderData& data,
+                                                 const Matrix4x4f& view,
+                                                 const Matrix4x4f& particleToWorld,
+                                                 const ChannelAssigns& channels) {
+    if (m_MeshCount == 0)
+        return;
+    static MeshSource sources[kMaxMeshes];
+    for (int m = 0; m < m_MeshCount; ++m)
+        ReadMeshSource(*m_MeshCache[m].mesh, sources[m]);
+    const bool wantsTangents = (channels.sourceMap & (1u << kShaderChannelTangent)) != 0;
+    const bool wantsNormals =
+        wantsTangents || (channels.sourceMap & (1u << kShaderChannelNormal)) != 0;
+    std::uint32_t mask =
+        kVertexChannelMaskPosition | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
+    if (wantsNormals)
+        mask |= kVertexChannelMaskNormal;
+    if (wantsTangents)
+        mask |= kVertexChannelMaskTangent;
+    const std::size_t stride = 24 + (wantsNormals ? 12 : 0) + (wantsTangents ? 16 : 0);
+
+    auto meshOf = [&](std::uint32_t i) {
+        const float r = ParticleRandom(particles.randomSeed[i] + kMeshChoiceRandom, 1);
+        int index = 0;
+        while (index + 1 < m_MeshCount && !(r < float(index + 1) / float(m_MeshCount)))
+            ++index;
+        return index;
+    };
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    const std::uint32_t count = particles.GetCount();
+    for (std::uint32_t first = 0; first < count;) {
+        // The chunk: particles while the totals stay below the limits (at least one).
+        std::uint32_t end = first, vertices = 0, indices = 0;
+        while (end < count) {
+            const int m = meshOf(end);
+            const std::uint32_t v = std::uint32_t(sources[m].positions.size());
+            const std::uint32_t k = std::uint32_t(m_MeshCache[m].indices.size());
+            if (end > first &&
+                (vertices + v >= kMeshChunkVertices || indices + k >= kMeshChunkIndices))
+                break;
+            vertices += v;
+            indices += k;
+            ++end;
+        }
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        if (vertices == 0 || indices == 0) {
+            first = end;
+            continue;
+        }
+        if (!vbo.GetChunk(mask, vertices, indices, kDrawIndexedTriangles, &vertexOut, &indexOut))
+            return;
+        if (vertexOut == nullptr || indexOut == nullptr) {
+            vbo.ReleaseChunk(0, 0);
+            return;
+        }
+        auto* out = static_cast<std::uint8_t*>(vertexOut);
+        auto* indexWrite = static_cast<std::uint16_t*>(indexOut);
+        std::uint32_t written = 0;
+        for (std::uint32_t i = first; i < end; ++i) {
+            const int m = meshOf(i);
+            const MeshSource& source = sources[m];
+            Vector3f axis =
+                particles.usesAxisOfRotation ? particles.axisOfRotation[i] : Vector3f(0, 1, 0);
+            const float length = Magnitude(axis);
+            axis = length < 1e-5f ? Vector3f(0, 1, 0) : axis / length;
+            const float half = particles.rotation[i] * 0.5f;
+            const float sh = std::sin(half);
+            const Quaternionf q(axis.x * sh, axis.y * sh, axis.z * sh, std::cos(half));
+            const float size = data.size[i];
+            Matrix4x4f transform, rotation;
+            transform.SetTRS(particles.position[i], q, Vector3f(size, size, size));
+            rotation.SetTR(Vector3f(0, 0, 0), q);
+            const std::uint32_t color = data.color[i];
+            for (std::size_t v = 0; v < source.positions.size(); ++v) {
+                std::uint8_t* vertex = out;
+                const Vector3f position = transform.MultiplyPoint3(source.positions[v]);
+                std::memcpy(vertex, &position, 12);
+                vertex += 12;
+                if (wantsNormals) {
+                    const Vector3f normal = rotation.MultiplyVector3(source.normals[v]);
+                    std::memcpy(vertex, &normal, 12);
+                    vertex += 12;
+                }
+                const std::uint32_t tinted = TintColor(color, source.colors[v]);
+                std::memcpy(vertex, &tinted, 4);
+                vertex += 4;
+                std::memcpy(vertex, &source.uvs[v], 8);
+                vertex += 8;
+                if (wantsTangents) {
+                    const Vector4f& t = source.tangents[v];
+                    const Vector3f turned = rotation.MultiplyVector3(Vector3f(t.x, t.y, t.z));
+                    const float tangent[4] = {turned.x, turned.y, turned.z, t.w};
+                    std::memcpy(vertex, tangent, 16);
+                }
+                out += stride;
+            }
+            for (std::uint16_t index : m_MeshCache[m].indices)
+                *indexWrite++ = std::uint16_t(index + written);
+            written += std::uint32_t(source.positions.size());
+        }
+        vbo.ReleaseChunk(vertices, indices);
+        device.SetViewMatrix(view.m_Data);
+        device.SetWorldMatrix(particleToWorld.m_Data);
+        vbo.DrawChunk(channels);
+        device.SetWorldMatrix(kIdentity);
+        first = end;
+    }
+}
+
+namespace {
+
 ParticleSystemRenderer& RendererOf(const BatchItem& item) {
     return *static_cast<ParticleSystemRenderer*>(item.renderer);
 }
@@ -564,6 +847,16 @@ void ParticleSystemRenderer::RenderMultiple(const BatchItem* items, int count,
             continue;
         }
         const std::uint32_t n = CountParticles(*system, true);
+        if (RendererOf(items[i]).GetRenderMode() == kMesh) {
+            // Mesh particles draw on their own, between the quad batches around them.
+            if (total > 0)
+                DrawBatch(items + start, i - start, total, channels);
+            total = 0;
+            if (n > 0)
+                RendererOf(items[i]).RenderParticles(*system, n, channels, nullptr);
+            start = ++i;
+            continue;
+        }
         if (total + n <= kMaxParticlesPerDraw) {
             total += n;
             ++i;

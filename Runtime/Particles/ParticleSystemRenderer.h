@@ -13,9 +13,11 @@
 #include "Core/Math/Vector3.h"
 #include "GfxDevice/GfxDeviceBatching.h"
 #include "Scene/Renderer/Renderer.h"
+#include "Scene/UserList.h"
 #include "Serialize/TransferDeclare.h"
 
 #include <cstdint>
+#include <vector>
 
 class Mesh;
 class ParticleArrays;
@@ -62,6 +64,12 @@ void SortParticlesForRender(int sortMode, const Matrix4x4f& particleToCamera,
 class ParticleSystemRenderer : public Renderer, public BatchableRenderer {
 public:
     static constexpr int kClassID = 199;
+    // Mesh particles pick their mesh with this constant of the per-particle random values.
+    static constexpr std::uint32_t kMeshChoiceRandom = 3159510623u;
+    static constexpr int kMaxMeshes = 4;
+    // A chunk of mesh particles stays below these totals.
+    static constexpr std::uint32_t kMeshChunkVertices = 65536;
+    static constexpr std::uint32_t kMeshChunkIndices = 32000;
     // Particles of one draw: 4 vertices each, so a chunk holds at most 21332 vertices.
     static constexpr std::uint32_t kMaxParticlesPerDraw = 5333;
 
@@ -131,8 +139,26 @@ public:
     void SetMesh(int index, PPtr<Mesh> mesh) { m_Meshes[index & 3] = mesh; }
 
     static void RegisterClass();
+    // A deleted mesh leaves the mesh cache at once.
+    static void InitializeClass();
+    // The usable meshes of mode 4: those with exactly one sub-mesh, as triangle lists.
+    void BuildMeshCache();
+    void OnMeshDeleted();
+    int GetMeshCacheCount() const { return m_MeshCount; }
+    Mesh* GetCachedMesh(int index) const { return m_MeshCache[index].mesh; }
+    const std::vector<std::uint16_t>& GetCachedTriangles(int index) const {
+        return m_MeshCache[index].indices;
+    }
 
 private:
+    struct MeshCacheEntry {
+        Mesh* mesh = nullptr;
+        std::int32_t instanceID = 0;
+        std::vector<std::uint16_t> indices; // triangle list
+    };
+    void RenderMeshParticles(const ParticleArrays& particles, const ParticleRenderData& data,
+                             const Matrix4x4f& view, const Matrix4x4f& particleToWorld,
+                             const ChannelAssigns& channels);
     ParticleSystem* FindSystem() const;
     // Render from step 2 on: into `batchBuffer` when given (no draw), else in chunks.
     void RenderParticles(ParticleSystem& system, std::uint32_t count,
@@ -149,5 +175,8 @@ private:
     float m_SortingFudge = 0.0f;
     float m_NormalDirection = 1.0f;
     PPtr<Mesh> m_Meshes[4];
+    MeshCacheEntry m_MeshCache[kMaxMeshes];
+    UserListNode m_MeshNodes[kMaxMeshes];
+    int m_MeshCount = 0;
     AABB m_LocalBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
 };

@@ -2,6 +2,7 @@
 // The main settings of a particle system and the runtime record that tracks its playback.
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
@@ -28,6 +29,17 @@ struct WindZoneSample {
     int32_t mode;
     float radius;
     float strength;
+};
+
+// What one time step of a closed-form fast-forward emitted: the particles are rebuilt from
+// these records at their ages instead of being moved step by step.
+struct ProceduralEmission {
+    float emissionTime = 0.0f; // cycle time at the step's end
+    float age = 0.0f;          // how long ago the step ended
+    float fraction = 0.0f;     // the carried emission fraction of that step
+    float spacing = 0.0f;      // time between two continuous particles
+    int32_t count = 0;
+    int32_t continuousCount = 0;
 };
 
 struct ParticleSystemRuntime {
@@ -63,4 +75,6 @@ struct ParticleSystemRuntime {
     // The external forces module's zones for the running update; none outside an update.
     const WindZoneSample* windZones = nullptr;
     int32_t windZoneCount = 0;
+    // The closed-form steps of the running fast-forward (emptied by Clear).
+    std::vector<ProceduralEmission> proceduralEmissions;
 };

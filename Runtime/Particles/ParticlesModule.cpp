@@ -1,5 +1,6 @@
 #include "Particles/ParticlesModule.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDeviceBatching.h"
 #include "Particles/ParticleSystem.h"
@@ -40,8 +41,10 @@ ParticlePlayerModule g_PlayerModule;
 ParticleBatchRenderServices g_BatchServices;
 
 void RegisterParticleClasses() {
-    ParticleSystem::RegisterClass();
-    ParticleSystemRenderer::RegisterClass();
+    RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass,
+                           &ParticleSystem::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
+                           &ParticleSystemRenderer::InitializeClass, nullptr, nullptr);
 }
 
 void InstallParticleServices() {

@@ -3,7 +3,9 @@
 // thread and with the job scheduler's workers, against a plain loop over an array of structs
 // that applies the same force, integrates and ages the same particles. Billboard vertices
 // (52 bytes, camera space, four per particle) against a hand-written loop writing the same
-// bytes. A 5 s restarting simulation of a prewarmed system (stepped fast-forward).
+// bytes. A 5 s restarting simulation of a prewarmed system, stepped and in closed form.
+// Every heap allocation of the process is counted, so the update reports what a steady
+// frame allocates.
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Jobs/JobScheduler.h"
 #include "Particles/ParticleSystem.h"
@@ -14,10 +16,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+// The C library's own entry points, under the names glibc exports them.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+}
+
+namespace {
+std::atomic<long> g_Allocations{0};
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    *out = __libc_memalign(alignment, size);
+    return *out != nullptr ? 0 : 12; // ENOMEM
+}
+}
 
 namespace {
 
@@ -37,6 +81,7 @@ struct World {
                 go->QueryComponentExactClass(ParticleSystem::kClassID));
             system->Pause();
             system->GetSettings().moveWithTransform = false;
+            system->ComputeSupportsProcedural(); // world space: bounds from the particles
             system->GetInitialModule().maxNumParticles = int32_t(kParticles);
             ForceModule& force = system->GetForceModule();
             force.enabled = true;
@@ -71,10 +116,16 @@ void BM_SystemsUpdate(benchmark::State& state) {
     const bool workers = state.range(0) != 0;
     if (workers)
         CreateJobScheduler();
+    // One frame first: what a steady frame allocates is counted from the second on.
+    ParticleSystem::BeginUpdateAll(kStep);
+    ParticleSystem::EndUpdateAll();
+    const long allocationsBefore = g_Allocations.load();
     for (auto _ : state) {
         ParticleSystem::BeginUpdateAll(kStep);
         ParticleSystem::EndUpdateAll();
     }
+    state.counters["allocs_per_frame"] =
+        double(g_Allocations.load() - allocationsBefore) / double(state.iterations());
     if (workers)
         DestroyJobScheduler();
     state.counters["particles_per_ms"] =
@@ -178,7 +229,7 @@ void BM_BillboardHandWritten(benchmark::State& state) {
 BENCHMARK(BM_BillboardHandWritten)->Unit(benchmark::kMicrosecond);
 
 // A prewarmed looping system of 5 s lifetime emitting 1000 a second, restarted and
-// fast-forwarded.
+// fast-forwarded: 0 stepped, 1 in closed form.
 void BM_Prewarm(benchmark::State& state) {
     EngineWorldOptions options;
     options.modules = {&ParticlesModule()};
@@ -193,13 +244,16 @@ void BM_Prewarm(benchmark::State& state) {
     system->GetInitialModule().startLifetime.scalar = 5.0f;
     system->GetInitialModule().maxNumParticles = 10000;
     system->GetEmissionModule().rate.scalar = 1000.0f;
+    system->ComputeSupportsProcedural();
+    if (state.range(0) == 0)
+        system->GetRuntime().supportsProcedural = false;
     for (auto _ : state) {
         system->Simulate(0.0f, true);
         benchmark::DoNotOptimize(system->GetParticleCount());
     }
     state.counters["particles"] = double(system->GetParticleCount());
 }
-BENCHMARK(BM_Prewarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prewarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshesModule.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Particles/ParticlesModule.h"
@@ -91,12 +93,12 @@ protected:
         EngineWorldOptions options;
         if (version == 3) {
             options.modules = {&GfxDeviceGLES30Module(), &ShadersModule(), &CameraModule(),
-                               &ParticlesModule()};
+                               &MeshesModule(), &ParticlesModule()};
             m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
                 GfxPlatformServicesSlot(), m_ES3);
         } else {
             options.modules = {&GfxDeviceGLES20Module(), &ShadersModule(), &CameraModule(),
-                               &ParticlesModule()};
+                               &MeshesModule(), &ParticlesModule()};
         }
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
@@ -206,6 +208,36 @@ protected:
             }
     }
 
+    // A 1 x 0.5 rectangle around the origin in the plane z = 0, in one colour when given.
+    static Mesh* Rectangle(const std::uint32_t* color) {
+        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        const Vector3f corners[4] = {
+            {-0.5f, -0.25f, 0}, {0.5f, -0.25f, 0}, {0.5f, 0.25f, 0}, {-0.5f, 0.25f, 0}};
+        const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        EXPECT_TRUE(mesh->SetVertices(corners, 4));
+        EXPECT_TRUE(mesh->SetTriangles(indices, 6, 0, kMeshTopologyTriangles));
+        if (color != nullptr) {
+            const std::uint32_t colors[4] = {*color, *color, *color, *color};
+            EXPECT_TRUE(mesh->SetColors32(colors, 4));
+        }
+        return mesh;
+    }
+    struct Rect {
+        int x0, y0, x1, y1;
+        Pixel color;
+    };
+    // Each rectangle [x0, x1) x [y0, y1) in its colour; black elsewhere.
+    static void ExpectRects(const std::vector<uint8_t>& pixels, std::initializer_list<Rect> rects) {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                Pixel expected{0, 0, 0, 255};
+                for (const Rect& r : rects)
+                    if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1)
+                        expected = r.color;
+                ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+            }
+    }
+
     ES3Platform m_ES3;
     std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> m_Platform;
     std::unique_ptr<EngineWorld> m_World;
@@ -248,6 +280,71 @@ TEST_P(ParticlePictureTest, ABatchedRunDrawsTheSamePictureInOneDraw) {
     BatchRenderServicesSlot().Get().RenderBatch(kBatchRendererParticles, items, 2, *channels);
     EXPECT_EQ(device.GetFrameStats().drawCalls - callsBefore, 1);
     ExpectTwoSquares(Read());
+}
+
+// Mesh particles: a rectangle scaled by the particle's size, turned about its axis and tinted
+// by the mesh's colours; a mesh of two sub-meshes draws nothing.
+TEST_P(ParticlePictureTest, MeshParticlesCopyTheirMeshTurnedAndTinted) {
+    ParticleSystemRenderer* plain = MakeParticle(8, 8, 8, kRed, ParticleSystemRenderer::kMesh);
+    plain->SetMesh(0, PPtr<Mesh>(Rectangle(nullptr)));
+    plain->BuildMeshCache();
+    const std::uint32_t green = kGreen;
+    ParticleSystemRenderer* turned =
+        MakeParticle(20, 20, 4, 0xFFFFFFFFu, ParticleSystemRenderer::kMesh);
+    turned->SetMesh(0, PPtr<Mesh>(Rectangle(&green)));
+    turned->BuildMeshCache();
+    auto* system = static_cast<ParticleSystem*>(
+        turned->GetGameObjectPtr()->QueryComponentExactClass(ParticleSystem::kClassID));
+    ParticleArrays& p = system->GetParticles();
+    p.EnsureAxisOfRotation();
+    p.axisOfRotation[0] = Vector3f(0, 0, 2); // normalised when drawn
+    p.rotation[0] = 1.5707964f;
+    Mesh* parts = Rectangle(nullptr);
+    parts->SetSubMeshCount(2);
+    const std::uint32_t again[3] = {0, 1, 2};
+    ASSERT_TRUE(parts->SetTriangles(again, 3, 1, kMeshTopologyTriangles));
+    ParticleSystemRenderer* ignored =
+        MakeParticle(27, 27, 6, 0xFFFFFFFFu, ParticleSystemRenderer::kMesh);
+    ignored->SetMesh(0, PPtr<Mesh>(parts));
+    ignored->BuildMeshCache();
+    EXPECT_EQ(ignored->GetMeshCacheCount(), 0);
+
+    Clear();
+    const ChannelAssigns* channels = SetPass();
+    ASSERT_NE(channels, nullptr);
+    GfxDevice& device = GetGfxDevice();
+    const int callsBefore = device.GetFrameStats().drawCalls;
+    plain->Render(0, *channels);
+    turned->Render(0, *channels);
+    ignored->Render(0, *channels);
+    EXPECT_EQ(device.GetFrameStats().drawCalls - callsBefore, 2);
+    ExpectRects(Read(), {{4, 6, 12, 10, {255, 0, 0, 255}}, {19, 18, 21, 22, {0, 255, 0, 255}}});
+}
+
+// A mesh renderer inside a batched run draws on its own between the quad batches around it.
+TEST_P(ParticlePictureTest, MeshParticlesInABatchedRunDrawAlone) {
+    ParticleSystemRenderer* red = MakeParticle(8, 8, 6, kRed);
+    ParticleSystemRenderer* mesh = MakeParticle(20, 8, 8, kGreen, ParticleSystemRenderer::kMesh);
+    mesh->SetMesh(0, PPtr<Mesh>(Rectangle(nullptr)));
+    mesh->BuildMeshCache();
+    ParticleSystemRenderer* green = MakeParticle(20, 20, 4, kGreen);
+    Clear();
+    const ChannelAssigns* channels = SetPass();
+    ASSERT_NE(channels, nullptr);
+    GfxDevice& device = GetGfxDevice();
+    const int callsBefore = device.GetFrameStats().drawCalls;
+    BatchItem items[3] = {};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (BatchItem& item : items)
+        std::copy(identity, identity + 16, item.matrix);
+    items[0].renderer = red;
+    items[1].renderer = mesh;
+    items[2].renderer = green;
+    BatchRenderServicesSlot().Get().RenderBatch(kBatchRendererParticles, items, 3, *channels);
+    EXPECT_EQ(device.GetFrameStats().drawCalls - callsBefore, 3);
+    ExpectRects(Read(), {{5, 5, 11, 11, {255, 0, 0, 255}},
+                         {16, 6, 24, 10, {0, 255, 0, 255}},
+                         {18, 18, 22, 22, {0, 255, 0, 255}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ParticlePictureTest, ::testing::Values(2, 3),

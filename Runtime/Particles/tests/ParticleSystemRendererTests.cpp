@@ -489,8 +489,17 @@ TEST_F(ParticleRendererTest, InvisibleSystemsSleepAndAreFastForwardedWhenSeenAga
     EXPECT_FALSE(system->GetRuntime().culled);
     EXPECT_TRUE(system->GetRuntime().playing);
     EXPECT_GE(system->GetUpdateListIndex(), 0);
-    // Rebuilt over the half second it had played.
+    // Rebuilt in closed form over the half second it had played.
+    EXPECT_FALSE(system->GetProceduralEmissions().empty());
     EXPECT_NEAR(float(system->GetParticleCount()), float(before), 1.0f);
+
+    // Playing a sleeping system leaves it asleep and unlisted.
+    renderer->BecameInvisible();
+    ASSERT_TRUE(system->GetRuntime().culled);
+    system->Play(true);
+    EXPECT_TRUE(system->GetRuntime().culled);
+    EXPECT_EQ(system->GetUpdateListIndex(), -1);
+    EXPECT_EQ(system->GetParticleCount(), 0u);
 }
 
 TEST_F(ParticleRendererTest, EnsureRendererAddsOneRendererOnce) {

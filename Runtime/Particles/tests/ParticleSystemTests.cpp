@@ -16,6 +16,7 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "SphereRaycaster.h"
 #include "Testing/EngineWorldTest.h"
 
 namespace {
@@ -381,6 +382,31 @@ TEST_F(ParticleSystemTest, BoundsAreEmptyWithoutParticlesAndCarryTheMargin) {
     EXPECT_NEAR(s->GetRuntime().boundsMin.z, -1.42f, 1e-5f);
 }
 
+// The box is taken four points at a time: every count, with the extremes anywhere, gives the
+// box of a plain walk.
+TEST_F(ParticleSystemTest, BoundsOfManyParticlesMatchAPlainWalk) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->ComputeSupportsProcedural();
+    s->GetInitialModule().startSize.scalar = 0.0f;
+    ParticleArrays& p = s->GetParticles();
+    for (uint32_t n : {1u, 3u, 4u, 5u, 12u, 37u}) {
+        p.Resize(n);
+        Vector3f lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+        for (uint32_t i = 0; i < n; ++i) {
+            const float k = float(i);
+            p.position[i] = Vector3f(std::sin(k * 1.7f) * k, std::cos(k * 0.9f) * 5.0f, k - 20.0f);
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], p.position[i][a]);
+                hi[a] = std::max(hi[a], p.position[i][a]);
+            }
+        }
+        s->UpdateBounds();
+        EXPECT_EQ(s->GetRuntime().boundsMin, lo) << n;
+        EXPECT_EQ(s->GetRuntime().boundsMax, hi) << n;
+    }
+}
+
 TEST_F(ParticleSystemTest, SimulateWithRestartConsumesTheDelayAndPauses) {
     ParticleSystem* s = MakeSystem();
     s->GetSettings().startDelay = 0.5f;
@@ -442,6 +468,42 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
     const std::vector<unsigned char> workers = run(true);
     ASSERT_GT(single.size(), 1000u);
     EXPECT_EQ(single, workers);
+}
+
+// Systems moved only by gravity and a uniform force take their steps in two tight loops; a module
+// that needs the separate passes (external forces without zones changes nothing) gives the
+// same particles byte for byte.
+TEST_F(ParticleSystemTest, TheUniformMotionStepGivesTheSameParticlesAsTheSeparatePasses) {
+    SphereRaycaster physics(Vector3f(0, 100, 0), 1.0f, 1);
+    physics.gravity = Vector3f(0, -9.81f, 0);
+    ScopedServiceInstall<ParticlePhysicsServices> install(ParticlePhysicsServicesSlot(), physics);
+    auto make = [this](const char* name, bool separate) {
+        ParticleSystem* s = MakeSystem(name);
+        s->GetSettings().moveWithTransform = false;
+        s->GetInitialModule().gravityModifier = 0.5f;
+        s->GetInitialModule().startLifetime.scalar = 0.3f;
+        s->GetInitialModule().startSpeed.scalar = 3.0f;
+        s->GetEmissionModule().rate.scalar = 200.0f;
+        ForceModule& force = s->GetForceModule();
+        force.enabled = true;
+        force.x.scalar = 0.5f;
+        force.y.scalar = 2.0f;
+        force.z.scalar = -1.0f;
+        s->GetExternalForcesModule().enabled = separate;
+        s->Play(false);
+        return s;
+    };
+    ParticleSystem* walk = make("Walk", false);
+    ParticleSystem* passes = make("Passes", true);
+    RunFrames(40, 0.025f);
+    ASSERT_GT(walk->GetParticleCount(), 40u);
+    EXPECT_EQ(walk->GetParticleCount(), passes->GetParticleCount());
+    EXPECT_EQ(Snapshot(walk->GetParticles()), Snapshot(passes->GetParticles()));
+    EXPECT_TRUE(walk->GetParticles().animatedVelocityZero);
+    // The box the moving loop took, with the particles emitted after it, is the plain box.
+    EXPECT_EQ(walk->GetRuntime().boundsMin, passes->GetRuntime().boundsMin);
+    EXPECT_EQ(walk->GetRuntime().boundsMax, passes->GetRuntime().boundsMax);
+    EXPECT_NE(walk->GetRuntime().boundsMin, walk->GetRuntime().boundsMax);
 }
 
 TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {

@@ -3,6 +3,7 @@
 // play, pause and simulate, and the null reference of a destroyed system.
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -172,6 +173,18 @@ TEST_F(ParticleBindingsTest, ScriptsReadPlayPauseAndSimulateOneSystem) {
     pause(self.Get());
     EXPECT_FALSE(system->GetRuntime().playing);
     EXPECT_EQ(system->GetUpdateListIndex(), -1);
+
+    // Between the passes, while the update jobs may still run on the workers, a script reads
+    // the count the frame's update leaves: the call waits for the jobs first.
+    CreateJobScheduler();
+    system->Clear(false);
+    play(self.Get());
+    ::ParticleSystem::BeginUpdateAll(0.25f);
+    const std::int32_t during = count(self.Get());
+    ::ParticleSystem::EndUpdateAll();
+    DestroyJobScheduler();
+    EXPECT_GE(during, 2);
+    EXPECT_EQ(uint32_t(during), system->GetParticleCount());
 
     // A destroyed system raises the empty null reference.
     DestroyObjectHighLevel(system);

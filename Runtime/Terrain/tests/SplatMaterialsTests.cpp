@@ -205,11 +205,11 @@ TEST_F(SplatMaterialsTest, MissingShadersFallBackToDiffuseWithOneError) {
 
 TEST_F(SplatMaterialsTest, ATemplateChoosesTheShadersAndAChangeRemakesTheMaterials) {
     MakeTerrainShaders();
+    Shader* customAdd = MakeShader(SplatShaderText("Custom/Add", "4"));
+    Shader* customBase = MakeShader(SplatShaderText("Custom/Base", nullptr));
     Shader* custom = MakeShader(SplatShaderText("Custom/Terrain", "4",
                                                 "Dependency \"AddPassShader\" = \"Custom/Add\" "
                                                 "Dependency \"BaseMapShader\" = \"Custom/Base\""));
-    Shader* customAdd = MakeShader(SplatShaderText("Custom/Add", "4"));
-    Shader* customBase = MakeShader(SplatShaderText("Custom/Base", nullptr));
     MakeLayers(5);
     auto* templateMaterial = CreateObjectOfClass<Material>(Material::kClassID);
     templateMaterial->SetShader(custom);

@@ -169,8 +169,12 @@ Material** SplatMaterials::GetPassMaterials(Material* templateMaterial, int& pas
                 Shader* shader = pass == 0 ? m_FirstPassShader.Resolve() : m_AddPassShader.Resolve();
                 material = shader != nullptr ? Material::CreateMaterial(*shader, kHideAndDontSave)
                                              : nullptr;
-                if (material == nullptr)
+                if (material == nullptr) {
+                    // No shader at all: the pass still draws, without a material.
+                    m_ResolvedPasses[pass] = nullptr;
+                    lastPass = pass;
                     break;
+                }
                 m_PassMaterials[pass] = PPtr<Material>(material);
                 const int queue = material->GetActualRenderQueue() + pass;
                 if (material->GetCustomRenderQueue() != queue)
@@ -192,7 +196,7 @@ Material** SplatMaterials::GetPassMaterials(Material* templateMaterial, int& pas
     }
     for (int p = lastPass + 1; p < kMaxPasses; ++p)
         m_ResolvedPasses[p] = m_PassMaterials[p].Resolve();
-    passCount = m_ResolvedPasses[0] != nullptr ? lastPass + 1 : 0;
+    passCount = lastPass + 1;
     return m_ResolvedPasses;
 }
 

@@ -157,6 +157,16 @@ void TerrainInstance::ApplyDelayedHeightmapModification() {
     }
 }
 
+void TerrainInstance::AddTreeInstance(const TreeInstance& tree) {
+    if (TerrainData* data = GetTerrainData())
+        data->GetTreeDatabase().AddTree(tree);
+}
+
+void TerrainInstance::RemoveTrees(float x, float z, float radius, int prototype) {
+    if (TerrainData* data = GetTerrainData())
+        data->GetTreeDatabase().RemoveTrees(x, z, radius, prototype);
+}
+
 void TerrainInstance::OnTerrainChanged(int flags) {
     if (flags & kTerrainFlushEverythingImmediately) {
         Flush();

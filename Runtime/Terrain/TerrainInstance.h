@@ -13,6 +13,7 @@ class Camera;
 class GameObject;
 class TerrainData;
 class TerrainRenderer;
+struct TreeInstance;
 
 enum TerrainRenderFlags : int {
     kTerrainDrawHeightmap = 1,
@@ -54,6 +55,9 @@ public:
     // The height under the position's x and z, relative to the terrain's own position.
     float SampleHeight(const Vector3f& worldPosition) const;
     void ApplyDelayedHeightmapModification();
+    // Through the terrain data's tree database (which tells its users).
+    void AddTreeInstance(const TreeInstance& tree);
+    void RemoveTrees(float x, float z, float radius, int prototype);
     void OnTerrainChanged(int flags);
 
     TerrainData* GetTerrainData() const;

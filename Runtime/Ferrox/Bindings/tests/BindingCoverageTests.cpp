@@ -11,6 +11,7 @@
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Terrain/ScriptBindings/TerrainBindings.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -68,6 +69,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"canvases", CanvasInternalCalls()});
     tables.push_back({"animation", AnimationInternalCalls()});
     tables.push_back({"audio", AudioInternalCalls()});
+    tables.push_back({"terrain", TerrainInternalCalls()});
     return tables;
 }
 

@@ -42,7 +42,8 @@ void DestroyQuadTreeNodeRendererPool() {
 QuadTreeNodeRenderer* AddQuadTreeNodeRenderer(const Matrix4x4f& matrix, const AABB& bounds,
                                               int materialID, int layer, bool castShadows,
                                               bool receiveShadows, IntermediateRendererList* list) {
-    void* block = g_Pool != nullptr ? g_Pool->Allocate() : ::operator new(sizeof(QuadTreeNodeRenderer));
+    void* block =
+        g_Pool != nullptr ? g_Pool->Allocate() : ::operator new(sizeof(QuadTreeNodeRenderer));
     auto* renderer = new (block) QuadTreeNodeRenderer();
     renderer->MeshIntermediateRenderer::Initialize(matrix, nullptr, bounds, materialID, layer,
                                                    castShadows, receiveShadows, 0);
@@ -67,8 +68,9 @@ void QuadTreeNodeRenderer::Render(int subMeshIndex, const ChannelAssigns& channe
     Mesh* mesh = nullptr;
     if (node.mesh != 0) {
         Object* object = ResolveInstanceID(node.mesh);
-        mesh = object != nullptr && object->GetClassID() == ClassID_Mesh ? static_cast<Mesh*>(object)
-                                                                         : nullptr;
+        mesh = object != nullptr && object->GetClassID() == ClassID_Mesh
+                   ? static_cast<Mesh*>(object)
+                   : nullptr;
     }
     if (mesh == nullptr) {
         mesh = m_TerrainRenderer->GetFreeMesh();

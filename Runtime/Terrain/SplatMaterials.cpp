@@ -166,7 +166,8 @@ Material** SplatMaterials::GetPassMaterials(Material* templateMaterial, int& pas
             previousPass = pass;
             material = m_PassMaterials[pass].Resolve();
             if (material == nullptr) {
-                Shader* shader = pass == 0 ? m_FirstPassShader.Resolve() : m_AddPassShader.Resolve();
+                Shader* shader =
+                    pass == 0 ? m_FirstPassShader.Resolve() : m_AddPassShader.Resolve();
                 material = shader != nullptr ? Material::CreateMaterial(*shader, kHideAndDontSave)
                                              : nullptr;
                 if (material == nullptr) {
@@ -189,9 +190,9 @@ Material** SplatMaterials::GetPassMaterials(Material* templateMaterial, int& pas
             if (material->GetTag("SplatCount", false, "") != "4")
                 break;
         }
-        material->SetTexture(ids.control,
-                             pass < layers && splats != nullptr ? splats->GetAlphaTexture(pass)
-                                                                : nullptr);
+        material->SetTexture(ids.control, pass < layers && splats != nullptr
+                                              ? splats->GetAlphaTexture(pass)
+                                              : nullptr);
         BindSplatLayer(*material, i - 4 * pass, i, true);
     }
     for (int p = lastPass + 1; p < kMaxPasses; ++p)
@@ -241,7 +242,8 @@ Material* SplatMaterials::GetBasemapMaterial(Material* templateMaterial) {
     if (material == nullptr || material->GetTexture(mainTex) == nullptr) {
         DestroyOwned(m_BasemapMaterial);
         Shader* shader = m_BasemapShader.Resolve();
-        material = shader != nullptr ? Material::CreateMaterial(*shader, kHideAndDontSave) : nullptr;
+        material =
+            shader != nullptr ? Material::CreateMaterial(*shader, kHideAndDontSave) : nullptr;
         if (material == nullptr)
             return nullptr;
         m_BasemapMaterial = PPtr<Material>(material);

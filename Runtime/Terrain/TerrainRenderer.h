@@ -126,6 +126,6 @@ private:
     int m_TerrainData = 0;
     int m_LightmapIndex = -1;
     std::unique_ptr<SplatMaterials> m_SplatMaterials;
-    std::vector<int32_t> m_FreeMeshes; // instance IDs, most recently freed last
+    std::vector<int32_t> m_FreeMeshes;  // instance IDs, most recently freed last
     std::vector<TerrainPatch*> m_Drawn; // scratch of Render
 };

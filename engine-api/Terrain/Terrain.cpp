@@ -219,13 +219,13 @@ void Terrain::set_materialTemplate(Material* value) {
 #define ONDRA_TERRAIN_PROPERTY(property, Name, Type, Field)                                        \
     Type Terrain::get_##property() {                                                               \
         const Type field = Field;                                                                  \
-        if (field != Type(TerrainCalls::s_Get##Name(Instance())))                        \
-            TerrainCalls::s_Set##Name(Instance(), Field);                                \
+        if (field != Type(TerrainCalls::s_Get##Name(Instance())))                                  \
+            TerrainCalls::s_Set##Name(Instance(), Field);                                          \
         return Field;                                                                              \
     }                                                                                              \
     void Terrain::set_##property(Type value) {                                                     \
         Field = value;                                                                             \
-        TerrainCalls::s_Set##Name(Instance(), value);                                    \
+        TerrainCalls::s_Set##Name(Instance(), value);                                              \
     }
 ONDRA_TERRAIN_PROPERTY(treeDistance, TreeDistance, float, m_TreeDistance)
 ONDRA_TERRAIN_PROPERTY(treeBillboardDistance, TreeBillboardDistance, float, m_TreeBillboardDistance)
@@ -244,14 +244,14 @@ ONDRA_TERRAIN_PROPERTY(lightmapSize, LightmapSize, std::int32_t, m_LightmapSize)
 
 #define ONDRA_TERRAIN_FLAG_PROPERTY(property, Name, Field)                                         \
     bool Terrain::get_##property() {                                                               \
-        const bool native = TerrainCalls::s_Get##Name(Instance()) != 0;                  \
+        const bool native = TerrainCalls::s_Get##Name(Instance()) != 0;                            \
         if (Field != native)                                                                       \
-            TerrainCalls::s_Set##Name(Instance(), Field ? 1 : 0);                        \
+            TerrainCalls::s_Set##Name(Instance(), Field ? 1 : 0);                                  \
         return Field;                                                                              \
     }                                                                                              \
     void Terrain::set_##property(bool value) {                                                     \
         Field = value;                                                                             \
-        TerrainCalls::s_Set##Name(Instance(), value ? 1 : 0);                            \
+        TerrainCalls::s_Set##Name(Instance(), value ? 1 : 0);                                      \
     }
 ONDRA_TERRAIN_FLAG_PROPERTY(castShadows, CastShadows, m_CastShadows)
 ONDRA_TERRAIN_FLAG_PROPERTY(drawTreesAndFoliage, DrawTreesAndFoliage, m_DrawTreesAndFoliage)

@@ -84,8 +84,12 @@ public:
 
     // The native instance's handle, the instance made on first use with every cached setting
     // pushed into it.
-    std::intptr_t get_InstanceObject() { return std::intptr_t(Instance()); }
-    void set_InstanceObject(std::intptr_t value) { m_TerrainInstance = reinterpret_cast<void*>(value); }
+    std::intptr_t get_InstanceObject() {
+        return std::intptr_t(Instance());
+    }
+    void set_InstanceObject(std::intptr_t value) {
+        m_TerrainInstance = reinterpret_cast<void*>(value);
+    }
     void* Instance();
 
     TerrainRenderFlags get_editorRenderFlags();
@@ -111,8 +115,12 @@ public:
     void set_heightmapMaximumLOD(std::int32_t value);
     float get_basemapDistance();
     void set_basemapDistance(float value);
-    float get_splatmapDistance() { return get_basemapDistance(); }
-    void set_splatmapDistance(float value) { set_basemapDistance(value); }
+    float get_splatmapDistance() {
+        return get_basemapDistance();
+    }
+    void set_splatmapDistance(float value) {
+        set_basemapDistance(value);
+    }
     bool get_castShadows();
     void set_castShadows(bool value);
     std::int32_t get_lightmapIndex();
@@ -139,8 +147,12 @@ public:
     void OnDisable();
     void OnDestroy();
     void OnTerrainChanged(TerrainChangedFlags flags);
-    void SetLightmapIndex(std::int32_t value) { set_lightmapIndex(value); }
-    void ShiftLightmapIndex(std::int32_t offset) { set_lightmapIndex(get_lightmapIndex() + offset); }
+    void SetLightmapIndex(std::int32_t value) {
+        set_lightmapIndex(value);
+    }
+    void ShiftLightmapIndex(std::int32_t offset) {
+        set_lightmapIndex(get_lightmapIndex() + offset);
+    }
 
     static ferrox::Ref<Terrain> get_activeTerrain();
     static ferrox::ArrayRef<ferrox::Ref<Terrain>> get_activeTerrains();

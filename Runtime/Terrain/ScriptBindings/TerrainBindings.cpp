@@ -277,8 +277,7 @@ void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(ScriptingObjectPtr, void* ha
     t->AddTreeInstance(native);
 }
 
-void Terrain_Internal_SetNeighbors(void* handle, void* left, void* top, void* right,
-                                   void* bottom) {
+void Terrain_Internal_SetNeighbors(void* handle, void* left, void* top, void* right, void* bottom) {
     TerrainInstance* t = Instance(handle);
     if (t == nullptr)
         return;
@@ -363,19 +362,70 @@ const InternalCallEntry kTerrainCalls[] = {
     InternalCallEntry("OndraEngine.Terrain::Cleanup", &Terrain_Cleanup),
     InternalCallEntry("OndraEngine.Terrain::GetEditorRenderFlags", &Terrain_GetEditorRenderFlags),
     InternalCallEntry("OndraEngine.Terrain::SetEditorRenderFlags", &Terrain_SetEditorRenderFlags),
-#define ONDRA_TERRAIN_PAIR(Name)                                                                   \
-    InternalCallEntry("OndraEngine.Terrain::Internal_Get" #Name, &Terrain_Internal_Get##Name),     \
-        InternalCallEntry("OndraEngine.Terrain::Internal_Set" #Name, &Terrain_Internal_Set##Name),
-    ONDRA_TERRAIN_PAIR(TerrainData) ONDRA_TERRAIN_PAIR(TreeDistance)
-        ONDRA_TERRAIN_PAIR(TreeBillboardDistance) ONDRA_TERRAIN_PAIR(TreeCrossFadeLength)
-            ONDRA_TERRAIN_PAIR(TreeMaximumFullLODCount) ONDRA_TERRAIN_PAIR(DetailObjectDistance)
-                ONDRA_TERRAIN_PAIR(DetailObjectDensity) ONDRA_TERRAIN_PAIR(HeightmapPixelError)
-                    ONDRA_TERRAIN_PAIR(HeightmapMaximumLOD) ONDRA_TERRAIN_PAIR(BasemapDistance)
-                        ONDRA_TERRAIN_PAIR(LightmapIndex) ONDRA_TERRAIN_PAIR(LightmapSize)
-                            ONDRA_TERRAIN_PAIR(CastShadows) ONDRA_TERRAIN_PAIR(MaterialTemplate)
-                                ONDRA_TERRAIN_PAIR(DrawTreesAndFoliage)
-                                    ONDRA_TERRAIN_PAIR(CollectDetailPatches)
-#undef ONDRA_TERRAIN_PAIR
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetTerrainData",
+                      &Terrain_Internal_GetTerrainData),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetTerrainData",
+                      &Terrain_Internal_SetTerrainData),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetTreeDistance",
+                      &Terrain_Internal_GetTreeDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetTreeDistance",
+                      &Terrain_Internal_SetTreeDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetTreeBillboardDistance",
+                      &Terrain_Internal_GetTreeBillboardDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetTreeBillboardDistance",
+                      &Terrain_Internal_SetTreeBillboardDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetTreeCrossFadeLength",
+                      &Terrain_Internal_GetTreeCrossFadeLength),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetTreeCrossFadeLength",
+                      &Terrain_Internal_SetTreeCrossFadeLength),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetTreeMaximumFullLODCount",
+                      &Terrain_Internal_GetTreeMaximumFullLODCount),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetTreeMaximumFullLODCount",
+                      &Terrain_Internal_SetTreeMaximumFullLODCount),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetDetailObjectDistance",
+                      &Terrain_Internal_GetDetailObjectDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetDetailObjectDistance",
+                      &Terrain_Internal_SetDetailObjectDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetDetailObjectDensity",
+                      &Terrain_Internal_GetDetailObjectDensity),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetDetailObjectDensity",
+                      &Terrain_Internal_SetDetailObjectDensity),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetHeightmapPixelError",
+                      &Terrain_Internal_GetHeightmapPixelError),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetHeightmapPixelError",
+                      &Terrain_Internal_SetHeightmapPixelError),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetHeightmapMaximumLOD",
+                      &Terrain_Internal_GetHeightmapMaximumLOD),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetHeightmapMaximumLOD",
+                      &Terrain_Internal_SetHeightmapMaximumLOD),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetBasemapDistance",
+                      &Terrain_Internal_GetBasemapDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetBasemapDistance",
+                      &Terrain_Internal_SetBasemapDistance),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetLightmapIndex",
+                      &Terrain_Internal_GetLightmapIndex),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetLightmapIndex",
+                      &Terrain_Internal_SetLightmapIndex),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetLightmapSize",
+                      &Terrain_Internal_GetLightmapSize),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetLightmapSize",
+                      &Terrain_Internal_SetLightmapSize),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetCastShadows",
+                      &Terrain_Internal_GetCastShadows),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetCastShadows",
+                      &Terrain_Internal_SetCastShadows),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetMaterialTemplate",
+                      &Terrain_Internal_GetMaterialTemplate),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetMaterialTemplate",
+                      &Terrain_Internal_SetMaterialTemplate),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetDrawTreesAndFoliage",
+                      &Terrain_Internal_GetDrawTreesAndFoliage),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetDrawTreesAndFoliage",
+                      &Terrain_Internal_SetDrawTreesAndFoliage),
+    InternalCallEntry("OndraEngine.Terrain::Internal_GetCollectDetailPatches",
+                      &Terrain_Internal_GetCollectDetailPatches),
+    InternalCallEntry("OndraEngine.Terrain::Internal_SetCollectDetailPatches",
+                      &Terrain_Internal_SetCollectDetailPatches),
     InternalCallEntry("OndraEngine.Terrain::INTERNAL_CALL_Internal_SampleHeight",
                       &Terrain_INTERNAL_CALL_Internal_SampleHeight),
     InternalCallEntry("OndraEngine.Terrain::Internal_ApplyDelayedHeightmapModification",

@@ -29,12 +29,14 @@ namespace {
 
 std::string SplatShaderText(const std::string& name, const char* splatCount,
                             const std::string& extra = "") {
-    std::string properties = "_Control (\"c\", 2D) = \"red\" {} _MainTex (\"m\", 2D) = \"white\" {} ";
+    std::string properties =
+        "_Control (\"c\", 2D) = \"red\" {} _MainTex (\"m\", 2D) = \"white\" {} ";
     for (int k = 0; k < 4; ++k) {
         properties += "_Splat" + std::to_string(k) + " (\"s\", 2D) = \"white\" {} ";
         properties += "_Normal" + std::to_string(k) + " (\"n\", 2D) = \"bump\" {} ";
     }
-    std::string tags = splatCount != nullptr ? std::string("\"SplatCount\" = \"") + splatCount + "\"" : "";
+    std::string tags =
+        splatCount != nullptr ? std::string("\"SplatCount\" = \"") + splatCount + "\"" : "";
     return "Shader \"" + name + "\" { Properties { " + properties + "} " + extra +
            " SubShader { Tags { " + tags + " } Pass { Color (1,1,1,1) } } }";
 }
@@ -95,7 +97,8 @@ protected:
         return shader;
     }
     void MakeTerrainShaders() {
-        m_First = MakeShader(SplatShaderText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "4"));
+        m_First =
+            MakeShader(SplatShaderText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "4"));
         m_Add = MakeShader(SplatShaderText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", "4"));
         m_Diffuse = MakeShader(SplatShaderText("Diffuse", nullptr));
     }
@@ -151,7 +154,8 @@ TEST_F(SplatMaterialsTest, FiveLayersDrawInTwoPasses) {
         EXPECT_EQ(passes[0]->GetTexture(ID(("_Splat" + std::to_string(k)).c_str())),
                   m_LayerTextures[size_t(k)]);
     EXPECT_EQ(passes[1]->GetTexture(ID("_Splat0")), m_LayerTextures[4]) << "layer 4 on channel 0";
-    for (const char* cleared : {"_Splat1", "_Splat2", "_Splat3", "_Normal1", "_Normal2", "_Normal3"})
+    for (const char* cleared :
+         {"_Splat1", "_Splat2", "_Splat3", "_Normal1", "_Normal2", "_Normal3"})
         EXPECT_EQ(passes[1]->GetTexture(ID(cleared)), nullptr) << cleared;
     EXPECT_EQ(passes[1]->GetCustomRenderQueue(), passes[0]->GetActualRenderQueue() + 1);
 }

@@ -265,8 +265,8 @@ TEST_F(TerrainPictureTest, TwoSplatLayersFromAboveNearAndFar) {
     m_Terrain->m_BasemapDistance = 1000.0f;
     // Straight down: the camera's forward (+z) turned onto -y.
     const float h = float(M_PI / 4);
-    Camera* camera = MakeCamera(Vector3f(16, 50, 16), Quaternionf(std::sin(h), 0, 0, std::cos(h)),
-                                true);
+    Camera* camera =
+        MakeCamera(Vector3f(16, 50, 16), Quaternionf(std::sin(h), 0, 0, std::cos(h)), true);
     (void)camera;
     const double w0 = 64 / 255.0, w1 = 191 / 255.0;
     const int nearColour[3] = {int(std::lround(255 * w0)), int(std::lround(w1 * 128)),
@@ -303,15 +303,14 @@ TEST_F(TerrainPictureTest, PatchesAtAdjacentLevelsLeaveNoGap) {
     m_Display.Destroy();
     m_Side = 128;
     ASSERT_TRUE(m_Display.Create(m_Side, m_Side, true));
-    TerrainData* data =
-        MakeData(2, 12.0f, [&](int x, int z) { return bumps[size_t(x * 65 + z)]; });
+    TerrainData* data = MakeData(2, 12.0f, [&](int x, int z) { return bumps[size_t(x * 65 + z)]; });
     Activate(*data);
     m_Terrain->m_HeightmapPixelError = 56.0f;
     m_Terrain->m_BasemapDistance = 1000.0f;
     // 65 degrees below the horizon, looking along +z over the near half of the terrain.
     const float h = float(M_PI * 65 / 360);
-    Camera* camera = MakeCamera(Vector3f(20, 40, 4), Quaternionf(std::sin(h), 0, 0, std::cos(h)),
-                                false);
+    Camera* camera =
+        MakeCamera(Vector3f(20, 40, 4), Quaternionf(std::sin(h), 0, 0, std::cos(h)), false);
     EngineLogCapture log;
     const std::vector<uint8_t> pixels = RenderFrame();
     TerrainRenderer* renderer = m_Terrain->GetTerrainRenderer(*camera);

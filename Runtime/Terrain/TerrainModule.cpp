@@ -14,6 +14,7 @@
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainManager.h"
+#include "Terrain/Tree.h"
 #include "Textures/TexturesModule.h"
 
 namespace {
@@ -61,6 +62,7 @@ void RegisterTerrainClasses() {
     RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterTerrainColliderClass();
+    RegisterTreeClass();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule,  &SceneModule,  &TexturesModule,

@@ -1,20 +1,25 @@
 // The trees' run-time prototypes: a prefab's mesh, material copies for mesh trees and for
 // billboards, the sizes from the mesh bounds, and the fixed messages for prefabs that cannot
 // be trees.
+#include "Camera/NoiseAndWind.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/ObjectTypes.h"
+#include "Core/Math/Quaternion.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
 #include "Scene/AddComponent.h"
+#include "Scene/Renderer/PropertyBlock.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainModule.h"
+#include "Terrain/Tree.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
@@ -193,6 +198,41 @@ TEST_F(TreePrototypesTest, PrefabsThatCannotBeTreesAreNamed) {
                         "any instance of the Forest asset in a scene and make it reference only "
                         "tree prefabs that exist."),
               1);
+}
+
+// A steady wind along +x.
+struct SteadyWind final : WindZoneLink {
+    Vector4f ComputeWindForce(const AABB&, float) const override { return Vector4f(2, 0, 0, 0.5f); }
+};
+
+TEST_F(TreePrototypesTest, ATreeHandsItsRendererTheWindInItsOwnFrame) {
+    SteadyWind wind;
+    GetWindZones().Add(wind);
+    GameObject* go =
+        CreateGameObject("Oak", "Transform", "MeshFilter", "MeshRenderer", "Tree", nullptr);
+    ASSERT_NE(go->QueryComponentExactClass(Tree::kClassID), nullptr);
+    // Turned a quarter about y: the world's +x is the tree's +z (or -z).
+    const float h = float(M_PI / 4);
+    static_cast<Transform*>(go->GetTransformComponent())
+        ->SetRotation(Quaternionf(0, std::sin(h), 0, std::cos(h)));
+    auto* renderer =
+        static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    const float stale[4] = {9, 9, 9, 9};
+    renderer->GetPropertyBlock()->AddVector(ID("_Color"), stale);
+    MessageData data;
+    go->SendMessageToComponents(EngineMessages::kOnWillRenderObject, data);
+    PropertyBlock* block = renderer->GetPropertyBlockIfExists();
+    ASSERT_NE(block, nullptr);
+    const Vector3f local = static_cast<Transform*>(go->GetTransformComponent())
+                               ->InverseTransformDirection(Vector3f(2, 0, 0));
+    const float* windValue = block->FindVector(ID("_Wind"));
+    ASSERT_NE(windValue, nullptr);
+    EXPECT_NEAR(windValue[0], local.x, 1e-5f);
+    EXPECT_NEAR(windValue[2], local.z, 1e-5f);
+    EXPECT_NEAR(std::fabs(windValue[2]), 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(windValue[3], 0.5f);
+    EXPECT_EQ(block->FindVector(ID("_Color")), nullptr) << "the block holds only the wind";
+    WindZones::Remove(wind);
 }
 
 } // namespace TARNWICK_TEST_UNIT

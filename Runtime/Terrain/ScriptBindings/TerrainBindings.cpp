@@ -83,14 +83,27 @@ TerrainInstance* Instance(void* handle) {
 void DestroyInstance(TerrainInstance* instance) {
     if (TerrainManager* manager = GetTerrainManager())
         manager->RemoveTerrain(instance);
+    // Terrains that named it as a neighbour let go of it.
+    for (HandleSlot& slot : g_Slots) {
+        TerrainInstance* other = slot.instance;
+        if (other == nullptr || other == instance)
+            continue;
+        for (TerrainInstance** side :
+             {&other->m_Left, &other->m_Right, &other->m_Bottom, &other->m_Top})
+            if (*side == instance)
+                *side = nullptr;
+    }
     instance->Flush();
     delete instance;
 }
 
 void ReleaseAllHandles() {
-    for (HandleSlot& slot : g_Slots)
-        if (slot.instance != nullptr)
-            DestroyInstance(slot.instance);
+    for (HandleSlot& slot : g_Slots) {
+        TerrainInstance* instance = slot.instance;
+        slot.instance = nullptr; // out of the table before it goes
+        if (instance != nullptr)
+            DestroyInstance(instance);
+    }
     g_Slots.clear();
     g_FreeSlots.clear();
 }

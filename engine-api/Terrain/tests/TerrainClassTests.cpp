@@ -225,6 +225,11 @@ TEST_F(TerrainClassTest, NeighboursAndTheirAbsence) {
     EXPECT_EQ(Native(*a)->m_Top, nullptr);
     EXPECT_EQ(Native(*a)->m_Right, nullptr);
     EXPECT_EQ(Native(*a)->m_Bottom, nullptr);
+    // A neighbour destroyed leaves no pointer behind.
+    a->SetNeighbors(b.Get(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(Native(*a)->m_Left, Native(*b));
+    b->OnDestroy();
+    EXPECT_EQ(Native(*a)->m_Left, nullptr);
 }
 
 TEST_F(TerrainClassTest, ReconnectTerrainDataPutsTerrainsInStepWithTheirData) {
@@ -268,6 +273,17 @@ TEST_F(TerrainClassTest, CreateTerrainGameObjectWiresBothComponents) {
     EXPECT_EQ(S::Terrain::get_activeTerrain().Get(), terrain.Get());
     EXPECT_EQ(Native(*terrain)->m_TerrainData, data->GetInstanceID());
     EXPECT_TRUE(data->HasUser(Native(*terrain)->GetGameObject()));
+}
+
+TEST_F(TerrainClassTest, TheDataReachesTheScriptTerrainThroughItsMessage) {
+    ::TerrainData* data = MakeData();
+    Ref<S::Terrain> t = MakeTerrain("Terrain", data);
+    t->OnDisable();
+    t->OnEnable(); // a user of its data now
+    TerrainInstance* n = Native(*t);
+    ASSERT_TRUE(data->HasUser(n->GetGameObject()));
+    data->NotifyUsers(kTerrainHeightmap);
+    EXPECT_EQ(n->m_PendingChanges, kTerrainHeightmap) << "the change waits for the next pass";
 }
 
 } // namespace

@@ -267,7 +267,6 @@ void TerrainData::CheckConsistency() {
     m_TreeDatabase.ValidateTrees();
 }
 
-
 void TreeDatabase::ValidateTrees() {
     std::set<int> invalid;
     const int prototypes = int(m_TreePrototypes.size());

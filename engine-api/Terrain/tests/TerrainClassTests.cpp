@@ -15,6 +15,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Shaders/Material.h"
 #include "Terrain/ScriptBindings/TerrainBindings.h"
 #include "Terrain/TerrainCollider.h"
@@ -284,6 +285,18 @@ TEST_F(TerrainClassTest, TheDataReachesTheScriptTerrainThroughItsMessage) {
     ASSERT_TRUE(data->HasUser(n->GetGameObject()));
     data->NotifyUsers(kTerrainHeightmap);
     EXPECT_EQ(n->m_PendingChanges, kTerrainHeightmap) << "the change waits for the next pass";
+}
+
+TEST_F(TerrainClassTest, DestroyingTheGameObjectFreesTheInstance) {
+    const int before = GetLiveTerrainHandleCount();
+    Ref<S::Terrain> t = MakeTerrain("Terrain");
+    ASSERT_EQ(GetLiveTerrainHandleCount(), before + 1);
+    TerrainInstance* n = Native(*t);
+    EngineLogCapture log;
+    DestroyObjectHighLevel(n->GetGameObject());
+    EXPECT_EQ(GetLiveTerrainHandleCount(), before);
+    EXPECT_TRUE(GetTerrainManager()->GetActiveTerrains().empty());
+    EXPECT_EQ(log.Count("NullReferenceException"), 0);
 }
 
 } // namespace

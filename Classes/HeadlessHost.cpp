@@ -48,6 +48,7 @@
 #include "Sprites/SpriteRendererModule.h"
 #include "Storage/StorageBridge.h"
 #include "Store/Store.h"
+#include "Terrain/ScriptBindings/TerrainBindings.h"
 #include "Terrain/TerrainModule.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
@@ -335,6 +336,7 @@ void SetHeadlessPlayerModules() {
                             &IMGUIModule(),
                             &NavMeshModule(),
                             &TerrainModule(),
+                            &TerrainBindingsModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),
                             &ScriptBindingsModule(),

@@ -267,10 +267,6 @@ void TerrainData::CheckConsistency() {
     m_TreeDatabase.ValidateTrees();
 }
 
-void TreeDatabase::RefreshPrototypes() {
-    owner->NotifyUsers(kTerrainFlushEverythingImmediately);
-}
-
 void TreeDatabase::ValidateTrees() {
     std::set<int> invalid;
     const int prototypes = int(m_TreePrototypes.size());

@@ -106,6 +106,32 @@ struct TreeInstance {
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// What a tree prototype draws with at run time: the prefab's mesh, copies of its materials
+// for mesh trees and copies on the billboard shader for imposters (both owned, held by
+// instance ID), and the tree's size from the mesh bounds.
+struct TreeRuntimePrototype {
+    PPtr<GameObject> prefab;
+    int32_t mesh = 0; // instance ID of the prefab's shared mesh
+    std::vector<float> inverseAlphaCutoffs;
+    std::vector<int32_t> materials; // owned copies, 0 for none
+    std::vector<ColorRGBAf> sourceColors;
+    std::vector<int32_t> billboardMaterials; // owned copies, 0 for none
+    float height = 1.0f;
+    float top = 1.0f;
+    float width = 1.0f;
+    float aspectRatio = 1.0f;
+    Vector3f boundsCenter{0.0f, 0.0f, 0.0f};
+    Vector3f boundsExtent{0.0f, 0.0f, 0.0f};
+    float bendFactor = 0.0f;
+
+    TreeRuntimePrototype() = default;
+    ~TreeRuntimePrototype();
+    TreeRuntimePrototype(const TreeRuntimePrototype&) = delete;
+    TreeRuntimePrototype& operator=(const TreeRuntimePrototype&) = delete;
+    TreeRuntimePrototype(TreeRuntimePrototype&& other) noexcept;
+    TreeRuntimePrototype& operator=(TreeRuntimePrototype&&) = delete;
+};
+
 // Tree positions are normalised over the terrain: x, z in 0..1, y in units of its height.
 struct TreeDatabase {
     explicit TreeDatabase(TerrainData* owner) : owner(owner) {}
@@ -119,12 +145,17 @@ struct TreeDatabase {
     int RemoveTrees(float x, float z, float radius, int prototype);
     // Every tree back onto the ground after the heights changed.
     void RecalculateTreePositions();
-    // The run-time prototypes are rebuilt (here: the users are told everything changed).
+    // Every run-time prototype made again from its serialized prototype (prefab, mesh,
+    // material copies, size); then the users are told everything changed.
     void RefreshPrototypes();
+    const std::vector<TreeRuntimePrototype>& GetRuntimePrototypes() const { return m_Prototypes; }
 
     TerrainData* owner;
     std::vector<TreePrototype> m_TreePrototypes;
     std::vector<TreeInstance> m_TreeInstances;
+
+private:
+    std::vector<TreeRuntimePrototype> m_Prototypes; // not serialized
 };
 
 struct DetailPrototype {

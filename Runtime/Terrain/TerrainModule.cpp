@@ -1,13 +1,20 @@
 #include "Terrain/TerrainModule.h"
 
+#include "Camera/CameraModule.h"
+#include "Camera/CullingScene.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
+#include "Meshes/MeshesModule.h"
 #include "NavMesh/HeightMeshQuery.h"
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerModule.h"
 #include "Scene/SceneModule.h"
+#include "Shaders/ShadersModule.h"
+#include "Terrain/QuadTreeNodeRenderer.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
+#include "Terrain/TerrainManager.h"
+#include "Terrain/Tree.h"
 #include "Textures/TexturesModule.h"
 
 namespace {
@@ -37,20 +44,29 @@ TerrainNavHeights g_NavHeights;
 
 void InstallTerrainServices() {
     NavTerrainHeightServicesSlot().Install(&g_NavHeights);
+    CreateQuadTreeNodeRendererPool();
+    CreateTerrainManager();
+    TerrainCullingServicesSlot().Install(GetTerrainManager());
 }
 
 void UninstallTerrainServices() {
     if (&NavTerrainHeightServicesSlot().Get() == &g_NavHeights)
         NavTerrainHeightServicesSlot().Reset();
+    if (&TerrainCullingServicesSlot().Get() == GetTerrainManager())
+        TerrainCullingServicesSlot().Reset();
+    DestroyTerrainManager();
+    DestroyQuadTreeNodeRendererPool();
 }
 
 void RegisterTerrainClasses() {
     RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterTerrainColliderClass();
+    RegisterTreeClass();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &TexturesModule,
+const EngineModuleAccessor kNeeds[] = {&PlayerModule,  &SceneModule,  &TexturesModule,
+                                       &ShadersModule, &CameraModule, &MeshesModule,
                                        &PhysicsModule};
 
 const EngineModule kTerrainModule{

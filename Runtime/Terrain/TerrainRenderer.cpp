@@ -1,12 +1,122 @@
 #include "Terrain/TerrainRenderer.h"
 
+#include "Core/BaseObject/ObjectTypes.h"
+#include "Meshes/Mesh.h"
+#include "Shaders/Material.h"
+#include "Terrain/QuadTreeNodeRenderer.h"
+#include "Terrain/SplatMaterials.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+Mesh* ResolveMesh(int32_t id) {
+    Object* object = ResolveInstanceID(id);
+    return object != nullptr && object->GetClassID() == ClassID_Mesh ? static_cast<Mesh*>(object)
+                                                                     : nullptr;
+}
+
+void DestroyMesh(int32_t id) {
+    if (Mesh* mesh = ResolveMesh(id))
+        DestroySingleObject(mesh);
+}
+
+} // namespace
 
 TerrainRenderer::TerrainRenderer(const Heightmap& heightmap, const Vector3f& position)
     : m_Heightmap(heightmap), m_Scale(heightmap.GetScale()), m_Levels(heightmap.GetLevels()),
       m_Position(position) {
     InitializePatches();
+}
+
+TerrainRenderer::TerrainRenderer(int terrainDataID, const Heightmap& heightmap,
+                                 const Vector3f& position, int lightmapIndex)
+    : m_Heightmap(heightmap), m_Scale(heightmap.GetScale()), m_Levels(heightmap.GetLevels()),
+      m_Position(position), m_TerrainData(terrainDataID), m_LightmapIndex(lightmapIndex),
+      m_SplatMaterials(std::make_unique<SplatMaterials>(terrainDataID)) {
+    InitializePatches();
+}
+
+TerrainRenderer::~TerrainRenderer() {
+    m_SplatMaterials.reset();
+    for (TerrainPatch& p : m_Patches)
+        ReleasePatchMesh(p);
+    for (int32_t id : m_FreeMeshes)
+        DestroyMesh(id);
+}
+
+Mesh* TerrainRenderer::GetFreeMesh() {
+    while (!m_FreeMeshes.empty()) {
+        const int32_t id = m_FreeMeshes.back();
+        m_FreeMeshes.pop_back();
+        if (Mesh* mesh = ResolveMesh(id))
+            return mesh;
+    }
+    auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    mesh->SetHideFlags(kHideAndDontSave);
+    mesh->MarkDynamic();
+    return mesh;
+}
+
+void TerrainRenderer::ReleasePatchMesh(TerrainPatch& p) {
+    if (p.mesh == 0)
+        return;
+    m_FreeMeshes.push_back(p.mesh);
+    p.mesh = 0;
+    p.flags = uint8_t(p.flags & ~(kPatchVerticesDirty | kPatchIndicesDirty));
+}
+
+void TerrainRenderer::UnloadFromGfxDevice() {
+    for (TerrainPatch& p : m_Patches) {
+        ReleasePatchMesh(p);
+        p.flags |= kPatchVerticesDirty | kPatchIndicesDirty;
+    }
+    for (int32_t id : m_FreeMeshes)
+        DestroyMesh(id);
+    m_FreeMeshes.clear();
+}
+
+void TerrainRenderer::ReloadAll() {
+    for (TerrainPatch& p : m_Patches) {
+        ReleasePatchMesh(p);
+        p.state = p.previousState = 0;
+    }
+    if (m_SplatMaterials != nullptr) {
+        m_SplatMaterials->ReleaseMaterials();
+        m_SplatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
+    }
+    m_Scale = m_Heightmap.GetScale();
+    m_Levels = m_Heightmap.GetLevels();
+    InitializePatches();
+}
+
+void TerrainRenderer::Render(IntermediateRendererList* list, int layer, bool castShadows,
+                             Ondra::Material* templateMaterial) {
+    int passCount = 0;
+    Ondra::Material** passes = nullptr;
+    Ondra::Material* basemap = nullptr;
+    if (m_SplatMaterials != nullptr) {
+        passes = m_SplatMaterials->GetPassMaterials(templateMaterial, passCount);
+        basemap = m_SplatMaterials->GetBasemapMaterial(templateMaterial);
+    }
+    m_Drawn.clear();
+    CollectDrawnPatches(m_Drawn);
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
+    for (TerrainPatch* p : m_Drawn) {
+        const AABB bounds{p->localCenter, p->localExtent};
+        const bool near = (p->flags & kPatchNear) != 0;
+        const int count = near ? passCount : 1;
+        for (int k = 0; k < count; ++k) {
+            Ondra::Material* material = near ? passes[k] : basemap;
+            QuadTreeNodeRenderer* r = AddQuadTreeNodeRenderer(
+                matrix, bounds, material != nullptr ? material->GetInstanceID() : 0, layer,
+                castShadows, true, list);
+            r->Initialize(this, p);
+            r->SetLightmapIndex(m_LightmapIndex);
+        }
+    }
 }
 
 void TerrainRenderer::InitializePatches() {
@@ -238,6 +348,7 @@ void TerrainRenderer::Walk(TerrainPatch& p, std::vector<TerrainPatch*>& drawn) {
     if (s == 2) {
         const int mask = NeighborMask(p);
         if (previous != 2) {
+            ReleasePatchMesh(p);
             const TerrainPatchBounds b = m_Heightmap.GetPatchBounds(p.x, p.y, p.level);
             p.localCenter = b.center;
             p.localExtent = b.extent;
@@ -255,8 +366,12 @@ void TerrainRenderer::Walk(TerrainPatch& p, std::vector<TerrainPatch*>& drawn) {
         if (previous == 1)
             ReleaseDescendants(p);
     } else if (s == 1) {
+        if (previous == 2)
+            ReleasePatchMesh(p);
         for (int k = 0; k < 4; ++k)
             Walk(Child(p, k), drawn);
+    } else if (previous == 2) {
+        ReleasePatchMesh(p);
     } else if (previous == 1) {
         ReleaseDescendants(p);
     }
@@ -270,6 +385,8 @@ void TerrainRenderer::ReleaseDescendants(TerrainPatch& p) {
         TerrainPatch& q = Child(p, k);
         if (q.previousState == 1)
             ReleaseDescendants(q);
+        else if (q.previousState == 2)
+            ReleasePatchMesh(q);
         q.previousState = 0;
     }
 }

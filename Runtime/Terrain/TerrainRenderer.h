@@ -8,6 +8,7 @@
 // then the neighbour enforcement of all, then the walks.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Core/Math/Vector3.h"
@@ -24,6 +25,7 @@ struct TerrainPatch {
     Vector3f worldCenter{0, 0, 0};
     Vector3f worldExtent{0, 0, 0};
     uint8_t flags = 0; // kPatchNear, kPatchVerticesDirty, kPatchIndicesDirty
+    int32_t mesh = 0;  // instance ID of the patch's mesh, 0 none
 };
 
 enum : uint8_t { kPatchNear = 1, kPatchVerticesDirty = 2, kPatchIndicesDirty = 4 };
@@ -36,9 +38,21 @@ struct TerrainView {
     float targetHeight = 0.0f; // pixels
 };
 
+class IntermediateRendererList;
+class Mesh;
+class SplatMaterials;
+namespace Ondra {
+class Material;
+}
+
 class TerrainRenderer {
 public:
+    // A renderer of the heightmap alone (the level choice without materials).
     TerrainRenderer(const Heightmap& heightmap, const Vector3f& position);
+    // A renderer of the terrain data's heightmap that draws through its splat materials.
+    TerrainRenderer(int terrainDataID, const Heightmap& heightmap, const Vector3f& position,
+                    int lightmapIndex);
+    ~TerrainRenderer();
     TerrainRenderer(const TerrainRenderer&) = delete;
     TerrainRenderer& operator=(const TerrainRenderer&) = delete;
 
@@ -52,6 +66,22 @@ public:
     // The walk of a draw: applies the state changes (flags of patches that must rebuild their
     // vertices or indices, edge masks) and appends the drawn patches, root side first.
     void CollectDrawnPatches(std::vector<TerrainPatch*>& drawn);
+    // The walk, then one patch renderer per drawn patch and material pass into `list` (near
+    // patches once per splat pass, far ones once with the base-map material).
+    void Render(IntermediateRendererList* list, int layer, bool castShadows,
+                Ondra::Material* templateMaterial);
+    // The most recently freed patch mesh, or a new one.
+    Mesh* GetFreeMesh();
+    void ReleasePatchMesh(TerrainPatch& patch);
+    // Every patch gives its mesh back and rebuilds when next drawn; the free meshes go.
+    void UnloadFromGfxDevice();
+    // After the heightmap itself changed: back to the freshly built state.
+    void ReloadAll();
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
+    int GetLightmapIndex() const { return m_LightmapIndex; }
+    int GetTerrainDataID() const { return m_TerrainData; }
+    SplatMaterials* GetSplatMaterials() const { return m_SplatMaterials.get(); }
+    size_t GetFreeMeshCount() const { return m_FreeMeshes.size(); }
 
     void ReloadPrecomputedError();
     void ReloadBounds();
@@ -93,4 +123,9 @@ private:
     int m_LowestLevel = 0;
     float m_ErrorScale = 0.0f;
     float m_BasemapDistanceSquared = 0.0f;
+    int m_TerrainData = 0;
+    int m_LightmapIndex = -1;
+    std::unique_ptr<SplatMaterials> m_SplatMaterials;
+    std::vector<int32_t> m_FreeMeshes;  // instance IDs, most recently freed last
+    std::vector<TerrainPatch*> m_Drawn; // scratch of Render
 };

@@ -21,6 +21,7 @@
 #include "engine-api/Resources/ResourcesRegistration.h"
 #include "engine-api/Shaders/ShadersRegistration.h"
 #include "engine-api/SocialPlatforms/GameCenterPlatform.h"
+#include "engine-api/Terrain/Terrain.h"
 #include "engine-api/Text/TextRegistration.h"
 #include "engine-api/Textures/TexturesRegistration.h"
 #include "engine-api/UI/UIRegistration.h"
@@ -59,6 +60,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterPhysicsClasses(image);
     RegisterParticleClasses(image);
     RegisterAudioClasses(image);
+    RegisterTerrainClasses(image);
 }
 
 } // namespace OndraEngine

@@ -15,6 +15,7 @@
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
+#include "Terrain/ScriptBindings/TerrainBindings.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/ScriptBindings/UIBindings.h"
@@ -68,6 +69,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"canvases", CanvasInternalCalls()});
     tables.push_back({"animation", AnimationInternalCalls()});
     tables.push_back({"audio", AudioInternalCalls()});
+    tables.push_back({"terrain", TerrainInternalCalls()});
     return tables;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animator/AnimationSetBindings.h"
 #include "Animator/ControllerConstantTransfer.h"
 #include "Animator/ControllerValidation.h"
 #include "Animator/NameTableTransfer.h"
@@ -41,6 +42,7 @@ AnimatorController::~AnimatorController() {
     NotifyUsers(EngineMessages::kOnDidModifyAnimatorController);
     m_TOS.clear();
     m_Controller = nullptr;
+    m_AnimationSetBindings = nullptr;
     m_Allocator.Reset();
     m_AnimationClips.clear();
 }
@@ -66,8 +68,12 @@ void AnimatorController::InitializeClass() {
 
 void AnimatorController::AwakeFromLoad(AwakeFromLoadMode mode) {
     RuntimeAnimatorController::AwakeFromLoad(mode);
-    if (m_Controller != nullptr)
-        UpdateDependencies();
+    if (m_AnimationSetBindings != nullptr || m_Controller == nullptr)
+        return;
+    UpdateDependencies();
+    std::vector<int32_t> clips;
+    GetAnimationClips(clips);
+    m_AnimationSetBindings = AnimationSetBindings::Create(m_Controller, clips, m_Allocator);
 }
 
 std::string AnimatorController::StringFromID(uint32_t id) const {
@@ -81,6 +87,7 @@ void AnimatorController::OnMotionModified() {
 
 void AnimatorController::Drop() {
     m_Controller = nullptr;
+    m_AnimationSetBindings = nullptr;
     m_ControllerSize = 0;
     m_Allocator.Reset();
 }
@@ -97,6 +104,7 @@ void AnimatorController::TransferConstant(TransferFunction& transfer) {
             // (a record takes at most 32 times its smallest stream form), whatever the stored
             // size says.
             m_Controller = nullptr;
+            m_AnimationSetBindings = nullptr;
             m_Allocator.Reset();
             const size_t block = size_t(32) * transfer.GetCachedReader().GetRemainingBytes() + 8192;
             if (block <= kMaxControllerBlock) {

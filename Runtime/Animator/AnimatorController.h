@@ -4,7 +4,8 @@
 // controller's own allocator, beside the clips its states play and the names of its hashed
 // IDs. Controllers come in downloaded bundles: a read with damaged counts, or a constant that
 // fails validation, is dropped with one error and the controller acts as one without a
-// constant. A change of one of its clips ("OnDidModifyMotion") is passed on to its users.
+// constant. After loading it builds its binding set once; a change of one of its clips
+// ("OnDidModifyMotion") is passed on to its users, who bind again.
 
 #include <cstdint>
 #include <map>
@@ -33,6 +34,9 @@ public:
     const tendrix::animation::ControllerConstant* GetControllerConstant() const override {
         return m_Controller;
     }
+    const AnimationSetBindings* GetAnimationSetBindings() override {
+        return m_AnimationSetBindings;
+    }
     void GetAnimationClips(std::vector<int32_t>& clips) const override { clips = m_AnimationClips; }
     std::string StringFromID(uint32_t id) const override;
     void GetDependencyClips(std::vector<int32_t>& clips) const override {
@@ -54,5 +58,7 @@ private:
     tendrix::memory::ChainedAllocator m_Allocator{4096};
     tendrix::animation::ControllerConstant* m_Controller = nullptr;
     uint32_t m_ControllerSize = 0;
+    // Built once after loading, in the controller's allocator.
+    AnimationSetBindings* m_AnimationSetBindings = nullptr;
     std::map<uint32_t, std::string> m_TOS;
 };

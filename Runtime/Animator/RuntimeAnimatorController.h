@@ -11,6 +11,7 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Scene/UserList.h"
 
+struct AnimationSetBindings;
 namespace tendrix::animation {
 struct ControllerConstant;
 }
@@ -30,6 +31,8 @@ public:
 
     // Null while the controller has no usable constant.
     virtual const tendrix::animation::ControllerConstant* GetControllerConstant() const = 0;
+    // The binding set of the constant and the clips; null without a constant.
+    virtual const AnimationSetBindings* GetAnimationSetBindings() = 0;
     // The instance IDs of the clips the constant's clip entries index, in order.
     virtual void GetAnimationClips(std::vector<int32_t>& clips) const = 0;
     // The name of a hashed ID; empty when the controller does not know it.

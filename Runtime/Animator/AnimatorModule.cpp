@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationModule.h"
 #include "Animator/AnimatorController.h"
+#include "Animator/AnimatorOverrideController.h"
 #include "Animator/Avatar.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
@@ -14,6 +15,9 @@ void RegisterAnimatorClasses() {
                            &RuntimeAnimatorController::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ClassID_AnimatorController, &AnimatorController::RegisterClass,
                            &AnimatorController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID_AnimatorOverrideController,
+                           &AnimatorOverrideController::RegisterClass,
+                           &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
 }
 
 } // namespace

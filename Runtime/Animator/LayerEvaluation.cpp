@@ -1,0 +1,239 @@
+#include "Animator/LayerEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/StateMachine.h"
+#include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationSet.h"
+#include "Animator/AnimatorRecords.h"
+
+namespace tendrix::animation {
+
+namespace {
+
+float Curve(const ClipOutput& output, int64_t index) {
+    return index >= 0 && index < int64_t(output.m_Count) ? output.m_Values[index] : 0.0f;
+}
+
+// n curve values from index on fit the output.
+bool Fits(const ClipOutput& output, int16_t index, uint32_t n) {
+    return index >= 0 && output.m_Values != nullptr &&
+           uint64_t(index) + n <= uint64_t(output.m_Count);
+}
+
+template <class Fill> void MapSlots(uint32_t count, const int16_t* map, Fill fill) {
+    for (uint32_t i = 0; i < count; ++i)
+        fill(i, map != nullptr ? map[i] : int16_t(-1));
+}
+
+const ValueDelta* Delta(const ClipMuscleConstant& clip, int64_t index) {
+    return index >= 0 && index < int64_t(clip.m_ValueArrayDeltaCount)
+               ? &clip.m_ValueArrayDelta[static_cast<uint32_t>(index)]
+               : nullptr;
+}
+
+} // namespace
+
+bool IsFullWeight(float weight) {
+    return std::fabs(weight - 1.0f) < 1e-6f;
+}
+
+void EvaluateStateMachines(const AvatarConstant&, const AvatarFrameInput& input, AvatarResult&,
+                           AvatarStateRecord& state, AvatarScratch& scratch,
+                           const ControllerConstant& controller,
+                           const ControllerAnimationSet& set) {
+    ControllerStateRecord* memory = state.m_ControllerMemory.Get();
+    ControllerScratch* cs = scratch.m_ControllerScratch;
+    if (memory == nullptr || cs == nullptr)
+        return;
+    scratch.m_StateMachineOutput = false;
+    ValueArray* values = memory->m_Values.Get();
+    const uint32_t flags =
+        values != nullptr ? std::min(values->m_BoolCount, cs->m_ParameterFlagCount) : 0;
+    std::fill_n(cs->m_ParameterFlags, flags, uint8_t(0));
+
+    const uint32_t machines = std::min(
+        {controller.m_StateMachineCount, memory->m_StateMachineCount, cs->m_StateMachineCount});
+    const uint32_t layers = std::min(controller.m_LayerCount, memory->m_LayerCount);
+    for (uint32_t i = 0; i < machines; ++i) {
+        const StateMachineConstant* machine = controller.m_StateMachineArray[i].Get();
+        StateMachineMemory* machineMemory = memory->m_StateMachineMemory[i].Get();
+        StateMachineWorkspace* workspace = cs->m_Workspaces[i];
+        StateMachineOutput* output = cs->m_Outputs[i];
+        if (machine == nullptr || machineMemory == nullptr || workspace == nullptr ||
+            output == nullptr)
+            continue;
+        StateMachineInput machineInput;
+        for (uint32_t j = 0; j < layers; ++j) {
+            const LayerConstant* layer = controller.m_LayerArray[j].Get();
+            if (layer == nullptr || layer->m_StateMachineIndex != i)
+                continue;
+            const uint32_t k = layer->m_StateMachineMotionSetIndex;
+            if (cs->m_MotionSetWeights == nullptr || k >= machine->m_MotionSetCount)
+                continue;
+            if (k == 0) {
+                cs->m_MotionSetWeights[0] = 1.0f;
+                if (input.m_LayerRequests != nullptr)
+                    machineInput.m_GotoStateInfo = &input.m_LayerRequests[j];
+            } else {
+                cs->m_MotionSetWeights[k] =
+                    layer->m_SyncedLayerAffectsTiming ? memory->m_LayerWeights[j] : 0.0f;
+            }
+        }
+        machineInput.m_DeltaTime = input.m_DeltaTime;
+        machineInput.m_Values = values;
+        machineInput.m_MotionSetWeightArray = cs->m_MotionSetWeights;
+        workspace->m_ValuesConstant = controller.m_Values.Get();
+        workspace->m_ConsumedTriggers = cs->m_ParameterFlags;
+        workspace->m_ConsumedTriggerCount = flags;
+        EvaluateStateMachine(*machine, machineInput, *output, *machineMemory, *workspace,
+                             set.m_Set);
+        scratch.m_StateMachineOutput = scratch.m_StateMachineOutput ||
+                                       output->m_CurrentStateOutput.m_IKOnFeet ||
+                                       output->m_NextStateOutput.m_IKOnFeet;
+    }
+    for (uint32_t b = 0; b < flags; ++b)
+        if (cs->m_ParameterFlags[b] != 0)
+            values->m_BoolValues[b] = 0;
+}
+
+void ClipOutputToValues(const ValueArray& defaults, const ClipOutput& output,
+                        const AnimationSetClipMaps& maps, ValueArray& values,
+                        ValueArrayMask& mask) {
+    auto vectors = [&](uint32_t count, const int16_t* map, OffsetPtr<math::float4>& out,
+                       const OffsetPtr<math::float4>& def, uint32_t defCount,
+                       OffsetPtr<uint8_t>& flags, uint32_t flagCount, uint32_t n, float w) {
+        MapSlots(count, map, [&](uint32_t i, int16_t index) {
+            const bool animated = Fits(output, index, n);
+            if (i < flagCount)
+                flags[i] = animated ? 1 : 0;
+            if (!animated) {
+                if (i < defCount)
+                    out[i] = def[i];
+                return;
+            }
+            const float* c = output.m_Values + index;
+            out[i] = math::float4(c[0], c[1], c[2], n == 4 ? c[3] : w);
+        });
+    };
+    vectors(values.m_PositionCount, maps.m_PositionIndex, values.m_PositionValues,
+            defaults.m_PositionValues, defaults.m_PositionCount, mask.m_PositionValues,
+            mask.m_PositionCount, 3, 0.0f);
+    vectors(values.m_QuaternionCount, maps.m_RotationIndex, values.m_QuaternionValues,
+            defaults.m_QuaternionValues, defaults.m_QuaternionCount, mask.m_QuaternionValues,
+            mask.m_QuaternionCount, 4, 0.0f);
+    vectors(values.m_ScaleCount, maps.m_ScaleIndex, values.m_ScaleValues, defaults.m_ScaleValues,
+            defaults.m_ScaleCount, mask.m_ScaleValues, mask.m_ScaleCount, 3, 1.0f);
+    MapSlots(values.m_FloatCount, maps.m_FloatIndex, [&](uint32_t i, int16_t index) {
+        const bool animated = Fits(output, index, 1);
+        if (i < mask.m_FloatCount)
+            mask.m_FloatValues[i] = animated ? 1 : 0;
+        if (animated)
+            values.m_FloatValues[i] = Curve(output, index);
+        else if (i < defaults.m_FloatCount)
+            values.m_FloatValues[i] = defaults.m_FloatValues[i];
+    });
+    MapSlots(values.m_IntCount, maps.m_PPtrIndex, [&](uint32_t i, int16_t index) {
+        const bool animated = Fits(output, index, 1);
+        if (i < mask.m_IntCount)
+            mask.m_IntValues[i] = animated ? 1 : 0;
+        if (!animated) {
+            if (i < defaults.m_IntCount)
+                values.m_IntValues[i] = defaults.m_IntValues[i];
+            return;
+        }
+        const float entry = Curve(output, index);
+        const bool inTable = entry >= 0.0f && entry < float(maps.m_PPtrCurveMappingCount) &&
+                             maps.m_PPtrCurveMapping != nullptr;
+        values.m_IntValues[i] = inTable ? maps.m_PPtrCurveMapping[static_cast<uint32_t>(entry)] : 0;
+    });
+}
+
+void ClipStartStopToValues(const ClipMuscleConstant& clip, const AnimationSetClipMaps& maps,
+                           const ValueArrayMask& mask, ValueArray& start, ValueArray& stop) {
+    auto vectors = [&](uint32_t count, const int16_t* map, const OffsetPtr<uint8_t>& flags,
+                       uint32_t flagCount, OffsetPtr<math::float4>& startOut, uint32_t startCount,
+                       OffsetPtr<math::float4>& stopOut, uint32_t stopCount, uint32_t n) {
+        for (uint32_t i = 0; map != nullptr && i < std::min(count, flagCount); ++i) {
+            if (flags[i] == 0 || i >= startCount || i >= stopCount)
+                continue;
+            math::float4 a(0, 0, 0, 0), b(0, 0, 0, 0);
+            float* av = &a.x;
+            float* bv = &b.x;
+            for (uint32_t k = 0; k < n; ++k) {
+                if (const ValueDelta* d = Delta(clip, int64_t(map[i]) + k)) {
+                    av[k] = d->m_Start;
+                    bv[k] = d->m_Stop;
+                }
+            }
+            startOut[i] = a;
+            stopOut[i] = b;
+        }
+    };
+    vectors(mask.m_PositionCount, maps.m_PositionIndex, mask.m_PositionValues, mask.m_PositionCount,
+            start.m_PositionValues, start.m_PositionCount, stop.m_PositionValues,
+            stop.m_PositionCount, 3);
+    vectors(mask.m_QuaternionCount, maps.m_RotationIndex, mask.m_QuaternionValues,
+            mask.m_QuaternionCount, start.m_QuaternionValues, start.m_QuaternionCount,
+            stop.m_QuaternionValues, stop.m_QuaternionCount, 4);
+    vectors(mask.m_ScaleCount, maps.m_ScaleIndex, mask.m_ScaleValues, mask.m_ScaleCount,
+            start.m_ScaleValues, start.m_ScaleCount, stop.m_ScaleValues, stop.m_ScaleCount, 3);
+    const uint32_t floats = std::min({mask.m_FloatCount, start.m_FloatCount, stop.m_FloatCount});
+    for (uint32_t i = 0; maps.m_FloatIndex != nullptr && i < floats; ++i) {
+        if (mask.m_FloatValues[i] == 0)
+            continue;
+        if (const ValueDelta* d = Delta(clip, maps.m_FloatIndex[i])) {
+            start.m_FloatValues[i] = d->m_Start;
+            stop.m_FloatValues[i] = d->m_Stop;
+        }
+    }
+}
+
+bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
+                     const ValueArray* const* leaves, const float* weights, uint32_t count,
+                     ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
+                     ValueArray* output, bool additive) {
+    bool direct = false;
+    if (count == 1 && IsFullWeight(weights[0])) {
+        if (output != nullptr)
+            direct = true;
+        else
+            ValueArrayCopyMasked(*leaves[0], layer, mask);
+    } else if (count >= 1) {
+        ValueArrayBlend(additive ? nullptr : defaults, layer, leaves, weights, count, mask);
+    } else if (defaults != nullptr) {
+        ValueArrayCopyMasked(*defaults, layer, mask);
+    }
+    if (snapshot != nullptr) {
+        ValueArrayCopy(direct ? *output : layer, *snapshot);
+        if (snapshotMask != nullptr)
+            CopyValueArrayMask(*snapshotMask, mask);
+    }
+    return direct;
+}
+
+void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
+                          ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone,
+                          bool human, const human::HumanPoseMask& mask) {
+    if (count == 1 && IsFullWeight(weights[0]))
+        CopyClipRootMotion(layer, *leaves[0], rootBone, human, mask);
+    else
+        BlendClipRootMotions(layer, leaves, weights, count, rootBone, human, mask);
+    if (snapshot != nullptr)
+        CopyClipRootMotion(*snapshot, layer, rootBone, human, mask);
+}
+
+void BlendLeafHumanPoses(const human::HumanPose* const* leaves, const float* weights,
+                         uint32_t count, human::HumanPose& layer, human::HumanPose* snapshot) {
+    if (count == 1 && IsFullWeight(weights[0]))
+        human::HumanPose::Copy(layer, *leaves[0], false);
+    else
+        human::HumanPose::Blend(layer, leaves, weights, count);
+    if (snapshot != nullptr)
+        human::HumanPose::Copy(*snapshot, layer, false);
+}
+
+} // namespace tendrix::animation

@@ -1,0 +1,68 @@
+#pragma once
+// The steps of an animator's evaluation that work on its runtime records: the state machine
+// pass over all of a controller's state machines, the transfer of a sampled clip into a
+// value array (and of its start and stop values), and the blends of a layer's leaves
+// (values, root motions, human poses) with their single-leaf copies. Nothing allocates.
+
+#include <cstdint>
+
+#include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/HumanPose.h"
+#include "Animation/Tendrix/RootMotion.h"
+
+namespace tendrix {
+struct ClipOutput;
+struct ValueArray;
+struct ValueArrayMask;
+} // namespace tendrix
+
+namespace tendrix::animation {
+
+struct AnimationSetClipMaps;
+struct AvatarFrameInput;
+struct AvatarResult;
+struct AvatarScratch;
+struct AvatarStateRecord;
+struct ClipMuscleConstant;
+struct ControllerAnimationSet;
+
+// Advances every state machine of the controller by the frame input's delta time: the
+// motion set weights come from the layers (1 for the owning layer's set; a synchronised
+// layer's weight when it affects timing, else 0), the owning layer's state request goes
+// in, and the bool parameters whose triggers the machines consumed read false afterwards.
+// The avatar scratch's state machine output flag is the OR of the states' foot-IK flags.
+// Nothing happens without a controller state or scratch.
+void EvaluateStateMachines(const AvatarConstant& avatar, const AvatarFrameInput& input,
+                           AvatarResult& result, AvatarStateRecord& state, AvatarScratch& scratch,
+                           const ControllerConstant& controller, const ControllerAnimationSet& set);
+
+// One clip's sampled curves into the slots of values (built from the binding set's slots):
+// a slot the clip does not animate takes the default and mask flag 0; bool slots are left
+// alone. An object-reference slot takes the clip's object table entry the curve value
+// names (0 for one outside the table).
+void ClipOutputToValues(const ValueArray& defaults, const ClipOutput& output,
+                        const AnimationSetClipMaps& maps, ValueArray& values, ValueArrayMask& mask);
+// The start and stop values of the masked slots from the clip's value deltas.
+void ClipStartStopToValues(const ClipMuscleConstant& clip, const AnimationSetClipMaps& maps,
+                           const ValueArrayMask& mask, ValueArray& start, ValueArray& stop);
+
+// A layer's leaf values into its value array under the mask it writes. One leaf at full
+// weight (within 1e-6) is copied, or with an output record was already evaluated straight
+// into it: then true is returned and nothing is blended. With an output record leaves[0] is
+// that record. No leaf copies the defaults; additive layers blend without them. With a
+// snapshot the layer's values (the output's when written straight) and mask are copied
+// into it.
+bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
+                     const ValueArray* const* leaves, const float* weights, uint32_t count,
+                     ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
+                     ValueArray* output, bool additive);
+void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
+                          ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone,
+                          bool human, const human::HumanPoseMask& mask);
+void BlendLeafHumanPoses(const human::HumanPose* const* leaves, const float* weights,
+                         uint32_t count, human::HumanPose& layer, human::HumanPose* snapshot);
+
+// Whether a blend of one leaf is a copy.
+bool IsFullWeight(float weight);
+
+} // namespace tendrix::animation

@@ -19,8 +19,8 @@ struct Bone {
 };
 
 std::vector<Bone> Hierarchy() {
-    std::vector<Bone> bones{{"Hips", -1}, {"Spine", 0}, {"Chest", 1}, {"UpperChest", 2},
-                            {"Neck", 3},  {"Head", 4}};
+    std::vector<Bone> bones{{"Hips", -1},      {"Spine", 0}, {"Chest", 1},
+                            {"UpperChest", 2}, {"Neck", 3},  {"Head", 4}};
     const char* sides[] = {"Left", "Right"};
     for (const char* side : sides) {
         int at = static_cast<int>(bones.size());

@@ -1,5 +1,7 @@
 #include "Animator/ControllerValidation.h"
 
+#include <algorithm>
+
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/Validation.h"
 #include "Animation/Tendrix/ValueArray.h"
@@ -52,9 +54,13 @@ bool ValidateParameters(const animation::ControllerConstant& controller) {
 bool ValidateControllerConstant(const animation::ControllerConstant& controller) {
     if (controller.m_StateMachineCount != 0 && controller.m_StateMachineArray.IsNull())
         return false;
+    // Each motion set of a state machine is played by a layer: more sets than layers is
+    // damage (a machine without states would otherwise make animators reserve them all).
+    const uint32_t mostMotionSets = std::max<uint32_t>(1, controller.m_LayerCount);
     for (uint32_t i = 0; i < controller.m_StateMachineCount; ++i) {
         const StateMachineConstant* machine = controller.m_StateMachineArray[i].Get();
-        if (machine == nullptr || !ValidateStateMachine(*machine))
+        if (machine == nullptr || machine->m_MotionSetCount > mostMotionSets ||
+            !ValidateStateMachine(*machine))
             return false;
     }
     if (controller.m_LayerCount != 0 && controller.m_LayerArray.IsNull())

@@ -1,16 +1,26 @@
 // Animator controllers from downloaded bundles: a controller's serialized bytes, read,
-// awoken (its clip dependencies linked), written and read again. Any input ends in a
-// controller (a damaged one dropped and logged), never a fault; a kept constant passes
-// validation and writes the same bytes after a second read.
+// awoken (its clip dependencies linked, its binding set built), bound to a small hierarchy
+// with the runtime records built over it, its state machines advanced for a few frames,
+// written and read again. Any input ends in a controller (a damaged one dropped and
+// logged), never a fault; a kept constant passes validation and writes the same bytes after
+// a second read.
 #include "Animation/AnimationModule.h"
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationSet.h"
+#include "Animator/AnimationSetBindings.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorModule.h"
+#include "Animator/AnimatorRecords.h"
 #include "Animator/ControllerConstantTransfer.h"
 #include "Animator/ControllerValidation.h"
+#include "Animator/HierarchyBindings.h"
+#include "Animator/LayerEvaluation.h"
+#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -27,6 +37,16 @@
 
 namespace {
 
+Transform* g_Root = nullptr;
+
+Transform* Node(const char* name, Transform* parent) {
+    GameObject* go = CreateGameObject(name, "Transform", nullptr);
+    auto* t = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+    if (parent != nullptr)
+        t->SetParent(parent);
+    return t;
+}
+
 void StartEngineOnce() {
     static EngineLogCapture silence;
     static EngineWorld world([] {
@@ -34,6 +54,58 @@ void StartEngineOnce() {
         options.modules = {&AnimatorModule()};
         return options;
     }());
+    if (g_Root == nullptr) {
+        g_Root = Node("root", nullptr);
+        Node("spine", Node("hips", g_Root));
+    }
+}
+
+// Binds the controller's set to the hierarchy, builds the records and advances the state
+// machines, with triggers set and a state requested on every layer.
+void BindAndRun(AnimatorController& controller) {
+    using namespace tendrix::animation;
+    const ControllerConstant* constant = controller.GetControllerConstant();
+    const AnimationSetBindings* set = controller.GetAnimationSetBindings();
+    if (constant == nullptr || set == nullptr || set->animationSet == nullptr)
+        return;
+    tendrix::memory::TendrixAllocator heap(kMemAnimation);
+    GenericBindings* bound =
+        GenericBindings::BindToTransformHierarchy(*set, *g_Root, nullptr, *constant, true, heap);
+    const tendrix::ValueArrayConstant* slots = bound->evaluation.valueConstant;
+    AvatarConstant* avatar =
+        BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, {}, heap);
+    tendrix::memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*constant, slots));
+    AvatarStateRecord* state = NewAvatarStateRecord(block);
+    state->m_ControllerMemory.Set(NewControllerStateRecord(*constant, *avatar, slots, block));
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, heap);
+    scratch->m_ControllerScratch =
+        NewControllerScratch(*constant, *avatar, *set->animationSet, slots, heap);
+    AvatarResult* result = NewAvatarResult(*avatar, true, heap);
+    AvatarFrameInput* input = NewAvatarFrameInput(heap);
+    std::vector<tendrix::GotoStateInfo> requests(constant->m_LayerCount);
+    for (tendrix::GotoStateInfo& request : requests)
+        request.m_StateID = 200;
+    input->m_LayerRequests = requests.data();
+    ClipWorkspaces* workspaces = CreateClipWorkspaces(*set->animationSet, true, heap);
+    tendrix::ValueArray* values = state->m_ControllerMemory->m_Values.Get();
+    for (float dt : {0.0f, 0.25f, 1.5f}) {
+        input->m_DeltaTime = dt;
+        for (uint32_t b = 0; values != nullptr && b < values->m_BoolCount; ++b)
+            values->m_BoolValues[b] = 1;
+        EvaluateStateMachines(*avatar, *input, *result, *state, *scratch, *constant,
+                              *set->animationSet);
+    }
+    if (bound->evaluation.defaultValues != nullptr)
+        bound->WriteTransformValues(*bound->evaluation.defaultValues, *g_Root);
+    DestroyClipWorkspaces(workspaces, heap);
+    FreeAvatarFrameInput(input, heap);
+    FreeAvatarResult(result, heap);
+    FreeControllerScratch(scratch->m_ControllerScratch, heap);
+    FreeAvatarScratch(scratch, heap);
+    FreeControllerStateRecord(state->m_ControllerMemory.Get(), block);
+    FreeAvatarConstant(avatar, heap);
+    GenericBindings::Destroy(bound, heap);
 }
 
 AnimatorController* Make() {
@@ -214,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Read(*controller, bytes);
     Check(*controller);
     controller->AwakeFromLoad(kDidLoadFromDisk);
+    BindAndRun(*controller);
     const std::vector<uint8_t> written = Write(*controller);
     AnimatorController* again = Make();
     Read(*again, written);

@@ -300,6 +300,7 @@ TEST_F(AnimatorControllerTest, DamagedControllersActAsMissingWithOneError) {
         {"layer count past the bytes left", patch(at.layerCount, 0x7fffffff)},
         {"state machine count past the bytes left", patch(at.machineCount, 0x40000000)},
         {"default state past the states", patch(at.defaultState, 4)},
+        {"more motion sets than layers", patch(at.defaultState + 4, 0x40000000)},
         {"parameter slot past the default values", patch(at.secondSlot, 1)},
     };
     for (const Case& c : cases) {

@@ -323,6 +323,41 @@ void GenericBindings::Destroy(GenericBindings* bindings, memory::Allocator& allo
     allocator.Deallocate(bindings);
 }
 
+namespace {
+
+Quaternionf Normalised(const math::float4& q) {
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return length > 0.0f ? Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length)
+                         : Quaternionf::identity();
+}
+
+} // namespace
+
+void GenericBindings::WriteRootTransformValues(const ValueArray& values, Transform& root) const {
+    if (!HasRootTransformValues())
+        return;
+    if (rootPositionIndex >= 0 && uint32_t(rootPositionIndex) < values.m_PositionCount) {
+        const math::float4& p = values.m_PositionValues[uint32_t(rootPositionIndex)];
+        root.SetLocalPositionDeferred(Vector3f(p.x, p.y, p.z));
+    }
+    if (rootRotationIndex >= 0 && uint32_t(rootRotationIndex) < values.m_QuaternionCount)
+        root.SetLocalRotationDeferred(
+            Normalised(values.m_QuaternionValues[uint32_t(rootRotationIndex)]));
+    if (rootScaleIndex >= 0 && uint32_t(rootScaleIndex) < values.m_ScaleCount) {
+        const math::float4& s = values.m_ScaleValues[uint32_t(rootScaleIndex)];
+        root.SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
+    }
+    root.SendDeferredTransformChanged();
+}
+
+void GenericBindings::NotifyTransformsChanged(Transform& root, const GenericBindings* bindings,
+                                              const AvatarBindings* avatarBindings) {
+    const bool bound = (bindings != nullptr && bindings->changeMask != 0) ||
+                       (avatarBindings != nullptr && avatarBindings->changeMask != 0);
+    if (bound)
+        root.SendDeferredTransformChanged();
+}
+
 void GenericBindings::WriteTransformValues(const ValueArray& values, const Transform& root) const {
     uint32_t running[4] = {};
     for (uint32_t i = 0; i < transformCount; ++i) {

@@ -97,4 +97,13 @@ struct GenericBindings {
     // The k-th bound transform of a kind takes the k-th value of that kind; the root and
     // destroyed targets are skipped.
     void WriteTransformValues(const tendrix::ValueArray& values, const Transform& root) const;
+    // Whether any value belongs to the animator's own transform.
+    bool HasRootTransformValues() const {
+        return rootPositionIndex != -1 || rootRotationIndex != -1 || rootScaleIndex != -1;
+    }
+    // The root's values (when the frame applies no root motion), then its pending changes sent.
+    void WriteRootTransformValues(const tendrix::ValueArray& values, Transform& root) const;
+    // Sends the pending transform changes below the root when anything is bound.
+    static void NotifyTransformsChanged(Transform& root, const GenericBindings* bindings,
+                                        const AvatarBindings* avatarBindings);
 };

@@ -134,6 +134,15 @@ TEST_F(HierarchyBindingsTest, ValuesAreWrittenExceptToTheRootAndToDestroyedTarge
     EXPECT_EQ(m_A->GetLocalPosition().y, 2.0f);
     EXPECT_EQ(m_A->GetLocalScale().z, 2.0f);
     EXPECT_FLOAT_EQ(m_B->GetLocalRotation().w, 1.0f);
+    // The writes wait for one notification below the root.
+    EXPECT_NE(m_A->GetPendingChangeMask(), 0);
+    GenericBindings::NotifyTransformsChanged(*m_Root, b, nullptr);
+    EXPECT_EQ(m_A->GetPendingChangeMask(), 0);
+    // The root's own value is written only on request, then sent.
+    EXPECT_TRUE(b->HasRootTransformValues());
+    b->WriteRootTransformValues(values, *m_Root);
+    EXPECT_EQ(m_Root->GetLocalPosition().x, 5.0f);
+    EXPECT_EQ(m_Root->GetPendingChangeMask(), 0);
     // A destroyed target is nulled and skipped from then on.
     DestroyObjectHighLevel(m_B->GetGameObjectPtr());
     EXPECT_EQ(b->transforms[2].target, nullptr);

@@ -5,10 +5,13 @@
 
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/StateMachine.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animation/Tendrix/XformMath.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimatorRecords.h"
+#include "Animator/HierarchyBindings.h"
 
 namespace tendrix::animation {
 
@@ -190,6 +193,88 @@ void ClipStartStopToValues(const ClipMuscleConstant& clip, const AnimationSetCli
             stop.m_FloatValues[i] = d->m_Stop;
         }
     }
+}
+
+void RootMotionChainApply(const AnimatorEvaluationBindings& bindings, const math::xform& rootX,
+                          ValueArray& values, skeleton::SkeletonPose& local,
+                          skeleton::SkeletonPose& global) {
+    const AvatarConstant* avatar = bindings.avatar;
+    if (avatar == nullptr || avatar->m_RootMotionBoneIndex <= 0)
+        return;
+    const skeleton::Skeleton* chain = avatar->m_RootMotionSkeleton.Get();
+    const int32_t* toAvatar = avatar->m_RootMotionSkeletonIndexArray.Get();
+    if (chain == nullptr || chain->m_Count < 2 || toAvatar == nullptr ||
+        avatar->m_RootMotionSkeletonIndexCount < chain->m_Count || local.m_Count < chain->m_Count ||
+        global.m_Count < chain->m_Count)
+        return;
+    const skeleton::SkeletonPose* defaults = avatar->m_AvatarSkeletonPose.Get();
+    const uint32_t last = chain->m_Count - 1;
+    // The value slots of a chain node: position, rotation, scale (-1 for none).
+    auto slots = [&](uint32_t node, int32_t out[3]) {
+        out[0] = out[1] = out[2] = -1;
+        const int32_t a = toAvatar[node];
+        if (a >= 0 && uint32_t(a) < bindings.nodeCount)
+            for (uint32_t k = 0; k < 3; ++k)
+                out[k] = bindings.nodeValueIndices[3 * uint32_t(a) + k];
+        return a;
+    };
+    // The chain's nodes, parents first, node 0 excluded.
+    uint32_t path[64];
+    uint32_t length = 0;
+    for (int32_t n = int32_t(last); n > 0 && length < 64; n = chain->m_Node[uint32_t(n)].m_ParentId)
+        path[length++] = uint32_t(n);
+    for (uint32_t p = length; p-- > 0;) {
+        const uint32_t node = path[p];
+        int32_t s[3];
+        const int32_t a = slots(node, s);
+        math::xform x;
+        if (defaults != nullptr && a >= 0 && uint32_t(a) < defaults->m_Count)
+            x = defaults->m_X[uint32_t(a)];
+        if (s[0] >= 0 && uint32_t(s[0]) < values.m_PositionCount)
+            x.t = values.m_PositionValues[uint32_t(s[0])];
+        if (s[1] >= 0 && uint32_t(s[1]) < values.m_QuaternionCount)
+            x.q = values.m_QuaternionValues[uint32_t(s[1])];
+        if (s[2] >= 0 && uint32_t(s[2]) < values.m_ScaleCount)
+            x.s = values.m_ScaleValues[uint32_t(s[2])];
+        local.m_X[node] = x;
+    }
+    local.m_X[0] = math::xform{};
+    skeleton::LocalToGlobalPose(*chain, local, global);
+    // The root moves; the bone keeps where it was.
+    local.m_X[0] = rootX;
+    const int32_t parent = chain->m_Node[last].m_ParentId;
+    if (parent < 0)
+        return;
+    skeleton::LocalToGlobalChain(*chain, local, global, parent, 0);
+    local.m_X[last] = math::XformInvMul(global.m_X[uint32_t(parent)], global.m_X[last]);
+    local.m_X[0] = math::xform{};
+    for (uint32_t p = length; p-- > 0;) {
+        const uint32_t node = path[p];
+        int32_t s[3];
+        slots(node, s);
+        const math::xform& x = local.m_X[node];
+        if (s[0] >= 0 && uint32_t(s[0]) < values.m_PositionCount)
+            values.m_PositionValues[uint32_t(s[0])] = x.t;
+        if (s[1] >= 0 && uint32_t(s[1]) < values.m_QuaternionCount)
+            values.m_QuaternionValues[uint32_t(s[1])] = x.q;
+        if (s[2] >= 0 && uint32_t(s[2]) < values.m_ScaleCount)
+            values.m_ScaleValues[uint32_t(s[2])] = x.s;
+    }
+}
+
+void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
+                             const ClipRootMotion& motion, ValueArray& values,
+                             AvatarScratch& scratch) {
+    skeleton::SkeletonPose* local = scratch.m_RootMotionPoses[0];
+    skeleton::SkeletonPose* global = scratch.m_RootMotionPoses[1];
+    ControllerScratch* cs = scratch.m_ControllerScratch;
+    if (local == nullptr || global == nullptr)
+        return;
+    if (cs != nullptr && cs->m_StartValues != nullptr)
+        RootMotionChainApply(bindings, motion.m_MotionStartX, *cs->m_StartValues, *local, *global);
+    if (cs != nullptr && cs->m_StopValues != nullptr)
+        RootMotionChainApply(bindings, motion.m_MotionStopX, *cs->m_StopValues, *local, *global);
+    RootMotionChainApply(bindings, motion.m_MotionX, values, *local, *global);
 }
 
 bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,

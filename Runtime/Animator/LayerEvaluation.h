@@ -10,7 +10,12 @@
 #include "Animation/Tendrix/HumanPose.h"
 #include "Animation/Tendrix/RootMotion.h"
 
+struct AnimatorEvaluationBindings;
+
 namespace tendrix {
+namespace skeleton {
+struct SkeletonPose;
+}
 struct ClipOutput;
 struct ValueArray;
 struct ValueArrayMask;
@@ -61,6 +66,20 @@ void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weig
                           bool human, const human::HumanPoseMask& mask);
 void BlendLeafHumanPoses(const human::HumanPose* const* leaves, const float* weights,
                          uint32_t count, human::HumanPose& layer, human::HumanPose* snapshot);
+
+// Generic avatars with a root motion bone: the chain from the root-motion skeleton's root to
+// its last node (the bone) is posed from the values (the avatar's default pose where a node
+// has no value), the root is moved to rootX while the bone keeps its global transform, and
+// the chain's local transforms go back into the values. local and global are poses of the
+// root-motion skeleton.
+void RootMotionChainApply(const AnimatorEvaluationBindings& bindings, const math::xform& rootX,
+                          ValueArray& values, skeleton::SkeletonPose& local,
+                          skeleton::SkeletonPose& global);
+// The chain applied with the motion's start, stop and current transforms to the controller
+// scratch's start and stop values and to values, over the scratch's root-motion poses.
+void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
+                             const ClipRootMotion& motion, ValueArray& values,
+                             AvatarScratch& scratch);
 
 // Whether a blend of one leaf is a copy.
 bool IsFullWeight(float weight);

@@ -10,10 +10,12 @@
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/StateMachine.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimatorRecords.h"
+#include "Animator/HierarchyBindings.h"
 #include "Animator/LayerEvaluation.h"
 
 namespace TARNWICK_TEST_UNIT {
@@ -269,6 +271,44 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
                          human::HumanPoseMask{});
     EXPECT_EQ(layerMotion->m_DX.t, math::float4(1, 2, 3, 0));
     EXPECT_EQ(snapshot->m_DX.t, math::float4(1, 2, 3, 0));
+}
+
+TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {
+    // Root, hips at (0, 1, 0), the root motion bone at (0, 0, 1) below the hips.
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 3;
+    skeleton->m_Node.Set(Make<skeleton::Node>(3));
+    skeleton->m_ID.Set(Make<uint32_t>(3));
+    for (uint32_t i = 0; i < 3; ++i) {
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+        skeleton->m_ID[i] = i * 7;
+    }
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, skeleton, 2,
+                                                 math::xform{}, m_Chain);
+    ASSERT_EQ(avatar->m_RootMotionSkeletonIndexCount, 3u);
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 2, m_Chain);
+    ValueArray* values = CreateValueArray(slots, m_Chain);
+    values->m_PositionValues[0] = math::float4(0, 1, 0, 0);
+    values->m_PositionValues[1] = math::float4(0, 0, 1, 0);
+    int32_t indices[9] = {-1, -1, -1, 0, -1, -1, 1, -1, -1};
+    AnimatorEvaluationBindings bindings;
+    bindings.avatar = avatar;
+    bindings.nodeCount = 3;
+    bindings.nodeValueIndices = indices;
+    skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose(*skeleton, m_Chain);
+    skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose(*skeleton, m_Chain);
+    math::xform rootX;
+    rootX.t = math::float4(1, 0, 0, 0);
+    RootMotionChainApply(bindings, rootX, *values, *local, *global);
+    // The hips keep their local place; the bone moves back by the root's step.
+    EXPECT_NEAR(values->m_PositionValues[0].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(values->m_PositionValues[1].x, -1.0f, 1e-5f);
+    EXPECT_NEAR(values->m_PositionValues[1].z, 1.0f, 1e-5f);
+    // Without a root motion bone nothing changes.
+    avatar->m_RootMotionBoneIndex = -1;
+    values->m_PositionValues[1] = math::float4(0, 0, 1, 0);
+    RootMotionChainApply(bindings, rootX, *values, *local, *global);
+    EXPECT_EQ(values->m_PositionValues[1], math::float4(0, 0, 1, 0));
 }
 
 } // namespace

@@ -37,9 +37,4 @@ void RuntimeAnimatorController::UpdateDependencies() {
             motion->AddUser(m_Dependencies);
 }
 
-template <class TransferFunction>
-void RuntimeAnimatorController::Transfer(TransferFunction& transfer) {
-    NamedObject::Transfer(transfer);
-}
-
 IMPLEMENT_OBJECT_SERIALIZE(RuntimeAnimatorController)

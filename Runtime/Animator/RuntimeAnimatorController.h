@@ -50,3 +50,9 @@ private:
     UserList m_Users;
     UserList m_Dependencies;
 };
+
+// Derived controllers transfer this part first.
+template <class TransferFunction>
+void RuntimeAnimatorController::Transfer(TransferFunction& transfer) {
+    NamedObject::Transfer(transfer);
+}

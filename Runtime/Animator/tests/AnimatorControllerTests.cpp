@@ -316,8 +316,9 @@ TEST_F(AnimatorControllerTest, DamagedControllersActAsMissingWithOneError) {
         EngineLogCapture log;
         AnimatorController* controller = Make("cut");
         Read(*controller, std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
-        if (controller->GetControllerConstant() == nullptr)
+        if (controller->GetControllerConstant() == nullptr) {
             EXPECT_LE(log.Count("is damaged"), 1) << cut;
+        }
     }
 }
 

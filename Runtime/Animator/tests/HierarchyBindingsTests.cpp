@@ -104,8 +104,9 @@ TEST_F(HierarchyBindingsTest, ConstantCurvesMatchingTheSceneAreNotBound) {
         {true, false, 4, 4, false}, // no optimisation: all bound
     };
     for (const auto& c : cases) {
+        const AnimationSetBindings& set = Set(c.matches);
         GenericBindings* b = GenericBindings::BindToTransformHierarchy(
-            Set(c.matches), *m_Root, nullptr, *m_Controller, c.optimise, m_Heap);
+            set, *m_Root, nullptr, *m_Controller, c.optimise, m_Heap);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->transformCount, c.bound) << c.matches << c.optimise;
         EXPECT_EQ(b->constantsSkipped, c.skipped);
@@ -121,7 +122,8 @@ TEST_F(HierarchyBindingsTest, ConstantCurvesMatchingTheSceneAreNotBound) {
 }
 
 TEST_F(HierarchyBindingsTest, ValuesAreWrittenExceptToTheRootAndToDestroyedTargets) {
-    GenericBindings* b = GenericBindings::BindToTransformHierarchy(Set(false), *m_Root, nullptr,
+    const AnimationSetBindings& set = Set(false);
+    GenericBindings* b = GenericBindings::BindToTransformHierarchy(set, *m_Root, nullptr,
                                                                    *m_Controller, false, m_Heap);
     ASSERT_NE(b, nullptr);
     ValueArray& values = *b->evaluation.defaultValues;

@@ -90,6 +90,68 @@ const TransformPathEntry* FindEntry(const std::vector<TransformPathEntry>& entri
     return nullptr;
 }
 
+// The evaluation bindings: the set's slots without the transform curves left out (count of
+// the set's transform bindings are kept).
+void BuildEvaluation(AnimatorEvaluationBindings& eval, const AnimationSetBindings& set,
+                     const animation::AvatarConstant* avatar,
+                     const animation::ControllerConstant& controller, uint32_t count,
+                     memory::Allocator& allocator) {
+    const ValueArrayConstant* slots =
+        set.animationSet != nullptr ? set.animationSet->m_ValueConstant : nullptr;
+    const uint32_t slotCount = slots != nullptr ? slots->m_Count : 0;
+    const uint32_t valueCount = slotCount - (set.transformBindingCount - count);
+    if (slots != nullptr)
+        eval.valueConstant = CopyValueArrayConstant(*slots, valueCount, allocator);
+    eval.defaultValues = CreateValueArray(eval.valueConstant, allocator);
+    const skeleton::Skeleton* skeleton =
+        avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
+    if (skeleton != nullptr && skeleton->m_Count != 0) {
+        eval.nodeValueIndices = memory::ConstructArray<int32_t>(allocator, 3 * skeleton->m_Count);
+        if (eval.nodeValueIndices != nullptr) {
+            eval.nodeCount = skeleton->m_Count;
+            for (uint32_t k = 0; k < 3 * eval.nodeCount; ++k)
+                eval.nodeValueIndices[k] = -1;
+        }
+    }
+    const uint32_t rootNodeID = skeleton != nullptr && avatar->m_RootMotionBoneIndex >= 0 &&
+                                        uint32_t(avatar->m_RootMotionBoneIndex) < skeleton->m_Count
+                                    ? skeleton->m_ID[uint32_t(avatar->m_RootMotionBoneIndex)]
+                                    : 0;
+    eval.layerRootMask = memory::ConstructArray<uint8_t>(allocator, controller.m_LayerCount, 1);
+    eval.layerCount = eval.layerRootMask != nullptr ? controller.m_LayerCount : 0;
+    for (uint32_t l = 0; l < eval.layerCount; ++l) {
+        const animation::LayerConstant* layer = controller.m_LayerArray[l].Get();
+        const skeleton::SkeletonMask* mask =
+            layer != nullptr ? layer->m_SkeletonMask.Get() : nullptr;
+        for (uint32_t m = 0; mask != nullptr && m < mask->m_Count; ++m)
+            if (mask->m_Data[m].m_PathHash == rootNodeID && mask->m_Data[m].m_Weight > 0.0f)
+                eval.layerRootMask[l] = 1;
+    }
+    eval.avatar = avatar;
+    eval.controller = &controller;
+    eval.animationSet = set.animationSet;
+}
+
+// Parameters driven by curves start from the controller's defaults.
+void SeedDrivenParameters(ValueArray* defaults, const AnimationSetBindings& set,
+                          const animation::ControllerConstant& controller) {
+    const animation::ControllerAnimationSet* animationSet = set.animationSet;
+    const ValueArrayConstant* parameters = controller.m_Values.Get();
+    const ValueArray* parameterDefaults = controller.m_DefaultValues.Get();
+    if (defaults != nullptr && animationSet != nullptr && parameters != nullptr &&
+        parameterDefaults != nullptr) {
+        for (uint32_t p = 0; p < animationSet->m_Set.m_ParameterCount; ++p) {
+            const int32_t slot = animationSet->m_Set.m_ParameterIndexArray[p];
+            if (slot < 0 || uint32_t(slot) >= defaults->m_FloatCount || p >= parameters->m_Count)
+                continue;
+            const ValueConstant& parameter = parameters->m_ValueArray[p];
+            if (parameter.m_Type == kFloatType &&
+                parameter.m_Index < parameterDefaults->m_FloatCount)
+                defaults->m_FloatValues[slot] = parameterDefaults->m_FloatValues[parameter.m_Index];
+        }
+    }
+}
+
 } // namespace
 
 void CollectTransformBindings(Transform& transform, uint32_t state,
@@ -224,42 +286,9 @@ GenericBindings::BindToTransformHierarchy(const AnimationSetBindings& set, Trans
             *roots[kind] = kindIndex[i];
     }
 
-    // The evaluation bindings: the set's slots without the transform curves left out.
+    BuildEvaluation(bindings->evaluation, set, avatar, controller, bindings->transformCount,
+                    allocator);
     AnimatorEvaluationBindings& eval = bindings->evaluation;
-    const ValueArrayConstant* slots =
-        set.animationSet != nullptr ? set.animationSet->m_ValueConstant : nullptr;
-    const uint32_t slotCount = slots != nullptr ? slots->m_Count : 0;
-    const uint32_t valueCount = slotCount - (set.transformBindingCount - bindings->transformCount);
-    if (slots != nullptr)
-        eval.valueConstant = CopyValueArrayConstant(*slots, valueCount, allocator);
-    eval.defaultValues = CreateValueArray(eval.valueConstant, allocator);
-    const skeleton::Skeleton* skeleton =
-        avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
-    if (skeleton != nullptr && skeleton->m_Count != 0) {
-        eval.nodeValueIndices = memory::ConstructArray<int32_t>(allocator, 3 * skeleton->m_Count);
-        if (eval.nodeValueIndices != nullptr) {
-            eval.nodeCount = skeleton->m_Count;
-            for (uint32_t k = 0; k < 3 * eval.nodeCount; ++k)
-                eval.nodeValueIndices[k] = -1;
-        }
-    }
-    const uint32_t rootNodeID = skeleton != nullptr && avatar->m_RootMotionBoneIndex >= 0 &&
-                                        uint32_t(avatar->m_RootMotionBoneIndex) < skeleton->m_Count
-                                    ? skeleton->m_ID[uint32_t(avatar->m_RootMotionBoneIndex)]
-                                    : 0;
-    eval.layerRootMask = memory::ConstructArray<uint8_t>(allocator, controller.m_LayerCount, 1);
-    eval.layerCount = eval.layerRootMask != nullptr ? controller.m_LayerCount : 0;
-    for (uint32_t l = 0; l < eval.layerCount; ++l) {
-        const animation::LayerConstant* layer = controller.m_LayerArray[l].Get();
-        const skeleton::SkeletonMask* mask =
-            layer != nullptr ? layer->m_SkeletonMask.Get() : nullptr;
-        for (uint32_t m = 0; mask != nullptr && m < mask->m_Count; ++m)
-            if (mask->m_Data[m].m_PathHash == rootNodeID && mask->m_Data[m].m_Weight > 0.0f)
-                eval.layerRootMask[l] = 1;
-    }
-    eval.avatar = avatar;
-    eval.controller = &controller;
-    eval.animationSet = set.animationSet;
 
     // Per skeleton node its value slots; the bound transforms watched; their current
     // values as the defaults.
@@ -287,22 +316,80 @@ GenericBindings::BindToTransformHierarchy(const AnimationSetBindings& set, Trans
             defaults->m_ScaleValues[k] = math::float4(s.x, s.y, s.z, 1.0f);
         }
     }
-    // Parameters driven by curves start from the controller's defaults.
-    const animation::ControllerAnimationSet* animationSet = set.animationSet;
-    const ValueArrayConstant* parameters = controller.m_Values.Get();
-    const ValueArray* parameterDefaults = controller.m_DefaultValues.Get();
-    if (defaults != nullptr && animationSet != nullptr && parameters != nullptr &&
-        parameterDefaults != nullptr) {
-        for (uint32_t p = 0; p < animationSet->m_Set.m_ParameterCount; ++p) {
-            const int32_t slot = animationSet->m_Set.m_ParameterIndexArray[p];
-            if (slot < 0 || uint32_t(slot) >= defaults->m_FloatCount || p >= parameters->m_Count)
-                continue;
-            const ValueConstant& parameter = parameters->m_ValueArray[p];
-            if (parameter.m_Type == kFloatType &&
-                parameter.m_Index < parameterDefaults->m_FloatCount)
-                defaults->m_FloatValues[slot] = parameterDefaults->m_FloatValues[parameter.m_Index];
+    SeedDrivenParameters(defaults, set, controller);
+    return bindings;
+}
+
+GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
+    const AnimationSetBindings& set, Transform&, const animation::AvatarConstant* avatar,
+    const animation::ControllerConstant& controller, bool optimiseConstants,
+    memory::Allocator& allocator) {
+    auto* bindings = memory::Construct<GenericBindings>(allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    const skeleton::Skeleton* skeleton =
+        avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
+    const skeleton::SkeletonPose* pose =
+        avatar != nullptr ? avatar->m_AvatarSkeletonPose.Get() : nullptr;
+    // The skeleton node of a transform binding and its pose there (null without one).
+    auto nodeOf = [&](uint32_t i) {
+        return skeleton != nullptr ? FindIndexByID(*skeleton, set.transformBindings[i].path) : -1;
+    };
+    auto poseAt = [&](int32_t node) -> const math::xform* {
+        return pose != nullptr && node >= 0 && uint32_t(node) < pose->m_Count
+                   ? &pose->m_X[uint32_t(node)]
+                   : nullptr;
+    };
+    auto component = [](const math::xform& x, uint32_t attribute, uint32_t k) {
+        const math::float4& v = attribute == kBindPosition   ? x.t
+                                : attribute == kBindRotation ? x.q
+                                                             : x.s;
+        return (&v.x)[k];
+    };
+
+    // Constant curves that already hold the avatar's default pose need no slot.
+    uint32_t count = set.transformBindingCount;
+    if (optimiseConstants) {
+        count = set.animatedTransformCount;
+        uint32_t at = 0;
+        for (uint32_t i = set.animatedTransformCount; i < set.transformBindingCount; ++i) {
+            const uint32_t attribute = set.transformBindings[i].attribute;
+            if (at + ValueCount(attribute) > set.constantValueCount)
+                break;
+            if (const math::xform* x = poseAt(nodeOf(i)))
+                for (uint32_t k = 0; k < ValueCount(attribute); ++k)
+                    if (std::fabs(component(*x, attribute, k) - set.constantValues[at + k]) >=
+                        kConstantTolerance)
+                        count = i + 1;
+            at += ValueCount(attribute);
         }
+        bindings->constantsSkipped = count == set.animatedTransformCount;
     }
+
+    BuildEvaluation(bindings->evaluation, set, avatar, controller, count, allocator);
+    AnimatorEvaluationBindings& eval = bindings->evaluation;
+    ValueArray* defaults = eval.defaultValues;
+    uint32_t running[4] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t attribute = set.transformBindings[i].attribute;
+        const uint32_t kind = KindIndex(attribute);
+        const uint32_t k = running[kind]++;
+        const int32_t node = nodeOf(i);
+        if (kind >= 3)
+            continue;
+        if (node >= 0 && uint32_t(node) < eval.nodeCount)
+            eval.nodeValueIndices[3 * uint32_t(node) + kind] = static_cast<int32_t>(k);
+        const math::xform* x = poseAt(node);
+        if (x == nullptr || defaults == nullptr)
+            continue;
+        if (kind == 0 && k < defaults->m_PositionCount)
+            defaults->m_PositionValues[k] = x->t;
+        else if (kind == 1 && k < defaults->m_QuaternionCount)
+            defaults->m_QuaternionValues[k] = x->q;
+        else if (kind == 2 && k < defaults->m_ScaleCount)
+            defaults->m_ScaleValues[k] = x->s;
+    }
+    SeedDrivenParameters(defaults, set, controller);
     return bindings;
 }
 

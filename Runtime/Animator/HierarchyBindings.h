@@ -93,6 +93,14 @@ struct GenericBindings {
                              const tendrix::animation::AvatarConstant* avatar,
                              const tendrix::animation::ControllerConstant& controller,
                              bool optimiseConstants, tendrix::memory::Allocator& allocator);
+    // Optimised rigs: no transform is bound (values reach the scene through the skeleton
+    // pose); constant curves are compared with, and defaults taken from, the avatar's
+    // default pose at the node of the curve's path hash.
+    static GenericBindings*
+    BindWithoutTransformHierarchy(const AnimationSetBindings& set, Transform& root,
+                                  const tendrix::animation::AvatarConstant* avatar,
+                                  const tendrix::animation::ControllerConstant& controller,
+                                  bool optimiseConstants, tendrix::memory::Allocator& allocator);
     static void Destroy(GenericBindings* bindings, tendrix::memory::Allocator& allocator);
     // The k-th bound transform of a kind takes the k-th value of that kind; the root and
     // destroyed targets are skipped.

@@ -9,6 +9,7 @@
 
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/HumanDescription.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimationSetBindings.h"
@@ -150,6 +151,38 @@ TEST_F(HierarchyBindingsTest, ValuesAreWrittenExceptToTheRootAndToDestroyedTarge
     EXPECT_EQ(b->transforms[2].target, nullptr);
     b->WriteTransformValues(values, *m_Root);
     GenericBindings::Destroy(b, m_Heap);
+}
+
+TEST_F(HierarchyBindingsTest, OptimisedRigsTakeTheAvatarPose) {
+    // Skeleton root, "a" and "a/b"; b's default rotation is the constant curve's.
+    auto* skeleton = memory::Construct<skeleton::Skeleton>(m_Chain);
+    skeleton->m_Count = 3;
+    skeleton->m_Node.Set(memory::ConstructArray<skeleton::Node>(m_Chain, 3));
+    skeleton->m_ID.Set(memory::ConstructArray<uint32_t>(m_Chain, 3));
+    const uint32_t ids[] = {0, PathHash("a"), PathHash("a/b")};
+    for (uint32_t i = 0; i < 3; ++i) {
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+        skeleton->m_ID[i] = ids[i];
+    }
+    skeleton::SkeletonPose* pose = skeleton::CreateSkeletonPose(*skeleton, m_Chain);
+    pose->m_X[1].t = math::float4(0, 2, 0, 0);
+    pose->m_X[2].q = math::float4(0.0f, 0.6f, 0.0f, 0.8f);
+    animation::AvatarConstant* avatar = animation::BuildAvatarConstant(
+        skeleton, pose, nullptr, nullptr, nullptr, -1, math::xform{}, m_Chain);
+    for (bool matches : {true, false}) {
+        const AnimationSetBindings& set = Set(matches);
+        GenericBindings* b = GenericBindings::BindWithoutTransformHierarchy(
+            set, *m_Root, avatar, *m_Controller, true, m_Heap);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->transformCount, 0u); // nothing bound to transforms
+        EXPECT_EQ(b->constantsSkipped, matches);
+        EXPECT_EQ(b->evaluation.valueConstant->m_Count, matches ? 2u : 3u);
+        ASSERT_EQ(b->evaluation.nodeCount, 3u);
+        EXPECT_EQ(b->evaluation.nodeValueIndices[3 * 1 + 0], 1); // a's position slot
+        EXPECT_EQ(b->evaluation.nodeValueIndices[3 * 2 + 1], matches ? -1 : 0);
+        EXPECT_EQ(b->evaluation.defaultValues->m_PositionValues[1], math::float4(0, 2, 0, 0));
+        GenericBindings::Destroy(b, m_Heap);
+    }
 }
 
 TEST_F(HierarchyBindingsTest, OnlyHumanAvatarsBindSkeletonNodes) {

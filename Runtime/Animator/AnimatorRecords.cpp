@@ -110,7 +110,7 @@ void FreeAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator) 
 }
 
 AvatarFrameInput* NewAvatarFrameInput(memory::Allocator& allocator) {
-    return memory::Construct<AvatarFrameInput>(allocator, 4);
+    return memory::Construct<AvatarFrameInput>(allocator);
 }
 
 void FreeAvatarFrameInput(AvatarFrameInput* input, memory::Allocator& allocator) {
@@ -153,7 +153,7 @@ void FreeAvatarScratch(AvatarScratch* scratch, memory::Allocator& allocator) {
 
 AvatarResult* NewAvatarResult(const AvatarConstant& avatar, bool drivesHierarchy,
                               memory::Allocator& allocator) {
-    auto* result = memory::Construct<AvatarResult>(allocator, 4);
+    auto* result = memory::Construct<AvatarResult>(allocator);
     if (result == nullptr)
         return nullptr;
     const bool human = !avatar.m_Human.IsNull();
@@ -266,7 +266,7 @@ void FreeControllerStateRecord(ControllerStateRecord* state, memory::Allocator& 
 BlendSlotArrays* NewBlendSlotArrays(uint32_t count, bool withMotion, bool human,
                                     const ValueArrayConstant* bindingsConstant,
                                     memory::Allocator& allocator) {
-    auto* slots = memory::Construct<BlendSlotArrays>(allocator, 4);
+    auto* slots = memory::Construct<BlendSlotArrays>(allocator);
     if (slots == nullptr)
         return nullptr;
     slots->m_Count = count;
@@ -310,7 +310,7 @@ ControllerScratch* NewControllerScratch(const ControllerConstant& controller,
                                         const ControllerAnimationSet& set,
                                         const ValueArrayConstant* bindingsConstant,
                                         memory::Allocator& allocator) {
-    auto* scratch = memory::Construct<ControllerScratch>(allocator, 4);
+    auto* scratch = memory::Construct<ControllerScratch>(allocator);
     if (scratch == nullptr)
         return nullptr;
     const uint32_t machines = controller.m_StateMachineCount;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipRootMotion.h"
 #include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/ClipTime.h"
+#include "Animation/Tendrix/HumanRootMotion.h"
+#include "Animation/Tendrix/MuscleClipPose.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/StateMachine.h"
 #include "Animation/Tendrix/ValueArray.h"
@@ -275,6 +279,96 @@ void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
     if (cs != nullptr && cs->m_StopValues != nullptr)
         RootMotionChainApply(bindings, motion.m_MotionStopX, *cs->m_StopValues, *local, *global);
     RootMotionChainApply(bindings, motion.m_MotionX, values, *local, *global);
+}
+
+void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
+                        uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
+                        AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
+                        float stateWeight) {
+    (void)input;
+    const ControllerConstant* controller = binding.controller;
+    const ControllerAnimationSet* set = binding.animationSet;
+    const AvatarConstant* avatar = binding.avatar;
+    ControllerScratch* cs = scratch.m_ControllerScratch;
+    if (controller == nullptr || set == nullptr || cs == nullptr || cs->m_BlendSlots == nullptr ||
+        layerIndex >= controller->m_LayerCount || clips.m_Output == nullptr)
+        return;
+    const LayerConstant* layer = controller->m_LayerArray[layerIndex].Get();
+    if (layer == nullptr || layer->m_StateMachineIndex >= cs->m_StateMachineCount)
+        return;
+    const StateMachineOutput* machine = cs->m_Outputs[layer->m_StateMachineIndex];
+    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    if (machine == nullptr || motionSet >= machine->m_MotionSetCount)
+        return;
+    const StateOutput& state = current ? machine->m_CurrentStateOutput : machine->m_NextStateOutput;
+    if (state.m_MotionSetOutputArray == nullptr)
+        return;
+    const MotionSetOutput& leaves = state.m_MotionSetOutputArray[motionSet];
+    const bool human = avatar != nullptr && IsHumanAvatar(*avatar);
+    const bool rootBone = avatar != nullptr && HasRootMotionBone(*avatar);
+    BlendSlotArrays& slots = *cs->m_BlendSlots;
+    const uint32_t records = set->m_BlendCapacity * controller->m_LayerCount;
+    for (uint32_t l = 0; l < leaves.m_LeafCount && leaves.m_Leaves != nullptr; ++l) {
+        const MotionSetLeaf& leaf = leaves.m_Leaves[l];
+        if (leaf.m_ClipIndex >= set->m_Set.m_ClipCount || leaf.m_ClipIndex >= clips.m_ClipCount)
+            continue;
+        const ClipMuscleConstant* clip = set->m_Set.m_Clips[leaf.m_ClipIndex].m_Clip;
+        ClipMemory* memory = clips.m_ClipMemories[leaf.m_ClipIndex];
+        const uint32_t s = leafCount;
+        if (clip == nullptr || clip->m_Clip.IsNull() || memory == nullptr || s >= slots.m_Count)
+            continue;
+        ClipSampleRequest request;
+        request.m_CurrentNormalizedTime = state.m_StateTime;
+        request.m_PreviousNormalizedTime = state.m_StatePreviousTime;
+        request.m_Reverse = leaf.m_Reverse;
+        request.m_Mirror = leaf.m_Mirror;
+        request.m_CycleOffset = leaf.m_CycleOffset;
+        MotionResult* motion = slots.m_Motions != nullptr ? slots.m_Motions[s] : nullptr;
+        if (motion != nullptr && human)
+            RecordPreviousRootAndFeet(*clip, request, *motion, *memory);
+        else if (motion != nullptr && rootBone)
+            GenericMotionFromClip(*clip, request, *motion, *memory);
+
+        float normalized = 0.0f;
+        float whole = 0.0f;
+        const float time = ComputeClipTime(state.m_StateTime, clip->m_StartTime, clip->m_StopTime,
+                                           clip->m_CycleOffset + leaf.m_CycleOffset,
+                                           clip->m_LoopTime, leaf.m_Reverse, normalized, whole);
+        SampleClip(*clip->m_Clip, time, *memory, *clips.m_Output);
+
+        ValueArray* values = output != nullptr && s == 0 ? output : slots.m_Values[s];
+        if (values != nullptr && binding.defaultValues != nullptr && cs->m_Masks[0] != nullptr)
+            ClipOutputToValues(*binding.defaultValues, *clips.m_Output,
+                               set->m_ClipMaps[leaf.m_ClipIndex], *values, *cs->m_Masks[0]);
+        if (cs->m_Masks[0] != nullptr && cs->m_Masks[1] != nullptr)
+            OrValueArrayMask(*cs->m_Masks[1], *cs->m_Masks[0]);
+
+        human::HumanPose* pose = slots.m_Poses != nullptr ? slots.m_Poses[s] : nullptr;
+        if (human && motion != nullptr && pose != nullptr) {
+            // The pose at the current time in the clip's motion frame, mirrored as asked.
+            HumanMotionFromClip(*clip, request, *clips.m_Output, *motion, *pose, *memory);
+            if (additive && cs->m_Pose != nullptr) {
+                HumanPoseFromClipStartValues(*clip, clip->m_ValueArrayDelta.Get(), *cs->m_Pose);
+                if (leaf.m_Mirror)
+                    human::HumanPose::Mirror(*cs->m_Pose);
+                human::HumanPose::Subtract(*pose, *pose, *cs->m_Pose);
+            }
+        }
+
+        const float weight = stateWeight * leaf.m_Weight;
+        if (slots.m_Weights != nullptr)
+            slots.m_Weights[s] = weight;
+        if (cs->m_ClipRecords != nullptr && cs->m_ClipRecordCount < records) {
+            ClipRecord& record = cs->m_ClipRecords[cs->m_ClipRecordCount++];
+            record.m_ClipIndex = static_cast<int32_t>(leaf.m_ClipIndex);
+            record.m_LayerIndex = static_cast<int32_t>(layerIndex);
+            record.m_Weight = weight;
+            record.m_PreviousTime = state.m_StatePreviousTime;
+            record.m_Time = time;
+            record.m_Reverse = leaf.m_Reverse;
+        }
+        leafCount = s + 1;
+    }
 }
 
 bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,

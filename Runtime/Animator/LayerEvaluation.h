@@ -29,6 +29,7 @@ struct AvatarResult;
 struct AvatarScratch;
 struct AvatarStateRecord;
 struct ClipMuscleConstant;
+struct ClipWorkspaces;
 struct ControllerAnimationSet;
 
 // Advances every state machine of the controller by the frame input's delta time: the
@@ -80,6 +81,20 @@ void RootMotionChainApply(const AnimatorEvaluationBindings& bindings, const math
 void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
                              const ClipRootMotion& motion, ValueArray& values,
                              AvatarScratch& scratch);
+
+// The clips of one state of a layer (its current state, or the next one of a transition)
+// into the next free leaf slots of the controller scratch: for each leaf of the state's
+// motion set with muscle data, the root data (human: the previous body and feet; generic
+// with a root motion bone: the clip's root motion), every curve sampled at the state's time,
+// the values taken into the slot (layer 0's first leaf straight into output when given)
+// with the clip's mask ORed into the layer's, for human avatars the motion and the pose
+// (mirrored as the leaf asks; an additive layer's pose relative to the clip's start), the
+// slot weight (state weight times leaf weight) and the clip recorded for the event pass.
+// Leaves past the slot capacity are dropped.
+void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
+                        uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
+                        AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
+                        float stateWeight);
 
 // Whether a blend of one leaf is a copy.
 bool IsFullWeight(float weight);

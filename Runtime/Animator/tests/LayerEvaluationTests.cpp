@@ -273,6 +273,84 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
     EXPECT_EQ(snapshot->m_DX.t, math::float4(1, 2, 3, 0));
 }
 
+TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
+    // One layer over a machine of one motion set; two clips of three constant curves each
+    // (a position) and an entry without muscle data between them.
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 1;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 1;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+    c->m_LayerArray[0].Set(Make<LayerConstant>());
+    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 3, m_Chain);
+    set->m_BlendCapacity = 4;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    int16_t positions[] = {0};
+    for (uint32_t i : {0u, 2u}) {
+        auto* muscle = Make<ClipMuscleConstant>();
+        new (muscle) ClipMuscleConstant();
+        auto* clip = Make<Clip>();
+        clip->m_ConstantClip.dataSize = 3;
+        clip->m_ConstantClip.data.Set(Make<float>(3));
+        for (uint32_t k = 0; k < 3; ++k)
+            clip->m_ConstantClip.data[k] = float(10 * i + k);
+        muscle->m_Clip.Set(clip);
+        set->m_Set.m_Clips[i].m_Clip = muscle;
+        set->m_Set.m_Clips[i].m_CurveCount = 3;
+        set->m_ClipMaps[i].m_PositionIndex = positions;
+    }
+    AvatarConstant* avatar = BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.25f;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    ASSERT_GE(leaves.m_LeafCapacity, 3u);
+    leaves.m_LeafCount = 3;
+    leaves.m_Leaves[0] = {0, 0.5f, false, false, 0.0f};
+    leaves.m_Leaves[1] = {1, 0.2f, false, false, 0.0f}; // no muscle data: skipped
+    leaves.m_Leaves[2] = {2, 0.5f, false, false, 0.0f};
+
+    uint32_t count = 0;
+    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 0.75f);
+    ASSERT_EQ(count, 2u);
+    const BlendSlotArrays& slotArrays = *scratch->m_ControllerScratch->m_BlendSlots;
+    EXPECT_EQ(slotArrays.m_Values[0]->m_PositionValues[0], math::float4(0, 1, 2, 0));
+    EXPECT_EQ(slotArrays.m_Values[1]->m_PositionValues[0], math::float4(20, 21, 22, 0));
+    EXPECT_FLOAT_EQ(slotArrays.m_Weights[0], 0.375f);
+    EXPECT_FLOAT_EQ(slotArrays.m_Weights[1], 0.375f);
+    const ControllerScratch& cs = *scratch->m_ControllerScratch;
+    ASSERT_EQ(cs.m_ClipRecordCount, 2u);
+    EXPECT_EQ(cs.m_ClipRecords[1].m_ClipIndex, 2);
+    EXPECT_EQ(cs.m_ClipRecords[1].m_LayerIndex, 0);
+    EXPECT_EQ(cs.m_Masks[1]->m_PositionValues[0], 1);
+
+    // The next state has no leaves; layer 0's first leaf goes straight into the output.
+    count = 0;
+    EvaluateStateClips(binding, *input, 0, false, false, count, *scratch, nullptr, *clips, 0.25f);
+    EXPECT_EQ(count, 0u);
+    ValueArray* output = CreateValueArray(slots, m_Chain);
+    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, output, *clips, 1.0f);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(output->m_PositionValues[0], math::float4(0, 1, 2, 0));
+}
+
 TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {
     // Root, hips at (0, 1, 0), the root motion bone at (0, 0, 1) below the hips.
     auto* skeleton = Make<skeleton::Skeleton>();

@@ -371,6 +371,96 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
     }
 }
 
+namespace {
+
+bool HasLeaves(const StateOutput& state, uint32_t motionSet) {
+    return state.m_MotionSetOutputArray != nullptr &&
+           state.m_MotionSetOutputArray[motionSet].m_LeafCount != 0;
+}
+
+} // namespace
+
+uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
+                             const AvatarFrameInput& input, uint32_t layerIndex,
+                             AvatarStateRecord& state, AvatarScratch& scratch, ValueArray* output,
+                             ClipWorkspaces& clips, bool& directWrite) {
+    const ControllerConstant* controller = binding.controller;
+    ControllerStateRecord* memory = state.m_ControllerMemory.Get();
+    ControllerScratch* cs = scratch.m_ControllerScratch;
+    if (controller == nullptr || memory == nullptr || cs == nullptr ||
+        cs->m_BlendSlots == nullptr || layerIndex >= controller->m_LayerCount ||
+        layerIndex >= memory->m_LayerCount)
+        return 0;
+    const LayerConstant* layer = controller->m_LayerArray[layerIndex].Get();
+    if (layer == nullptr || layer->m_StateMachineIndex >= cs->m_StateMachineCount ||
+        layer->m_StateMachineIndex >= memory->m_StateMachineCount)
+        return 0;
+    const uint32_t machineIndex = layer->m_StateMachineIndex;
+    StateMachineMemory* machineMemory = memory->m_StateMachineMemory[machineIndex].Get();
+    const StateMachineOutput* machine = cs->m_Outputs[machineIndex];
+    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    if (machineMemory == nullptr || machine == nullptr || motionSet >= machine->m_MotionSetCount)
+        return 0;
+    LayerBlendState& blending = memory->m_InteruptedTransitionsBlendingStateArray[layerIndex];
+    const bool human = binding.avatar != nullptr && IsHumanAvatar(*binding.avatar);
+    const bool rootBone = binding.avatar != nullptr && HasRootMotionBone(*binding.avatar);
+    const bool additive = layer->m_LayerBlendingMode == 1;
+    BlendSlotArrays& slots = *cs->m_BlendSlots;
+    ValueArrayMask* written = cs->m_Masks[1];
+    if (written != nullptr)
+        SetValueArrayMask(*written, false);
+    const float b = machine->m_BlendFactor;
+    const bool currentLeaves = HasLeaves(machine->m_CurrentStateOutput, motionSet);
+    const bool nextLeaves = HasLeaves(machine->m_NextStateOutput, motionSet);
+    uint32_t n = 0;
+    if (!machineMemory->m_InInterruptedTransition) {
+        EvaluateStateClips(binding, input, layerIndex, additive, true, n, scratch, output, clips,
+                           nextLeaves ? 1.0f - b : 1.0f);
+    } else if (slots.m_Count != 0) {
+        // The interrupted blend stands for the current state.
+        if (slots.m_Weights != nullptr)
+            slots.m_Weights[0] = 1.0f - b;
+        if (!blending.m_DynamicValuesBlending.IsNull() && slots.m_Values[0] != nullptr)
+            ValueArrayCopy(*blending.m_DynamicValuesBlending, *slots.m_Values[0]);
+        if (!blending.m_DynamicValuesBlendingMask.IsNull() && cs->m_Masks[2] != nullptr)
+            CopyValueArrayMask(*cs->m_Masks[2], *blending.m_DynamicValuesBlendingMask);
+        if ((human || rootBone) && !blending.m_MotionBlending.IsNull() &&
+            slots.m_Motions != nullptr && slots.m_Motions[0] != nullptr)
+            CopyClipRootMotion(*slots.m_Motions[0], *blending.m_MotionBlending, rootBone, human,
+                               layer->m_BodyMask);
+        if (human && !blending.m_HumanPoseBlending.IsNull() && slots.m_Poses != nullptr &&
+            slots.m_Poses[0] != nullptr)
+            human::HumanPose::Copy(*slots.m_Poses[0], *blending.m_HumanPoseBlending, false);
+        n = 1;
+    }
+    EvaluateStateClips(binding, input, layerIndex, additive, false, n, scratch, output, clips,
+                       currentLeaves || machineMemory->m_InInterruptedTransition ? b : 1.0f);
+
+    const bool inTransition = machineMemory->m_InTransition;
+    if (cs->m_Values != nullptr && written != nullptr && slots.m_Weights != nullptr) {
+        // With an output record the first leaf's values are in it: it stands as leaf 0.
+        ValueArray* first = slots.m_Count != 0 ? slots.m_Values[0] : nullptr;
+        const bool firstInOutput = output != nullptr && !machineMemory->m_InInterruptedTransition;
+        if (firstInOutput && slots.m_Count != 0)
+            slots.m_Values[0] = output;
+        directWrite = BlendLeafValues(
+            additive ? nullptr : binding.defaultValues, *written, slots.m_Values, slots.m_Weights,
+            n, *cs->m_Values, inTransition ? blending.m_DynamicValuesBlending.Get() : nullptr,
+            inTransition ? blending.m_DynamicValuesBlendingMask.Get() : nullptr,
+            firstInOutput ? output : nullptr, additive);
+        if (firstInOutput && slots.m_Count != 0)
+            slots.m_Values[0] = first;
+    }
+    if ((human || rootBone) && cs->m_Motion != nullptr && slots.m_Motions != nullptr && n != 0)
+        BlendLeafRootMotions(slots.m_Motions, slots.m_Weights, n, *cs->m_Motion,
+                             inTransition ? blending.m_MotionBlending.Get() : nullptr, rootBone,
+                             human, layer->m_BodyMask);
+    if (human && cs->m_Pose != nullptr && slots.m_Poses != nullptr && n != 0)
+        BlendLeafHumanPoses(slots.m_Poses, slots.m_Weights, n, *cs->m_Pose,
+                            inTransition ? blending.m_HumanPoseBlending.Get() : nullptr);
+    return n;
+}
+
 bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
                      const ValueArray* const* leaves, const float* weights, uint32_t count,
                      ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,

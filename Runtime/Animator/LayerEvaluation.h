@@ -96,6 +96,17 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
                         AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
                         float stateWeight);
 
+// One layer's state-machine situation into the layer's values (the controller scratch's
+// value array), root motion and human pose: the current state's clips, or while a transition
+// was interrupted its frozen blend as the first leaf, then the next state's clips, each at
+// its transition weight; the leaves blended under the layer-written mask (layer 0's single
+// full-weight leaf left in output, when given, and reported through directWrite); a running
+// transition's result kept as the snapshot for a later interruption. Returns the leaves.
+uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
+                             const AvatarFrameInput& input, uint32_t layerIndex,
+                             AvatarStateRecord& state, AvatarScratch& scratch, ValueArray* output,
+                             ClipWorkspaces& clips, bool& directWrite);
+
 // Whether a blend of one leaf is a copy.
 bool IsFullWeight(float weight);
 

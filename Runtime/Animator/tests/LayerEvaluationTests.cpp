@@ -349,6 +349,51 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, output, *clips, 1.0f);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(output->m_PositionValues[0], math::float4(0, 1, 2, 0));
+
+    // The layer over its states: a transition at 0.25 from clip 0 to clip 2.
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    StateMachineMemory& memory = *record->m_ControllerMemory->m_StateMachineMemory[0];
+    StateMachineOutput& machineOut = *scratch->m_ControllerScratch->m_Outputs[0];
+    MotionSetOutput& next = machineOut.m_NextStateOutput.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+    leaves.m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+    next.m_LeafCount = 1;
+    next.m_Leaves[0] = {2, 1.0f, false, false, 0.0f};
+    machineOut.m_BlendFactor = 0.25f;
+    memory.m_InTransition = true;
+    bool direct = false;
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct),
+              2u);
+    EXPECT_FALSE(direct);
+    EXPECT_FLOAT_EQ(slotArrays.m_Weights[0], 0.75f);
+    EXPECT_FLOAT_EQ(slotArrays.m_Weights[1], 0.25f);
+    const math::float4 blended = scratch->m_ControllerScratch->m_Values->m_PositionValues[0];
+    EXPECT_FLOAT_EQ(blended.x, 5.0f);
+    EXPECT_FLOAT_EQ(blended.z, 7.0f);
+    const LayerBlendState& snapshot =
+        record->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    EXPECT_FLOAT_EQ(snapshot.m_DynamicValuesBlending->m_PositionValues[0].y, 6.0f);
+
+    // Interrupted: the snapshot is leaf 0 at 1 - b, the next state's clip at b.
+    memory.m_InInterruptedTransition = true;
+    machineOut.m_BlendFactor = 0.5f;
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct),
+              2u);
+    EXPECT_FLOAT_EQ(scratch->m_ControllerScratch->m_Values->m_PositionValues[0].x, 12.5f);
+
+    // No transition, one clip at full weight on layer 0: left in the output, reported.
+    memory.m_InInterruptedTransition = false;
+    memory.m_InTransition = false;
+    next.m_LeafCount = 0;
+    machineOut.m_BlendFactor = 0.0f;
+    ValueArray* direct0 = CreateValueArray(slots, m_Chain);
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, direct0, *clips, direct),
+              1u);
+    EXPECT_TRUE(direct);
+    EXPECT_EQ(direct0->m_PositionValues[0], math::float4(0, 1, 2, 0));
 }
 
 TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {

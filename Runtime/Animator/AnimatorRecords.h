@@ -111,7 +111,9 @@ struct ControllerScratch {
     ClipRecord* m_ClipRecords = nullptr;
     ValueArray* m_StartValues = nullptr;
     ValueArray* m_StopValues = nullptr;
-    ValueArrayMask* m_Masks[3] = {};
+    // The clip pass's mask, the layer-written mask, the snapshot mask and the mask of the
+    // output values no layer wrote.
+    ValueArrayMask* m_Masks[4] = {};
     // One per parameter held in the bool array (bools and triggers); null for none.
     uint8_t* m_ParameterFlags = nullptr;
     uint32_t m_ParameterFlagCount = 0;

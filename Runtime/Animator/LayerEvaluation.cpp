@@ -461,6 +461,176 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
     return n;
 }
 
+void BlendLayerRootMotion(const ClipRootMotion& layer, uint32_t layerIndex, float weight,
+                          bool additive, ClipRootMotion& output, bool rootBoneInMask, bool human,
+                          const human::HumanPoseMask& mask) {
+    if (layerIndex == 0) {
+        output = layer;
+        return;
+    }
+    if (weight <= 0.0f)
+        return;
+    if (additive)
+        AddRootMotionLayer(output, layer, weight, rootBoneInMask, human, mask);
+    else
+        BlendRootMotionLayer(output, layer, weight, rootBoneInMask, human, mask);
+}
+
+void BlendLayerHumanPose(const human::Human& human, const human::HumanPose& layer,
+                         const human::HumanPoseMask& mask, uint32_t layerIndex, float weight,
+                         bool additive, human::HumanPose& pose, human::HumanPose& basePose) {
+    if (layerIndex == 0) {
+        human::HumanPose::MaskedCopy(basePose, layer, mask);
+        human::HumanPose::MaskedCopy(pose, layer, mask);
+        return;
+    }
+    if (weight <= 0.0f)
+        return;
+    human::HumanPoseMask hands = mask;
+    constexpr uint32_t kLeftHandBit = 1u << 25;
+    constexpr uint32_t kRightHandBit = 1u << 26;
+    if (!human.m_HasLeftHand)
+        hands.word1 &= ~kLeftHandBit;
+    if (!human.m_HasRightHand)
+        hands.word1 &= ~kRightHandBit;
+    auto blend =
+        additive ? &human::HumanPose::BlendLayerAdditive : &human::HumanPose::BlendLayerOverride;
+    blend(pose, layer, weight, hands);
+    if ((hands.word0 & 1u) != 0)
+        blend(basePose, layer, weight, hands);
+}
+
+void EvaluateControllerLayers(const AnimatorEvaluationBindings& binding,
+                              const AvatarFrameInput& input, AvatarResult& result,
+                              AvatarStateRecord& state, AvatarScratch& scratch,
+                              ClipWorkspaces& clips) {
+    const AvatarConstant* avatar = binding.avatar;
+    const bool human = avatar != nullptr && IsHumanAvatar(*avatar);
+    const bool rootBone = avatar != nullptr && HasRootMotionBone(*avatar);
+    ControllerScratch* cs = scratch.m_ControllerScratch;
+    ValueArrayMask* unwritten = cs != nullptr ? cs->m_Masks[3] : nullptr;
+    if (unwritten != nullptr)
+        SetValueArrayMask(*unwritten, true);
+    if (cs != nullptr)
+        cs->m_ClipRecordCount = 0;
+    if ((human || rootBone) && result.m_Motion != nullptr)
+        ResetClipRootMotion(*result.m_Motion);
+    if (human)
+        scratch.m_FeetValues = math::float4(0, 0, 0, 0);
+
+    const ControllerConstant* controller = binding.controller;
+    ControllerStateRecord* memory = state.m_ControllerMemory.Get();
+    const ControllerAnimationSet* set = binding.animationSet;
+    ValueArray* values = result.m_DynamicValues;
+    if (controller != nullptr && memory != nullptr && !memory->m_StateMachineMemory.IsNull() &&
+        cs != nullptr && set != nullptr && values != nullptr && unwritten != nullptr) {
+        const uint32_t layers = std::min(controller->m_LayerCount, memory->m_LayerCount);
+        for (uint32_t i = 0; i < layers; ++i) {
+            const LayerConstant* layer = controller->m_LayerArray[i].Get();
+            if (layer == nullptr || layer->m_StateMachineIndex >= memory->m_StateMachineCount)
+                continue;
+            float weight = 1.0f;
+            if (i != 0) {
+                const StateMachineMemory* machine =
+                    memory->m_StateMachineMemory[layer->m_StateMachineIndex].Get();
+                const float automatic =
+                    machine != nullptr &&
+                            layer->m_StateMachineMotionSetIndex < machine->m_MotionSetCount
+                        ? machine->m_MotionSetAutoWeightArray[layer->m_StateMachineMotionSetIndex]
+                        : 0.0f;
+                weight = memory->m_LayerWeights[i] * automatic;
+            }
+            const bool additive = layer->m_LayerBlendingMode == 1;
+            bool direct = false;
+            const uint32_t leaves = EvaluateLayerStates(binding, input, i, state, scratch,
+                                                        i == 0 ? values : nullptr, clips, direct);
+            ValueArrayMask* written = cs->m_Masks[1];
+            if (written != nullptr && i < set->m_Set.m_LayerCount &&
+                set->m_Set.m_LayerMasks[i] != nullptr)
+                AndValueArrayMask(*written, *set->m_Set.m_LayerMasks[i]);
+            if (written != nullptr) {
+                if (direct) {
+                    CopyValueArrayMask(*unwritten, *written);
+                    InvertValueArrayMask(*unwritten);
+                } else if (cs->m_Values != nullptr && binding.defaultValues != nullptr) {
+                    ValueArrayBlendLayer(*binding.defaultValues, *cs->m_Values, *written, weight,
+                                         additive ? 1 : 0, *values, *unwritten);
+                }
+            }
+            if ((human || rootBone) && result.m_Motion != nullptr && cs->m_Motion != nullptr) {
+                if (leaves == 0 && i == 0) {
+                    ResetClipRootMotion(*result.m_Motion);
+                } else {
+                    const bool rootInMask =
+                        rootBone && i < binding.layerCount && binding.layerRootMask[i] != 0;
+                    BlendLayerRootMotion(*cs->m_Motion, i, weight, additive, *result.m_Motion,
+                                         rootInMask, human, layer->m_BodyMask);
+                }
+            }
+            human::HumanPose* pose = result.m_HumanPoses[1];
+            human::HumanPose* base = result.m_HumanPoses[0];
+            if (human && pose != nullptr && base != nullptr && cs->m_Pose != nullptr) {
+                if (leaves == 0 && i == 0) {
+                    human::HumanPose::Reset(*pose);
+                    human::HumanPose::Reset(*base);
+                } else {
+                    BlendLayerHumanPose(*avatar->m_Human, *cs->m_Pose, layer->m_BodyMask, i, weight,
+                                        additive, *pose, *base);
+                }
+            }
+        }
+        if (binding.defaultValues != nullptr)
+            ValueArrayCopyMasked(*binding.defaultValues, *values, *unwritten);
+        ValueArray* parameters = memory->m_Values.Get();
+        if (parameters != nullptr && binding.valueConstant != nullptr &&
+            !controller->m_Values.IsNull() &&
+            set->m_Set.m_ParameterCount == controller->m_Values->m_Count)
+            ValueArrayCopyGather(*binding.valueConstant, *values, *controller->m_Values,
+                                 *parameters, set->m_Set.m_ParameterIndexArray);
+    }
+
+    if (!human || result.m_Motion == nullptr)
+        return;
+    MotionResult& motion = *result.m_Motion;
+    if (!state.m_FirstEval) {
+        const math::float4& l = motion.m_PrevLeftFootX.t;
+        const math::float4& r = motion.m_PrevRightFootX.t;
+        const float w = state.m_PivotWeight;
+        math::xform step;
+        step.t = math::float4(
+            (state.m_Pivot.x - (l.x + (r.x - l.x) * w)) * input.m_FeetPivotActive, 0.0f,
+            (state.m_Pivot.z - (l.z + (r.z - l.z) * w)) * input.m_FeetPivotActive, 0.0f);
+        motion.m_DX.t = math::XformMul(motion.m_DX, step).t;
+    }
+    const float left = scratch.m_FeetValues.x;
+    const float right = scratch.m_FeetValues.z;
+    const float w = std::clamp((left + 0.25f) / (left + right + 0.5f), 0.0f, 1.0f);
+    state.m_PivotWeight = w;
+    if (const human::HumanPose* pose = result.m_HumanPoses[1]) {
+        const math::float4& a = pose->m_GoalArray[0].m_X.t;
+        const math::float4& b = pose->m_GoalArray[1].m_X.t;
+        state.m_Pivot =
+            math::float4(a.x + (b.x - a.x) * w, a.y + (b.y - a.y) * w, a.z + (b.z - a.z) * w, 0.0f);
+    }
+    math::xform d = motion.m_DX;
+    const float scale = avatar->m_Human->m_Scale;
+    d.t = math::float4(d.t.x * scale, d.t.y * scale, d.t.z * scale, d.t.w);
+    scratch.m_X = math::XformMul(state.m_AvatarX, d);
+}
+
+void CommitAvatarMotion(const AvatarConstant& avatar, const AvatarFrameInput&,
+                        const AvatarResult& result, AvatarStateRecord& state, AvatarScratch&) {
+    const bool human = IsHumanAvatar(avatar);
+    if ((!human && !HasRootMotionBone(avatar)) || result.m_Motion == nullptr)
+        return;
+    math::xform d = result.m_Motion->m_DX;
+    if (human) {
+        const float scale = avatar.m_Human->m_Scale;
+        d.t = math::float4(d.t.x * scale, d.t.y * scale, d.t.z * scale, d.t.w);
+    }
+    state.m_AvatarX = math::XformMul(state.m_AvatarX, d);
+}
+
 bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
                      const ValueArray* const* leaves, const float* weights, uint32_t count,
                      ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,

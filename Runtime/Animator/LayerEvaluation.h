@@ -107,6 +107,28 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
                              AvatarStateRecord& state, AvatarScratch& scratch, ValueArray* output,
                              ClipWorkspaces& clips, bool& directWrite);
 
+// The layer loop of one animator's frame: every layer with a state machine evaluated
+// (weight 1 for layer 0, else its layer weight times its motion set's auto weight) and
+// combined into the result (values override or additive under the layer's mask, root
+// motion and human poses by layer), the values no layer wrote from the defaults, curve-driven
+// parameters written back; for human avatars the feet pivot and the scratch's avatar
+// transform follow.
+void EvaluateControllerLayers(const AnimatorEvaluationBindings& binding,
+                              const AvatarFrameInput& input, AvatarResult& result,
+                              AvatarStateRecord& state, AvatarScratch& scratch,
+                              ClipWorkspaces& clips);
+void BlendLayerRootMotion(const ClipRootMotion& layer, uint32_t layerIndex, float weight,
+                          bool additive, ClipRootMotion& output, bool rootBoneInMask, bool human,
+                          const human::HumanPoseMask& mask);
+void BlendLayerHumanPose(const human::Human& human, const human::HumanPose& layer,
+                         const human::HumanPoseMask& mask, uint32_t layerIndex, float weight,
+                         bool additive, human::HumanPose& pose, human::HumanPose& basePose);
+// Advances the state record's avatar transform by the step's root motion (its translation
+// scaled by the human scale for human avatars).
+void CommitAvatarMotion(const AvatarConstant& avatar, const AvatarFrameInput& input,
+                        const AvatarResult& result, AvatarStateRecord& state,
+                        AvatarScratch& scratch);
+
 // Whether a blend of one leaf is a copy.
 bool IsFullWeight(float weight);
 

@@ -289,9 +289,9 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
 
     ControllerAnimationSet* set = CreateAnimationSet(*c, 3, m_Chain);
     set->m_BlendCapacity = 4;
-    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 2, m_Chain);
     set->m_ValueConstant = slots;
-    int16_t positions[] = {0};
+    int16_t positions[] = {0, -1}; // the second position is animated by no clip
     for (uint32_t i : {0u, 2u}) {
         auto* muscle = Make<ClipMuscleConstant>();
         new (muscle) ClipMuscleConstant();
@@ -310,6 +310,7 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     AnimatorEvaluationBindings binding;
     binding.valueConstant = slots;
     binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.defaultValues->m_PositionValues[1] = math::float4(9, 9, 9, 0);
     binding.avatar = avatar;
     binding.controller = c;
     binding.animationSet = set;
@@ -394,6 +395,66 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
               1u);
     EXPECT_TRUE(direct);
     EXPECT_EQ(direct0->m_PositionValues[0], math::float4(0, 1, 2, 0));
+
+    // The layer loop: layer 0 weighs 1 whatever its stored weight; what no layer writes takes
+    // its default.
+    record->m_ControllerMemory->m_LayerWeights[0] = 0.3f;
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    result->m_DynamicValues = CreateValueArray(slots, m_Chain);
+    EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+    EXPECT_EQ(result->m_DynamicValues->m_PositionValues[0], math::float4(0, 1, 2, 0));
+    EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
+    EXPECT_EQ(scratch->m_ControllerScratch->m_ClipRecordCount, 1u);
+    // During a transition the layer blends instead of writing straight through.
+    next.m_LeafCount = 1;
+    machineOut.m_BlendFactor = 0.25f;
+    memory.m_InTransition = true;
+    EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+    EXPECT_FLOAT_EQ(result->m_DynamicValues->m_PositionValues[0].x, 5.0f);
+    EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
+}
+
+TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHumans) {
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(skeleton);
+    human->m_Scale = 2.0f;
+    const struct {
+        const char* what;
+        human::Human* human;
+        int32_t rootBone;
+        float x;
+    } cases[] = {{"human", human, -1, 2.0f},
+                 {"generic root bone", nullptr, 0, 1.0f},
+                 {"neither", nullptr, -1, 0.0f}};
+    for (const auto& c : cases) {
+        AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, c.human, nullptr,
+                                                     c.rootBone, math::xform{}, m_Chain);
+        AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+        AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+        AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+        AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+        if (result->m_Motion != nullptr)
+            result->m_Motion->m_DX.t = math::float4(1, 0, 0, 0);
+        CommitAvatarMotion(*avatar, *input, *result, *state, *scratch);
+        EXPECT_FLOAT_EQ(state->m_AvatarX.t.x, c.x) << c.what;
+        if (c.human == nullptr)
+            continue;
+        // Without a controller the human steps still run: equal (zero) foot speeds put the
+        // pivot half way, and the first evaluation's step is not corrected.
+        AnimatorEvaluationBindings binding;
+        binding.avatar = avatar;
+        ClipWorkspaces none;
+        state->m_Pivot = math::float4(5, 5, 5, 0);
+        EvaluateControllerLayers(binding, *input, *result, *state, *scratch, none);
+        EXPECT_FLOAT_EQ(state->m_PivotWeight, 0.5f);
+        EXPECT_EQ(result->m_Motion->m_DX.t, math::float4(0, 0, 0, 0));
+    }
 }
 
 TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {

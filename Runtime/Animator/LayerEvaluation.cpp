@@ -373,6 +373,36 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
 
 namespace {
 
+float HalfAngle(float v, float w) {
+    return w != 0.0f ? std::atan(v / w) : std::atan2(v, w);
+}
+
+float Length3(const math::float4& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+} // namespace
+
+void AccumulateFeetSpeeds(const ClipRootMotion& motion, const human::HumanPose& pose, float dt,
+                          math::float4& speeds) {
+    if (dt == 0.0f)
+        return;
+    const math::xform* previous[2] = {&motion.m_PrevLeftFootX, &motion.m_PrevRightFootX};
+    float* translation[2] = {&speeds.x, &speeds.z};
+    float* rotation[2] = {&speeds.y, &speeds.w};
+    for (uint32_t foot = 0; foot < 2; ++foot) {
+        const math::xform moved = math::XformMul(motion.m_DX, pose.m_GoalArray[foot].m_X);
+        const math::xform rel = math::XformInvMul(*previous[foot], moved);
+        *translation[foot] = std::max(*translation[foot], Length3(rel.t) / dt);
+        const math::float4 angles(2.0f * HalfAngle(rel.q.x, rel.q.w),
+                                  2.0f * HalfAngle(rel.q.y, rel.q.w),
+                                  2.0f * HalfAngle(rel.q.z, rel.q.w), 0.0f);
+        *rotation[foot] = std::max(*rotation[foot], Length3(angles) / dt);
+    }
+}
+
+namespace {
+
 bool HasLeaves(const StateOutput& state, uint32_t motionSet) {
     return state.m_MotionSetOutputArray != nullptr &&
            state.m_MotionSetOutputArray[motionSet].m_LeafCount != 0;
@@ -458,6 +488,12 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
     if (human && cs->m_Pose != nullptr && slots.m_Poses != nullptr && n != 0)
         BlendLeafHumanPoses(slots.m_Poses, slots.m_Weights, n, *cs->m_Pose,
                             inTransition ? blending.m_HumanPoseBlending.Get() : nullptr);
+    // The feet speeds that move the pivot, the largest over every leaf of every layer.
+    if (human && slots.m_Motions != nullptr && slots.m_Poses != nullptr)
+        for (uint32_t k = 0; k < n; ++k)
+            if (slots.m_Motions[k] != nullptr && slots.m_Poses[k] != nullptr)
+                AccumulateFeetSpeeds(*slots.m_Motions[k], *slots.m_Poses[k], input.m_DeltaTime,
+                                     scratch.m_FeetValues);
     return n;
 }
 

@@ -107,6 +107,12 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
                              AvatarStateRecord& state, AvatarScratch& scratch, ValueArray* output,
                              ClipWorkspaces& clips, bool& directWrite);
 
+// Raises the feet speeds (left translation, left rotation, right translation, right
+// rotation) to those of one leaf: each foot goal after the leaf's step, relative to the
+// foot's previous transform, over dt.
+void AccumulateFeetSpeeds(const ClipRootMotion& motion, const human::HumanPose& pose, float dt,
+                          math::float4& speeds);
+
 // The layer loop of one animator's frame: every layer with a state machine evaluated
 // (weight 1 for layer 0, else its layer weight times its motion set's auto weight) and
 // combined into the result (values override or additive under the layer's mask, root

@@ -414,6 +414,29 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
 }
 
+TEST_F(LayerEvaluationTest, FeetSpeedsAreTheLargestOverTheLeaves) {
+    auto* motion = Make<ClipRootMotion>();
+    ResetClipRootMotion(*motion);
+    auto* pose = Make<human::HumanPose>();
+    human::HumanPose::Construct(*pose);
+    pose->m_GoalArray[0].m_X.t = math::float4(1, 0, 0, 0); // one unit from the previous foot
+    math::float4 speeds(0, 0, 0, 0);
+    AccumulateFeetSpeeds(*motion, *pose, 0.5f, speeds);
+    EXPECT_NEAR(speeds.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(speeds.z, 0.0f, 1e-6f);
+    // A quarter turn of the right foot about y over 0.5 s; a slower leaf changes nothing.
+    pose->m_GoalArray[1].m_X.q = math::float4(0, std::sqrt(0.5f), 0, std::sqrt(0.5f));
+    AccumulateFeetSpeeds(*motion, *pose, 0.5f, speeds);
+    EXPECT_NEAR(speeds.w, 3.14159265f, 1e-3f);
+    pose->m_GoalArray[0].m_X.t = math::float4(0.1f, 0, 0, 0);
+    AccumulateFeetSpeeds(*motion, *pose, 0.5f, speeds);
+    EXPECT_NEAR(speeds.x, 2.0f, 1e-5f);
+    // dt 0 keeps the speeds.
+    pose->m_GoalArray[0].m_X.t = math::float4(9, 0, 0, 0);
+    AccumulateFeetSpeeds(*motion, *pose, 0.0f, speeds);
+    EXPECT_NEAR(speeds.x, 2.0f, 1e-5f);
+}
+
 TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHumans) {
     auto* skeleton = Make<skeleton::Skeleton>();
     skeleton->m_Count = 1;

@@ -355,6 +355,19 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
             }
         }
 
+        // The slot's gravity weight: the clip's curve for it when it has one, else whether
+        // the clip blends its vertical loop position.
+        if (motion != nullptr) {
+            const int32_t g = set->m_GravityWeightIndex;
+            const ValueArrayMask* mask = cs->m_Masks[0];
+            const bool curve = g >= 0 && values != nullptr && mask != nullptr &&
+                               uint32_t(g) < values->m_FloatCount &&
+                               uint32_t(g) < mask->m_FloatCount &&
+                               mask->m_FloatValues[uint32_t(g)] != 0;
+            motion->m_GravityWeight = curve ? values->m_FloatValues[uint32_t(g)]
+                                            : (clip->m_LoopBlendPositionY ? 1.0f : 0.0f);
+        }
+
         const float weight = stateWeight * leaf.m_Weight;
         if (slots.m_Weights != nullptr)
             slots.m_Weights[s] = weight;

@@ -414,6 +414,69 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
 }
 
+TEST_F(LayerEvaluationTest, SlotsTakeTheGravityWeightCurveOrTheLoopFlag) {
+    // A generic avatar with a root motion bone; clip 0 has a gravity-weight curve (0.25),
+    // clip 1 none but blends its vertical loop position.
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 1;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 1;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+    c->m_LayerArray[0].Set(Make<LayerConstant>());
+    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 2, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    set->m_GravityWeightIndex = 0;
+    int16_t withCurve[] = {0}, without[] = {-1};
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* muscle = Make<ClipMuscleConstant>();
+        new (muscle) ClipMuscleConstant();
+        auto* clip = Make<Clip>();
+        clip->m_ConstantClip.dataSize = 1;
+        clip->m_ConstantClip.data.Set(Make<float>(1));
+        clip->m_ConstantClip.data[0] = 0.25f;
+        muscle->m_Clip.Set(clip);
+        muscle->m_LoopBlendPositionY = i == 1;
+        set->m_Set.m_Clips[i].m_Clip = muscle;
+        set->m_Set.m_Clips[i].m_CurveCount = 1;
+        set->m_ClipMaps[i].m_FloatIndex = i == 0 ? withCurve : without;
+    }
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, 0,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    MotionSetOutput& leaves =
+        scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 2;
+    leaves.m_Leaves[0] = {0, 0.5f, false, false, 0.0f};
+    leaves.m_Leaves[1] = {1, 0.5f, false, false, 0.0f};
+    uint32_t count = 0;
+    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 1.0f);
+    ASSERT_EQ(count, 2u);
+    const BlendSlotArrays& slotArrays = *scratch->m_ControllerScratch->m_BlendSlots;
+    ASSERT_NE(slotArrays.m_Motions, nullptr);
+    EXPECT_FLOAT_EQ(slotArrays.m_Motions[0]->m_GravityWeight, 0.25f);
+    EXPECT_FLOAT_EQ(slotArrays.m_Motions[1]->m_GravityWeight, 1.0f);
+}
+
 TEST_F(LayerEvaluationTest, FeetSpeedsAreTheLargestOverTheLeaves) {
     auto* motion = Make<ClipRootMotion>();
     ResetClipRootMotion(*motion);

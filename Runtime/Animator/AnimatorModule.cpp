@@ -1,13 +1,23 @@
 #include "Animator/AnimatorModule.h"
 
 #include "Animation/AnimationModule.h"
+#include "Animator/AnimatorController.h"
+#include "Animator/AnimatorOverrideController.h"
 #include "Animator/Avatar.h"
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 
 namespace {
 
 void RegisterAnimatorClasses() {
     Avatar::RegisterClass();
+    RegisterClassCallbacks(ClassID_RuntimeAnimatorController,
+                           &RuntimeAnimatorController::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID_AnimatorController, &AnimatorController::RegisterClass,
+                           &AnimatorController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID_AnimatorOverrideController,
+                           &AnimatorOverrideController::RegisterClass,
+                           &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The animator module: avatars, with path hashing and the avatar-root search.
+// The animator module: avatars, with path hashing and the avatar-root search, and the
+// animator controllers.
 
 struct EngineModule;
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Animator/NameTableTransfer.h"
+
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/Validation.h"
@@ -20,19 +22,6 @@ template <class T> inline constexpr bool kAvatarTransferIsTypeTree = requires(T&
 template <class T>
 inline constexpr bool kAvatarTransferIsRemap =
     !T::IsReading() && !T::IsWriting() && !kAvatarTransferIsTypeTree<T>;
-
-// One m_TOS entry in its stream form.
-struct TOSEntry {
-    uint32_t first = 0;
-    std::string second;
-
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-        transfer.Align();
-    }
-};
 
 // An avatar's stream beyond 32 MB is refused rather than split over blocks.
 constexpr size_t kMaxAvatarBlock = size_t(1) << 30;
@@ -144,36 +133,12 @@ template <class TransferFunction> void Avatar::TransferConstant(TransferFunction
     }
 }
 
-template <class TransferFunction> void Avatar::TransferTOS(TransferFunction& transfer) {
-    if constexpr (kAvatarTransferIsTypeTree<TransferFunction>) {
-        transfer.BeginTransfer("m_TOS", "map", &m_TOS, 0);
-        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
-        TOSEntry entry;
-        transfer.Transfer(entry, "data");
-        transfer.EndArrayTransfer();
-        transfer.EndTransfer();
-    } else if constexpr (TransferFunction::IsReading()) {
-        std::vector<TOSEntry> entries;
-        transfer.Transfer(entries, "m_TOS");
-        m_TOS.clear();
-        // The first occurrence of a key wins.
-        for (TOSEntry& entry : entries)
-            m_TOS.emplace(entry.first, std::move(entry.second));
-    } else if constexpr (TransferFunction::IsWriting()) {
-        std::vector<TOSEntry> entries;
-        entries.reserve(m_TOS.size());
-        for (const auto& [key, text] : m_TOS)
-            entries.push_back({key, text});
-        transfer.Transfer(entries, "m_TOS");
-    }
-}
-
 template <class TransferFunction> void Avatar::Transfer(TransferFunction& transfer) {
     NamedObject::Transfer(transfer);
     if constexpr (!kAvatarTransferIsRemap<TransferFunction>) {
         transfer.Transfer(m_AvatarSize, "m_AvatarSize");
         TransferConstant(transfer);
-        TransferTOS(transfer);
+        TransferNameTable(transfer, m_TOS, "m_TOS");
     }
 }
 

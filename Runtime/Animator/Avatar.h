@@ -44,7 +44,6 @@ public:
 
 private:
     template <class TransferFunction> void TransferConstant(TransferFunction& transfer);
-    template <class TransferFunction> void TransferTOS(TransferFunction& transfer);
     void Drop();
 
     tendrix::memory::ChainedAllocator m_Allocator{4096};

@@ -13,6 +13,7 @@
 
 namespace tendrix {
 
+struct ValueArray;
 struct ValueArrayMask;
 struct StateMachineConstant;
 
@@ -305,6 +306,8 @@ struct ControllerConstant {
     uint32_t m_StateMachineCount = 0;
     OffsetPtr<OffsetPtr<StateMachineConstant>> m_StateMachineArray;
     OffsetPtr<ValueArrayConstant> m_Values;
+    // The parameters' default values, one slot per entry of m_Values by type.
+    OffsetPtr<ValueArray> m_DefaultValues;
 };
 
 // One controller clip: its muscle clip (null when the clip is missing) first.

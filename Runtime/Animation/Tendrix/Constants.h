@@ -1,9 +1,11 @@
 #pragma once
 // The constant records the evaluation kernels read: skeletons and their axes, the human
 // description, the avatar, the controller with its layers, state machines, transitions and
-// blend trees, and the animation set. Their field order is frozen; the avatar and controller
-// readers complete them with their transfers and call the Validate* functions of
-// Validation.h before any kernel sees the data. Arrays are a count followed by an OffsetPtr.
+// blend trees, and the animation set. Their field order is frozen; the animator's avatar and
+// controller readers (Runtime/Animator/: Avatar.cpp, ControllerConstantTransfer.h) complete
+// them with their transfers and call the Validate* functions of Validation.h and
+// ControllerValidation.h before any kernel sees the data. Arrays are a count followed by an
+// OffsetPtr.
 
 #include <cstdint>
 

@@ -435,6 +435,8 @@ public:
     // The last step's vertices and normals, in the order of the description's points.
     virtual const std::vector<Vec3>& GetPositions() const = 0;
     virtual const std::vector<Vec3>& GetNormals() const = 0;
+    // Grows by one each time new results are delivered (after a step it took part in).
+    virtual std::uint64_t GetResultCount() const = 0;
     virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
 };
 

@@ -2189,6 +2189,7 @@ public:
     }
     const std::vector<Vec3>& GetPositions() const override { return m_Positions; }
     const std::vector<Vec3>& GetNormals() const override { return m_Normals; }
+    std::uint64_t GetResultCount() const override { return m_ResultCount; }
     void GetBounds(Vec3& min, Vec3& max) const override {
         min = m_Min;
         max = m_Max;
@@ -2232,6 +2233,7 @@ public:
         }
         m_Min = FromBt(lo);
         m_Max = FromBt(hi);
+        ++m_ResultCount;
     }
     // The world description must outlive the body that points at it: made first.
     static btSoftBodyWorldInfo MakeInfo(KitScene& scene) {
@@ -2272,6 +2274,7 @@ private:
     btVector3 m_External{0, 0, 0};
     bool m_Sleeping = false;
     std::vector<Vec3> m_Positions;
+    std::uint64_t m_ResultCount = 0;
     std::vector<Vec3> m_Normals;
     Vec3 m_Min, m_Max;
 };

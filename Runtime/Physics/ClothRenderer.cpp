@@ -107,10 +107,10 @@ void ClothRenderer::RefreshCloth() {
 
 void ClothRenderer::UpdateBounds() {
     InteractiveCloth* cloth = GetCloth();
-    const std::uint32_t n = cloth != nullptr ? std::min<std::uint32_t>(
-                                                   cloth->GetSimulatedVertexCount(),
+    const std::uint32_t n =
+        cloth != nullptr ? std::min<std::uint32_t>(cloth->GetSimulatedVertexCount(),
                                                    std::uint32_t(cloth->GetPositions().size()))
-                                             : 0;
+                         : 0;
     m_Bounds = n != 0 ? BoxAround(cloth->GetPositions().data(), n) : AABB{};
     SetDirty();
     m_BoundsDirty = 0;
@@ -143,8 +143,8 @@ void ClothRenderer::FillVertexBuffer(std::uint32_t channels) {
     if (colors.size() != v)
         colors.Resize(v, kOpaqueWhite);
 
-    std::uint32_t available = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
-                              (1u << kShaderChannelColor);
+    std::uint32_t available =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor);
     if (cloth->GetUV0().size() == 2 * std::size_t(v))
         available |= 1u << kShaderChannelTexCoord0;
     if (cloth->GetUV1().size() == 2 * std::size_t(v))
@@ -159,9 +159,9 @@ void ClothRenderer::FillVertexBuffer(std::uint32_t channels) {
     for (int c = 0; c < kShaderChannelCount; ++c) {
         if ((used & (1u << c)) == 0)
             continue;
-        data.channels[c] = ChannelInfo{0, std::uint8_t(stride),
-                                       std::uint8_t(GetDefaultChannelFormat(c)),
-                                       std::uint8_t(GetChannelDimension(c))};
+        data.channels[c] =
+            ChannelInfo{0, std::uint8_t(stride), std::uint8_t(GetDefaultChannelFormat(c)),
+                        std::uint8_t(GetChannelDimension(c))};
         stride += GetChannelSize(c);
     }
     const std::uint32_t count = cloth->GetRenderVertexCount();
@@ -222,6 +222,6 @@ void ClothRenderer::Render(int, const ChannelAssigns& channels) {
 }
 
 void RegisterClothRendererClass() {
-    RegisterClassCallbacks(ClothRenderer::kClassID, &ClothRenderer::RegisterClass, nullptr,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(ClothRenderer::kClassID, &ClothRenderer::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }

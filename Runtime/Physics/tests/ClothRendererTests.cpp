@@ -197,9 +197,9 @@ TEST_F(ClothRendererTest, DrawsWithoutAStepReuseTheBufferAndAStepRefillsIt) {
     ASSERT_NE(cloth->GetKitCloth(), nullptr);
     renderer->Render(0, Asking(kPosition | kNormal));
     const AABB first = renderer->GetBounds();
-    const std::vector<std::uint8_t> bytes(
-        Buffer(renderer).GetBufferedData(),
-        Buffer(renderer).GetBufferedData() + Buffer(renderer).GetBufferedDataSize());
+    const std::vector<std::uint8_t> bytes(Buffer(renderer).GetBufferedData(),
+                                          Buffer(renderer).GetBufferedData() +
+                                              Buffer(renderer).GetBufferedDataSize());
     // Fewer channels and no step: the buffer and the cloth stay as they are.
     renderer->Render(0, Asking(kPosition));
     renderer->Render(0, Asking(kPosition | kNormal));

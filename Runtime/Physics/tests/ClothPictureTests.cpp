@@ -114,8 +114,8 @@ protected:
         device.BeginFrame();
         device.SetViewport(0, 0, kSize, kSize);
         const float s = 2.0f / kSpan;
-        const float projection[16] = {s, 0, 0,    0, 0, s, 0, 0, 0, 0, -0.1f,
-                                      0, -1.0f - kLeft * s, -1.0f - kBottom * s, 0, 1};
+        const float projection[16] = {
+            s, 0, 0, 0, 0, s, 0, 0, 0, 0, -0.1f, 0, -1.0f - kLeft * s, -1.0f - kBottom * s, 0, 1};
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         device.SetProjectionMatrix(projection);
         device.SetViewMatrix(identity);

@@ -212,6 +212,7 @@ void Cloth::WakeUp() {
 void Cloth::SetKitCloth(physkit::Cloth* cloth, physkit::Scene* scene) {
     m_KitCloth = cloth;
     m_KitScene = cloth != nullptr ? scene : nullptr;
+    m_KitResultsSeen = cloth != nullptr ? cloth->GetResultCount() : 0;
     m_PutToSleep = false;
 }
 
@@ -426,12 +427,22 @@ void Cloth::ProcessSimulationResults() {
         m_ReceiveNormals[i] = physics_detail::FromKit(normals[i]);
     }
     m_KitVertexCount = n;
+    m_KitResultsSeen = m_KitCloth->GetResultCount();
     if (m_VertexMap.empty())
         return;
     for (std::uint32_t i = 0; i < m_VertexMap.size() && i < m_RenderPositions.size(); ++i) {
         m_RenderPositions[i] = m_ReceivePositions[m_VertexMap[i]];
         m_RenderNormals[i] = m_ReceiveNormals[m_VertexMap[i]];
     }
+}
+
+std::uint32_t Cloth::GetKitVertexCount() {
+    // A step of the kit since the last look delivered a full set of vertices.
+    if (m_KitCloth != nullptr && m_KitCloth->GetResultCount() != m_KitResultsSeen) {
+        m_KitResultsSeen = m_KitCloth->GetResultCount();
+        m_KitVertexCount = m_SimulatedVertexCount;
+    }
+    return m_KitVertexCount;
 }
 
 void Cloth::SetThickness(float value) {

@@ -81,6 +81,17 @@ public:
     std::uint32_t GetSimulatedVertexCount() const { return m_SimulatedVertexCount; }
     std::uint32_t GetRenderVertexCount() const { return m_RenderVertexCount; }
     std::uint32_t GetRenderIndexCount() const { return m_RenderIndexCount; }
+    std::uint32_t GetSimulatedIndexCount() const { return m_SimulatedIndexCount; }
+    // Vertices the kit delivered and nobody consumed yet (0: nothing new since the last
+    // ConsumeKitVertices).
+    std::uint32_t GetKitVertexCount();
+    void ConsumeKitVertices() { m_KitVertexCount = 0; }
+    // Per render vertex: colours (may be shorter than the positions when the mesh had
+    // none), two floats of each uv set and four of the tangent (empty when absent).
+    DynamicArray<std::uint32_t>& GetColors() { return m_Colors; }
+    const DynamicArray<float>& GetUV0() const { return m_UV0; }
+    const DynamicArray<float>& GetUV1() const { return m_UV1; }
+    const DynamicArray<float>& GetTangents() const { return m_Tangents; }
     std::size_t GetVertexCapacity() const { return m_ReceivePositions.size(); }
 
     // The generator every cloth shares, back at its seed (after each level load).
@@ -118,6 +129,7 @@ private:
     int m_PauseCount = 0;
     bool m_PutToSleep = false;
     bool m_Changed = false;
+    std::uint64_t m_KitResultsSeen = 0;
     std::uint32_t m_SimulatedVertexCount = 0;
     std::uint32_t m_RenderVertexCount = 0;
     std::uint32_t m_SimulatedIndexCount = 0;

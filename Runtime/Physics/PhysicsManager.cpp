@@ -344,6 +344,18 @@ void PhysicsManager::SkipInterpolation(Rigidbody& body) {
             e.skip = true;
 }
 
+void PhysicsManager::UpdateCloth() {
+    TimeManager* time = GetTimeManagerPtr();
+    UpdateClothAt(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void PhysicsManager::UpdateClothAt(float frameTime) {
+    // A running mean, so one long frame does not jolt the cloth.
+    m_SmoothedClothDeltaTime = m_SmoothedClothDeltaTime == 0.0f
+                                   ? frameTime
+                                   : 0.01f * frameTime + 0.99f * m_SmoothedClothDeltaTime;
+}
+
 void PhysicsManager::Interpolate() {
     TimeManager* time = GetTimeManagerPtr();
     if (time == nullptr || m_Interpolated.empty())

@@ -109,6 +109,11 @@ public:
     void InterpolateAt(float elapsed);
     // Before the first fixed step of a frame: interpolated transforms back to their actors.
     void ResetInterpolations();
+    // Once per frame while rendering: the smoothed frame time the cloth steps use. Interactive
+    // cloth steps with the bodies in the dynamics scene; its renderer takes in the results.
+    void UpdateCloth();
+    void UpdateClothAt(float frameTime);
+    float GetSmoothedClothDeltaTime() const { return m_SmoothedClothDeltaTime; }
 
     // Bodies with interpolation (mode 1) or extrapolation (mode 2).
     void SetInterpolated(Rigidbody& body, bool interpolated);
@@ -163,6 +168,7 @@ private:
     };
     std::vector<InterpolationEntry> m_Interpolated;
     std::vector<RaycastHit> m_AllHits;
+    float m_SmoothedClothDeltaTime = 0.0f;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();

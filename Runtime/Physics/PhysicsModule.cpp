@@ -7,6 +7,7 @@
 #include "Lights/Flares.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Physics/CharacterController.h"
+#include "Physics/ClothRenderer.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/InteractiveCloth.h"
@@ -89,6 +90,10 @@ void ResetBodyInterpolations() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->ResetInterpolations();
 }
+void ClothStep() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->UpdateCloth();
+}
 void ZeroTimeStep() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->UpdateWhilePaused();
@@ -105,6 +110,7 @@ void RegisterPhysicsClasses() {
     RegisterJointClasses();
     RegisterWheelColliderClass();
     RegisterInteractiveClothClass();
+    RegisterClothRendererClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
 }
@@ -140,6 +146,7 @@ void InitPhysics() {
     loop.slots[kPhysicsZeroTimeScale] = &ZeroTimeStep;
     loop.slots[kPhysicsAfterFixedSteps] = &InterpolateBodies;
     loop.slots[kPhysicsBeforeFixedSteps] = &ResetBodyInterpolations;
+    loop.slots[kPhysicsCloth] = &ClothStep;
     GetGlobalEngineCallbacks().didUnloadScene.Register(&RecreateSceneIfEmpty);
 }
 
@@ -153,6 +160,8 @@ void ShutdownPhysics() {
         loop.slots[kPhysicsAfterFixedSteps] = nullptr;
     if (loop.slots[kPhysicsBeforeFixedSteps] == &ResetBodyInterpolations)
         loop.slots[kPhysicsBeforeFixedSteps] = nullptr;
+    if (loop.slots[kPhysicsCloth] == &ClothStep)
+        loop.slots[kPhysicsCloth] = nullptr;
     GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
     CleanupPhysicsKit();
 }

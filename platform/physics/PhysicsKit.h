@@ -435,6 +435,14 @@ public:
     // The last step's vertices and normals, in the order of the description's points.
     virtual const std::vector<Vec3>& GetPositions() const = 0;
     virtual const std::vector<Vec3>& GetNormals() const = 0;
+    // Vertices put where given (no velocity change); fewer points than vertices leave the rest.
+    virtual void SetPositions(const std::vector<Vec3>& points) = 0;
+    // Each vertex i held within maxDistances[i] of points[i] after every step (vertices without
+    // both stay free; a negative distance counts as 0). An empty list lets all go.
+    virtual void SetConstrainPositions(const std::vector<Vec3>& points) = 0;
+    virtual void SetConstrainMaxDistances(const std::vector<float>& maxDistances) = 0;
+    // Grows by one each time new results are delivered (after a step it took part in).
+    virtual std::uint64_t GetResultCount() const = 0;
     virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
 };
 

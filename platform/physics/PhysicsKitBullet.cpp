@@ -2189,6 +2189,53 @@ public:
     }
     const std::vector<Vec3>& GetPositions() const override { return m_Positions; }
     const std::vector<Vec3>& GetNormals() const override { return m_Normals; }
+    std::uint64_t GetResultCount() const override { return m_ResultCount; }
+    void SetPositions(const std::vector<Vec3>& points) override {
+        const int n = std::min(m_Body->m_nodes.size(), int(points.size()));
+        for (int i = 0; i < n; ++i) {
+            btSoftBody::Node& node = m_Body->m_nodes[i];
+            const btVector3 to = ToBt(points[std::size_t(i)]);
+            if (!std::isfinite(to.x()) || !std::isfinite(to.y()) || !std::isfinite(to.z()))
+                continue;
+            node.m_q += to - node.m_x;
+            node.m_x = to;
+        }
+        m_Body->updateBounds();
+        if (!m_Sleeping)
+            Fetch();
+    }
+    void SetConstrainPositions(const std::vector<Vec3>& points) override {
+        m_ConstrainPositions = points;
+    }
+    void SetConstrainMaxDistances(const std::vector<float>& maxDistances) override {
+        m_MaxDistances = maxDistances;
+    }
+    // Vertices that went farther than their distance from their constrain position are put
+    // back onto its sphere, their outward speed taken away.
+    void Constrain() {
+        const int n = std::min(
+            {m_Body->m_nodes.size(), int(m_ConstrainPositions.size()), int(m_MaxDistances.size())});
+        for (int i = 0; i < n; ++i) {
+            const btVector3 centre = ToBt(m_ConstrainPositions[std::size_t(i)]);
+            const float limit =
+                m_MaxDistances[std::size_t(i)] > 0.0f ? m_MaxDistances[std::size_t(i)] : 0.0f;
+            if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) ||
+                !std::isfinite(centre.z()) || !std::isfinite(limit))
+                continue;
+            btSoftBody::Node& node = m_Body->m_nodes[i];
+            const btVector3 away = node.m_x - centre;
+            const float distance = away.length();
+            if (distance <= limit)
+                continue;
+            const btVector3 out = distance > 1e-7f ? away / distance : btVector3(0, 0, 0);
+            node.m_x = centre + out * limit;
+            const float outward = node.m_v.dot(out);
+            if (outward > 0.0f)
+                node.m_v -= out * outward;
+            if (limit == 0.0f)
+                node.m_v.setZero();
+        }
+    }
     void GetBounds(Vec3& min, Vec3& max) const override {
         min = m_Min;
         max = m_Max;
@@ -2232,6 +2279,7 @@ public:
         }
         m_Min = FromBt(lo);
         m_Max = FromBt(hi);
+        ++m_ResultCount;
     }
     // The world description must outlive the body that points at it: made first.
     static btSoftBodyWorldInfo MakeInfo(KitScene& scene) {
@@ -2272,6 +2320,9 @@ private:
     btVector3 m_External{0, 0, 0};
     bool m_Sleeping = false;
     std::vector<Vec3> m_Positions;
+    std::uint64_t m_ResultCount = 0;
+    std::vector<Vec3> m_ConstrainPositions;
+    std::vector<float> m_MaxDistances;
     std::vector<Vec3> m_Normals;
     Vec3 m_Min, m_Max;
 };
@@ -2336,8 +2387,10 @@ void KitScene::ClothsBeforeStep() {
 
 void KitScene::FetchCloths() {
     for (auto& c : m_Cloths)
-        if (!c->IsSleeping())
+        if (!c->IsSleeping()) {
+            c->Constrain();
             c->Fetch();
+        }
 }
 
 void KitScene::JointsBeforeStep(float dt) {

@@ -202,3 +202,55 @@ TEST_F(KitClothTest, RefusedDescriptions) {
 }
 
 } // namespace
+
+namespace {
+
+float Distance(const physkit::Vec3& a, const physkit::Vec3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+// Vertices held near given positions: the first row not at all (distance 0), the others
+// within 0.05; positions set directly move the vertices and count as new results.
+TEST_F(KitClothTest, ConstrainPositionsHoldEachVertexWithinItsDistance) {
+    const int n = 6;
+    const ClothDesc desc = Sheet(n, 0.1f, 3.0f);
+    Cloth* cloth = m_Scene->CreateCloth(desc);
+    ASSERT_NE(cloth, nullptr);
+    std::vector<float> distances(desc.points.size(), 0.05f);
+    for (int c = 0; c < n; ++c)
+        distances[std::size_t(c)] = 0.0f;
+    distances[std::size_t(n * n - 1)] = -1.0f; // counts as 0
+    cloth->SetConstrainPositions(desc.points);
+    cloth->SetConstrainMaxDistances(distances);
+    Step(60);
+    const auto& p = cloth->GetPositions();
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const float d = Distance(p[i], desc.points[i]);
+        EXPECT_LE(d, std::max(distances[i], 0.0f) + 1e-5f) << i;
+        largest = std::max(largest, d);
+    }
+    // Gravity pulled the free ones to the edge of their spheres.
+    EXPECT_GT(largest, 0.045f);
+    EXPECT_NEAR(p[std::size_t(n + 1)].y, 3.0f - 0.05f, 0.01f);
+
+    // Letting go: the sheet falls freely again.
+    cloth->SetConstrainPositions({});
+    Step(20);
+    EXPECT_LT(cloth->GetPositions()[std::size_t(n + 1)].y, 2.5f);
+
+    // Positions put directly.
+    std::vector<Vec3> moved = desc.points;
+    for (Vec3& v : moved)
+        v.x += 5.0f;
+    moved[0].y = std::numeric_limits<float>::quiet_NaN(); // skipped
+    const std::uint64_t before = cloth->GetResultCount();
+    cloth->SetPositions(moved);
+    EXPECT_GT(cloth->GetResultCount(), before);
+    EXPECT_EQ(cloth->GetPositions()[1].x, moved[1].x);
+    EXPECT_EQ(cloth->GetPositions()[1].y, moved[1].y);
+    EXPECT_TRUE(std::isfinite(cloth->GetPositions()[0].y));
+}
+
+} // namespace

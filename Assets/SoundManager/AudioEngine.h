@@ -97,7 +97,8 @@ public:
     virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                            std::function<void()> onDestroy);
     // The built-in resource at `resourcePath` (inside the resources folder, without its
-    // extension): a clip as an AudioClipRef, another object as the engine holds it; empty
+    // extension): a clip as an AudioClipRef, the manager's configuration as a
+    // shared_ptr<SoundManagerConfigurationData>, another object as the engine holds it; empty
     // when nothing is there or the object is destroyed.
     virtual std::any LoadResource(const std::string&) { return {}; }
     // The world position of the scene's first audio listener; none without one.

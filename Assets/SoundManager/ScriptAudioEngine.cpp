@@ -1,5 +1,6 @@
 #include "SoundManager/ScriptAudioEngine.h"
 
+#include "SoundManager/ConfigurationAsset.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
@@ -194,6 +195,8 @@ std::any ScriptAudioEngine::LoadResource(const std::string& resourcePath) {
         return {};
     if (ferrox::Ref<E::AudioClip> clip = E::As<E::AudioClip>(found.Get()))
         return WrapClip(clip.Get());
+    if (auto data = E::As<Internals::SoundManagerConfigurationData>(found.Get()))
+        return Internals::ReadConfiguration(*data);
     return found;
 }
 
@@ -232,6 +235,7 @@ ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
 
 void RegisterSoundManagerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
+    Internals::RegisterConfigurationClasses(image);
 }
 
 void InstallScriptAudioEngine() {

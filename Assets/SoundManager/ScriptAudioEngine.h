@@ -40,7 +40,8 @@ public:
     // A game object with an AudioPoolDisposer.
     std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                    std::function<void()> onDestroy) override;
-    // Resources.Load without a type; clips come back wrapped by WrapClip.
+    // Resources.Load without a type; clips come back wrapped by WrapClip, a configuration
+    // asset in the manager's form.
     std::any LoadResource(const std::string& resourcePath) override;
     std::optional<Vector3> ListenerPosition() override;
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
@@ -52,7 +53,7 @@ public:
     static std::shared_ptr<EngineAudioListener> WrapListener(OndraEngine::AudioListener* listener);
 };
 
-// Registers AudioPoolDisposer in the game's script image.
+// Registers AudioPoolDisposer and the configuration asset in the game's script image.
 void RegisterSoundManagerClasses(ferrox::Image& image);
 
 // Installs one process-wide ScriptAudioEngine in AudioEngineSlot (again: nothing changes).

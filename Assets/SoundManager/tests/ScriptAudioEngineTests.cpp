@@ -22,6 +22,7 @@
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "SoundManager/ConfigurationAsset.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
@@ -78,7 +79,8 @@ protected:
     void TearDown() override {
         AudioEngineSlot().Install(previous);
         for (GameObject* go : objects)
-            DestroyObjectHighLevel(go);
+            if (go != nullptr)
+                DestroyObjectHighLevel(go);
         for (::AudioClip* clip : clips)
             DestroySingleObject(clip);
         DestroySingleObject(manager);
@@ -339,6 +341,62 @@ TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheSce
     objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(
         OndraEngine::GameObject::Find(ferrox::NewString("ZOV_SoundManagerPools").Get()).Get(), 0)));
     UpdatePump::SetInstance(nullptr);
+}
+
+TEST_F(ScriptAudioEngineTest, TheConfigurationIsReadFromTheBuiltInResources) {
+    namespace In = Internals;
+    using ferrox::NewString;
+    using System::Collections::Generic::List;
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    ferrox::Ref<In::SoundManagerConfigurationData> asset =
+        OndraEngine::ScriptableObject::CreateInstance<In::SoundManagerConfigurationData>();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(asset->LastSoundEffectConfigurationCreatedInFolder.Get()), "Assets");
+    asset->Map = ferrox::New<List<ferrox::Ref<In::IDtoAssetPath>>>();
+    auto entry = [](const char* id, const char* path) {
+        ferrox::Ref<In::IDtoAssetPath> made = ferrox::New<In::IDtoAssetPath>();
+        made->ID = NewString(id);
+        made->AssetPath = NewString(path);
+        return made;
+    };
+    asset->Map->Add(entry("click", "Assets/Resources/sfx/click.asset"));
+    asset->Map->Add(nullptr);
+    asset->Map->Add(entry("click", "Assets/Resources/sfx/second.asset"));
+    asset->SharedPoolSettings = ferrox::New<List<ferrox::Ref<In::PoolSettings>>>();
+    ferrox::Ref<In::PoolSettings> ui = ferrox::New<In::PoolSettings>();
+    EXPECT_EQ(ferrox::ToUtf8(ui->ID.Get()), "Default");
+    EXPECT_EQ(ui->Size, 1);
+    ui->ID = NewString("ui");
+    ui->Size = 3;
+    asset->SharedPoolSettings->Add(ui);
+    resources->m_Container.emplace(
+        "conf/soundmanager/config",
+        ObjectReference{ScriptingObjectToObject(asset.Get(), 0)->GetInstanceID()});
+
+    ResourceLoader loader;
+    SoundManagerConfiguration configuration(SoundManagerConfiguration::DATA_ASSET_PATH, loader);
+    ASSERT_TRUE(configuration.Loaded());
+    EXPECT_EQ(configuration.GetConfigurationAssetPath("click"), "Assets/Resources/sfx/click.asset");
+    EXPECT_FALSE(configuration.GetConfigurationAssetPath("Click").has_value());
+    EXPECT_EQ(configuration.GetSharedPoolsList(), std::vector<std::string>{"ui"});
+    EXPECT_EQ(configuration.GetSharedPoolSize("ui"), 3);
+
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    SoundManager::Init();
+    std::shared_ptr<SoundManagerImplementation> sounds = SoundManager::Instance();
+    EXPECT_EQ(sounds->GetSharedAudioSourcePool("ui").size(), 3);
+    EXPECT_THROW(sounds->GetSharedAudioSourcePool("Default"), std::runtime_error);
+    SoundManager::Shutdown();
+    sounds.reset();
+    for (const char* name : {"ZOV_SoundManagerPools", "ZOV_AudioPoolDisposer"})
+        objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(
+            OndraEngine::GameObject::Find(NewString(name).Get()).Get(), 0)));
+    UpdatePump::SetInstance(nullptr);
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
+    OndraEngine::Object::DestroyImmediate(asset.Get());
 }
 
 } // namespace

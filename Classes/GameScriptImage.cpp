@@ -13,6 +13,7 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "SoundManager/ScriptAudioEngine.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Menu/Menu.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
@@ -36,6 +37,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     PostProcessing::RegisterPostProcessingClasses(image);
     RegisterWidgetKitClasses(image);
     Vorn::Localization::RegisterLocalizationClasses(image);
+    Vorn::SoundManager::RegisterSoundManagerClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);

@@ -44,6 +44,7 @@
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
+#include "SoundManager/ScriptAudioEngine.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
 #include "Storage/StorageBridge.h"
@@ -356,6 +357,9 @@ int RunHeadlessHost(const HostOptions& options) {
     Vorn::Localization::Strings::SetLocaleQuery([](int size, char* buffer) {
         return Vorn::Platform::SystemPlatformSlot().Get().Vorn_Localization_GetLocale(size, buffer);
     });
+    // The sound manager plays through the engine's script audio classes and reads its clips
+    // from the built-in resources.
+    Vorn::SoundManager::InstallScriptAudioEngine();
     std::string storeError;
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
         std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());

@@ -1,12 +1,13 @@
-// What the sound manager needs of the engine's audio: an engine object carrying one audio
-// source, made under a named parent. It stands in for the engine's script audio classes
-// (AudioSource, AudioClip, the pass filters, AudioListener) until the audio subsystem lands
-// them in engine-api/; the engine audio installs its implementation in the slot. Without one,
-// sources exist but never play.
+// What the sound manager needs of the engine's audio: engine objects carrying one audio
+// source, made under a named parent, filter components, the listener's position, scene-bound
+// objects and the built-in resources (clips by resource path). ScriptAudioEngine implements it
+// over the engine's script audio classes; InstallScriptAudioEngine puts it in the slot. Without
+// one, sources exist but never play and no resource is found.
 #pragma once
 
 #include "seams/ServiceSlot.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,11 @@ public:
     // destroyed.
     virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                            std::function<void()> onDestroy);
+    // The built-in resource at `resourcePath` (inside the resources folder, without its
+    // extension): a clip as an AudioClipRef, the manager's configuration as a
+    // shared_ptr<SoundManagerConfigurationData>, another object as the engine holds it; empty
+    // when nothing is there or the object is destroyed.
+    virtual std::any LoadResource(const std::string&) { return {}; }
     // The world position of the scene's first audio listener; none without one.
     virtual std::optional<Vector3> ListenerPosition() { return std::nullopt; }
     // A new engine object `name` (under the object `parent` when not empty, kept across scene

@@ -1,10 +1,13 @@
 #include "SoundManager/ScriptAudioEngine.h"
 
+#include "SoundManager/ConfigurationAsset.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Resources/Resources.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/String.h"
 
 namespace Vorn::SoundManager {
@@ -112,6 +115,22 @@ private:
     AudioClipRef m_Clip;
 };
 
+class ScriptSceneObject final : public SceneObject {
+public:
+    ScriptSceneObject(ferrox::Ref<E::GameObject> object, ferrox::Ref<AudioPoolDisposer> disposer)
+        : m_Object(std::move(object)), m_Disposer(std::move(disposer)) {}
+    // The object may outlive the manager that made it: its message then reaches nobody.
+    ~ScriptSceneObject() override {
+        if (E::Object::op_Implicit(m_Disposer.Get()))
+            m_Disposer->SetOnDestroy(nullptr);
+    }
+    bool Exists() const override { return E::Object::op_Implicit(m_Object.Get()); }
+
+private:
+    ferrox::Ref<E::GameObject> m_Object;
+    ferrox::Ref<AudioPoolDisposer> m_Disposer;
+};
+
 class ScriptAudioListener final : public EngineAudioListener {
 public:
     explicit ScriptAudioListener(ferrox::Ref<E::AudioListener> listener)
@@ -125,7 +144,61 @@ private:
     ferrox::Ref<E::AudioListener> m_Listener;
 };
 
+// The object at a '/'-separated path, each missing one made under the one before it and kept
+// across scene loads.
+ferrox::Ref<E::Transform> HolderAt(const std::string& path) {
+    ferrox::Ref<E::Transform> holder;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string prefix = path.substr(0, slash);
+        ferrox::Ref<E::GameObject> found = E::GameObject::Find(ferrox::NewString(prefix).Get());
+        if (!E::Object::op_Implicit(found.Get())) {
+            found = E::GameObject::New(ferrox::NewString(prefix.substr(start)).Get());
+            if (holder)
+                found->get_transform()->SetParent(holder.Get());
+            E::Object::DontDestroyOnLoad(found.Get());
+        }
+        holder = found->get_transform();
+        if (slash == std::string::npos)
+            return holder;
+        start = slash + 1;
+    }
+}
+
 } // namespace
+
+void AudioPoolDisposer::OnDestroy() {
+    // Taken out first: the manager's clean-up may make the next trigger.
+    std::function<void()> onDestroy = std::move(m_OnDestroy);
+    m_OnDestroy = nullptr;
+    if (onDestroy)
+        onDestroy();
+}
+
+FERROX_DESCRIBE(AudioPoolDisposer) {
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+std::shared_ptr<SceneObject> ScriptAudioEngine::CreateSceneObject(const std::string& name,
+                                                                  std::function<void()> onDestroy) {
+    ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
+    ferrox::Ref<AudioPoolDisposer> disposer = object->AddComponent<AudioPoolDisposer>();
+    if (disposer)
+        disposer->SetOnDestroy(std::move(onDestroy));
+    return std::make_shared<ScriptSceneObject>(std::move(object), std::move(disposer));
+}
+
+std::any ScriptAudioEngine::LoadResource(const std::string& resourcePath) {
+    ferrox::Ref<E::Object> found = E::Resources::LoadAny(ferrox::NewString(resourcePath).Get());
+    if (!E::Object::op_Implicit(found.Get()))
+        return {};
+    if (ferrox::Ref<E::AudioClip> clip = E::As<E::AudioClip>(found.Get()))
+        return WrapClip(clip.Get());
+    if (auto data = E::As<Internals::SoundManagerConfigurationData>(found.Get()))
+        return Internals::ReadConfiguration(*data);
+    return found;
+}
 
 std::optional<Vector3> ScriptAudioEngine::ListenerPosition() {
     auto type = ferrox::TypeObjectOf(ferrox::ClassOf<E::AudioListener>());
@@ -140,14 +213,8 @@ std::unique_ptr<EngineAudioSource> ScriptAudioEngine::CreateSource(const std::st
                                                                    const std::string& parent) {
     ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
     ferrox::Ref<E::AudioSource> source = object->AddComponent<E::AudioSource>();
-    if (!parent.empty()) {
-        ferrox::Ref<E::GameObject> holder = E::GameObject::Find(ferrox::NewString(parent).Get());
-        if (!E::Object::op_Implicit(holder.Get())) {
-            holder = E::GameObject::New(ferrox::NewString(parent).Get());
-            E::Object::DontDestroyOnLoad(holder.Get());
-        }
-        object->get_transform()->SetParent(holder->get_transform().Get());
-    }
+    if (!parent.empty())
+        object->get_transform()->SetParent(HolderAt(parent).Get());
     return std::make_unique<ScriptAudioSource>(std::move(object), std::move(source));
 }
 
@@ -164,6 +231,11 @@ AudioClipRef ScriptAudioEngine::WrapClip(OndraEngine::AudioClip* clip) {
 std::shared_ptr<EngineAudioListener>
 ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
     return std::make_shared<ScriptAudioListener>(ferrox::Ref<E::AudioListener>(listener));
+}
+
+void RegisterSoundManagerClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
+    Internals::RegisterConfigurationClasses(image);
 }
 
 void InstallScriptAudioEngine() {

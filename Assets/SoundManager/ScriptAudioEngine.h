@@ -1,21 +1,48 @@
 // The sound manager's audio engine over the engine's script audio classes: each source is a
 // game object with an AudioSource (under a parent object kept across scene loads), filters
 // are AudioLowPassFilter / AudioHighPassFilter components, the listener is the scene's first
-// AudioListener. Install it with InstallScriptAudioEngine at start-up; clips reach it wrapped
-// by WrapClip.
+// AudioListener, resources come from Resources.Load. Install it with InstallScriptAudioEngine
+// at start-up; clips reach it wrapped by WrapClip.
 #pragma once
 
 #include "SoundManager/AudioEngine.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
+
+#include <functional>
 
 namespace OndraEngine {
 class AudioClip;
 class AudioListener;
 } // namespace OndraEngine
 
+namespace ferrox {
+class Image;
+}
+
 namespace Vorn::SoundManager {
+
+// The scene-bound clean-up trigger: its object is not kept across scene loads, so the scene's
+// unloading destroys it and its destroy message tells the sound manager.
+class AudioPoolDisposer final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(AudioPoolDisposer, OndraEngine::FerroxBehaviour)
+public:
+    AudioPoolDisposer() = default;
+    // What the destroy message runs (none: nothing); the manager clears it when it goes first.
+    void SetOnDestroy(std::function<void()> onDestroy) { m_OnDestroy = std::move(onDestroy); }
+    void OnDestroy();
+
+private:
+    std::function<void()> m_OnDestroy;
+};
 
 class ScriptAudioEngine final : public AudioEngine {
 public:
+    // A game object with an AudioPoolDisposer.
+    std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
+                                                   std::function<void()> onDestroy) override;
+    // Resources.Load without a type; clips come back wrapped by WrapClip, a configuration
+    // asset in the manager's form.
+    std::any LoadResource(const std::string& resourcePath) override;
     std::optional<Vector3> ListenerPosition() override;
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
                                                     const std::string& parent) override;
@@ -25,6 +52,9 @@ public:
     // The sound manager's form of a listener component.
     static std::shared_ptr<EngineAudioListener> WrapListener(OndraEngine::AudioListener* listener);
 };
+
+// Registers AudioPoolDisposer and the configuration asset in the game's script image.
+void RegisterSoundManagerClasses(ferrox::Image& image);
 
 // Installs one process-wide ScriptAudioEngine in AudioEngineSlot (again: nothing changes).
 void InstallScriptAudioEngine();

@@ -653,6 +653,10 @@ void SoundManager::Init(std::shared_ptr<IResourceLoader> resourceLoader,
         std::make_shared<SoundManagerImplementation>(std::move(config), std::move(resourceLoader));
 }
 
+void SoundManager::Init(const std::string& configPath) {
+    Init(std::make_shared<ResourceLoader>(), configPath);
+}
+
 void SoundManager::Shutdown() {
     CurrentManager().reset();
 }

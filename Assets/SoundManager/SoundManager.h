@@ -243,6 +243,8 @@ public:
     // resources) and starts a new manager in place of any earlier one.
     static void Init(std::shared_ptr<IResourceLoader> resourceLoader,
                      const std::string& configPath = SoundManagerConfiguration::DATA_ASSET_PATH);
+    // The same over a new ResourceLoader.
+    static void Init(const std::string& configPath = SoundManagerConfiguration::DATA_ASSET_PATH);
     static void Shutdown();
 };
 

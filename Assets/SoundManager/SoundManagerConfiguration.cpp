@@ -1,6 +1,7 @@
 #include "SoundManager/SoundManagerConfiguration.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "SoundManager/AudioEngine.h"
 
 namespace Vorn::SoundManager {
 
@@ -28,6 +29,13 @@ std::optional<std::string> GetResourcePathFromAssetPath(const std::string& path)
     const std::string& last = segments.back();
     const size_t dot = last.rfind('.');
     return result + (dot == std::string::npos ? last : last.substr(0, dot));
+}
+
+std::any ResourceLoader::LoadWithResources(const std::string& path) {
+    const std::optional<std::string> resourcePath = GetResourcePathFromAssetPath(path);
+    if (!resourcePath)
+        return {};
+    return AudioEngineSlot().Get().LoadResource(*resourcePath);
 }
 
 SoundManagerConfiguration::SoundManagerConfiguration(const std::string& path,

@@ -38,6 +38,16 @@ public:
 // when no folder before the file name is "Resources".
 std::optional<std::string> GetResourcePathFromAssetPath(const std::string& path);
 
+// The default loader: an asset path under a "Resources" folder read from the engine's
+// built-in resources (through the audio engine seam); anything else finds nothing.
+class ResourceLoader final : public IResourceLoader {
+public:
+    std::any Load(const std::string& path) override { return LoadWithResources(path); }
+    static std::any LoadWithResources(const std::string& path);
+    // Kept for the content packs' loader; finds nothing.
+    static std::any LoadWithAssetBundles(const std::string&) { return {}; }
+};
+
 class ISoundManagerConfiguration {
 public:
     virtual ~ISoundManagerConfiguration() = default;

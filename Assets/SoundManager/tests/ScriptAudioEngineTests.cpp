@@ -18,13 +18,18 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/InternalCallRegistration.h"
+#include "Player/ResourceManager.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "SoundManager/ConfigurationAsset.h"
 #include "SoundManager/ScriptAudioEngine.h"
+#include "SoundManager/SoundManager.h"
+#include "SoundManager/UpdatePump.h"
 #include "Testing/EngineWorld.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
+#include "engine-api/Audio/AudioSource.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/runtime/String.h"
@@ -32,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -46,7 +52,8 @@ protected:
         AddScriptBindingRegistrations();
         RegisterInternalCallsAndModules();
         static const ferrox::ImageDefinition images[] = {
-            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {"SoundManagerTests", &RegisterSoundManagerClasses}};
         ASSERT_TRUE(ferrox::harness::RuntimeStarted(
             images, ferrox::harness::ClassLibrary::CoreAndServices));
     }
@@ -64,7 +71,7 @@ protected:
         SetManagerInContext(kAudioManager, audio);
         audio->AwakeFromLoad(kDefaultAwakeFromLoad);
         manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        manager->m_AssemblyNames = {"OndraEngine.dll"};
+        manager->m_AssemblyNames = {"OndraEngine.dll", "", "SoundManagerTests.dll"};
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         previous = AudioEngineSlot().Install(nullptr);
         InstallScriptAudioEngine();
@@ -72,7 +79,8 @@ protected:
     void TearDown() override {
         AudioEngineSlot().Install(previous);
         for (GameObject* go : objects)
-            DestroyObjectHighLevel(go);
+            if (go != nullptr)
+                DestroyObjectHighLevel(go);
         for (::AudioClip* clip : clips)
             DestroySingleObject(clip);
         DestroySingleObject(manager);
@@ -200,6 +208,195 @@ TEST_F(ScriptAudioEngineTest, TheListenerIsFoundAndEnabled) {
     auto listener = ScriptAudioEngine::WrapListener(Wrap<OndraEngine::AudioListener>(native).Get());
     listener->set_enabled(true);
     EXPECT_TRUE(native->GetEnabled());
+}
+
+TEST_F(ScriptAudioEngineTest, TheDefaultLoaderReadsClipsFromTheBuiltInResources) {
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    ::AudioClip& clip = Clip();
+    ::AudioClip& gone = Clip();
+    GameObject* holder = CreateGameObject("holder", "Transform", nullptr);
+    objects.push_back(holder);
+    resources->m_Container.emplace("sfx/ui/tone", ObjectReference{clip.GetInstanceID()});
+    resources->m_Container.emplace("sfx/gone", ObjectReference{gone.GetInstanceID()});
+    resources->m_Container.emplace("sfx/holder", ObjectReference{holder->GetInstanceID()});
+    clips.pop_back();
+    DestroySingleObject(&gone);
+
+    ResourceLoader loader;
+    auto engineClipOf = [](const std::any& loaded) -> OndraEngine::AudioClip* {
+        const auto* wrapped = std::any_cast<AudioClipRef>(&loaded);
+        if (wrapped == nullptr || *wrapped == nullptr)
+            return nullptr;
+        return static_cast<const ferrox::Ref<OndraEngine::AudioClip>*>((*wrapped)->engine.get())
+            ->Get();
+    };
+    OndraEngine::AudioClip* expected = Wrap<OndraEngine::AudioClip>(&clip).Get();
+    struct Case {
+        const char* assetPath;
+        bool findsTheClip;
+    };
+    const Case cases[] = {
+        {"Assets/Audio/Resources/sfx/ui/tone.wav", true},
+        {"Assets/Resources/SFX/UI/Tone.ogg", true}, // resource paths ignore ASCII case
+        {"Assets/Audio/sfx/ui/tone.wav", false},    // no resources folder
+        {"Assets/Resources/sfx/missing.wav", false},
+        {"Assets/Resources/sfx/gone.wav", false}, // destroyed
+        {"Assets/Resources/sfx/holder.prefab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assetPath);
+        std::any loaded = loader.Load(c.assetPath);
+        EXPECT_EQ(engineClipOf(loaded), c.findsTheClip ? expected : nullptr);
+        if (c.findsTheClip)
+            EXPECT_EQ(std::any_cast<AudioClipRef>(loaded)->name, "tone");
+    }
+    EXPECT_TRUE(loader.Load("Assets/Resources/sfx/holder.prefab").has_value())
+        << "other objects come back as the engine holds them";
+    EXPECT_FALSE(loader.Load("Assets/Resources/sfx/gone.wav").has_value());
+
+    // An effect's clip list keeps the clips that load, in order.
+    AudioClipProvider provider;
+    provider.clips = {"Assets/Audio/none.wav", "Assets/Resources/sfx/ui/tone.wav"};
+    provider.LoadClips(loader);
+    ASSERT_EQ(provider.LoadedCount(), 1);
+    std::unique_ptr<EngineAudioSource> source = AudioEngineSlot().Get().CreateSource("fx", "");
+    source->set_clip(provider.GetClip());
+    auto* native = static_cast<::AudioSource*>(
+        ScriptingObjectToObject(OndraEngine::GameObject::Find(ferrox::NewString("fx").Get())
+                                    ->GetComponent<OndraEngine::AudioSource>()
+                                    .Get(),
+                                0));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetAudioClip(), &clip);
+    source->Destroy();
+
+    // Without the engine nothing is found.
+    AudioEngineSlot().Install(nullptr);
+    EXPECT_FALSE(loader.Load("Assets/Resources/sfx/ui/tone.wav").has_value());
+    InstallScriptAudioEngine();
+
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
+}
+
+TEST_F(ScriptAudioEngineTest, TheCleanUpObjectTellsTheManagerWhenItIsDestroyed) {
+    int destroyed = 0;
+    std::shared_ptr<SceneObject> trigger =
+        AudioEngineSlot().Get().CreateSceneObject("ZOV_AudioPoolDisposer", [&] { ++destroyed; });
+    ASSERT_TRUE(trigger->Exists());
+    ferrox::Ref<OndraEngine::GameObject> object =
+        OndraEngine::GameObject::Find(ferrox::NewString("ZOV_AudioPoolDisposer").Get());
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(object.Get()));
+    EXPECT_TRUE(OndraEngine::Object::op_Implicit(object->GetComponent<AudioPoolDisposer>().Get()));
+    OndraEngine::Object::DestroyImmediate(object.Get());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(trigger->Exists());
+
+    // A trigger whose maker went first calls nobody.
+    bool called = false;
+    trigger = AudioEngineSlot().Get().CreateSceneObject("late", [&] { called = true; });
+    object = OndraEngine::GameObject::Find(ferrox::NewString("late").Get());
+    trigger.reset();
+    OndraEngine::Object::DestroyImmediate(object.Get());
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheScene) {
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    SoundManager::Init(); // no configuration resource: the "Default" pool, no effects
+    std::shared_ptr<SoundManagerImplementation> sounds = SoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->GetSharedAudioSourcePool("Default").size(), 1);
+    EXPECT_EQ(sounds->GetEffect("click"), nullptr);
+
+    // Pools are objects under one top-level object, their sources under them.
+    AudioSourcePool& own = sounds->GetUniqueAudioSourcePool(2, true, "own");
+    auto childCount = [](const char* path) {
+        ferrox::Ref<OndraEngine::GameObject> found =
+            OndraEngine::GameObject::Find(ferrox::NewString(path).Get());
+        if (!OndraEngine::Object::op_Implicit(found.Get()))
+            return -1;
+        auto* native = static_cast<GameObject*>(ScriptingObjectToObject(found.Get(), 0));
+        return static_cast<Transform*>(native->GetTransformComponent())->GetChildCount();
+    };
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools"), 2);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/_Default"), 1);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 2);
+
+    // The scene going destroys the trigger: pools marked for disposal go with it.
+    own.Dispose();
+    ferrox::Ref<OndraEngine::GameObject> trigger =
+        OndraEngine::GameObject::Find(ferrox::NewString("ZOV_AudioPoolDisposer").Get());
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(trigger.Get()));
+    OndraEngine::Object::DestroyImmediate(trigger.Get());
+    EXPECT_EQ(sounds->UniquePoolCount(), 0u);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 0);
+    sounds->LevelLoaded();
+    EXPECT_GE(childCount("ZOV_AudioPoolDisposer"), 0) << "the next scene has its own trigger";
+
+    SoundManager::Shutdown();
+    sounds.reset();
+    objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(
+        OndraEngine::GameObject::Find(ferrox::NewString("ZOV_SoundManagerPools").Get()).Get(), 0)));
+    UpdatePump::SetInstance(nullptr);
+}
+
+TEST_F(ScriptAudioEngineTest, TheConfigurationIsReadFromTheBuiltInResources) {
+    namespace In = Internals;
+    using ferrox::NewString;
+    using System::Collections::Generic::List;
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    ferrox::Ref<In::SoundManagerConfigurationData> asset =
+        OndraEngine::ScriptableObject::CreateInstance<In::SoundManagerConfigurationData>();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(asset->LastSoundEffectConfigurationCreatedInFolder.Get()), "Assets");
+    asset->Map = ferrox::New<List<ferrox::Ref<In::IDtoAssetPath>>>();
+    auto entry = [](const char* id, const char* path) {
+        ferrox::Ref<In::IDtoAssetPath> made = ferrox::New<In::IDtoAssetPath>();
+        made->ID = NewString(id);
+        made->AssetPath = NewString(path);
+        return made;
+    };
+    asset->Map->Add(entry("click", "Assets/Resources/sfx/click.asset"));
+    asset->Map->Add(nullptr);
+    asset->Map->Add(entry("click", "Assets/Resources/sfx/second.asset"));
+    asset->SharedPoolSettings = ferrox::New<List<ferrox::Ref<In::PoolSettings>>>();
+    ferrox::Ref<In::PoolSettings> ui = ferrox::New<In::PoolSettings>();
+    EXPECT_EQ(ferrox::ToUtf8(ui->ID.Get()), "Default");
+    EXPECT_EQ(ui->Size, 1);
+    ui->ID = NewString("ui");
+    ui->Size = 3;
+    asset->SharedPoolSettings->Add(ui);
+    resources->m_Container.emplace(
+        "conf/soundmanager/config",
+        ObjectReference{ScriptingObjectToObject(asset.Get(), 0)->GetInstanceID()});
+
+    ResourceLoader loader;
+    SoundManagerConfiguration configuration(SoundManagerConfiguration::DATA_ASSET_PATH, loader);
+    ASSERT_TRUE(configuration.Loaded());
+    EXPECT_EQ(configuration.GetConfigurationAssetPath("click"), "Assets/Resources/sfx/click.asset");
+    EXPECT_FALSE(configuration.GetConfigurationAssetPath("Click").has_value());
+    EXPECT_EQ(configuration.GetSharedPoolsList(), std::vector<std::string>{"ui"});
+    EXPECT_EQ(configuration.GetSharedPoolSize("ui"), 3);
+
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    SoundManager::Init();
+    std::shared_ptr<SoundManagerImplementation> sounds = SoundManager::Instance();
+    EXPECT_EQ(sounds->GetSharedAudioSourcePool("ui").size(), 3);
+    EXPECT_THROW(sounds->GetSharedAudioSourcePool("Default"), std::runtime_error);
+    SoundManager::Shutdown();
+    sounds.reset();
+    for (const char* name : {"ZOV_SoundManagerPools", "ZOV_AudioPoolDisposer"})
+        objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(
+            OndraEngine::GameObject::Find(NewString(name).Get()).Get(), 0)));
+    UpdatePump::SetInstance(nullptr);
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
+    OndraEngine::Object::DestroyImmediate(asset.Get());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/InputModules.h"
 #include "engine-api/UI/Layout.h"
+#include "engine-api/UI/LayoutGroup.h"
 #include "engine-api/UI/Mask.h"
 #include "engine-api/UI/RawImage.h"
 #include "engine-api/UI/Raycasters.h"
@@ -219,6 +220,14 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::Toggle::ToggleEvent>(image, ui, "Toggle/ToggleEvent");
     ferrox::RegisterClass<UI::Toggle>(image, ui);
     ferrox::RegisterClass<UI::ToggleGroup>(image, ui);
+    ferrox::RegisterClass<UI::LayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::HorizontalOrVerticalLayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::HorizontalLayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::VerticalLayoutGroup>(image, ui);
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Corner>(image, ui, "GridLayoutGroup/Corner");
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Axis>(image, ui, "GridLayoutGroup/Axis");
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Constraint>(image, ui, "GridLayoutGroup/Constraint");
+    ferrox::RegisterClass<UI::GridLayoutGroup>(image, ui);
 }
 
 } // namespace OndraEngine

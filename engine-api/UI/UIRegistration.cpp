@@ -2,13 +2,16 @@
 
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/AspectRatioFitter.h"
 #include "engine-api/UI/Button.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/CanvasScaler.h"
 #include "engine-api/UI/CanvasUpdateRegistry.h"
 #include "engine-api/UI/Collections.h"
+#include "engine-api/UI/ContentSizeFitter.h"
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
@@ -228,6 +231,16 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UI::GridLayoutGroup::Axis>(image, ui, "GridLayoutGroup/Axis");
     ferrox::RegisterEnum<UI::GridLayoutGroup::Constraint>(image, ui, "GridLayoutGroup/Constraint");
     ferrox::RegisterClass<UI::GridLayoutGroup>(image, ui);
+    ferrox::RegisterEnum<UI::ContentSizeFitter::FitMode>(image, ui, "ContentSizeFitter/FitMode");
+    ferrox::RegisterClass<UI::ContentSizeFitter>(image, ui);
+    ferrox::RegisterEnum<UI::AspectRatioFitter::AspectMode>(image, ui,
+                                                            "AspectRatioFitter/AspectMode");
+    ferrox::RegisterClass<UI::AspectRatioFitter>(image, ui);
+    ferrox::RegisterEnum<UI::CanvasScaler::ScaleMode>(image, ui, "CanvasScaler/ScaleMode");
+    ferrox::RegisterEnum<UI::CanvasScaler::ScreenMatchMode>(image, ui,
+                                                            "CanvasScaler/ScreenMatchMode");
+    ferrox::RegisterEnum<UI::CanvasScaler::Unit>(image, ui, "CanvasScaler/Unit");
+    ferrox::RegisterClass<UI::CanvasScaler>(image, ui);
 }
 
 } // namespace OndraEngine

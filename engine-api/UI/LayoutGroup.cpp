@@ -12,7 +12,7 @@ namespace OndraEngine::UI {
 
 namespace {
 
-bool Gone(OndraEngine::Object* object) {
+bool LayoutGone(OndraEngine::Object* object) {
     return OndraEngine::Object::op_Equality(object, nullptr);
 }
 
@@ -37,17 +37,17 @@ std::int32_t LinesFor(std::int32_t n, std::int32_t c) {
         std::ceil(static_cast<float>(n) / static_cast<float>(c) - 0.001f));
 }
 
-std::int32_t CeilToInt(float v) {
+std::int32_t LayoutCeil(float v) {
     return static_cast<std::int32_t>(std::ceil(v));
 }
 
-std::int32_t ClampInt(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+std::int32_t LayoutClampInt(std::int32_t v, std::int32_t lo, std::int32_t hi) {
     if (v < lo)
         return lo;
     return v > hi ? hi : v;
 }
 
-float Clamp01(float v) {
+float LayoutClamp01(float v) {
     if (v < 0.0f)
         return 0.0f;
     return v > 1.0f ? 1.0f : v;
@@ -97,7 +97,7 @@ void LayoutGroup::set_childAlignment(TextAnchor value) {
 }
 
 ferrox::Ref<RectTransform> LayoutGroup::get_rectTransform() {
-    if (Gone(m_Rect.Get()))
+    if (LayoutGone(m_Rect.Get()))
         m_Rect = OndraEngine::As<RectTransform>(get_transform().Get());
     return m_Rect;
 }
@@ -107,7 +107,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     ferrox::Ref<RectTransform> rect = get_rectTransform();
     for (std::int32_t i = 0; i < rect->get_childCount(); ++i) {
         ferrox::Ref<RectTransform> child = OndraEngine::As<RectTransform>(rect->GetChild(i).Get());
-        if (Gone(child.Get()))
+        if (LayoutGone(child.Get()))
             continue;
         if (!child->get_gameObject()->get_activeInHierarchy() || IgnoresLayout(child.Get()))
             continue;
@@ -153,7 +153,7 @@ void LayoutGroup::SetDirty() {
 
 bool LayoutGroup::get_isRootLayoutGroup() {
     ferrox::Ref<Transform> parent = get_transform()->get_parent();
-    if (Gone(parent.Get()))
+    if (LayoutGone(parent.Get()))
         return true;
     ferrox::Ref<ComponentList> components = ComponentListPool::Get();
     parent->GetComponents<Component>(components.Get());
@@ -268,7 +268,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(std::int32_t axis, bo
         pos = GetStartOffset(axis, totalPreferred - padding);
     const float lerp = totalMin == totalPreferred
                            ? 0.0f
-                           : Clamp01((size - totalMin) / (totalPreferred - totalMin));
+                           : LayoutClamp01((size - totalMin) / (totalPreferred - totalMin));
     const float multiplier = size > totalPreferred && totalFlexible > 0.0f
                                  ? (size - totalPreferred) / totalFlexible
                                  : 0.0f;
@@ -342,7 +342,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         minColumns = preferredColumns = LinesFor(n, m_ConstraintCount);
     } else {
         minColumns = 1;
-        preferredColumns = CeilToInt(std::sqrt(static_cast<float>(n)));
+        preferredColumns = LayoutCeil(std::sqrt(static_cast<float>(n)));
     }
     const float padding = static_cast<float>(m_Padding->horizontal());
     const float step = m_CellSize.x + m_Spacing.x;
@@ -360,9 +360,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         rows = m_ConstraintCount;
     } else {
         const float width = get_rectTransform()->get_rect().width();
-        rows = CeilToInt(static_cast<float>(n) /
-                         static_cast<float>(CellsThatFit(width, m_Padding->horizontal(),
-                                                         m_CellSize.x, m_Spacing.x)));
+        rows = LayoutCeil(static_cast<float>(n) /
+                          static_cast<float>(CellsThatFit(width, m_Padding->horizontal(),
+                                                          m_CellSize.x, m_Spacing.x)));
     }
     const float height = static_cast<float>(m_Padding->vertical()) +
                          (m_CellSize.y + m_Spacing.y) * static_cast<float>(rows) - m_Spacing.y;
@@ -417,14 +417,14 @@ void GridLayoutGroup::SetCellsAlongAxis(std::int32_t axis) {
     std::int32_t actualCellCountY = 0;
     if (m_StartAxis == Axis::Horizontal) {
         cellsPerMainAxis = cellsX;
-        actualCellCountX = ClampInt(cellsX, 1, n);
-        actualCellCountY = ClampInt(
-            cellsY, 1, CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis)));
+        actualCellCountX = LayoutClampInt(cellsX, 1, n);
+        actualCellCountY = LayoutClampInt(
+            cellsY, 1, LayoutCeil(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis)));
     } else {
         cellsPerMainAxis = cellsY;
-        actualCellCountY = ClampInt(cellsY, 1, n);
-        actualCellCountX = ClampInt(
-            cellsX, 1, CeilToInt(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis)));
+        actualCellCountY = LayoutClampInt(cellsY, 1, n);
+        actualCellCountX = LayoutClampInt(
+            cellsX, 1, LayoutCeil(static_cast<float>(n) / static_cast<float>(cellsPerMainAxis)));
     }
     const float requiredX = static_cast<float>(actualCellCountX) * m_CellSize.x +
                             static_cast<float>(actualCellCountX - 1) * m_Spacing.x;

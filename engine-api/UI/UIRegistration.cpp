@@ -28,7 +28,9 @@
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/Scrollbar.h"
 #include "engine-api/UI/Selectable.h"
+#include "engine-api/UI/Slider.h"
 #include "engine-api/UI/Toggle.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -241,6 +243,14 @@ void RegisterUIClasses(ferrox::Image& image) {
                                                             "CanvasScaler/ScreenMatchMode");
     ferrox::RegisterEnum<UI::CanvasScaler::Unit>(image, ui, "CanvasScaler/Unit");
     ferrox::RegisterClass<UI::CanvasScaler>(image, ui);
+    ferrox::RegisterEnum<UI::Slider::Direction>(image, ui, "Slider/Direction");
+    ferrox::RegisterEnum<UI::Slider::Axis>(image, ui, "Slider/Axis");
+    ferrox::RegisterClass<UI::Slider::SliderEvent>(image, ui, "Slider/SliderEvent");
+    ferrox::RegisterClass<UI::Slider>(image, ui);
+    ferrox::RegisterEnum<UI::Scrollbar::Direction>(image, ui, "Scrollbar/Direction");
+    ferrox::RegisterEnum<UI::Scrollbar::Axis>(image, ui, "Scrollbar/Axis");
+    ferrox::RegisterClass<UI::Scrollbar::ScrollEvent>(image, ui, "Scrollbar/ScrollEvent");
+    ferrox::RegisterClass<UI::Scrollbar>(image, ui);
 }
 
 } // namespace OndraEngine

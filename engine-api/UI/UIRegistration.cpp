@@ -28,6 +28,7 @@
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/ScrollRect.h"
 #include "engine-api/UI/Scrollbar.h"
 #include "engine-api/UI/Selectable.h"
 #include "engine-api/UI/Slider.h"
@@ -251,6 +252,9 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UI::Scrollbar::Axis>(image, ui, "Scrollbar/Axis");
     ferrox::RegisterClass<UI::Scrollbar::ScrollEvent>(image, ui, "Scrollbar/ScrollEvent");
     ferrox::RegisterClass<UI::Scrollbar>(image, ui);
+    ferrox::RegisterEnum<UI::ScrollRect::MovementType>(image, ui, "ScrollRect/MovementType");
+    ferrox::RegisterClass<UI::ScrollRect::ScrollRectEvent>(image, ui, "ScrollRect/ScrollRectEvent");
+    ferrox::RegisterClass<UI::ScrollRect>(image, ui);
 }
 
 } // namespace OndraEngine

@@ -32,6 +32,7 @@
 #include "engine-api/UI/Scrollbar.h"
 #include "engine-api/UI/Selectable.h"
 #include "engine-api/UI/Slider.h"
+#include "engine-api/UI/Text.h"
 #include "engine-api/UI/Toggle.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -255,6 +256,9 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UI::ScrollRect::MovementType>(image, ui, "ScrollRect/MovementType");
     ferrox::RegisterClass<UI::ScrollRect::ScrollRectEvent>(image, ui, "ScrollRect/ScrollRectEvent");
     ferrox::RegisterClass<UI::ScrollRect>(image, ui);
+    ferrox::RegisterClass<UI::FontData>(image, ui);
+    ferrox::RegisterClass<UI::Text>(image, ui);
+    ferrox::RegisterClass<UI::FontUpdateTracker>(image, ui);
 }
 
 } // namespace OndraEngine

@@ -195,6 +195,11 @@ TEST_F(UIFitterTest, ScalerMatchesScreenToReferenceResolution) {
         EXPECT_NEAR(canvas->get_scaleFactor(), c.scale, 1e-4);
         EXPECT_FLOAT_EQ(canvas->get_referencePixelsPerUnit(), 64.0f);
     }
+    // The player loop runs the scaler's update every frame.
+    screen.width = 1600;
+    scaler->set_screenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->get_scaleFactor(), 2.0f);
     // Disabling hands the canvas the neutral values.
     scaler->set_enabled(false);
     EXPECT_FLOAT_EQ(canvas->get_scaleFactor(), 1.0f);

@@ -11,6 +11,8 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/Texture2D.h"
 
+#include "engine-api/UI/ContentSizeFitter.h"
+#include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Text.h"
 
 #include <fstream>
@@ -260,6 +262,22 @@ TEST_F(UITextTest, FontTrackerSharesListsAndRebuilds) {
 
     EXPECT_NE(Raised([] { FontUpdateTracker::TrackText(nullptr); }), "");
     EXPECT_NE(Raised([] { FontUpdateTracker::UntrackText(nullptr); }), "");
+}
+
+TEST_F(UITextTest, ContentSizeFitterTakesTheTextsPreferredWidth) {
+    Ref<UIText> text = MakeText(root.Get(), 10.0f, 30.0f);
+    text->set_font(DynamicFont(16).Get());
+    text->set_horizontalOverflow(OndraEngine::HorizontalWrapMode::Overflow);
+    text->set_text(S("A line that is wider than ten units").Get());
+    auto fitter = text->get_gameObject()->AddComponent<OndraEngine::UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(OndraEngine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    OndraEngine::UI::LayoutRebuilder::MarkLayoutForRebuild(text->get_rectTransform().Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    const float preferred = text->get_preferredWidth();
+    EXPECT_GT(preferred, 100.0f);
+    EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().width(), preferred);
+    // Unconstrained vertically: the height stays.
+    EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().height(), 30.0f);
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/AspectRatioFitter.h"
 #include "engine-api/UI/Button.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/CanvasScaler.h"
 #include "engine-api/UI/CanvasUpdateRegistry.h"
 #include "engine-api/UI/Collections.h"
+#include "engine-api/UI/ContentSizeFitter.h"
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
@@ -19,12 +22,17 @@
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/InputModules.h"
 #include "engine-api/UI/Layout.h"
+#include "engine-api/UI/LayoutGroup.h"
 #include "engine-api/UI/Mask.h"
 #include "engine-api/UI/RawImage.h"
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/ScrollRect.h"
+#include "engine-api/UI/Scrollbar.h"
 #include "engine-api/UI/Selectable.h"
+#include "engine-api/UI/Slider.h"
+#include "engine-api/UI/Text.h"
 #include "engine-api/UI/Toggle.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -219,6 +227,38 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::Toggle::ToggleEvent>(image, ui, "Toggle/ToggleEvent");
     ferrox::RegisterClass<UI::Toggle>(image, ui);
     ferrox::RegisterClass<UI::ToggleGroup>(image, ui);
+    ferrox::RegisterClass<UI::LayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::HorizontalOrVerticalLayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::HorizontalLayoutGroup>(image, ui);
+    ferrox::RegisterClass<UI::VerticalLayoutGroup>(image, ui);
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Corner>(image, ui, "GridLayoutGroup/Corner");
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Axis>(image, ui, "GridLayoutGroup/Axis");
+    ferrox::RegisterEnum<UI::GridLayoutGroup::Constraint>(image, ui, "GridLayoutGroup/Constraint");
+    ferrox::RegisterClass<UI::GridLayoutGroup>(image, ui);
+    ferrox::RegisterEnum<UI::ContentSizeFitter::FitMode>(image, ui, "ContentSizeFitter/FitMode");
+    ferrox::RegisterClass<UI::ContentSizeFitter>(image, ui);
+    ferrox::RegisterEnum<UI::AspectRatioFitter::AspectMode>(image, ui,
+                                                            "AspectRatioFitter/AspectMode");
+    ferrox::RegisterClass<UI::AspectRatioFitter>(image, ui);
+    ferrox::RegisterEnum<UI::CanvasScaler::ScaleMode>(image, ui, "CanvasScaler/ScaleMode");
+    ferrox::RegisterEnum<UI::CanvasScaler::ScreenMatchMode>(image, ui,
+                                                            "CanvasScaler/ScreenMatchMode");
+    ferrox::RegisterEnum<UI::CanvasScaler::Unit>(image, ui, "CanvasScaler/Unit");
+    ferrox::RegisterClass<UI::CanvasScaler>(image, ui);
+    ferrox::RegisterEnum<UI::Slider::Direction>(image, ui, "Slider/Direction");
+    ferrox::RegisterEnum<UI::Slider::Axis>(image, ui, "Slider/Axis");
+    ferrox::RegisterClass<UI::Slider::SliderEvent>(image, ui, "Slider/SliderEvent");
+    ferrox::RegisterClass<UI::Slider>(image, ui);
+    ferrox::RegisterEnum<UI::Scrollbar::Direction>(image, ui, "Scrollbar/Direction");
+    ferrox::RegisterEnum<UI::Scrollbar::Axis>(image, ui, "Scrollbar/Axis");
+    ferrox::RegisterClass<UI::Scrollbar::ScrollEvent>(image, ui, "Scrollbar/ScrollEvent");
+    ferrox::RegisterClass<UI::Scrollbar>(image, ui);
+    ferrox::RegisterEnum<UI::ScrollRect::MovementType>(image, ui, "ScrollRect/MovementType");
+    ferrox::RegisterClass<UI::ScrollRect::ScrollRectEvent>(image, ui, "ScrollRect/ScrollRectEvent");
+    ferrox::RegisterClass<UI::ScrollRect>(image, ui);
+    ferrox::RegisterClass<UI::FontData>(image, ui);
+    ferrox::RegisterClass<UI::Text>(image, ui);
+    ferrox::RegisterClass<UI::FontUpdateTracker>(image, ui);
 }
 
 } // namespace OndraEngine

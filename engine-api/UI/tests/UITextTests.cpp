@@ -1,0 +1,283 @@
+// Texts over the engine's fonts and text generator: the text setter's dirty marks, unchanged
+// settings marking nothing, pixels per unit with and without a canvas and for a static font,
+// the generation settings a static font gets (and the generator's two warnings), anchor pivots,
+// vertices scaled into the rect, preferred sizes equal to the generator's, a text laid out once
+// per change, the font tracker's shared lists and its rebuilds (not while a text generates),
+// and font sizes kept within 0 to 300 after loading.
+#include "UIDrawingTest.h"
+
+#include "Fonts/Font.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/Texture2D.h"
+
+#include "engine-api/UI/ContentSizeFitter.h"
+#include "engine-api/UI/Layout.h"
+#include "engine-api/UI/Text.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using ferrox::Ref;
+using OndraEngine::FontStyle;
+using OndraEngine::GameObject;
+using OndraEngine::TextAnchor;
+using OndraEngine::TextGenerator;
+using OndraEngine::Vector2;
+using OndraEngine::UI::FontData;
+using OndraEngine::UI::FontUpdateTracker;
+using UIText = OndraEngine::UI::Text;
+
+int g_Verts = 0;
+int g_Layouts = 0;
+
+class UITextTest : public UIDrawingTest {
+protected:
+    void SetUp() override {
+        UIDrawingTest::SetUp();
+        // The fixture registered its calls before this program's modules booted.
+        static const bool registered = (RegisterTextBindings(), true);
+        static_cast<void>(registered);
+        savedMaxTexture = gGraphicsCaps.maxTextureSize;
+        gGraphicsCaps.maxTextureSize = 4096;
+        g_Verts = g_Layouts = 0;
+    }
+    void TearDown() override {
+        UIDrawingTest::TearDown();
+        gGraphicsCaps.maxTextureSize = savedMaxTexture;
+    }
+    static ::Font* NewNativeFont() {
+        auto* font = static_cast<::Font*>(
+            CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
+        font->Reset();
+        return font;
+    }
+    // A dynamic font over the system's DejaVu Sans.
+    static Ref<OndraEngine::Font> DynamicFont(int size) {
+        ::Font* font = NewNativeFont();
+        font->SetConvertCase(::Font::kDynamicFont);
+        font->SetFontSize(size);
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        font->GetFontData().assign(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
+        font->GetFontNames() = {"Test"};
+        auto* texture = static_cast<Texture2D*>(
+            CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        font->SetTexture(texture);
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return Wrap<OndraEngine::Font>(font);
+    }
+    // A static font of the given size whose printable characters advance 10.
+    static Ref<OndraEngine::Font> StaticFont(int size) {
+        ::Font* font = NewNativeFont();
+        font->SetFontSize(size);
+        font->SetLineSpacingValue(12);
+        for (uint32_t c = 32; c < 127; ++c)
+            font->AddCharacterInfo(c, Rectf(0.1f, 0.2f, 0.05f, 0.06f), Rectf(1, 8, 8, -10),
+                                   c == ' ' ? 5.0f : 10.0f, false, 10, 0);
+        return Wrap<OndraEngine::Font>(font);
+    }
+    Ref<UIText> MakeText(OndraEngine::Transform* parent, float w = 200.0f, float h = 50.0f) {
+        Ref<GameObject> go = Child(parent, "text", w, h);
+        Ref<UIText> text = go->AddComponent<UIText>();
+        text->RegisterDirtyVerticesCallback(
+            OndraEngine::Events::OndraAction::Static([] { ++g_Verts; }).Get());
+        text->RegisterDirtyLayoutCallback(
+            OndraEngine::Events::OndraAction::Static([] { ++g_Layouts; }).Get());
+        return text;
+    }
+    int savedMaxTexture = 0;
+};
+
+TEST_F(UITextTest, TextSetterAndUnchangedSettings) {
+    Ref<UIText> text = MakeText(root.Get());
+    text->set_text(nullptr);
+    ASSERT_NE(text->get_text(), nullptr);
+    EXPECT_EQ(Text(text->get_text()), "");
+    EXPECT_EQ(g_Verts + g_Layouts, 0);
+    text->set_text(S("hello").Get());
+    EXPECT_EQ(g_Verts, 1);
+    EXPECT_EQ(g_Layouts, 1);
+    text->set_text(S("hello").Get());
+    EXPECT_EQ(g_Verts, 1);
+    // Emptying marks the vertices only.
+    text->set_text(S("").Get());
+    EXPECT_EQ(g_Verts, 2);
+    EXPECT_EQ(g_Layouts, 1);
+    EXPECT_EQ(Text(text->get_text()), "");
+    // Settings: unchanged values mark nothing, a change marks both.
+    text->set_fontSize(14);
+    text->set_lineSpacing(1.0f);
+    text->set_alignment(TextAnchor::UpperLeft);
+    EXPECT_EQ(g_Verts, 2);
+    text->set_fontSize(20);
+    EXPECT_EQ(g_Verts, 3);
+    EXPECT_EQ(g_Layouts, 2);
+}
+
+TEST_F(UITextTest, AnchorPivotsAndFontSizesAfterLoading) {
+    const struct {
+        TextAnchor anchor;
+        Vector2 pivot;
+    } pivots[] = {{TextAnchor::UpperLeft, {0, 1}},          {TextAnchor::UpperCenter, {0.5f, 1}},
+                  {TextAnchor::UpperRight, {1, 1}},         {TextAnchor::MiddleLeft, {0, 0.5f}},
+                  {TextAnchor::MiddleCenter, {0.5f, 0.5f}}, {TextAnchor::MiddleRight, {1, 0.5f}},
+                  {TextAnchor::LowerLeft, {0, 0}},          {TextAnchor::LowerCenter, {0.5f, 0}},
+                  {TextAnchor::LowerRight, {1, 0}},         {static_cast<TextAnchor>(42), {0, 0}}};
+    for (const auto& p : pivots)
+        EXPECT_EQ(UIText::GetTextAnchorPivot(p.anchor), p.pivot) << static_cast<int>(p.anchor);
+
+    Ref<FontData> data = FontData::get_defaultFontData();
+    EXPECT_EQ(data->get_fontSize(), 14);
+    EXPECT_EQ(data->get_minSize(), 10);
+    EXPECT_EQ(data->get_maxSize(), 40);
+    EXPECT_TRUE(data->get_richText());
+    data->set_fontSize(500);
+    data->set_minSize(-4);
+    data->set_maxSize(300);
+    data->OnAfterDeserialize();
+    EXPECT_EQ(data->get_fontSize(), 300);
+    EXPECT_EQ(data->get_minSize(), 0);
+    EXPECT_EQ(data->get_maxSize(), 300);
+}
+
+TEST_F(UITextTest, PixelsPerUnitAndStaticFontSettings) {
+    Ref<GameObject> loose = GameObject::New(S("loose").Get());
+    made.push_back(loose);
+    Ref<OndraEngine::RectTransform> looseRect = loose->AddComponent<OndraEngine::RectTransform>();
+    Ref<UIText> uncanvassed = MakeText(looseRect.Get());
+    EXPECT_FLOAT_EQ(uncanvassed->get_pixelsPerUnit(), 1.0f);
+
+    canvas->set_scaleFactor(3.0f);
+    Ref<UIText> text = MakeText(root.Get());
+    EXPECT_FLOAT_EQ(text->get_pixelsPerUnit(), canvas->get_scaleFactor());
+    text->set_font(StaticFont(32).Get());
+    text->set_fontSize(16);
+    EXPECT_FLOAT_EQ(text->get_pixelsPerUnit(), 2.0f);
+    text->set_fontSize(0);
+    EXPECT_FLOAT_EQ(text->get_pixelsPerUnit(), 1.0f);
+    text->set_fontSize(16);
+
+    // A static font gets no size and no best-fit sizes; the generator warns of the overrides.
+    text->set_resizeTextForBestFit(true);
+    text->set_fontStyle(FontStyle::Bold);
+    const OndraEngine::TextGenerationSettings settings =
+        text->GetGenerationSettings(Vector2(100.0f, 20.0f));
+    EXPECT_EQ(settings.fontSize, 0);
+    EXPECT_EQ(settings.resizeTextMinSize, 0);
+    EXPECT_EQ(settings.resizeTextMaxSize, 0);
+    EXPECT_FLOAT_EQ(settings.scaleFactor, 2.0f);
+    text->set_text(S("abc").Get());
+    Fill(text.Get());
+    const std::string logged = Logged();
+    EXPECT_NE(logged.find("Font size and style overrides are only supported for dynamic fonts."),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("BestFit is only suppoerted for dynamic fonts."), std::string::npos);
+}
+
+TEST_F(UITextTest, VerticesPreferredSizesAndOneLayoutPerChange) {
+    Ref<UIText> text = MakeText(root.Get(), 300.0f, 60.0f);
+    // Without a font nothing is drawn.
+    text->set_text(S("Hello world").Get());
+    EXPECT_TRUE(Fill(text.Get()).empty());
+
+    text->set_font(DynamicFont(16).Get());
+    text->set_fontSize(20);
+    canvas->set_scaleFactor(2.0f);
+    const auto verts = Fill(text.Get());
+    ASSERT_FALSE(verts.empty());
+    EXPECT_EQ(verts.size() % 4, 0u);
+    // Generated at 2 pixels per unit, handed over in units: half the generator's positions.
+    Ref<TextGenerator> generator = text->get_cachedTextGenerator();
+    ASSERT_EQ(generator->get_verts()->Count(), static_cast<std::int32_t>(verts.size()));
+    EXPECT_FLOAT_EQ(verts[2].position.x, generator->get_verts()->get_Item(2).position.x * 0.5f);
+    EXPECT_TRUE(generator->m_HasGenerated);
+
+    // The same text and settings again: no new layout. (An emptied cache would be refilled by
+    // a new layout; it stays empty.)
+    generator->get_verts()->Clear();
+    EXPECT_TRUE(Fill(text.Get()).empty());
+    // A changed text is laid out again.
+    text->set_text(S("Hello world!").Get());
+    EXPECT_FALSE(Fill(text.Get()).empty());
+    text->set_text(S("Hello world").Get());
+
+    // Preferred sizes are the layout generator's extents, in units.
+    auto reference = TextGenerator::New();
+    const float width =
+        reference->GetPreferredWidth(text->get_text().Get(),
+                                     text->GetGenerationSettings(Vector2(0.0f, 0.0f))) /
+        2.0f;
+    const float height =
+        reference->GetPreferredHeight(text->get_text().Get(),
+                                      text->GetGenerationSettings(Vector2(300.0f, 0.0f))) /
+        2.0f;
+    EXPECT_GT(width, 0.0f);
+    EXPECT_FLOAT_EQ(text->get_preferredWidth(), width);
+    EXPECT_FLOAT_EQ(text->get_preferredHeight(), height);
+    EXPECT_FLOAT_EQ(text->get_minWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(text->get_flexibleWidth(), -1.0f);
+    // Layout queries leave the drawing generator alone.
+    EXPECT_TRUE(generator->m_HasGenerated);
+}
+
+TEST_F(UITextTest, FontTrackerSharesListsAndRebuilds) {
+    Ref<OndraEngine::Font> font = DynamicFont(16);
+    Ref<UIText> a = MakeText(root.Get());
+    Ref<UIText> b = MakeText(root.Get());
+    a->set_font(font.Get());
+    b->set_font(font.Get());
+    a->set_text(S("a").Get());
+    b->set_text(S("b").Get());
+    auto list = FontUpdateTracker::TrackedFor(font.Get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 2);
+    // One callback for the font however many texts use it.
+    ASSERT_NE(font->get_textureRebuildCallback(), nullptr);
+    EXPECT_EQ(font->get_textureRebuildCallback()->GetInvocationList().size(), 1u);
+    FontUpdateTracker::TrackText(a.Get());
+    EXPECT_EQ(list->Count(), 2);
+
+    b->set_enabled(false);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_EQ(FontUpdateTracker::TrackedFor(font.Get()).Get(), list.Get());
+
+    // A rebuild of the font's texture invalidates its texts' generators, except one that is
+    // generating right now.
+    Fill(a.Get());
+    Fill(b.Get());
+    a->m_DisableFontTextureChangedCallback = true;
+    font->get_textureRebuildCallback()->Invoke();
+    EXPECT_TRUE(a->get_cachedTextGenerator()->m_HasGenerated);
+    a->m_DisableFontTextureChangedCallback = false;
+    font->get_textureRebuildCallback()->Invoke();
+    EXPECT_FALSE(a->get_cachedTextGenerator()->m_HasGenerated);
+    // The disabled text is no longer tracked, so it keeps its result.
+    EXPECT_TRUE(b->get_cachedTextGenerator()->m_HasGenerated);
+
+    EXPECT_NE(Raised([] { FontUpdateTracker::TrackText(nullptr); }), "");
+    EXPECT_NE(Raised([] { FontUpdateTracker::UntrackText(nullptr); }), "");
+}
+
+TEST_F(UITextTest, ContentSizeFitterTakesTheTextsPreferredWidth) {
+    Ref<UIText> text = MakeText(root.Get(), 10.0f, 30.0f);
+    text->set_font(DynamicFont(16).Get());
+    text->set_horizontalOverflow(OndraEngine::HorizontalWrapMode::Overflow);
+    text->set_text(S("A line that is wider than ten units").Get());
+    auto fitter = text->get_gameObject()->AddComponent<OndraEngine::UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(OndraEngine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    OndraEngine::UI::LayoutRebuilder::MarkLayoutForRebuild(text->get_rectTransform().Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    const float preferred = text->get_preferredWidth();
+    EXPECT_GT(preferred, 100.0f);
+    EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().width(), preferred);
+    // Unconstrained vertically: the height stays.
+    EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().height(), 30.0f);
+}
+
+} // namespace

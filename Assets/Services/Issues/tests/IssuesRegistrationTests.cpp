@@ -7,8 +7,13 @@
 #include "BackendWorld.h"
 #include "ClientKit/Issues/Issue.h"
 #include "ClientKit/Issues/IssueDispatcher.h"
+#include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
+#include "ClientKit/VornOn/VornOnCGSCommand.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Orders/Directive/SyncOrders.h"
+#include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Play/ISystemOperations.h"
 #include "Localization/Strings.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Services/Configuration/ClientConfiguration.h"
@@ -51,7 +56,59 @@ FERROX_DESCRIBE(PlayerPort) {
     VORN_PLAYERPORT_FIELDS(FERROX_RECORD_FIELD)
 }
 
+// Records the soft resynchronisations asked for.
+class ResyncSystem final : public System::Object, public Game::Play::ISystemOperations {
+    FERROX_CLASS(ResyncSystem, System::Object)
+public:
+    ResyncSystem() = default;
+    int resyncs = 0;
+    using Obj = ferrox::ObjectRef;
+    Obj VornOnAuthenticate(ferrox::Ref<Game::Play::AuthenticatedHandler>) override { return {}; }
+    Obj ABTestingResolve(ferrox::Ref<Game::Play::TextMapHandler>) override { return {}; }
+    Obj LoadAndUnzipConfiguration(ferrox::StringRef, ferrox::StringRef,
+                                  ferrox::Ref<Game::Play::TextHandler>) override {
+        return {};
+    }
+    Obj LoadConfiguration(ferrox::StringRef, ferrox::StringRef,
+                          ferrox::Ref<Game::Play::TextHandler>) override {
+        return {};
+    }
+    Obj LoadAndUnzipConfigurationOf(ferrox::StringRef, ferrox::StringRef, const ferrox::Class*,
+                                    ferrox::Ref<Game::Play::ValueHandler>) override {
+        return {};
+    }
+    Obj LoadConfigurationOf(ferrox::StringRef, ferrox::StringRef, const ferrox::Class*,
+                            ferrox::Ref<Game::Play::ValueHandler>, bool) override {
+        return {};
+    }
+    Obj LoadETaggedFile(ferrox::StringRef, ferrox::StringRef, ferrox::Ref<Game::Play::BytesHandler>,
+                        ferrox::Ref<Game::Play::ErrorHandler>, bool) override {
+        return {};
+    }
+    Obj LoadPlayState(ferrox::Ref<Game::Play::LoadStateHandler>,
+                      ferrox::Ref<Game::Play::ReplyFailHandler>) override {
+        return {};
+    }
+    Obj GetServerTime(ferrox::Ref<Game::Play::ServerTimeHandler>,
+                      ferrox::Ref<Game::Play::ReplyFailHandler>) override {
+        return {};
+    }
+    Obj SoftResync(ferrox::Ref<Game::Play::ResyncResponseHandler> onResponse,
+                   ferrox::Ref<Game::Play::ReplyFailHandler>) override {
+        ++resyncs;
+        EXPECT_TRUE(onResponse);
+        return {};
+    }
+};
+FERROX_DESCRIBE(ResyncSystem) {
+    builder.AddInterface(ferrox::ClassOf<Game::Play::ISystemOperations>());
+}
+
 void RegisterTestClasses(ferrox::Image& image) {
+    Game::Model::Orders::RegisterOrderKindClasses(image);
+    Game::Model::Orders::RegisterSyncOrderClasses(image);
+    ferrox::RegisterInterface<Game::Play::ISystemOperations>(image, "Vorn.Tarnwick.Game.Play");
+    ferrox::RegisterClass<ResyncSystem>(image, "Vorn.Tarnwick.Registry.Tests");
     Services::RegisterClientConfigurationClasses(image);
     RegisterIssuesRegistrationClasses(image);
     ferrox::RegisterClass<PlayerPort>(image, "Vorn.Tarnwick.Registry.Tests");
@@ -218,6 +275,39 @@ TEST_F(IssuesRegistrationTest, TheDispatcherShowsIssuesOneAtATime) {
     dispatcher->Dispatch(Make("DownloadingFailed"));
     EXPECT_EQ(g_Shown, (std::vector<std::string>{"FileError"}));
     EXPECT_TRUE(dispatcher->IsDispatching());
+}
+
+TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
+    auto system = ferrox::New<ResyncSystem>();
+    static ferrox::Ref<ResyncSystem> s_System;
+    s_System = system;
+    container->Register<Game::Play::ISystemOperations>(
+        [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(s_System.Get()); });
+    static std::vector<std::string> s_Orders;
+    s_Orders.clear();
+    container->Register<ClientKit::Orders::OrderCGSCommandFactory>([](ferrox::Ref<DI::Container>) {
+        return ClientKit::Orders::OrderCGSCommandFactory::Static(
+            [](ferrox::Ref<ClientKit::Orders::Order> order,
+               ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onAnswer,
+               ferrox::Ref<ClientKit::Orders::OrderFailHandler> onFail) {
+                s_Orders.push_back(dynamic_cast<Game::Model::Orders::ResyncOrder*>(order.Get())
+                                       ? "resync"
+                                       : "other");
+                EXPECT_TRUE(onAnswer && onFail);
+                return ferrox::Ref<ClientKit::Orders::OrderCGSCommand>();
+            });
+    });
+    ferrox::Ref<ClientKit::Issues::ResyncClient> resync =
+        container->Resolve<ClientKit::Issues::ResyncClient>();
+    EXPECT_EQ(resync.Get(), container->Resolve<ClientKit::Issues::ResyncClient>().Get());
+    resync->Invoke();
+    EXPECT_EQ(system->resyncs, 1);
+    // "resync" makes a command for a resync order without queueing it.
+    ferrox::Ref<ClientKit::VornOn::ResyncFactory> factory =
+        container->Resolve<ClientKit::VornOn::ResyncFactory>(S("resync"));
+    factory->Invoke();
+    EXPECT_EQ(s_Orders, (std::vector<std::string>{"resync"}));
+    s_System = {};
 }
 
 } // namespace

@@ -30,7 +30,7 @@ bool SeesLayer(std::uint32_t mask, const TerrainInstance& t) {
     return (mask & (1u << layer)) != 0;
 }
 
-Ondra::Material* ResolveMaterial(int32_t id) {
+Ondra::Material* ResolveTemplateMaterial(int32_t id) {
     Object* object = ResolveInstanceID(id);
     return object != nullptr && object->IsDerivedFrom(Ondra::Material::kClassID)
                ? static_cast<Ondra::Material*>(object)
@@ -108,7 +108,7 @@ void TerrainManager::CullTerrains(Camera& camera, std::uint32_t mask) {
             continue;
         const int layer = t->GetGameObject() != nullptr ? t->GetGameObject()->GetLayer() : 0;
         set->terrain->Render(&list, layer, t->m_CastShadows,
-                             ResolveMaterial(t->m_MaterialTemplate));
+                             ResolveTemplateMaterial(t->m_MaterialTemplate));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/Transform.h"
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainRenderer.h"
 #include "Time/TimeManager.h"
@@ -17,6 +18,16 @@ uint32_t CurrentFrame() {
 }
 
 } // namespace
+
+TerrainRendererSet::TerrainRendererSet() = default;
+TerrainRendererSet::TerrainRendererSet(TerrainRendererSet&&) noexcept = default;
+TerrainRendererSet& TerrainRendererSet::operator=(TerrainRendererSet&&) noexcept = default;
+
+TerrainRendererSet::~TerrainRendererSet() {
+    // The terrain renderer goes first, then the details.
+    terrain.reset();
+    detail.reset();
+}
 
 TerrainInstance::TerrainInstance(GameObject* gameObject) : m_GameObject(gameObject) {}
 
@@ -69,8 +80,10 @@ void TerrainInstance::ApplyPendingChanges() {
         for (TerrainRendererSet& set : m_RendererSets)
             set.terrain->ReloadPrecomputedError();
     if (pending & kTerrainHeightmap)
-        for (TerrainRendererSet& set : m_RendererSets)
+        for (TerrainRendererSet& set : m_RendererSets) {
+            set.detail->ReloadAllDetails();
             set.terrain->ReloadAll();
+        }
     m_PendingChanges = 0;
 }
 
@@ -99,6 +112,7 @@ TerrainRendererSet* TerrainInstance::GetOrCreateRendererSet(Camera& camera) {
     set.camera = cameraID;
     set.terrain = std::make_unique<TerrainRenderer>(m_TerrainData, data->GetHeightmap(),
                                                     GetPosition(), m_LightmapIndex);
+    set.detail = std::make_unique<DetailRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = frame;
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();
@@ -116,12 +130,19 @@ TerrainRenderer* TerrainInstance::GetTerrainRenderer(Camera& camera) {
 
 void TerrainInstance::SetLightmapIndex(int index) {
     m_LightmapIndex = index;
-    for (TerrainRendererSet& set : m_RendererSets)
+    for (TerrainRendererSet& set : m_RendererSets) {
         set.terrain->SetLightmapIndex(index);
+        set.detail->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float density) {
-    m_DetailObjectDensity = std::clamp(density, 0.0f, 1.0f);
+    const float clamped = std::clamp(density, 0.0f, 1.0f);
+    if (clamped == m_DetailObjectDensity)
+        return;
+    m_DetailObjectDensity = clamped;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.detail->ReloadAllDetails();
 }
 
 void TerrainInstance::SetNeighbors(TerrainInstance* left, TerrainInstance* top,
@@ -154,6 +175,7 @@ void TerrainInstance::ApplyDelayedHeightmapModification() {
     for (TerrainRendererSet& set : m_RendererSets) {
         set.terrain->ReloadPrecomputedError();
         set.terrain->ReloadBounds();
+        set.detail->ReloadAllDetails();
     }
 }
 
@@ -168,6 +190,9 @@ void TerrainInstance::RemoveTrees(float x, float z, float radius, int prototype)
 }
 
 void TerrainInstance::OnTerrainChanged(int flags) {
+    if (flags & kTerrainRemoveDirtyDetailsImmediately)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.detail->ReloadDirtyDetails();
     if (flags & kTerrainFlushEverythingImmediately) {
         Flush();
         return;

@@ -11,6 +11,7 @@
 
 class Camera;
 class GameObject;
+class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
 struct TreeInstance;
@@ -23,8 +24,14 @@ enum TerrainRenderFlags : int {
 };
 
 struct TerrainRendererSet {
+    TerrainRendererSet();
+    ~TerrainRendererSet();
+    TerrainRendererSet(TerrainRendererSet&&) noexcept;
+    TerrainRendererSet& operator=(TerrainRendererSet&&) noexcept;
+
     int32_t camera = 0; // instance ID of the camera served
     std::unique_ptr<TerrainRenderer> terrain;
+    std::unique_ptr<DetailRenderer> detail;
     uint32_t lastUsedFrame = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Shaders/Material.h"
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/SplatMaterials.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainInstance.h"
@@ -104,11 +105,16 @@ void TerrainManager::CullTerrains(Camera& camera, std::uint32_t mask) {
     }
     for (TerrainInstance* t : m_PassTerrains) {
         TerrainRendererSet* set = t->GetOrCreateRendererSet(camera);
-        if (set == nullptr || !(t->m_RenderFlags & kTerrainDrawHeightmap))
+        if (set == nullptr)
             continue;
         const int layer = t->GetGameObject() != nullptr ? t->GetGameObject()->GetLayer() : 0;
-        set->terrain->Render(&list, layer, t->m_CastShadows,
-                             ResolveTemplateMaterial(t->m_MaterialTemplate));
+        if (t->m_RenderFlags & kTerrainDrawHeightmap)
+            set->terrain->Render(&list, layer, t->m_CastShadows,
+                                 ResolveTemplateMaterial(t->m_MaterialTemplate));
+        if ((t->m_RenderFlags & kTerrainDrawDetails) && t->m_DrawTreesAndFoliage &&
+            double(t->m_DetailObjectDistance) > 0.001)
+            set->detail->Render(camera, t->m_DetailObjectDistance, layer, t->m_DetailObjectDensity,
+                                t->m_CollectDetailPatches, &list);
     }
 }
 

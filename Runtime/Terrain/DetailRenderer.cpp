@@ -29,7 +29,7 @@ const char* const kDetailShaders[DetailRenderer::kModeCount] = {
     "Hidden/TerrainEngine/Details/WavingDoublePass",
 };
 
-int PropertyID(const char* name) {
+int DetailPropertyID(const char* name) {
     FastPropertyName property;
     property.Init(name);
     return property.index;
@@ -69,7 +69,7 @@ Vector3f NormalizedOrZero(const Vector3f& v) {
 DetailRenderer::DetailRenderer(int32_t terrainDataID, const Vector3f& position, int lightmapIndex)
     : m_TerrainData(terrainDataID), m_LightmapIndex(lightmapIndex), m_Position(position) {
     bool fellBack = false;
-    const int cutoff = PropertyID("_Cutoff");
+    const int cutoff = DetailPropertyID("_Cutoff");
     for (int mode = 0; mode < kModeCount; ++mode) {
         Shader* shader = FindDetailShader(kDetailShaders[mode]);
         if (shader == nullptr) {
@@ -179,7 +179,7 @@ void DetailRenderer::Render(Camera& camera, float vd, int layer, float density, 
     if (E <= 0)
         return;
     details.UpdatePrototypesIfDirty();
-    const int mainTex = PropertyID("_MainTex");
+    const int mainTex = DetailPropertyID("_MainTex");
     for (int32_t id : m_Materials)
         if (Material* material = ResolveDetailMaterial(id))
             if (material->HasProperty(mainTex))
@@ -250,12 +250,12 @@ void DetailRenderer::Render(Camera& camera, float vd, int layer, float density, 
     }
     Matrix4x4f matrix;
     matrix.SetTranslate(m_Position);
-    const int maxDistanceSqr = PropertyID("_maxDistanceSqr");
-    const int cameraPositionID = PropertyID("_CameraPosition");
-    const int waveAndDistance = PropertyID("_WaveAndDistance");
-    const int wavingTint = PropertyID("_WavingTint");
-    const int cameraRight = PropertyID("_CameraRight");
-    const int cameraUp = PropertyID("_CameraUp");
+    const int maxDistanceSqr = DetailPropertyID("_maxDistanceSqr");
+    const int cameraPositionID = DetailPropertyID("_CameraPosition");
+    const int waveAndDistance = DetailPropertyID("_WaveAndDistance");
+    const int wavingTint = DetailPropertyID("_WavingTint");
+    const int cameraRight = DetailPropertyID("_CameraRight");
+    const int cameraUp = DetailPropertyID("_CameraUp");
     for (int mode = 0; mode < kModeCount; ++mode) {
         const float cameraValue[4] = {L.x, L.y, L.z, 1.0f / vd2};
         const float wave[4] = {m_WavePhase, details.m_WavingGrassSpeed * 0.4f,

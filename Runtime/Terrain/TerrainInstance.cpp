@@ -6,6 +6,7 @@
 #include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 #include "Time/TimeManager.h"
 
 #include <algorithm>
@@ -24,7 +25,8 @@ TerrainRendererSet::TerrainRendererSet(TerrainRendererSet&&) noexcept = default;
 TerrainRendererSet& TerrainRendererSet::operator=(TerrainRendererSet&&) noexcept = default;
 
 TerrainRendererSet::~TerrainRendererSet() {
-    // The terrain renderer goes first, then the details.
+    // Trees go first, then the terrain renderer, then the details.
+    tree.reset();
     terrain.reset();
     detail.reset();
 }
@@ -79,6 +81,9 @@ void TerrainInstance::ApplyPendingChanges() {
     if (pending & kTerrainDelayedHeightmapUpdate)
         for (TerrainRendererSet& set : m_RendererSets)
             set.terrain->ReloadPrecomputedError();
+    if (pending & (kTerrainHeightmap | kTerrainTreeInstances))
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.tree->ReloadTrees();
     if (pending & kTerrainHeightmap)
         for (TerrainRendererSet& set : m_RendererSets) {
             set.detail->ReloadAllDetails();
@@ -113,6 +118,8 @@ TerrainRendererSet* TerrainInstance::GetOrCreateRendererSet(Camera& camera) {
     set.terrain = std::make_unique<TerrainRenderer>(m_TerrainData, data->GetHeightmap(),
                                                     GetPosition(), m_LightmapIndex);
     set.detail = std::make_unique<DetailRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.tree =
+        std::make_unique<TreeRenderer>(data->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = frame;
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();
@@ -133,6 +140,7 @@ void TerrainInstance::SetLightmapIndex(int index) {
     for (TerrainRendererSet& set : m_RendererSets) {
         set.terrain->SetLightmapIndex(index);
         set.detail->SetLightmapIndex(index);
+        set.tree->SetLightmapIndex(index);
     }
 }
 
@@ -180,13 +188,28 @@ void TerrainInstance::ApplyDelayedHeightmapModification() {
 }
 
 void TerrainInstance::AddTreeInstance(const TreeInstance& tree) {
-    if (TerrainData* data = GetTerrainData())
-        data->GetTreeDatabase().AddTree(tree);
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr)
+        return;
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const bool first = trees.m_TreeInstances.empty();
+    if (!trees.AddTree(tree))
+        return;
+    // The first tree makes the tree renderers anew (they were made with nothing to draw).
+    for (TerrainRendererSet& set : m_RendererSets) {
+        if (first)
+            set.tree = std::make_unique<TreeRenderer>(trees, GetPosition(), m_LightmapIndex);
+        else
+            set.tree->InjectTree();
+    }
 }
 
 void TerrainInstance::RemoveTrees(float x, float z, float radius, int prototype) {
-    if (TerrainData* data = GetTerrainData())
-        data->GetTreeDatabase().RemoveTrees(x, z, radius, prototype);
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr || data->GetTreeDatabase().RemoveTrees(x, z, radius, prototype) == 0)
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.tree->RemoveTrees();
 }
 
 void TerrainInstance::OnTerrainChanged(int flags) {

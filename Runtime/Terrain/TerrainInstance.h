@@ -14,6 +14,7 @@ class GameObject;
 class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
+class TreeRenderer;
 struct TreeInstance;
 
 enum TerrainRenderFlags : int {
@@ -32,6 +33,7 @@ struct TerrainRendererSet {
     int32_t camera = 0; // instance ID of the camera served
     std::unique_ptr<TerrainRenderer> terrain;
     std::unique_ptr<DetailRenderer> detail;
+    std::unique_ptr<TreeRenderer> tree;
     uint32_t lastUsedFrame = 0;
 };
 

@@ -2,12 +2,14 @@
 
 #include "Camera/Camera.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Lights/LightManager.h"
 #include "Shaders/Material.h"
 #include "Terrain/DetailRenderer.h"
 #include "Terrain/SplatMaterials.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 
 #include <algorithm>
 #include <cfloat>

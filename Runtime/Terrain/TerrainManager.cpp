@@ -117,6 +117,15 @@ void TerrainManager::CullTerrains(Camera& camera, std::uint32_t mask) {
             double(t->m_DetailObjectDistance) > 0.001)
             set->detail->Render(camera, t->m_DetailObjectDistance, layer, t->m_DetailObjectDensity,
                                 t->m_CollectDetailPatches, &list);
+        if ((t->m_RenderFlags & kTerrainDrawTrees) && t->m_DrawTreesAndFoliage &&
+            double(t->m_TreeDistance) > 0.001) {
+            // The directional lights that light this terrain's layer.
+            m_Lights.clear();
+            if (LightManager* lights = GetLightManagerPtr())
+                lights->CollectLightsOfType(m_Lights, 1, layer);
+            set->tree->Render(camera, m_Lights, t->m_TreeBillboardDistance, t->m_TreeDistance,
+                              t->m_TreeCrossFadeLength, layer, &list);
+        }
     }
 }
 

@@ -18,6 +18,8 @@
 #include "Shaders/Shader.h"
 #include "Terrain/ImposterRenderTexture.h"
 #include "Terrain/TerrainData.h"
+#include "Terrain/TerrainInstance.h"
+#include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainModule.h"
 #include "Terrain/TreeRenderer.h"
 #include "Testing/EngineWorld.h"
@@ -301,6 +303,49 @@ TEST_F(TreeRendererTest, DistantLeavesDrawAsBillboardBatches) {
     EXPECT_TRUE(r.GetVisibleLeaves().empty());
     EXPECT_EQ(ResolveInstanceID(mesh), nullptr);
     list.ClearFrom(0);
+}
+
+TEST_F(TreeRendererTest, TheTerrainPassDrawsTreesAndTheFirstTreeRemakesTheRenderer) {
+    GameObject* go = CreateGameObject("Terrain", "Transform", nullptr);
+    auto terrain = std::make_unique<TerrainInstance>(go);
+    terrain->m_TerrainData = m_Data->GetInstanceID();
+    terrain->m_RenderFlags = kTerrainDrawTrees;
+    terrain->OnEnable();
+    TerrainManager& manager = *GetTerrainManager();
+    manager.AddTerrainAndSetActive(terrain.get());
+    Camera* camera = MakeCamera(Vector3f(500, 2, 400));
+    EngineLogCapture log; // no detail shaders here
+    manager.CullTerrains(*camera, camera->GetCullingMask());
+    ASSERT_EQ(terrain->GetRendererSets().size(), 1u);
+    EXPECT_EQ(manager.GetTerrainNodes(*camera).count, 0) << "no trees yet";
+    TreeInstance tree;
+    tree.position = Vector3f(0.5f, 0, 0.45f);
+    tree.widthScale = tree.heightScale = 1.0f;
+    tree.color = tree.lightmapColor = 0xFFFFFFFFu;
+    terrain->AddTreeInstance(tree);
+    ASSERT_NE(terrain->GetRendererSets()[0].tree->GetRoot(), nullptr);
+    manager.CullTerrains(*camera, camera->GetCullingMask());
+    EXPECT_EQ(terrain->GetRendererSets()[0].tree->GetMeshTrees().size(), 1u)
+        << terrain->GetRendererSets()[0].tree->GetSqrBillboardLimit() << " "
+        << m_Data->GetTreeDatabase().m_TreeInstances[0].temporaryDistance << " "
+        << m_Data->GetTreeDatabase().m_TreeInstances[0].position.x;
+    EXPECT_EQ(terrain->GetRendererSets()[0].tree->GetPerTree().size(), 1u);
+    EXPECT_EQ(m_Data->GetTreeDatabase().m_TreeInstances.size(), 1u);
+    EXPECT_EQ(manager.GetTerrainNodes(*camera).count, 1) << "one mesh tree, one material";
+    // A second tree joins by injection; removing both leaves nothing to draw.
+    tree.position = Vector3f(0.51f, 0, 0.45f);
+    terrain->AddTreeInstance(tree);
+    EXPECT_EQ(terrain->GetRendererSets()[0].tree->GetPerTree().size(), 2u);
+    terrain->RemoveTrees(0.5f, 0.45f, 1.0f, -1);
+    manager.CullTerrains(*camera, camera->GetCullingMask());
+    EXPECT_EQ(manager.GetTerrainNodes(*camera).count, 0);
+    // A tree distance of 0.001 or less switches trees off.
+    terrain->AddTreeInstance(tree);
+    terrain->m_TreeDistance = 0.0009f;
+    manager.CullTerrains(*camera, camera->GetCullingMask());
+    EXPECT_EQ(manager.GetTerrainNodes(*camera).count, 0);
+    manager.RemoveTerrain(terrain.get());
+    terrain->Flush();
 }
 
 } // namespace TARNWICK_TEST_UNIT

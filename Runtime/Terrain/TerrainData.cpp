@@ -251,15 +251,17 @@ void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode) {
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.AwakeFromLoad();
-    if ((mode & 2) != 0)
+    if ((mode & 2) != 0) {
         m_SplatDatabase.AwakeBasemap();
-    else
+        m_DetailDatabase.UpdatePrototypesIfDirty();
+    } else
         m_SplatDatabase.RebuildBasemapIfDirty();
 }
 
 void TerrainData::AwakeFromLoadThreaded() {
     m_SplatDatabase.RebuildBasemap(false);
     m_DetailDatabase.prototypesDirty = true;
+    m_DetailDatabase.PackPreloadedAtlas();
 }
 
 void TerrainData::CheckConsistency() {

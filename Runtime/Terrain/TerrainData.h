@@ -17,6 +17,7 @@
 #include "Terrain/Heightmap.h"
 
 class GameObject;
+class Mesh;
 class Texture2D;
 class TerrainData;
 
@@ -194,8 +195,45 @@ struct DetailPatch {
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
+// A rectangle of the detail atlas in its normalised coordinates.
+struct DetailAtlasRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Detail render modes: billboard grass, vertex-lit meshes, grass meshes.
+enum DetailRenderMode : int {
+    kDetailBillboard = 0,
+    kDetailMeshLit = 1,
+    kDetailMeshGrass = 2,
+    kDetailRenderModeCount = 3,
+};
+
 struct DetailDatabase {
+    // One patch mesh holds at most this many vertices (16-bit indices).
+    static constexpr int kMaxPatchVertices = 50000;
+
     DetailDatabase(TerrainData* owner, TreeDatabase* trees) : owner(owner), treeDatabase(trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
+
+    bool IsPatchEmpty(int x, int y) const;
+    uint8_t IsPatchDirty(int x, int y) const;
+    void MarkPrototypesDirty() { prototypesDirty = true; }
+    void UpdatePrototypesIfDirty();
+    // Every prototype's geometry made again and the atlas repacked (main thread).
+    void UpdatePrototypes();
+    // Packs the preloaded atlas textures without touching the device (loading thread); the
+    // main thread's UpdatePrototypes finishes it.
+    void PackPreloadedAtlas();
+    // The mesh of every instance of one render mode in patch (x, y), or null when there is
+    // none; the caller owns it.
+    Mesh* CreatePatchMesh(int x, int y, const Vector3f& terrainSize, int renderMode, float density);
+    Texture2D* GetAtlasTexture() const { return atlas; }
+
     bool prototypesDirty = true;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
@@ -204,17 +242,24 @@ struct DetailDatabase {
     int32_t m_PatchCount = 0;
     int32_t m_PatchSamples = 8;
     std::vector<SerializedVector3f> m_RandomRotations;
-    uint32_t runtimeWord = 0;
+    Texture2D* atlas = nullptr; // owned, hidden and not saved
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
     uint32_t randomState[4] = {0u, 1u, 1812433254u, 1900727103u};
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
-    uint32_t runtimeWords[2] = {0u, 0u};
+    std::vector<DetailAtlasRect> atlasRects;
 
     static const char* GetTypeString() { return "DetailDatabase"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+private:
+    void BuildPrototypeGeometry(std::vector<Texture2D*>& textures);
+    void CountPatchGeometry(const DetailPatch& patch, int renderMode, float density, int& vertices,
+                            int& indices) const;
+    void FillPatchMesh(Mesh& mesh, int x, int y, const Vector3f& terrainSize, int renderMode,
+                       float density, int vertexTotal, int indexTotal);
 };
 
 class TerrainData : public NamedObject {

@@ -3,8 +3,10 @@
 #include "Camera/Camera.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/Transform.h"
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 #include "Time/TimeManager.h"
 
 #include <algorithm>
@@ -17,6 +19,17 @@ uint32_t CurrentFrame() {
 }
 
 } // namespace
+
+TerrainRendererSet::TerrainRendererSet() = default;
+TerrainRendererSet::TerrainRendererSet(TerrainRendererSet&&) noexcept = default;
+TerrainRendererSet& TerrainRendererSet::operator=(TerrainRendererSet&&) noexcept = default;
+
+TerrainRendererSet::~TerrainRendererSet() {
+    // Trees go first, then the terrain renderer, then the details.
+    tree.reset();
+    terrain.reset();
+    detail.reset();
+}
 
 TerrainInstance::TerrainInstance(GameObject* gameObject) : m_GameObject(gameObject) {}
 
@@ -68,9 +81,14 @@ void TerrainInstance::ApplyPendingChanges() {
     if (pending & kTerrainDelayedHeightmapUpdate)
         for (TerrainRendererSet& set : m_RendererSets)
             set.terrain->ReloadPrecomputedError();
-    if (pending & kTerrainHeightmap)
+    if (pending & (kTerrainHeightmap | kTerrainTreeInstances))
         for (TerrainRendererSet& set : m_RendererSets)
+            set.tree->ReloadTrees();
+    if (pending & kTerrainHeightmap)
+        for (TerrainRendererSet& set : m_RendererSets) {
+            set.detail->ReloadAllDetails();
             set.terrain->ReloadAll();
+        }
     m_PendingChanges = 0;
 }
 
@@ -99,6 +117,9 @@ TerrainRendererSet* TerrainInstance::GetOrCreateRendererSet(Camera& camera) {
     set.camera = cameraID;
     set.terrain = std::make_unique<TerrainRenderer>(m_TerrainData, data->GetHeightmap(),
                                                     GetPosition(), m_LightmapIndex);
+    set.detail = std::make_unique<DetailRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.tree =
+        std::make_unique<TreeRenderer>(data->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = frame;
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();
@@ -116,12 +137,20 @@ TerrainRenderer* TerrainInstance::GetTerrainRenderer(Camera& camera) {
 
 void TerrainInstance::SetLightmapIndex(int index) {
     m_LightmapIndex = index;
-    for (TerrainRendererSet& set : m_RendererSets)
+    for (TerrainRendererSet& set : m_RendererSets) {
         set.terrain->SetLightmapIndex(index);
+        set.detail->SetLightmapIndex(index);
+        set.tree->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float density) {
-    m_DetailObjectDensity = std::clamp(density, 0.0f, 1.0f);
+    const float clamped = std::clamp(density, 0.0f, 1.0f);
+    if (clamped == m_DetailObjectDensity)
+        return;
+    m_DetailObjectDensity = clamped;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.detail->ReloadAllDetails();
 }
 
 void TerrainInstance::SetNeighbors(TerrainInstance* left, TerrainInstance* top,
@@ -154,20 +183,39 @@ void TerrainInstance::ApplyDelayedHeightmapModification() {
     for (TerrainRendererSet& set : m_RendererSets) {
         set.terrain->ReloadPrecomputedError();
         set.terrain->ReloadBounds();
+        set.detail->ReloadAllDetails();
     }
 }
 
 void TerrainInstance::AddTreeInstance(const TreeInstance& tree) {
-    if (TerrainData* data = GetTerrainData())
-        data->GetTreeDatabase().AddTree(tree);
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr)
+        return;
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const bool first = trees.m_TreeInstances.empty();
+    if (!trees.AddTree(tree))
+        return;
+    // The first tree makes the tree renderers anew (they were made with nothing to draw).
+    for (TerrainRendererSet& set : m_RendererSets) {
+        if (first)
+            set.tree = std::make_unique<TreeRenderer>(trees, GetPosition(), m_LightmapIndex);
+        else
+            set.tree->InjectTree();
+    }
 }
 
 void TerrainInstance::RemoveTrees(float x, float z, float radius, int prototype) {
-    if (TerrainData* data = GetTerrainData())
-        data->GetTreeDatabase().RemoveTrees(x, z, radius, prototype);
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr || data->GetTreeDatabase().RemoveTrees(x, z, radius, prototype) == 0)
+        return;
+    for (TerrainRendererSet& set : m_RendererSets)
+        set.tree->RemoveTrees();
 }
 
 void TerrainInstance::OnTerrainChanged(int flags) {
+    if (flags & kTerrainRemoveDirtyDetailsImmediately)
+        for (TerrainRendererSet& set : m_RendererSets)
+            set.detail->ReloadDirtyDetails();
     if (flags & kTerrainFlushEverythingImmediately) {
         Flush();
         return;

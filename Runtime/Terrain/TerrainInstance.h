@@ -11,8 +11,10 @@
 
 class Camera;
 class GameObject;
+class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
+class TreeRenderer;
 struct TreeInstance;
 
 enum TerrainRenderFlags : int {
@@ -23,8 +25,15 @@ enum TerrainRenderFlags : int {
 };
 
 struct TerrainRendererSet {
+    TerrainRendererSet();
+    ~TerrainRendererSet();
+    TerrainRendererSet(TerrainRendererSet&&) noexcept;
+    TerrainRendererSet& operator=(TerrainRendererSet&&) noexcept;
+
     int32_t camera = 0; // instance ID of the camera served
     std::unique_ptr<TerrainRenderer> terrain;
+    std::unique_ptr<DetailRenderer> detail;
+    std::unique_ptr<TreeRenderer> tree;
     uint32_t lastUsedFrame = 0;
 };
 

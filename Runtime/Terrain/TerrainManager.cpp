@@ -2,11 +2,14 @@
 
 #include "Camera/Camera.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Lights/LightManager.h"
 #include "Shaders/Material.h"
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/SplatMaterials.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -30,7 +33,7 @@ bool SeesLayer(std::uint32_t mask, const TerrainInstance& t) {
     return (mask & (1u << layer)) != 0;
 }
 
-Ondra::Material* ResolveMaterial(int32_t id) {
+Ondra::Material* ResolveTemplateMaterial(int32_t id) {
     Object* object = ResolveInstanceID(id);
     return object != nullptr && object->IsDerivedFrom(Ondra::Material::kClassID)
                ? static_cast<Ondra::Material*>(object)
@@ -104,11 +107,25 @@ void TerrainManager::CullTerrains(Camera& camera, std::uint32_t mask) {
     }
     for (TerrainInstance* t : m_PassTerrains) {
         TerrainRendererSet* set = t->GetOrCreateRendererSet(camera);
-        if (set == nullptr || !(t->m_RenderFlags & kTerrainDrawHeightmap))
+        if (set == nullptr)
             continue;
         const int layer = t->GetGameObject() != nullptr ? t->GetGameObject()->GetLayer() : 0;
-        set->terrain->Render(&list, layer, t->m_CastShadows,
-                             ResolveMaterial(t->m_MaterialTemplate));
+        if (t->m_RenderFlags & kTerrainDrawHeightmap)
+            set->terrain->Render(&list, layer, t->m_CastShadows,
+                                 ResolveTemplateMaterial(t->m_MaterialTemplate));
+        if ((t->m_RenderFlags & kTerrainDrawDetails) && t->m_DrawTreesAndFoliage &&
+            double(t->m_DetailObjectDistance) > 0.001)
+            set->detail->Render(camera, t->m_DetailObjectDistance, layer, t->m_DetailObjectDensity,
+                                t->m_CollectDetailPatches, &list);
+        if ((t->m_RenderFlags & kTerrainDrawTrees) && t->m_DrawTreesAndFoliage &&
+            double(t->m_TreeDistance) > 0.001) {
+            // The directional lights that light this terrain's layer.
+            m_Lights.clear();
+            if (LightManager* lights = GetLightManagerPtr())
+                lights->CollectLightsOfType(m_Lights, 1, layer);
+            set->tree->Render(camera, m_Lights, t->m_TreeBillboardDistance, t->m_TreeDistance,
+                              t->m_TreeCrossFadeLength, layer, &list);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class Light;
 class TerrainInstance;
 
 class TerrainManager final : public TerrainCullingServices {
@@ -36,6 +37,7 @@ private:
     IntermediateRendererList& ListOf(Camera& camera);
 
     std::vector<TerrainInstance*> m_PassTerrains;
+    std::vector<Light*> m_Lights;
     std::vector<TerrainInstance*> m_ActiveTerrains;
     TerrainInstance* m_ActiveTerrain = nullptr;
     std::map<std::int32_t, std::unique_ptr<IntermediateRendererList>> m_Lists; // by camera ID

@@ -24,7 +24,9 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
@@ -49,6 +51,19 @@ constexpr uint32_t kStatePath = 0x2002;
 constexpr uint32_t kFloatParameter = 0x1234;
 constexpr uint32_t kTriggerParameter = 0x5678;
 constexpr uint32_t kBoolParameter = 0x9abc;
+constexpr int kMoverClassID = 1096;
+int g_Moves = 0;
+
+// Takes the root motion over.
+class Mover : public Component {
+public:
+    using Component::Component;
+    int GetClassID() const override { return kMoverClassID; }
+};
+
+void HearMove(Object*, int, MessageData&) {
+    ++g_Moves;
+}
 
 // Little-endian stream pieces.
 struct Bytes {
@@ -143,6 +158,16 @@ protected:
     EngineWorldOptions WorldOptions() override {
         EngineWorldOptions options;
         options.modules = {&AnimatorModule(), &TimeModule()};
+        g_Moves = 0;
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kMoverClassID, ClassID_Component, "Mover", sizeof(Mover),
+                            &ProduceObject<Mover>, false);
+        };
+        options.registerMessageHandlers = [] {
+            RegisterMessageHandler(kMoverClassID, EngineMessages::kOnAnimatorMove, &HearMove);
+        };
         options.init = [] {
             SetManagerInContext(kTimeManager,
                                 CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
@@ -452,6 +477,43 @@ TEST_F(AnimatorTest, ControllerChangeClearsTheBindingsUntilNextUse) {
     rig.animator->UpdateWithDelta(0.1f);
     EXPECT_TRUE(rig.animator->IsBound());
     EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
+    Rig rig = MakeRig();
+    rig.go->AddComponentInternal(CreateObjectOfClass<Mover>(kMoverClassID));
+    ASSERT_TRUE(rig.go->WillHandleMessage(EngineMessages::kOnAnimatorMove));
+    rig.root->SetPosition(Vector3f(7, 0, -2));
+    auto* state = const_cast<animation::AvatarStateRecord*>(rig.animator->GetStateRecord());
+    state->m_AvatarX.t = math::float4(0, 0, 0, 0);
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_EQ(g_Moves, 1);
+    EXPECT_EQ(rig.animator->GetStateRecord()->m_AvatarX.t, math::float4(7, 0, -2, 0));
+    EXPECT_EQ(rig.root->GetPosition(), Vector3f(7, 0, -2));
+}
+
+// Many animators evaluated and written as jobs on the scheduler's workers, each on its own
+// hierarchy.
+TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
+    CreateJobScheduler();
+    ASSERT_NE(GetJobScheduler(), nullptr);
+    std::vector<Rig> rigs;
+    for (int i = 0; i < 12; ++i)
+        rigs.push_back(MakeRig(2));
+    TimeManager& time = GetTimeManager();
+    time.SetTime(0.0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        time.SetTime(frame * 0.05);
+        GetPlayerLoopCallbacks().slots[kAnimatorFirstPass]();
+        GetPlayerLoopCallbacks().slots[kAnimatorSecondPass]();
+    }
+    for (const Rig& rig : rigs) {
+        EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, info));
+        EXPECT_GT(info.m_NormalizedTime, 0.0f);
+    }
+    DestroyJobScheduler();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Animation/AnimationModule.h"
 #include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Animator/AnimatorModule.h"
+#include "Animator/ScriptBindings/AnimatorBindings.h"
 #include "Audio/AudioModule.h"
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
@@ -329,6 +330,7 @@ void SetHeadlessPlayerModules() {
                             &AnimationModule(),
                             &AnimationBindingsModule(),
                             &AnimatorModule(),
+                            &AnimatorBindingsModule(),
                             &PhysicsModule(),
                             &Physics2DModule(),
                             &PhysicsBindingsModule(),

@@ -1,6 +1,7 @@
 #include "Animator/AnimatorModule.h"
 
 #include "Animation/AnimationModule.h"
+#include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorOverrideController.h"
 #include "Animator/Avatar.h"
@@ -18,6 +19,8 @@ void RegisterAnimatorClasses() {
     RegisterClassCallbacks(ClassID_AnimatorOverrideController,
                            &AnimatorOverrideController::RegisterClass,
                            &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID_Animator, &Animator::RegisterClass, &Animator::InitializeClass,
+                           nullptr, &Animator::CleanupClass);
 }
 
 } // namespace

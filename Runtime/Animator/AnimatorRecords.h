@@ -39,7 +39,8 @@ struct AvatarFrameInput {
     float m_TargetTime = 1.0f;
     float m_FeetPivotActive = 1.0f;
     bool m_StabilizeFeet = false;
-    bool m_ForceStateTime = false;
+    // The retargeting takes the blended pose as its base, with no override.
+    bool m_FullPoseToBase = false;
     float m_StateTime = 0.0f;
     int32_t m_CullingMode = 0;
 };

@@ -368,6 +368,17 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
                                             : (clip->m_LoopBlendPositionY ? 1.0f : 0.0f);
         }
 
+        // A looping clip that blends its loop shifts every animated value by the part of its
+        // start-to-stop difference its time has covered, so that the end meets the start.
+        if (clip->m_LoopTime && clip->m_LoopBlend && values != nullptr &&
+            cs->m_Masks[0] != nullptr && cs->m_StartValues != nullptr &&
+            cs->m_StopValues != nullptr) {
+            ClipStartStopToValues(*clip, set->m_ClipMaps[leaf.m_ClipIndex], *cs->m_Masks[0],
+                                  *cs->m_StartValues, *cs->m_StopValues);
+            ValueArrayAddDifference(*cs->m_StartValues, *cs->m_StopValues, *values, normalized,
+                                    *cs->m_Masks[0]);
+        }
+
         const float weight = stateWeight * leaf.m_Weight;
         if (slots.m_Weights != nullptr)
             slots.m_Weights[s] = weight;

@@ -17,6 +17,11 @@ constinit InternalCall<void(Self, Self)> s_ResetTrigger{
     "OndraEngine.Animator::ResetTriggerString(System.String)"};
 constinit InternalCall<ObjectRef(Self)> s_Controller{
     "OndraEngine.Animator::get_runtimeAnimatorController()"};
+constinit InternalCall<std::int32_t(Self)> s_StringToHash{
+    "OndraEngine.Animator::StringToHash(System.String)"};
+constinit InternalCall<void(Self, std::int32_t, std::int32_t, float)> s_Play{
+    "OndraEngine.Animator::Play(System.Int32,System.Int32,System.Single)"};
+constinit InternalCall<void(Self, float)> s_Update{"OndraEngine.Animator::Update(System.Single)"};
 } // namespace AnimatorCalls
 } // namespace
 
@@ -38,6 +43,22 @@ void Animator::ResetTriggerString(System::String* name) {
 
 ferrox::Ref<RuntimeAnimatorController> Animator::get_runtimeAnimatorController() {
     return As<RuntimeAnimatorController>(AnimatorCalls::s_Controller(this).Get());
+}
+
+std::int32_t Animator::StringToHash(System::String* name) {
+    return AnimatorCalls::s_StringToHash(name);
+}
+
+void Animator::Play(std::int32_t stateNameHash, std::int32_t layer, float normalizedTime) {
+    AnimatorCalls::s_Play(this, stateNameHash, layer, normalizedTime);
+}
+
+void Animator::Play(System::String* stateName, std::int32_t layer, float normalizedTime) {
+    Play(StringToHash(stateName), layer, normalizedTime);
+}
+
+void Animator::Update(float deltaTime) {
+    AnimatorCalls::s_Update(this, deltaTime);
 }
 
 FERROX_DESCRIBE(RuntimeAnimatorController) {

@@ -414,6 +414,77 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
 }
 
+TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {
+    // One clip holding a position at (1, 2, 3) whose value deltas run from (0, 0, 0) to
+    // (4, 0, 8): with loop blending, a quarter into the loop it lies a quarter of the
+    // difference back; without, it is left alone.
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 1;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 1;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+    c->m_LayerArray[0].Set(Make<LayerConstant>());
+    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    int16_t positions[] = {0};
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 3;
+    clip->m_ConstantClip.data.Set(Make<float>(3));
+    for (uint32_t k = 0; k < 3; ++k)
+        clip->m_ConstantClip.data[k] = float(k + 1);
+    muscle->m_Clip.Set(clip);
+    muscle->m_ValueArrayDeltaCount = 3;
+    muscle->m_ValueArrayDelta.Set(Make<ValueDelta>(3));
+    muscle->m_ValueArrayDelta[0] = {0.0f, 4.0f};
+    muscle->m_ValueArrayDelta[2] = {0.0f, 8.0f};
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 3;
+    set->m_ClipMaps[0].m_PositionIndex = positions;
+    AvatarConstant* avatar = BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 1.25f;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+    leaves.m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+    const struct {
+        bool loopTime, loopBlend;
+        math::float4 expected;
+    } cases[] = {{true, true, math::float4(0, 2, 1, 0)},
+                 {true, false, math::float4(1, 2, 3, 0)},
+                 {false, true, math::float4(1, 2, 3, 0)}};
+    for (const auto& k : cases) {
+        muscle->m_LoopTime = k.loopTime;
+        muscle->m_LoopBlend = k.loopBlend;
+        uint32_t count = 0;
+        EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 1.0f);
+        ASSERT_EQ(count, 1u);
+        const math::float4 v =
+            scratch->m_ControllerScratch->m_BlendSlots->m_Values[0]->m_PositionValues[0];
+        EXPECT_NEAR(v.x, k.expected.x, 1e-5f) << k.loopTime << k.loopBlend;
+        EXPECT_NEAR(v.y, k.expected.y, 1e-5f) << k.loopTime << k.loopBlend;
+        EXPECT_NEAR(v.z, k.expected.z, 1e-5f) << k.loopTime << k.loopBlend;
+    }
+}
+
 TEST_F(LayerEvaluationTest, SlotsTakeTheGravityWeightCurveOrTheLoopFlag) {
     // A generic avatar with a root motion bone; clip 0 has a gravity-weight curve (0.25),
     // clip 1 none but blends its vertical loop position.

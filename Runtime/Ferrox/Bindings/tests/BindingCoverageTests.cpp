@@ -3,6 +3,7 @@
 // script class of engine-api names (read from the sources) either resolves to a registered
 // body or is listed as waiting for its module.
 #include "Animation/ScriptBindings/AnimationBindings.h"
+#include "Animator/ScriptBindings/AnimatorBindings.h"
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Camera/ScriptBindings/GLBindings.h"
@@ -68,6 +69,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"canvas renderers", CanvasRendererInternalCalls()});
     tables.push_back({"canvases", CanvasInternalCalls()});
     tables.push_back({"animation", AnimationInternalCalls()});
+    tables.push_back({"animator", AnimatorInternalCalls()});
     tables.push_back({"audio", AudioInternalCalls()});
     tables.push_back({"terrain", TerrainInternalCalls()});
     return tables;

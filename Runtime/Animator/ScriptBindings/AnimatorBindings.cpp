@@ -1,0 +1,98 @@
+#include "Animator/ScriptBindings/AnimatorBindings.h"
+
+#include <cstdint>
+#include <string>
+
+#include "Animator/Animator.h"
+#include "Animator/AnimatorModule.h"
+#include "Animator/RuntimeAnimatorController.h"
+#include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/InternalCallConventions.h"
+#include "Ferrox/InternalCallRegistration.h"
+#include "Ferrox/ScriptingWrappers.h"
+#include "ferrox/runtime/Layout.h"
+
+namespace {
+
+using ferrox::ObjectRef;
+
+Animator& AnimatorOrRaise(ScriptingObjectPtr self) {
+    return *static_cast<Animator*>(ScriptingObjectToObjectOrRaise(self, ClassID_Animator));
+}
+
+// Unbound animators are not reported.
+void ReportParameterResult(int result, const std::string& name) {
+    const char* format = nullptr;
+    if (result == kParameterWrongType)
+        format = "Parameter type '%s' does not match.";
+    else if (result == kParameterMissing)
+        format = "Parameter '%s' does not exist.";
+    else if (result == kParameterDrivenByCurve)
+        format = "Parameter '%s' is controlled by a curve.";
+    if (format != nullptr)
+        LogMessage(FormatString(format, name.c_str()), 0, "", __LINE__, kLogModeWarning, 0);
+}
+
+void Animator_SetTriggerString(ScriptingObjectPtr self, ScriptingObjectPtr name) {
+    const std::string text = ScriptingStringArgument(name);
+    ReportParameterResult(AnimatorOrRaise(self).SetTrigger(Animator::StringToHash(text.c_str())),
+                          text);
+}
+void Animator_ResetTriggerString(ScriptingObjectPtr self, ScriptingObjectPtr name) {
+    const std::string text = ScriptingStringArgument(name);
+    ReportParameterResult(AnimatorOrRaise(self).ResetTrigger(Animator::StringToHash(text.c_str())),
+                          text);
+}
+ObjectRef Animator_get_runtimeAnimatorController(ScriptingObjectPtr self) {
+    RuntimeAnimatorController* controller = AnimatorOrRaise(self).GetRuntimeAnimatorController();
+    return controller != nullptr ? ObjectRef(GetScriptingWrapperForObject(controller))
+                                 : ObjectRef();
+}
+// A null script string hashes to 0 like the empty one.
+std::int32_t Animator_StringToHash(ScriptingObjectPtr name) {
+    if (name == nullptr)
+        return 0;
+    const std::string text = ScriptingStringArgument(name);
+    return Animator::StringToHash(text.c_str());
+}
+void Animator_Play(ScriptingObjectPtr self, std::int32_t hash, std::int32_t layer, float time) {
+    AnimatorOrRaise(self).GotoState(layer, hash, time, 0.0f, 0.0f);
+}
+void Animator_Update(ScriptingObjectPtr self, float deltaTime) {
+    AnimatorOrRaise(self).UpdateWithDelta(deltaTime);
+}
+
+const InternalCallEntry kAnimatorCalls[] = {
+    InternalCallEntry("OndraEngine.Animator::SetTriggerString", &Animator_SetTriggerString),
+    InternalCallEntry("OndraEngine.Animator::ResetTriggerString", &Animator_ResetTriggerString),
+    InternalCallEntry("OndraEngine.Animator::get_runtimeAnimatorController",
+                      &Animator_get_runtimeAnimatorController),
+    InternalCallEntry("OndraEngine.Animator::StringToHash", &Animator_StringToHash),
+    InternalCallEntry("OndraEngine.Animator::Play", &Animator_Play),
+    InternalCallEntry("OndraEngine.Animator::Update", &Animator_Update),
+};
+
+void AddAnimatorBindings() {
+    AddInternalCallRegistration(&RegisterAnimatorBindings);
+}
+
+} // namespace
+
+std::span<const InternalCallEntry> AnimatorInternalCalls() {
+    return kAnimatorCalls;
+}
+
+void RegisterAnimatorBindings() {
+    RegisterInternalCalls(kAnimatorCalls);
+}
+
+const EngineModule& AnimatorBindingsModule() {
+    static const EngineModuleAccessor needs[] = {&AnimatorModule, &FerroxModule};
+    static const EngineModule module{
+        .name = "animator-bindings", .needs = needs, .registerClasses = &AddAnimatorBindings};
+    return module;
+}

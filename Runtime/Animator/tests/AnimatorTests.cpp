@@ -1,0 +1,447 @@
+// The animator component: name hashes, its stream, binding to a hierarchy, a generic
+// controller animating a transform through the update (and through the player loop's slots),
+// state requests and triggers with their messages, state info, update modes and the
+// manager's lists, culling by renderers and the transform-changed mask.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "Animation/AnimationClip.h"
+#include "Animation/Tendrix/BlobTransfer.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationSetBindings.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
+#include "Animator/AnimatorModule.h"
+#include "Animator/AnimatorRecords.h"
+#include "Animator/SkeletonPathHash.h"
+#include "ControllerStreamFixture.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
+#include "Player/PlayerLoop.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace tendrix;
+
+using namespace animatortest;
+constexpr int kMoverClassID = 1096;
+int g_Moves = 0;
+
+// Takes the root motion over.
+class Mover : public Component {
+public:
+    using Component::Component;
+    int GetClassID() const override { return kMoverClassID; }
+};
+
+void HearMove(Object*, int, MessageData&) {
+    ++g_Moves;
+}
+
+template <class T> std::vector<uint8_t> Write(T& object) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite transfer(0);
+    transfer.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+template <class T> size_t Read(T& object, const std::vector<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.TransferRead(transfer);
+    return transfer.GetCachedReader().End();
+}
+
+class AnimatorTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&AnimatorModule(), &TimeModule()};
+        g_Moves = 0;
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kMoverClassID, ClassID_Component, "Mover", sizeof(Mover),
+                            &ProduceObject<Mover>, false);
+        };
+        options.registerMessageHandlers = [] {
+            RegisterMessageHandler(kMoverClassID, EngineMessages::kOnAnimatorMove, &HearMove);
+        };
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
+        return options;
+    }
+
+    // A generic clip holding the position of "a" constant at `position`.
+    AnimationClip* PositionClip(const Vector3f& position) {
+        auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+        fresh->SetName("hold");
+        const std::vector<uint8_t> plain = Write(*fresh);
+        const size_t sizeAt = 72; // name, type, flags, six curve vectors, rate, wrap, bounds
+        std::vector<uint8_t> bytes(plain.begin(), plain.begin() + long(sizeAt));
+        const int32_t generic = kGenericClip;
+        std::memcpy(bytes.data() + 8, &generic, 4);
+        const uint32_t size = 8192;
+        const auto* p = reinterpret_cast<const uint8_t*>(&size);
+        bytes.insert(bytes.end(), p, p + 4);
+        memory::ChainedAllocator chain(8192);
+        auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
+        auto* clip = memory::Construct<animation::Clip>(chain, 4);
+        clip->m_ConstantClip.dataSize = 3;
+        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, 3));
+        clip->m_ConstantClip.data[0] = position.x;
+        clip->m_ConstantClip.data[1] = position.y;
+        clip->m_ConstantClip.data[2] = position.z;
+        muscle->m_Clip.Set(clip);
+        muscle->m_StopTime = 1.0f;
+        std::vector<uint8_t> blob;
+        MemoryCacheWriter sink(blob);
+        StreamedBinaryWrite transfer(0);
+        BlobTransferContext context{&chain, 0};
+        transfer.SetUserData(&context);
+        transfer.GetCachedWriter().InitWrite(sink);
+        transfer.Transfer(*muscle, "m_MuscleClip");
+        transfer.GetCachedWriter().CompleteWriting();
+        bytes.insert(bytes.end(), blob.begin(), blob.end());
+        bytes.insert(bytes.end(), plain.end() - 12, plain.end()); // bindings, events
+        auto* result = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+        EXPECT_EQ(Read(*result, bytes), bytes.size());
+        GenericBinding binding;
+        binding.path = PathHash("a");
+        binding.attribute = kBindPosition;
+        binding.classID = 4;
+        result->m_ClipBindingConstant.genericBindings.Assign(&binding, &binding + 1);
+        return result;
+    }
+
+    AnimatorController* Controller(uint32_t layers, AnimationClip* clip) {
+        auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
+        const Bytes stream = ControllerStream(layers);
+        EXPECT_EQ(Read(*controller, stream.data), stream.data.size());
+        controller->SetAnimationClips({clip->GetInstanceID()});
+        controller->AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_NE(controller->GetControllerConstant(), nullptr);
+        return controller;
+    }
+
+    struct Rig {
+        GameObject* go = nullptr;
+        Transform* root = nullptr;
+        Transform* a = nullptr;
+        Animator* animator = nullptr;
+    };
+    Rig MakeRig(uint32_t layers = 1, int32_t updateMode = kAnimatorUpdateNormal) {
+        Rig rig;
+        rig.go = CreateGameObject("walker", "Transform", nullptr);
+        rig.root = static_cast<Transform*>(rig.go->QueryComponentExactClass(Transform::kClassID));
+        GameObject* child = CreateGameObject("a", "Transform", nullptr);
+        rig.a = static_cast<Transform*>(child->QueryComponentExactClass(Transform::kClassID));
+        rig.a->SetParent(rig.root);
+        m_Clip = PositionClip(Vector3f(1, 2, 3));
+        m_Controller = Controller(layers, m_Clip);
+        rig.animator =
+            static_cast<Animator*>(AddComponent(*rig.go, ClassID_Animator, nullptr, nullptr));
+        rig.animator->SetController(m_Controller->GetInstanceID());
+        rig.animator->SetUpdateMode(updateMode);
+        rig.animator->SetEnabled(true);
+        rig.animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return rig;
+    }
+
+    AnimationClip* m_Clip = nullptr;
+    AnimatorController* m_Controller = nullptr;
+};
+
+TEST(AnimatorHash, StringToHashIsTheSignedCrc32) {
+    const char* text = "abc";
+    EXPECT_EQ(Animator::StringToHash(text), 891568578);
+    const char* walk = "Base Layer.Walk";
+    EXPECT_EQ(Animator::StringToHash(walk),
+              int32_t(crc32(0, reinterpret_cast<const Bytef*>(walk), uInt(std::strlen(walk)))));
+    EXPECT_EQ(Animator::StringToHash(""), 0);
+    EXPECT_EQ(Animator::StringToHash(nullptr), 0);
+}
+
+TEST_F(AnimatorTest, StreamHoldsTheFieldsAfterTheBehaviourAndReadsBack) {
+    auto* animator = CreateObjectOfClass<Animator>(ClassID_Animator);
+    animator->Reset();
+    const std::vector<uint8_t> plain = Write(*animator);
+    // The game object reference and enabled (aligned), two references, culling, update,
+    // three booleans (the first aligned).
+    ASSERT_EQ(plain.size(), 12u + 16u + 8u + 4u + 2u);
+    const uint8_t tail[] = {1, 0, 0, 0, 1, 1};
+    EXPECT_EQ(std::memcmp(plain.data() + plain.size() - 6, tail, 6), 0);
+
+    animator->SetCullingMode(kAnimatorCullByRenderers);
+    animator->SetUpdateMode(kAnimatorUpdateUnscaledTime);
+    animator->SetApplyRootMotion(false);
+    animator->SetAllowConstantClipSamplingOptimization(false);
+    const std::vector<uint8_t> changed = Write(*animator);
+    auto* copy = CreateObjectOfClass<Animator>(ClassID_Animator);
+    EXPECT_EQ(Read(*copy, changed), changed.size());
+    EXPECT_EQ(copy->GetCullingMode(), kAnimatorCullByRenderers);
+    EXPECT_EQ(copy->GetUpdateMode(), kAnimatorUpdateUnscaledTime);
+    EXPECT_FALSE(copy->GetApplyRootMotion());
+    EXPECT_TRUE(copy->GetHasTransformHierarchy());
+    EXPECT_FALSE(copy->GetAllowConstantClipSamplingOptimization());
+    EXPECT_EQ(Write(*copy), changed);
+
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, animator, sizeof(Animator));
+    animator->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Type, "Animator");
+    EXPECT_EQ(tree.m_Version, 3);
+    const struct {
+        const char* path;
+        const char* type;
+        uint32_t meta;
+    } nodes[] = {{"m_Avatar", "PPtr<Avatar>", 0},
+                 {"m_Controller", "PPtr<RuntimeAnimatorController>", 0},
+                 {"m_CullingMode", "int", 0},
+                 {"m_UpdateMode", "int", 0},
+                 {"m_ApplyRootMotion", "bool", 0x800000},
+                 {"m_HasTransformHierarchy", "bool", 0x800000},
+                 {"m_AllowConstantClipSamplingOptimization", "bool", 0}};
+    for (const auto& n : nodes) {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, n.path);
+        ASSERT_NE(node, nullptr) << n.path;
+        EXPECT_EQ(node->m_Type, n.type) << n.path;
+        EXPECT_EQ(node->m_MetaFlag & 0x800000u, n.meta) << n.path;
+    }
+}
+
+TEST_F(AnimatorTest, GenericControllerAnimatesTheTransformBelow) {
+    Rig rig = MakeRig();
+    ASSERT_TRUE(rig.animator->IsBound());
+    ASSERT_TRUE(rig.animator->EnsureBound());
+    EXPECT_TRUE(rig.animator->IsInManager());
+    EXPECT_EQ(rig.animator->GetNormalListIndex(), 0);
+    EXPECT_TRUE(rig.animator->IsVisible());
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().y, 2.0f, 1e-6f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().z, 3.0f, 1e-6f);
+    EXPECT_FALSE(rig.animator->GetStateRecord()->m_FirstEval);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, info));
+    EXPECT_EQ(info.m_Name, int32_t(kStateName));
+    EXPECT_EQ(info.m_Path, int32_t(kStatePath));
+    EXPECT_EQ(info.m_Tag, 0x3003);
+    EXPECT_EQ(info.m_Loop, 1);
+    // Not in a transition: no next state.
+    EXPECT_FALSE(rig.animator->GetCurrentStateInfo(0, false, info));
+}
+
+TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    ASSERT_EQ(loop.slots[kAnimatorFirstPass], &AnimatorManager::Evaluate);
+    ASSERT_EQ(loop.slots[kAnimatorSecondPass], &AnimatorManager::Output);
+    ASSERT_EQ(loop.slots[kAnimatorFixedFirstPass], &AnimatorManager::EvaluateFixed);
+    ASSERT_EQ(loop.slots[kAnimatorFixedSecondPass], &AnimatorManager::OutputFixed);
+    Rig rig = MakeRig();
+    TimeManager& time = GetTimeManager();
+    time.SetTime(1.0);
+    time.SetTime(1.0); // delta 0 at time scale 1: nothing runs
+    loop.slots[kAnimatorFirstPass]();
+    loop.slots[kAnimatorSecondPass]();
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+    time.SetTime(1.1);
+    loop.slots[kAnimatorFirstPass]();
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0)) << "evaluation writes nothing";
+    loop.slots[kAnimatorSecondPass]();
+    EXPECT_NEAR(rig.a->GetLocalPosition().y, 2.0f, 1e-6f);
+    // The fixed slots leave a normal animator alone.
+    rig.a->SetLocalPosition(Vector3f(0, 0, 0));
+    time.SetFixedDeltaTime(0.02f);
+    loop.slots[kAnimatorFixedFirstPass]();
+    loop.slots[kAnimatorFixedSecondPass]();
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+}
+
+TEST_F(AnimatorTest, UpdateModeSelectsTheListAndReloadingMovesIt) {
+    Rig rig = MakeRig(1, kAnimatorUpdatePhysics);
+    EXPECT_EQ(rig.animator->GetFixedListIndex(), 0);
+    EXPECT_EQ(rig.animator->GetNormalListIndex(), -1);
+    TimeManager& time = GetTimeManager();
+    time.SetFixedDeltaTime(0.0f);
+    GetPlayerLoopCallbacks().slots[kAnimatorFixedFirstPass]();
+    GetPlayerLoopCallbacks().slots[kAnimatorFixedSecondPass]();
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0)) << "a fixed step of 0";
+    time.SetFixedDeltaTime(0.02f);
+    GetPlayerLoopCallbacks().slots[kAnimatorFixedFirstPass]();
+    GetPlayerLoopCallbacks().slots[kAnimatorFixedSecondPass]();
+    EXPECT_NEAR(rig.a->GetLocalPosition().z, 3.0f, 1e-6f);
+
+    rig.animator->SetUpdateMode(kAnimatorUpdateNormal);
+    rig.animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(rig.animator->GetFixedListIndex(), -1);
+    EXPECT_EQ(rig.animator->GetNormalListIndex(), 0);
+    // Disabled: out of the lists.
+    rig.animator->SetEnabled(false);
+    EXPECT_FALSE(rig.animator->IsInManager());
+}
+
+TEST_F(AnimatorTest, TriggersAndBoolsAreSetByIdWithTheirErrors) {
+    Rig rig = MakeRig();
+    Animator& a = *rig.animator;
+    const struct {
+        int32_t id;
+        int expected;
+    } cases[] = {{int32_t(kTriggerParameter), kParameterOk},
+                 {int32_t(kBoolParameter), kParameterOk},
+                 {int32_t(kFloatParameter), kParameterWrongType},
+                 {0x4444, kParameterMissing}};
+    for (const auto& c : cases)
+        EXPECT_EQ(a.SetTrigger(c.id), c.expected) << std::hex << c.id;
+    EXPECT_TRUE(a.GetBoolParameter(int32_t(kTriggerParameter)));
+    EXPECT_TRUE(a.GetBoolParameter(int32_t(kBoolParameter)));
+    EXPECT_EQ(a.ResetTrigger(int32_t(kTriggerParameter)), kParameterOk);
+    EXPECT_FALSE(a.GetBoolParameter(int32_t(kTriggerParameter)));
+    a.ClearBindings();
+    EXPECT_EQ(a.SetTrigger(int32_t(kTriggerParameter)), kParameterNotBound);
+    // Bound again on next use.
+    EXPECT_TRUE(a.EnsureBound());
+}
+
+TEST_F(AnimatorTest, GotoStateRequestsAndReportsWhatItCannotDo) {
+    Rig rig = MakeRig(2);
+    Animator& a = *rig.animator;
+    EngineLogCapture log;
+    // Layer -1 with an unknown hash: two messages, nothing requested.
+    a.GotoState(-1, 0x7777, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(log.CountExact("Animator.GotoState: State could not be found"), 1);
+    EXPECT_EQ(log.CountExact("Invalid Layer Index"), 1);
+    // The synchronised layer.
+    a.GotoState(1, int32_t(kStatePath), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(log.CountExact("Calling Animator.GotoState on Synchronize layer"), 1);
+    // Layer 5 of two.
+    AnimatorStateInfo info;
+    EXPECT_FALSE(a.GetCurrentStateInfo(5, true, info));
+    EXPECT_EQ(log.CountExact("Invalid Layer Index"), 2);
+    EXPECT_EQ(info.m_Name, 0);
+    // Found by its name on layer 0, at half its length.
+    a.GotoState(-1, int32_t(kStateName), 0.5f, 0.0f, 0.0f);
+    a.UpdateWithDelta(0.0f);
+    ASSERT_TRUE(a.GetCurrentStateInfo(0, true, info));
+    EXPECT_NEAR(info.m_NormalizedTime, 0.5f, 1e-5f);
+    // Minus infinity for the state the layer is in changes nothing.
+    a.GotoState(0, int32_t(kStatePath), -std::numeric_limits<float>::infinity(), 0.0f, 0.0f);
+    a.UpdateWithDelta(0.0f);
+    ASSERT_TRUE(a.GetCurrentStateInfo(0, true, info));
+    EXPECT_NEAR(info.m_NormalizedTime, 0.5f, 1e-5f);
+    // Hash 0 on layer -1 is layer 0.
+    a.GotoState(-1, 0, 0.25f, 0.0f, 0.0f);
+    EXPECT_EQ(log.CountExact("Invalid Layer Index"), 2);
+}
+
+TEST_F(AnimatorTest, TransformChangedTakesOnlyTheMaskedParts) {
+    Rig rig = MakeRig();
+    rig.root->SetPosition(Vector3f(4, 5, 6));
+    rig.root->SetLocalScale(Vector3f(2, 2, 2));
+    auto* state = const_cast<animation::AvatarStateRecord*>(rig.animator->GetStateRecord());
+    state->m_AvatarX = math::xform();
+    rig.animator->TransformChanged(8);
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(state->m_AvatarX.s.x, 2.0f);
+    rig.animator->TransformChanged(1);
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(4, 5, 6, 0));
+}
+
+TEST_F(AnimatorTest, CullingByRenderersWithoutRenderersStaysInvisibleAndWritesNothing) {
+    Rig rig = MakeRig();
+    rig.animator->SetCullingMode(kAnimatorCullByRenderers);
+    rig.animator->RebindRenderers();
+    EXPECT_FALSE(rig.animator->IsVisible());
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+    rig.animator->SetCullingMode(kAnimatorAlwaysAnimate);
+    rig.animator->RebindRenderers();
+    EXPECT_TRUE(rig.animator->IsVisible());
+}
+
+TEST_F(AnimatorTest, ControllerChangeClearsTheBindingsUntilNextUse) {
+    Rig rig = MakeRig();
+    ASSERT_TRUE(rig.animator->IsBound());
+    m_Controller->OnMotionModified();
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_TRUE(rig.animator->IsBound());
+    EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
+    Rig rig = MakeRig();
+    rig.go->AddComponentInternal(CreateObjectOfClass<Mover>(kMoverClassID));
+    ASSERT_TRUE(rig.go->WillHandleMessage(EngineMessages::kOnAnimatorMove));
+    rig.root->SetPosition(Vector3f(7, 0, -2));
+    auto* state = const_cast<animation::AvatarStateRecord*>(rig.animator->GetStateRecord());
+    state->m_AvatarX.t = math::float4(0, 0, 0, 0);
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_EQ(g_Moves, 1);
+    EXPECT_EQ(rig.animator->GetStateRecord()->m_AvatarX.t, math::float4(7, 0, -2, 0));
+    EXPECT_EQ(rig.root->GetPosition(), Vector3f(7, 0, -2));
+}
+
+// Many animators evaluated and written as jobs on the scheduler's workers, each on its own
+// hierarchy.
+TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
+    CreateJobScheduler();
+    ASSERT_NE(GetJobScheduler(), nullptr);
+    std::vector<Rig> rigs;
+    for (int i = 0; i < 12; ++i)
+        rigs.push_back(MakeRig(2));
+    TimeManager& time = GetTimeManager();
+    time.SetTime(0.0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        time.SetTime(frame * 0.05);
+        GetPlayerLoopCallbacks().slots[kAnimatorFirstPass]();
+        GetPlayerLoopCallbacks().slots[kAnimatorSecondPass]();
+    }
+    for (const Rig& rig : rigs) {
+        EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, info));
+        EXPECT_GT(info.m_NormalizedTime, 0.0f);
+    }
+    DestroyJobScheduler();
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

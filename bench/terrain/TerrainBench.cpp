@@ -1,6 +1,7 @@
 // The terrain's level choice and patch vertex fill, each against its plain counterpart in the
 // same run, and the heap allocations of a frame whose view did not change.
 
+#include "Core/Memory/MemoryManager.h"
 #include "Terrain/Heightmap.h"
 #include "Terrain/TerrainRenderer.h"
 
@@ -13,19 +14,70 @@
 #include <random>
 #include <vector>
 
-// Every malloc and calloc is counted (wrapped around the C library's own entry points).
+// Every heap allocation is counted: malloc and calloc wrapped around the C library's own entry
+// points, and the engine's operator new and labelled allocations, which its memory manager
+// serves without malloc, wrapped at link time (see CMakeLists.txt).
 namespace {
 std::atomic<long> gAllocations{0};
+void CountAllocation() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
+} // namespace
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);
 extern "C" void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     return __libc_malloc(size);
 }
 extern "C" void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     return __libc_calloc(count, size);
+}
+extern "C" void* __real__Znwm(std::size_t);
+extern "C" void* __real__Znam(std::size_t);
+extern "C" void* __wrap__Znwm(std::size_t size) {
+    CountAllocation();
+    return __real__Znwm(size);
+}
+extern "C" void* __wrap__Znam(std::size_t size) {
+    CountAllocation();
+    return __real__Znam(size);
+}
+// AllocateWithLabel, MallocWithLabel and ReallocWithLabel.
+extern "C" void* __real__Z17AllocateWithLabelmm10MemLabelIdjPKci(std::size_t, std::size_t,
+                                                                 MemLabelId, uint32_t, const char*,
+                                                                 int);
+extern "C" void* __wrap__Z17AllocateWithLabelmm10MemLabelIdjPKci(std::size_t size,
+                                                                 std::size_t align,
+                                                                 MemLabelId label, uint32_t options,
+                                                                 const char* file, int line) {
+    CountAllocation();
+    return __real__Z17AllocateWithLabelmm10MemLabelIdjPKci(size, align, label, options, file, line);
+}
+extern "C" void* __real__Z15MallocWithLabelm10MemLabelIdmPKci(std::size_t, MemLabelId, std::size_t,
+                                                              const char*, int);
+extern "C" void* __wrap__Z15MallocWithLabelm10MemLabelIdmPKci(std::size_t size, MemLabelId label,
+                                                              std::size_t align, const char* file,
+                                                              int line) {
+    CountAllocation();
+    return __real__Z15MallocWithLabelm10MemLabelIdmPKci(size, label, align, file, line);
+}
+extern "C" void* __real__Z16ReallocWithLabelPvmm10MemLabelIdjPKci(void*, std::size_t, std::size_t,
+                                                                  MemLabelId, uint32_t, const char*,
+                                                                  int);
+extern "C" void* __wrap__Z16ReallocWithLabelPvmm10MemLabelIdjPKci(void* p, std::size_t size,
+                                                                  std::size_t align,
+                                                                  MemLabelId label,
+                                                                  uint32_t options,
+                                                                  const char* file, int line) {
+    CountAllocation();
+    return __real__Z16ReallocWithLabelPvmm10MemLabelIdjPKci(p, size, align, label, options, file,
+                                                            line);
+}
+
+// Read by the camera-frame rows in their own file.
+long CountedAllocations() {
+    return gAllocations.load(std::memory_order_relaxed);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Animation/Tendrix/BlendTree.h"
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/ControllerValidation.h"
 #include "Animation/Tendrix/ValueArray.h"
 
 namespace tendrix::animation {
@@ -56,7 +57,24 @@ ControllerAnimationSet* CreateAnimationSet(const ControllerConstant& controller,
     std::fill_n(view.m_ParameterIndexArray, view.m_ParameterCount, -1);
     const uint32_t most = MostLeafMotions(controller);
     set->m_BlendCapacity = most == 0 ? 2 : 2 * most;
+    // The states' leaf motions index this set's clips: a range past them (a damaged controller,
+    // or clip arrays that could not be made) would be read past the end by every evaluation.
+    if (!StateMachinesFitClips(controller, view.m_ClipCount)) {
+        DestroyAnimationSet(set, allocator);
+        return nullptr;
+    }
     return set;
+}
+
+bool StateMachinesFitClips(const ControllerConstant& controller, uint32_t clipCount) {
+    if (controller.m_StateMachineCount != 0 && controller.m_StateMachineArray.IsNull())
+        return false;
+    for (uint32_t i = 0; i < controller.m_StateMachineCount; ++i) {
+        const StateMachineConstant* machine = controller.m_StateMachineArray[i].Get();
+        if (machine != nullptr && !ValidateStateMachineClips(*machine, clipCount))
+            return false;
+    }
+    return true;
 }
 
 void DestroyAnimationSet(ControllerAnimationSet* set, memory::Allocator& allocator) {

@@ -47,7 +47,11 @@ struct ControllerAnimationSet {
     int32_t m_Reserved = -1;
 };
 
-// Entries without clips (clip index -1), every parameter undriven, no layer masks yet.
+// Whether every state's leaf motions lie within clipCount clips.
+bool StateMachinesFitClips(const ControllerConstant& controller, uint32_t clipCount);
+
+// Entries without clips (clip index -1), every parameter undriven, no layer masks yet. Null
+// when the states name clips past clipCount (see StateMachinesFitClips).
 ControllerAnimationSet* CreateAnimationSet(const ControllerConstant& controller, uint32_t clipCount,
                                            memory::Allocator& allocator);
 void DestroyAnimationSet(ControllerAnimationSet* set, memory::Allocator& allocator);

@@ -11,6 +11,7 @@
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSet.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ AnimationSetBindings* AnimationSetBindings::Create(const animation::ControllerCo
     if (controller == nullptr)
         return nullptr;
     const auto clipCount = static_cast<uint32_t>(clipIDs.size());
+    if (!animation::StateMachinesFitClips(*controller, clipCount)) {
+        LogMessage("An animator controller's states play clips it does not list; it is not bound.",
+                   0, "", __LINE__, kLogModeError, 0);
+        return nullptr;
+    }
     ControllerAnimationSet* set = animation::CreateAnimationSet(*controller, clipCount, allocator);
     if (set == nullptr)
         return nullptr;

@@ -24,6 +24,7 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -324,6 +325,39 @@ TEST_F(AnimationSetBindingsTest, BlendCapacityIsTwiceTheMostLeaves) {
     EXPECT_EQ(animation::CreateAnimationSet(controller, 0, m_Chain)->m_BlendCapacity, 2u);
     controller.m_LayerArray[1]->m_StateMachineIndex = 0;
     EXPECT_EQ(animation::CreateAnimationSet(controller, 0, m_Chain)->m_BlendCapacity, 6u);
+}
+
+// A state whose leaf motions name clips 1 and 2 needs three clips: with fewer the set is
+// refused (every evaluation would read past the clip array), with an error.
+TEST_F(AnimationSetBindingsTest, StatesNamingClipsPastTheListAreRefused) {
+    animation::ControllerConstant& controller = Controller();
+    auto* state = memory::Construct<StateConstant>(m_Chain, 4);
+    state->m_LeafInfoCount = 1;
+    state->m_LeafInfoArray.Set(memory::ConstructArray<LeafInfoConstant>(m_Chain, 1, 4));
+    state->m_LeafInfoArray[0].m_Count = 2;
+    state->m_LeafInfoArray[0].m_IndexOffset = 1;
+    auto* machine = memory::Construct<StateMachineConstant>(m_Chain, 4);
+    machine->m_StateConstantCount = 1;
+    machine->m_StateConstantArray.Set(
+        memory::ConstructArray<OffsetPtr<StateConstant>>(m_Chain, 1, 4));
+    machine->m_StateConstantArray[0].Set(state);
+    controller.m_StateMachineCount = 1;
+    controller.m_StateMachineArray.Set(
+        memory::ConstructArray<OffsetPtr<StateMachineConstant>>(m_Chain, 1, 4));
+    controller.m_StateMachineArray[0].Set(machine);
+
+    EXPECT_FALSE(animation::StateMachinesFitClips(controller, 2));
+    EXPECT_TRUE(animation::StateMachinesFitClips(controller, 3));
+    EXPECT_EQ(animation::CreateAnimationSet(controller, 2, m_Chain), nullptr);
+    EXPECT_NE(animation::CreateAnimationSet(controller, 3, m_Chain), nullptr);
+
+    EngineLogCapture log;
+    const int32_t id = MakeClip(ClipB())->GetInstanceID();
+    EXPECT_EQ(AnimationSetBindings::Create(&controller, {id, id}, m_Chain), nullptr);
+    EXPECT_EQ(log.Count("states play clips it does not list"), 1);
+    AnimationSetBindings* set = AnimationSetBindings::Create(&controller, {id, id, id}, m_Chain);
+    ASSERT_NE(set, nullptr);
+    AnimationSetBindings::Destroy(set, m_Chain);
 }
 
 TEST_F(AnimationSetBindingsTest, ClipWorkspacesSampleTheCurvesToEvaluateOrAll) {

@@ -204,6 +204,9 @@ TEST_F(AnimatorBindingsTest, TriggerFailuresAreReportedWithTheScriptsName) {
     read.GetCachedReader().InitRead(source, 0, stream.data.size());
     asset->TransferRead(read);
     read.GetCachedReader().End();
+    // Its one state plays clip 0: the clip list holds an entry there (no clip is needed to
+    // set triggers).
+    asset->SetAnimationClips({0});
     asset->AwakeFromLoad(kDidLoadFromDisk);
     GameObject* go = CreateGameObject("walker", "Transform", "Animator", nullptr);
     auto* animator = static_cast<::Animator*>(go->QueryComponentExactClass(ClassID_Animator));

@@ -15,6 +15,7 @@
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/ControllerConstantTransfer.h"
+#include "ControllerStreamFixture.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -49,28 +50,7 @@ void Hear(Object*, int, MessageData&) {
     ++g_Heard;
 }
 
-// Little-endian stream pieces.
-struct Bytes {
-    std::vector<uint8_t> data;
-    template <class T> Bytes& Put(T value) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        data.insert(data.end(), p, p + sizeof value);
-        return *this;
-    }
-    Bytes& U(uint32_t v) { return Put(v); }
-    Bytes& F(float v) { return Put(v); }
-    Bytes& B(bool v) { return Put<uint8_t>(v ? 1 : 0); }
-    Bytes& Align() {
-        while (data.size() % 4 != 0)
-            data.push_back(0);
-        return *this;
-    }
-    Bytes& Str(const char* text) {
-        U(static_cast<uint32_t>(std::strlen(text)));
-        data.insert(data.end(), text, text + std::strlen(text));
-        return Align();
-    }
-};
+using animatortest::Bytes;
 
 // An empty default value array: six counts, two alignments after the bools.
 void EmptyValueArray(Bytes& b) {

@@ -128,7 +128,7 @@ void AnimatorController::TransferConstant(TransferFunction& transfer) {
         transfer.SetUserData(previous);
         if constexpr (TransferFunction::IsReading()) {
             if (m_Controller == nullptr || context.faults != 0 ||
-                !::ValidateControllerConstant(*m_Controller)) {
+                !ValidateReadController(*m_Controller)) {
                 LogMessage(FormatString("The animator controller '%s' is damaged; it is dropped.",
                                         GetName()),
                            0, "", __LINE__, kLogModeError, GetInstanceID());

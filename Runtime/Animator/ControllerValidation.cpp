@@ -51,7 +51,7 @@ bool ValidateParameters(const animation::ControllerConstant& controller) {
 
 } // namespace
 
-bool ValidateControllerConstant(const animation::ControllerConstant& controller) {
+bool ValidateReadController(const animation::ControllerConstant& controller) {
     if (controller.m_StateMachineCount != 0 && controller.m_StateMachineArray.IsNull())
         return false;
     // Each motion set of a state machine is played by a layer: more sets than layers is

@@ -133,7 +133,7 @@ void Read(AnimatorController& controller, const std::vector<uint8_t>& bytes) {
 
 void Check(const AnimatorController& controller) {
     const tendrix::animation::ControllerConstant* constant = controller.GetControllerConstant();
-    if (constant != nullptr && !ValidateControllerConstant(*constant))
+    if (constant != nullptr && !ValidateReadController(*constant))
         std::abort();
     for (const auto& [id, text] : controller.GetTOS())
         if (controller.StringFromID(id) != text)

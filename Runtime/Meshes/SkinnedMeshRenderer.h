@@ -66,6 +66,7 @@ public:
     VBO* GetSkinnedVBO() const { return m_SkinnedVBO; }
     const std::vector<std::uint8_t>& GetCPUVertices() const { return m_CPUVertices; }
     void SetCloth(void* cloth) { m_Cloth = cloth; }
+    void* GetCloth() const { return m_Cloth; }
     bool IsInSkinList() const { return m_SkinNode.prev != nullptr; }
 
     // --- tracking ---

@@ -218,7 +218,7 @@ void Cloth::SetKitCloth(physkit::Cloth* cloth, physkit::Scene* scene) {
 
 void Cloth::ReleaseCloth() {
     // A scene torn down or replaced took its cloths with it.
-    if (m_KitCloth != nullptr && m_KitScene != nullptr && m_KitScene == GetDynamicsScene())
+    if (m_KitCloth != nullptr && IsLiveKitScene(m_KitScene))
         m_KitScene->ReleaseCloth(m_KitCloth);
     m_KitCloth = nullptr;
     m_KitScene = nullptr;

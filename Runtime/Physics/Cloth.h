@@ -48,6 +48,9 @@ public:
     virtual void WakeUp();
     virtual void Create() = 0;
     virtual void ReleaseCloth();
+    // After the cloth job of its cloth scene fetched the step (on that job's thread): only
+    // cloth living in a cloth scene does anything.
+    virtual void ClothSceneFetched() {}
 
     // Renderers hidden add a pause, shown take it back.
     void SetRendererPaused(bool paused);
@@ -108,6 +111,10 @@ protected:
     void SetKitCloth(physkit::Cloth* cloth, physkit::Scene* scene);
     void MarkChanged() { m_Changed = true; }
     bool IsPutToSleep() const { return m_PutToSleep; }
+    void SetLastAcceleration(const Vector3f& a) { m_LastAcceleration = a; }
+    // The receive arrays themselves (simulated-vertex order, capacity entries).
+    DynamicArray<Vector3f>& ReceivePositions() { return m_ReceivePositions; }
+    DynamicArray<Vector3f>& ReceiveNormals() { return m_ReceiveNormals; }
 
     std::int32_t m_Mesh = 0;
     std::uint32_t m_KitVertexCount = 0;

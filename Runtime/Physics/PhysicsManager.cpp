@@ -5,9 +5,13 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Rotation.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Meshes/SkinnedMeshRenderer.h"
 #include "Persistence/RenamedFieldRegistry.h"
+#include "Physics/Cloth.h"
 #include "Physics/Collider.h"
 #include "Physics/Joints.h"
 #include "Physics/PhysicsInternal.h"
@@ -33,6 +37,7 @@ namespace {
 std::unique_ptr<physkit::Kit> g_Kit;
 std::unique_ptr<physkit::Scene> g_Dynamics;
 std::unique_ptr<physkit::Scene> g_Holding;
+std::vector<std::unique_ptr<physkit::Scene>> g_ClothScenes;
 bool g_KitFailsForTesting = false;
 std::thread::id g_MainThread;
 
@@ -71,8 +76,82 @@ void SetPhysicsKitFailsForTesting(bool fail) {
     g_KitFailsForTesting = fail;
 }
 
+namespace {
+
+// 4 slots a processor, at most 32; a single processor gets one.
+void SizeClothScenes() {
+    const int processors = GfxPlatformServicesSlot().Get().GetProcessorCount();
+    g_ClothScenes.clear();
+    g_ClothScenes.resize(processors >= 2 ? std::size_t(std::min(4 * processors, 32)) : 1u);
+}
+
+// One cloth scene's step on a worker: only that scene and its cloths are touched.
+struct ClothSceneJob {
+    physkit::Scene* scene = nullptr;
+    Vector3f gravity{0, 0, 0};
+    float factor = 1.0f;
+    float deltaTime = 0.0f;
+};
+
+std::int32_t StepClothScene(void* data) {
+    const ClothSceneJob& job = *static_cast<const ClothSceneJob*>(data);
+    job.scene->SetGravity(ToKit(job.gravity * job.factor));
+    const int count = job.scene->GetClothCount();
+    for (int i = 0; i < count; ++i)
+        if (physkit::Cloth* kit = job.scene->GetCloth(i))
+            if (auto* cloth = static_cast<Cloth*>(kit->GetUserData()))
+                kit->SetExternalAcceleration(ToKit(cloth->GetLastAcceleration() * job.factor));
+    job.scene->Step(job.deltaTime);
+    for (int i = 0; i < count; ++i)
+        if (physkit::Cloth* kit = job.scene->GetCloth(i))
+            if (auto* cloth = static_cast<Cloth*>(kit->GetUserData()))
+                cloth->ClothSceneFetched();
+    return 0;
+}
+
+} // namespace
+
+int GetClothSceneSlotCount() {
+    return int(g_ClothScenes.size());
+}
+
+physkit::Scene* GetClothScene(int slot) {
+    return slot >= 0 && std::size_t(slot) < g_ClothScenes.size()
+               ? g_ClothScenes[std::size_t(slot)].get()
+               : nullptr;
+}
+
+physkit::Scene* PickClothScene() {
+    if (g_Kit == nullptr)
+        return nullptr;
+    physkit::Scene* best = nullptr;
+    for (std::unique_ptr<physkit::Scene>& slot : g_ClothScenes) {
+        if (slot == nullptr) {
+            slot = g_Kit->CreateScene();
+            if (slot == nullptr)
+                continue;
+            slot->SetGravity(physkit::Vec3{0.0f, -9.81f, 0.0f});
+        }
+        if (slot->GetClothCount() == 0)
+            return slot.get();
+        if (best == nullptr || slot->GetClothCount() < best->GetClothCount())
+            best = slot.get();
+    }
+    return best;
+}
+
+bool IsLiveKitScene(const physkit::Scene* scene) {
+    if (scene == nullptr)
+        return false;
+    if (scene == g_Dynamics.get())
+        return true;
+    return std::any_of(g_ClothScenes.begin(), g_ClothScenes.end(),
+                       [&](const auto& s) { return s.get() == scene; });
+}
+
 void InitializePhysicsKit() {
     g_MainThread = std::this_thread::get_id();
+    SizeClothScenes();
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     g_Kit = g_KitFailsForTesting ? nullptr : physkit::CreateKit();
     if (g_Kit != nullptr) {
@@ -91,12 +170,17 @@ void RecreateSceneIfEmpty() {
     if (g_Kit == nullptr || g_Dynamics == nullptr || g_Dynamics->GetActorCount() != 0 ||
         g_Dynamics->GetClothCount() != 0)
         return;
+    // Cloth scenes still holding skinned cloths stay: their components point into them.
+    for (std::unique_ptr<physkit::Scene>& slot : g_ClothScenes)
+        if (slot != nullptr && slot->GetClothCount() == 0)
+            slot.reset();
     g_Dynamics = g_Kit->CreateScene();
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
 void CleanupPhysicsKit() {
+    g_ClothScenes.clear();
     g_Dynamics.reset();
     g_Holding.reset();
     g_Kit.reset();
@@ -354,6 +438,39 @@ void PhysicsManager::UpdateClothAt(float frameTime) {
     m_SmoothedClothDeltaTime = m_SmoothedClothDeltaTime == 0.0f
                                    ? frameTime
                                    : 0.01f * frameTime + 0.99f * m_SmoothedClothDeltaTime;
+    if (std::none_of(g_ClothScenes.begin(), g_ClothScenes.end(),
+                     [](const auto& s) { return s != nullptr; }))
+        return;
+    // The skinned meshes feeding cloth are skinned first: their vertices become the cloths'
+    // constraints before the steps.
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &m_ClothSkinnedMeshes);
+    TimeManager* time = GetTimeManagerPtr();
+    const float fixedStep = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float dt = m_SmoothedClothDeltaTime;
+    // No time passed (a paused frame): nothing is stepped, nothing written back.
+    const bool stepping = dt > 0.0f && std::isfinite(dt);
+    std::vector<ClothSceneJob> jobs;
+    jobs.reserve(g_ClothScenes.size());
+    for (std::unique_ptr<physkit::Scene>& slot : g_ClothScenes) {
+        if (slot == nullptr)
+            continue;
+        if (slot->GetClothCount() == 0) {
+            slot.reset();
+            continue;
+        }
+        if (stepping)
+            jobs.push_back(ClothSceneJob{slot.get(), m_Gravity, fixedStep / dt, dt});
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group =
+        scheduler != nullptr && !jobs.empty() ? scheduler->BeginGroup(int(jobs.size())) : -1;
+    for (ClothSceneJob& job : jobs)
+        if (group < 0 || !scheduler->SubmitJob(group, &StepClothScene, &job, nullptr))
+            StepClothScene(&job);
+    if (group >= 0)
+        scheduler->WaitForGroup(group);
+    SkinnedMeshRenderer::UploadPendingSkinnedVertices(m_ClothSkinnedMeshes);
+    m_ClothSkinnedMeshes.clear();
 }
 
 void PhysicsManager::Interpolate() {

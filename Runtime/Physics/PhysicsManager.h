@@ -24,6 +24,7 @@ class Shape;
 
 class Collider;
 class Rigidbody;
+class SkinnedMeshRenderer;
 
 // The hit record the script side shares.
 struct RaycastHit {
@@ -109,8 +110,11 @@ public:
     void InterpolateAt(float elapsed);
     // Before the first fixed step of a frame: interpolated transforms back to their actors.
     void ResetInterpolations();
-    // Once per frame while rendering: the smoothed frame time the cloth steps use. Interactive
-    // cloth steps with the bodies in the dynamics scene; its renderer takes in the results.
+    // Once per frame while rendering: the smoothed frame time, then (with cloth scenes) the
+    // skinned meshes that feed cloth are skinned, each cloth scene holding cloths is stepped by
+    // one job on the job scheduler (empty ones are released), the main thread waits for them,
+    // and the skinned vertices the cloths wrote back are uploaded. Interactive cloth steps with
+    // the bodies in the dynamics scene; its renderer takes in the results.
     void UpdateCloth();
     void UpdateClothAt(float frameTime);
     float GetSmoothedClothDeltaTime() const { return m_SmoothedClothDeltaTime; }
@@ -169,6 +173,7 @@ private:
     std::vector<InterpolationEntry> m_Interpolated;
     std::vector<RaycastHit> m_AllHits;
     float m_SmoothedClothDeltaTime = 0.0f;
+    std::vector<SkinnedMeshRenderer*> m_ClothSkinnedMeshes;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();
@@ -181,6 +186,14 @@ void InitializePhysicsKit();
 void CleanupPhysicsKit();
 // After a scene unload: a dynamics scene left without actors starts afresh.
 void RecreateSceneIfEmpty();
+// The cloth scenes (skinned cloth): 4 slots a processor, at most 32, with one processor 1;
+// a slot gets its scene on demand. PickClothScene answers the first empty scene or the one
+// whose cloths are fewest (the earlier on ties); null without a kit.
+int GetClothSceneSlotCount();
+physkit::Scene* GetClothScene(int slot);
+physkit::Scene* PickClothScene();
+// The dynamics scene or a cloth scene that still stands (cloth may release into it).
+bool IsLiveKitScene(const physkit::Scene* scene);
 // Lets tests run the start-up failure.
 void SetPhysicsKitFailsForTesting(bool fail);
 

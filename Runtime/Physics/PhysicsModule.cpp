@@ -5,6 +5,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
+#include "Meshes/SkinningSeams.h"
 #include "Particles/ParticlePhysicsServices.h"
 #include "Physics/CharacterController.h"
 #include "Physics/ClothRenderer.h"
@@ -17,6 +18,7 @@
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SkinnedCloth.h"
 #include "Physics/WheelCollider.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
@@ -74,6 +76,19 @@ public:
     }
 };
 
+// The skinned mesh renderers hand their CPU-skinned vertices to the skinned cloth they carry.
+class PhysicsSkinnedClothServices final : public SkinnedClothServices {
+public:
+    void SetSkinnedClothVertices(void* cloth, const void* positions, const void* normals,
+                                 const void* tangents, int stride) override {
+        // The results are written back into the same streams.
+        static_cast<SkinnedCloth*>(cloth)->SetSkinnedInput(const_cast<void*>(positions),
+                                                           const_cast<void*>(normals),
+                                                           const_cast<void*>(tangents), stride);
+    }
+};
+
+PhysicsSkinnedClothServices g_SkinnedClothServices;
 PhysicsFlareRaycast g_FlareRaycast;
 PhysicsAudioServices g_AudioServices;
 PhysicsAssetHooks g_AssetHooks;
@@ -110,6 +125,7 @@ void RegisterPhysicsClasses() {
     RegisterJointClasses();
     RegisterWheelColliderClass();
     RegisterInteractiveClothClass();
+    RegisterSkinnedClothClass();
     RegisterClothRendererClass();
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
                            nullptr, nullptr);
@@ -121,6 +137,7 @@ void InstallPhysicsServices() {
     ParticlePhysicsServicesSlot().Install(&PhysicsParticleServices());
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
     PhysicsShapeServicesSlot().Install(&PhysicsMeshShapeServices());
+    SkinnedClothServicesSlot().Install(&g_SkinnedClothServices);
 }
 
 void UninstallPhysicsServices() {
@@ -135,6 +152,8 @@ void UninstallPhysicsServices() {
     g_AssetHooks.next = nullptr;
     if (&PhysicsShapeServicesSlot().Get() == &PhysicsMeshShapeServices())
         PhysicsShapeServicesSlot().Reset();
+    if (&SkinnedClothServicesSlot().Get() == &g_SkinnedClothServices)
+        SkinnedClothServicesSlot().Reset();
 }
 
 void InitPhysics() {

@@ -384,16 +384,29 @@ public:
 // Cloth: a sheet of triangles simulated in the scene's step, in world space, colliding with the
 // solid shapes on the layers its layer collides with. Flags: kClothPressure keeps a closed
 // sheet's volume, kClothSelfCollision, kClothGravity, kClothBending (bending stiffness acts),
-// kClothDamping (the damping coefficient acts); kClothTwoWay and kClothTearable are kept for the
-// owner (the cloth neither pushes bodies back nor tears), as are bits the kit does not know.
+// kClothDamping (the damping coefficient acts), kClothCollisionDisabled (no shape stops it; self
+// collision still follows its flag); kClothTwoWay and kClothTearable are kept for the owner (the
+// cloth neither pushes bodies back nor tears), as are bits the kit does not know.
 enum : std::uint32_t {
     kClothPressure = 0x1,
+    kClothCollisionDisabled = 0x4,
     kClothSelfCollision = 0x8,
     kClothGravity = 0x20,
     kClothBending = 0x40,
     kClothDamping = 0x100,
     kClothTwoWay = 0x200,
     kClothTearable = 0x1000,
+};
+
+// How far one vertex may leave its constrain position: within maxDistance of the position moved
+// maxDistanceBias x maxDistance along its constrain normal, and outside the sphere of
+// collisionSphereRadius whose surface lies collisionSphereDistance behind the position (against
+// the normal; radius 0 or no normal: no sphere).
+struct ClothConstrainCoefficients {
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
 };
 
 struct ClothDesc {
@@ -441,6 +454,9 @@ public:
     // both stay free; a negative distance counts as 0). An empty list lets all go.
     virtual void SetConstrainPositions(const std::vector<Vec3>& points) = 0;
     virtual void SetConstrainMaxDistances(const std::vector<float>& maxDistances) = 0;
+    // The full per-vertex rule (replaces the distances); normals orient the bias and the sphere.
+    virtual void SetConstrainCoefficients(const std::vector<ClothConstrainCoefficients>& c) = 0;
+    virtual void SetConstrainNormals(const std::vector<Vec3>& normals) = 0;
     // Grows by one each time new results are delivered (after a step it took part in).
     virtual std::uint64_t GetResultCount() const = 0;
     virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
@@ -493,6 +509,8 @@ public:
     virtual Cloth* CreateCloth(const ClothDesc& desc) = 0;
     virtual void ReleaseCloth(Cloth* cloth) = 0;
     virtual int GetClothCount() const = 0;
+    // The cloths in creation order (null past the count).
+    virtual Cloth* GetCloth(int index) const = 0;
 };
 
 class Kit {

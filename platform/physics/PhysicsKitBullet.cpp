@@ -829,6 +829,7 @@ public:
     Cloth* CreateCloth(const ClothDesc& desc) override;
     void ReleaseCloth(Cloth* cloth) override;
     int GetClothCount() const override { return int(m_Cloths.size()); }
+    Cloth* GetCloth(int index) const override;
     // The closest solid shape of another actor than `self` on the layers `self`'s layer
     // collides with.
     bool WheelRay(const KitActor& self, const btVector3& origin, const btVector3& direction,
@@ -2208,21 +2209,54 @@ public:
         m_ConstrainPositions = points;
     }
     void SetConstrainMaxDistances(const std::vector<float>& maxDistances) override {
-        m_MaxDistances = maxDistances;
+        m_Coefficients.assign(maxDistances.size(), ClothConstrainCoefficients{});
+        for (std::size_t i = 0; i < maxDistances.size(); ++i)
+            m_Coefficients[i].maxDistance = maxDistances[i];
     }
-    // Vertices that went farther than their distance from their constrain position are put
-    // back onto its sphere, their outward speed taken away.
+    void SetConstrainCoefficients(const std::vector<ClothConstrainCoefficients>& c) override {
+        m_Coefficients = c;
+    }
+    void SetConstrainNormals(const std::vector<Vec3>& normals) override {
+        m_ConstrainNormals = normals;
+    }
+    // Vertices inside their collision sphere are pushed onto its surface, then vertices that
+    // went farther than their distance from their (biased) centre are put back onto that
+    // sphere; each time the speed into the violation is taken away.
     void Constrain() {
         const int n = std::min(
-            {m_Body->m_nodes.size(), int(m_ConstrainPositions.size()), int(m_MaxDistances.size())});
+            {m_Body->m_nodes.size(), int(m_ConstrainPositions.size()), int(m_Coefficients.size())});
+        const bool oriented = int(m_ConstrainNormals.size()) >= n;
         for (int i = 0; i < n; ++i) {
-            const btVector3 centre = ToBt(m_ConstrainPositions[std::size_t(i)]);
-            const float limit =
-                m_MaxDistances[std::size_t(i)] > 0.0f ? m_MaxDistances[std::size_t(i)] : 0.0f;
-            if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) ||
-                !std::isfinite(centre.z()) || !std::isfinite(limit))
+            const ClothConstrainCoefficients& k = m_Coefficients[std::size_t(i)];
+            const btVector3 at = ToBt(m_ConstrainPositions[std::size_t(i)]);
+            btVector3 normal(0, 0, 0);
+            if (oriented) {
+                normal = ToBt(m_ConstrainNormals[std::size_t(i)]);
+                const float length = normal.length();
+                normal =
+                    std::isfinite(length) && length > 1e-6f ? normal / length : btVector3(0, 0, 0);
+            }
+            const float limit = k.maxDistance > 0.0f ? k.maxDistance : 0.0f;
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(at.z()) ||
+                !std::isfinite(limit))
                 continue;
             btSoftBody::Node& node = m_Body->m_nodes[i];
+            const float radius = k.collisionSphereRadius;
+            if (radius > 0.0f && std::isfinite(radius) &&
+                std::isfinite(k.collisionSphereDistance) && !normal.isZero()) {
+                const btVector3 centre = at - normal * (radius + k.collisionSphereDistance);
+                const btVector3 away = node.m_x - centre;
+                const float distance = away.length();
+                if (distance < radius) {
+                    const btVector3 out = distance > 1e-7f ? away / distance : normal;
+                    node.m_x = centre + out * radius;
+                    const float inward = node.m_v.dot(out);
+                    if (inward < 0.0f)
+                        node.m_v -= out * inward;
+                }
+            }
+            const float bias = std::isfinite(k.maxDistanceBias) ? k.maxDistanceBias : 0.0f;
+            const btVector3 centre = at + normal * (bias * limit);
             const btVector3 away = node.m_x - centre;
             const float distance = away.length();
             if (distance <= limit)
@@ -2302,7 +2336,8 @@ private:
         m_Body->m_cfg.kPR = (d.flags & kClothPressure) != 0 && std::isfinite(d.pressure)
                                 ? std::max(d.pressure, 0.0f)
                                 : 0.0f;
-        m_Body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+        m_Body->m_cfg.collisions =
+            (d.flags & kClothCollisionDisabled) != 0 ? 0 : btSoftBody::fCollision::SDF_RS;
         if ((d.flags & kClothSelfCollision) != 0)
             m_Body->m_cfg.collisions |= btSoftBody::fCollision::VF_SS;
         const float thickness = std::isfinite(d.thickness) ? std::max(d.thickness, 1e-4f) : 1e-4f;
@@ -2322,7 +2357,8 @@ private:
     std::vector<Vec3> m_Positions;
     std::uint64_t m_ResultCount = 0;
     std::vector<Vec3> m_ConstrainPositions;
-    std::vector<float> m_MaxDistances;
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
+    std::vector<Vec3> m_ConstrainNormals;
     std::vector<Vec3> m_Normals;
     Vec3 m_Min, m_Max;
 };
@@ -2373,6 +2409,11 @@ void KitScene::ReleaseCloth(Cloth* cloth) {
                            [&](const auto& c) { return c.get() == cloth; });
     if (it != m_Cloths.end())
         m_Cloths.erase(it);
+}
+
+Cloth* KitScene::GetCloth(int index) const {
+    return index >= 0 && std::size_t(index) < m_Cloths.size() ? m_Cloths[std::size_t(index)].get()
+                                                              : nullptr;
 }
 
 void KitScene::ForgetClothAnchors(const btRigidBody* body) {

@@ -1,5 +1,6 @@
 // The kit's cloth on real Bullet soft bodies: free fall, its own gravity and acceleration, two
-// pinned corners, a floor that stops it, sleep, and refused descriptions.
+// pinned corners, a floor that stops it (unless collision is off), sleep, refused descriptions,
+// and the constrain rule (distances, bias along the normals, the collision sphere).
 #include "physics/PhysicsKit.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,67 @@ TEST_F(KitClothTest, ConstrainPositionsHoldEachVertexWithinItsDistance) {
     EXPECT_EQ(cloth->GetPositions()[1].x, moved[1].x);
     EXPECT_EQ(cloth->GetPositions()[1].y, moved[1].y);
     EXPECT_TRUE(std::isfinite(cloth->GetPositions()[0].y));
+}
+
+TEST_F(KitClothTest, CollisionDisabledFallsThroughTheFloor) {
+    StaticBox(Vec3{0.5f, -0.5f, 0.5f}, Vec3{5, 0.5f, 5});
+    ClothDesc d = Sheet(5, 0.2f, 1.0f);
+    d.flags |= kClothCollisionDisabled;
+    Cloth* cloth = m_Scene->CreateCloth(d);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(m_Scene->GetCloth(0), cloth);
+    EXPECT_EQ(m_Scene->GetCloth(1), nullptr);
+    EXPECT_EQ(m_Scene->GetCloth(-1), nullptr);
+    Step(100);
+    Vec3 lo, hi;
+    cloth->GetBounds(lo, hi);
+    EXPECT_LT(hi.y, -1.0f);
+    // Collision back on: the next sheet is stopped.
+    cloth->SetFlags(cloth->GetFlags() & ~kClothCollisionDisabled);
+    cloth->SetPositions(d.points);
+    Step(100);
+    cloth->GetBounds(lo, hi);
+    EXPECT_GT(lo.y, -0.1f);
+}
+
+// Each row of a sheet hanging under gravity with its own coefficients; normals face up.
+TEST_F(KitClothTest, CoefficientsBiasAlongTheNormalAndKeepVerticesOutOfTheirSphere) {
+    const int n = 5;
+    const ClothDesc desc = Sheet(n, 0.1f, 3.0f);
+    Cloth* cloth = m_Scene->CreateCloth(desc);
+    ASSERT_NE(cloth, nullptr);
+    struct Row {
+        ClothConstrainCoefficients k;
+        float lowestY, highestY; // of the row after the steps, relative to the start
+    };
+    // Gravity pulls down, against the normal.
+    const Row rows[] = {
+        {{0.1f, 0.0f, 0.0f, 0.0f}, -0.1f - 1e-4f, -0.09f},   // free to its distance
+        {{0.1f, 0.5f, 0.0f, 0.0f}, -0.05f - 1e-4f, -0.04f},  // centre 0.05 up: reaches -0.05
+        {{0.1f, 0.0f, 0.5f, 0.0f}, -1e-3f, 1e-3f},           // the sphere below holds it
+        {{0.1f, 0.0f, 0.5f, 0.03f}, -0.03f - 1e-3f, -0.02f}, // the sphere 0.03 further down
+        {{0.0f, 0.0f, 0.0f, 0.0f}, -1e-5f, 1e-5f},           // held at its point
+    };
+    std::vector<ClothConstrainCoefficients> list;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            list.push_back(rows[r].k);
+    cloth->SetConstrainPositions(desc.points);
+    cloth->SetConstrainNormals(std::vector<Vec3>(desc.points.size(), Vec3{0, 2, 0}));
+    cloth->SetConstrainCoefficients(list);
+    Step(80);
+    const auto& p = cloth->GetPositions();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const float dy = p[std::size_t(r * n + c)].y - 3.0f;
+            EXPECT_GE(dy, rows[r].lowestY) << "row " << r << " column " << c;
+            EXPECT_LE(dy, rows[r].highestY) << "row " << r << " column " << c;
+        }
+    // Without normals neither the bias nor the sphere acts: every row but the last reaches 0.1.
+    cloth->SetConstrainNormals({});
+    Step(80);
+    for (int r = 0; r + 1 < n; ++r)
+        EXPECT_LT(cloth->GetPositions()[std::size_t(r * n + 2)].y - 3.0f, -0.09f) << r;
 }
 
 } // namespace

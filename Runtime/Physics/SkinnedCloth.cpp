@@ -124,15 +124,19 @@ void SkinnedCloth::Create() {
     m_Mesh = mesh->GetInstanceID();
     m_BuiltVertexCount = mesh->GetVertexCount();
     // Local space, no render copies: the vertex map from mesh vertex to simulated vertex stays.
-    if (!SetupMeshData(*mesh, false, true, 1))
+    physkit::Scene* scene = nullptr;
+    if (SetupMeshData(*mesh, false, true, 1) && (scene = PickClothScene()) != nullptr) {
+        physkit::ClothDesc desc;
+        FillClothDesc(desc);
+        desc.flags |= physkit::kClothCollisionDisabled;
+        SetKitCloth(scene->CreateCloth(desc), scene);
+    }
+    // Without a kit cloth the renderer goes on drawing its own skinned mesh (linked, it would
+    // wait for a cloth step that never comes).
+    if (GetKitCloth() == nullptr) {
+        UnlinkRenderer();
         return;
-    physkit::ClothDesc desc;
-    FillClothDesc(desc);
-    desc.flags |= physkit::kClothCollisionDisabled;
-    physkit::Scene* scene = PickClothScene();
-    if (scene == nullptr)
-        return;
-    SetKitCloth(scene->CreateCloth(desc), scene);
+    }
     ApplyCoefficients();
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
     m_OutStride = 0;
@@ -288,10 +292,14 @@ void SkinnedCloth::SetEnabled(bool enabled) {
     m_FadeTarget = 1.0f;
     m_FadeTime = 0.1f;
     m_FirstInput = true;
-    if (renderer != nullptr) {
+    // Without a kit cloth (its making failed) it is tried again; it links the renderer.
+    GameObject* go = GetGameObjectPtr();
+    if (GetKitCloth() == nullptr && go != nullptr && go->IsActiveInHierarchy())
+        Create();
+    else if (renderer != nullptr && GetKitCloth() != nullptr)
         LinkRenderer(*renderer);
+    if (renderer != nullptr)
         m_PreviousRootPosition = RootPosition(*renderer);
-    }
     m_RootVelocity = Vector3f(0, 0, 0);
     // The constraint distances open from 0.
     ApplyCoefficients();

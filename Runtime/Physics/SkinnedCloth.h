@@ -91,7 +91,7 @@ private:
     float m_WorldAccelerationScale = 1.0f;
     ListNode m_LateNode;
     std::vector<ClothConstrainCoefficients> m_Coefficients;
-    // Mesh vertices of the last build (also a failed one: not retried every frame).
+    // Mesh vertices of the last build.
     std::int32_t m_BuiltVertexCount = -1;
     bool m_RendererLinked = false;
 };

@@ -6,10 +6,16 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/SkinnedMeshRenderer.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SkinnedCloth.h"
 #include "Physics/WheelCollider.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
@@ -227,6 +233,75 @@ void BM_ClothRawBullet(benchmark::State& state) {
     delete body;
 }
 BENCHMARK(BM_ClothRawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same 32 x 32 sheet as a skinned cloth, ms per frame through the component: the skinned
+// mesh renderer's CPU skinning, the skinned input, the cloth scene's step on the job scheduler's
+// path (no workers here), the write-back and the upload into the renderer's buffer. Argument 1:
+// the kit step alone of the same cloth in its cloth scene (what the frame adds is the rest).
+void BM_SkinnedClothThroughComponent(benchmark::State& state) {
+    RecordingGfxDevice device;
+    EngineWorldOptions options;
+    options.modules = {&MeshesModule(), &PhysicsModule()};
+    options.installServices = [&] {
+        SetGfxDevice(&device);
+        SetRealGfxDevice(&device);
+    };
+    options.uninstallServices = [] {
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+    };
+    EngineWorld world(options);
+    auto* manager = static_cast<PhysicsManager*>(
+        CreateObjectFromClassID(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInContext(kPhysicsManager, manager);
+    manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    const Sheet32 sheet;
+    std::vector<Vector3f> p, down;
+    for (std::size_t i = 0; i < sheet.points.size(); i += 3)
+        p.push_back(Vector3f(sheet.points[i], sheet.points[i + 1], sheet.points[i + 2]));
+    down.assign(p.size(), Vector3f(0, -1, 0));
+    std::vector<std::uint32_t> indices(sheet.triangles.begin(), sheet.triangles.end());
+    auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    mesh->SetVertices(p.data(), int(p.size()));
+    mesh->SetNormals(down.data(), int(down.size()));
+    mesh->SetTriangles(indices.data(), int(indices.size()), 0, kMeshTopologyTriangles);
+    mesh->GetBindPose().assign(1, Matrix4x4f().SetIdentity());
+    mesh->GetBoneNameHashes().assign(1, 0);
+    std::vector<BoneInfluence> skin(p.size(), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh->SetBoneWeights(skin.data(), int(skin.size()));
+    mesh->RecalculateBounds();
+    GameObject* go = CreateGameObject("skinned", "Transform", "SkinnedMeshRenderer", nullptr);
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
+    GameObject* bone = CreateGameObject("bone", "Transform", nullptr);
+    renderer->SetBones({bone->GetTransformComponent()->GetInstanceID()});
+    renderer->SetMesh(mesh->GetInstanceID());
+    auto* cloth = static_cast<SkinnedCloth*>(AddComponentByName(*go, "SkinnedCloth", nullptr));
+    cloth->AwakeFromLoad(kDefaultAwakeFromLoad);
+    renderer->OnBecameVisible();
+    for (int f = 0; f < 10; ++f) {
+        cloth->LateUpdateAt(kStep, 1.0f / kStep);
+        manager->UpdateClothAt(kStep);
+    }
+    physkit::Scene* scene = GetClothScene(0);
+    for (auto _ : state) {
+        if (state.range(0) != 0) {
+            scene->Step(kStep);
+            continue;
+        }
+        cloth->LateUpdateAt(kStep, 1.0f / kStep);
+        manager->UpdateClothAt(kStep);
+    }
+    benchmark::DoNotOptimize(renderer->GetCPUVertices().data());
+    state.counters["written back"] = double(renderer->GetCPUVertices().size() != 0);
+    SetManagerInContext(kPhysicsManager, nullptr);
+}
+BENCHMARK(BM_SkinnedClothThroughComponent)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Arg(0)
+    ->Arg(1);
 
 void BM_SettleRawBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;

@@ -22,6 +22,7 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 #include "physics/PhysicsKit.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +424,27 @@ TEST_F(SkinnedClothTest, DeactivatingReleasesTheClothAndLetsTheRendererGo) {
     EXPECT_EQ(rig.cloth->GetKitCloth(), nullptr);
     EXPECT_EQ(rig.renderer->GetCloth(), nullptr);
     EXPECT_EQ(GetClothScene(0)->GetClothCount(), 0);
+}
+
+TEST_F(SkinnedClothTest, AMeshThatMakesNoClothLeavesTheRendererItsOwnSkin) {
+    Mesh* locked = SkinnedSheet(3);
+    locked->SetIsReadable(false);
+    EngineLogCapture log;
+    Rig rig = MakeRig(locked, kRootAt, Quaternionf::identity(), kBoneAt);
+    EXPECT_GE(log.Count("marked as non-accessible"), 1);
+    EXPECT_EQ(rig.cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(rig.renderer->GetCloth(), nullptr);
+    // The frame's cloth step has no scene to run; the renderer is skinned by the main pass.
+    Frame(rig, 0.02f);
+    std::vector<SkinnedMeshRenderer*> skinned;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, &skinned);
+    EXPECT_EQ(skinned.size(), 1u);
+    // A readable mesh later: enabling again builds the cloth and links the renderer.
+    locked->SetIsReadable(true);
+    rig.cloth->SetEnabled(false);
+    rig.cloth->SetEnabled(true);
+    EXPECT_NE(rig.cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(rig.renderer->GetCloth(), static_cast<void*>(rig.cloth));
 }
 
 } // namespace

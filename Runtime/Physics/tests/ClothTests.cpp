@@ -73,8 +73,9 @@ protected:
         up.assign(p.size(), Vector3f(0, 1, 0));
         auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
         EXPECT_TRUE(mesh->SetVertices(p.data(), int(p.size())));
-        if (normals)
+        if (normals) {
             EXPECT_TRUE(mesh->SetNormals(up.data(), int(up.size())));
+        }
         EXPECT_TRUE(mesh->SetUV(0, uv.data(), int(uv.size())));
         EXPECT_TRUE(mesh->SetTriangles(idx.data(), int(idx.size()), 0, kMeshTopologyTriangles));
         return mesh;

@@ -1,4 +1,5 @@
 #include "Animator/Animator.h"
+#include "Animator/AnimatorSkinning.h"
 
 #include <cmath>
 #include <cstring>
@@ -104,9 +105,11 @@ void Animator::InitializeClass() {
     RegisterMessageHandler(ClassID_Animator, EngineMessages::kOnDidAddComponent,
                            &OnAnimatorComponentAdded, ClassID_Component);
     CreateAnimatorManager();
+    InstallAnimatorSkinning();
 }
 
 void Animator::CleanupClass() {
+    RemoveAnimatorSkinning();
     DestroyAnimatorManager();
 }
 

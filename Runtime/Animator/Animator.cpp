@@ -1,4 +1,5 @@
 #include "Animator/Animator.h"
+#include "Animator/AnimationBindingCache.h"
 #include "Animator/AnimatorSkinning.h"
 
 #include <cmath>
@@ -110,6 +111,7 @@ void Animator::InitializeClass() {
 
 void Animator::CleanupClass() {
     RemoveAnimatorSkinning();
+    AnimationBindingCache::Destroy();
     DestroyAnimatorManager();
 }
 

@@ -475,5 +475,9 @@ void Animator::WriteOutputToScene(float deltaTime) {
         return;
     if (m_HasTransformHierarchy)
         GenericBindings::NotifyTransformsChanged(*t, m_Bound, m_AvatarBindings);
+    if (m_Bound != nullptr && m_Result != nullptr && m_Result->m_DynamicValues != nullptr) {
+        m_Bound->ApplyFloatValues(*m_Result->m_DynamicValues);
+        m_Bound->ApplyIntegerValues(*m_Result->m_DynamicValues);
+    }
     m_State->m_FirstEval = m_State->m_FirstEval && deltaTime == 0.0f;
 }

@@ -1,11 +1,13 @@
 #include "Animator/HierarchyBindings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationBindingCache.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/SkeletonPathHash.h"
@@ -43,12 +45,20 @@ void OnNodeDestroyed(void* userData, Object* sender, int code) {
     NullOut(slot, bindings->nodeCount, sender);
 }
 
+void UnbindCurvesOf(AnimatorBoundCurve* curves, uint32_t count, Object* sender) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (curves[i].targetObject == sender)
+            curves[i] = AnimatorBoundCurve{};
+}
+
 void OnTargetDestroyed(void* userData, Object* sender, int code) {
     if (code != Object::kWillDestroyEvent)
         return;
     auto* bindings = static_cast<GenericBindings*>(userData);
     auto slot = [&](uint32_t i) -> Transform*& { return bindings->transforms[i].target; };
     NullOut(slot, bindings->transformCount, sender);
+    UnbindCurvesOf(bindings->floatCurves, bindings->floatCount, sender);
+    UnbindCurvesOf(bindings->pptrCurves, bindings->pptrCount, sender);
 }
 
 void Watch(Object& target, Object::EventCallback callback, void* userData) {
@@ -149,6 +159,40 @@ void SeedDrivenParameters(ValueArray* defaults, const AnimationSetBindings& set,
                 parameter.m_Index < parameterDefaults->m_FloatCount)
                 defaults->m_FloatValues[slot] = parameterDefaults->m_FloatValues[parameter.m_Index];
         }
+    }
+}
+
+// The set's float and object-reference curves bound on the transform `targetOf` gives for a
+// path (null: unbound), their targets watched and their current values the defaults.
+template <class TargetOf>
+void BindValueCurves(GenericBindings& bindings, const AnimationSetBindings& set, TargetOf targetOf,
+                     memory::Allocator& allocator) {
+    bindings.floatCurves =
+        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.floatBindingCount);
+    bindings.floatCount = bindings.floatCurves != nullptr ? set.floatBindingCount : 0;
+    bindings.pptrCurves =
+        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.pptrBindingCount);
+    bindings.pptrCount = bindings.pptrCurves != nullptr ? set.pptrBindingCount : 0;
+    ValueArray* defaults = bindings.evaluation.defaultValues;
+    for (uint32_t i = 0; i < bindings.floatCount; ++i) {
+        AnimatorBoundCurve& bound = bindings.floatCurves[i];
+        if (Transform* target = targetOf(set.floatBindings[i].path))
+            AnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
+        if (bound.bindType == kUnboundCurve)
+            continue;
+        Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
+        if (defaults != nullptr && i < defaults->m_FloatCount)
+            defaults->m_FloatValues[i] = AnimationBindingCache::GetBoundFloat(bound);
+    }
+    for (uint32_t i = 0; i < bindings.pptrCount; ++i) {
+        AnimatorBoundCurve& bound = bindings.pptrCurves[i];
+        if (Transform* target = targetOf(set.pptrBindings[i].path))
+            AnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target, bound);
+        if (bound.bindType == kUnboundCurve)
+            continue;
+        Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
+        if (defaults != nullptr && i < defaults->m_IntCount)
+            defaults->m_IntValues[i] = AnimationBindingCache::GetBoundObjectReference(bound);
     }
 }
 
@@ -316,12 +360,19 @@ GenericBindings::BindToTransformHierarchy(const AnimationSetBindings& set, Trans
             defaults->m_ScaleValues[k] = math::float4(s.x, s.y, s.z, 1.0f);
         }
     }
+    BindValueCurves(
+        *bindings, set,
+        [&entries](uint32_t path) -> Transform* {
+            const TransformPathEntry* entry = FindEntry(entries, path);
+            return entry != nullptr ? entry->transform : nullptr;
+        },
+        allocator);
     SeedDrivenParameters(defaults, set, controller);
     return bindings;
 }
 
 GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
-    const AnimationSetBindings& set, Transform&, const animation::AvatarConstant* avatar,
+    const AnimationSetBindings& set, Transform& root, const animation::AvatarConstant* avatar,
     const animation::ControllerConstant& controller, bool optimiseConstants,
     memory::Allocator& allocator) {
     auto* bindings = memory::Construct<GenericBindings>(allocator);
@@ -389,6 +440,22 @@ GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
         else if (kind == 2 && k < defaults->m_ScaleCount)
             defaults->m_ScaleValues[k] = x->s;
     }
+    // Float curves on a bone reach the exposed transform standing for that bone; the root's
+    // own (path 0) reach the root.
+    std::vector<TransformPathEntry> exposed;
+    CollectTransformBindings(root, kEmptyPathState, exposed, avatar, false);
+    BindValueCurves(
+        *bindings, set,
+        [&](uint32_t path) -> Transform* {
+            if (path == 0)
+                return &root;
+            const int32_t node = skeleton != nullptr ? FindIndexByID(*skeleton, path) : -1;
+            for (const TransformPathEntry& entry : exposed)
+                if (node >= 0 && entry.skeletonIndex == node && entry.transform != &root)
+                    return entry.transform;
+            return nullptr;
+        },
+        allocator);
     SeedDrivenParameters(defaults, set, controller);
     return bindings;
 }
@@ -399,7 +466,15 @@ void GenericBindings::Destroy(GenericBindings* bindings, memory::Allocator& allo
     for (uint32_t i = 0; i < bindings->transformCount; ++i)
         if (Transform* target = bindings->transforms[i].target)
             target->RemoveEvent(&OnTargetDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->floatCount; ++i)
+        if (Object* target = bindings->floatCurves[i].targetObject)
+            target->RemoveEvent(&OnTargetDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->pptrCount; ++i)
+        if (Object* target = bindings->pptrCurves[i].targetObject)
+            target->RemoveEvent(&OnTargetDestroyed, bindings);
     memory::Free(bindings->transforms, allocator);
+    memory::Free(bindings->floatCurves, allocator);
+    memory::Free(bindings->pptrCurves, allocator);
     AnimatorEvaluationBindings& eval = bindings->evaluation;
     DestroyValueArray(eval.defaultValues, allocator);
     if (eval.valueConstant != nullptr)
@@ -468,4 +543,48 @@ void GenericBindings::WriteTransformValues(const ValueArray& values, const Trans
             target->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
         }
     }
+}
+
+namespace {
+
+// Notifies each changed object once per run of its curves.
+struct PendingTarget {
+    Object* object = nullptr;
+    void Changed(Object* target) {
+        if (target == object)
+            return;
+        Flush();
+        object = target;
+    }
+    void Flush() {
+        if (object != nullptr)
+            AnimationBindingCache::NotifyAnimatedObject(*object);
+        object = nullptr;
+    }
+};
+
+} // namespace
+
+void GenericBindings::ApplyFloatValues(const ValueArray& values) const {
+    PendingTarget pending;
+    const uint32_t n = std::min(floatCount, values.m_FloatCount);
+    for (uint32_t i = 0; i < n; ++i) {
+        const AnimatorBoundCurve& bound = floatCurves[i];
+        if (bound.bindType != kUnboundCurve &&
+            AnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
+            pending.Changed(bound.targetObject);
+    }
+    pending.Flush();
+}
+
+void GenericBindings::ApplyIntegerValues(const ValueArray& values) const {
+    PendingTarget pending;
+    const uint32_t n = std::min(pptrCount, values.m_IntCount);
+    for (uint32_t i = 0; i < n; ++i) {
+        const AnimatorBoundCurve& bound = pptrCurves[i];
+        if (bound.bindType != kUnboundCurve &&
+            AnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
+            pending.Changed(bound.targetObject);
+    }
+    pending.Flush();
 }

@@ -4,8 +4,9 @@
 // avatars), the binding set's transform curves bound to transforms with the constant-clip
 // optimisation (constant curves that already match the scene are not bound), and the
 // evaluation bindings (the animator's value constant, default values, per-node value
-// indices, per-layer root-motion mask flags). Destroyed targets are nulled through their
-// destroy events. Values are written back through the deferred transform setters.
+// indices, per-layer root-motion mask flags), and the float and object-reference curves bound
+// through the animation binding cache. Destroyed targets are nulled through their destroy
+// events. Values are written back through the deferred transform setters.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class Transform;
 struct AnimationSetBindings;
+struct AnimatorBoundCurve;
 
 namespace tendrix {
 struct ValueArray;
@@ -87,6 +89,12 @@ struct GenericBindings {
     int32_t rootPositionIndex = -1;
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
+    // One per float (object-reference) binding of the set, in its order, through the binding
+    // cache; unbound curves have bind type 0.
+    uint32_t floatCount = 0;
+    AnimatorBoundCurve* floatCurves = nullptr;
+    uint32_t pptrCount = 0;
+    AnimatorBoundCurve* pptrCurves = nullptr;
 
     static GenericBindings*
     BindToTransformHierarchy(const AnimationSetBindings& set, Transform& root,
@@ -111,6 +119,10 @@ struct GenericBindings {
     }
     // The root's values (when the frame applies no root motion), then its pending changes sent.
     void WriteRootTransformValues(const tendrix::ValueArray& values, Transform& root) const;
+    // Bound curve i takes float (integer) value i; each object whose value changed hears it
+    // once per run of its curves.
+    void ApplyFloatValues(const tendrix::ValueArray& values) const;
+    void ApplyIntegerValues(const tendrix::ValueArray& values) const;
     // Sends the pending transform changes below the root when anything is bound.
     static void NotifyTransformsChanged(Transform& root, const GenericBindings* bindings,
                                         const AvatarBindings* avatarBindings);

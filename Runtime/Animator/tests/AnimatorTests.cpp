@@ -28,6 +28,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Utilities/Crc32.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
@@ -108,8 +109,10 @@ protected:
         return options;
     }
 
-    // A generic clip holding the position of "a" constant at `position`.
-    AnimationClip* PositionClip(const Vector3f& position) {
+    // A generic clip holding the position of "a" constant at `position` and, with
+    // `activeCurve`, a float curve on the active state of "a" constant at `active`.
+    AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,
+                                float active = 0.0f) {
         auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
         fresh->SetName("hold");
         const std::vector<uint8_t> plain = Write(*fresh);
@@ -123,11 +126,14 @@ protected:
         memory::ChainedAllocator chain(8192);
         auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
         auto* clip = memory::Construct<animation::Clip>(chain, 4);
-        clip->m_ConstantClip.dataSize = 3;
-        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, 3));
+        const uint32_t values = activeCurve ? 4 : 3;
+        clip->m_ConstantClip.dataSize = values;
+        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, values));
         clip->m_ConstantClip.data[0] = position.x;
         clip->m_ConstantClip.data[1] = position.y;
         clip->m_ConstantClip.data[2] = position.z;
+        if (activeCurve)
+            clip->m_ConstantClip.data[3] = active;
         muscle->m_Clip.Set(clip);
         muscle->m_StopTime = 1.0f;
         std::vector<uint8_t> blob;
@@ -146,7 +152,11 @@ protected:
         binding.path = PathHash("a");
         binding.attribute = kBindPosition;
         binding.classID = 4;
-        result->m_ClipBindingConstant.genericBindings.Assign(&binding, &binding + 1);
+        GenericBinding bindings[2] = {binding, binding};
+        bindings[1].attribute = ComputeCrc32("m_IsActive", 10);
+        bindings[1].classID = 1;
+        result->m_ClipBindingConstant.genericBindings.Assign(bindings,
+                                                             bindings + (activeCurve ? 2 : 1));
         return result;
     }
 
@@ -166,14 +176,15 @@ protected:
         Transform* a = nullptr;
         Animator* animator = nullptr;
     };
-    Rig MakeRig(uint32_t layers = 1, int32_t updateMode = kAnimatorUpdateNormal) {
+    Rig MakeRig(uint32_t layers = 1, int32_t updateMode = kAnimatorUpdateNormal,
+                AnimationClip* clip = nullptr) {
         Rig rig;
         rig.go = CreateGameObject("walker", "Transform", nullptr);
         rig.root = static_cast<Transform*>(rig.go->QueryComponentExactClass(Transform::kClassID));
         GameObject* child = CreateGameObject("a", "Transform", nullptr);
         rig.a = static_cast<Transform*>(child->QueryComponentExactClass(Transform::kClassID));
         rig.a->SetParent(rig.root);
-        m_Clip = PositionClip(Vector3f(1, 2, 3));
+        m_Clip = clip != nullptr ? clip : PositionClip(Vector3f(1, 2, 3));
         m_Controller = Controller(layers, m_Clip);
         rig.animator =
             static_cast<Animator*>(AddComponent(*rig.go, ClassID_Animator, nullptr, nullptr));
@@ -267,6 +278,16 @@ TEST_F(AnimatorTest, GenericControllerAnimatesTheTransformBelow) {
     EXPECT_EQ(info.m_Loop, 1);
     // Not in a transition: no next state.
     EXPECT_FALSE(rig.animator->GetCurrentStateInfo(0, false, info));
+}
+
+// Float curves reach their targets through the binding cache after the transforms.
+TEST_F(AnimatorTest, GenericControllerSwitchesAChildThroughItsFloatCurve) {
+    Rig rig = MakeRig(1, kAnimatorUpdateNormal, PositionClip(Vector3f(1, 2, 3), true, 0.0f));
+    ASSERT_TRUE(rig.animator->EnsureBound());
+    EXPECT_TRUE(rig.a->GetGameObjectPtr()->IsSelfActive());
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_FALSE(rig.a->GetGameObjectPtr()->IsSelfActive());
 }
 
 TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {

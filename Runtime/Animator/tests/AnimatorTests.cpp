@@ -441,12 +441,12 @@ TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
 }
 
 // Many animators evaluated and written as jobs on the scheduler's workers, each on its own
-// hierarchy.
+// hierarchy: 40 make three slices of animators (an uneven last one).
 TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
     std::vector<Rig> rigs;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
         rigs.push_back(MakeRig(2));
     TimeManager& time = GetTimeManager();
     time.SetTime(0.0);

@@ -261,7 +261,7 @@ void Animator::BindAvatar(const AvatarConstant* constant) {
     m_AvatarBindings =
         m_HasTransformHierarchy
             ? AvatarBindings::BindSkeletonTransforms(root, *m_AvatarConstant, m_Allocator)
-            : nullptr;
+            : AvatarBindings::BindSkinnedMeshRoots(root, *m_AvatarConstant, m_Allocator);
     if (m_State != nullptr)
         m_State->m_AvatarX = WorldXform(*TransformOf(GetGameObjectPtr()));
 }

@@ -501,6 +501,9 @@ void Animator::WriteOutputToScene(float deltaTime) {
         return;
     if (m_HasTransformHierarchy)
         GenericBindings::NotifyTransformsChanged(*t, m_Bound, m_AvatarBindings);
+    else if (const skeleton::SkeletonPose* pose = GetGlobalSkeletonPose();
+             pose != nullptr && m_AvatarBindings != nullptr)
+        m_AvatarBindings->WriteGlobalPoseToTransforms(*pose);
     if (m_Bound != nullptr && m_Result != nullptr && m_Result->m_DynamicValues != nullptr) {
         m_Bound->ApplyFloatValues(*m_Result->m_DynamicValues);
         m_Bound->ApplyIntegerValues(*m_Result->m_DynamicValues);

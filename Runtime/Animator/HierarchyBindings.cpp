@@ -12,6 +12,9 @@
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/SkeletonPathHash.h"
 #include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/SkinnedMeshRenderer.h"
 #include "Scene/Transform.h"
 
 namespace {
@@ -43,6 +46,8 @@ void OnNodeDestroyed(void* userData, Object* sender, int code) {
     auto* bindings = static_cast<AvatarBindings*>(userData);
     auto slot = [&](uint32_t i) -> Transform*& { return bindings->nodes[i]; };
     NullOut(slot, bindings->nodeCount, sender);
+    auto exposed = [&](uint32_t i) -> Transform*& { return bindings->exposed[i].transform; };
+    NullOut(exposed, bindings->exposedCount, sender);
 }
 
 void UnbindCurvesOf(AnimatorBoundCurve* curves, uint32_t count, Object* sender) {
@@ -251,13 +256,74 @@ AvatarBindings* AvatarBindings::BindSkeletonTransforms(Transform& root,
     return bindings;
 }
 
+AvatarBindings* AvatarBindings::BindSkinnedMeshRoots(Transform& root,
+                                                     const animation::AvatarConstant& avatar,
+                                                     memory::Allocator& allocator) {
+    auto* bindings = memory::Construct<AvatarBindings>(allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || skeleton->m_Count == 0)
+        return bindings;
+    std::vector<TransformPathEntry> entries;
+    CollectTransformBindings(root, kEmptyPathState, entries, &avatar, false);
+    std::vector<ExposedTransform> kept;
+    for (const TransformPathEntry& entry : entries) {
+        if (entry.transform == &root || entry.transform->GetParent() != &root)
+            continue;
+        ExposedTransform exposed{entry.transform, entry.skeletonIndex, entry.skeletonIndex};
+        GameObject* go = entry.transform->GetGameObjectPtr();
+        auto* skin = go != nullptr ? static_cast<SkinnedMeshRenderer*>(
+                                         go->QueryComponentOfClass(SkinnedMeshRenderer::kClassID))
+                                   : nullptr;
+        const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0) {
+            const int32_t node = FindIndexByID(*skeleton, mesh->GetRootBoneNameHash());
+            if (node >= 0)
+                exposed.poseIndex = node;
+        }
+        if (exposed.poseIndex >= 0)
+            kept.push_back(exposed);
+    }
+    bindings->exposed =
+        memory::ConstructArray<ExposedTransform>(allocator, static_cast<uint32_t>(kept.size()));
+    if (bindings->exposed == nullptr)
+        return bindings;
+    bindings->exposedCount = static_cast<uint32_t>(kept.size());
+    for (uint32_t i = 0; i < bindings->exposedCount; ++i) {
+        bindings->exposed[i] = kept[i];
+        Watch(*kept[i].transform, &OnNodeDestroyed, bindings);
+    }
+    return bindings;
+}
+
+void AvatarBindings::WriteGlobalPoseToTransforms(const skeleton::SkeletonPose& global) const {
+    for (uint32_t i = 0; i < exposedCount; ++i) {
+        const ExposedTransform& entry = exposed[i];
+        if (entry.transform == nullptr || entry.poseIndex < 0 ||
+            uint32_t(entry.poseIndex) >= global.m_Count)
+            continue;
+        const math::xform& x = global.m_X[uint32_t(entry.poseIndex)];
+        const float length =
+            std::sqrt(x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w);
+        const Quaternionf q = length > 0.0f ? Quaternionf(x.q.x / length, x.q.y / length,
+                                                          x.q.z / length, x.q.w / length)
+                                            : Quaternionf::identity();
+        entry.transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), q);
+    }
+}
+
 void AvatarBindings::Destroy(AvatarBindings* bindings, memory::Allocator& allocator) {
     if (bindings == nullptr)
         return;
     for (uint32_t i = 0; i < bindings->nodeCount; ++i)
         if (Transform* node = bindings->nodes[i])
             node->RemoveEvent(&OnNodeDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->exposedCount; ++i)
+        if (Transform* node = bindings->exposed[i].transform)
+            node->RemoveEvent(&OnNodeDestroyed, bindings);
     memory::Free(bindings->nodes, allocator);
+    memory::Free(bindings->exposed, allocator);
     bindings->~AvatarBindings();
     allocator.Deallocate(bindings);
 }
@@ -451,7 +517,8 @@ GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
                 return &root;
             const int32_t node = skeleton != nullptr ? FindIndexByID(*skeleton, path) : -1;
             for (const TransformPathEntry& entry : exposed)
-                if (node >= 0 && entry.skeletonIndex == node && entry.transform != &root)
+                if (node >= 0 && entry.skeletonIndex == node && entry.transform != &root &&
+                    entry.transform->GetParent() == &root)
                     return entry.transform;
             return nullptr;
         },

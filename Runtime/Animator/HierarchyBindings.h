@@ -44,19 +44,37 @@ void CollectTransformBindings(Transform& transform, uint32_t state,
                               std::vector<TransformPathEntry>& entries,
                               const tendrix::animation::AvatarConstant* avatar, bool byPath);
 
+// A direct child of an optimised rig's root that stands for a skeleton node (its own, or the
+// root bone of the skinned mesh on it).
+struct ExposedTransform {
+    Transform* transform = nullptr;
+    int32_t skeletonIndex = -1;
+    int32_t poseIndex = -1;
+};
+
 struct AvatarBindings {
     uint32_t nodeCount = 0;
     // One per avatar skeleton node: the bound transform or null.
     Transform** nodes = nullptr;
     uint32_t changeMask = 0;
+    // Optimised rigs only.
+    uint32_t exposedCount = 0;
+    ExposedTransform* exposed = nullptr;
 
     // Binds the nodes a human avatar's human skeleton names, with their parent chain.
     static AvatarBindings* BindSkeletonTransforms(Transform& root,
                                                   const tendrix::animation::AvatarConstant& avatar,
                                                   tendrix::memory::Allocator& allocator);
+    // Optimised rigs: the root's direct children that name a skeleton node by their name or
+    // through their skinned mesh's root bone.
+    static AvatarBindings* BindSkinnedMeshRoots(Transform& root,
+                                                const tendrix::animation::AvatarConstant& avatar,
+                                                tendrix::memory::Allocator& allocator);
     static void Destroy(AvatarBindings* bindings, tendrix::memory::Allocator& allocator);
     // Local positions and rotations of every bound node but the skeleton root.
     void WriteSkeletonPoseToTransforms(const tendrix::skeleton::SkeletonPose& local) const;
+    // World position and rotation of each exposed transform from its pose node.
+    void WriteGlobalPoseToTransforms(const tendrix::skeleton::SkeletonPose& global) const;
 };
 
 struct BoundTransform {

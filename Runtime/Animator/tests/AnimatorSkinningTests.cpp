@@ -1,6 +1,8 @@
 // Skinning of optimised rigs from the animator: bone hashes mapped to avatar skeleton nodes
 // (with the mismatch message), skin matrices from the default pose placed at the animator
-// before its first evaluation, and the pose job's root x node x bind pose.
+// before its first evaluation, the pose job's root x node x bind pose, and the exposed
+// children of the rig placed from the global pose.
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -9,14 +11,18 @@
 
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animator/Animator.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/AnimatorSkinning.h"
 #include "Animator/Avatar.h"
+#include "Animator/HierarchyBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Utilities/Crc32.h"
 #include "Meshes/SkinningSeams.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -59,6 +65,13 @@ std::vector<uint8_t> RigAvatarBytes() {
         p->m_X[2].t = math::float4(0.0f, 2.0f, 0.0f, 0.0f);
         return p;
     };
+    // Name IDs: "hips", "hand", "foot".
+    auto* names = memory::ConstructArray<uint32_t>(chain, 3);
+    names[0] = ComputeCrc32("hips", 4);
+    names[1] = ComputeCrc32("hand", 4);
+    names[2] = ComputeCrc32("foot", 4);
+    c->m_SkeletonNameIDCount = 3;
+    c->m_SkeletonNameIDArray.Set(names);
     c->m_AvatarSkeleton.Set(s);
     c->m_AvatarSkeletonPose.Set(pose());
     c->m_DefaultPose.Set(pose());
@@ -212,6 +225,48 @@ TEST_F(AnimatorSkinningTest, ThePoseJobWritesRootTimesNodeTimesBindPose) {
     // No pose: nothing written, no fault.
     job.jobData = nullptr;
     EXPECT_EQ(AnimatorSkinning::SkinPoseJobFunction(&job), 0);
+}
+
+TEST_F(AnimatorSkinningTest, ExposedChildrenFollowTheirNodesInTheGlobalPose) {
+    Avatar* avatar = RigAvatar();
+    GameObject* go = CreateGameObject("rig", "Transform", nullptr);
+    auto* root = static_cast<Transform*>(go->QueryComponentOfClass(Transform::kClassID));
+    auto child = [root](const char* name) {
+        GameObject* c = CreateGameObject(name, "Transform", nullptr);
+        auto* t = static_cast<Transform*>(c->QueryComponentOfClass(Transform::kClassID));
+        t->SetParent(root);
+        return t;
+    };
+    Transform* hand = child("hand");
+    Transform* other = child("prop"); // names no node: left out
+    // "foot" below "prop" is no direct child of the root: left out.
+    auto* deep = static_cast<Transform*>(
+        CreateGameObject("foot", "Transform", nullptr)->QueryComponentOfClass(Transform::kClassID));
+    deep->SetParent(other);
+    memory::TendrixAllocator allocator(kMemAnimation);
+    AvatarBindings* bindings =
+        AvatarBindings::BindSkinnedMeshRoots(*root, *avatar->GetConstant(), allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->exposedCount, 1u);
+    EXPECT_EQ(bindings->exposed[0].transform, hand);
+    EXPECT_EQ(bindings->exposed[0].skeletonIndex, 1);
+    EXPECT_EQ(bindings->exposed[0].poseIndex, 1);
+
+    const skeleton::Skeleton& s = *avatar->GetConstant()->m_AvatarSkeleton;
+    skeleton::SkeletonPose* pose = skeleton::CreateSkeletonPose(s, allocator);
+    pose->m_X[1].t = math::float4(4.0f, 5.0f, 6.0f, 0.0f);
+    pose->m_X[1].q = math::float4(0.0f, 0.0f, 2.0f, 0.0f); // a half turn, not unit length
+    bindings->WriteGlobalPoseToTransforms(*pose);
+    EXPECT_EQ(hand->GetPosition(), Vector3f(4.0f, 5.0f, 6.0f));
+    const Quaternionf q = hand->GetRotation();
+    EXPECT_NEAR(std::fabs(q.z), 1.0f, 1e-5f);
+    EXPECT_EQ(other->GetPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+    // A destroyed child is skipped afterwards.
+    DestroyObjectHighLevel(hand->GetGameObjectPtr());
+    EXPECT_EQ(bindings->exposed[0].transform, nullptr);
+    bindings->WriteGlobalPoseToTransforms(*pose);
+    skeleton::DestroySkeletonPose(pose, allocator);
+    AvatarBindings::Destroy(bindings, allocator);
 }
 
 } // namespace

@@ -33,12 +33,8 @@ std::string Lower(std::string text) {
 
 // Lines the sample run logs today that nothing in the player's boot can answer yet.
 const char* const kExpected[] = {
-    // Modules not built: the animator.
-    "OndraEngine.AnimatorStateInfo",
-    "OndraEngine.AnimatorTransitionInfo",
+    // Named by the bridge's lookup list, defined nowhere: stay logged.
     "OndraEngine.SkeletonBone",
-    "OndraEngine.HumanBone",
-    // Named by the bridge's lookup list, defined nowhere: stays logged.
     "OndraEngine.CacheIndex",
 };
 

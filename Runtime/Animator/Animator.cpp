@@ -1,4 +1,6 @@
 #include "Animator/Animator.h"
+#include "Animator/AnimationBindingCache.h"
+#include "Animator/AnimatorSkinning.h"
 
 #include <cmath>
 #include <cstring>
@@ -104,9 +106,12 @@ void Animator::InitializeClass() {
     RegisterMessageHandler(ClassID_Animator, EngineMessages::kOnDidAddComponent,
                            &OnAnimatorComponentAdded, ClassID_Component);
     CreateAnimatorManager();
+    InstallAnimatorSkinning();
 }
 
 void Animator::CleanupClass() {
+    RemoveAnimatorSkinning();
+    AnimationBindingCache::Destroy();
     DestroyAnimatorManager();
 }
 
@@ -256,7 +261,7 @@ void Animator::BindAvatar(const AvatarConstant* constant) {
     m_AvatarBindings =
         m_HasTransformHierarchy
             ? AvatarBindings::BindSkeletonTransforms(root, *m_AvatarConstant, m_Allocator)
-            : nullptr;
+            : AvatarBindings::BindSkinnedMeshRoots(root, *m_AvatarConstant, m_Allocator);
     if (m_State != nullptr)
         m_State->m_AvatarX = WorldXform(*TransformOf(GetGameObjectPtr()));
 }

@@ -1,6 +1,7 @@
 #include "Animator/AnimatorModule.h"
 
 #include "Animation/AnimationModule.h"
+#include "Animator/AnimationBindingCache.h"
 #include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorOverrideController.h"
@@ -11,6 +12,8 @@
 namespace {
 
 void RegisterAnimatorClasses() {
+    // Before any class starts: the behaviour class registers its binding when it does.
+    AnimationBindingCache::Create();
     Avatar::RegisterClass();
     RegisterClassCallbacks(ClassID_RuntimeAnimatorController,
                            &RuntimeAnimatorController::RegisterClass, nullptr, nullptr, nullptr);

@@ -57,21 +57,47 @@ Vector3f Rotate(const math::float4& q, const Vector3f& v) {
                     v.z + 2.0f * (q.w * c.z + cc.z));
 }
 
-// One job group over the animators (all of them when the scheduler has no group free or
-// is absent, run here).
+// A job runs one step for a run of animators: a job per animator costs the scheduler more
+// than the step itself for small rigs.
+struct AnimatorSlice {
+    JobScheduler::JobFunction step = nullptr;
+    Animator* const* first = nullptr;
+    size_t count = 0;
+};
+constexpr size_t kMaxSlices = 64;
+constexpr size_t kAnimatorsPerSlice = 16;
+
+int32_t RunSlice(void* data) {
+    const auto& slice = *static_cast<const AnimatorSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        slice.step(slice.first[i]);
+    return 0;
+}
+
+// One job group over the animators in slices (all of them here when there are few, or the
+// scheduler has no group free or is absent).
 void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job) {
     if (animators.empty())
         return;
     JobScheduler* scheduler = GetJobScheduler();
+    const size_t n = animators.size();
+    const size_t slices = std::min(kMaxSlices, (n + kAnimatorsPerSlice - 1) / kAnimatorsPerSlice);
     const int group =
-        scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : -1;
+        scheduler != nullptr && slices > 1 ? scheduler->BeginGroup(static_cast<int>(slices)) : -1;
     if (group < 0) {
         for (Animator* animator : animators)
             job(animator);
         return;
     }
-    for (Animator* animator : animators)
-        scheduler->SubmitJob(group, job, animator, nullptr);
+    AnimatorSlice records[kMaxSlices];
+    size_t at = 0;
+    for (size_t s = 0; s < slices; ++s) {
+        const size_t count = (n - at) / (slices - s);
+        records[s] = AnimatorSlice{job, animators.data() + at, count};
+        at += count;
+        if (!scheduler->SubmitJob(group, &RunSlice, &records[s], nullptr))
+            RunSlice(&records[s]);
+    }
     scheduler->WaitForGroup(group);
 }
 
@@ -475,5 +501,12 @@ void Animator::WriteOutputToScene(float deltaTime) {
         return;
     if (m_HasTransformHierarchy)
         GenericBindings::NotifyTransformsChanged(*t, m_Bound, m_AvatarBindings);
+    else if (const skeleton::SkeletonPose* pose = GetGlobalSkeletonPose();
+             pose != nullptr && m_AvatarBindings != nullptr)
+        m_AvatarBindings->WriteGlobalPoseToTransforms(*pose);
+    if (m_Bound != nullptr && m_Result != nullptr && m_Result->m_DynamicValues != nullptr) {
+        m_Bound->ApplyFloatValues(*m_Result->m_DynamicValues);
+        m_Bound->ApplyIntegerValues(*m_Result->m_DynamicValues);
+    }
     m_State->m_FirstEval = m_State->m_FirstEval && deltaTime == 0.0f;
 }

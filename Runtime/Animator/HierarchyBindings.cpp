@@ -1,15 +1,20 @@
 #include "Animator/HierarchyBindings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationBindingCache.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/SkeletonPathHash.h"
 #include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/SkinnedMeshRenderer.h"
 #include "Scene/Transform.h"
 
 namespace {
@@ -41,6 +46,14 @@ void OnNodeDestroyed(void* userData, Object* sender, int code) {
     auto* bindings = static_cast<AvatarBindings*>(userData);
     auto slot = [&](uint32_t i) -> Transform*& { return bindings->nodes[i]; };
     NullOut(slot, bindings->nodeCount, sender);
+    auto exposed = [&](uint32_t i) -> Transform*& { return bindings->exposed[i].transform; };
+    NullOut(exposed, bindings->exposedCount, sender);
+}
+
+void UnbindCurvesOf(AnimatorBoundCurve* curves, uint32_t count, Object* sender) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (curves[i].targetObject == sender)
+            curves[i] = AnimatorBoundCurve{};
 }
 
 void OnTargetDestroyed(void* userData, Object* sender, int code) {
@@ -49,6 +62,8 @@ void OnTargetDestroyed(void* userData, Object* sender, int code) {
     auto* bindings = static_cast<GenericBindings*>(userData);
     auto slot = [&](uint32_t i) -> Transform*& { return bindings->transforms[i].target; };
     NullOut(slot, bindings->transformCount, sender);
+    UnbindCurvesOf(bindings->floatCurves, bindings->floatCount, sender);
+    UnbindCurvesOf(bindings->pptrCurves, bindings->pptrCount, sender);
 }
 
 void Watch(Object& target, Object::EventCallback callback, void* userData) {
@@ -152,6 +167,40 @@ void SeedDrivenParameters(ValueArray* defaults, const AnimationSetBindings& set,
     }
 }
 
+// The set's float and object-reference curves bound on the transform `targetOf` gives for a
+// path (null: unbound), their targets watched and their current values the defaults.
+template <class TargetOf>
+void BindValueCurves(GenericBindings& bindings, const AnimationSetBindings& set, TargetOf targetOf,
+                     memory::Allocator& allocator) {
+    bindings.floatCurves =
+        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.floatBindingCount);
+    bindings.floatCount = bindings.floatCurves != nullptr ? set.floatBindingCount : 0;
+    bindings.pptrCurves =
+        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.pptrBindingCount);
+    bindings.pptrCount = bindings.pptrCurves != nullptr ? set.pptrBindingCount : 0;
+    ValueArray* defaults = bindings.evaluation.defaultValues;
+    for (uint32_t i = 0; i < bindings.floatCount; ++i) {
+        AnimatorBoundCurve& bound = bindings.floatCurves[i];
+        if (Transform* target = targetOf(set.floatBindings[i].path))
+            AnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
+        if (bound.bindType == kUnboundCurve)
+            continue;
+        Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
+        if (defaults != nullptr && i < defaults->m_FloatCount)
+            defaults->m_FloatValues[i] = AnimationBindingCache::GetBoundFloat(bound);
+    }
+    for (uint32_t i = 0; i < bindings.pptrCount; ++i) {
+        AnimatorBoundCurve& bound = bindings.pptrCurves[i];
+        if (Transform* target = targetOf(set.pptrBindings[i].path))
+            AnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target, bound);
+        if (bound.bindType == kUnboundCurve)
+            continue;
+        Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
+        if (defaults != nullptr && i < defaults->m_IntCount)
+            defaults->m_IntValues[i] = AnimationBindingCache::GetBoundObjectReference(bound);
+    }
+}
+
 } // namespace
 
 void CollectTransformBindings(Transform& transform, uint32_t state,
@@ -207,13 +256,74 @@ AvatarBindings* AvatarBindings::BindSkeletonTransforms(Transform& root,
     return bindings;
 }
 
+AvatarBindings* AvatarBindings::BindSkinnedMeshRoots(Transform& root,
+                                                     const animation::AvatarConstant& avatar,
+                                                     memory::Allocator& allocator) {
+    auto* bindings = memory::Construct<AvatarBindings>(allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || skeleton->m_Count == 0)
+        return bindings;
+    std::vector<TransformPathEntry> entries;
+    CollectTransformBindings(root, kEmptyPathState, entries, &avatar, false);
+    std::vector<ExposedTransform> kept;
+    for (const TransformPathEntry& entry : entries) {
+        if (entry.transform == &root || entry.transform->GetParent() != &root)
+            continue;
+        ExposedTransform exposed{entry.transform, entry.skeletonIndex, entry.skeletonIndex};
+        GameObject* go = entry.transform->GetGameObjectPtr();
+        auto* skin = go != nullptr ? static_cast<SkinnedMeshRenderer*>(
+                                         go->QueryComponentOfClass(SkinnedMeshRenderer::kClassID))
+                                   : nullptr;
+        const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0) {
+            const int32_t node = FindIndexByID(*skeleton, mesh->GetRootBoneNameHash());
+            if (node >= 0)
+                exposed.poseIndex = node;
+        }
+        if (exposed.poseIndex >= 0)
+            kept.push_back(exposed);
+    }
+    bindings->exposed =
+        memory::ConstructArray<ExposedTransform>(allocator, static_cast<uint32_t>(kept.size()));
+    if (bindings->exposed == nullptr)
+        return bindings;
+    bindings->exposedCount = static_cast<uint32_t>(kept.size());
+    for (uint32_t i = 0; i < bindings->exposedCount; ++i) {
+        bindings->exposed[i] = kept[i];
+        Watch(*kept[i].transform, &OnNodeDestroyed, bindings);
+    }
+    return bindings;
+}
+
+void AvatarBindings::WriteGlobalPoseToTransforms(const skeleton::SkeletonPose& global) const {
+    for (uint32_t i = 0; i < exposedCount; ++i) {
+        const ExposedTransform& entry = exposed[i];
+        if (entry.transform == nullptr || entry.poseIndex < 0 ||
+            uint32_t(entry.poseIndex) >= global.m_Count)
+            continue;
+        const math::xform& x = global.m_X[uint32_t(entry.poseIndex)];
+        const float length =
+            std::sqrt(x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w);
+        const Quaternionf q = length > 0.0f ? Quaternionf(x.q.x / length, x.q.y / length,
+                                                          x.q.z / length, x.q.w / length)
+                                            : Quaternionf::identity();
+        entry.transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), q);
+    }
+}
+
 void AvatarBindings::Destroy(AvatarBindings* bindings, memory::Allocator& allocator) {
     if (bindings == nullptr)
         return;
     for (uint32_t i = 0; i < bindings->nodeCount; ++i)
         if (Transform* node = bindings->nodes[i])
             node->RemoveEvent(&OnNodeDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->exposedCount; ++i)
+        if (Transform* node = bindings->exposed[i].transform)
+            node->RemoveEvent(&OnNodeDestroyed, bindings);
     memory::Free(bindings->nodes, allocator);
+    memory::Free(bindings->exposed, allocator);
     bindings->~AvatarBindings();
     allocator.Deallocate(bindings);
 }
@@ -316,12 +426,19 @@ GenericBindings::BindToTransformHierarchy(const AnimationSetBindings& set, Trans
             defaults->m_ScaleValues[k] = math::float4(s.x, s.y, s.z, 1.0f);
         }
     }
+    BindValueCurves(
+        *bindings, set,
+        [&entries](uint32_t path) -> Transform* {
+            const TransformPathEntry* entry = FindEntry(entries, path);
+            return entry != nullptr ? entry->transform : nullptr;
+        },
+        allocator);
     SeedDrivenParameters(defaults, set, controller);
     return bindings;
 }
 
 GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
-    const AnimationSetBindings& set, Transform&, const animation::AvatarConstant* avatar,
+    const AnimationSetBindings& set, Transform& root, const animation::AvatarConstant* avatar,
     const animation::ControllerConstant& controller, bool optimiseConstants,
     memory::Allocator& allocator) {
     auto* bindings = memory::Construct<GenericBindings>(allocator);
@@ -389,6 +506,23 @@ GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
         else if (kind == 2 && k < defaults->m_ScaleCount)
             defaults->m_ScaleValues[k] = x->s;
     }
+    // Float curves on a bone reach the exposed transform standing for that bone; the root's
+    // own (path 0) reach the root.
+    std::vector<TransformPathEntry> exposed;
+    CollectTransformBindings(root, kEmptyPathState, exposed, avatar, false);
+    BindValueCurves(
+        *bindings, set,
+        [&](uint32_t path) -> Transform* {
+            if (path == 0)
+                return &root;
+            const int32_t node = skeleton != nullptr ? FindIndexByID(*skeleton, path) : -1;
+            for (const TransformPathEntry& entry : exposed)
+                if (node >= 0 && entry.skeletonIndex == node && entry.transform != &root &&
+                    entry.transform->GetParent() == &root)
+                    return entry.transform;
+            return nullptr;
+        },
+        allocator);
     SeedDrivenParameters(defaults, set, controller);
     return bindings;
 }
@@ -399,7 +533,15 @@ void GenericBindings::Destroy(GenericBindings* bindings, memory::Allocator& allo
     for (uint32_t i = 0; i < bindings->transformCount; ++i)
         if (Transform* target = bindings->transforms[i].target)
             target->RemoveEvent(&OnTargetDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->floatCount; ++i)
+        if (Object* target = bindings->floatCurves[i].targetObject)
+            target->RemoveEvent(&OnTargetDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->pptrCount; ++i)
+        if (Object* target = bindings->pptrCurves[i].targetObject)
+            target->RemoveEvent(&OnTargetDestroyed, bindings);
     memory::Free(bindings->transforms, allocator);
+    memory::Free(bindings->floatCurves, allocator);
+    memory::Free(bindings->pptrCurves, allocator);
     AnimatorEvaluationBindings& eval = bindings->evaluation;
     DestroyValueArray(eval.defaultValues, allocator);
     if (eval.valueConstant != nullptr)
@@ -468,4 +610,48 @@ void GenericBindings::WriteTransformValues(const ValueArray& values, const Trans
             target->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
         }
     }
+}
+
+namespace {
+
+// Notifies each changed object once per run of its curves.
+struct PendingTarget {
+    Object* object = nullptr;
+    void Changed(Object* target) {
+        if (target == object)
+            return;
+        Flush();
+        object = target;
+    }
+    void Flush() {
+        if (object != nullptr)
+            AnimationBindingCache::NotifyAnimatedObject(*object);
+        object = nullptr;
+    }
+};
+
+} // namespace
+
+void GenericBindings::ApplyFloatValues(const ValueArray& values) const {
+    PendingTarget pending;
+    const uint32_t n = std::min(floatCount, values.m_FloatCount);
+    for (uint32_t i = 0; i < n; ++i) {
+        const AnimatorBoundCurve& bound = floatCurves[i];
+        if (bound.bindType != kUnboundCurve &&
+            AnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
+            pending.Changed(bound.targetObject);
+    }
+    pending.Flush();
+}
+
+void GenericBindings::ApplyIntegerValues(const ValueArray& values) const {
+    PendingTarget pending;
+    const uint32_t n = std::min(pptrCount, values.m_IntCount);
+    for (uint32_t i = 0; i < n; ++i) {
+        const AnimatorBoundCurve& bound = pptrCurves[i];
+        if (bound.bindType != kUnboundCurve &&
+            AnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
+            pending.Changed(bound.targetObject);
+    }
+    pending.Flush();
 }

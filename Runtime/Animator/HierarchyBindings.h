@@ -4,8 +4,9 @@
 // avatars), the binding set's transform curves bound to transforms with the constant-clip
 // optimisation (constant curves that already match the scene are not bound), and the
 // evaluation bindings (the animator's value constant, default values, per-node value
-// indices, per-layer root-motion mask flags). Destroyed targets are nulled through their
-// destroy events. Values are written back through the deferred transform setters.
+// indices, per-layer root-motion mask flags), and the float and object-reference curves bound
+// through the animation binding cache. Destroyed targets are nulled through their destroy
+// events. Values are written back through the deferred transform setters.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class Transform;
 struct AnimationSetBindings;
+struct AnimatorBoundCurve;
 
 namespace tendrix {
 struct ValueArray;
@@ -42,19 +44,37 @@ void CollectTransformBindings(Transform& transform, uint32_t state,
                               std::vector<TransformPathEntry>& entries,
                               const tendrix::animation::AvatarConstant* avatar, bool byPath);
 
+// A direct child of an optimised rig's root that stands for a skeleton node (its own, or the
+// root bone of the skinned mesh on it).
+struct ExposedTransform {
+    Transform* transform = nullptr;
+    int32_t skeletonIndex = -1;
+    int32_t poseIndex = -1;
+};
+
 struct AvatarBindings {
     uint32_t nodeCount = 0;
     // One per avatar skeleton node: the bound transform or null.
     Transform** nodes = nullptr;
     uint32_t changeMask = 0;
+    // Optimised rigs only.
+    uint32_t exposedCount = 0;
+    ExposedTransform* exposed = nullptr;
 
     // Binds the nodes a human avatar's human skeleton names, with their parent chain.
     static AvatarBindings* BindSkeletonTransforms(Transform& root,
                                                   const tendrix::animation::AvatarConstant& avatar,
                                                   tendrix::memory::Allocator& allocator);
+    // Optimised rigs: the root's direct children that name a skeleton node by their name or
+    // through their skinned mesh's root bone.
+    static AvatarBindings* BindSkinnedMeshRoots(Transform& root,
+                                                const tendrix::animation::AvatarConstant& avatar,
+                                                tendrix::memory::Allocator& allocator);
     static void Destroy(AvatarBindings* bindings, tendrix::memory::Allocator& allocator);
     // Local positions and rotations of every bound node but the skeleton root.
     void WriteSkeletonPoseToTransforms(const tendrix::skeleton::SkeletonPose& local) const;
+    // World position and rotation of each exposed transform from its pose node.
+    void WriteGlobalPoseToTransforms(const tendrix::skeleton::SkeletonPose& global) const;
 };
 
 struct BoundTransform {
@@ -87,6 +107,12 @@ struct GenericBindings {
     int32_t rootPositionIndex = -1;
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
+    // One per float (object-reference) binding of the set, in its order, through the binding
+    // cache; unbound curves have bind type 0.
+    uint32_t floatCount = 0;
+    AnimatorBoundCurve* floatCurves = nullptr;
+    uint32_t pptrCount = 0;
+    AnimatorBoundCurve* pptrCurves = nullptr;
 
     static GenericBindings*
     BindToTransformHierarchy(const AnimationSetBindings& set, Transform& root,
@@ -111,6 +137,10 @@ struct GenericBindings {
     }
     // The root's values (when the frame applies no root motion), then its pending changes sent.
     void WriteRootTransformValues(const tendrix::ValueArray& values, Transform& root) const;
+    // Bound curve i takes float (integer) value i; each object whose value changed hears it
+    // once per run of its curves.
+    void ApplyFloatValues(const tendrix::ValueArray& values) const;
+    void ApplyIntegerValues(const tendrix::ValueArray& values) const;
     // Sends the pending transform changes below the root when anything is bound.
     static void NotifyTransformsChanged(Transform& root, const GenericBindings* bindings,
                                         const AvatarBindings* avatarBindings);

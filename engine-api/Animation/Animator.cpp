@@ -21,6 +21,8 @@ constinit InternalCall<std::int32_t(Self)> s_StringToHash{
     "OndraEngine.Animator::StringToHash(System.String)"};
 constinit InternalCall<void(Self, std::int32_t, std::int32_t, float)> s_Play{
     "OndraEngine.Animator::Play(System.Int32,System.Int32,System.Single)"};
+constinit InternalCall<void(Self, std::int32_t, AnimatorStateInfo*)> s_StateInfo{
+    "OndraEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)"};
 constinit InternalCall<void(Self, float)> s_Update{"OndraEngine.Animator::Update(System.Single)"};
 } // namespace AnimatorCalls
 } // namespace
@@ -57,6 +59,12 @@ void Animator::Play(System::String* stateName, std::int32_t layer, float normali
     Play(StringToHash(stateName), layer, normalizedTime);
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(std::int32_t layerIndex) {
+    AnimatorStateInfo info{};
+    AnimatorCalls::s_StateInfo(this, layerIndex, &info);
+    return info;
+}
+
 void Animator::Update(float deltaTime) {
     AnimatorCalls::s_Update(this, deltaTime);
 }
@@ -71,9 +79,12 @@ FERROX_DESCRIBE(Animator) {
     FERROX_METHOD(builder, SetTriggerString);
     FERROX_METHOD(builder, ResetTriggerString);
     FERROX_METHOD(builder, get_runtimeAnimatorController);
+    FERROX_METHOD(builder, GetCurrentAnimatorStateInfo);
+    FERROX_METHOD(builder, Update);
 }
 
 void RegisterAnimatorClasses(ferrox::Image& image) {
+    RegisterAnimatorInfoTypes(image);
     ferrox::RegisterClass<RuntimeAnimatorController>(image, "OndraEngine");
     ferrox::RegisterClass<Animator>(image, "OndraEngine");
 }

@@ -1,5 +1,5 @@
-// OndraEngine.Animator (triggers, the controller, state requests by name or hash, the name
-// hash and an immediate update) and
+// OndraEngine.Animator (triggers, the controller, state requests by name or hash, the current
+// state of a layer, the name hash and an immediate update) and
 // OndraEngine.RuntimeAnimatorController. The bodies belong to the animator module; until it
 // registers them a call raises the missing-method error.
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine-api/Animation/AnimatorInfo.h"
 #include "engine-api/Objects/Behaviour.h"
 #include "engine-api/Objects/Object.h"
 #include "ferrox/runtime/Declare.h"
@@ -37,6 +38,8 @@ public:
               float normalizedTime = -std::numeric_limits<float>::infinity());
     void Play(System::String* stateName, std::int32_t layer = -1,
               float normalizedTime = -std::numeric_limits<float>::infinity());
+    // The layer's current state; all zero without a controller or for a layer it lacks.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(std::int32_t layerIndex);
     // Evaluates the animator at once, advancing it by deltaTime seconds.
     void Update(float deltaTime);
 };

@@ -6,6 +6,7 @@
 #include "Animator/Animator.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/RuntimeAnimatorController.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
@@ -62,17 +63,35 @@ std::int32_t Animator_StringToHash(ScriptingObjectPtr name) {
 void Animator_Play(ScriptingObjectPtr self, std::int32_t hash, std::int32_t layer, float time) {
     AnimatorOrRaise(self).GotoState(layer, hash, time, 0.0f, 0.0f);
 }
+// The record is zero unless the layer has a current state (the animator logs a bad index).
+void Animator_GetCurrentAnimatorStateInfo(ScriptingObjectPtr self, std::int32_t layer,
+                                          AnimatorStateInfo* result) {
+    Animator& animator = AnimatorOrRaise(self);
+    if (result == nullptr)
+        return;
+    *result = AnimatorStateInfo{};
+    animator.GetCurrentStateInfo(layer, true, *result);
+}
+// Any engine object, without class test; 0 or an unknown ID gives null.
+ObjectRef AnimationInfo_ClipInstanceToScriptingObject(std::int32_t instanceID) {
+    Object* object = instanceID != 0 ? ResolveInstanceID(instanceID) : nullptr;
+    return object != nullptr ? ObjectRef(GetScriptingWrapperForObject(object)) : ObjectRef();
+}
 void Animator_Update(ScriptingObjectPtr self, float deltaTime) {
     AnimatorOrRaise(self).UpdateWithDelta(deltaTime);
 }
 
 const InternalCallEntry kAnimatorCalls[] = {
-    InternalCallEntry("OndraEngine.Animator::SetTriggerString", &Animator_SetTriggerString),
-    InternalCallEntry("OndraEngine.Animator::ResetTriggerString", &Animator_ResetTriggerString),
+    InternalCallEntry("OndraEngine.AnimationInfo::ClipInstanceToScriptingObject",
+                      &AnimationInfo_ClipInstanceToScriptingObject),
+    InternalCallEntry("OndraEngine.Animator::GetCurrentAnimatorStateInfo",
+                      &Animator_GetCurrentAnimatorStateInfo),
+    InternalCallEntry("OndraEngine.Animator::Play", &Animator_Play),
     InternalCallEntry("OndraEngine.Animator::get_runtimeAnimatorController",
                       &Animator_get_runtimeAnimatorController),
     InternalCallEntry("OndraEngine.Animator::StringToHash", &Animator_StringToHash),
-    InternalCallEntry("OndraEngine.Animator::Play", &Animator_Play),
+    InternalCallEntry("OndraEngine.Animator::SetTriggerString", &Animator_SetTriggerString),
+    InternalCallEntry("OndraEngine.Animator::ResetTriggerString", &Animator_ResetTriggerString),
     InternalCallEntry("OndraEngine.Animator::Update", &Animator_Update),
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The animator's internal calls for scripts: triggers by name with their messages, state
-// requests by hash, the controller in use, the name hash and an immediate update.
+// The animator's internal calls for scripts: a clip of an animation info record, the current
+// state of a layer, state requests by hash, the controller in use, the name hash, triggers by
+// name with their messages and an immediate update.
 
 #include <span>
 

@@ -20,6 +20,7 @@
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/AnimatorRecords.h"
+#include "Animator/Avatar.h"
 #include "Animator/SkeletonPathHash.h"
 #include "ControllerStreamFixture.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -28,6 +29,8 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Utilities/Crc32.h"
+#include "Meshes/SkinningSeams.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
@@ -108,8 +111,10 @@ protected:
         return options;
     }
 
-    // A generic clip holding the position of "a" constant at `position`.
-    AnimationClip* PositionClip(const Vector3f& position) {
+    // A generic clip holding the position of "a" constant at `position` and, with
+    // `activeCurve`, a float curve on the active state of "a" constant at `active`.
+    AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,
+                                float active = 0.0f) {
         auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
         fresh->SetName("hold");
         const std::vector<uint8_t> plain = Write(*fresh);
@@ -123,11 +128,14 @@ protected:
         memory::ChainedAllocator chain(8192);
         auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
         auto* clip = memory::Construct<animation::Clip>(chain, 4);
-        clip->m_ConstantClip.dataSize = 3;
-        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, 3));
+        const uint32_t values = activeCurve ? 4 : 3;
+        clip->m_ConstantClip.dataSize = values;
+        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, values));
         clip->m_ConstantClip.data[0] = position.x;
         clip->m_ConstantClip.data[1] = position.y;
         clip->m_ConstantClip.data[2] = position.z;
+        if (activeCurve)
+            clip->m_ConstantClip.data[3] = active;
         muscle->m_Clip.Set(clip);
         muscle->m_StopTime = 1.0f;
         std::vector<uint8_t> blob;
@@ -146,7 +154,11 @@ protected:
         binding.path = PathHash("a");
         binding.attribute = kBindPosition;
         binding.classID = 4;
-        result->m_ClipBindingConstant.genericBindings.Assign(&binding, &binding + 1);
+        GenericBinding bindings[2] = {binding, binding};
+        bindings[1].attribute = ComputeCrc32("m_IsActive", 10);
+        bindings[1].classID = 1;
+        result->m_ClipBindingConstant.genericBindings.Assign(bindings,
+                                                             bindings + (activeCurve ? 2 : 1));
         return result;
     }
 
@@ -166,14 +178,15 @@ protected:
         Transform* a = nullptr;
         Animator* animator = nullptr;
     };
-    Rig MakeRig(uint32_t layers = 1, int32_t updateMode = kAnimatorUpdateNormal) {
+    Rig MakeRig(uint32_t layers = 1, int32_t updateMode = kAnimatorUpdateNormal,
+                AnimationClip* clip = nullptr) {
         Rig rig;
         rig.go = CreateGameObject("walker", "Transform", nullptr);
         rig.root = static_cast<Transform*>(rig.go->QueryComponentExactClass(Transform::kClassID));
         GameObject* child = CreateGameObject("a", "Transform", nullptr);
         rig.a = static_cast<Transform*>(child->QueryComponentExactClass(Transform::kClassID));
         rig.a->SetParent(rig.root);
-        m_Clip = PositionClip(Vector3f(1, 2, 3));
+        m_Clip = clip != nullptr ? clip : PositionClip(Vector3f(1, 2, 3));
         m_Controller = Controller(layers, m_Clip);
         rig.animator =
             static_cast<Animator*>(AddComponent(*rig.go, ClassID_Animator, nullptr, nullptr));
@@ -267,6 +280,100 @@ TEST_F(AnimatorTest, GenericControllerAnimatesTheTransformBelow) {
     EXPECT_EQ(info.m_Loop, 1);
     // Not in a transition: no next state.
     EXPECT_FALSE(rig.animator->GetCurrentStateInfo(0, false, info));
+}
+
+// Float curves reach their targets through the binding cache after the transforms.
+TEST_F(AnimatorTest, GenericControllerSwitchesAChildThroughItsFloatCurve) {
+    Rig rig = MakeRig(1, kAnimatorUpdateNormal, PositionClip(Vector3f(1, 2, 3), true, 0.0f));
+    ASSERT_TRUE(rig.animator->EnsureBound());
+    EXPECT_TRUE(rig.a->GetGameObjectPtr()->IsSelfActive());
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_FALSE(rig.a->GetGameObjectPtr()->IsSelfActive());
+}
+
+// An optimised rig: avatar nodes "" (the root) and "a", no transforms but the root's child
+// "a" exposed for its node. The clip's position of "a" reaches the global pose, the exposed
+// child and the skinning matrices.
+TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
+    memory::ChainedAllocator chain(8192);
+    auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
+    auto* s = memory::Construct<skeleton::Skeleton>(chain);
+    auto* nodes = memory::ConstructArray<skeleton::Node>(chain, 2);
+    auto* ids = memory::ConstructArray<uint32_t>(chain, 2);
+    auto* names = memory::ConstructArray<uint32_t>(chain, 2);
+    nodes[0].m_ParentId = -1;
+    nodes[1].m_ParentId = 0;
+    ids[0] = 0;
+    ids[1] = PathHash("a");
+    names[0] = ComputeCrc32("walker", 6);
+    names[1] = ComputeCrc32("a", 1);
+    s->m_Count = 2;
+    s->m_Node.Set(nodes);
+    s->m_ID.Set(ids);
+    for (OffsetPtr<skeleton::SkeletonPose>* slot : {&c->m_AvatarSkeletonPose, &c->m_DefaultPose}) {
+        auto* pose = memory::Construct<skeleton::SkeletonPose>(chain, 16);
+        pose->m_Count = 2;
+        pose->m_X.Set(memory::ConstructArray<math::xform>(chain, 2, 16));
+        slot->Set(pose);
+    }
+    c->m_AvatarSkeleton.Set(s);
+    c->m_SkeletonNameIDCount = 2;
+    c->m_SkeletonNameIDArray.Set(names);
+    std::vector<uint8_t> bytes;
+    const Bytes name = Bytes().Str("rig");
+    bytes.insert(bytes.end(), name.data.begin(), name.data.end());
+    const Bytes size = Bytes().U(8192);
+    bytes.insert(bytes.end(), size.data.begin(), size.data.end());
+    std::vector<uint8_t> blob;
+    MemoryCacheWriter sink(blob);
+    StreamedBinaryWrite transfer(0);
+    BlobTransferContext context{&chain, 0};
+    transfer.SetUserData(&context);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(*c, "m_Avatar");
+    transfer.GetCachedWriter().CompleteWriting();
+    bytes.insert(bytes.end(), blob.begin(), blob.end());
+    bytes.insert(bytes.end(), 4, 0); // empty m_TOS
+    auto* avatar = CreateObjectOfClass<Avatar>(ClassID_Avatar);
+    ASSERT_EQ(Read(*avatar, bytes), bytes.size());
+    avatar->AwakeFromLoad(kDidLoadFromDisk);
+    ASSERT_NE(avatar->GetConstant(), nullptr);
+
+    GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+    auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+    auto* a = static_cast<Transform*>(
+        CreateGameObject("a", "Transform", nullptr)->QueryComponentExactClass(Transform::kClassID));
+    a->SetParent(root);
+    root->SetPosition(Vector3f(10, 0, 0));
+    m_Clip = PositionClip(Vector3f(1, 2, 3));
+    m_Controller = Controller(1, m_Clip);
+    auto* animator = static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+    animator->SetHasTransformHierarchy(false);
+    animator->SetAvatar(avatar->GetInstanceID());
+    animator->SetController(m_Controller->GetInstanceID());
+    animator->SetEnabled(true);
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(animator->EnsureBound());
+    EXPECT_EQ(animator->GetGlobalSkeletonPose(), nullptr);
+
+    animator->UpdateWithDelta(0.1f);
+    const skeleton::SkeletonPose* pose = animator->GetGlobalSkeletonPose();
+    ASSERT_NE(pose, nullptr);
+    ASSERT_EQ(pose->m_Count, 2u);
+    EXPECT_NEAR(pose->m_X[1].t.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(pose->m_X[1].t.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(pose->m_X[1].t.z, 3.0f, 1e-5f);
+    // The exposed child follows its node in world space.
+    EXPECT_NEAR(a->GetPosition().x, 11.0f, 1e-5f);
+    EXPECT_NEAR(a->GetPosition().y, 2.0f, 1e-5f);
+    // Skinning reads the evaluated pose.
+    SkinnedMeshAnimation& skinning = SkinnedMeshAnimationSlot().Get();
+    EXPECT_NE(skinning.GetSkinningJobData(*animator), nullptr);
+    const uint16_t mapping[] = {1};
+    Matrix4x4f world;
+    ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, mapping, 1, &world));
+    EXPECT_NEAR(world.MultiplyPoint3(Vector3f(0, 0, 0)).z, 3.0f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {
@@ -420,12 +527,12 @@ TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
 }
 
 // Many animators evaluated and written as jobs on the scheduler's workers, each on its own
-// hierarchy.
+// hierarchy: 40 make three slices of animators (an uneven last one).
 TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
     std::vector<Rig> rigs;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
         rigs.push_back(MakeRig(2));
     TimeManager& time = GetTimeManager();
     time.SetTime(0.0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/HumanDescription.h"
 #include "Animation/Tendrix/HumanPose.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"

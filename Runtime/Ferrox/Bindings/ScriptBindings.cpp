@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -47,8 +48,9 @@ template <std::size_t... Index> void AddRegistrations(std::index_sequence<Index.
     (AddInternalCallRegistration(&RegisterModule<Index>), ...);
 }
 
-// Calls whose bodies come with the engine module that owns the operation they reach.
-const WaitingInternalCall kWaiting[] = {
+// Calls whose bodies come with the engine module that owns the operation they reach (a list
+// rather than an array: it may be empty).
+const std::initializer_list<WaitingInternalCall> kWaiting = {
 #include "Ferrox/Bindings/WaitingInternalCalls.inc"
 };
 
@@ -68,7 +70,7 @@ void AddScriptBindingRegistrations() {
 }
 
 std::span<const WaitingInternalCall> WaitingInternalCalls() {
-    return kWaiting;
+    return {kWaiting.begin(), kWaiting.size()};
 }
 
 bool IsWaitingInternalCall(const char* name) {

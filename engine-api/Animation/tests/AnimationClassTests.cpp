@@ -110,8 +110,11 @@ protected:
 // The bridge's start-up lookup of the event class finds it.
 TEST_F(AnimationClassTest, TheBridgeFindsTheEventClassAtStartUp) {
     EXPECT_EQ(startLog->Count("OndraEngine.AnimationEvent"), 0);
-    // a class still missing is logged
-    EXPECT_EQ(startLog->Count("OndraEngine.AnimatorStateInfo"), 1);
+    EXPECT_EQ(startLog->Count("OndraEngine.AnimatorStateInfo"), 0);
+    EXPECT_EQ(startLog->Count("OndraEngine.AnimatorTransitionInfo"), 0);
+    EXPECT_EQ(startLog->Count("OndraEngine.HumanBone"), 0);
+    // a class the lookup names but no library defines is logged
+    EXPECT_EQ(startLog->Count("OndraEngine.SkeletonBone"), 1);
 }
 
 TEST_F(AnimationClassTest, PlayQueryAndEnumerateTheSameStateObjects) {

@@ -1,7 +1,10 @@
-// The animator's script face over recording bodies (no native animator exists yet): triggers
-// and the controller reach the calls by their names with the script's own arguments.
+// The animator's script face over recording bodies: triggers, the controller, state requests
+// and the state info reach the calls by their names with the script's own arguments; the
+// small records compare names through the name hash.
 #include "engine-api/Animation/Animator.h"
+#include "engine-api/Animation/AnimatorInfo.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/String.h"
@@ -31,9 +34,12 @@ ferrox::ObjectRef Controller(System::Object* self) {
     return ferrox::ObjectRef(ferrox::New<OndraEngine::RuntimeAnimatorController>().Get());
 }
 
+// "abc" hashes as the engine does, every other name to 77. One body for every test: the
+// script side keeps the body it resolved first.
 std::int32_t Hash(System::Object* name) {
-    g_Calls.push_back("hash " + ferrox::ToUtf8(static_cast<System::String*>(name)));
-    return 77;
+    const std::string text = ferrox::ToUtf8(static_cast<System::String*>(name));
+    g_Calls.push_back("hash " + text);
+    return text == "abc" ? 891568578 : 77;
 }
 void RecordPlay(System::Object* self, std::int32_t hash, std::int32_t layer, float time) {
     g_Self = self;
@@ -85,6 +91,96 @@ TEST_F(AnimatorTest, PlayHashesNamesAndFillsItsDefaults) {
     EXPECT_EQ(g_Self, animator.Get());
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"hash Run", "play 77 -1 -inf", "play 5 1 0.500000",
                                                  "update 0.250000"}));
+}
+
+void FillStateInfo(System::Object* self, std::int32_t layer, OndraEngine::AnimatorStateInfo* info) {
+    g_Self = self;
+    g_Calls.push_back("state " + std::to_string(layer));
+    *info = {11, 891568578, 0.5f, 2.0f, 13, 1};
+}
+ferrox::ObjectRef ClipObject(std::int32_t id) {
+    g_Calls.push_back("clip " + std::to_string(id));
+    return ferrox::ObjectRef(ferrox::New<OndraEngine::RuntimeAnimatorController>().Get());
+}
+
+TEST_F(AnimatorTest, StateInfoComesFromTheBodyAndComparesNamesByHash) {
+    ferrox::AddInternalCall("OndraEngine.Animator::StringToHash(System.String)", &Hash);
+    ferrox::AddInternalCall("OndraEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)",
+                            &FillStateInfo);
+    g_Calls.clear();
+    auto animator = ferrox::New<OndraEngine::Animator>();
+    const OndraEngine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(3);
+    EXPECT_EQ(g_Self, animator.Get());
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"state 3"}));
+    g_Calls.clear();
+    auto abc = ferrox::NewString("abc");
+    auto other = ferrox::NewString("other");
+    // nameHash is the second hash; IsName takes either.
+    EXPECT_EQ(info.nameHash(), 891568578);
+    EXPECT_TRUE(info.IsName(abc.Get()));
+    EXPECT_FALSE(info.IsName(other.Get()));
+    EXPECT_FALSE(info.IsTag(abc.Get()));
+    EXPECT_EQ(info.tagHash(), 13);
+    EXPECT_FLOAT_EQ(info.normalizedTime(), 0.5f);
+    EXPECT_FLOAT_EQ(info.length(), 2.0f);
+    EXPECT_TRUE(info.loop());
+    const OndraEngine::AnimatorStateInfo byName{891568578, 5, 0.0f, 0.0f, 891568578, 0};
+    EXPECT_TRUE(byName.IsName(abc.Get()));
+    EXPECT_EQ(byName.nameHash(), 5);
+    EXPECT_TRUE(byName.IsTag(abc.Get()));
+    EXPECT_FALSE(byName.loop());
+    // A record made without a constructor is all zero.
+    const OndraEngine::AnimatorStateInfo zero{};
+    EXPECT_FALSE(zero.loop());
+    EXPECT_EQ(zero.nameHash(), 0);
+
+    const OndraEngine::AnimatorTransitionInfo transition{891568578, 7, 0.25f};
+    EXPECT_TRUE(transition.IsName(abc.Get()));
+    EXPECT_FALSE(transition.IsUserName(abc.Get()));
+    EXPECT_EQ(transition.userNameHash(), 7);
+    EXPECT_EQ(transition.nameHash(), 891568578);
+    EXPECT_FLOAT_EQ(transition.normalizedTime(), 0.25f);
+    // Every comparison went through the hash.
+    EXPECT_EQ(g_Calls.size(), 7u);
+}
+
+TEST_F(AnimatorTest, AnimationInfoAsksForItsClipOnlyWithAnInstanceID) {
+    ferrox::AddInternalCall(
+        "OndraEngine.AnimationInfo::ClipInstanceToScriptingObject(System.Int32)", &ClipObject);
+    g_Calls.clear();
+    const OndraEngine::AnimationInfo none{0, 0.5f};
+    EXPECT_EQ(none.clip(), nullptr);
+    EXPECT_FLOAT_EQ(none.weight(), 0.5f);
+    const OndraEngine::AnimationInfo some{42, 1.0f};
+    EXPECT_NE(some.clip(), nullptr);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"clip 42"}));
+}
+
+// The records are script value types with the fields in their stored order (the bridge looks
+// them up by name at start).
+TEST_F(AnimatorTest, TheRecordsAreValueTypesWithTheirFieldsInOrder) {
+    const ferrox::Class* state = ferrox::ClassOf<OndraEngine::AnimatorStateInfo>();
+    ASSERT_NE(state, nullptr);
+    const char* const stateFields[] = {"m_Name",   "m_Path", "m_NormalizedTime",
+                                       "m_Length", "m_Tag",  "m_Loop"};
+    std::int32_t last = -1;
+    for (const char* name : stateFields) {
+        const ferrox::Field* field = ferrox::FindField(state, name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_GT(field->offset, last) << name;
+        last = field->offset;
+    }
+    ASSERT_NE(ferrox::ClassOf<OndraEngine::AnimatorTransitionInfo>(), nullptr);
+    ASSERT_NE(ferrox::ClassOf<OndraEngine::AnimationInfo>(), nullptr);
+    ASSERT_NE(ferrox::ClassOf<OndraEngine::HumanLimit>(), nullptr);
+    const ferrox::Class* bone = ferrox::ClassOf<OndraEngine::HumanBone>();
+    ASSERT_NE(bone, nullptr);
+    EXPECT_NE(ferrox::FindField(bone, "limit"), nullptr);
+    OndraEngine::HumanBone record{};
+    auto hips = ferrox::NewString("Hips");
+    record.set_boneName(hips.Get());
+    EXPECT_EQ(record.boneName(), hips.Get());
+    EXPECT_EQ(record.humanName(), nullptr);
 }
 
 } // namespace

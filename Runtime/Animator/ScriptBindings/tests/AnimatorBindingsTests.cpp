@@ -1,7 +1,7 @@
 // The animator's internal calls, reached through the registered table by name, on a script
 // run time whose engine image has the classes the calls use: the name hash, triggers by name
-// with their messages, a state request and an immediate update, and the controller's script
-// object.
+// with their messages, a state request and an immediate update, the controller's script
+// object, the current state of a layer and the clip of an animation info record.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -160,7 +160,7 @@ TEST_F(AnimatorBindingsTest, EveryCallIsRegisteredByName) {
         EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
         EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
     }
-    EXPECT_EQ(AnimatorInternalCalls().size(), 6u);
+    EXPECT_EQ(AnimatorInternalCalls().size(), 8u);
 }
 
 TEST_F(AnimatorBindingsTest, HashesTriggersAndTheControllerReachTheAnimator) {
@@ -226,6 +226,66 @@ TEST_F(AnimatorBindingsTest, TriggerFailuresAreReportedWithTheScriptsName) {
     reset(self.Get(), String("jump").Get());
     EXPECT_FALSE(animator->GetBoolParameter(int32_t(animatortest::kTriggerParameter)));
     EXPECT_EQ(log->Count("Parameter"), 3);
+}
+
+// The native record has the script record's layout (six 32-bit fields).
+using StateInfo = AnimatorStateInfo;
+static_assert(sizeof(StateInfo) == 24);
+
+TEST_F(AnimatorBindingsTest, StateInfoIsTheLayersCurrentStateOrAllZero) {
+    using InfoCall = void (*)(Self, std::int32_t, StateInfo*);
+    auto info = Call<InfoCall>("OndraEngine.Animator::GetCurrentAnimatorStateInfo");
+    auto* asset = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
+    const animatortest::Bytes stream = animatortest::ControllerStream(1);
+    MemoryCacheReader source(stream.data);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, stream.data.size());
+    asset->TransferRead(read);
+    read.GetCachedReader().End();
+    asset->SetAnimationClips({0});
+    asset->AwakeFromLoad(kDidLoadFromDisk);
+    GameObject* go = CreateGameObject("walker", "Transform", "Animator", nullptr);
+    auto* animator = static_cast<::Animator*>(go->QueryComponentExactClass(ClassID_Animator));
+    ObjectRef self(GetScriptingWrapperForObject(animator));
+
+    // Without a controller: zero, silently; garbage in the record is cleared.
+    StateInfo record{1, 2, 3.0f, 4.0f, 5, 6};
+    info(self.Get(), 0, &record);
+    EXPECT_EQ(record.m_Name, 0);
+    EXPECT_EQ(record.m_Path, 0);
+    EXPECT_EQ(record.m_NormalizedTime, 0.0f);
+    EXPECT_EQ(record.m_Length, 0.0f);
+    EXPECT_EQ(record.m_Tag, 0);
+    EXPECT_EQ(record.m_Loop, 0);
+    EXPECT_EQ(log->Count("Invalid Layer Index"), 0);
+
+    animator->SetController(asset->GetInstanceID());
+    ASSERT_TRUE(animator->EnsureBound());
+    info(self.Get(), 0, &record);
+    EXPECT_EQ(record.m_Name, std::int32_t(animatortest::kStateName));
+    EXPECT_EQ(record.m_Path, std::int32_t(animatortest::kStatePath));
+    EXPECT_EQ(record.m_Tag, 0x3003);
+
+    // Layer 5 of a one-layer controller: all zero, and the animator's message.
+    record = StateInfo{1, 2, 3.0f, 4.0f, 5, 6};
+    info(self.Get(), 5, &record);
+    EXPECT_EQ(record.m_Name, 0);
+    EXPECT_EQ(record.m_Path, 0);
+    EXPECT_EQ(record.m_NormalizedTime, 0.0f);
+    EXPECT_EQ(record.m_Length, 0.0f);
+    EXPECT_EQ(record.m_Tag, 0);
+    EXPECT_EQ(record.m_Loop, 0);
+    EXPECT_EQ(log->CountExact("Invalid Layer Index"), 1);
+}
+
+TEST_F(AnimatorBindingsTest, AnimationInfoClipsResolveAnyEngineObjectOrNull) {
+    auto clip = Call<ObjectRef (*)(std::int32_t)>(
+        "OndraEngine.AnimationInfo::ClipInstanceToScriptingObject");
+    EXPECT_EQ(clip(0).Get(), nullptr);
+    EXPECT_EQ(clip(987654321).Get(), nullptr);
+    // No class test: a controller answers as well as a clip would.
+    auto* asset = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
+    EXPECT_EQ(clip(asset->GetInstanceID()).Get(), GetScriptingWrapperForObject(asset));
 }
 
 } // namespace

@@ -1,0 +1,307 @@
+// The animation binding cache: float and boolean fields of an engine component found by the
+// CRC-32 of their dotted path (flags that keep a field out, bytes that are booleans only when
+// flagged), the game object's active state off the root, custom bindings by slot through the
+// class chain, the parameter curves that bind nothing, and one notification per run of a
+// target's changed curves.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Animation/AnimationClip.h"
+#include "Animation/Tendrix/Memory.h"
+#include "Animation/Tendrix/ValueArray.h"
+#include "Animator/AnimationBindingCache.h"
+#include "Animator/AnimatorModule.h"
+#include "Animator/HierarchyBindings.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Utilities/Crc32.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Behaviour.h"
+#include "Scene/Renderer/AnimationBinding.h"
+#include "Scene/Transform.h"
+#include "Serialize/TransferMacros.h"
+#include "Testing/EngineWorldTest.h"
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+constexpr int kDialClassID = 233; // below the class range; no class of this world uses it
+constexpr uint32_t kNotAnimatable = 0x800000;
+
+struct Tint {
+    float r = 0.0f;
+    float g = 0.0f;
+    static const char* GetTypeString() { return "Tint"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(r, "r");
+        transfer.Transfer(g, "g");
+    }
+};
+
+class Dial : public Behaviour {
+public:
+    Dial(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    int GetClassID() const override { return kDialClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override {
+        if (mode == AwakeFromLoadMode(16))
+            ++animated;
+        Behaviour::AwakeFromLoad(mode);
+    }
+    DECLARE_OBJECT_SERIALIZE();
+
+    float m_Level = 0.0f;
+    Tint m_Tint;
+    uint8_t m_Lit = 0;
+    uint8_t m_Raw = 0;
+    bool m_On = false;
+    float m_Baked = 0.0f;
+    int animated = 0;
+};
+
+template <class TransferFunction> void Dial::Transfer(TransferFunction& transfer) {
+    Behaviour::Transfer(transfer);
+    transfer.Transfer(m_Level, "m_Level");
+    transfer.Transfer(m_Tint, "m_Tint");
+    transfer.Transfer(m_Lit, "m_Lit", kMetaCheckBox);
+    transfer.Transfer(m_Raw, "m_Raw");
+    transfer.Transfer(m_On, "m_On");
+    transfer.Align();
+    transfer.Transfer(m_Baked, "m_Baked", kNotAnimatable);
+}
+IMPLEMENT_OBJECT_SERIALIZE(Dial)
+
+// A custom binding that answers with the private word it was given.
+class EchoBinding final : public IAnimationBinding {
+public:
+    mutable float lastSet = 0.0f;
+    mutable int lastReference = 0;
+    float GetFloatValue(const BoundCurve& curve) const override {
+        return float(curve.runtimeAttribute);
+    }
+    void SetFloatValue(const BoundCurve&, float value) const override { lastSet = value; }
+    void SetPPtrValue(const BoundCurve&, int id) const override { lastReference = id; }
+    int GetPPtrValue(const BoundCurve& curve) const override {
+        return int(curve.runtimeAttribute) + 1;
+    }
+    int GenerateBinding(const std::string&, bool, std::uint32_t&) const override { return 0; }
+    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+        out = attribute * 10;
+        return 21;
+    }
+};
+
+uint32_t Hash(const char* text) {
+    return ComputeCrc32(text, std::strlen(text));
+}
+
+GenericBinding Binding(uint16_t classID, const char* attribute, uint32_t path = 0) {
+    GenericBinding b;
+    b.path = path;
+    b.attribute = Hash(attribute);
+    b.classID = classID;
+    return b;
+}
+
+class AnimationBindingCacheTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&AnimatorModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            if (FindClassRecord(ClassID_Behaviour) == nullptr)
+                Behaviour::RegisterClass();
+            ::RegisterClass(kDialClassID, ClassID_Behaviour, "Dial", sizeof(Dial),
+                            &ProduceObject<Dial>, false);
+        };
+        return options;
+    }
+    Transform& Root() {
+        GameObject* go = CreateGameObject("root", "Transform", nullptr);
+        return *static_cast<Transform*>(go->QueryComponentOfClass(Transform::kClassID));
+    }
+    Dial& AddDial(Transform& t) {
+        std::string error;
+        Component* added = AddComponent(*t.GetGameObjectPtr(), kDialClassID, nullptr, &error);
+        EXPECT_NE(added, nullptr) << error;
+        return *static_cast<Dial*>(added);
+    }
+};
+
+TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
+    Transform& root = Root();
+    Dial& dial = AddDial(root);
+    struct Case {
+        const char* attribute;
+        int code;
+    };
+    const Case cases[] = {
+        {"m_Level", kBoundFloatValue},
+        {"m_Tint.g", kBoundFloatValue},
+        {"m_Lit", kBoundBoolValue},
+        {"m_On", kBoundBoolValue},
+        {"m_Enabled", kBoundBoolValue},
+        {"m_Raw", -1},   // a byte without the boolean flag
+        {"m_Baked", -1}, // kept out by its flag
+        {"m_Missing", -1},
+        {"Tint.g", -1},
+    };
+    for (const Case& c : cases) {
+        AnimatorBoundCurve bound;
+        EXPECT_EQ(
+            AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, c.attribute), root, bound),
+            c.code)
+            << c.attribute;
+        EXPECT_EQ(bound.bindType != kUnboundCurve, c.code != -1) << c.attribute;
+        if (c.code != -1)
+            EXPECT_EQ(bound.targetObject, &dial) << c.attribute;
+    }
+
+    AnimatorBoundCurve level, tint, lit;
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), root, level);
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), root, tint);
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Lit"), root, lit);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(level, 2.5f));
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(level, 2.5f));
+    EXPECT_EQ(dial.m_Level, 2.5f);
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(level), 2.5f);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(tint, 0.75f));
+    EXPECT_EQ(dial.m_Tint.g, 0.75f);
+    EXPECT_EQ(dial.m_Tint.r, 0.0f);
+    // Booleans: anything within 0.001 of 0 is false.
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(lit, 0.0005f));
+    EXPECT_EQ(dial.m_Lit, 0);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(lit, -0.002f));
+    EXPECT_EQ(dial.m_Lit, 1);
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(lit), 1.0f);
+
+    // A second dial reuses the class record with its own address.
+    Transform& other = Root();
+    Dial& second = AddDial(other);
+    AnimatorBoundCurve secondLevel;
+    ASSERT_EQ(
+        AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), other, secondLevel),
+        kBoundFloatValue);
+    AnimationBindingCache::SetBoundFloat(secondLevel, 9.0f);
+    EXPECT_EQ(second.m_Level, 9.0f);
+    EXPECT_EQ(dial.m_Level, 2.5f);
+}
+
+TEST_F(AnimationBindingCacheTest, ClassesWithoutASlotTargetsOrFieldsStayUnbound) {
+    Transform& root = Root();
+    AddDial(root);
+    AnimatorBoundCurve bound;
+    // A class ID beyond the 236 slots has no slot.
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(300, "m_Level"), root, bound), -1);
+    // No component of the class on the target.
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(ClassID_Behaviour + 100, "m_Level"),
+                                                    root, bound),
+              -1);
+    // Parameter curves answer float without binding.
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(95, "Speed"), root, bound),
+              kBoundFloatValue);
+    EXPECT_EQ(bound.bindType, kUnboundCurve);
+    // Object-reference curves on engine fields bind only through custom bindings; an empty
+    // custom slot never binds.
+    GenericBinding reference = Binding(kDialClassID, "m_Level");
+    reference.isPPtrCurve = 1;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), -1);
+    GenericBinding emptySlot = Binding(95, "Speed");
+    emptySlot.customType = 8;
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(emptySlot, root, bound), -1);
+    EXPECT_EQ(bound.bindType, kUnboundCurve);
+}
+
+TEST_F(AnimationBindingCacheTest, TheActiveStateBindsOnlyBelowTheRoot) {
+    Transform& root = Root();
+    AnimatorBoundCurve bound;
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 0), root, bound), -1);
+    EXPECT_EQ(bound.bindType, kUnboundCurve);
+    Transform& child = Root();
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 77), child, bound),
+              kBoundBoolValue);
+    EXPECT_EQ(bound.bindType, kBoundGameObjectActive);
+    EXPECT_EQ(bound.targetObject, child.GetGameObjectPtr());
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, 0.0005f));
+    EXPECT_FALSE(child.GetGameObjectPtr()->IsSelfActive());
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(bound), 0.0f);
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, -0.002f));
+    EXPECT_TRUE(child.GetGameObjectPtr()->IsSelfActive());
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_Name", 77), child, bound), -1);
+}
+
+TEST_F(AnimationBindingCacheTest, CustomBindingsAreFoundByTheirSlotUpTheClassChain) {
+    EchoBinding echo;
+    GenericAnimationBindingCache::RegisterBinding(ClassID_Behaviour, 21, &echo);
+    Transform& root = Root();
+    Dial& dial = AddDial(root);
+    GenericBinding reference;
+    reference.attribute = 3;
+    reference.classID = kDialClassID;
+    reference.customType = 21;
+    reference.isPPtrCurve = 1;
+    AnimatorBoundCurve bound;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), 21);
+    EXPECT_EQ(bound.bindType, 21);
+    EXPECT_EQ(bound.targetObject, &dial);
+    EXPECT_EQ(bound.customAttribute, 30u);
+    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(bound), 31);
+    EXPECT_FALSE(AnimationBindingCache::SetBoundObjectReference(bound, 1234));
+    EXPECT_EQ(echo.lastReference, 1234);
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(bound), 30.0f);
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, 4.0f));
+    EXPECT_EQ(echo.lastSet, 4.0f);
+    // Another slot, or a target without the class: unbound.
+    reference.customType = 23;
+    AnimatorBoundCurve none;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, none), -1);
+    reference.customType = 21;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, Root(), none), -1);
+    EXPECT_EQ(none.bindType, kUnboundCurve);
+    GenericAnimationBindingCache::UnregisterBinding(ClassID_Behaviour, 21);
+}
+
+TEST_F(AnimationBindingCacheTest, AppliedValuesNotifyEachChangedRunOnce) {
+    Transform& a = Root();
+    Transform& b = Root();
+    Dial& dialA = AddDial(a);
+    Dial& dialB = AddDial(b);
+    AnimatorBoundCurve curves[5];
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), a, curves[0]);
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.r"), a, curves[1]);
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), b, curves[2]);
+    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), a, curves[3]);
+    // curves[4] stays unbound and is skipped.
+    tendrix::memory::ChainedAllocator chain(1024);
+    auto* values = tendrix::memory::Construct<tendrix::ValueArray>(chain);
+    values->m_FloatCount = 5;
+    values->m_FloatValues.Set(tendrix::memory::ConstructArray<float>(chain, 5));
+    for (uint32_t i = 0; i < 5; ++i)
+        values->m_FloatValues[i] = float(i + 1);
+    GenericBindings bindings;
+    bindings.floatCount = 5;
+    bindings.floatCurves = curves;
+    dialA.animated = dialB.animated = 0;
+    bindings.ApplyFloatValues(*values);
+    EXPECT_EQ(dialA.m_Level, 1.0f);
+    EXPECT_EQ(dialA.m_Tint.r, 2.0f);
+    EXPECT_EQ(dialB.m_Level, 3.0f);
+    EXPECT_EQ(dialA.m_Tint.g, 4.0f);
+    // A, A, B, A: A twice, B once.
+    EXPECT_EQ(dialA.animated, 2);
+    EXPECT_EQ(dialB.animated, 1);
+    // The same values again change nothing and notify nobody.
+    bindings.ApplyFloatValues(*values);
+    EXPECT_EQ(dialA.animated, 2);
+    EXPECT_EQ(dialB.animated, 1);
+    bindings.floatCurves = nullptr;
+    bindings.floatCount = 0;
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

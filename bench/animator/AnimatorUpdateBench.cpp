@@ -1,0 +1,171 @@
+// Generic animators updated the way the player loop does it (one batch: evaluation jobs, then
+// the output to the transforms): 100 and 1,000 animators, each with three layers (the base
+// and two synchronised to it) over a clip of 20 position curves on 20 children, on the main
+// thread alone and with the job scheduler's workers. The evaluation and the output are also
+// timed apart, to show where the time goes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../Runtime/Animator/tests/ControllerStreamFixture.h"
+#include "Animation/AnimationClip.h"
+#include "Animation/Tendrix/BlobTransfer.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Animator/AnimationSetBindings.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
+#include "Animator/AnimatorModule.h"
+#include "Animator/SkeletonPathHash.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Jobs/JobScheduler.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorld.h"
+
+namespace {
+
+using namespace tendrix;
+
+constexpr int kCurves = 20;
+constexpr uint32_t kLayers = 3;
+
+template <class T> std::vector<uint8_t> Write(T& object) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite transfer(0);
+    transfer.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+template <class T> void Read(T& object, const std::vector<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.TransferRead(transfer);
+    transfer.GetCachedReader().End();
+}
+
+// A generic clip holding child "b<i>" at (i, 1, 2).
+AnimationClip* Clip() {
+    auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    fresh->SetName("pose");
+    const std::vector<uint8_t> plain = Write(*fresh);
+    const size_t sizeAt = 72;
+    std::vector<uint8_t> bytes(plain.begin(), plain.begin() + long(sizeAt));
+    const int32_t generic = kGenericClip;
+    std::memcpy(bytes.data() + 8, &generic, 4);
+    const uint32_t size = 16384;
+    const auto* p = reinterpret_cast<const uint8_t*>(&size);
+    bytes.insert(bytes.end(), p, p + 4);
+    memory::ChainedAllocator chain(16384);
+    auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
+    auto* clip = memory::Construct<animation::Clip>(chain, 4);
+    clip->m_ConstantClip.dataSize = 3 * kCurves;
+    clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, 3 * kCurves));
+    for (int i = 0; i < kCurves; ++i) {
+        clip->m_ConstantClip.data[3 * i] = float(i);
+        clip->m_ConstantClip.data[3 * i + 1] = 1.0f;
+        clip->m_ConstantClip.data[3 * i + 2] = 2.0f;
+    }
+    muscle->m_Clip.Set(clip);
+    muscle->m_StopTime = 1.0f;
+    std::vector<uint8_t> blob;
+    MemoryCacheWriter sink(blob);
+    StreamedBinaryWrite transfer(0);
+    BlobTransferContext context{&chain, 0};
+    transfer.SetUserData(&context);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(*muscle, "m_MuscleClip");
+    transfer.GetCachedWriter().CompleteWriting();
+    bytes.insert(bytes.end(), blob.begin(), blob.end());
+    bytes.insert(bytes.end(), plain.end() - 12, plain.end());
+    auto* result = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    Read(*result, bytes);
+    std::vector<GenericBinding> bindings(kCurves);
+    for (int i = 0; i < kCurves; ++i) {
+        bindings[size_t(i)].path = PathHash(("b" + std::to_string(i)).c_str());
+        bindings[size_t(i)].attribute = kBindPosition;
+        bindings[size_t(i)].classID = 4;
+    }
+    result->m_ClipBindingConstant.genericBindings.Assign(bindings.data(),
+                                                         bindings.data() + bindings.size());
+    return result;
+}
+
+struct Crowd {
+    std::unique_ptr<EngineWorld> world;
+    std::vector<Animator*> animators;
+
+    explicit Crowd(int count) {
+        EngineWorldOptions options;
+        options.modules = {&AnimatorModule()};
+        world = std::make_unique<EngineWorld>(options);
+        AnimationClip* clip = Clip();
+        auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
+        Read(*controller, animatortest::ControllerStream(kLayers).data);
+        controller->SetAnimationClips({clip->GetInstanceID()});
+        controller->AwakeFromLoad(kDidLoadFromDisk);
+        for (int a = 0; a < count; ++a) {
+            GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+            auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+            for (int i = 0; i < kCurves; ++i) {
+                GameObject* child =
+                    CreateGameObject(("b" + std::to_string(i)).c_str(), "Transform", nullptr);
+                static_cast<Transform*>(child->QueryComponentExactClass(Transform::kClassID))
+                    ->SetParent(root);
+            }
+            auto* animator =
+                static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+            animator->SetController(controller->GetInstanceID());
+            animator->SetEnabled(true);
+            animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+            animator->EnsureBound();
+            animators.push_back(animator);
+        }
+    }
+    ~Crowd() {
+        animators.clear();
+        world.reset();
+    }
+    void Update(bool evaluate, bool output) {
+        Animator::BatchUpdate(animators.data(), uint32_t(animators.size()), 1.0f / 60.0f, evaluate,
+                              output, 1.0f / 60.0f);
+    }
+};
+
+// range(0): animators; range(1): 0 main thread only, 1 with the workers; range(2): 0 whole
+// update, 1 evaluation only, 2 output only.
+void BM_AnimatorUpdate(benchmark::State& state) {
+    Crowd crowd(int(state.range(0)));
+    if (state.range(1) != 0)
+        CreateJobScheduler();
+    const bool evaluate = state.range(2) != 2;
+    const bool output = state.range(2) != 1;
+    crowd.Update(true, true);
+    for (auto _ : state)
+        crowd.Update(evaluate, output);
+    state.counters["workers"] = state.range(1) != 0 && GetJobScheduler() != nullptr
+                                    ? double(JobScheduler::WorkerCountForProcessors(
+                                          int(std::thread::hardware_concurrency())))
+                                    : 0.0;
+    DestroyJobScheduler();
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_AnimatorUpdate)
+    ->ArgsProduct({{100, 1000}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"animators", "jobs", "part"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+} // namespace

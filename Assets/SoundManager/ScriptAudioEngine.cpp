@@ -190,7 +190,10 @@ std::shared_ptr<SceneObject> ScriptAudioEngine::CreateSceneObject(const std::str
 }
 
 std::any ScriptAudioEngine::LoadResource(const std::string& resourcePath) {
-    ferrox::Ref<E::Object> found = E::Resources::LoadAny(ferrox::NewString(resourcePath).Get());
+    return FromEngineObject(E::Resources::LoadAny(ferrox::NewString(resourcePath).Get()));
+}
+
+std::any ScriptAudioEngine::FromEngineObject(ferrox::Ref<E::Object> found) {
     if (!E::Object::op_Implicit(found.Get()))
         return {};
     if (ferrox::Ref<E::AudioClip> clip = E::As<E::AudioClip>(found.Get()))

@@ -47,6 +47,9 @@ public:
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
                                                     const std::string& parent) override;
 
+    // The sound manager's form of a loaded engine object: nothing for a missing or destroyed one,
+    // a clip wrapped by WrapClip, a configuration asset read, anything else as it is.
+    static std::any FromEngineObject(ferrox::Ref<OndraEngine::Object> found);
     // The sound manager's form of an engine clip (null for a null clip).
     static AudioClipRef WrapClip(OndraEngine::AudioClip* clip);
     // The sound manager's form of a listener component.

@@ -1,0 +1,421 @@
+// The content layer's wiring in the container: what each key resolves to, which resolutions
+// share one object, the pack-handler map, the downloading dialog's operations and the measured
+// downloader. The analytics request events are another layer's: a recording factory stands
+// under the real key.
+#include "AssetBundlePacks/PackHandler.h"
+#include "ClientKit/Operations/EmptyOperation.h"
+#include "ClientKit/Operations/OperationsRegistration.h"
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "DLC/PackListLoader.h"
+#include "DLC/Registration/DLCRegistration.h"
+#include "DLC/Registration/DownloadingOperation.h"
+#include "DLC/Registration/NativeServices.h"
+#include "DLC/Registration/SoundAssetsProvider.h"
+#include "EngineApiTest.h"
+#include "FakeEngine.h"
+#include "Foundation/Async/AOps/Operations.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/DI/DIRegistration.h"
+#include "Services/Configuration/ClientConfiguration.h"
+#include "SoundManager/ScriptAudioEngine.h"
+#include "Storage/StorageManager.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/corlib/System/Exceptions.h"
+
+#include <filesystem>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "DlcRegistrationTests",
+        [](ferrox::Image& image) {
+            Vorn::DI::RegisterDIClasses(image);
+            Vorn::AOps::RegisterAOpsClasses(image);
+            Vorn::ClientKit::Common::RegisterTimerClasses(image);
+            Vorn::ClientKit::Operations::RegisterOperationsClasses(image);
+            Vorn::Tarnwick::Services::RegisterClientConfigurationClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory::RegisterPrefabFactoryClasses(
+                image);
+            Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);
+            Vorn::ClientKit::DLC::RegisterDLCRegistrationClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::ClientKit::DLC::Tests {
+namespace {
+
+namespace K = Services;
+using ContainerRef = ferrox::Ref<DI::Container>;
+using StringMap = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::StringRef>;
+using Operations::OperationStatus;
+
+template <class K> typename K::Value Get(DI::Container* c, const char* name = nullptr) {
+    return c->Resolve<K>(name ? S(name) : ferrox::StringRef())->value;
+}
+template <class K, class F> void Put(DI::Container* c, F make) {
+    c->Register<K>(DI::Factory<K>::Static(make));
+}
+
+// Records every request event and how it ended.
+struct EventLog {
+    std::vector<std::string> lines;
+};
+class RecordingEvent final : public IRequestEvent {
+public:
+    RecordingEvent(std::shared_ptr<EventLog> log, std::string id)
+        : _log(std::move(log)), _id(std::move(id)) {
+        _log->lines.push_back("started " + _id);
+    }
+    void Success() override { _log->lines.push_back("success " + _id); }
+    void Failure(const ferrox::ExceptionRef& error) override {
+        _log->lines.push_back("failure " + _id + " " + std::string(error->GetClass()->name));
+    }
+
+private:
+    std::shared_ptr<EventLog> _log;
+    std::string _id;
+};
+
+class ScriptedDownloading final : public IAssetsDownloading {
+public:
+    OperationStatus status = OperationStatus::Pending;
+    std::vector<std::pair<int, StatusHandler>> handlers;
+    std::vector<ErrorHandler> errors;
+    int starts = 0;
+    OperationStatus Status() override { return status; }
+    int add_OnStatusChanged(StatusHandler handler) override {
+        handlers.emplace_back(static_cast<int>(handlers.size()) + 1, std::move(handler));
+        return static_cast<int>(handlers.size());
+    }
+    void remove_OnStatusChanged(int handle) override {
+        std::erase_if(handlers, [handle](const auto& e) { return e.first == handle; });
+    }
+    void Terminate() override { Set(OperationStatus::Finalized); }
+    float Progress() override { return 0.25f; }
+    std::int64_t TotalSize() override { return 42; }
+    int add_onError(ErrorHandler handler) override {
+        errors.push_back(std::move(handler));
+        return static_cast<int>(errors.size());
+    }
+    void remove_onError(int) override {}
+    void StartDownloading() override {
+        ++starts;
+        Set(OperationStatus::Executing);
+    }
+    void StopDownloading() override {}
+    void InvalidateDownloading() override {}
+    PackNames GetLoadedPacks() override { return {}; }
+    PackNames GetRemainingPacks() override { return {}; }
+    void Set(OperationStatus next) {
+        status = next;
+        for (const auto& [handle, handler] : std::vector(handlers))
+            handler(next);
+    }
+};
+
+class ScriptedDownloader final : public IAssetsDownloader {
+public:
+    std::shared_ptr<ScriptedDownloading> operation; // null: everything is loaded
+    std::vector<std::string> asked;
+    bool IsAssetDownloaded(AssetType, const std::string&, const OptionalString&) override {
+        return !operation;
+    }
+    std::int64_t EstimateSizeToDownloadContent(AssetType, const std::string&,
+                                               const OptionalString&) override {
+        return 7;
+    }
+    std::shared_ptr<IAssetsDownloading> RequestDownloading(AssetType type, const std::string& name,
+                                                           const OptionalString&,
+                                                           QueuePriority priority,
+                                                           QueuePosition position) override {
+        asked.push_back(std::string(AssetTypeName(type)) + " " + name + " " +
+                        std::to_string(static_cast<int>(priority)) + " " +
+                        std::to_string(static_cast<int>(position)));
+        return operation;
+    }
+    const DownloadingQueues& GetDonwloadingStatus() override { return queues; }
+    const PackNames& GetDownloadedPacks() override { return packs; }
+    void Reset() override { asked.push_back("reset"); }
+    DownloadingQueues queues;
+    PackNames packs;
+};
+
+class RegistrationTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("dlc-registration-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        StorageManager::SetTemporaryCachePath(folder.string());
+        container = DI::Container::New();
+        Common::RegisterSystemServices(container.Get());
+        DLCRegistration::Register(container.Get());
+        events = std::make_shared<EventLog>();
+        container->Register<K::RequestEventFactory>(
+            [](ContainerRef) { return K::RequestEventFactory::New(Log()); });
+    }
+    void TearDown() override {
+        AssetBundlesFacade::set_provider(nullptr);
+        // The handler map outlives containers: leave it empty for the next test.
+        DLCRegistration::Register(DI::Container::New().Get());
+        container->Dispose();
+        container = nullptr;
+        std::filesystem::remove_all(folder);
+        EngineApiTest::TearDown();
+    }
+    // The recording factory of the current test.
+    static RequestEventFactory Log() {
+        return [](const std::string& id) -> std::shared_ptr<IRequestEvent> {
+            return std::make_shared<RecordingEvent>(current, id);
+        };
+    }
+    void ServeBundlesFrom(const char* folderUrl) {
+        auto map = StringMap::New();
+        map->Add(S("bundlesPath"), S(folderUrl));
+        container->Register<StringMap>(
+            S(kABTestingResolution),
+            DI::Factory<StringMap>::Bind(
+                map, [](StringMap* held, ContainerRef) { return ferrox::Ref<StringMap>(held); }));
+    }
+    std::shared_ptr<ScriptedDownloader> UseScriptedDownloader() {
+        auto downloader = std::make_shared<ScriptedDownloader>();
+        scripted = downloader;
+        container
+            ->Register<K::IAssetsDownloader>([](ContainerRef) {
+                return K::IAssetsDownloader::New(
+                    TrackingAssetDownloader::Create(scripted.lock(), Log()));
+            })
+            ->Scoped(DI::Scope::Hierarchy);
+        return downloader;
+    }
+    void LoadConfiguration(Tarnwick::Configuration::Switch background) {
+        auto cfg = ferrox::New<Tarnwick::Configuration::ClientCfg>();
+        cfg->Network = ferrox::New<Tarnwick::Configuration::NetworkCfg>();
+        cfg->Network->BackgroundDLC = background;
+        configuration->Apply(cfg);
+    }
+    void RegisterConfiguration() {
+        configuration = Tarnwick::Services::ClientConfiguration::New();
+        container->Register<Tarnwick::Services::ClientConfiguration>(
+            DI::Factory<Tarnwick::Services::ClientConfiguration>::Bind(
+                configuration, [](Tarnwick::Services::ClientConfiguration* held, ContainerRef) {
+                    return ferrox::Ref<Tarnwick::Services::ClientConfiguration>(held);
+                }));
+    }
+
+    Testing::FakeEngine engine;
+    std::filesystem::path folder;
+    ContainerRef container;
+    std::shared_ptr<EventLog> events;
+    ferrox::Ref<Tarnwick::Services::ClientConfiguration> configuration;
+    static inline std::shared_ptr<EventLog> current;
+    static inline std::weak_ptr<ScriptedDownloader> scripted;
+
+public:
+    RegistrationTest() { current = nullptr; }
+};
+
+TEST_F(RegistrationTest, PackLoadersRealByDefaultAndTheListForAnyOtherCount) {
+    current = events;
+    ServeBundlesFrom("https://cdn.example/bundles");
+    auto map = Get<K::IAssetsMap>(container.Get());
+    map->ParseMap(R"(<AssetsMap><Pack name="ui" hash="1" size="10" /></AssetsMap>)");
+
+    auto plain = Get<K::PackLoaderFactory>(container.Get())("ui_1");
+    EXPECT_NE(std::dynamic_pointer_cast<PackLoader>(plain), nullptr);
+    EXPECT_EQ(plain->TotalSize(), 10);
+    auto simulated = Get<K::PackLoaderFactory>(container.Get(), kSimulationPackLoader)("ui_1");
+    EXPECT_NE(std::dynamic_pointer_cast<PackLoaderSim>(simulated), nullptr);
+
+    auto downloadings = Get<K::AssetsDownloadingFactory>(container.Get());
+    struct Case {
+        PackNames names;
+        bool single;
+    };
+    const Case cases[] = {{{}, false}, {{"ui_1"}, true}, {{"ui_1", "ui_1"}, false}};
+    for (const Case& c : cases) {
+        auto made = downloadings(c.names);
+        EXPECT_EQ(std::dynamic_pointer_cast<PackLoader>(made) != nullptr, c.single)
+            << c.names.size();
+        EXPECT_EQ(std::dynamic_pointer_cast<PackListLoader>(made) != nullptr, !c.single)
+            << c.names.size();
+    }
+}
+
+TEST_F(RegistrationTest, OneLocalRepositoryAndOneRepositoryPerContainer) {
+    auto local = Get<K::LocalRepository>(container.Get());
+    EXPECT_EQ(Get<K::IFileCache>(container.Get()).get(),
+              static_cast<AssetBundles::IFileCache*>(local.get()));
+    EXPECT_EQ(Get<K::ILocalRepository>(container.Get()).get(),
+              static_cast<AssetBundles::ILocalRepository*>(local.get()));
+    EXPECT_EQ(local->path(), folder.string() + "/AssetBundles");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "AssetBundles"));
+    EXPECT_EQ(Get<K::IBundleRepository>(container.Get()),
+              Get<K::IBundleRepository>(container.Get()));
+    EXPECT_EQ(Get<K::IPackAssetsProvider>(container.Get()).get(),
+              static_cast<IPackAssetsProvider*>(Get<K::PackAssetsProvider>(container.Get()).get()));
+    EXPECT_EQ(
+        Get<K::IResourcesProvider>(container.Get()).get(),
+        static_cast<IResourcesProvider*>(Get<K::ResourcesAssetsProvider>(container.Get()).get()));
+    EXPECT_EQ(
+        ferrox::ToUtf8(container->Resolve<System::String>(S(kBundlesPathInStreamingAssets)).Get()),
+        "AssetBundles");
+    // A child container has its own repository and shares the hierarchy's map.
+    ContainerRef child = container->Child();
+    EXPECT_NE(Get<K::IBundleRepository>(child.Get()), Get<K::IBundleRepository>(container.Get()));
+    EXPECT_EQ(Get<K::IAssetsMap>(child.Get()), Get<K::IAssetsMap>(container.Get()));
+}
+
+TEST_F(RegistrationTest, PackHandlersByFileNameAndFolder) {
+    auto handlers = Get<K::PackHandlerFactory>(container.Get());
+    auto first = handlers("ui_1.ondra3d", "https://cdn/a");
+    EXPECT_EQ(handlers("ui_1.ondra3d", "https://cdn/a"), first);
+    EXPECT_NE(handlers("ui_1.ondra3d", "https://cdn/b"), first);
+    EXPECT_NE(handlers("ui_2.ondra3d", "https://cdn/a"), first);
+    EXPECT_EQ(DLCRegistration::PackHandlerCount(), 3u);
+    // The key is the two texts joined: the same join from other parts is the same handler.
+    EXPECT_EQ(handlers("ui_1.ondra3dhttps://cdn/", "a"), first);
+    DLCRegistration::Register(container.Get());
+    EXPECT_EQ(DLCRegistration::PackHandlerCount(), 0u);
+}
+
+TEST_F(RegistrationTest, TheOnlineFolderComesFromTheTestResolution) {
+    EXPECT_EQ(Raised([&] {
+                  container->Resolve<System::String>(S(kBundlesOnlineDir));
+              }).rfind("Vorn.DI.ResolutionException", 0),
+              0u);
+    auto empty = StringMap::New();
+    container->Register<StringMap>(
+        S(kABTestingResolution),
+        DI::Factory<StringMap>::Bind(
+            empty, [](StringMap* held, ContainerRef) { return ferrox::Ref<StringMap>(held); }));
+    EXPECT_EQ(Raised([&] {
+                  container->Resolve<System::String>(S(kBundlesOnlineDir));
+              }).rfind("System.Collections.Generic.KeyNotFoundException", 0),
+              0u);
+    ServeBundlesFrom("https://cdn.example/v2");
+    EXPECT_EQ(ferrox::ToUtf8(container->Resolve<System::String>(S(kBundlesOnlineDir)).Get()),
+              "https://cdn.example/v2");
+}
+
+TEST_F(RegistrationTest, TheGateDownloadIsAnOperationOrAlreadyFinished) {
+    current = events;
+    auto downloader = UseScriptedDownloader();
+    auto none = container->Resolve<Operations::IOperation>(S(kInitialDownloading));
+    EXPECT_NE(dynamic_cast<Operations::EmptyOperation*>(none.Get()), nullptr);
+    EXPECT_EQ(Operations::AsOperation(none.Get()).Status(), OperationStatus::Finalized);
+    EXPECT_EQ(downloader->asked.back(), "Set dlc_gate_fue 1 0");
+    EXPECT_EQ(events->lines,
+              (std::vector<std::string>{"started dlc_gate_fue:Set", "success dlc_gate_fue:Set"}));
+
+    downloader->operation = std::make_shared<ScriptedDownloading>();
+    auto made = container->Resolve<Operations::IOperation>(S(kInitialDownloading));
+    auto* operation = dynamic_cast<DownloadingOperation*>(made.Get());
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->downloading(), downloader->operation);
+    std::vector<OperationStatus> seen;
+    static std::vector<OperationStatus>* sink = nullptr;
+    sink = &seen;
+    operation->add_OnStatusChanged(Operations::StatusChangedHandler::Static(
+        [](OperationStatus status) { sink->push_back(status); }));
+    operation->Execute();
+    operation->Execute(); // running already
+    EXPECT_EQ(downloader->operation->starts, 1);
+    EXPECT_FLOAT_EQ(operation->Progress(), 0.25f);
+    EXPECT_EQ(operation->TotalSize(), 42);
+    downloader->operation->Set(OperationStatus::Finalized);
+    EXPECT_EQ(seen, (std::vector<OperationStatus>{OperationStatus::Executing,
+                                                  OperationStatus::Finalized}));
+    EXPECT_EQ(events->lines.back(), "success dlc_gate_fue:Set");
+    sink = nullptr;
+}
+
+TEST_F(RegistrationTest, TheBackgroundDownloadFollowsTheConfigurationSwitch) {
+    current = events;
+    auto downloader = UseScriptedDownloader();
+    downloader->operation = std::make_shared<ScriptedDownloading>();
+    RegisterConfiguration();
+    EXPECT_EQ(Raised([&] {
+                  container->Resolve<Operations::IOperation>(S(kInitialBackgroundDownloading));
+              }),
+              "System.Exception: Client configuration is not yet loaed");
+
+    LoadConfiguration(Tarnwick::Configuration::Switch::OFF);
+    auto off = container->Resolve<Operations::IOperation>(S(kInitialBackgroundDownloading));
+    EXPECT_EQ(Operations::AsOperation(off.Get()).Status(), OperationStatus::Finalized);
+    EXPECT_TRUE(downloader->asked.empty()); // nothing downloaded
+
+    // The operation is kept for the hierarchy: a fresh container asks again.
+    DLCRegistration::Register(container.Get());
+    downloader = UseScriptedDownloader();
+    downloader->operation = std::make_shared<ScriptedDownloading>();
+    RegisterConfiguration();
+    LoadConfiguration(Tarnwick::Configuration::Switch::ON);
+    auto on = container->Resolve<Operations::IOperation>(S(kInitialBackgroundDownloading));
+    ASSERT_NE(dynamic_cast<DownloadingOperation*>(on.Get()), nullptr);
+    EXPECT_EQ(downloader->asked.back(), "Set dlc_background_fue 0 0");
+    EXPECT_EQ(container->Resolve<Operations::IOperation>(S(kInitialBackgroundDownloading)), on);
+}
+
+TEST_F(RegistrationTest, TheTrackingDownloaderReportsEachRequestOnce) {
+    current = events;
+    auto downloader = std::make_shared<ScriptedDownloader>();
+    auto tracking = TrackingAssetDownloader::Create(downloader, Log());
+    EXPECT_EQ(tracking->RequestDownloading(AssetType::Pack, "localization_pack", std::nullopt,
+                                           QueuePriority::Immidiate, QueuePosition::Head),
+              nullptr);
+    EXPECT_EQ(events->lines, (std::vector<std::string>{"started localization_pack:Pack",
+                                                       "success localization_pack:Pack"}));
+    EXPECT_EQ(downloader->asked.back(), "Pack localization_pack 2 0");
+
+    events->lines.clear();
+    auto finished = std::make_shared<ScriptedDownloading>();
+    finished->status = OperationStatus::Finalized;
+    downloader->operation = finished;
+    tracking->RequestDownloading(AssetType::Text, "t", std::nullopt, QueuePriority::Normal,
+                                 QueuePosition::Tail);
+    EXPECT_EQ(events->lines, (std::vector<std::string>{"started t:Text", "success t:Text"}));
+    EXPECT_TRUE(finished->handlers.empty());
+
+    events->lines.clear();
+    auto first = std::make_shared<ScriptedDownloading>();
+    downloader->operation = first;
+    tracking->RequestDownloading(AssetType::Set, "a", std::nullopt, QueuePriority::Normal,
+                                 QueuePosition::Tail);
+    auto second = std::make_shared<ScriptedDownloading>();
+    downloader->operation = second;
+    tracking->RequestDownloading(AssetType::Set, "b", std::nullopt, QueuePriority::Normal,
+                                 QueuePosition::Tail);
+    first->Set(OperationStatus::Executing); // ignored
+    first->Set(OperationStatus::Finalized); // reported on the latest request
+    second->errors.front()(ferrox::corlib::NewException<System::InvalidOperationException>("x"));
+    EXPECT_EQ(events->lines,
+              (std::vector<std::string>{"started a:Set", "started b:Set", "success b:Set",
+                                        "failure b:Set InvalidOperationException"}));
+    EXPECT_EQ(tracking->EstimateSizeToDownloadContent(AssetType::Set, "a", std::nullopt), 7);
+    tracking->Reset();
+    EXPECT_EQ(downloader->asked.back(), "reset");
+    // An operation that outlives its downloader reports nothing.
+    tracking.reset();
+    second->Set(OperationStatus::Finalized);
+    EXPECT_EQ(events->lines.size(), 4u);
+}
+
+TEST_F(RegistrationTest, TheProviderIsInstalledAndSoundsComeFromResourcesOnly) {
+    AssetBundlesFacade::set_provider(nullptr);
+    auto provider = container->Resolve<IAssetsProvider>();
+    EXPECT_EQ(provider.Get(), container->Resolve<RuntimeAssetsProvider>().Get());
+    EXPECT_EQ(AssetBundlesFacade::provider().Get(), provider.Get());
+
+    auto loader = Get<K::IResourceLoader>(container.Get());
+    ASSERT_NE(dynamic_cast<SoundAssetsProvider*>(loader.get()), nullptr);
+    EXPECT_FALSE(loader->Load("Assets/Resources/Sounds/missing.wav").has_value());
+    EXPECT_TRUE(container->Resolve<System::Action<>>(S(kTestAM)));
+}
+
+} // namespace
+} // namespace Vorn::ClientKit::DLC::Tests

@@ -1,6 +1,7 @@
 #include "SoundManager/ScriptAudioEngine.h"
 
 #include "SoundManager/ConfigurationAsset.h"
+#include "SoundManager/EffectAssets.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
@@ -200,6 +201,8 @@ std::any ScriptAudioEngine::FromEngineObject(ferrox::Ref<E::Object> found) {
         return WrapClip(clip.Get());
     if (auto data = E::As<Internals::SoundManagerConfigurationData>(found.Get()))
         return Internals::ReadConfiguration(*data);
+    if (auto effect = E::As<Internals::SampleEffectConfiguration>(found.Get()))
+        return Internals::ReadEffect(*effect);
     return found;
 }
 
@@ -239,6 +242,7 @@ ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
 void RegisterSoundManagerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
     Internals::RegisterConfigurationClasses(image);
+    Internals::RegisterEffectClasses(image);
 }
 
 void InstallScriptAudioEngine() {

@@ -13,6 +13,9 @@
 #include "DLC/Registration/SoundAssetsProvider.h"
 #include "EngineApiTest.h"
 #include "FakeEngine.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/TextAsset.h"
+#include "Foundation/Async/AOps/Operation.h"
 #include "Foundation/Async/AOps/Operations.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/DIRegistration.h"
@@ -20,10 +23,13 @@
 #include "SoundManager/ScriptAudioEngine.h"
 #include "Storage/StorageManager.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -415,6 +421,135 @@ TEST_F(RegistrationTest, TheProviderIsInstalledAndSoundsComeFromResourcesOnly) {
     ASSERT_NE(dynamic_cast<SoundAssetsProvider*>(loader.get()), nullptr);
     EXPECT_FALSE(loader->Load("Assets/Resources/Sounds/missing.wav").has_value());
     EXPECT_TRUE(container->Resolve<System::Action<>>(S(kTestAM)));
+}
+
+// A bundle that hands out one text asset for any name.
+class TextBundle final : public AssetBundles::IBundle {
+public:
+    explicit TextBundle(std::string text) {
+        auto* native = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+        native->SetScriptDirect(text);
+        _asset = OndraEngine::As<OndraEngine::Object>(GetScriptingWrapperForObject(native));
+    }
+    bool Contains(const std::string&) override { return true; }
+    ferrox::ObjectRef Load(const std::string&, const ferrox::Class*) override {
+        return ferrox::ObjectRef(_asset.Get());
+    }
+    std::vector<ferrox::ObjectRef> LoadAll(const ferrox::Class*) override { return {}; }
+    AssetBundles::Ptr<AssetBundles::AssetLoad> LoadAsync(const std::string& name,
+                                                         const ferrox::Class* type) override {
+        return AOps::Operation::ConstantFunc<AssetBundles::Ptr<AssetBundles::IProgress>,
+                                             ferrox::ObjectRef>(
+            std::make_shared<AssetBundles::PresetProgress>(1.0f), Load(name, type), {});
+    }
+    void Unload() override {}
+
+private:
+    EngineObject _asset;
+};
+
+// Every bundle on the server; records the requests.
+class ServedRepository final : public AssetBundles::IBundleRepository {
+public:
+    using Check = AssetBundles::Ptr<AssetBundles::IBundleCheckResult>;
+    std::map<std::string, std::shared_ptr<TextBundle>> bundles;
+    std::set<std::string> downloaded;
+    std::vector<std::string> log;
+    bool isBusy() override { return false; }
+    Check CheckReady(const std::string& name) override { return State(name); }
+    AssetBundles::Ptr<AssetBundles::CheckOperation> CheckCompressed(const std::string& n) override {
+        return AOps::Operation::ConstantFunc<Check>(State(n), {});
+    }
+    AssetBundles::Ptr<AssetBundles::CheckOperation> CheckOnline(const std::string& url) override {
+        log.push_back("check " + url);
+        return AOps::Operation::ConstantFunc<Check>(State(Name(url)), {});
+    }
+    AssetBundles::Ptr<AssetBundles::DownloadOperation> Download(const std::string& url) override {
+        log.push_back("download " + url);
+        downloaded.insert(Name(url));
+        return AOps::Operation::ConstantFunc<
+            AssetBundles::Ptr<DownloadableFiles::IDownloadProgress>, Check>(
+            std::make_shared<AssetBundles::PresetDownloadProgress>(10, 10), State(Name(url)), {});
+    }
+    AssetBundles::Ptr<AssetBundles::DecompressOperation> Decompress(const std::string&) override {
+        return AOps::Operation::ConstantAction<AssetBundles::Ptr<AssetBundles::IProgress>>(
+            std::make_shared<AssetBundles::PresetProgress>(1.0f), {});
+    }
+    AssetBundles::Ptr<AssetBundles::LoadOperation> Load(const std::string& name) override {
+        log.push_back("load " + name);
+        return AOps::Operation::ConstantFunc<AssetBundles::Ptr<AssetBundles::IProgress>,
+                                             AssetBundles::Ptr<AssetBundles::IBundle>>(
+            std::make_shared<AssetBundles::PresetProgress>(1.0f), bundles.at(name), {});
+    }
+    void ClearCache(const AssetBundles::KeptNames&) override {}
+
+private:
+    static std::string Name(const std::string& url) { return url.substr(url.rfind('/') + 1); }
+    Check State(const std::string& name) {
+        return std::make_shared<AssetBundles::BundleCheckResult>(
+            downloaded.count(name) ? AssetBundles::BundleState::Ready
+                                   : AssetBundles::BundleState::AvailableOnline,
+            10);
+    }
+};
+
+// Through the container alone: the maps parsed client first, the localization pack asked for at
+// the highest priority by its set, downloaded and loaded through the registered pack loader and
+// handler; the registered provider then answers for its text. Asking again downloads nothing.
+TEST_F(RegistrationTest, AnAssetAskedThroughTheContainerComesFromItsPack) {
+    current = events;
+    ServeBundlesFrom("https://cdn.example/bundles");
+    auto repository = std::make_shared<ServedRepository>();
+    static std::weak_ptr<ServedRepository> served;
+    served = repository;
+    container->Register<K::IBundleRepository>(
+        [](ContainerRef) { return K::IBundleRepository::New(served.lock()); });
+    // One frame's delay, finished at once (the test has no frames).
+    container->Register<K::DelayOperationFactory>([](ContainerRef) {
+        return K::DelayOperationFactory::New([]() -> std::shared_ptr<AOps::IOperation> {
+            return AOps::Operation::ConstantAction<AOps::None>({}, {});
+        });
+    });
+    auto index = AssetBundlePacks::Index::CreateInstance();
+    auto bundle = std::make_shared<AssetBundlePacks::Index::AssetBundle>();
+    bundle->m_urls = std::vector<AssetBundlePacks::OptionalString>{std::string("texts.bundle")};
+    bundle->m_assets->push_back({std::string("Localization/en.txt"), std::nullopt, std::nullopt});
+    index->m_assetBundles->push_back(bundle);
+    repository->bundles["localization_pack_7.ondra3d"] =
+        std::make_shared<TextBundle>(AssetBundlePacks::Index::SaveInstance(*index));
+    repository->bundles["texts.bundle"] = std::make_shared<TextBundle>("msgid \"hello\"");
+
+    auto map = Get<K::IAssetsMap>(container.Get());
+    map->ParseMap(R"(<AssetsMap><Set name="localization"><Pack name="localization_pack" /></Set>
+                     </AssetsMap>)");
+    map->ParseMap(R"(<AssetsMap><Pack name="localization_pack" hash="7" size="10">
+                       <Folder name="Localization"><Text name="en" ext=".txt" /></Folder>
+                     </Pack></AssetsMap>)");
+    auto downloader = Get<K::IAssetsDownloader>(container.Get());
+    auto operation =
+        downloader->RequestDownloading(AssetType::Pack, "localization_pack", std::nullopt,
+                                       QueuePriority::Immidiate, QueuePosition::Head);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->Status(), OperationStatus::Finalized);
+    EXPECT_EQ(repository->log.front(),
+              "check https://cdn.example/bundles/localization_pack_7.ondra3d");
+    EXPECT_TRUE(repository->downloaded.count("texts.bundle"));
+    EXPECT_TRUE(Get<K::IPacksCache>(container.Get())->IsCached("localization_pack_7"));
+    EXPECT_EQ(events->lines, (std::vector<std::string>{"started localization_pack:Pack",
+                                                       "success localization_pack:Pack"}));
+
+    auto provider = container->Resolve<IAssetsProvider>();
+    auto text = OndraEngine::As<OndraEngine::TextAsset>(
+        AssetBundlesFacade::Load("Localization/en.txt").Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(text->get_text().Get()), "msgid \"hello\"");
+
+    const std::size_t requests = repository->log.size();
+    EXPECT_TRUE(downloader->IsAssetDownloaded(AssetType::Set, "localization", std::nullopt));
+    EXPECT_EQ(downloader->RequestDownloading(AssetType::Set, "localization", std::nullopt,
+                                             QueuePriority::Immidiate, QueuePosition::Head),
+              nullptr);
+    EXPECT_EQ(repository->log.size(), requests);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "DLC/Registration/NativeServices.h"
 #include "DLC/Registration/SoundAssetsProvider.h"
 #include "Foundation/DI/Container.h"
+#include "Localization/LocalizationConfig.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Storage/StorageManager.h"
+#include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -124,6 +126,18 @@ ferrox::Ref<System::Object> AsOperation(const std::shared_ptr<IAssetsDownloading
     if (downloading)
         return DownloadingOperation::New(downloading);
     return Operations::EmptyOperation::New(TimerOf(from));
+}
+
+// The localization's content-pack source reads text assets through the static provider.
+void ConnectLocalization() {
+    Localization::StreamGetters::AssetBundlesStreamGetter::SetFacade(
+        [](const std::string& path) -> std::optional<std::string> {
+            auto text =
+                OndraEngine::As<OndraEngine::TextAsset>(AssetBundlesFacade::Load(path).Get());
+            if (text == nullptr)
+                return std::nullopt;
+            return ferrox::ToUtf8(text->get_text().Get());
+        });
 }
 
 bool BackgroundDownloadsOn(DI::Container* from) {
@@ -338,6 +352,7 @@ void DLCRegistration::Register(DI::Container* container) {
         ->Register<IAssetsProvider>([](ContainerRef from) -> ferrox::Ref<System::Object> {
             ferrox::Ref<RuntimeAssetsProvider> provider = from->Resolve<RuntimeAssetsProvider>();
             AssetBundlesFacade::set_provider(provider);
+            ConnectLocalization();
             return provider;
         })
         ->Scoped(Scope::Hierarchy);

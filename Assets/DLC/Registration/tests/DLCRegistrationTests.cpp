@@ -19,6 +19,7 @@
 #include "Foundation/Async/AOps/Operations.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/DIRegistration.h"
+#include "Localization/LocalizationConfig.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "Storage/StorageManager.h"
@@ -166,6 +167,7 @@ protected:
     }
     void TearDown() override {
         AssetBundlesFacade::set_provider(nullptr);
+        Localization::StreamGetters::AssetBundlesStreamGetter::SetFacade(nullptr);
         // The handler map outlives containers: leave it empty for the next test.
         DLCRegistration::Register(DI::Container::New().Get());
         container->Dispose();
@@ -543,6 +545,10 @@ TEST_F(RegistrationTest, AnAssetAskedThroughTheContainerComesFromItsPack) {
         AssetBundlesFacade::Load("Localization/en.txt").Get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(ferrox::ToUtf8(text->get_text().Get()), "msgid \"hello\"");
+    // The localization's content-pack source reads the same text.
+    Localization::StreamGetters::AssetBundlesStreamGetter packs;
+    packs.BaseDir = "Localization";
+    EXPECT_EQ(packs.GetStream("en.txt"), std::optional<std::string>("msgid \"hello\""));
 
     const std::size_t requests = repository->log.size();
     EXPECT_TRUE(downloader->IsAssetDownloaded(AssetType::Set, "localization", std::nullopt));

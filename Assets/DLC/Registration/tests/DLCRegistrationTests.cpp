@@ -28,9 +28,20 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <mutex>
+#include <netinet/in.h>
 #include <set>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -556,6 +567,135 @@ TEST_F(RegistrationTest, AnAssetAskedThroughTheContainerComesFromItsPack) {
                                              QueuePriority::Immidiate, QueuePosition::Head),
               nullptr);
     EXPECT_EQ(repository->log.size(), requests);
+}
+
+// The main thread takes the transport workers' answers from here.
+class QueuePump final : public DownloadableFiles::Pump {
+public:
+    void CallOnMainThread(std::function<void()> callback) override {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Queue.push_back(std::move(callback));
+        m_Wake.notify_all();
+    }
+    // False when nothing arrives for 30 seconds.
+    bool RunUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            std::vector<std::function<void()>> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_Lock);
+                if (!m_Wake.wait_for(lock, std::chrono::seconds(30),
+                                     [this] { return !m_Queue.empty(); }))
+                    return false;
+                batch.swap(m_Queue);
+            }
+            for (auto& callback : batch)
+                callback();
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::vector<std::function<void()>> m_Queue;
+};
+
+// python3's file server on the loopback, serving one folder.
+class FileServer {
+public:
+    explicit FileServer(const std::filesystem::path& folder) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(s);
+        port = ntohs(address.sin_port);
+        pid = ::fork();
+        if (pid == 0) {
+            const std::string portText = std::to_string(port), root = folder.string();
+            ::execlp("python3", "python3", "-m", "http.server", "--bind", "127.0.0.1",
+                     "--directory", root.c_str(), portText.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int i = 0; i < 400 && !Open(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ~FileServer() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    bool Open() const {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(s);
+        return open;
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
+    }
+    int port = 0;
+    pid_t pid = -1;
+};
+
+// The registered transport over a real server: the check and the download to a file resolve
+// their workers and pump from the container; a failed download keeps the good copy.
+TEST_F(RegistrationTest, TheRegisteredTransportChecksAndDownloadsFiles) {
+    std::filesystem::create_directories(folder / "served");
+    std::ofstream(folder / "served" / "a.ondra3d", std::ios::binary)
+        << "OndraRaw" << std::string(5000, 'z');
+    FileServer server(folder / "served");
+    ASSERT_TRUE(server.Open());
+    const DownloadableFiles::TransportSettings before = DownloadableFiles::GetTransportSettings();
+    DownloadableFiles::TransportSettings settings = before;
+    settings.allowPlainHttp = true; // the loopback server speaks plain http
+    DownloadableFiles::SetTransportSettings(settings);
+    auto pump = std::make_shared<QueuePump>();
+    static std::weak_ptr<QueuePump> current_pump;
+    current_pump = pump;
+    container->Register<K::IMainThreadCallbackPump>(
+        [](ContainerRef) { return K::IMainThreadCallbackPump::New(current_pump.lock()); });
+
+    auto checks = Get<K::FileCheckFactory>(container.Get());
+    struct Case {
+        const char* path;
+        DownloadableFiles::FileStatus status;
+    };
+    const Case cases[] = {{"a.ondra3d", DownloadableFiles::FileStatus::Available},
+                          {"missing.ondra3d", DownloadableFiles::FileStatus::NotAvailable}};
+    for (const Case& c : cases) {
+        auto check = checks(server.Url(c.path));
+        ASSERT_TRUE(pump->RunUntil([&] { return check->isFinished(); })) << c.path;
+        ASSERT_FALSE(check->exception()) << c.path;
+        EXPECT_EQ(check->result()->onlineStatus(), c.status) << c.path;
+    }
+
+    const std::filesystem::path target = folder / "AssetBundles" / "a.ondra3d";
+    std::filesystem::create_directories(target.parent_path());
+    auto download =
+        Get<K::DownloadToFileFactory>(container.Get())(server.Url("a.ondra3d"), target.string());
+    ASSERT_TRUE(pump->RunUntil([&] { return download->isFinished(); }));
+    EXPECT_FALSE(download->exception());
+    EXPECT_EQ(std::filesystem::file_size(target), 5008u);
+    auto failed = Get<K::DownloadToFileFactory>(container.Get())(server.Url("missing.ondra3d"),
+                                                                 target.string());
+    ASSERT_TRUE(pump->RunUntil([&] { return failed->isFinished(); }));
+    EXPECT_TRUE(failed->exception());
+    EXPECT_EQ(std::filesystem::file_size(target), 5008u); // the good copy stays
+    std::size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+        leftovers += entry.path() != target;
+    EXPECT_EQ(leftovers, 0u); // no temporary file is left behind
+    DownloadableFiles::SetTransportSettings(before);
 }
 
 } // namespace

@@ -250,8 +250,9 @@ TEST_F(ScriptAudioEngineTest, TheDefaultLoaderReadsClipsFromTheBuiltInResources)
         SCOPED_TRACE(c.assetPath);
         std::any loaded = loader.Load(c.assetPath);
         EXPECT_EQ(engineClipOf(loaded), c.findsTheClip ? expected : nullptr);
-        if (c.findsTheClip)
+        if (c.findsTheClip) {
             EXPECT_EQ(std::any_cast<AudioClipRef>(loaded)->name, "tone");
+        }
     }
     EXPECT_TRUE(loader.Load("Assets/Resources/sfx/holder.prefab").has_value())
         << "other objects come back as the engine holds them";

@@ -1,6 +1,7 @@
 #include "SoundManager/ScriptAudioEngine.h"
 
 #include "SoundManager/ConfigurationAsset.h"
+#include "SoundManager/EffectAssets.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
@@ -190,13 +191,18 @@ std::shared_ptr<SceneObject> ScriptAudioEngine::CreateSceneObject(const std::str
 }
 
 std::any ScriptAudioEngine::LoadResource(const std::string& resourcePath) {
-    ferrox::Ref<E::Object> found = E::Resources::LoadAny(ferrox::NewString(resourcePath).Get());
+    return FromEngineObject(E::Resources::LoadAny(ferrox::NewString(resourcePath).Get()));
+}
+
+std::any ScriptAudioEngine::FromEngineObject(ferrox::Ref<E::Object> found) {
     if (!E::Object::op_Implicit(found.Get()))
         return {};
     if (ferrox::Ref<E::AudioClip> clip = E::As<E::AudioClip>(found.Get()))
         return WrapClip(clip.Get());
     if (auto data = E::As<Internals::SoundManagerConfigurationData>(found.Get()))
         return Internals::ReadConfiguration(*data);
+    if (auto effect = E::As<Internals::SampleEffectConfiguration>(found.Get()))
+        return Internals::ReadEffect(*effect);
     return found;
 }
 
@@ -236,6 +242,7 @@ ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
 void RegisterSoundManagerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
     Internals::RegisterConfigurationClasses(image);
+    Internals::RegisterEffectClasses(image);
 }
 
 void InstallScriptAudioEngine() {

@@ -41,12 +41,16 @@ public:
     std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                    std::function<void()> onDestroy) override;
     // Resources.Load without a type; clips come back wrapped by WrapClip, a configuration
-    // asset in the manager's form.
+    // or effect definition asset in the manager's form.
     std::any LoadResource(const std::string& resourcePath) override;
     std::optional<Vector3> ListenerPosition() override;
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
                                                     const std::string& parent) override;
 
+    // The sound manager's form of a loaded engine object: nothing for a missing or destroyed one,
+    // a clip wrapped by WrapClip, a configuration or effect definition asset read, anything
+    // else as it is.
+    static std::any FromEngineObject(ferrox::Ref<OndraEngine::Object> found);
     // The sound manager's form of an engine clip (null for a null clip).
     static AudioClipRef WrapClip(OndraEngine::AudioClip* clip);
     // The sound manager's form of a listener component.

@@ -4,21 +4,6 @@
 
 namespace Vorn::SoundManager {
 
-float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty())
-        return 0;
-    if (time <= keys.front().first)
-        return keys.front().second;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const auto& [t1, v1] = keys[i];
-        if (time <= t1) {
-            const auto& [t0, v0] = keys[i - 1];
-            return t1 == t0 ? v1 : v0 + (v1 - v0) * (time - t0) / (t1 - t0);
-        }
-    }
-    return keys.back().second;
-}
-
 StaticPassFilter::~StaticPassFilter() {
     if (m_Filter && m_Filter->Exists())
         m_Filter->Destroy();

@@ -6,16 +6,22 @@
 
 #include "SoundManager/SoundManager.h"
 
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace Vorn::SoundManager {
 
-// A curve of (time, value) keys, evaluated linearly between keys and held flat beyond them
-// (a stand-in for the engine's animation curve).
-struct AnimationCurve {
-    std::vector<std::pair<float, float>> keys;
-    float Evaluate(float time) const;
+// A curve from a position to a value: in the game the engine's animation curve of a filter
+// definition asset (ScriptAudioEngine reads it).
+class FloatCurve {
+public:
+    virtual ~FloatCurve() = default;
+    virtual float Evaluate(float time) = 0;
+};
+
+// 0 everywhere: what the default curve (keys 0 at 0 and 0 at 100) gives.
+class ZeroCurve final : public FloatCurve {
+public:
+    float Evaluate(float) override { return 0; }
 };
 
 struct AnimatedFloat {
@@ -25,8 +31,7 @@ struct AnimatedFloat {
         return isConstant ? valueConstant : valueCurve->Evaluate(position);
     }
     float min = 0, max = 100.0f;
-    std::shared_ptr<AnimationCurve> valueCurve =
-        std::make_shared<AnimationCurve>(AnimationCurve{{{0.0f, 0.0f}, {100.0f, 0.0f}}});
+    std::shared_ptr<FloatCurve> valueCurve = std::make_shared<ZeroCurve>();
     float valueConstant = 0;
     bool isConstant = true;
 };
@@ -51,7 +56,7 @@ public:
 
 class DynamicLowPassFilter final : public ISoundFilter {
 public:
-    DynamicLowPassFilter(std::shared_ptr<AnimationCurve> frequency, float q)
+    DynamicLowPassFilter(std::shared_ptr<FloatCurve> frequency, float q)
         : cutoffFrequency(std::move(frequency)), lowpassResonaceQ(q) {}
     ~DynamicLowPassFilter() override;
     bool Attach(EngineAudioSource& source) override;
@@ -61,7 +66,7 @@ public:
     // The distance between the source and the listener; 0 without a listener.
     float DistanceToListener() const;
 
-    std::shared_ptr<AnimationCurve> cutoffFrequency;
+    std::shared_ptr<FloatCurve> cutoffFrequency;
     float lowpassResonaceQ;
 
 private:

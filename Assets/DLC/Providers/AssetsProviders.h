@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+namespace OndraEngine {
+class GameObject;
+class TextAsset;
+class Texture2D;
+} // namespace OndraEngine
+
 namespace Vorn::ClientKit::DLC {
 
 using EngineObject = ferrox::Ref<OndraEngine::Object>;
@@ -55,11 +61,19 @@ private:
     std::shared_ptr<IPack> _editorPack;
 };
 
+// The built-in resources provider, resolved apart from the general provider (the sound manager
+// loads from resources only).
+class IResourcesProvider {
+public:
+    virtual ~IResourcesProvider() = default;
+    virtual EngineObject LoadObject(const std::string& name, System::Type* type) = 0;
+};
+
 // Objects from the built-in resources.
-class ResourcesAssetsProvider final {
+class ResourcesAssetsProvider final : public IResourcesProvider {
 public:
     // "\" as "/"; a dotted name is taken as an asset path (below a "Resources" folder).
-    EngineObject LoadObject(const std::string& name, System::Type* type);
+    EngineObject LoadObject(const std::string& name, System::Type* type) override;
     // The part below the first "Resources" folder, without the file's extension; none when the
     // path has no such folder or its file name has no ".".
     static std::optional<std::string> GetResourcePathFromAssetPath(const std::string& assetPath);
@@ -157,6 +171,25 @@ private:
     AOps::FinishedEvent _onFinish;
     std::shared_ptr<AssetProgress> _assetProgress = std::make_shared<AssetProgress>();
     AOps::Error _exception;
+};
+
+// The ready-made loads the container hands to UI code, by asset name.
+using TextureLoad =
+    AOps::IProgressFunc<std::shared_ptr<IAssetProgress>, ferrox::Ref<OndraEngine::Texture2D>>;
+using AtlasLoad =
+    AOps::IProgressFunc<std::shared_ptr<IAssetProgress>, ferrox::Ref<OndraEngine::Object>>;
+using TextureAssetFactory = std::function<std::shared_ptr<TextureLoad>(const std::string& name)>;
+// The result is the widget kit's atlas (held as its engine object).
+using AtlasAssetFactory = std::function<std::shared_ptr<AtlasLoad>(const std::string& name)>;
+using LoadPrefab = std::function<ferrox::Ref<OndraEngine::GameObject>(const std::string& name)>;
+using LoadText = std::function<ferrox::Ref<OndraEngine::TextAsset>(const std::string& name)>;
+using LoadTexture = std::function<ferrox::Ref<OndraEngine::Texture2D>(const std::string& name)>;
+
+// A list of asset names.
+struct AssetList {
+    AssetList() = default;
+    explicit AssetList(std::vector<std::string> names) : assets(std::move(names)) {}
+    std::vector<std::string> assets;
 };
 
 void RegisterAssetsProvidersClasses(ferrox::Image& image);

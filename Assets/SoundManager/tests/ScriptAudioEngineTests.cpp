@@ -23,6 +23,7 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "SoundManager/ConfigurationAsset.h"
+#include "SoundManager/EffectAssets.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
@@ -249,8 +250,9 @@ TEST_F(ScriptAudioEngineTest, TheDefaultLoaderReadsClipsFromTheBuiltInResources)
         SCOPED_TRACE(c.assetPath);
         std::any loaded = loader.Load(c.assetPath);
         EXPECT_EQ(engineClipOf(loaded), c.findsTheClip ? expected : nullptr);
-        if (c.findsTheClip)
+        if (c.findsTheClip) {
             EXPECT_EQ(std::any_cast<AudioClipRef>(loaded)->name, "tone");
+        }
     }
     EXPECT_TRUE(loader.Load("Assets/Resources/sfx/holder.prefab").has_value())
         << "other objects come back as the engine holds them";
@@ -397,6 +399,148 @@ TEST_F(ScriptAudioEngineTest, TheConfigurationIsReadFromTheBuiltInResources) {
     SetManagerInContext(kResourceManager, nullptr);
     DestroySingleObject(resources);
     OndraEngine::Object::DestroyImmediate(asset.Get());
+}
+
+TEST_F(ScriptAudioEngineTest, EffectDefinitionsAreReadFromTheBuiltInResources) {
+    namespace In = Internals;
+    using ferrox::NewString;
+    using System::Collections::Generic::List;
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    ::AudioClip& tone = Clip();
+    resources->m_Container.emplace("sfx/tone", ObjectReference{tone.GetInstanceID()});
+    auto put = [&](const char* path, System::Object* asset) {
+        resources->m_Container.emplace(
+            path, ObjectReference{ScriptingObjectToObject(asset, 0)->GetInstanceID()});
+    };
+
+    // A new definition and its records start at their defaults.
+    ferrox::Ref<In::SampleEffectConfiguration> effect =
+        OndraEngine::ScriptableObject::CreateInstance<In::SampleEffectConfiguration>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->volume, 1.0f);
+    EXPECT_EQ(effect->pitch->minValue, 1.0f);
+    EXPECT_EQ(effect->pitch->maxValue, 1.0f);
+    EXPECT_EQ(effect->priority, 128);
+    EXPECT_EQ(effect->playProbability, 1.0f);
+    EXPECT_TRUE(effect->concurrencySettings->useUniquePool);
+    EXPECT_EQ(ferrox::ToUtf8(effect->concurrencySettings->sharedPoolID.Get()), "Default");
+    EXPECT_EQ(effect->concurrencySettings->uniquePoolSize, 1);
+    EXPECT_EQ(effect->sound3DSettings->volumeRolloff, 1);
+    EXPECT_EQ(effect->sound3DSettings->maxDistance, 500.0f);
+    ferrox::Ref<In::LowPassFilterConfiguration> low =
+        OndraEngine::ScriptableObject::CreateInstance<In::LowPassFilterConfiguration>();
+    ferrox::Ref<In::HighPassFilterConfiguration> high =
+        OndraEngine::ScriptableObject::CreateInstance<In::HighPassFilterConfiguration>();
+    EXPECT_TRUE(low->freq->isConstant);
+    EXPECT_EQ(low->freq->GetValue(7.0f), 5000.0f);
+    EXPECT_EQ(low->freq->valueCurve->Evaluate(50.0f), 0.0f);
+    EXPECT_EQ(high->cutoffFrequency, 5000.0f);
+    EXPECT_EQ(high->highpassResonanceQ, 1.0f);
+
+    // Clips: a wrapper without a path and a null wrapper are left out; a path that does not
+    // load is skipped when the clips load.
+    effect->set_name(NewString("click").Get());
+    effect->loop = true;
+    auto wrapper = [](const char* path) {
+        ferrox::Ref<In::AudioClipWrapper> made = ferrox::New<In::AudioClipWrapper>();
+        if (path)
+            made->assetPath = NewString(path);
+        return made;
+    };
+    effect->clip->clips = ferrox::ArrayRef<ferrox::Ref<In::AudioClipWrapper>>::New(4);
+    effect->clip->clips[0] = wrapper("Assets/Resources/sfx/missing.wav");
+    effect->clip->clips[1] = wrapper(nullptr);
+    effect->clip->clips[3] = wrapper("Assets/Resources/sfx/tone.wav");
+    // Filters: the dynamic low-pass over the engine's curve; a null entry and an object that
+    // is no filter definition make no filter.
+    low->freq->isConstant = false;
+    low->freq->valueCurve =
+        OndraEngine::AnimationCurve::New({OndraEngine::Keyframe(0.0f, 1000.0f, 0.0f, 0.0f),
+                                          OndraEngine::Keyframe(10.0f, 2000.0f, 0.0f, 0.0f)});
+    low->lowpassResonaceQ = 2.0f;
+    ferrox::Ref<In::SoundManagerConfigurationData> stranger =
+        OndraEngine::ScriptableObject::CreateInstance<In::SoundManagerConfigurationData>();
+    auto list = ferrox::New<List<ferrox::Ref<OndraEngine::ScriptableObject>>>();
+    list->Add(low);
+    list->Add(nullptr);
+    list->Add(stranger);
+    list->Add(high);
+    effect->filters->_configurationList = list;
+    put("sfx/click", effect.Get());
+
+    ResourceLoader loader;
+    std::any loaded = loader.Load("Assets/Resources/sfx/click.asset");
+    const auto* read = std::any_cast<std::shared_ptr<SampleEffectConfiguration>>(&loaded);
+    ASSERT_TRUE(read != nullptr && *read != nullptr);
+    const SampleEffectConfiguration& definition = **read;
+    EXPECT_EQ(definition.name, "click");
+    EXPECT_EQ(definition.clip.clips, (std::vector<std::string>{"Assets/Resources/sfx/missing.wav",
+                                                               "Assets/Resources/sfx/tone.wav"}));
+    EXPECT_TRUE(definition.loop);
+    ASSERT_EQ(definition.filters.size(), 2u);
+    // The distance curve is the asset's own: its smooth segment, not a straight line.
+    auto* lowRead = dynamic_cast<LowPassFilterConfiguration*>(definition.filters[0].get());
+    ASSERT_NE(lowRead, nullptr);
+    EXPECT_FALSE(lowRead->freq.isConstant);
+    const float expected = low->freq->valueCurve->Evaluate(2.5f);
+    EXPECT_NEAR(expected, 1156.25f, 0.01f);
+    EXPECT_FLOAT_EQ(lowRead->freq.valueCurve->Evaluate(2.5f), expected);
+    low->freq->valueCurve = OndraEngine::AnimationCurve::Linear(0.0f, 3000.0f, 10.0f, 3000.0f);
+    EXPECT_FLOAT_EQ(lowRead->freq.valueCurve->Evaluate(2.5f), expected)
+        << "the curve object read stays the one the definition held";
+    EXPECT_NE(dynamic_cast<HighPassFilterConfiguration*>(definition.filters[1].get()), nullptr);
+
+    // Through the manager: the effect's own pool source gets the loaded clip and both filters.
+    ferrox::Ref<In::SoundManagerConfigurationData> config =
+        OndraEngine::ScriptableObject::CreateInstance<In::SoundManagerConfigurationData>();
+    config->Map = ferrox::New<List<ferrox::Ref<In::IDtoAssetPath>>>();
+    ferrox::Ref<In::IDtoAssetPath> entry = ferrox::New<In::IDtoAssetPath>();
+    entry->ID = NewString("click");
+    entry->AssetPath = NewString("Assets/Resources/sfx/click.asset");
+    config->Map->Add(entry);
+    put("conf/soundmanager/config", config.Get());
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    SoundManager::Init();
+    std::shared_ptr<SoundManagerImplementation> sounds = SoundManager::Instance();
+    std::shared_ptr<ISoundEffectInstance> instance = sounds->GetEffectInstance("click");
+    ASSERT_NE(instance, nullptr);
+    ferrox::Ref<OndraEngine::GameObject> pool =
+        OndraEngine::GameObject::Find(NewString("ZOV_SoundManagerPools/click").Get());
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(pool.Get()));
+    auto* poolObject = static_cast<GameObject*>(ScriptingObjectToObject(pool.Get(), 0));
+    auto* poolTransform = static_cast<Transform*>(poolObject->GetTransformComponent());
+    ASSERT_EQ(poolTransform->GetChildCount(), 1);
+    GameObject& sourceObject = *poolTransform->GetChild(0)->GetGameObjectPtr();
+    auto* native =
+        static_cast<::AudioSource*>(sourceObject.QueryComponentOfClass(::AudioSource::kClassID));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetAudioClip(), &tone);
+    auto* lowPass = static_cast<::AudioLowPassFilter*>(
+        sourceObject.QueryComponentOfClass(::AudioLowPassFilter::kClassID));
+    auto* highPass = static_cast<::AudioHighPassFilter*>(
+        sourceObject.QueryComponentOfClass(::AudioHighPassFilter::kClassID));
+    ASSERT_NE(lowPass, nullptr);
+    ASSERT_NE(highPass, nullptr);
+    // The manager read the definition afresh, with the curve it holds now, at distance 0 (no
+    // listener).
+    EXPECT_FLOAT_EQ(lowPass->GetCutoffFrequency(), 3000.0f);
+    EXPECT_FLOAT_EQ(lowPass->GetLowpassResonanceQ(), 2.0f);
+    EXPECT_FLOAT_EQ(highPass->GetCutoffFrequency(), 5000.0f);
+
+    instance.reset();
+    SoundManager::Shutdown();
+    sounds.reset();
+    for (const char* name : {"ZOV_SoundManagerPools", "ZOV_AudioPoolDisposer"})
+        objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(
+            OndraEngine::GameObject::Find(NewString(name).Get()).Get(), 0)));
+    UpdatePump::SetInstance(nullptr);
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
+    for (System::Object* asset : std::initializer_list<System::Object*>{
+             effect.Get(), low.Get(), high.Get(), stranger.Get(), config.Get()})
+        OndraEngine::Object::DestroyImmediate(static_cast<OndraEngine::Object*>(asset));
 }
 
 } // namespace

@@ -365,13 +365,34 @@ TEST_F(EffectsTest, SourceListsBelongToTheirOwnerFromTheStart) {
     EXPECT_FALSE(manager->isSuspended);
 }
 
+// Linear between keys and flat beyond them: a curve whose values the test can work out.
+class KeyedCurve final : public FloatCurve {
+public:
+    explicit KeyedCurve(std::vector<std::pair<float, float>> keys) : m_Keys(std::move(keys)) {}
+    float Evaluate(float time) override {
+        if (time <= m_Keys.front().first)
+            return m_Keys.front().second;
+        for (std::size_t i = 1; i < m_Keys.size(); ++i)
+            if (time <= m_Keys[i].first) {
+                const auto [t0, v0] = m_Keys[i - 1];
+                const auto [t1, v1] = m_Keys[i];
+                return v0 + (v1 - v0) * (time - t0) / (t1 - t0);
+            }
+        return m_Keys.back().second;
+    }
+
+private:
+    std::vector<std::pair<float, float>> m_Keys;
+};
+
 TEST_F(EffectsTest, Filters) {
     auto click = Define("click");
     auto lowConstant = std::make_shared<LowPassFilterConfiguration>();
     auto high = std::make_shared<HighPassFilterConfiguration>();
     auto dynamic = std::make_shared<LowPassFilterConfiguration>();
     dynamic->freq.isConstant = false;
-    dynamic->freq.valueCurve->keys = {{0.0f, 1000.0f}, {10.0f, 2000.0f}};
+    dynamic->freq.valueCurve = std::make_shared<KeyedCurve>(
+        std::vector<std::pair<float, float>>{{0.0f, 1000.0f}, {10.0f, 2000.0f}});
     dynamic->lowpassResonaceQ = 2.0f;
     click->filters = {lowConstant, nullptr, high, dynamic};
     engine.listener = Vector3{0, 0, 0};

@@ -42,11 +42,15 @@ public:
     // The class the typed loads read the text into.
     const ferrox::Class* type = nullptr;
 
-    Services::IConfigEvent& Event() {
-        return dynamic_cast<Services::IConfigEvent&>(*configEvent.Get());
+    // None when the container has no analytics record factory.
+    Services::IConfigEvent* Event() {
+        return dynamic_cast<Services::IConfigEvent*>(configEvent.Get());
     }
     void OnBytes(ferrox::ArrayRef<std::uint8_t> bytes);
-    void OnError(ferrox::ExceptionRef error) { Event().Failure(std::move(error)); }
+    void OnError(ferrox::ExceptionRef error) {
+        if (Services::IConfigEvent* event = Event())
+            event->Failure(std::move(error));
+    }
 };
 
 // One state request: the caller's result callback (of the response class asked for) and its
@@ -139,12 +143,14 @@ void ConfigLoadCall::OnBytes(ferrox::ArrayRef<std::uint8_t> bytes) {
             } else if (auto* callback = static_cast<TextHandler*>(onLoaded.Get())) {
                 callback->Invoke(text);
             }
-            Event().Success();
+            if (Services::IConfigEvent* event = Event())
+                event->Success();
         } catch (const std::exception& e) {
             ferrox::Raise(Internals::AsScriptError(e));
         }
     } catch (const ferrox::ScriptException& e) {
-        Event().Failure(e.GetRef());
+        if (Services::IConfigEvent* event = Event())
+            event->Failure(e.GetRef());
         if (!logAndSwallow)
             throw;
         Internals::LogToEngine(Diagnostics::LogType::Exception,
@@ -206,8 +212,6 @@ ferrox::ObjectRef SystemOperations::Load(ferrox::StringRef url, ferrox::StringRe
     // Making the record reports the start of the load.
     if (ferrox::Ref<Services::ConfigEventFactory> factory = _configEventFactory)
         call->configEvent = factory->Invoke(url);
-    if (!dynamic_cast<Services::IConfigEvent*>(call->configEvent.Get()))
-        call->configEvent = ferrox::ObjectRef(ferrox::New<Services::SilentConfigEvent>().Get());
     return LoadETaggedFile(std::move(url), std::move(localName),
                            BytesHandler::Create<&ConfigLoadCall::OnBytes>(call),
                            ErrorHandler::Create<&ConfigLoadCall::OnError>(call), queueToHead);

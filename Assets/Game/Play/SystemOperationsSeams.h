@@ -1,8 +1,7 @@
-// The game services' analytics record of one configuration load, declared as far as the system
-// operations use it; the game services' analytics grow it to their full form (the ConfigEvent
-// that raises GameEvents.OnConfigLoadStarted, OnConfigLoadFinished and
-// OnConfigLoadFinishedWithError) and register its factory. Until then a container without the
-// factory gets a record that reports nothing (tests pass recorders).
+// The analytics record of one configuration load, declared at the lowest layer making it: the
+// system operations. The content-delivery analytics (Services/Analytics/DLC) implement it as
+// ConfigEvent, which raises the game-event hub's OnConfigLoad* events. A container without the
+// factory loads without a record.
 #pragma once
 
 #include "ferrox/corlib/System/Delegate.h"
@@ -15,8 +14,8 @@ class Image;
 
 namespace Vorn::Tarnwick::Services {
 
-// Vorn.Tarnwick.Services.IConfigEvent: made at the start of one load (making it reports the
-// start); reports how the load ended.
+// Vorn.Tarnwick.Services.Analytics.DLC.IConfigEvent: made at the start of one load (making it
+// reports the start); reports how the load ended.
 class IConfigEvent {
     FERROX_INTERFACE(IConfigEvent)
 public:
@@ -29,16 +28,7 @@ public:
 // (url) → a new IConfigEvent for a load of that url.
 using ConfigEventFactory = System::Func<ferrox::Ref<System::Object>, ferrox::StringRef>;
 
-// The record used while no analytics are registered: reports nothing.
-class SilentConfigEvent final : public System::Object, public IConfigEvent {
-    FERROX_CLASS(SilentConfigEvent, System::Object)
-public:
-    SilentConfigEvent() = default;
-    void Success() override {}
-    void Failure(ferrox::ExceptionRef) override {}
-};
-
-// IConfigEvent and SilentConfigEvent.
+// IConfigEvent.
 void RegisterConfigEventClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Services

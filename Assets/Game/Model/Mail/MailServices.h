@@ -166,6 +166,8 @@ public:
     virtual void remove_OnInviteRemoved(ferrox::Ref<InviteRemovedHandler> handler) = 0;
     // True when the player's received invitations are known.
     virtual bool HasValidInvites() = 0;
+    // Finishes the alliance's timed state that has run out on the client's clock.
+    virtual void ClientCheckDurables() = 0;
 };
 
 } // namespace Vorn::Tarnwick::Services

@@ -1,7 +1,6 @@
 #include "Game/Operators/Chat/ChatService.h"
 
 #include "Game/Model/Chat/ChatRules.h"
-#include "Game/Operators/Chat/ChatRoomHistory.h"
 #include "Localization/Strings.h"
 #include "Vornon/Facade/Vornon.h"
 #include "Vornon/Facade/VornonImpl.h"
@@ -600,14 +599,7 @@ ferrox::Ref<ChatRoomFactory> ChatRoomServices::RoomFactory() {
 }
 
 ferrox::Ref<ChatRoomHistoryFactory> ChatRoomServices::HistoryFactory() {
-    return ChatRoomHistoryFactory::Bind(
-        ferrox::Ref<ChatRoomServices>(this),
-        [](ChatRoomServices* s, ferrox::StringRef name, float interval) {
-            return ferrox::Ref<System::Object>(
-                ChatRoomHistory::New(ferrox::ToUtf8(s->historyFolder.Get()), std::move(name),
-                                     interval, s->serializer, s->timer)
-                    .Get());
-        });
+    return historyFactory;
 }
 
 void RegisterChatServiceClasses(ferrox::Image& image) {

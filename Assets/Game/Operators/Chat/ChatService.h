@@ -182,12 +182,13 @@ private:
     F(ferrox::Ref<System::Object>, profanityFilter, ferrox::kFieldPublic)                          \
     F(ferrox::Ref<System::Object>, playerDigest, ferrox::kFieldPublic)                             \
     F(ferrox::WeakRef<System::Object>, chatService, ferrox::kFieldPublic)                          \
-    F(ferrox::StringRef, historyFolder, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ChatRoomHistoryFactory>, historyFactory,      \
+      ferrox::kFieldPublic)                                                                        \
     F(bool, useOfflineEmulation, ferrox::kFieldPublic)
 
-// The services every room is built with: the room factory and the history-store factory of the
-// game's registrations (a GeneralChatRoom for General, a PrivateChatRoom for Private, a ChatRoom
-// for the others; a ChatRoomHistory in the history folder).
+// The services every room is built with: the room factory (a GeneralChatRoom for General, a
+// PrivateChatRoom for Private, a ChatRoom for the others) and the history-store factory the
+// game's registrations set (the game services' ChatRoomHistory; none: rooms keep no history).
 class ChatRoomServices final : public System::Object {
     FERROX_CLASS(ChatRoomServices, System::Object)
 public:

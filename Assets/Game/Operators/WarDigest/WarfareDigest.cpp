@@ -84,7 +84,7 @@ ferrox::Ref<WarfareDigest> WarfareDigest::New(
     ferrox::Ref<System::Object> reference, ferrox::Ref<System::Object> timer,
     ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> netCmdFactory,
     ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> logger,
-    ferrox::Ref<Services::AllianceWarEvents> gameEvents, bool useOfflineEmulation) {
+    ferrox::Ref<Services::Analytics::GameEvents> gameEvents, bool useOfflineEmulation) {
     auto digest = ferrox::New<WarfareDigest>();
     WarfareDigest& d = *digest;
     d._packetHitsQueue = PacketHitList::New();
@@ -115,7 +115,7 @@ ferrox::Ref<WarfareDigest> WarfareDigest::New(
     d._netCmdFactory = std::move(netCmdFactory);
     d._serializer = std::move(serializer);
     d._logger = std::move(logger);
-    d._gameEvents = gameEvents ? std::move(gameEvents) : ferrox::New<Services::AllianceWarEvents>();
+    d._gameEvents = gameEvents ? std::move(gameEvents) : Services::Analytics::GameEvents::New();
 
     IWarPlayerAllianceDigest& player = d.Player();
     auto playerBastion = BastionDynamics::New(player.GetName(), nullptr);

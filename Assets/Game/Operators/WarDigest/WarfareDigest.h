@@ -19,8 +19,8 @@
 #include "Game/Model/State/Events/CustomEvent.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
-#include "Game/Operators/WarDigest/AllianceWarEvents.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
+#include "Services/Events/GameEvents.h"
 
 #include <optional>
 
@@ -122,7 +122,7 @@ public:
     F(ferrox::Ref<System::Object>, _netCmdFactory, ferrox::kFieldPrivate)                          \
     F(ferrox::Ref<System::Object>, _serializer, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<System::Object>, _logger, ferrox::kFieldPrivate)                                 \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::AllianceWarEvents>, _gameEvents,                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents>, _gameEvents,                 \
       ferrox::kFieldPrivate)                                                                       \
     F(bool, _useOfflineEmulation, ferrox::kFieldPrivate)                                           \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Warfare::Rules::WarfareRules>, _warfareRules,     \
@@ -178,7 +178,7 @@ public:
         ferrox::Ref<System::Object> vornOnRequests, ferrox::Ref<System::Object> reference,
         ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> dispatcher,
         ferrox::Ref<System::Object> netCmdFactory, ferrox::Ref<System::Object> serializer,
-        ferrox::Ref<System::Object> logger, ferrox::Ref<Services::AllianceWarEvents> gameEvents,
+        ferrox::Ref<System::Object> logger, ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
         bool useOfflineEmulation);
 
     // ---- IWarfareDigest ----

@@ -10,8 +10,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Services {
-FERROX_DESCRIBE(AllianceWarEvents){
-    VORN_ALLIANCEWAREVENTS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IWarAllianceDigest) {}
+FERROX_DESCRIBE(IWarAllianceDigest) {}
 FERROX_DESCRIBE(IWarPlayerAllianceDigest) {}
 } // namespace Vorn::Tarnwick::Services
 
@@ -122,7 +121,6 @@ FERROX_DESCRIBE(IBastionOrders) {}
 FERROX_DESCRIBE(IAllianceWarfareOrders) {}
 
 void RegisterWarDigestClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<Services::AllianceWarEvents>(image, "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Services::IWarAllianceDigest>(image, "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Services::IWarPlayerAllianceDigest>(image, "Vorn.Tarnwick.Services");
     constexpr const char* ns = "Vorn.Tarnwick.Game.Operators";

@@ -141,7 +141,7 @@ void ABTestingResolve::OnReply(ferrox::Ref<VornonResponse> reply) {
             settings->set_abTesting((*map)[ferrox::NewString("VariantId")]);
     } catch (const ferrox::ScriptException& failure) {
         if (event)
-            event->Failure(ferrox::Ref<System::Object>(failure.Get()));
+            event->Failure(failure.GetRef());
     }
     if (ferrox::Ref<TextMapHandler> handler = _onResponse)
         handler->Invoke(map);
@@ -151,10 +151,9 @@ bool ABTestingResolve::OnError(ferrox::Ref<VornonResponse> reply) {
     ferrox::Ref<ABTestingResolve> keep(this);
     const std::string text = reply ? ferrox::ToUtf8(reply->ToString().Get()) : std::string();
     if (auto* event = dynamic_cast<Services::IABTestingEvent*>(_abTestingEvent.Get()))
-        event->Failure(ferrox::Ref<System::Object>(
+        event->Failure(
             ferrox::CreateException(ferrox::ClassOf<System::Exception>(),
-                                    "Error while trying to resolve ABTesting\n " + text)
-                .Get()));
+                                    "Error while trying to resolve ABTesting\n " + text));
     if (ferrox::Ref<CGSReplyHandler> handler = _onError)
         handler->Invoke(ferrox::Ref<Vornon::CustomGameServerMessageResponse>(
             dynamic_cast<Vornon::CustomGameServerMessageResponse*>(reply.Get())));
@@ -451,7 +450,8 @@ void RegisterGameServerCommandClasses(ferrox::Image& image) {
     const ferrox::Class& code = ferrox::RegisterEnum<ChangeNicknameResponseCode>(image, ns);
     ferrox::corlib::SetEnumConstants(
         &code, {{"OK", 0}, {"PLAYER_ALREADY_EXISTS", 1}, {"INVALID_NICKNAME", 2}});
-    ferrox::RegisterInterface<Services::IABTestingEvent>(image, "Vorn.Tarnwick.Services");
+    ferrox::RegisterInterface<Services::IABTestingEvent>(image,
+                                                         "Vorn.Tarnwick.Services.Analytics.DLC");
     ferrox::RegisterInterface<Services::ISettings>(image, "Vorn.Tarnwick.Services");
     ferrox::RegisterClass<ChangeNicknameRequestParameters>(image, ns);
     ferrox::RegisterClass<ChangeNicknameRequest>(image, ns);

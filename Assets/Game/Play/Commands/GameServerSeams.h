@@ -9,15 +9,16 @@
 
 namespace Vorn::Tarnwick::Services {
 
-// Vorn.Tarnwick.Services.IABTestingEvent: the analytics event of the A/B-test resolution.
+// Vorn.Tarnwick.Services.Analytics.DLC.IABTestingEvent: the analytics event of the A/B-test
+// resolution (implemented by the content-delivery analytics' AbTestingEvent).
 class IABTestingEvent {
     FERROX_INTERFACE(IABTestingEvent)
 public:
     virtual ~IABTestingEvent() = default;
     // The variant the server chose.
     virtual void Success(ferrox::StringRef variantId) = 0;
-    // What went wrong (an exception object).
-    virtual void Failure(ferrox::Ref<System::Object> failure) = 0;
+    // What went wrong.
+    virtual void Failure(ferrox::ExceptionRef failure) = 0;
 };
 
 // () → a new A/B-test event.

@@ -44,6 +44,7 @@ public:
             inviteHandlers.erase(found);
     }
     bool HasValidInvites() override { return validInvites; }
+    void ClientCheckDurables() override {}
     void RaiseInviteRemoved(const char* allianceId) {
         auto handlers = inviteHandlers;
         for (const auto& handler : handlers)

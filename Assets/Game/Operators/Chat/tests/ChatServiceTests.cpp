@@ -61,7 +61,7 @@ protected:
         services->serializer =
             ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(Model::Rules::Tests::Json()));
         services->profanityFilter = filter;
-        services->historyFolder = ferrox::NewString(folder.c_str());
+        services->historyFactory = StandInHistoryFactory(folder, services->serializer, timer);
         mailbox = MakeMailbox();
         service = MakeService();
         events = ferrox::New<ServiceEvents>();

@@ -3,8 +3,8 @@
 // the room requests, the chat orders and the screen blocker whose calls the test answers.
 #pragma once
 
-#include "Game/Operators/Chat/ChatRoomHistory.h"
 #include "Game/Operators/Chat/ChatRooms.h"
+#include "Game/Operators/Chat/testing/StandInChatRoomHistory.h"
 #include "MailboxTestSupport.h"
 
 #include <functional>

@@ -51,7 +51,7 @@ DigestWorld::DigestWorld(bool offline, const std::string& gameAttributes)
     orders = ferrox::New<FakeOrders>();
     timer = ferrox::New<SteppedTimer>();
     dispatcher = MakeRecordingQueue();
-    gameEvents = ferrox::New<Services::AllianceWarEvents>();
+    gameEvents = Services::Analytics::GameEvents::New();
     recorder = ferrox::New<Recorder>();
     auto factory = Services::AllianceDigestFactory::Bind(
         opponent, [](FakeDigest* made, ferrox::StringRef allianceId) {
@@ -96,26 +96,25 @@ void DigestWorld::Record() {
             x->events.push_back("PacketHitsResponseReceived");
             x->packetAnswers.push_back(answer);
         }));
-    gameEvents->OnAWMissionAction = Services::AWMissionActionHandler::Bind(
+    gameEvents->OnAWMissionAction = Services::Analytics::GameEventTypes::OnAWMission::Bind(
         r, [](Recorder* x, ferrox::Ref<W::HitSoldierResult>, bool isOpponent,
               ferrox::StringRef target, bool plain) {
             x->events.push_back("AWMissionAction:" + std::to_string(isOpponent) + ":" + U(target) +
                                 ":" + std::to_string(plain));
         });
     gameEvents->OnAWWarStarted =
-        Services::AWWarStartedHandler::Bind(r, [](Recorder* x, bool starter) {
+        Services::Analytics::GameEventTypes::OnBool::Bind(r, [](Recorder* x, bool starter) {
             x->events.push_back("AWWarStarted:" + std::to_string(starter));
         });
-    gameEvents->OnAWWarEnded =
-        Services::AWWarEndedHandler::Bind(r, [](Recorder* x, ferrox::Ref<W::PreviousWarResult>) {
-            x->events.push_back("AWWarEnded");
-        });
+    gameEvents->OnAWWarEnded = Services::Analytics::GameEventTypes::OnWarEnded::Bind(
+        r,
+        [](Recorder* x, ferrox::Ref<W::PreviousWarResult>) { x->events.push_back("AWWarEnded"); });
     gameEvents->OnAWWarParticipatedChanged =
-        Services::AWWarParticipatedChangedHandler::Bind(r, [](Recorder* x, std::int32_t wars) {
+        Services::Analytics::GameEventTypes::OnInt::Bind(r, [](Recorder* x, std::int32_t wars) {
             x->events.push_back("AWWarParticipated:" + std::to_string(wars));
         });
-    gameEvents->OnAWMatchmakingFailed =
-        Services::AWMatchmakingFailedHandler::Bind(r, [](Recorder* x, ferrox::StringRef reason) {
+    gameEvents->OnAWMatchmakingFailed = Services::Analytics::GameEventTypes::OnText::Bind(
+        r, [](Recorder* x, ferrox::StringRef reason) {
             x->events.push_back("AWMatchmakingFailed:" + U(reason));
         });
 }
@@ -144,6 +143,7 @@ void RegisterWarDigestTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Game::Model::Orders::RegisterOrderKindClasses(image);
     ferrox::RegisterInterface<Vorn::ClientKit::Common::ITimer>(image, "Vorn.ClientKit.Common");
     Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
     RegisterWarDigestClasses(image);
     ferrox::RegisterClass<OndraEngine::OndraException>(image, "OndraEngine");
     constexpr const char* ns = "Vorn.Tarnwick.Game.Operators.Tests";

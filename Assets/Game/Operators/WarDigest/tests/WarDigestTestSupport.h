@@ -219,7 +219,7 @@ struct DigestWorld {
     ferrox::Ref<FakeOrders> orders;
     ferrox::Ref<SteppedTimer> timer;
     ferrox::Ref<System::Object> dispatcher;
-    ferrox::Ref<Services::AllianceWarEvents> gameEvents;
+    ferrox::Ref<Services::Analytics::GameEvents> gameEvents;
     ferrox::Ref<Recorder> recorder;
     ferrox::Ref<WarfareDigest> digest;
     std::vector<std::string> requestedOpponents;

@@ -28,8 +28,8 @@ public:
     void Success(ferrox::StringRef variantId) override {
         events.push_back("success " + ferrox::ToUtf8(variantId.Get()));
     }
-    void Failure(ferrox::Ref<System::Object> failure) override {
-        auto* e = dynamic_cast<System::Exception*>(failure.Get());
+    void Failure(ferrox::ExceptionRef failure) override {
+        System::Exception* e = failure.Get();
         events.push_back(
             std::string("failure") +
             (e && e->get_Message() ? " " + ferrox::ToUtf8(e->get_Message().Get()) : ""));

@@ -75,7 +75,7 @@ public:
 };
 
 // Counts the deletions of every preference.
-class RecordingPrefs final : public System::Object, public Services::IPlayerPrefsWrapper {
+class RecordingPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
     FERROX_CLASS(RecordingPrefs, System::Object)
 public:
     RecordingPrefs() = default;

@@ -19,9 +19,9 @@
 #include "Game/Model/Orders/Social/SocialOrders.h"
 
 #include "Game/Model/Chat/ChatMessages.h"
-#include "Game/Operators/Chat/ChatRoomHistory.h"
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/Chat/VornOnChatRoomRequests.h"
+#include "Game/Operators/Chat/testing/StandInChatRoomHistory.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
@@ -428,7 +428,8 @@ TEST_F(ScriptedGame, OnlineTheAllianceRoomSendsReceivesAndDropsABlockedSender) {
                     return S(name->View() == u"profanity.en" ? "darn;" : "");
                 }))
                 .Get());
-    services->historyFolder = S(folder.c_str());
+    services->historyFactory =
+        Operators::StandInHistoryFactory(folder, clientSerializer, services->timer);
     auto mailbox = Operators::Mailbox::New(
         20, Obj(queue.Get()), Obj(Operators::FactoryMailCommands::New(factories).Get()), nullptr,
         nullptr, clientSerializer, portObject, false);

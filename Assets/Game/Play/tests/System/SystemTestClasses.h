@@ -36,7 +36,7 @@ public:
     VORN_RECORDINGABTEST_FIELDS(FERROX_DECLARE_FIELD)
     RecordingABTest() = default;
     void Success(ferrox::StringRef) override {}
-    void Failure(ferrox::ObjectRef) override {}
+    void Failure(ferrox::ExceptionRef) override {}
     ferrox::StringRef get_abTesting() override { return abTesting; }
     void set_abTesting(ferrox::StringRef value) override { abTesting = std::move(value); }
 };

@@ -1,17 +1,19 @@
-// Vorn.Tarnwick.Services.ChatRoomHistory: the history store of one chat room, one file in the
-// cache folder holding {messages, unreadMessagesCount} as the serializer's UTF-8 JSON. The file
-// name is derived from the room name by a fixed encoding ("chat_" + the hexadecimal UTF-8 bytes
-// of the name + ".json"), never the raw name: room names carry other players' ids. A marked entry
-// is written on the timer's ticks once the save interval has passed since the last write, at
-// once on application pause, on WriteToFile and on SaveAndStopAutosave. A file that cannot be
-// read or decoded leaves the room empty.
+// Test doubles of the chat rooms' game services.
 //
-// WordListProfanityFilter: the game services' word filter stand-in: every whole word (letters and
+// ChatRoomHistory: a history store of one chat room in one file of a folder holding {messages,
+// unreadMessagesCount} as the serializer's UTF-8 JSON. The file name is derived from the room name
+// by a fixed encoding ("chat_" + the hexadecimal UTF-8 bytes of the name + ".json"), never the raw
+// name: room names carry other players' ids. A marked entry is written on the timer's ticks once
+// the save interval has passed since the last write, at once on application pause, on WriteToFile
+// and on SaveAndStopAutosave. A file that cannot be read or decoded leaves the room empty.
+//
+// WordListProfanityFilter: every whole word (letters and
 // digits) that is on its list, compared without regard to ASCII case, becomes stars.
 #pragma once
 
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Operators/Chat/ChatSeams.h"
+#include "Game/Operators/Chat/ChatService.h"
 
 #include <string>
 #include <vector>
@@ -87,8 +89,13 @@ private:
     std::vector<std::u16string> m_Words; // lower-cased
 };
 
-// Registers the entry, the store and the filter (after RegisterChatRoomClasses, which registers
-// their interfaces).
+// (room name, save interval) -> a ChatRoomHistory in the folder over the serializer and timer.
+ferrox::Ref<ChatRoomHistoryFactory> StandInHistoryFactory(const std::string& folder,
+                                                          ferrox::Ref<System::Object> serializer,
+                                                          ferrox::Ref<System::Object> timer);
+
+// Registers the entry, the store and the filter under Vorn.Tarnwick.Game.Operators.Testing
+// (after RegisterChatRoomClasses, which registers their interfaces).
 void RegisterChatHistoryClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Game::Operators

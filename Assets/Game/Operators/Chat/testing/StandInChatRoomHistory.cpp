@@ -1,4 +1,4 @@
-#include "Game/Operators/Chat/ChatRoomHistory.h"
+#include "Game/Operators/Chat/testing/StandInChatRoomHistory.h"
 
 #include "ClientKit/Common/ISerializer.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -212,10 +212,27 @@ ferrox::StringRef WordListProfanityFilter::FilterText(ferrox::StringRef text) {
     return ferrox::NewStringUtf16(out);
 }
 
+ferrox::Ref<ChatRoomHistoryFactory> StandInHistoryFactory(const std::string& folder,
+                                                          ferrox::Ref<System::Object> serializer,
+                                                          ferrox::Ref<System::Object> timer) {
+    namespace CS = System::Runtime::CompilerServices;
+    return ChatRoomHistoryFactory::Bind(
+        CS::Capture(ferrox::NewString(folder.c_str()), serializer, timer),
+        [](CS::Closure* kept, ferrox::StringRef name, float interval) {
+            return ferrox::Ref<System::Object>(
+                ChatRoomHistory::New(ferrox::ToUtf8(kept->Get<System::String>(0)), std::move(name),
+                                     interval,
+                                     ferrox::Ref<System::Object>(kept->Get<System::Object>(1)),
+                                     ferrox::Ref<System::Object>(kept->Get<System::Object>(2)))
+                    .Get());
+        });
+}
+
 void RegisterChatHistoryClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<ChatRoomHistoryEntry>(image, "Vorn.Tarnwick.Services");
-    ferrox::RegisterClass<ChatRoomHistory>(image, "Vorn.Tarnwick.Services");
-    ferrox::RegisterClass<WordListProfanityFilter>(image, "Vorn.Tarnwick.Services");
+    constexpr const char* ns = "Vorn.Tarnwick.Game.Operators.Testing";
+    ferrox::RegisterClass<ChatRoomHistoryEntry>(image, ns);
+    ferrox::RegisterClass<ChatRoomHistory>(image, ns);
+    ferrox::RegisterClass<WordListProfanityFilter>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::Game::Operators

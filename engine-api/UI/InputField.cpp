@@ -392,6 +392,11 @@ void InputField::LateUpdate() {
     }
     const std::u16string typed = ViewOf(m_Keyboard->get_text().Get());
     if (typed != ViewOf(m_Text.Get())) {
+        // The limit also holds for a text ended early by a submitting new line.
+        const auto limited = [&](std::u16string& value) {
+            if (m_CharacterLimit > 0 && value.size() > static_cast<std::size_t>(m_CharacterLimit))
+                value.resize(static_cast<std::size_t>(m_CharacterLimit));
+        };
         std::u16string built;
         for (char16_t c : typed) {
             if (c == 3 || c == 13)
@@ -405,6 +410,7 @@ void InputField::LateUpdate() {
                 c = Validate(sofar.Get(), static_cast<std::int32_t>(built.size()), c);
             }
             if (m_LineType == LineType::MultiLineSubmit && c == u'\n') {
+                limited(built);
                 SetValue(built);
                 m_Keyboard->set_text(m_Text.Get());
                 OnDeselect(nullptr);
@@ -413,8 +419,7 @@ void InputField::LateUpdate() {
             if (c != 0)
                 built.push_back(c);
         }
-        if (m_CharacterLimit > 0 && built.size() > static_cast<std::size_t>(m_CharacterLimit))
-            built.resize(static_cast<std::size_t>(m_CharacterLimit));
+        limited(built);
         SetValue(built);
         const std::int32_t length = m_Text->GetLength();
         set_caretPositionInternal(length);

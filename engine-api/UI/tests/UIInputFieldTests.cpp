@@ -487,6 +487,13 @@ TEST_F(UIInputFieldTest, OnScreenKeyboardPath) {
     EXPECT_FALSE(notes->get_isFocused());
     EXPECT_EQ(Value(notes.Get()), "ab");
     EXPECT_EQ(g_Events, (std::vector<std::string>{"end ab"}));
+    // The limit holds for a text ended early by that new line too.
+    notes->set_characterLimit(2);
+    Activate(notes.Get());
+    keyboard.text = "wxyz\r";
+    notes->LateUpdate();
+    EXPECT_FALSE(notes->get_isFocused());
+    EXPECT_EQ(Value(notes.Get()), "wx");
 }
 
 TEST_F(UIInputFieldTest, LabelWindowAndPlaceholder) {

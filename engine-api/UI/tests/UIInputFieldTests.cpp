@@ -2,7 +2,7 @@
 // 12 high: content-type presets, validation as tables (numbers checked against strtol and
 // strtod), the length limit, Escape restoring the value before the end of editing, Return per
 // line type, the copy buffer (a password field neither copies nor cuts), the on-screen keyboard
-// path, the masked and windowed label, caret and highlight quads, and the blink.
+// path, the masked and windowed label, caret and highlight quads, the blink, and the pointer.
 #include "UIDrawingTest.h"
 
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
@@ -12,6 +12,7 @@
 #include "Input/InputEvent.h"
 #include "Testing/FakeClock.h"
 #include "Text/ScriptBindings/TextBindings.h"
+#include "UI/Canvas.h"
 #include "ferrox/runtime/InternalCalls.h"
 
 #include "engine-api/IMGUI/Event.h"
@@ -19,6 +20,7 @@
 #undef ONDRA_EVENT_FIELDS
 #include "engine-api/Input/TouchScreenKeyboard.h"
 #include "engine-api/Text/TextGenerator.h"
+#include "engine-api/UI/EventData.h"
 #include "engine-api/UI/InputField.h"
 #include "engine-api/UI/Text.h"
 #include "engine-api/Utilities/Time.h"
@@ -625,6 +627,49 @@ TEST_F(UIInputFieldTest, CaretBlinkAndTheCaretObject) {
     EXPECT_EQ(Text(first->get_gameObject()->get_name()), "field Input Caret");
     EXPECT_EQ(first->get_gameObject()->GetComponent<OndraEngine::CanvasRenderer>() == nullptr,
               false);
+    field->DeactivateInputField();
+}
+
+// Pointer handling on an overlay canvas (screen points are world points): a press on a focused
+// field puts the caret at the character under it, a drag selects up to the character under the
+// pointer, and a press on an unfocused field only starts the activation.
+TEST_F(UIInputFieldTest, PressPlacesTheCaretAndADragSelects) {
+    static_cast<::Canvas*>(GetScriptingObjectCachedPtr(canvas.Get()))
+        ->SetRenderMode(::Canvas::kScreenSpaceOverlay);
+    Ref<InputField> field = MakeField(200.0f, 20.0f);
+    field->set_text(S("abcdefgh").Get());
+    Fill(text.Get());
+    auto chars = text->get_cachedTextGenerator()->get_characters();
+    // The screen point over the left part of character i (the text's own space is its rect's).
+    const auto over = [&](int i) {
+        const OndraEngine::UICharInfo info = chars->get_Item(i);
+        const OndraEngine::Vector3 world = text->get_transform()->TransformPoint(
+            OndraEngine::Vector3{info.cursorPos.x + 2.0f, info.cursorPos.y - 5.0f, 0.0f});
+        auto data = ferrox::New<OndraEngine::EventSystems::PointerEventData>();
+        data->Ctor(nullptr);
+        data->position = Vector2{world.x, world.y};
+        return data;
+    };
+    EXPECT_EQ(field->GetCharacterIndexFromPosition(field->ScreenToLocal(over(3)->position)), 3);
+    // Not focused: the press asks for activation and moves no caret.
+    field->OnPointerDown(over(3).Get());
+    EXPECT_FALSE(field->get_isFocused());
+    field->OnPointerClick(over(3).Get());
+    field->LateUpdate();
+    ASSERT_TRUE(field->get_isFocused());
+    field->OnPointerDown(over(3).Get());
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 3);
+    field->OnBeginDrag(over(3).Get());
+    field->OnDrag(over(6).Get());
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 6);
+    field->OnEndDrag(over(6).Get());
+    // A right-button press changes nothing.
+    Ref<OndraEngine::EventSystems::PointerEventData> right = over(1);
+    right->button = OndraEngine::EventSystems::PointerEventData::InputButton::Right;
+    field->OnPointerDown(right.Get());
+    EXPECT_EQ(field->get_selectionFocusPosition(), 6);
     field->DeactivateInputField();
 }
 

@@ -3,12 +3,12 @@
 #include "engine-api/UI/InputField.h"
 
 #include "engine-api/Application/Application.h"
+#include "engine-api/Camera/Camera.h"
 // The GUI event record and the canvas event share a field-list macro name; each header uses
 // its own at once, so the earlier definition is dropped before the record's header.
 #undef ONDRA_EVENT_FIELDS
 #include "engine-api/IMGUI/Event.h"
 #undef ONDRA_EVENT_FIELDS
-#include "engine-api/Behaviours/WaitForSeconds.h"
 #include "engine-api/IMGUI/GUIContent.h"
 #include "engine-api/IMGUI/TextEditor.h"
 #include "engine-api/Input/Input.h"
@@ -17,8 +17,8 @@
 #include "engine-api/UI/CanvasRenderer.h"
 #include "engine-api/UI/CanvasUpdateRegistry.h"
 #include "engine-api/UI/EventSystem.h"
+#include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/Text.h"
-#include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -44,16 +44,6 @@ bool IsMacPlatform() {
 
 std::u16string ViewOf(System::String* s) {
     return s == nullptr ? std::u16string() : std::u16string(s->View());
-}
-
-// Drag-scrolls the selection while the pointer stays outside the text rect.
-ferrox::corlib::IteratorTask
-MouseDragOutsideRect(ferrox::Ref<InputField> field,
-                     ferrox::Ref<EventSystems::PointerEventData> eventData) {
-    while (field->DragOutsideStep(eventData.Get()))
-        co_yield WaitForSeconds::New(field->get_multiLine() ? InputField::kVScrollSpeed
-                                                            : InputField::kHScrollSpeed);
-    field->m_DragCoroutine = nullptr;
 }
 
 } // namespace
@@ -917,8 +907,7 @@ void InputField::OnDrag(EventSystems::PointerEventData* eventData) {
     m_DragPositionOutOfBounds = !RectTransformUtility::RectangleContainsScreenPoint(
         textRect, eventData->position, eventData->get_pressEventCamera().Get());
     if (m_DragPositionOutOfBounds && m_DragCoroutine == nullptr) {
-        ferrox::Ref<System::Object> routine = MouseDragOutsideRect(
-            ferrox::Ref<InputField>(this), ferrox::Ref<EventSystems::PointerEventData>(eventData));
+        ferrox::Ref<System::Object> routine = DragOutsideRoutine(this, eventData);
         m_DragCoroutine = StartCoroutine(routine.Get());
     }
     eventData->Use();

@@ -276,7 +276,10 @@ public:
     void OnSelect(EventSystems::BaseEventData* eventData) override;
     void OnDeselect(EventSystems::BaseEventData* eventData) override;
 
-    // Run by the coroutines.
+    // The blink and the drag-outside coroutines (InputFieldRoutines.cpp), and their steps.
+    static ferrox::Ref<System::Object> CaretBlinkRoutine(InputField* field);
+    static ferrox::Ref<System::Object>
+    DragOutsideRoutine(InputField* field, EventSystems::PointerEventData* eventData);
     bool CaretBlinkStep();
     bool DragOutsideStep(EventSystems::PointerEventData* eventData);
     void UpdateGeometry();

@@ -8,6 +8,7 @@
 #include "engine-api/Display/Screen.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Shaders/Material.h"
 #include "engine-api/Text/TextGenerator.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasRenderer.h"
@@ -18,7 +19,6 @@
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
 #include "engine-api/Values/Plane.h"
-#include "ferrox/corlib/System/Collections/Iterator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,14 +40,6 @@ bool HasMobileKeyboardLine() {
     default:
         return false;
     }
-}
-
-ferrox::corlib::IteratorTask CaretBlink(ferrox::Ref<InputField> field) {
-    field->m_CaretVisible = true;
-    co_yield nullptr;
-    while (field->CaretBlinkStep())
-        co_yield nullptr;
-    field->m_BlinkCoroutine = nullptr;
 }
 
 bool VectorsDiffer(Vector2 a, Vector2 b) {
@@ -389,7 +381,7 @@ void InputField::SetCaretActive() {
         return;
     if (m_CaretBlinkRate > 0.0f) {
         if (m_BlinkCoroutine == nullptr) {
-            ferrox::Ref<System::Object> routine = CaretBlink(ferrox::Ref<InputField>(this));
+            ferrox::Ref<System::Object> routine = CaretBlinkRoutine(this);
             m_BlinkCoroutine = StartCoroutine(routine.Get());
         }
     } else {

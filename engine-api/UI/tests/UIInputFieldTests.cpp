@@ -673,4 +673,45 @@ TEST_F(UIInputFieldTest, PressPlacesTheCaretAndADragSelects) {
     field->DeactivateInputField();
 }
 
+// A drag that leaves a single-line field to the right keeps extending the selection, one
+// character every 0.05 s, until the drag ends.
+TEST_F(UIInputFieldTest, DraggingPastTheRightEdgeScrollsTheSelection) {
+    static_cast<::Canvas*>(GetScriptingObjectCachedPtr(canvas.Get()))
+        ->SetRenderMode(::Canvas::kScreenSpaceOverlay);
+    Ref<InputField> field = MakeField(50.0f, 20.0f);
+    field->set_text(S("abcdefghijklmnopqrst").Get());
+    Activate(field.Get());
+    field->set_caretPosition(0);
+    field->UpdateLabel();
+    Fill(text.Get()); // the shown window laid out, as the frame's canvas update does
+    auto corners = ferrox::ArrayRef<OndraEngine::Vector3>::New(4);
+    text->get_rectTransform()->GetWorldCorners(corners);
+    auto outside = ferrox::New<OndraEngine::EventSystems::PointerEventData>();
+    outside->Ctor(nullptr);
+    outside->position = Vector2{corners[2].x + 30.0f, (corners[0].y + corners[2].y) * 0.5f};
+    field->OnBeginDrag(outside.Get());
+    field->OnDrag(outside.Get());
+    ASSERT_NE(field->m_DragCoroutine, nullptr);
+    // Past the right edge: the end of the shown window (five characters fit in 50), and one
+    // more at once from the coroutine's first step.
+    const std::int32_t start = field->get_selectionFocusPosition();
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
+    for (int i = 0; i < 13; ++i)
+        Frame(); // 0.26 s
+    const std::int32_t moved = field->get_selectionFocusPosition();
+    EXPECT_GE(moved - start, 4);
+    EXPECT_LE(moved - start, 6);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
+    // The window follows the focus to the right and ends at it.
+    EXPECT_EQ(field->m_DrawEnd, moved);
+    EXPECT_EQ(field->m_DrawStart, moved - 5);
+    field->OnEndDrag(outside.Get());
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(field->get_selectionFocusPosition(), moved);
+    EXPECT_EQ(field->m_DragCoroutine, nullptr);
+    field->DeactivateInputField();
+}
+
 } // namespace

@@ -1,13 +1,15 @@
 // A scroll view over a grid of 500 cells (5 columns of 100 by 40, a content size fitter on the
 // content), laid out again every frame: the content is marked for a layout rebuild, the canvases
 // are updated (layout, then graphics) and the scroll rect's late update runs, as in a frame of
-// the player. Reported: time per frame. Booted through the engine fixture of the engine-api
+// the player. Reported: time per frame, and the component and canvas lists the shared pools made
+// during the timed frames (none after warm-up). Booted through the engine fixture of the engine-api
 // tests (its suite set-up), outside any test.
 #include "EngineApiTest.h"
 
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/Collections.h"
 #include "engine-api/UI/ContentSizeFitter.h"
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/LayoutGroup.h"
@@ -85,11 +87,26 @@ struct GridScene {
     }
 };
 
+// Lists the shared pools have made so far (each made list stays in its pool for reuse).
+double PooledListsMade() {
+    using OndraEngine::UI::CanvasListPool;
+    using OndraEngine::UI::ComponentListPool;
+    double made = 0.0;
+    if (ComponentListPool::s_ComponentListPool != nullptr)
+        made += ComponentListPool::s_ComponentListPool->get_countAll();
+    if (CanvasListPool::s_CanvasListPool != nullptr)
+        made += CanvasListPool::s_CanvasListPool->get_countAll();
+    return made;
+}
+
 void BM_ScrollGridRebuiltEachFrame(benchmark::State& state) {
     static GridScene scene;
+    const double before = PooledListsMade();
     for (auto _ : state)
         scene.Frame();
     state.counters["content_height"] = scene.content->get_rect().height();
+    // After the scene's warm-up frames every pooled list is reused: must stay 0.
+    state.counters["pooled_lists_made"] = PooledListsMade() - before;
 }
 BENCHMARK(BM_ScrollGridRebuiltEachFrame)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,10 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Raycasting.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
 
 namespace OndraEngine::EventSystems {
 
@@ -68,9 +71,29 @@ FERROX_DESCRIBE(AxisEventData) {
     builder.Def<&AxisEventData::Ctor>(".ctor");
 }
 
+ferrox::StringRef PointerEventData::ToString() {
+    const auto line = [](std::string& text, const char* label, const std::string& value) {
+        text += label;
+        text += value;
+        text += "\n";
+    };
+    const auto flag = [](bool value) { return std::string(value ? "True" : "False"); };
+    std::string text;
+    line(text, "<b>Position</b>: ", ferrox::ToUtf8(position.ToString().Get()));
+    line(text, "<b>delta</b>: ", ferrox::ToUtf8(delta.ToString().Get()));
+    line(text, "<b>eligibleForClick</b>: ", flag(eligibleForClick));
+    line(text, "<b>pointerEnter</b>: ", ferrox::corlib::ObjectToUtf8(pointerEnter.Get()));
+    line(text, "<b>pointerPress</b>: ", ferrox::corlib::ObjectToUtf8(m_PointerPress.Get()));
+    line(text, "<b>lastPointerPress</b>: ", ferrox::corlib::ObjectToUtf8(lastPress.Get()));
+    line(text, "<b>pointerDrag</b>: ", ferrox::corlib::ObjectToUtf8(pointerDrag.Get()));
+    line(text, "<b>Use Drag Threshold</b>: ", flag(useDragThreshold));
+    return ferrox::NewString(text);
+}
+
 FERROX_DESCRIBE(PointerEventData) {
     ONDRA_POINTER_EVENT_DATA_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&PointerEventData::Ctor>(".ctor");
+    FERROX_METHOD(builder, ToString, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, get_pointerPress);
     FERROX_METHOD(builder, set_pointerPress);
     FERROX_METHOD(builder, get_enterEventCamera);

@@ -135,6 +135,8 @@ public:
     bool IsScrolling() const {
         return scrollDelta.x * scrollDelta.x + scrollDelta.y * scrollDelta.y > 0.0f;
     }
+    // One line each: position, delta, click eligibility, enter, press, last press, drag, threshold.
+    ferrox::StringRef ToString();
 };
 
 } // namespace OndraEngine::EventSystems

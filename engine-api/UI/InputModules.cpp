@@ -5,7 +5,10 @@
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
 
 namespace OndraEngine::EventSystems {
 
@@ -362,7 +365,11 @@ bool TouchInputModule::IsModuleSupported() {
 bool TouchInputModule::ShouldActivateModule() {
     if (!BaseInputModule::ShouldActivateModule())
         return false;
-    // This player always reports touch support, so the mouse never stands in for a touch.
+    if (UseFakeInput()) {
+        const float dx = m_MousePosition.x - m_LastMousePosition.x;
+        const float dy = m_MousePosition.y - m_LastMousePosition.y;
+        return Input::GetMouseButtonDown(0) || dx * dx + dy * dy > 0.0f;
+    }
     const std::int32_t count = Input::get_touchCount();
     for (std::int32_t i = 0; i < count; ++i) {
         const TouchPhase phase = Input::GetTouch(i).phase();
@@ -374,6 +381,40 @@ bool TouchInputModule::ShouldActivateModule() {
 }
 
 void TouchInputModule::Process() {
+    if (UseFakeInput())
+        FakeTouches();
+    else
+        ProcessTouchEvents();
+}
+
+void TouchInputModule::FakeTouches() {
+    ferrox::Ref<MouseState> state = GetMousePointerEventData();
+    ferrox::Ref<MouseButtonEventData> left =
+        state->GetButtonState(PointerEventData::InputButton::Left)->m_EventData;
+    PointerEventData* record = left->buttonData.Get();
+    if (left->PressedThisFrame())
+        record->delta = Vector2{0.0f, 0.0f};
+    ProcessTouchPress(record, left->PressedThisFrame(), left->ReleasedThisFrame());
+    if (Input::GetMouseButton(0)) {
+        ProcessMove(record);
+        ProcessDrag(record);
+    }
+}
+
+ferrox::StringRef TouchInputModule::ToString() {
+    std::string text = UseFakeInput() ? "Input: Faked\n" : "Input: Touch\n";
+    if (UseFakeInput()) {
+        ferrox::Ref<PointerEventData> mouse = GetLastPointerEventData(kMouseLeftId);
+        if (mouse != nullptr)
+            text += ferrox::ToUtf8(mouse->ToString().Get()) + "\n";
+    } else {
+        for (const auto& [id, record] : StoredPointers())
+            text += ferrox::corlib::ObjectToUtf8(record.Get()) + "\n";
+    }
+    return ferrox::NewString(text);
+}
+
+void TouchInputModule::ProcessTouchEvents() {
     const std::int32_t count = Input::get_touchCount();
     for (std::int32_t i = 0; i < count; ++i) {
         const Touch input = Input::GetTouch(i);
@@ -570,8 +611,20 @@ FERROX_DESCRIBE(StandaloneInputModule) {
     FERROX_METHOD(builder, Process, kMethodVirtual);
 }
 
+ferrox::StringRef PointerInputModule::ToString() {
+    std::string text = "<b>Pointer Input Module of type: </b>" + GetClass()->name + "\n\n";
+    for (const auto& [id, record] : m_PointerData) {
+        if (record == nullptr)
+            continue;
+        text += "<B>Pointer:</b> " + std::to_string(id) + "\n";
+        text += ferrox::ToUtf8(record->ToString().Get()) + "\n";
+    }
+    return ferrox::NewString(text);
+}
+
 FERROX_DESCRIBE(PointerInputModule) {
     using ferrox::kMethodVirtual;
+    FERROX_METHOD(builder, ToString, kMethodVirtual);
     FERROX_METHOD(builder, GetLastPointerEventData);
     FERROX_METHOD(builder, RemovePointerData);
     FERROX_METHOD(builder, IsPointerOverGameObject, kMethodVirtual);
@@ -585,6 +638,7 @@ FERROX_DESCRIBE(TouchInputModule) {
     FERROX_METHOD(builder, get_allowActivationOnStandalone);
     FERROX_METHOD(builder, set_allowActivationOnStandalone);
     FERROX_METHOD(builder, ProcessTouchPress);
+    FERROX_METHOD(builder, ToString, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, UpdateModule, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, IsModuleSupported, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, ShouldActivateModule, ferrox::kMethodVirtual);

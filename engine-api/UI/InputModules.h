@@ -106,10 +106,16 @@ public:
     virtual void ProcessMove(PointerEventData* pointerEvent);
     virtual void ProcessDrag(PointerEventData* pointerEvent);
 
+    // The module's type and every stored pointer's record.
+    ferrox::StringRef ToString();
+
 protected:
     // The press and release of one pointer; touch records also enter on press and exit on
     // release.
     void ProcessPress(PointerEventData* pointerEvent, bool pressed, bool released, bool touch);
+    const std::map<std::int32_t, ferrox::Ref<PointerEventData>>& StoredPointers() const {
+        return m_PointerData;
+    }
 
 private:
     std::map<std::int32_t, ferrox::Ref<PointerEventData>> m_PointerData;
@@ -205,9 +211,20 @@ public:
     void DeactivateModule() override {
         ClearSelection();
     }
-    // Every touch of the frame: press and release, move and drag while held; a released
-    // finger's record is dropped.
+    // The mouse stands in for one touch where the device reports no touch screen (never on
+    // this player, which always reports one).
+    bool UseFakeInput() {
+        return !Input::get_touchSupported();
+    }
+    // With fake input the mouse's left button, else every touch of the frame: press and
+    // release, move and drag while held; a released finger's record is dropped.
     void Process() override;
+    // The left mouse button as a touch: pressed and released with the button, moved and
+    // dragged while it is held.
+    void FakeTouches();
+    void ProcessTouchEvents();
+    // "Input: Faked" or "Input: Touch", then the pointer records.
+    ferrox::StringRef ToString();
 };
 
 } // namespace OndraEngine::EventSystems

@@ -2,6 +2,7 @@
 
 #include "engine-api/Behaviours/WaitForEndOfFrame.h"
 #include "engine-api/Camera/Camera.h"
+#include "engine-api/UI/AxisControl.h"
 #include "engine-api/UI/Collections.h"
 #include "engine-api/Values/Mathf.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -215,80 +216,35 @@ void Scrollbar::OnInitializePotentialDrag(EventSystems::PointerEventData* eventD
 }
 
 void Scrollbar::OnMove(EventSystems::AxisEventData* eventData) {
-    if (!IsActive() || !IsInteractable()) {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    const float step = get_stepSize();
-    using EventSystems::MoveDirection;
-    switch (eventData->moveDir) {
-    case MoveDirection::Left:
-        if (horizontal && FindSelectableOnLeft() == nullptr)
-            Set(reverse ? get_value() + step : get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && FindSelectableOnRight() == nullptr)
-            Set(reverse ? get_value() - step : get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && FindSelectableOnUp() == nullptr)
-            Set(reverse ? get_value() - step : get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && FindSelectableOnDown() == nullptr)
-            Set(reverse ? get_value() + step : get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::None:
-        break;
-    }
+    AxisControl::OnMove(*this, eventData);
 }
 
 ferrox::Ref<Selectable> Scrollbar::FindSelectableOnLeft() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Horizontal)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, true))
         return nullptr;
     return Selectable::FindSelectableOnLeft();
 }
 
 ferrox::Ref<Selectable> Scrollbar::FindSelectableOnRight() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Horizontal)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, true))
         return nullptr;
     return Selectable::FindSelectableOnRight();
 }
 
 ferrox::Ref<Selectable> Scrollbar::FindSelectableOnUp() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Vertical)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, false))
         return nullptr;
     return Selectable::FindSelectableOnUp();
 }
 
 ferrox::Ref<Selectable> Scrollbar::FindSelectableOnDown() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Vertical)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, false))
         return nullptr;
     return Selectable::FindSelectableOnDown();
 }
 
 void Scrollbar::SetDirection(Direction direction, bool includeRectLayouts) {
-    const Axis oldAxis = get_axis();
-    const bool oldReverse = get_reverseValue();
-    set_direction(direction);
-    if (!includeRectLayouts)
-        return;
-    ferrox::Ref<RectTransform> rect = OndraEngine::As<RectTransform>(get_transform().Get());
-    if (get_axis() != oldAxis)
-        RectTransformUtility::FlipLayoutAxes(rect.Get(), true, true);
-    if (get_reverseValue() != oldReverse)
-        RectTransformUtility::FlipLayoutOnAxis(rect.Get(), static_cast<std::int32_t>(get_axis()),
-                                               true, true);
+    AxisControl::SetDirection(*this, direction, includeRectLayouts);
 }
 
 void Scrollbar::OnEnable() {

@@ -1,6 +1,7 @@
 #include "engine-api/UI/Slider.h"
 
 #include "engine-api/Camera/Camera.h"
+#include "engine-api/UI/AxisControl.h"
 #include "engine-api/UI/Collections.h"
 #include "engine-api/UI/Image.h"
 #include "engine-api/Values/Mathf.h"
@@ -203,80 +204,35 @@ void Slider::OnInitializePotentialDrag(EventSystems::PointerEventData* eventData
 }
 
 void Slider::OnMove(EventSystems::AxisEventData* eventData) {
-    if (!IsActive() || !IsInteractable()) {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    const float step = get_stepSize();
-    using EventSystems::MoveDirection;
-    switch (eventData->moveDir) {
-    case MoveDirection::Left:
-        if (horizontal && FindSelectableOnLeft() == nullptr)
-            Set(reverse ? get_value() + step : get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && FindSelectableOnRight() == nullptr)
-            Set(reverse ? get_value() - step : get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && FindSelectableOnUp() == nullptr)
-            Set(reverse ? get_value() - step : get_value() + step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && FindSelectableOnDown() == nullptr)
-            Set(reverse ? get_value() + step : get_value() - step, true);
-        else
-            Selectable::OnMove(eventData);
-        break;
-    case MoveDirection::None:
-        break;
-    }
+    AxisControl::OnMove(*this, eventData);
 }
 
 ferrox::Ref<Selectable> Slider::FindSelectableOnLeft() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Horizontal)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, true))
         return nullptr;
     return Selectable::FindSelectableOnLeft();
 }
 
 ferrox::Ref<Selectable> Slider::FindSelectableOnRight() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Horizontal)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, true))
         return nullptr;
     return Selectable::FindSelectableOnRight();
 }
 
 ferrox::Ref<Selectable> Slider::FindSelectableOnUp() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Vertical)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, false))
         return nullptr;
     return Selectable::FindSelectableOnUp();
 }
 
 ferrox::Ref<Selectable> Slider::FindSelectableOnDown() {
-    if (get_navigation().m_Mode == NavigationMode::Automatic && get_axis() == Axis::Vertical)
+    if (AxisControl::AutomaticAlongAxis(*this, get_axis() == Axis::Horizontal, false))
         return nullptr;
     return Selectable::FindSelectableOnDown();
 }
 
 void Slider::SetDirection(Direction direction, bool includeRectLayouts) {
-    const Axis oldAxis = get_axis();
-    const bool oldReverse = get_reverseValue();
-    set_direction(direction);
-    if (!includeRectLayouts)
-        return;
-    ferrox::Ref<RectTransform> rect = OndraEngine::As<RectTransform>(get_transform().Get());
-    if (get_axis() != oldAxis)
-        RectTransformUtility::FlipLayoutAxes(rect.Get(), true, true);
-    if (get_reverseValue() != oldReverse)
-        RectTransformUtility::FlipLayoutOnAxis(rect.Get(), static_cast<std::int32_t>(get_axis()),
-                                               true, true);
+    AxisControl::SetDirection(*this, direction, includeRectLayouts);
 }
 
 void Slider::OnEnable() {

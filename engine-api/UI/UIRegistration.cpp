@@ -20,6 +20,7 @@
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/InputField.h"
 #include "engine-api/UI/InputModules.h"
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/LayoutGroup.h"
@@ -259,6 +260,16 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::FontData>(image, ui);
     ferrox::RegisterClass<UI::Text>(image, ui);
     ferrox::RegisterClass<UI::FontUpdateTracker>(image, ui);
+    ferrox::RegisterEnum<UI::InputField::ContentType>(image, ui, "InputField/ContentType");
+    ferrox::RegisterEnum<UI::InputField::InputType>(image, ui, "InputField/InputType");
+    ferrox::RegisterEnum<UI::InputField::CharacterValidation>(image, ui,
+                                                              "InputField/CharacterValidation");
+    ferrox::RegisterEnum<UI::InputField::LineType>(image, ui, "InputField/LineType");
+    ferrox::RegisterEnum<UI::InputField::EditState>(image, ui, "InputField/EditState");
+    ferrox::RegisterClass<UI::InputField::SubmitEvent>(image, ui, "InputField/SubmitEvent");
+    ferrox::RegisterClass<UI::InputField::OnChangeEvent>(image, ui, "InputField/OnChangeEvent");
+    ferrox::RegisterClass<UI::InputField::OnValidateInput>(image, ui, "InputField/OnValidateInput");
+    ferrox::RegisterClass<UI::InputField>(image, ui);
 }
 
 } // namespace OndraEngine

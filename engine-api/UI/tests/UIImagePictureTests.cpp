@@ -16,6 +16,7 @@
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Input/InputManager.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerSeams.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -33,10 +34,15 @@
 
 #include "engine-api/Drawing/Sprites.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/UI/Button.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/InputModules.h"
+#include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/ScrollRect.h"
 
 #include <array>
 #include <cmath>
@@ -301,6 +307,102 @@ TEST_F(UIImagePictureTest, ARadialFillSweepsClockwiseFromTheBottom) {
             angle += 2.0 * M_PI;
         return angle < sweep ? orange : kBlack;
     });
+}
+
+int g_TintClicks = 0;
+
+// End to end through the frame's canvas work on Mesa: a button inside a scroll view, pressed
+// and released by the mouse through the standalone module. While pressed it shows the pressed
+// tint (200 of 255 over its white image), a tap clicks once, and a press dragged sideways
+// scrolls the content, the button drawn where the content took it.
+TEST_F(UIImagePictureTest, APressedButtonInAScrollViewShowsThePressedTint) {
+    using namespace OndraEngine::EventSystems;
+    using OndraEngine::UI::Button;
+    using OndraEngine::UI::ScrollRect;
+    m_RootObject->AddComponent<OndraEngine::UI::GraphicRaycaster>();
+    Ref<Image> view = NewImage(32.0f, 32.0f);
+    view->set_color(OndraEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    auto contentObject = OndraEngine::GameObject::New(S("content").Get());
+    auto content = contentObject->AddComponent<OndraEngine::RectTransform>();
+    content->SetParent(view->get_rectTransform().Get(), false);
+    content->set_sizeDelta(Vector2{64.0f, 32.0f});
+    auto buttonObject = OndraEngine::GameObject::New(S("button").Get());
+    auto buttonRect = buttonObject->AddComponent<OndraEngine::RectTransform>();
+    buttonRect->SetParent(content.Get(), false);
+    buttonRect->set_sizeDelta(Vector2{16.0f, 16.0f});
+    buttonObject->AddComponent<OndraEngine::CanvasRenderer>();
+    Ref<Image> face = buttonObject->AddComponent<Image>();
+    Texture2D* white = MakeTexture(4, [](int, int) { return Pixel{255, 255, 255}; });
+    face->set_sprite(MakeSprite(white, 4, Vector4f(0, 0, 0, 0)).Get());
+    Ref<Button> button = buttonObject->AddComponent<Button>();
+    button->set_targetGraphic(face.Get());
+    OndraEngine::UI::ColorBlock colors = button->get_colors();
+    colors.m_FadeDuration = 0.0f;
+    button->set_colors(colors);
+    g_TintClicks = 0;
+    button->get_onClick()->AddListener(
+        OndraEngine::Events::OndraAction::Static([] { ++g_TintClicks; }).Get());
+    Ref<ScrollRect> scroll = view->get_gameObject()->AddComponent<ScrollRect>();
+    scroll->set_content(content.Get());
+    scroll->set_inertia(false);
+    auto systemObject = OndraEngine::GameObject::New(S("events").Get());
+    auto system = systemObject->AddComponent<EventSystem>();
+    auto module = systemObject->AddComponent<StandaloneInputModule>();
+    module->set_allowActivationOnMobileDevice(true);
+    system->set_enabled(false);
+    constexpr int kMouse0 = 323;
+    const auto step = [&](float x, float y, bool down, bool up) {
+        InputManager& manager = GetInputManager();
+        manager.ClearFrameState();
+        manager.SetMousePosition(Vector2f(x, y));
+        manager.SetMouseScrollDelta(Vector2f(0.0f, 0.0f));
+        if (down)
+            manager.SetKeyState(kMouse0, true);
+        if (up)
+            manager.SetKeyState(kMouse0, false);
+        EventSystem::set_current(system.Get());
+        module->UpdateModule();
+        module->Process();
+    };
+    const auto at = [](const std::vector<std::uint8_t>& pixels, int x, int y) {
+        const std::uint8_t* p = &pixels[(std::size_t(y) * kSize + x) * 4];
+        return Pixel{p[0], p[1], p[2]};
+    };
+    const auto near = [](Pixel got, int value) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(got[c] - value) > 1)
+                return false;
+        return true;
+    };
+    DrawAndRead(); // the canvas gives its graphics depths
+    step(16.0f, 16.0f, false, false);
+    step(16.5f, 16.0f, false, false);
+    EXPECT_TRUE(near(at(DrawAndRead(), 16, 16), 245)) << "highlighted under the pointer";
+
+    step(16.5f, 16.0f, true, false);
+    const std::vector<std::uint8_t> pressed = DrawAndRead();
+    EXPECT_TRUE(near(at(pressed, 16, 16), 200)) << at(pressed, 16, 16)[0];
+    EXPECT_TRUE(near(at(pressed, 9, 9), 200));
+    EXPECT_TRUE(near(at(pressed, 4, 16), 0)) << "the view around the button";
+    step(16.5f, 16.0f, false, true);
+    EXPECT_EQ(g_TintClicks, 1);
+    EXPECT_TRUE(near(at(DrawAndRead(), 16, 16), 245));
+
+    // A press dragged 10 pixels to the left scrolls; no click follows.
+    step(16.5f, 16.0f, true, false);
+    for (float x : {14.5f, 11.5f, 8.5f, 6.5f})
+        step(x, 16.0f, false, false);
+    step(6.5f, 16.0f, false, true);
+    EXPECT_EQ(g_TintClicks, 1);
+    const float moved = content->get_anchoredPosition().x;
+    EXPECT_LT(moved, -4.0f);
+    const std::vector<std::uint8_t> dragged = DrawAndRead();
+    const int right = static_cast<int>(std::lround(24.0f + moved));
+    EXPECT_GT(at(dragged, right - 1, 16)[0], 190) << "the button's right edge, moved";
+    EXPECT_TRUE(near(at(dragged, right + 1, 16), 0)) << "the view past it";
+    EventSystem::set_current(nullptr);
+    OndraEngine::Object::DestroyImmediate(systemObject.Get());
+    GetInputManager().ResetInput();
 }
 
 } // namespace

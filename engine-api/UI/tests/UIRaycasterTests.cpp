@@ -1,20 +1,31 @@
 // The graphic raycaster on an overlay canvas: drawn graphics under the point, deepest first;
 // undrawn ones never; the screen's edges count as inside and points past them hit nothing;
 // graphics facing away skipped unless asked; overlay results at distance 0 with the canvas's
-// sorting. The physics raycasters without any camera find nothing.
+// sorting. The physics raycasters without any camera find nothing. On a world-space canvas seen
+// by an event camera: the viewport's edges, distances along the camera's ray, and colliders
+// (boxes hit by a slab test standing in for the physics world) in front of the graphics hiding
+// them while one behind or beside does not.
 #include "UIDrawingTest.h"
 
+#include "Camera/Camera.h"
 #include "Player/PlayerSeams.h"
 #include "UI/Canvas.h"
 #include "seams/ServiceSlot.h"
 
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Physics/Physics.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/Values/Quaternion.h"
+#include "ferrox/runtime/InternalCalls.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -135,6 +146,140 @@ TEST_F(UIRaycasterTest, PhysicsRaycastersWithoutACameraFindNothing) {
     physics->Raycast(data.Get(), results.Get());
     physics2D->Raycast(data.Get(), results.Get());
     EXPECT_EQ(results->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Boxes hit by a slab test stand in for the physics world's colliders (centre, half size).
+struct Box {
+    Vector3f centre;
+    Vector3f half;
+};
+std::vector<Box> g_Boxes;
+int g_PhysicsRays = 0;
+
+bool SlabRaycast(const Vector3f* origin, const Vector3f* direction, void* hitRecord, float distance,
+                 std::int32_t) {
+    auto* hit = static_cast<OndraEngine::RaycastHit*>(hitRecord);
+    ++g_PhysicsRays;
+    bool found = false;
+    float nearest = distance;
+    for (const Box& box : g_Boxes) {
+        float enter = 0.0f;
+        float leave = distance;
+        bool inside = true;
+        for (int a = 0; a < 3 && inside; ++a) {
+            const float o = (*origin)[a];
+            const float d = (*direction)[a];
+            const float lo = box.centre[a] - box.half[a];
+            const float hi = box.centre[a] + box.half[a];
+            if (d == 0.0f) {
+                inside = o >= lo && o <= hi;
+                continue;
+            }
+            float t0 = (lo - o) / d;
+            float t1 = (hi - o) / d;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            inside = enter <= leave;
+        }
+        if (inside && enter <= nearest) {
+            nearest = enter;
+            found = true;
+        }
+    }
+    if (found) {
+        *hit = OndraEngine::RaycastHit{};
+        hit->m_Distance = nearest;
+    }
+    return found;
+}
+
+// A world-space canvas seen by a camera 5 units in front of it, looking along +z.
+class UICameraRaycasterTest : public UIRaycasterTest {
+protected:
+    void SetUp() override {
+        UIRaycasterTest::SetUp();
+        g_Boxes.clear();
+        g_PhysicsRays = 0;
+        ferrox::AddInternalCall(
+            "OndraEngine.Physics::INTERNAL_CALL_Internal_Raycast(OndraEngine.Vector3&,"
+            "OndraEngine.Vector3&,OndraEngine.RaycastHit&,System.Single,System.Int32)",
+            &SlabRaycast);
+        cameraObject = OndraEngine::GameObject::New(S("eye").Get());
+        made.push_back(cameraObject);
+        camera = cameraObject->AddComponent<OndraEngine::Camera>();
+        auto* native = static_cast<::Canvas*>(GetScriptingObjectCachedPtr(canvas.Get()));
+        native->SetRenderMode(::Canvas::kWorldSpace);
+        // The canvas stays where the overlay placed it; the camera looks at its centre.
+        root->set_position(Vector3{0.0f, 0.0f, 0.0f});
+        cameraObject->get_transform()->set_position(Vector3{0.0f, 0.0f, -5.0f});
+        native->SetCamera(
+            PPtr<::Camera>(static_cast<::Camera*>(GetScriptingObjectCachedPtr(camera.Get()))));
+        Frame();
+    }
+    // Results with their distances.
+    std::vector<std::pair<std::string, float>> CameraHits(Vector2 position) {
+        auto data = ferrox::New<PointerEventData>();
+        data->Ctor(nullptr);
+        data->position = position;
+        auto results = RaycastResultList::New();
+        raycaster->Raycast(data.Get(), results.Get());
+        std::vector<std::pair<std::string, float>> hits;
+        for (std::int32_t i = 0; i < results->Count(); ++i) {
+            const RaycastResult r = results->get_Item(i);
+            hits.emplace_back(Text(r.m_GameObject->get_name()), r.distance);
+        }
+        return hits;
+    }
+    Ref<OndraEngine::GameObject> cameraObject;
+    Ref<OndraEngine::Camera> camera;
+};
+
+TEST_F(UICameraRaycasterTest, ViewportEdgesDistancesAndBlockingColliders) {
+    ASSERT_EQ(raycaster->get_eventCamera(), camera);
+    // A world-space canvas has no overlay priorities.
+    EXPECT_EQ(raycaster->get_sortOrderPriority(), std::numeric_limits<std::int32_t>::min());
+    // The camera's own pixel rect (its target's size) is the screen it sees.
+    const float w = camera->get_pixelWidth();
+    const float h = camera->get_pixelHeight();
+    const Vector2 centre{w * 0.5f, h * 0.5f};
+    const auto hits = CameraHits(centre);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].first, "over");
+    // Measured along the ray, which starts on the near clip plane.
+    EXPECT_NEAR(hits[0].second, 5.0f - camera->get_nearClipPlane(), 1e-4f);
+    // The viewport's edges (0 and 1) are inside; past them nothing is hit.
+    EXPECT_EQ(CameraHits(Vector2{0.0f, 0.0f}).size(), 2u);
+    EXPECT_EQ(CameraHits(Vector2{w, h}).size(), 2u);
+    EXPECT_TRUE(CameraHits(Vector2{w + 0.5f, centre.y}).empty());
+    EXPECT_TRUE(CameraHits(Vector2{centre.x, -0.5f}).empty());
+    // Without blocking objects no physics ray is cast.
+    int rays = g_PhysicsRays;
+    CameraHits(centre);
+    EXPECT_EQ(g_PhysicsRays, rays);
+
+    // A collider 2 units in front of the graphics hides them; one behind does not.
+    raycaster->set_blockingObjects(OndraEngine::UI::BlockingObjects::ThreeD);
+    g_Boxes = {{Vector3f(0.0f, 0.0f, 2.0f), Vector3f(1.0f, 1.0f, 0.5f)}};
+    rays = g_PhysicsRays;
+    EXPECT_EQ(CameraHits(centre).size(), 2u);
+    EXPECT_EQ(g_PhysicsRays, rays + 1);
+    g_Boxes = {{Vector3f(0.0f, 0.0f, -2.0f), Vector3f(1.0f, 1.0f, 0.5f)}};
+    EXPECT_TRUE(CameraHits(centre).empty());
+    // Beside the ray it hides nothing.
+    g_Boxes = {{Vector3f(3.0f, 0.0f, -2.0f), Vector3f(0.5f, 0.5f, 0.5f)}};
+    EXPECT_EQ(CameraHits(centre).size(), 2u);
+
+    // A graphic plane behind the camera is skipped.
+    cameraObject->get_transform()->set_position(Vector3{0.0f, 0.0f, 5.0f});
+    g_Boxes.clear();
+    raycaster->set_ignoreReversedGraphics(false);
+    EXPECT_TRUE(CameraHits(centre).empty());
 }
 
 } // namespace

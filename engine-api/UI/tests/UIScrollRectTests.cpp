@@ -130,6 +130,9 @@ TEST_F(UIScrollRectTest, RubberBandPastTheEdge) {
 TEST_F(UIScrollRectTest, FlickDecaysByTheRatePerSecondThenStops) {
     Make(400.0f, 300.0f);
     scroll->set_movementType(Movement::Unrestricted);
+    // One frame first: the scroll view's first late update may see a longer step (the time
+    // since the fixture's last frame), which the decay below must not include.
+    Frame();
     scroll->set_velocity(Vector2(1000.0f, 0.0f));
     for (int i = 0; i < 50; ++i)
         Frame();

@@ -200,6 +200,43 @@ TEST_F(UISliderTest, AutomaticNavigationConsumesMovesAlongTheAxisOnly) {
     EXPECT_FLOAT_EQ(slider->get_value(), 0.5f);
 }
 
+// Moves along the axis step the value the way each direction points, reversed directions the
+// other way; the scroll bar steps the same way by its step size.
+TEST_F(UISliderTest, MovesStepThroughEveryDirection) {
+    using D = Slider::Direction;
+    const struct {
+        D direction;
+        MoveDirection move;
+        float value;
+    } cases[] = {
+        {D::LeftToRight, MoveDirection::Right, 0.6f}, {D::LeftToRight, MoveDirection::Left, 0.4f},
+        {D::RightToLeft, MoveDirection::Right, 0.4f}, {D::RightToLeft, MoveDirection::Left, 0.6f},
+        {D::BottomToTop, MoveDirection::Up, 0.6f},    {D::BottomToTop, MoveDirection::Down, 0.4f},
+        {D::TopToBottom, MoveDirection::Up, 0.4f},    {D::TopToBottom, MoveDirection::Down, 0.6f},
+        {D::LeftToRight, MoveDirection::None, 0.5f},
+    };
+    Ref<Slider> slider = MakeSlider();
+    for (const auto& c : cases) {
+        slider->set_direction(c.direction);
+        slider->set_value(0.5f);
+        Move(slider.Get(), c.move);
+        EXPECT_FLOAT_EQ(slider->get_value(), c.value)
+            << static_cast<int>(c.direction) << " " << static_cast<int>(c.move);
+    }
+    Ref<Scrollbar> bar = MakeScrollbar();
+    bar->set_direction(Scrollbar::Direction::RightToLeft);
+    bar->set_value(0.5f);
+    Move(bar.Get(), MoveDirection::Left);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f + bar->get_stepSize());
+    bar->set_direction(Scrollbar::Direction::TopToBottom);
+    Move(bar.Get(), MoveDirection::Up);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+    // Not interactable: the move navigates and the value stays.
+    bar->set_interactable(false);
+    Move(bar.Get(), MoveDirection::Down);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+}
+
 TEST_F(UISliderTest, ScrollbarStepsCompareTheRawValue) {
     Ref<Scrollbar> bar = MakeScrollbar();
     EXPECT_FLOAT_EQ(bar->get_value(), 1.0f);

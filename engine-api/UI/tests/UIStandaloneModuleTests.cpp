@@ -37,6 +37,7 @@ struct FakeInput {
     Vector2f scroll{0.0f, 0.0f};
     bool down[3] = {false, false, false};
     bool up[3] = {false, false, false};
+    bool held[3] = {false, false, false};
     std::map<std::string, float> axes;
     std::map<std::string, bool> buttonsDown;
 };
@@ -52,8 +53,8 @@ bool MouseDown(std::int32_t b) {
 bool MouseUp(std::int32_t b) {
     return b >= 0 && b < 3 && g_Input.up[b];
 }
-bool MouseHeld(std::int32_t) {
-    return false;
+bool MouseHeld(std::int32_t b) {
+    return b >= 0 && b < 3 && g_Input.held[b];
 }
 float AxisRaw(System::Object* name) {
     return g_Input.axes[NameOf(name)];
@@ -141,6 +142,7 @@ protected:
                 manager.SetKeyState(kMouse0 + b, true);
             if (g_Input.up[b])
                 manager.SetKeyState(kMouse0 + b, false);
+            g_Input.held[b] = (g_Input.held[b] || g_Input.down[b]) && !g_Input.up[b];
         }
     }
     static constexpr int kMouse0 = 323;
@@ -339,6 +341,65 @@ TEST_F(UIStandaloneModuleTest, TouchFramesOverTheCanvas) {
     EXPECT_EQ(g_Log, (Log{"button:enter", "panel:enter", "button:down", "button:init"}));
     EXPECT_EQ(touch->PointerCount(), 1);
     input = TouchInput();
+}
+
+} // namespace
+
+namespace {
+
+// The touch module's mouse standing in for a touch (this player reports a touch screen, so the
+// module never chooses it by itself): a tap enters, presses, clicks and exits; a held drag
+// begins past the threshold; the text forms name the module and its records.
+TEST_F(UIStandaloneModuleTest, MouseStandsInForATouchAndTextForms) {
+    Ref<TouchInputModule> touch = systemObject->AddComponent<TouchInputModule>();
+    EXPECT_FALSE(touch->UseFakeInput());
+    const auto fake = [&] {
+        Push();
+        touch->UpdateModule();
+        touch->FakeTouches();
+        for (int b = 0; b < 3; ++b)
+            g_Input.down[b] = g_Input.up[b] = false;
+        AdvanceFakeClockBy(0.02);
+    };
+    g_Input.mouse = Vector2f(100.0f, 50.0f);
+    fake(); // no button: nothing, not even an enter
+    EXPECT_TRUE(g_Log.empty());
+    g_Input.down[0] = true;
+    fake();
+    EXPECT_EQ(g_Log, (Log{"button:enter", "panel:enter", "button:down", "button:init"}));
+    g_Log.clear();
+    g_Input.up[0] = true;
+    fake();
+    EXPECT_EQ(g_Log, (Log{"button:up", "button:click", "button:exit"}));
+    g_Log.clear();
+
+    // Held and moved 6 pixels: the drag begins and goes on while the button is held.
+    g_Input.down[0] = true;
+    fake();
+    g_Log.clear();
+    g_Input.mouse = Vector2f(106.0f, 50.0f);
+    fake();
+    EXPECT_EQ(g_Log, (Log{"button:begin", "button:drag"}));
+    g_Log.clear();
+    g_Input.up[0] = true;
+    fake();
+    EXPECT_EQ(g_Log, (Log{"button:up", "button:click", "button:end", "button:exit"}));
+
+    const std::string touchText = Text(touch->ToString());
+    EXPECT_EQ(touchText.rfind("Input: Touch\n", 0), 0u) << touchText;
+    EXPECT_NE(touchText.find("<b>Position</b>: (106.0, 50.0)\n"), std::string::npos) << touchText;
+    const std::string pointerText = Text(touch->PointerInputModule::ToString());
+    EXPECT_EQ(pointerText.rfind("<b>Pointer Input Module of type: </b>TouchInputModule\n\n", 0), 0u)
+        << pointerText;
+    EXPECT_NE(pointerText.find("<B>Pointer:</b> -1\n<b>Position</b>: (106.0, 50.0)\n"
+                               "<b>delta</b>: (0.0, 0.0)\n<b>eligibleForClick</b>: False\n"),
+              std::string::npos)
+        << pointerText;
+    EXPECT_NE(pointerText.find("<b>lastPointerPress</b>: button"), std::string::npos)
+        << pointerText;
+    EXPECT_NE(pointerText.find("<b>Use Drag Threshold</b>: True\n"), std::string::npos);
+    EXPECT_NE(pointerText.find("<B>Pointer:</b> -2\n"), std::string::npos);
+    OndraEngine::Object::DestroyImmediate(touch.Get());
 }
 
 } // namespace

@@ -220,7 +220,7 @@ ferrox::StringRef Event::ToString() {
 }
 
 FERROX_DESCRIBE(Event) {
-    ONDRA_EVENT_FIELDS(FERROX_RECORD_FIELD)
+    ONDRA_GUI_EVENT_FIELDS(FERROX_RECORD_FIELD)
     builder.AddStaticField("s_Current", &s_Current);
     builder.AddStaticField("s_MasterEvent", &s_MasterEvent);
     builder.Constructor<&Event::Ctor>();

@@ -13,12 +13,12 @@
 
 namespace OndraEngine {
 
-#define ONDRA_EVENT_FIELDS(F) F(void*, m_Ptr, ferrox::kFieldPrivate)
+#define ONDRA_GUI_EVENT_FIELDS(F) F(void*, m_Ptr, ferrox::kFieldPrivate)
 
 class Event : public System::Object {
     FERROX_CLASS(Event, System::Object)
 public:
-    ONDRA_EVENT_FIELDS(FERROX_DECLARE_FIELD)
+    ONDRA_GUI_EVENT_FIELDS(FERROX_DECLARE_FIELD)
 
     Event() = default;
     // The finaliser: releases the record (Cleanup); never raises.

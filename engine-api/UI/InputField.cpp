@@ -4,11 +4,7 @@
 
 #include "engine-api/Application/Application.h"
 #include "engine-api/Camera/Camera.h"
-// The GUI event record and the canvas event share a field-list macro name; each header uses
-// its own at once, so the earlier definition is dropped before the record's header.
-#undef ONDRA_EVENT_FIELDS
 #include "engine-api/IMGUI/Event.h"
-#undef ONDRA_EVENT_FIELDS
 #include "engine-api/IMGUI/GUIContent.h"
 #include "engine-api/IMGUI/TextEditor.h"
 #include "engine-api/Input/Input.h"

@@ -28,8 +28,6 @@
 #include "Time/TimeManager.h"
 #include "UI/ScriptBindings/UIBindings.h"
 #include "engine-api/IMGUI/Event.h"
-// The GUI event record and the canvas event name their field lists alike.
-#undef ONDRA_EVENT_FIELDS
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "engine-api/UI/CanvasRenderer.h"

@@ -16,8 +16,6 @@
 #include "ferrox/runtime/InternalCalls.h"
 
 #include "engine-api/IMGUI/Event.h"
-// The GUI event record and the canvas event name their field lists alike.
-#undef ONDRA_EVENT_FIELDS
 #include "engine-api/Input/TouchScreenKeyboard.h"
 #include "engine-api/Text/TextGenerator.h"
 #include "engine-api/UI/EventData.h"

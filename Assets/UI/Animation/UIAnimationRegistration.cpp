@@ -4,6 +4,7 @@
 #include "UI/Animation/UIAnimation.h"
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Animation/UIAnimationPlayers.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -44,6 +45,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationList>(image, ns);
     ferrox::RegisterClass<UIAnimationAutoPlay>(image, ns);
     ferrox::RegisterClass<UIAnimationUtil>(image, ns);
+    RegisterPlayerClasses(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

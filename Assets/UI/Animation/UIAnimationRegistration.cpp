@@ -5,6 +5,7 @@
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Animation/UIAnimationPlayers.h"
+#include "UI/Animation/UIAnimationTextPlayers.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -46,6 +47,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationAutoPlay>(image, ns);
     ferrox::RegisterClass<UIAnimationUtil>(image, ns);
     RegisterPlayerClasses(image, ns);
+    RegisterTextPlayerClasses(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

@@ -3,6 +3,7 @@
 #include "Testing/FakeClock.h"
 #include "UI/Animation/UIAnimationRegistration.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -51,6 +52,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               RegisterWidgetKitClasses(image);
                                               Vorn::UI::GameActions::RegisterGameActionClasses(
                                                   image);
+                                              Vorn::Tarnwick::UIIoC::Common::Localization::
+                                                  RegisterLabelClasses(image);
                                               Vorn::UIAnimation::RegisterUIAnimationClasses(image);
                                               ferrox::RegisterClass<AnimationTests::RecordingAnimation>(
                                                   image, "AnimationTests");

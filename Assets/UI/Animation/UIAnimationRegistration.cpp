@@ -3,6 +3,7 @@
 #include "UI/Animation/Interpolators.h"
 #include "UI/Animation/UIAnimation.h"
 #include "UI/Animation/UIAnimationActions.h"
+#include "UI/Animation/UIAnimationComposer.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Animation/UIAnimationPlayers.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
@@ -48,6 +49,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationUtil>(image, ns);
     RegisterPlayerClasses(image, ns);
     RegisterTextPlayerClasses(image, ns);
+    RegisterComposerClasses(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

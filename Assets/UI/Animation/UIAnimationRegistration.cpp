@@ -6,6 +6,7 @@
 #include "UI/Animation/UIAnimationComposer.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Animation/UIAnimationPlayers.h"
+#include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -50,6 +51,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     RegisterPlayerClasses(image, ns);
     RegisterTextPlayerClasses(image, ns);
     RegisterComposerClasses(image, ns);
+    ferrox::RegisterClass<UIAnimationPresets>(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

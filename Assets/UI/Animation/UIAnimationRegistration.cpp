@@ -6,6 +6,8 @@
 #include "UI/Animation/UIAnimationComposer.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Animation/UIAnimationPlayers.h"
+#include "UI/Animation/UIAnimationParticles.h"
+#include "UI/Animation/UIAnimationPostEffects.h"
 #include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
 #include "ferrox/corlib/System/EnumInfo.h"
@@ -52,6 +54,8 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     RegisterTextPlayerClasses(image, ns);
     RegisterComposerClasses(image, ns);
     ferrox::RegisterClass<UIAnimationPresets>(image, ns);
+    RegisterPostEffectPlayerClasses(image, ns);
+    RegisterParticlePlayerClasses(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

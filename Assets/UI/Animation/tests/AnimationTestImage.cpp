@@ -1,5 +1,8 @@
 #include "AnimationTestSupport.h"
+#include "Particles/ParticlesModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Player/PlayerLoop.h"
+#include "PostProcessing/PostProcessManager.h"
 #include "Testing/FakeClock.h"
 #include "UI/Animation/UIAnimationRegistration.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
@@ -54,10 +57,12 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                                   image);
                                               Vorn::Tarnwick::UIIoC::Common::Localization::
                                                   RegisterLabelClasses(image);
+                                              PostProcessing::RegisterPostProcessingClasses(image);
                                               Vorn::UIAnimation::RegisterUIAnimationClasses(image);
                                               ferrox::RegisterClass<AnimationTests::RecordingAnimation>(
                                                   image, "AnimationTests");
                                           },
-                                          [] { AnimationTests::Log().clear(); }};
+                                          [] { AnimationTests::Log().clear(); },
+                                          {&ParticlesModule(), &ParticleBindingsModule()}};
     return image;
 }

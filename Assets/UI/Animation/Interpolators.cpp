@@ -307,48 +307,90 @@ EasingFunction Interpolators::GetFunction(EasingType type) {
     using E = EasingType;
     using F = EasingFunction;
     switch (type) {
-    case E::BackIn: return static_cast<F>(&backIn);
-    case E::BackOut: return static_cast<F>(&backOut);
-    case E::BackInOut: return static_cast<F>(&backInOut);
-    case E::BackOutIn: return static_cast<F>(&backOutIn);
-    case E::BounceIn: return &bounceIn;
-    case E::BounceOut: return &bounceOut;
-    case E::BounceInOut: return &bounceInOut;
-    case E::BounceOutIn: return &bounceOutIn;
-    case E::CircularIn: return &circIn;
-    case E::CircularOut: return &circOut;
-    case E::CircularInOut: return &circInOut;
-    case E::CircularOutIn: return &circOutIn;
-    case E::CubicIn: return &cubicIn;
-    case E::CubicOut: return &cubicOut;
-    case E::CubicInOut: return &cubicInOut;
-    case E::CubicOutIn: return &cubicOutIn;
-    case E::ElasticIn: return static_cast<F>(&elasticIn);
-    case E::ElasticOut: return static_cast<F>(&elasticOut);
-    case E::ElasticInOut: return static_cast<F>(&elasticInOut);
-    case E::ElasticOutIn: return static_cast<F>(&elasticOutIn);
-    case E::ExponentialIn: return &expIn;
-    case E::ExponentialOut: return &expOut;
-    case E::ExponentialInOut: return &expInOut;
-    case E::ExponentialOutIn: return &expOutIn;
-    case E::QuadraticIn: return &quadraticIn;
-    case E::QuadraticOut: return &quadraticOut;
-    case E::QuadraticInOut: return &quadraticInOut;
-    case E::QuadraticOutIn: return &quadraticOutIn;
-    case E::QuarticIn: return &quarticIn;
-    case E::QuarticOut: return &quarticOut;
-    case E::QuarticInOut: return &quarticInOut;
-    case E::QuarticOutIn: return &quarticOutIn;
-    case E::QuinticIn: return &quinticIn;
-    case E::QuinticOut: return &quinticOut;
-    case E::QuinticInOut: return &quinticInOut;
-    case E::QuinticOutIn: return &quinticOutIn;
-    case E::SinusoidalIn: return &sinusIn;
-    case E::SinusoidalOut: return &sinusOut;
-    case E::SinusoidalInOut: return &sinusInOut;
-    case E::SinusoidalOutIn: return &sinusOutIn;
-    case E::Spring: return &spring;
-    default: return &linear;
+    case E::BackIn:
+        return static_cast<F>(&backIn);
+    case E::BackOut:
+        return static_cast<F>(&backOut);
+    case E::BackInOut:
+        return static_cast<F>(&backInOut);
+    case E::BackOutIn:
+        return static_cast<F>(&backOutIn);
+    case E::BounceIn:
+        return &bounceIn;
+    case E::BounceOut:
+        return &bounceOut;
+    case E::BounceInOut:
+        return &bounceInOut;
+    case E::BounceOutIn:
+        return &bounceOutIn;
+    case E::CircularIn:
+        return &circIn;
+    case E::CircularOut:
+        return &circOut;
+    case E::CircularInOut:
+        return &circInOut;
+    case E::CircularOutIn:
+        return &circOutIn;
+    case E::CubicIn:
+        return &cubicIn;
+    case E::CubicOut:
+        return &cubicOut;
+    case E::CubicInOut:
+        return &cubicInOut;
+    case E::CubicOutIn:
+        return &cubicOutIn;
+    case E::ElasticIn:
+        return static_cast<F>(&elasticIn);
+    case E::ElasticOut:
+        return static_cast<F>(&elasticOut);
+    case E::ElasticInOut:
+        return static_cast<F>(&elasticInOut);
+    case E::ElasticOutIn:
+        return static_cast<F>(&elasticOutIn);
+    case E::ExponentialIn:
+        return &expIn;
+    case E::ExponentialOut:
+        return &expOut;
+    case E::ExponentialInOut:
+        return &expInOut;
+    case E::ExponentialOutIn:
+        return &expOutIn;
+    case E::QuadraticIn:
+        return &quadraticIn;
+    case E::QuadraticOut:
+        return &quadraticOut;
+    case E::QuadraticInOut:
+        return &quadraticInOut;
+    case E::QuadraticOutIn:
+        return &quadraticOutIn;
+    case E::QuarticIn:
+        return &quarticIn;
+    case E::QuarticOut:
+        return &quarticOut;
+    case E::QuarticInOut:
+        return &quarticInOut;
+    case E::QuarticOutIn:
+        return &quarticOutIn;
+    case E::QuinticIn:
+        return &quinticIn;
+    case E::QuinticOut:
+        return &quinticOut;
+    case E::QuinticInOut:
+        return &quinticInOut;
+    case E::QuinticOutIn:
+        return &quinticOutIn;
+    case E::SinusoidalIn:
+        return &sinusIn;
+    case E::SinusoidalOut:
+        return &sinusOut;
+    case E::SinusoidalInOut:
+        return &sinusInOut;
+    case E::SinusoidalOutIn:
+        return &sinusOutIn;
+    case E::Spring:
+        return &spring;
+    default:
+        return &linear;
     }
 }
 

@@ -123,10 +123,10 @@ public:
                            float period);
     static float elasticOut(float time, float start, float delta, float duration, float amplitude,
                             float period);
-    static float elasticInOut(float time, float start, float delta, float duration,
-                              float amplitude, float period);
-    static float elasticOutIn(float time, float start, float delta, float duration,
-                              float amplitude, float period);
+    static float elasticInOut(float time, float start, float delta, float duration, float amplitude,
+                              float period);
+    static float elasticOutIn(float time, float start, float delta, float duration, float amplitude,
+                              float period);
     static float elasticIn(float time, float start, float delta, float duration);
     static float elasticOut(float time, float start, float delta, float duration);
     static float elasticInOut(float time, float start, float delta, float duration);

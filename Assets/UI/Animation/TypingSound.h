@@ -15,8 +15,8 @@ using TypingSoundSource =
 
 // The instance for the name; the run time's null-reference error when the manager is not
 // running or has no such sound.
-std::shared_ptr<Vorn::SoundManager::ISoundEffectInstance> TypingSoundInstance(
-    const std::string& name);
+std::shared_ptr<Vorn::SoundManager::ISoundEffectInstance>
+TypingSoundInstance(const std::string& name);
 // Null restores the sound manager.
 void SetTypingSoundSource(TypingSoundSource source);
 

@@ -29,9 +29,9 @@ bool SameText(System::String* a, System::String* b) {
 
 UIAnimation::UIAnimation()
     : duration(1.0f), easingType(EasingType::Linear),
-      animationCurve(OndraEngine::AnimationCurve::New(
-          {OndraEngine::Keyframe(0.0f, 0.0f, 0.0f, 1.0f),
-           OndraEngine::Keyframe(1.0f, 1.0f, 1.0f, 0.0f)})),
+      animationCurve(
+          OndraEngine::AnimationCurve::New({OndraEngine::Keyframe(0.0f, 0.0f, 0.0f, 1.0f),
+                                            OndraEngine::Keyframe(1.0f, 1.0f, 1.0f, 0.0f)})),
       ignoreTimeScale(true), loopsCount(-1), _easingTypeCached(EasingType::Linear) {}
 
 bool UIAnimation::get_isPlaying() {
@@ -272,11 +272,10 @@ FERROX_DESCRIBE(UIAnimation) {
 
 // UIAnimationEvents
 
-FERROX_DESCRIBE(UIAnimationEventData) {
-    VORN_UIANIMATIONEVENTDATA_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(UIAnimationEventData){VORN_UIANIMATIONEVENTDATA_FIELDS(FERROX_RECORD_FIELD)}
 
-UIAnimationEvents::UIAnimationEvents() : _events(UIAnimationEventList::New()) {}
+UIAnimationEvents::UIAnimationEvents()
+    : _events(UIAnimationEventList::New()) {}
 
 ferrox::Ref<UIAnimationEvents> UIAnimationEvents::AddEvent(float moment,
                                                            ferrox::Ref<AnimationCallback> action) {
@@ -425,8 +424,7 @@ FERROX_DESCRIBE(UIAnimationList) {
     FERROX_METHOD(builder, Destroy);
     FERROX_METHOD(builder, StopAndClear);
     FERROX_METHOD(builder, DestroyAndClear);
-    builder.Def<static_cast<bool (UIAnimationList::*)()>(&UIAnimationList::IsPlaying)>(
-        "IsPlaying");
+    builder.Def<static_cast<bool (UIAnimationList::*)()>(&UIAnimationList::IsPlaying)>("IsPlaying");
     builder.Def<static_cast<bool (UIAnimationList::*)(ferrox::Ref<UIAnimationPredicate>)>(
         &UIAnimationList::IsPlaying)>("IsPlaying");
     FERROX_METHOD(builder, GetLongest);

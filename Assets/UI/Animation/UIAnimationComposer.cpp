@@ -250,16 +250,15 @@ FERROX_DESCRIBE(UIAnimationComposer) {
         "AddNode");
     builder.Def<static_cast<N (C::*)(S, AnimationArray)>(&C::AddNextNode)>("AddNextNode");
     builder.Def<static_cast<N (C::*)(S, float, AnimationArray)>(&C::AddNextNode)>("AddNextNode");
-    builder.Def<static_cast<N (C::*)(S, float, D, AnimationArray)>(&C::AddNextNode)>(
-        "AddNextNode");
+    builder.Def<static_cast<N (C::*)(S, float, D, AnimationArray)>(&C::AddNextNode)>("AddNextNode");
     FERROX_METHOD(builder, Awake);
     FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, Update);
 }
 
 void RegisterComposerClasses(ferrox::Image& image, const char* ns) {
-    ferrox::Class& state =
-        ferrox::RegisterEnum<UIAnimationComposerNodeState>(image, ns, "UIAnimationComposer/Node/State");
+    ferrox::Class& state = ferrox::RegisterEnum<UIAnimationComposerNodeState>(
+        image, ns, "UIAnimationComposer/Node/State");
     ferrox::corlib::SetEnumConstants(
         &state, {{"Waiting", 0}, {"Delaying", 1}, {"Playing", 2}, {"Completed", 3}});
     ferrox::RegisterClass<UIAnimationComposerNode>(image, ns, "UIAnimationComposer/Node");

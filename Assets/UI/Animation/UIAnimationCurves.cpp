@@ -270,14 +270,13 @@ void UIAnimationCurvesWidgetSize::CollectElements() {
                         static_cast<float>(_widget->get_height())};
 }
 
-FERROX_DESCRIBE(UIAnimationCurvesWidgetSize) {
-    VORN_UIANIMATIONCURVESWIDGETSIZE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(UIAnimationCurvesWidgetSize){
+    VORN_UIANIMATIONCURVESWIDGETSIZE_FIELDS(FERROX_RECORD_FIELD)}
 
 // Colour
 
-ferrox::Ref<UIAnimationCurvesWidgetColor>
-UIAnimationCurvesWidgetColor::New(ferrox::Ref<UIWidget> widget) {
+ferrox::Ref<UIAnimationCurvesWidgetColor> UIAnimationCurvesWidgetColor::New(
+    ferrox::Ref<UIWidget> widget) {
     auto element = ferrox::New<UIAnimationCurvesWidgetColor>();
     element->_baseColor = widget->get_color();
     element->_widget = std::move(widget);

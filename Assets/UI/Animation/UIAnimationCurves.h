@@ -18,13 +18,13 @@ using CurvesEvent = System::Action<>;
     F(bool, PlayOnStart, ferrox::kFieldPublic)                                                     \
     F(bool, PlayForever, ferrox::kFieldPublic)                                                     \
     F(float, Delay, ferrox::kFieldPublic)                                                          \
-    F(ferrox::Ref<OndraEngine::Transform>, _transform, ferrox::kFieldFamily)                    \
+    F(ferrox::Ref<OndraEngine::Transform>, _transform, ferrox::kFieldFamily)                       \
     F(bool, _finished, ferrox::kFieldPrivate)                                                      \
     F(bool, _playing, ferrox::kFieldPrivate)                                                       \
-    F(float, _curvesTime, ferrox::kFieldFamily)                                                 \
-    F(float, _curvesDuration, ferrox::kFieldFamily)                                             \
-    F(float, _curvesStartTime, ferrox::kFieldFamily)                                            \
-    F(float, _curvesEndTime, ferrox::kFieldFamily)                                              \
+    F(float, _curvesTime, ferrox::kFieldFamily)                                                    \
+    F(float, _curvesDuration, ferrox::kFieldFamily)                                                \
+    F(float, _curvesStartTime, ferrox::kFieldFamily)                                               \
+    F(float, _curvesEndTime, ferrox::kFieldFamily)                                                 \
     F(float, _playTime, ferrox::kFieldPrivate)                                                     \
     F(std::int32_t, _direction, ferrox::kFieldPrivate)                                             \
     F(bool, _initialized, ferrox::kFieldPrivate)                                                   \
@@ -152,7 +152,8 @@ public:
     ferrox::Ref<UIWidget> get_Widget() const { return _widget; }
 };
 
-using WidgetColorList = System::Collections::Generic::List<ferrox::Ref<UIAnimationCurvesWidgetColor>>;
+using WidgetColorList =
+    System::Collections::Generic::List<ferrox::Ref<UIAnimationCurvesWidgetColor>>;
 
 #define VORN_UIANIMATIONCURVESCOLOR_FIELDS(F)                                                      \
     F(bool, AnimateColorR, ferrox::kFieldPublic)                                                   \

@@ -73,7 +73,8 @@ void UIAnimationParticles::Spawn() {
     }
 
     _particleSystems->Clear();
-    for (const auto& ps : _spawnedObject->GetComponentsInChildren<OndraEngine::ParticleSystem>(true)) {
+    for (const auto& ps :
+         _spawnedObject->GetComponentsInChildren<OndraEngine::ParticleSystem>(true)) {
         if (auto renderer = OndraEngine::As<OndraEngine::Renderer>(ps->get_renderer().Get());
             IsAlive(renderer))
             if (auto material = renderer->get_material())

@@ -7,7 +7,8 @@
 
 namespace Vorn::UIAnimation {
 
-using ParticleSystemList = System::Collections::Generic::List<ferrox::Ref<OndraEngine::ParticleSystem>>;
+using ParticleSystemList =
+    System::Collections::Generic::List<ferrox::Ref<OndraEngine::ParticleSystem>>;
 
 #define VORN_UIANIMATIONPARTICLES_FIELDS(F)                                                        \
     F(ferrox::Ref<System::String>, prefabPath, ferrox::kFieldPublic)                               \
@@ -25,8 +26,8 @@ class UIAnimationParticles final : public UIAnimation {
 public:
     VORN_UIANIMATIONPARTICLES_FIELDS(FERROX_DECLARE_FIELD)
     UIAnimationParticles()
-        : localShift{0, 0, 0}, localRotation{0, 0, 0},
-          _particleSystems(ParticleSystemList::New()) {}
+        : localShift{0, 0, 0}, localRotation{0, 0, 0}, _particleSystems(ParticleSystemList::New()) {
+    }
     ferrox::Ref<UIAnimationParticles> Setup(ferrox::Ref<System::String> path);
 
 protected:

@@ -44,8 +44,8 @@ ferrox::Ref<UIAnimationAlpha> UIAnimationAlpha::Setup(float to_, float delay, fl
     return Setup(from, to_, delay, d, e);
 }
 
-ferrox::Ref<UIAnimationAlpha> UIAnimationAlpha::Setup(float from_, float to_, float delay,
-                                                      float d, EasingType e) {
+ferrox::Ref<UIAnimationAlpha> UIAnimationAlpha::Setup(float from_, float to_, float delay, float d,
+                                                      EasingType e) {
     from = from_;
     to = to_;
     UIAnimation::Setup(delay, d, e);
@@ -114,9 +114,8 @@ ferrox::Ref<UIAnimationAlphaPanel> UIAnimationAlphaPanel::Setup(float to_, float
     return Setup(from, to_, delay, d, e);
 }
 
-ferrox::Ref<UIAnimationAlphaPanel> UIAnimationAlphaPanel::Setup(float from_, float to_,
-                                                                float delay, float d,
-                                                                EasingType e) {
+ferrox::Ref<UIAnimationAlphaPanel> UIAnimationAlphaPanel::Setup(float from_, float to_, float delay,
+                                                                float d, EasingType e) {
     from = from_;
     to = to_;
     UIAnimation::Setup(delay, d, e);
@@ -149,8 +148,8 @@ FERROX_DESCRIBE(UIAnimationAlphaPanel) {
 // Colour
 
 ferrox::Ref<UIAnimationColor> UIAnimationColor::Setup(OndraEngine::Color from_,
-                                                      OndraEngine::Color to_, float delay,
-                                                      float d, EasingType e) {
+                                                      OndraEngine::Color to_, float delay, float d,
+                                                      EasingType e) {
     from = from_;
     to = to_;
     UIAnimation::Setup(delay, d, e);
@@ -204,9 +203,8 @@ Vector2 HereXY(UIAnimationMove& move) {
 }
 } // namespace
 
-ferrox::Ref<UIAnimationMoveAbsolute> UIAnimationMoveAbsolute::Setup(Vector2 from_, Vector2 to_,
-                                                                    float delay, float d,
-                                                                    EasingType e) {
+ferrox::Ref<UIAnimationMoveAbsolute>
+UIAnimationMoveAbsolute::Setup(Vector2 from_, Vector2 to_, float delay, float d, EasingType e) {
     from = from_;
     to = to_;
     UIAnimation::Setup(delay, d, e);
@@ -226,8 +224,9 @@ void UIAnimationMoveAbsolute::OnPlay() {
 FERROX_DESCRIBE(UIAnimationMoveAbsolute) {
     VORN_UIANIMATIONMOVEABSOLUTE_FIELDS(FERROX_RECORD_FIELD)
     using Self = UIAnimationMoveAbsolute;
-    builder.Def<static_cast<ferrox::Ref<Self> (Self::*)(Vector2, Vector2, float, float,
-                                                        EasingType)>(&Self::Setup)>("Setup");
+    builder
+        .Def<static_cast<ferrox::Ref<Self> (Self::*)(Vector2, Vector2, float, float, EasingType)>(
+            &Self::Setup)>("Setup");
     builder.Def<static_cast<ferrox::Ref<Self> (Self::*)(Vector2, float, float, EasingType)>(
         &Self::Setup)>("Setup");
 }
@@ -236,8 +235,8 @@ ferrox::Ref<UIAnimationMoveDelta> UIAnimationMoveDelta::Setup(float dx, float dy
                                                               float d, EasingType e) {
     return Setup(Vector2{dx, dy}, delay, d, e);
 }
-ferrox::Ref<UIAnimationMoveDelta> UIAnimationMoveDelta::Setup(Vector2 delta_, float delay,
-                                                              float d, EasingType e) {
+ferrox::Ref<UIAnimationMoveDelta> UIAnimationMoveDelta::Setup(Vector2 delta_, float delay, float d,
+                                                              EasingType e) {
     delta = delta_;
     UIAnimation::Setup(delay, d, e);
     return Self(this);
@@ -320,15 +319,12 @@ FERROX_DESCRIBE(UIAnimationScale) {
         VORN_UIANIMATIONSCALEXY_FIELDS(FERROX_RECORD_FIELD)                                        \
         builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(float, float, float, EasingType)>(   \
             &Self_::Setup)>("Setup");                                                              \
-        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(float, float, float, float,          \
-                                                              EasingType)>(&Self_::Setup)>(        \
-            "Setup");                                                                              \
-        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(Vector2, Vector2, float, float,      \
-                                                              EasingType)>(&Self_::Setup)>(        \
-            "Setup");                                                                              \
-        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(Vector2, float, float,               \
-                                                              EasingType)>(&Self_::Setup)>(        \
-            "Setup");                                                                              \
+        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(                                     \
+            float, float, float, float, EasingType)>(&Self_::Setup)>("Setup");                     \
+        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(                                     \
+            Vector2, Vector2, float, float, EasingType)>(&Self_::Setup)>("Setup");                 \
+        builder.Def<static_cast<ferrox::Ref<Self_> (Self_::*)(Vector2, float, float, EasingType)>( \
+            &Self_::Setup)>("Setup");                                                              \
     }
 
 VORN_SCALE_SETUPS(UIAnimationScaleAbsolute)
@@ -349,8 +345,8 @@ void UIAnimationScaleRelative::OnPlay() {
 
 // Rotation
 
-ferrox::Ref<UIAnimationRotation> UIAnimationRotation::Setup(Vector3 from_, Vector3 to_,
-                                                            float delay, float d, EasingType e) {
+ferrox::Ref<UIAnimationRotation> UIAnimationRotation::Setup(Vector3 from_, Vector3 to_, float delay,
+                                                            float d, EasingType e) {
     from = from_;
     to = to_;
     UIAnimation::Setup(delay, d, e);
@@ -429,8 +425,8 @@ void UIAnimationCustomFieldBase::OnPlay() {
         return;
     auto type = ferrox::TypeObjectOf(component->GetClass());
     const std::string name = field->ToUtf8();
-    constexpr auto flags = System::Reflection::BindingFlags::Public |
-                           System::Reflection::BindingFlags::Instance;
+    constexpr auto flags =
+        System::Reflection::BindingFlags::Public | System::Reflection::BindingFlags::Instance;
     _propertyInfo = System::Reflection::GetProperty(type.Get(), name, flags);
     _fieldInfo = System::Reflection::GetField(type.Get(), name, flags);
 }
@@ -451,8 +447,8 @@ FERROX_DESCRIBE(UIAnimationCustomFieldBase) {
     _Pragma("GCC diagnostic pop");
 }
 
-OndraEngine::Color UIAnimationCustomFieldColor::GetValue(OndraEngine::Color a,
-                                                         OndraEngine::Color b, float f) {
+OndraEngine::Color UIAnimationCustomFieldColor::GetValue(OndraEngine::Color a, OndraEngine::Color b,
+                                                         float f) {
     return {Mix(a.r, b.r, f), Mix(a.g, b.g, f), Mix(a.b, b.b, f), Mix(a.a, b.a, f)};
 }
 float UIAnimationCustomFieldFloat::GetValue(float a, float b, float f) {

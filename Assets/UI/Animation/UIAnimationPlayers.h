@@ -190,9 +190,8 @@ public:
     ferrox::Ref<UIAnimationScaleAbsolute> Setup(float to_, float delay, float d, EasingType e);
     ferrox::Ref<UIAnimationScaleAbsolute> Setup(float from_, float to_, float delay, float d,
                                                 EasingType e);
-    ferrox::Ref<UIAnimationScaleAbsolute> Setup(OndraEngine::Vector2 from_,
-                                                OndraEngine::Vector2 to_, float delay, float d,
-                                                EasingType e);
+    ferrox::Ref<UIAnimationScaleAbsolute>
+    Setup(OndraEngine::Vector2 from_, OndraEngine::Vector2 to_, float delay, float d, EasingType e);
     ferrox::Ref<UIAnimationScaleAbsolute> Setup(OndraEngine::Vector2 to_, float delay, float d,
                                                 EasingType e);
 
@@ -209,9 +208,8 @@ public:
     ferrox::Ref<UIAnimationScaleRelative> Setup(float to_, float delay, float d, EasingType e);
     ferrox::Ref<UIAnimationScaleRelative> Setup(float from_, float to_, float delay, float d,
                                                 EasingType e);
-    ferrox::Ref<UIAnimationScaleRelative> Setup(OndraEngine::Vector2 from_,
-                                                OndraEngine::Vector2 to_, float delay, float d,
-                                                EasingType e);
+    ferrox::Ref<UIAnimationScaleRelative>
+    Setup(OndraEngine::Vector2 from_, OndraEngine::Vector2 to_, float delay, float d, EasingType e);
     ferrox::Ref<UIAnimationScaleRelative> Setup(OndraEngine::Vector2 to_, float delay, float d,
                                                 EasingType e);
 
@@ -329,8 +327,7 @@ public:
 class UIAnimationCustomFieldVector3 final : public UIAnimationCustomField<OndraEngine::Vector3> {
     FERROX_CLASS(UIAnimationCustomFieldVector3, UIAnimationCustomField<OndraEngine::Vector3>)
 public:
-    OndraEngine::Vector3 GetValue(OndraEngine::Vector3 a, OndraEngine::Vector3 b,
-                                  float f) override;
+    OndraEngine::Vector3 GetValue(OndraEngine::Vector3 a, OndraEngine::Vector3 b, float f) override;
 };
 
 void RegisterPlayerClasses(ferrox::Image& image, const char* ns);

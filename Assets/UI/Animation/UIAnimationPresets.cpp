@@ -42,8 +42,8 @@ ferrox::Ref<System::String> UIAnimationPresets::FormatOneDecimal(float value) {
     return ferrox::NewString(text);
 }
 
-ferrox::Ref<UIAnimationCountText> UIAnimationPresets::SetCountAndAnimate(
-    OndraEngine::Component* label, float count) {
+ferrox::Ref<UIAnimationCountText>
+UIAnimationPresets::SetCountAndAnimate(OndraEngine::Component* label, float count) {
     return SetCountAndAnimate(label, count, count == std::ceil(count) ? Whole() : OneDecimal());
 }
 
@@ -53,13 +53,14 @@ UIAnimationPresets::SetCountAndAnimate(OndraEngine::Component* label, float coun
     return SetCountAndAnimate(label, count, 0.0f, kDefaultDuration, std::move(formatter));
 }
 
-ferrox::Ref<UIAnimationCountText> UIAnimationPresets::SetCountAndAnimate(
-    OndraEngine::Component* label, std::int32_t count) {
+ferrox::Ref<UIAnimationCountText>
+UIAnimationPresets::SetCountAndAnimate(OndraEngine::Component* label, std::int32_t count) {
     return SetCountAndAnimate(label, count, 0.0f);
 }
 
-ferrox::Ref<UIAnimationCountText> UIAnimationPresets::SetCountAndAnimate(
-    OndraEngine::Component* label, std::int32_t count, float delay) {
+ferrox::Ref<UIAnimationCountText>
+UIAnimationPresets::SetCountAndAnimate(OndraEngine::Component* label, std::int32_t count,
+                                       float delay) {
     return SetCountAndAnimate(label, count, delay, Whole());
 }
 
@@ -101,8 +102,8 @@ UIAnimationPresets::SetTextAndAnimate(LabelLocalization* label, ferrox::Ref<Syst
     return anim;
 }
 
-ferrox::Ref<UIAnimationCustomFieldFloat> UIAnimationPresets::SetValueAndAnimate(
-    UIProgressBar* slider, float value) {
+ferrox::Ref<UIAnimationCustomFieldFloat>
+UIAnimationPresets::SetValueAndAnimate(UIProgressBar* slider, float value) {
     return SetValueAndAnimate(slider, value, 0.0f, kDefaultDuration);
 }
 
@@ -163,8 +164,7 @@ FERROX_DESCRIBE(UIAnimationPresets) {
     using F = ferrox::Ref<CountFormatter>;
     builder.Def<static_cast<C (*)(L, float)>(&P::SetCountAndAnimate)>("SetCountAndAnimate");
     builder.Def<static_cast<C (*)(L, float, F)>(&P::SetCountAndAnimate)>("SetCountAndAnimate");
-    builder.Def<static_cast<C (*)(L, std::int32_t)>(&P::SetCountAndAnimate)>(
-        "SetCountAndAnimate");
+    builder.Def<static_cast<C (*)(L, std::int32_t)>(&P::SetCountAndAnimate)>("SetCountAndAnimate");
     builder.Def<static_cast<C (*)(L, std::int32_t, float)>(&P::SetCountAndAnimate)>(
         "SetCountAndAnimate");
     builder.Def<static_cast<C (*)(L, std::int32_t, float, F)>(&P::SetCountAndAnimate)>(
@@ -174,9 +174,8 @@ FERROX_DESCRIBE(UIAnimationPresets) {
     FERROX_METHOD(builder, SetTextAndAnimate);
     builder.Def<static_cast<ferrox::Ref<UIAnimationCustomFieldFloat> (*)(UIProgressBar*, float)>(
         &P::SetValueAndAnimate)>("SetValueAndAnimate");
-    builder.Def<static_cast<ferrox::Ref<UIAnimationCustomFieldFloat> (*)(UIProgressBar*, float,
-                                                                         float, float)>(
-        &P::SetValueAndAnimate)>("SetValueAndAnimate");
+    builder.Def<static_cast<ferrox::Ref<UIAnimationCustomFieldFloat> (*)(
+        UIProgressBar*, float, float, float)>(&P::SetValueAndAnimate)>("SetValueAndAnimate");
     FERROX_METHOD(builder, GetBlinkingAnimationOrCreate);
     FERROX_METHOD(builder, StartTutorialBlinking);
     FERROX_METHOD(builder, StopTutorialBlinking);

@@ -43,8 +43,8 @@ public:
                        ferrox::Ref<CountFormatter> formatter);
 
     static ferrox::Ref<UIAnimationTypingTextWithSticking>
-    SetTextAndAnimate(LabelLocalization* label, ferrox::Ref<System::String> text,
-                      float typingPart, float delay, float duration);
+    SetTextAndAnimate(LabelLocalization* label, ferrox::Ref<System::String> text, float typingPart,
+                      float delay, float duration);
 
     static ferrox::Ref<UIAnimationCustomFieldFloat> SetValueAndAnimate(UIProgressBar* slider,
                                                                        float value);

@@ -131,9 +131,8 @@ FERROX_DESCRIBE(UIAnimationTypingText) {
 // Scramble
 
 UIAnimationTypingTextShuffle::UIAnimationTypingTextShuffle()
-    : typingPart(0.5f),
-      _sourceRandomCharacter(
-          ferrox::NewString("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")),
+    : typingPart(0.5f), _sourceRandomCharacter(ferrox::NewString(
+                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")),
       _sourceNumericCharacters(ferrox::NewString("0123456789")) {}
 
 ferrox::Ref<UIAnimationTypingTextShuffle>
@@ -168,8 +167,8 @@ void UIAnimationTypingTextShuffle::Shuffle() {
     const std::u16string_view alphabet =
         (useOnlyNumbers ? _sourceNumericCharacters : _sourceRandomCharacter)->View();
     for (std::int32_t i = 0; i < _resultStringLength; ++i)
-        s.push_back(alphabet[static_cast<std::size_t>(OndraEngine::Random::RangeInt(
-            0, static_cast<std::int32_t>(alphabet.size())))]);
+        s.push_back(alphabet[static_cast<std::size_t>(
+            OndraEngine::Random::RangeInt(0, static_cast<std::int32_t>(alphabet.size())))]);
     s.resize(static_cast<std::size_t>(_resultStringLength));
     if (useOnlyCapitals)
         std::transform(s.begin(), s.end(), s.begin(), Upper);
@@ -199,7 +198,8 @@ UIAnimationTypingTextWithSticking::Setup(float typingPart_, float period, float 
     return Self(this);
 }
 
-template <class F> void UIAnimationTypingTextWithSticking::IterateTextWithSkipping(F&& action) const {
+template <class F>
+void UIAnimationTypingTextWithSticking::IterateTextWithSkipping(F&& action) const {
     std::size_t i = 0;
     std::int32_t j = 0;
     while (i < m_Text.size()) {
@@ -254,10 +254,9 @@ void UIAnimationTypingTextWithSticking::OnUpdate(float f) {
         !m_RandomCharsSelection.empty()) {
         if (f < 1.0f) {
             if (_lastCharChangeFactor + stickingCharChangePeriod < f) {
-                _lastCharChangeFactor +=
-                    OndraEngine::Random::Range(0.0f, stickingCharChangePeriod);
-                SetStickedSymbol(m_RandomCharsSelection[static_cast<std::size_t>(
-                    OndraEngine::Random::RangeInt(
+                _lastCharChangeFactor += OndraEngine::Random::Range(0.0f, stickingCharChangePeriod);
+                SetStickedSymbol(
+                    m_RandomCharsSelection[static_cast<std::size_t>(OndraEngine::Random::RangeInt(
                         0, static_cast<std::int32_t>(m_RandomCharsSelection.size())))]);
             }
         } else {
@@ -283,8 +282,8 @@ ferrox::Ref<UIAnimationCountText> UIAnimationCountText::Setup(float from_, float
 }
 
 ferrox::Ref<UIAnimationCountText>
-UIAnimationCountText::Setup(float from_, float to_, float delayBeforeStart_, float d,
-                            EasingType e, ferrox::Ref<CountFormatter> formatter_) {
+UIAnimationCountText::Setup(float from_, float to_, float delayBeforeStart_, float d, EasingType e,
+                            ferrox::Ref<CountFormatter> formatter_) {
     from = from_;
     to = to_;
     delayBeforeStart = delayBeforeStart_;
@@ -320,11 +319,11 @@ void UIAnimationCountText::OnUpdate(float f) {
 FERROX_DESCRIBE(UIAnimationCountText) {
     VORN_UIANIMATIONCOUNTTEXT_FIELDS(FERROX_RECORD_FIELD)
     using S = UIAnimationCountText;
-    builder.Def<static_cast<ferrox::Ref<S> (S::*)(float, float, float, float, EasingType)>(
-        &S::Setup)>("Setup");
-    builder.Def<static_cast<ferrox::Ref<S> (S::*)(float, float, float, float, EasingType,
-                                                  ferrox::Ref<CountFormatter>)>(&S::Setup)>(
-        "Setup");
+    builder
+        .Def<static_cast<ferrox::Ref<S> (S::*)(float, float, float, float, EasingType)>(&S::Setup)>(
+            "Setup");
+    builder.Def<static_cast<ferrox::Ref<S> (S::*)(
+        float, float, float, float, EasingType, ferrox::Ref<CountFormatter>)>(&S::Setup)>("Setup");
 }
 
 // Outline
@@ -414,8 +413,8 @@ void TweenLabelOutline::OnUpdate(float factor, bool isFinished) {
 
 ferrox::Ref<TweenLabelOutline> TweenLabelOutline::Begin(OndraEngine::GameObject* go, float d,
                                                         OndraEngine::Vector2 to,
-                                                        OndraEngine::Color effect,
-                                                        bool hasLabel, OndraEngine::Color label) {
+                                                        OndraEngine::Color effect, bool hasLabel,
+                                                        OndraEngine::Color label) {
     ferrox::Ref<TweenLabelOutline> t = go->GetComponent<TweenLabelOutline>();
     if (!OndraEngine::IsAlive(t))
         t = go->AddComponent<TweenLabelOutline>();

@@ -118,7 +118,8 @@ using CountFormatter = System::Func<ferrox::Ref<System::String>, float>;
     F(ferrox::Ref<::Vorn::UIAnimation::CountFormatter>, formatter,                                 \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
     F(ferrox::Ref<UILabel>, _label, ferrox::kFieldPrivate)                                         \
-    F(ferrox::Ref<::Vorn::UIAnimation::LabelLocalization>, _labelLocalization, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::UIAnimation::LabelLocalization>, _labelLocalization,                     \
+      ferrox::kFieldPrivate)
 
 class UIAnimationCountText final : public UIAnimation {
     FERROX_CLASS(UIAnimationCountText, UIAnimation)
@@ -150,8 +151,8 @@ class UIAnimationLabelOutline final : public UIAnimation {
 public:
     VORN_UIANIMATIONLABELOUTLINE_FIELDS(FERROX_DECLARE_FIELD)
     UIAnimationLabelOutline()
-        : from{0, 0}, to{0, 0}, effectColor(1, 1, 1, 1), _originalEffectColor(1, 1, 1, 1),
-          _originalEffectDistance{0, 0} {}
+        : from{0, 0}, to{0, 0}, effectColor(1, 1, 1, 1),
+          _originalEffectColor(1, 1, 1, 1), _originalEffectDistance{0, 0} {}
     ferrox::Ref<UIAnimationLabelOutline> Setup(OndraEngine::Vector2 to_,
                                                OndraEngine::Color effectColor_, float delay,
                                                float d, EasingType e);

@@ -48,21 +48,18 @@ void RecordingAnimation::OnStop() {
 
 } // namespace AnimationTests
 
-
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"UiAnimationTests",
-                                          [](ferrox::Image& image) {
-                                              RegisterWidgetKitClasses(image);
-                                              Vorn::UI::GameActions::RegisterGameActionClasses(
-                                                  image);
-                                              Vorn::Tarnwick::UIIoC::Common::Localization::
-                                                  RegisterLabelClasses(image);
-                                              PostProcessing::RegisterPostProcessingClasses(image);
-                                              Vorn::UIAnimation::RegisterUIAnimationClasses(image);
-                                              ferrox::RegisterClass<AnimationTests::RecordingAnimation>(
-                                                  image, "AnimationTests");
-                                          },
-                                          [] { AnimationTests::Log().clear(); },
-                                          {&ParticlesModule(), &ParticleBindingsModule()}};
+    static const EngineApiTestImage image{
+        "UiAnimationTests",
+        [](ferrox::Image& image) {
+            RegisterWidgetKitClasses(image);
+            Vorn::UI::GameActions::RegisterGameActionClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
+            PostProcessing::RegisterPostProcessingClasses(image);
+            Vorn::UIAnimation::RegisterUIAnimationClasses(image);
+            ferrox::RegisterClass<AnimationTests::RecordingAnimation>(image, "AnimationTests");
+        },
+        [] { AnimationTests::Log().clear(); },
+        {&ParticlesModule(), &ParticleBindingsModule()}};
     return image;
 }

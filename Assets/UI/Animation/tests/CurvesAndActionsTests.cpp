@@ -139,9 +139,8 @@ TEST_F(CurvesTest, ARelativeSizeAnimationAddsToTheCollectedSizeAndRoundsHalvesUp
 
 ferrox::Ref<GameActionHandler> Note(const char* tag) {
     auto text = ferrox::NewString(tag);
-    return GameActionHandler::Bind(text, [](System::String* t, ferrox::Ref<GameAction>) {
-        Log().push_back(t->ToUtf8());
-    });
+    return GameActionHandler::Bind(
+        text, [](System::String* t, ferrox::Ref<GameAction>) { Log().push_back(t->ToUtf8()); });
 }
 
 TEST_F(CurvesTest, CurveActionsCompleteOnlyWhenAllowed) {

@@ -24,13 +24,18 @@ TEST(Interpolators, EveryTypeStartsAtTheStartAndEndsAtTheEndButTheExponentials) 
         const auto e = static_cast<EasingType>(type);
         float start = b, end = b + c;
         switch (e) {
-        case EasingType::ExponentialIn: start = b + c / 1024.0f; break;
-        case EasingType::ExponentialOut: end = b + c * (1.0f - 1.0f / 1024.0f); break;
+        case EasingType::ExponentialIn:
+            start = b + c / 1024.0f;
+            break;
+        case EasingType::ExponentialOut:
+            end = b + c * (1.0f - 1.0f / 1024.0f);
+            break;
         case EasingType::ExponentialInOut:
             start = b + c / 2048.0f;
             end = b + c - c / 2048.0f;
             break;
-        default: break;
+        default:
+            break;
         }
         EXPECT_NEAR(Ease(e, 0.0f, b, c, d), start, 1e-5f) << "type " << type;
         EXPECT_NEAR(Ease(e, d, b, c, d), end, 1e-5f) << "type " << type;

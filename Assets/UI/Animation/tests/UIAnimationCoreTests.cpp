@@ -55,11 +55,26 @@ TEST_F(CoreTest, TimingSettingsAsFactorsPerFrame) {
         Strings log;
     };
     const Case cases[] = {
-        {"wait 0.5 on 0.3 frames: the second frame advances 0.1", 0.5f, 0, 0, 0.3, 2,
+        {"wait 0.5 on 0.3 frames: the second frame advances 0.1",
+         0.5f,
+         0,
+         0,
+         0.3,
+         2,
          {"play", "0.10", "0.40"}},
-        {"wait 0.5 on 0.25 frames: the frame using it up exactly advances nothing", 0.5f, 0, 0,
-         0.25, 3, {"play", "0.25", "0.50"}},
-        {"hold 0.5: the start factor while holding", 0, 0.5f, 0, 0.25, 3,
+        {"wait 0.5 on 0.25 frames: the frame using it up exactly advances nothing",
+         0.5f,
+         0,
+         0,
+         0.25,
+         3,
+         {"play", "0.25", "0.50"}},
+        {"hold 0.5: the start factor while holding",
+         0,
+         0.5f,
+         0,
+         0.25,
+         3,
          {"play", "0.00", "0.00", "0.25", "0.50"}},
         {"two skipped frames", 0, 0, 2, 0.25, 3, {"play", "0.00", "0.00", "0.25", "0.50"}},
     };
@@ -293,8 +308,9 @@ TEST_F(CoreTest, LookupsOnAnObjectFindByExactIdAndMissingComponentsRaise) {
     EXPECT_TRUE(b->get_isPlaying());
     UIAnimationUtil::StopAllUIAnimationsInChildren(a.Get());
     EXPECT_FALSE(b->get_isPlaying());
-    EXPECT_EQ(Raised([] { UIAnimationUtil::PlayAllUIAnimations(nullptr); }).rfind(
-                  "System.NullReferenceException", 0),
+    EXPECT_EQ(Raised([] {
+                  UIAnimationUtil::PlayAllUIAnimations(nullptr);
+              }).rfind("System.NullReferenceException", 0),
               0u);
 }
 

@@ -178,8 +178,8 @@ FERROX_DESCRIBE(UITextureMaskedCustom) {}
 void UITextureMaskedCustom::OnFill(UIGeometry& geometry) {
     const std::size_t first = geometry.size();
     UITextureCustom::OnFill(geometry);
-    // Bottom left, top left, top right, bottom right.
-    constexpr std::uint8_t kRed[4] = {0, 255, 255, 0};
+    // Bottom left, top left, top right, bottom right: the left edge 0, the right edge 255.
+    constexpr std::uint8_t kRed[4] = {0, 0, 255, 255};
     for (std::size_t i = 0; i < 4 && first + i < geometry.size(); ++i)
         geometry.cols[first + i].r = kRed[i];
 }

@@ -6,6 +6,7 @@
 
 #include "Camera/RenderManager.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
@@ -19,6 +20,7 @@
 #include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Scene/DelayedCallManager.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ScriptMapper.h"
@@ -31,6 +33,9 @@
 #include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Animation/Materials/MaterialComponents.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
+#include "UI/Animation/Materials/UIShaderResources.h"
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
+#include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Camera/Camera.h"
@@ -118,12 +123,24 @@ void main() {
     Fallback Off
 })";
 
-std::string ReadWidgetShader(const char* file) {
-    std::ifstream in(std::string(VORN_UI_WIDGET_SHADERS_DIR) + "/" + file);
+std::string ReadShader(const char* directory, const char* file) {
+    std::ifstream in(std::string(directory) + "/" + file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+std::string ReadWidgetShader(const char* file) {
+    return ReadShader(VORN_UI_WIDGET_SHADERS_DIR, file);
+}
+
+// The library's own shaders, by the names the shader players find them by.
+const std::pair<const char*, const char*> kAnimationShaders[] = {
+    {"UI-Colored-Highlight.shader", "Pelt/UI/UI-Colored-Highlight"},
+    {"UI-Colored-HighlightAnimated.shader", "Pelt/UI/UI-Colored-HighlightAnimated"},
+    {"UI-Colored-Selflum.shader", "Pelt/UI/UI-Colored-Selflum"},
+    {"UI-MaskTransition.shader", "Pelt/UI/UI-MaskTransition"},
+    {"UI-Colored-DistortionTexture.shader", "Pelt/UI/UI-Colored-DistortionTexture"},
+    {"UI-Colored-Text-DistortionTexture.shader", "Pelt/UI/UI-Colored-Text-DistortionTexture"}};
 
 ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);
@@ -142,6 +159,8 @@ std::string Raised(const std::function<void()>& call) {
 void RegisterTestImage(ferrox::Image& image) {
     RegisterWidgetKitClasses(image);
     Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
+    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "");
+    ferrox::RegisterClass<AlternateMaterial>(image, "");
 }
 
 // A dynamic DejaVu Sans font drawing with the text shader, measured as the data-folder writer
@@ -218,6 +237,9 @@ protected:
             mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
             SetManagerInContext(kScriptMapper, mapper);
         }
+        // Components destroy their materials at the end of the frame.
+        delayedCalls = CreateGameManagerFromCode(DelayedCallManager::kClassID);
+        SetManagerInContext(kDelayedCallManager, delayedCalls);
         const std::pair<std::string, const char*> shaders[] = {
             {ReadWidgetShader("UI-TransparentColored.shader"), kPlainShader},
             {ReadWidgetShader("UI-Text.shader"), "Unlit/Text"},
@@ -225,6 +247,12 @@ protected:
         for (const auto& [text, name] : shaders) {
             auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
             ASSERT_TRUE(shader->SetScript(text)) << name;
+            GetScriptMapper()->AddShader(shader, name);
+        }
+        for (const auto& [file, name] : kAnimationShaders) {
+            auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+            ASSERT_TRUE(shader->SetScript(ReadShader(VORN_UI_ANIMATION_SHADERS_DIR, file))) << file;
+            EXPECT_EQ(shader->GetScriptClassName(), name);
             GetScriptMapper()->AddShader(shader, name);
         }
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
@@ -252,6 +280,8 @@ protected:
             SetManagerInContext(kScriptMapper, nullptr);
             mapper = nullptr;
         }
+        SetManagerInContext(kDelayedCallManager, nullptr);
+        DestroySingleObject(delayedCalls);
         DestroySingleObject(manager);
         world.reset();
         GLES20DeviceTest::TearDown();
@@ -322,6 +352,7 @@ protected:
     std::unique_ptr<EngineLogCapture> log;
     FerroxManager* manager = nullptr;
     ScriptMapper* mapper = nullptr;
+    Object* delayedCalls = nullptr;
     ferrox::Ref<OndraEngine::Camera> camera;
     ferrox::Ref<UIPanel> panel;
 };
@@ -640,6 +671,231 @@ TEST_F(OverridableMaterialMesaTest, AQuadFollowsItsWidgetsSizeAndColour) {
     auto texture = Texture(1, 1, {Color(1, 1, 1, 1)});
     quad->SetTexture(texture);
     EXPECT_EQ(own->get_mainTexture().Get(), texture.Get());
+}
+
+// State materials that follow a button over two overridable sprites of one atlas.
+class AlternateMaterialMesaTest : public OverridableMaterialMesaTest {
+protected:
+    void SetUp() override {
+        OverridableMaterialMesaTest::SetUp();
+        atlas = Atlas(Color(0, 0, 1, 1));
+        first = AddSprite(atlas.Get(), -4, 0, 8, 0);
+        second = AddSprite(atlas.Get(), 4, 0, 8, 1);
+        Draw();
+        initialFirst = first->get_dynamicMaterial();
+        initialSecond = second->get_dynamicMaterial();
+        button = Child("Button")->AddComponent<UIButton>();
+        alternate = button->get_gameObject()->AddComponent<AlternateMaterial>();
+        alternate->button = button;
+        alternate->controls = ferrox::ArrayRef<ferrox::Ref<OndraEngine::FerroxBehaviour>>::New(2);
+        alternate->controls[0] = first;
+        alternate->controls[1] = second;
+    }
+    ferrox::Ref<OndraEngine::Material> Solid(Color colour) {
+        return MaterialOf(kVertexColourShader, Texture(1, 1, {colour}).Get());
+    }
+    ferrox::Ref<UIAtlas> atlas;
+    ferrox::Ref<UISpriteCustom> first, second;
+    ferrox::Ref<OndraEngine::Material> initialFirst, initialSecond;
+    ferrox::Ref<UIButton> button;
+    ferrox::Ref<AlternateMaterial> alternate;
+};
+
+TEST_F(AlternateMaterialMesaTest, ControlsTakeTheCopyOfTheButtonsStateOverTheirTexture) {
+    auto pressed = Solid(Color(1, 0, 0, 1));
+    auto hover = Solid(Color(0, 1, 0, 1));
+    alternate->pressedMaterial = pressed;
+    alternate->hoverMaterial = hover;
+    alternate->Start();
+    // Nothing changes until the button does.
+    EXPECT_EQ(first->get_overrideMaterial().Get(), nullptr);
+
+    button->OnPress(true);
+    ferrox::Ref<OndraEngine::Material> got = first->get_overrideMaterial();
+    ASSERT_TRUE(OndraEngine::IsAlive(got));
+    EXPECT_NE(got.Get(), pressed.Get());                        // the component's own copy
+    EXPECT_NE(got.Get(), second->get_overrideMaterial().Get()); // one copy per control
+    EXPECT_EQ(got->get_shader().Get(), pressed->get_shader().Get());
+    // The copy draws the control's texture, not the state material's.
+    EXPECT_EQ(got->get_mainTexture().Get(), initialFirst->get_mainTexture().Get());
+    Picture picture = Draw();
+    EXPECT_EQ(panel->get_drawCallCount(), 2); // each alone with its own copy
+
+    // Hover has a material too; normal has none: the material each drew with at start.
+    button->OnHover(true);
+    EXPECT_EQ(first->get_overrideMaterial()->get_shader().Get(), hover->get_shader().Get());
+    button->OnPress(false);
+    EXPECT_EQ(first->get_overrideMaterial().Get(), initialFirst.Get());
+    EXPECT_EQ(second->get_overrideMaterial().Get(), initialSecond.Get());
+}
+
+TEST_F(AlternateMaterialMesaTest,
+       AStateWithoutAMaterialRestoresTheInitialOneAndDestroyFreesCopies) {
+    alternate->normalMaterial = Solid(Color(1, 1, 1, 1));
+    alternate->disabledMaterial = Solid(Color(0.5f, 0.5f, 0.5f, 1));
+    alternate->Start();
+    button->OnPress(true); // no pressed material
+    EXPECT_EQ(first->get_overrideMaterial().Get(), initialFirst.Get());
+    EXPECT_EQ(second->get_overrideMaterial().Get(), initialSecond.Get());
+    button->set_isEnabled(false);
+    ferrox::Ref<OndraEngine::Material> disabledCopy = first->get_overrideMaterial();
+    ASSERT_TRUE(OndraEngine::IsAlive(disabledCopy));
+    EXPECT_NE(disabledCopy.Get(), initialFirst.Get());
+
+    alternate->OnDestroy();
+    // The copies go (at the end of the frame) and the records let go of them.
+    for (const auto& info : alternate->_controls) {
+        EXPECT_EQ(info->normalMaterial.Get(), nullptr);
+        EXPECT_EQ(info->disabledMaterial.Get(), nullptr);
+    }
+    const ferrox::Ref<OndraEngine::Material> kept = first->get_overrideMaterial();
+    button->set_isEnabled(true); // unsubscribed: nothing follows any more
+    EXPECT_EQ(first->get_overrideMaterial().Get(), kept.Get());
+}
+
+TEST_F(AlternateMaterialMesaTest, RebindingFollowsTheNewButtonOnlyAndMisuseRaises) {
+    alternate->pressedMaterial = Solid(Color(1, 0, 0, 1));
+    alternate->Start();
+    auto other = Child("Other")->AddComponent<UIButton>();
+    alternate->button = other;
+    alternate->RebindButton();
+    button->OnPress(true);
+    EXPECT_EQ(first->get_overrideMaterial().Get(), nullptr);
+    other->OnPress(true);
+    EXPECT_TRUE(OndraEngine::IsAlive(first->get_overrideMaterial()));
+    // An unknown state value, raised through the button's event and directly.
+    EXPECT_EQ(Raised([&] { other->set_state(static_cast<UIButtonColor::State>(7)); }),
+              "System.NotImplementedException: Unknown state");
+    EXPECT_EQ(Raised([&] { alternate->HandleButtonStateChanged(other); }),
+              "System.NotImplementedException: Unknown state");
+    // A control that is no overridable widget, and no button.
+    auto wrong = Child("Wrong")->AddComponent<AlternateMaterial>();
+    wrong->button = other;
+    wrong->controls = ferrox::ArrayRef<ferrox::Ref<OndraEngine::FerroxBehaviour>>::New(1);
+    wrong->controls[0] = other;
+    EXPECT_EQ(Raised([&] { wrong->Start(); }).rfind("System.InvalidCastException", 0), 0u);
+    auto unbound = Child("Unbound")->AddComponent<AlternateMaterial>();
+    EXPECT_EQ(Raised([&] { unbound->Start(); }).rfind("System.NullReferenceException", 0), 0u);
+}
+
+// A widget covering the display under one of the library's shaders, as a shader player sets
+// it up: an override copied from the widget's material with the shader, properties written to
+// the override and to the material the panel draws with.
+class UIShaderMesaTest : public OverridableMaterialMesaTest {
+protected:
+    template <class W> ferrox::Ref<W> Covering(Color texel, const char* shader) {
+        auto widget = Child("Widget")->AddComponent<W>();
+        widget->set_material(MaterialOf(kPlainShader, Texture(1, 1, {texel}).Get()));
+        widget->set_width(kSize);
+        widget->set_height(kSize);
+        auto look = Vorn::UIAnimation::CopyMaterial(widget->get_material().Get());
+        look->set_shader(Vorn::UIAnimation::FindUIShader(S(shader).Get()).Get());
+        widget->set_overrideMaterial(look);
+        return widget;
+    }
+    static void ForBoth(Vorn::UIAnimation::IOverridableMaterial& widget,
+                        const std::function<void(OndraEngine::Material&)>& set) {
+        set(*widget.get_overrideMaterial());
+        if (widget.get_dynamicMaterial().Get() != widget.get_overrideMaterial().Get())
+            set(*widget.get_dynamicMaterial());
+    }
+};
+
+TEST_F(UIShaderMesaTest, TheHighlightBandSweepsAcrossTheWidget) {
+    auto widget =
+        Covering<UITextureCustom>(Color(0.5f, 0.5f, 0.5f, 1), "Pelt/UI/UI-Colored-Highlight");
+    auto set = [&](float shift) {
+        ForBoth(*widget, [&](OndraEngine::Material& m) {
+            m.SetFloat(S("_Multiplier").Get(), 1.0f);
+            m.SetFloat(S("_TimeDelayX").Get(), 1.0f);
+            m.SetFloat(S("_TimeDelayY").Get(), 0.0f);
+            m.SetFloat(S("_TimeShift").Get(), shift);
+            m.SetColor(S("_Color").Get(), Color(1, 1, 1, 1));
+        });
+    };
+    set(0.0f);
+    Picture picture = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    set(0.0f); // the draw call's copy exists now
+    picture = Draw();
+    for (int x : {0, 8, 15})
+        EXPECT_NEAR(At(picture, x, 8)[0], 128, 1) << x; // before the widget: plain
+    set(0.5f);
+    picture = Draw();
+    EXPECT_EQ(At(picture, 8, 8)[0], 255); // the band's centre in the middle
+    EXPECT_NEAR(At(picture, 0, 8)[0], 128, 1);
+    EXPECT_NEAR(At(picture, 15, 8)[0], 128, 1);
+    EXPECT_GT(At(picture, 6, 8)[0], At(picture, 2, 8)[0]);
+}
+
+TEST_F(UIShaderMesaTest, TheMaskTransitionWipesFromTheLeft) {
+    auto widget = Covering<UITextureMaskedCustom>(Color(1, 1, 1, 1), "Pelt/UI/UI-MaskTransition");
+    auto mask = Texture(1, 1, {Color(1, 1, 1, 1)});
+    Draw();
+    struct Case {
+        float factor1;
+        int leftmost, rightmost; // the shown columns, -1 for none
+    };
+    const Case cases[] = {{0.0f, -1, -1}, {0.75f, 0, 7}, {2.0f, 0, 15}};
+    for (const Case& c : cases) {
+        ForBoth(*widget, [&](OndraEngine::Material& m) {
+            m.SetTexture(S("_MaskTex").Get(), mask.Get());
+            m.SetFloat(S("_Factor1").Get(), c.factor1);
+            m.SetFloat(S("_Factor2").Get(), 0.0f);
+            m.SetVector(S("_TextureProjection").Get(), {1, 1, 0, 0});
+        });
+        const Picture picture = Draw();
+        for (int x = 0; x < kSize; ++x) {
+            const bool shown = c.leftmost >= 0 && x >= c.leftmost && x <= c.rightmost;
+            EXPECT_EQ(At(picture, x, 8)[1], shown ? 255 : 0) << c.factor1 << " at " << x;
+        }
+    }
+}
+
+TEST_F(UIShaderMesaTest, SelfIlluminationBrightensByTheMultiplier) {
+    auto widget = AddSprite(Atlas(Color(0.25f, 0.25f, 0.25f, 1)).Get(), 0, 0, kSize, 0);
+    auto look = Vorn::UIAnimation::CopyMaterial(widget->get_material().Get());
+    look->set_shader(Vorn::UIAnimation::FindUIShader(S("Pelt/UI/UI-Colored-Selflum").Get()).Get());
+    widget->set_overrideMaterial(look);
+    Draw();
+    for (const auto& c : {std::pair{0.0f, 64}, std::pair{1.0f, 128}}) {
+        const float multiplier = c.first;
+        ForBoth(*widget,
+                [&](OndraEngine::Material& m) { m.SetFloat(S("_Multiplier").Get(), multiplier); });
+        EXPECT_NEAR(At(Draw(), 8, 8)[0], c.second, 1) << multiplier;
+    }
+}
+
+TEST_F(UIShaderMesaTest, TheDistortionKeywordSwitchesThePushOnAndOff) {
+    // Left half red, right half blue; the distortion pushes a quarter of the width rightwards.
+    auto widget = Child("Widget")->AddComponent<UITextureCustom>();
+    auto picture = Texture(2, 1, {Color(1, 0, 0, 1), Color(0, 0, 1, 1)});
+    widget->set_material(MaterialOf(kPlainShader, picture.Get()));
+    widget->set_width(kSize);
+    widget->set_height(kSize);
+    auto look = Vorn::UIAnimation::CopyMaterial(widget->get_material().Get());
+    look->set_shader(
+        Vorn::UIAnimation::FindUIShader(S("Pelt/UI/UI-Colored-DistortionTexture").Get()).Get());
+    auto push = Texture(1, 1, {Color(1, 0.5f, 0, 1)});
+    look->SetTexture(S("_DistortionTex").Get(), push.Get());
+    look->SetVector(S("_DistortionFactor").Get(), {0.5f, 0, 0, 0});
+    widget->set_overrideMaterial(look);
+    auto keywords = [](std::vector<const char*> words) {
+        auto array = OndraEngine::Material::Keywords::New(std::int32_t(words.size()));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            array[std::int32_t(i)] = S(words[i]);
+        return array;
+    };
+    look->set_shaderKeywords(keywords({"DISTORTION_OFF"}));
+    Picture shown = Draw();
+    EXPECT_EQ(At(shown, 5, 8), kRed);
+    EXPECT_EQ(At(shown, 10, 8), kBlue);
+    widget->get_dynamicMaterial()->set_shaderKeywords(keywords({"DISTORTION_ON"}));
+    shown = Draw();
+    EXPECT_EQ(At(shown, 2, 8), kRed);
+    EXPECT_EQ(At(shown, 5, 8), kBlue); // read a quarter further right
+    widget->get_dynamicMaterial()->set_shaderKeywords(keywords({"DISTORTION_OFF"}));
+    EXPECT_EQ(At(Draw(), 5, 8), kRed);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "UI/Animation/UIAnimationPlayers.h"
 #include "UI/Animation/UIAnimationPostEffects.h"
 #include "UI/Animation/UIAnimationPresets.h"
+#include "UI/Animation/UIAnimationShaders.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -82,6 +83,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationPresets>(image, ns);
     RegisterPostEffectPlayerClasses(image, ns);
     RegisterParticlePlayerClasses(image, ns);
+    RegisterShaderPlayerClasses(image, ns);
 
     ferrox::RegisterClass<UIAnimationCurvesBase>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesPosition>(image, "");

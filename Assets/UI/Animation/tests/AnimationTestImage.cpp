@@ -3,7 +3,10 @@
 #include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Player/PlayerLoop.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
 #include "Testing/FakeClock.h"
+#include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Animation/UIAnimationRegistration.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -48,6 +51,8 @@ void RecordingAnimation::OnStop() {
 
 } // namespace AnimationTests
 
+void RegisterShaderTestClasses(ferrox::Image& image);
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiAnimationTests",
@@ -56,10 +61,12 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::UI::GameActions::RegisterGameActionClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             PostProcessing::RegisterPostProcessingClasses(image);
+            Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
             Vorn::UIAnimation::RegisterUIAnimationClasses(image);
             ferrox::RegisterClass<AnimationTests::RecordingAnimation>(image, "AnimationTests");
+            RegisterShaderTestClasses(image);
         },
         [] { AnimationTests::Log().clear(); },
-        {&ParticlesModule(), &ParticleBindingsModule()}};
+        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule()}};
     return image;
 }

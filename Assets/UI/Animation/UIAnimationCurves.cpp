@@ -1,5 +1,6 @@
 #include "UI/Animation/UIAnimationCurves.h"
 
+#include "UI/Animation/Materials/MaterialComponents.h"
 #include "UI/Animation/WidgetVisibility.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Utilities/Time.h"
@@ -334,6 +335,53 @@ void UIAnimationCurvesColor::CollectElements() {
 FERROX_DESCRIBE(UIAnimationCurvesColor) {
     VORN_UIANIMATIONCURVESCOLOR_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, SetColor);
+}
+
+// Blend with white
+
+void UIAnimationCurvesBlendWithWhite::CalculateCurvesTime() {
+    Extend(BlendFactor, true, _curvesStartTime, _curvesEndTime);
+}
+
+Vorn::UIAnimation::IOverridableMaterial* UIAnimationCurvesBlendWithWhite::Target() const {
+    return IsAlive(_target) ? dynamic_cast<Vorn::UIAnimation::IOverridableMaterial*>(_target.Get())
+                            : nullptr;
+}
+
+void UIAnimationCurvesBlendWithWhite::CollectElements() {
+    if (Target())
+        return;
+    for (const auto& b : get_gameObject()->GetComponents<OndraEngine::FerroxBehaviour>()) {
+        auto* target = dynamic_cast<Vorn::UIAnimation::IOverridableMaterial*>(b.Get());
+        if (!target)
+            continue;
+        _target = ferrox::Ref<OndraEngine::Component>(b.Get());
+        if (!IsAlive(BlendMaterial))
+            ferrox::RaiseNullReference();
+        auto m = Vorn::UIAnimation::CopyMaterial(BlendMaterial.Get());
+        if (auto drawn = target->get_dynamicMaterial(); IsAlive(drawn))
+            m->set_mainTexture(drawn->get_mainTexture().Get());
+        target->set_overrideMaterial(m);
+        return;
+    }
+}
+
+void UIAnimationCurvesBlendWithWhite::SampleCurves(float t) {
+    auto* target = Target();
+    if (!target)
+        return;
+    auto drawn = target->get_dynamicMaterial();
+    if (!IsAlive(drawn))
+        return;
+    const float v = std::clamp(1.0f - Eval(BlendFactor, t), 0.0f, 1.0f);
+    const auto name = ferrox::NewString("_Factor");
+    drawn->SetFloat(name.Get(), v);
+    if (auto over = target->get_overrideMaterial(); IsAlive(over))
+        over->SetFloat(name.Get(), v);
+}
+
+FERROX_DESCRIBE(UIAnimationCurvesBlendWithWhite) {
+    VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(FERROX_RECORD_FIELD)
 }
 
 // Group

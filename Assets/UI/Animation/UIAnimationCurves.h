@@ -4,6 +4,7 @@
 // together as a group. UIAnimationCurves is the older all-in-one form.
 #pragma once
 
+#include "UI/Animation/Materials/IOverridableMaterial.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Math/AnimationCurve.h"
@@ -176,6 +177,26 @@ public:
     void SampleCurves(float time) override;
     void CollectElements() override;
     void SetColor(OndraEngine::Color color);
+};
+
+#define VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(F)                                             \
+    F(ferrox::Ref<OndraEngine::Material>, BlendMaterial, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<OndraEngine::AnimationCurve>, BlendFactor, ferrox::kFieldPublic)                 \
+    F(ferrox::Ref<OndraEngine::Component>, _target, ferrox::kFieldPrivate)
+
+// Blends the object's overridable widget towards white: "_Factor" = 1 - the curve, on its draw
+// material and its override.
+class UIAnimationCurvesBlendWithWhite final : public UIAnimationCurvesBase {
+    FERROX_CLASS(UIAnimationCurvesBlendWithWhite, UIAnimationCurvesBase)
+public:
+    VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(FERROX_DECLARE_FIELD)
+    void CalculateCurvesTime() override;
+    void SampleCurves(float time) override;
+    // Installs a copy of BlendMaterial over the widget's drawn texture, once.
+    void CollectElements() override;
+
+private:
+    Vorn::UIAnimation::IOverridableMaterial* Target() const;
 };
 
 using CurvesArray = ferrox::ArrayRef<ferrox::Ref<UIAnimationCurvesBase>>;

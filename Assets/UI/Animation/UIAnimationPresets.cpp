@@ -1,6 +1,9 @@
 #include "UI/Animation/UIAnimationPresets.h"
 
+#include "UI/Animation/Materials/UIShaderResources.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Resources/Resources.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -125,6 +128,25 @@ UIAnimationPresets::SetValueAndAnimate(UIProgressBar* slider, float value, float
     return anim;
 }
 
+ferrox::Ref<UIAnimationShaderDistortionTexture>
+UIAnimationPresets::SetupPresetSmallBlink(ferrox::Ref<UIAnimationShaderDistortionTexture> anim) {
+    if (!IsAlive(anim))
+        ferrox::RaiseNullReference();
+    anim->distortionTexture = OndraEngine::Resources::Load<OndraEngine::Texture2D>(
+        ferrox::NewString(kDistortionRampPath).Get());
+    anim->textureProjection = {1.0f, 1.0f};
+    anim->textureRotation = 90.0f;
+    anim->distortionFactor = {0.06f, 0.0f};
+    anim->textureShiftFactor = 1.0f;
+    anim->textureMoveDirection = {1.0f, 0.0f};
+    anim->delayAfterStart = 0.0f;
+    anim->duration = 0.3f;
+    anim->delayBeforeStart = 0.3f;
+    anim->destroyOnFinish = false;
+    anim->easingType = EasingType::Linear;
+    return anim;
+}
+
 ferrox::Ref<UIAnimation> UIAnimationPresets::GetBlinkingAnimationOrCreate(UIWidget* widget) {
     auto go = RequireObject(widget);
     auto id = ferrox::NewString(kTutorialBlinkId);
@@ -176,6 +198,7 @@ FERROX_DESCRIBE(UIAnimationPresets) {
         &P::SetValueAndAnimate)>("SetValueAndAnimate");
     builder.Def<static_cast<ferrox::Ref<UIAnimationCustomFieldFloat> (*)(
         UIProgressBar*, float, float, float)>(&P::SetValueAndAnimate)>("SetValueAndAnimate");
+    FERROX_METHOD(builder, SetupPresetSmallBlink);
     FERROX_METHOD(builder, GetBlinkingAnimationOrCreate);
     FERROX_METHOD(builder, StartTutorialBlinking);
     FERROX_METHOD(builder, StopTutorialBlinking);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UI/Animation/UIAnimationPlayers.h"
+#include "UI/Animation/UIAnimationShaders.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
 #include "UI/Widgets/UIControls.h"
 
@@ -50,6 +51,10 @@ public:
                                                                        float value);
     static ferrox::Ref<UIAnimationCustomFieldFloat>
     SetValueAndAnimate(UIProgressBar* slider, float value, float delay, float duration);
+
+    // Configures a short distortion blink over the ramp texture; nothing is played.
+    static ferrox::Ref<UIAnimationShaderDistortionTexture>
+    SetupPresetSmallBlink(ferrox::Ref<UIAnimationShaderDistortionTexture> anim);
 
     static ferrox::Ref<UIAnimation> GetBlinkingAnimationOrCreate(UIWidget* widget);
     static ferrox::Ref<UIAnimation> StartTutorialBlinking(UIWidget* widget);

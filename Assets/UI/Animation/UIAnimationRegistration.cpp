@@ -93,6 +93,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationCurvesWidgetColor>(image, "",
                                                         "UIAnimationCurvesColor/WidgetColor");
     ferrox::RegisterClass<UIAnimationCurvesColor>(image, "");
+    ferrox::RegisterClass<UIAnimationCurvesBlendWithWhite>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesGroup>(image, "");
 
     using namespace Vorn::UI::GameActions;

@@ -8,6 +8,8 @@
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+#include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Animation/UIAnimationShaders.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -156,6 +158,35 @@ TEST_F(ShaderTest, AShaderThatIsNotFoundChangesNoMaterial) {
     s->Play();
     EXPECT_FALSE(OndraEngine::IsAlive(sprite->get_overrideMaterial()));
     s->Stop();
+}
+
+TEST_F(ShaderTest, BlendWithWhiteInstallsItsMaterialOnceAndDrivesTheFactor) {
+    auto blend = go->AddComponent<UIAnimationCurvesBlendWithWhite>();
+    blend->BlendMaterial =
+        Material::New(OndraEngine::Shader::Find(S("Pelt/UI/UI-Colored-Highlight").Get()).Get());
+    blend->BlendFactor = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    blend->CalculateAnimationTime();
+    blend->CollectElements();
+    auto installed = sprite->get_overrideMaterial();
+    ASSERT_TRUE(OndraEngine::IsAlive(installed));
+    blend->CollectElements(); // a target is held: nothing new
+    EXPECT_EQ(sprite->get_overrideMaterial().Get(), installed.Get());
+    blend->Play();
+    EXPECT_FLOAT_EQ(Float(sprite->get_dynamicMaterial(), "_Factor"), 1.0f);
+    for (int i = 0; i < 6; ++i)
+        StepFrame(0.25);
+    EXPECT_FLOAT_EQ(Float(installed, "_Factor"), 0.0f);
+    EXPECT_TRUE(blend->get_Finished());
+}
+
+TEST_F(ShaderTest, TheSmallBlinkPresetConfiguresWithoutPlaying) {
+    auto blink = go->AddComponent<UIAnimationShaderDistortionTexture>();
+    UIAnimationPresets::SetupPresetSmallBlink(blink);
+    EXPECT_FLOAT_EQ(blink->duration, 0.3f);
+    EXPECT_FLOAT_EQ(blink->delayBeforeStart, 0.3f);
+    EXPECT_FLOAT_EQ(blink->distortionFactor.x, 0.06f);
+    EXPECT_FLOAT_EQ(blink->textureRotation, 90.0f);
+    EXPECT_FALSE(blink->get_isPlaying());
 }
 
 } // namespace

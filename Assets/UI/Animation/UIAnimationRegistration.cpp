@@ -11,6 +11,7 @@
 #include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Animation/UIAnimationShaders.h"
 #include "UI/Animation/UIAnimationTextPlayers.h"
+#include "UI/Animation/UITextureDistortion.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -95,6 +96,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationCurvesColor>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesBlendWithWhite>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesGroup>(image, "");
+    RegisterDistortionClasses(image);
 
     using namespace Vorn::UI::GameActions;
     ferrox::RegisterClass<ActionCurves>(image, kAnimationActionsNamespace);

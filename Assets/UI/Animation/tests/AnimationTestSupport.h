@@ -33,6 +33,10 @@ class AnimationTest : public EngineApiTest {
 protected:
     void SetUp() override {
         EngineApiTest::SetUp();
+        // The first frame after the suite's set-up carries the set-up's own frames: settle the
+        // clock so that every test's frames last what they ask for.
+        StepFrame(0.02);
+        StepFrame(0.02);
         go = OndraEngine::GameObject::New(S("Animated").Get());
     }
     void TearDown() override {

@@ -78,7 +78,11 @@ TEST_F(DistortionTest, GridsThatCannotBeDrawnDrawNothingAndAreLoggedOnce) {
         EXPECT_EQ(Fill().size(), 0u) << x << " x " << y;
     }
     const std::string logged = Logged();
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    const std::string message = "cannot be drawn";
+    std::size_t count = 0;
+    for (auto at = logged.find(message); at != std::string::npos; at = logged.find(message, at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << logged;
     texture->SegmentsX = 128; // 128 x 128 cells: 65536 vertices, the most 16-bit indices reach
     texture->SegmentsY = 128;
     EXPECT_EQ(Fill().size(), 65536u);

@@ -1,8 +1,8 @@
 // 500 sprites, each animated by one running player (alpha, move and colour in turn, endless
 // loops of 2 s), stepped for one frame by calling every player's per-frame step; the baseline
 // is the widget kit's tweens (TweenAlpha, TweenPosition, TweenColor in turn, looping) on the
-// same number of sprites. Counters: heap allocations per frame (operator new calls in the
-// timed loop). Booted through the engine fixture of the engine-api tests, outside any test.
+// same number of sprites. (The engine owns the global operator new, so allocations are not
+// counted here.) Booted through the engine fixture of the engine-api tests, outside any test.
 #include "EngineApiTest.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Animation/UIAnimationPlayers.h"
@@ -16,27 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_News{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_News.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -150,14 +130,9 @@ struct TweenScene {
 template <class Scene> void Run(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < 10; ++i)
         scene.Frame();
-    const long long before = g_News.load();
-    long long frames = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         scene.Frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(g_News.load() - before) / static_cast<double>(frames) : 0.0;
+    state.counters["animated"] = kCount;
 }
 
 void BM_UIAnimationPlayersFrame(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Animation/UIAnimationComposer.h"
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Animation/UIAnimationCurvesAllInOne.h"
 #include "UI/Animation/UIAnimationParticles.h"
 #include "UI/Animation/UIAnimationPlayers.h"
 #include "UI/Animation/UIAnimationPostEffects.h"
@@ -97,6 +98,7 @@ void RegisterUIAnimationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIAnimationCurvesBlendWithWhite>(image, "");
     ferrox::RegisterClass<UIAnimationCurvesGroup>(image, "");
     RegisterDistortionClasses(image);
+    RegisterAllInOneCurvesClass(image);
 
     using namespace Vorn::UI::GameActions;
     ferrox::RegisterClass<ActionCurves>(image, kAnimationActionsNamespace);

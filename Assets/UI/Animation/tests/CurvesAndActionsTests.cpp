@@ -3,6 +3,7 @@
 #include "AnimationTestSupport.h"
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Animation/UIAnimationCurvesAllInOne.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -133,6 +134,28 @@ TEST_F(CurvesTest, ARelativeSizeAnimationAddsToTheCollectedSizeAndRoundsHalvesUp
     a->CollectElements();
     a->Play();
     EXPECT_EQ(widget->get_width(), 111);
+}
+
+TEST_F(CurvesTest, TheAllInOneAnimationScalesFromItsBaseScaleAndFinishesOnce) {
+    go->get_transform()->set_localScale({2, 2, 1});
+    go->SetActive(false);
+    auto a = go->AddComponent<UIAnimationCurves>();
+    a->AnimateScaleX = true;
+    a->ScaleX = Curve::Linear(0.0f, 0.5f, 1.0f, 1.5f);
+    a->AnimatePositionY = true;
+    a->PositionY = Curve::Linear(0.0f, 10.0f, 1.0f, 20.0f);
+    a->add_OnFinish(LogCallback("finish"));
+    go->SetActive(true);
+    a->Play();
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().y, 2.0f);
+    RunUntil("finish", 0.25);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, 20.0f);
+    EXPECT_TRUE(a->get_Finished());
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "finish"), 1);
+    a->Play(-1); // backwards: the end first
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, 20.0f);
 }
 
 // Actions

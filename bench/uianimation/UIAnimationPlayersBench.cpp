@@ -46,6 +46,8 @@ struct Boot : EngineApiTest {
         static const bool booted = (SetUpTestSuite(), true);
         static_cast<void>(booted);
     }
+    // One player-loop frame of 0.02 s: the frame delta every step below then advances by.
+    static void Step() { Frame(); }
     void TestBody() override {}
 };
 
@@ -128,6 +130,7 @@ struct TweenScene {
 };
 
 template <class Scene> void Run(benchmark::State& state, Scene& scene) {
+    Boot::Step();
     for (int i = 0; i < 10; ++i)
         scene.Frame();
     for (auto _ : state)
@@ -138,6 +141,11 @@ template <class Scene> void Run(benchmark::State& state, Scene& scene) {
 void BM_UIAnimationPlayersFrame(benchmark::State& state) {
     static PlayerScene scene;
     Run(state, scene);
+    int playing = 0;
+    for (auto& p : scene.players)
+        playing += p->get_isPlaying() ? 1 : 0;
+    state.counters["playing"] = playing;
+    state.counters["first_factor"] = scene.players.front()->get_factor();
 }
 BENCHMARK(BM_UIAnimationPlayersFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 #include "AnimationTestSupport.h"
 #include "Particles/ParticlesModule.h"
 #include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/PlayerLoop.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -67,6 +69,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             RegisterShaderTestClasses(image);
         },
         [] { AnimationTests::Log().clear(); },
-        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule()}};
+        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(), &MeshesModule(),
+         &MeshBindingsModule()}};
     return image;
 }

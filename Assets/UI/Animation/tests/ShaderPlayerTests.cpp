@@ -11,6 +11,8 @@
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Animation/UIAnimationShaders.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <fstream>
@@ -187,6 +189,32 @@ TEST_F(ShaderTest, TheSmallBlinkPresetConfiguresWithoutPlaying) {
     EXPECT_FLOAT_EQ(blink->distortionFactor.x, 0.06f);
     EXPECT_FLOAT_EQ(blink->textureRotation, 90.0f);
     EXPECT_FALSE(blink->get_isPlaying());
+}
+
+TEST_F(ShaderTest, DissolveDrivesEveryRenderersOwnMaterial) {
+    auto shared =
+        Material::New(OndraEngine::Shader::Find(S("Pelt/UI/UI-Colored-Highlight").Get()).Get());
+    auto model = OndraEngine::GameObject::New(S("Model").Get());
+    auto part = OndraEngine::GameObject::New(S("Part").Get());
+    part->get_transform()->set_parent(model->get_transform().Get());
+    part->SetActive(false); // inactive parts are driven too
+    auto r1 = model->AddComponent<OndraEngine::MeshRenderer>();
+    auto r2 = part->AddComponent<OndraEngine::MeshRenderer>();
+    r1->set_sharedMaterial(shared.Get());
+    r2->set_sharedMaterial(shared.Get());
+    auto d = model->AddComponent<UIAnimationWeaponModelDissolve>();
+    d->duration = 1.0f;
+    d->Play();
+    for (int i = 0; i < 6; ++i)
+        StepFrame(0.25);
+    auto m1 = r1->get_material();
+    auto m2 = r2->get_material();
+    EXPECT_NE(m1.Get(), shared.Get());
+    EXPECT_NE(m1.Get(), m2.Get());
+    EXPECT_FLOAT_EQ(Float(m1, "DissolveThreshold"), 1.0f);
+    EXPECT_FLOAT_EQ(Float(m2, "DissolveThreshold"), 1.0f);
+    EXPECT_FLOAT_EQ(Float(m2, "DissolveBorder"), 0.01f);
+    OndraEngine::Object::DestroyImmediate(model.Get());
 }
 
 } // namespace

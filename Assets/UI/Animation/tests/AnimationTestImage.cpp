@@ -1,8 +1,10 @@
 #include "AnimationTestSupport.h"
-#include "Particles/ParticlesModule.h"
-#include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Particles/ParticlesModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
 #include "Player/PlayerLoop.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -69,7 +71,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             RegisterShaderTestClasses(image);
         },
         [] { AnimationTests::Log().clear(); },
-        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(), &MeshesModule(),
-         &MeshBindingsModule()}};
+        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(),
+         &MeshesModule(), &MeshBindingsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }

@@ -9,6 +9,8 @@
 #include "Scene/AddComponent.h"
 #include "UI/Animation/UIAnimationParticles.h"
 #include "UI/Animation/UIAnimationPostEffects.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/Transform.h"
 
 namespace AnimationTests {
@@ -108,6 +110,50 @@ TEST_F(EffectTest, AParticlePlayerEndsWhenItsSystemsHaveBurntOut) {
     StepFrame(0.1);
     EXPECT_EQ(Raised([&] { missing->Play(); }).rfind("System.NullReferenceException", 0), 0u);
     OndraEngine::Object::DestroyImmediate(prefab.Get());
+}
+
+TEST_F(EffectTest, AnEffectNoUICameraRendersGoesUnderTheFirstOneOnItsLayerAndFreezesWhenPaused) {
+    auto eye = OndraEngine::GameObject::New(S("UI Camera").Get());
+    eye->set_layer(5);
+    auto camera = eye->AddComponent<OndraEngine::Camera>();
+    camera->set_cullingMask(1 << 5); // not layer 0, where the effect is made
+    eye->AddComponent<UICamera>();
+    ::GameObject* native = CreateGameObject("Sparks", "Transform", "ParticleSystem", nullptr);
+    auto* system = static_cast<::ParticleSystem*>(
+        native->QueryComponentExactClass(::ParticleSystem::kClassID));
+    system->GetSettings().lengthInSec = 5.0f;
+    system->GetSettings().looping = false;
+    system->GetEmissionModule().enabled = false;
+    system->GetShapeModule().enabled = false;
+    auto prefab = ferrox::Ref<OndraEngine::GameObject>(static_cast<OndraEngine::GameObject*>(
+        static_cast<System::Object*>(GetScriptingWrapperForObject(native))));
+    go->get_transform()->set_position({3, 4, 0});
+    auto p = go->AddComponent<UIAnimationParticles>();
+    p->prefab = prefab;
+    p->localShift = {0, 0, 1};
+    StepFrame(0.1);
+    p->Play();
+    auto spawned = p->_spawnedObject;
+    ASSERT_TRUE(OndraEngine::IsAlive(spawned));
+    EXPECT_EQ(spawned->get_transform()->get_parent().Get(), eye->get_transform().Get());
+    EXPECT_EQ(spawned->get_layer(), 5);
+    EXPECT_FLOAT_EQ(spawned->get_transform()->get_position().x, 3.0f);
+    StepFrame(0.1);
+    ferrox::Ref<OndraEngine::ParticleSystem> ps = (*p->_particleSystems)[0];
+    const float time = ps->get_time();
+    EXPECT_GT(time, 0.0f);
+    p->Pause();
+    StepFrame(0.1);
+    StepFrame(0.1);
+    EXPECT_FLOAT_EQ(ps->get_time(), time);
+    p->Resume();
+    StepFrame(0.1);
+    EXPECT_GT(ps->get_time(), time);
+    p->Stop(); // the spawned copy goes with the run
+    StepFrame(0.1);
+    EXPECT_FALSE(OndraEngine::IsAlive(spawned));
+    OndraEngine::Object::DestroyImmediate(prefab.Get());
+    OndraEngine::Object::DestroyImmediate(eye.Get());
 }
 
 } // namespace

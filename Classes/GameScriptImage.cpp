@@ -14,6 +14,7 @@
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "SoundManager/ScriptAudioEngine.h"
+#include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Menu/Menu.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
@@ -36,6 +37,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::RegisterHelpShiftClasses(image);
     PostProcessing::RegisterPostProcessingClasses(image);
     RegisterWidgetKitClasses(image);
+    Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
     Vorn::Localization::RegisterLocalizationClasses(image);
     Vorn::SoundManager::RegisterSoundManagerClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);

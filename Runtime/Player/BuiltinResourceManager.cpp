@@ -45,11 +45,18 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"Shader", 48, 9106, "UI-Text-SoftClip.shader"},
     {"Shader", 48, 9107, "UI-TransparentColored-TextureClip.shader"},
     {"Shader", 48, 9108, "UI-Text-TextureClip.shader"},
+    {"Shader", 48, 9109, "UI-Colored-Highlight.shader"},
+    {"Shader", 48, 9110, "UI-Colored-HighlightAnimated.shader"},
+    {"Shader", 48, 9111, "UI-Colored-Selflum.shader"},
+    {"Shader", 48, 9112, "UI-MaskTransition.shader"},
+    {"Shader", 48, 9113, "UI-Colored-DistortionTexture.shader"},
+    {"Shader", 48, 9114, "UI-Colored-Text-DistortionTexture.shader"},
     {"Texture2D", 28, 10001, "Soft.psd"},
     {"Texture2D", 28, 10103, "Arial.ttf"},
     {"Texture2D", 28, 10401, "EscToExit_back.png"},
     {"Texture2D", 28, 10402, "EscToExit_text.png"},
     {"Texture2D", 28, 10411, "WarningSign.psd"},
+    {"Texture2D", 28, 9120, "GUI/Common/Textures/DistortionRampHome"},
     {"Texture2D", 28, 11001, "GameSkin/box.png"},
     {"Texture2D", 28, 11002, "GameSkin/button active.png"},
     {"Texture2D", 28, 11003, "GameSkin/button hover.png"},
@@ -98,8 +105,8 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"FerroxScript", 115, 12000, "Terrain"},
     {"FerroxScript", 115, 12001, "GUISkin"},
 };
-static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 78,
-              "26 shaders, 31 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
+static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 85,
+              "32 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
 
 bool EntryLess(const BuiltinResourceManager::Entry& a, const BuiltinResourceManager::Entry& b) {
     const int byName = std::strcmp(a.name, b.name);

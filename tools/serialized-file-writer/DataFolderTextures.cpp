@@ -17,21 +17,30 @@ namespace {
 
 constexpr int kWarningSignSize = 32;
 
-std::vector<uint8_t> WarningSignBytes() {
+constexpr int kRampWidth = 64;
+constexpr int kRampHeight = 4;
+
+// An RGBA32 texture of these pixels in the texture's own stream form.
+std::vector<uint8_t> TextureBytes(const char* name, int width, int height,
+                                  const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> bytes;
     auto* texture = static_cast<Texture2D*>(
         CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
     if (texture == nullptr)
         return bytes;
     texture->Reset();
-    texture->SetName("WarningSign.psd");
-    if (texture->InitTexture(kWarningSignSize, kWarningSignSize, kTexFormatRGBA32, 0, 1)) {
-        const std::vector<uint8_t> pixels = WarningSignPixels(kWarningSignSize);
+    texture->SetName(name);
+    if (texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1)) {
         std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
         WriteObjectToBytes(*texture, bytes, kTransferReadWriteFromSerializedFile);
     }
     DestroySingleObject(texture);
     return bytes;
+}
+
+std::vector<uint8_t> WarningSignBytes() {
+    return TextureBytes("WarningSign.psd", kWarningSignSize, kWarningSignSize,
+                        WarningSignPixels(kWarningSignSize));
 }
 
 } // namespace
@@ -61,10 +70,31 @@ std::vector<uint8_t> WarningSignPixels(int size) {
     return pixels;
 }
 
+std::vector<uint8_t> DistortionRampPixels(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto level = static_cast<uint8_t>(
+                width > 1 ? std::lround(255.0 * double(x) / double(width - 1)) : 0);
+            uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = level;
+            p[1] = level;
+            p[2] = 128;
+            p[3] = 255;
+        }
+    return pixels;
+}
+
 void AddBuiltinTextureObjects(DataFolderSpec& spec) {
     BuiltinObject sign(10411, ClassID_Texture2D, "WarningSign.psd");
     sign.makeBytes = [] { return WarningSignBytes(); };
     spec.builtinObjects.push_back(std::move(sign));
+    BuiltinObject ramp(9120, ClassID_Texture2D, "GUI/Common/Textures/DistortionRampHome");
+    ramp.makeBytes = [] {
+        return TextureBytes("GUI/Common/Textures/DistortionRampHome", kRampWidth, kRampHeight,
+                            DistortionRampPixels(kRampWidth, kRampHeight));
+    };
+    spec.builtinObjects.push_back(std::move(ramp));
     const EngineModule* textures = &TexturesModule();
     if (std::find(spec.extraModules.begin(), spec.extraModules.end(), textures) ==
         spec.extraModules.end())

@@ -66,6 +66,39 @@ FERROX_DESCRIBE(UIButtonColor) {
     VORN_UIBUTTONCOLOR_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_isEnabled, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_isEnabled, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_state);
+    FERROX_METHOD(builder, set_state);
+    FERROX_METHOD(builder, OnPress);
+    FERROX_METHOD(builder, OnHover);
+    FERROX_METHOD(builder, add_OnStateChanged);
+    FERROX_METHOD(builder, remove_OnStateChanged);
+}
+
+void UIButtonColor::set_state(State value) {
+    if (value == m_State)
+        return;
+    m_State = value;
+    if (ferrox::Ref<UIButtonColorStateChanged> changed = OnStateChanged)
+        changed->Invoke(ferrox::Ref<UIButtonColor>(this));
+}
+
+void UIButtonColor::OnPress(bool isPressed) {
+    if (get_isEnabled())
+        set_state(isPressed ? State::Pressed : State::Normal);
+}
+
+void UIButtonColor::OnHover(bool isOver) {
+    if (get_isEnabled())
+        set_state(isOver ? State::Hover : State::Normal);
+}
+
+void UIButtonColor::add_OnStateChanged(ferrox::Ref<UIButtonColorStateChanged> handler) {
+    OnStateChanged = ferrox::corlib::Combine(OnStateChanged, handler);
+}
+
+void UIButtonColor::remove_OnStateChanged(ferrox::Ref<UIButtonColorStateChanged> handler) {
+    if (handler)
+        OnStateChanged = ferrox::corlib::Remove(OnStateChanged, handler);
 }
 
 bool UIButtonColor::get_isEnabled() {
@@ -95,6 +128,7 @@ bool UIButton::get_isEnabled() {
 
 void UIButton::set_isEnabled(bool value) {
     m_Enabled = value;
+    set_state(value ? State::Normal : State::Disabled);
 }
 
 void UIButton::OnClick() {

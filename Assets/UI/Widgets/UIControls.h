@@ -7,17 +7,26 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 
+enum class UIButtonColorState : std::int32_t { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+FERROX_ENUM(UIButtonColorState);
+
+using UIButtonColorStateChanged = System::Action<ferrox::Ref<class UIButtonColor>>;
+
 #define VORN_UIBUTTONCOLOR_FIELDS(F)                                                               \
     F(ferrox::Ref<OndraEngine::GameObject>, tweenTarget, ferrox::kFieldPublic)                     \
     F(OndraEngine::Color, hover, ferrox::kFieldPublic)                                             \
     F(OndraEngine::Color, pressed, ferrox::kFieldPublic)                                           \
     F(OndraEngine::Color, disabledColor, ferrox::kFieldPublic)                                     \
-    F(float, duration, ferrox::kFieldPublic)
+    F(float, duration, ferrox::kFieldPublic)                                                       \
+    F(ferrox::Ref<UIButtonColorStateChanged>, OnStateChanged,                                      \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
-// Tints its target on hover, press and when disabled.
+// Tints its target on hover, press and when disabled. Its state follows the touches (OnPress,
+// OnHover) and the enabled switch; every change of state raises OnStateChanged.
 class UIButtonColor : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIButtonColor, OndraEngine::FerroxBehaviour)
 public:
+    using State = UIButtonColorState;
     VORN_UIBUTTONCOLOR_FIELDS(FERROX_DECLARE_FIELD)
     UIButtonColor()
         : hover(0.88235295f, 0.78431374f, 0.5882353f, 1.0f),
@@ -26,6 +35,18 @@ public:
 
     virtual bool get_isEnabled();
     virtual void set_isEnabled(bool value);
+    State get_state() { return m_State; }
+    // Raises OnStateChanged with the button when the state changes.
+    void set_state(State value);
+    // What touches send: pressed while held (back to normal on release), hovered while over;
+    // a disabled button keeps its state.
+    void OnPress(bool isPressed);
+    void OnHover(bool isOver);
+    void add_OnStateChanged(ferrox::Ref<UIButtonColorStateChanged> handler);
+    void remove_OnStateChanged(ferrox::Ref<UIButtonColorStateChanged> handler);
+
+private:
+    State m_State = State::Normal;
 };
 
 #define VORN_UIBUTTON_FIELDS(F)                                                                    \

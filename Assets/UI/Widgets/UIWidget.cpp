@@ -235,7 +235,7 @@ FERROX_DESCRIBE(UITexture) {
     FERROX_METHOD(builder, set_mainTexture);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_material, ferrox::kMethodVirtual);
-    FERROX_METHOD(builder, get_shader);
+    FERROX_METHOD(builder, get_shader, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_shader);
     FERROX_METHOD(builder, get_uvRect);
     FERROX_METHOD(builder, set_uvRect);

@@ -213,7 +213,7 @@ public:
     F(ferrox::Ref<System::String>, mSpriteName, ferrox::kFieldPrivate)
 
 // A sprite of an atlas.
-class UISprite final : public UIBasicSprite {
+class UISprite : public UIBasicSprite {
     FERROX_CLASS(UISprite, UIBasicSprite)
 public:
     VORN_UISPRITE_FIELDS(FERROX_DECLARE_FIELD)
@@ -248,7 +248,7 @@ public:
     // The set material, else one made from the shader and the texture (null without either).
     ferrox::Ref<OndraEngine::Material> get_material() override;
     void set_material(ferrox::Ref<OndraEngine::Material> value) override;
-    ferrox::Ref<OndraEngine::Shader> get_shader() { return mShader; }
+    virtual ferrox::Ref<OndraEngine::Shader> get_shader() { return mShader; }
     void set_shader(ferrox::Ref<OndraEngine::Shader> value);
     OndraEngine::Rect get_uvRect() { return mRect; }
     void set_uvRect(OndraEngine::Rect value);
@@ -293,7 +293,7 @@ FERROX_ENUM(UILabelAlignment);
     F(std::int32_t, mSpacingY, ferrox::kFieldPrivate)
 
 // Text in a font, optionally with colour markup (mEncoding), an effect and an overflow rule.
-class UILabel final : public UIWidget {
+class UILabel : public UIWidget {
     FERROX_CLASS(UILabel, UIWidget)
 public:
     using Effect = UILabelEffect;

@@ -19,6 +19,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UIDrawCallClipping>(image, "");
     ferrox::RegisterEnum<UIPanelRenderQueue>(image, "");
     ferrox::RegisterEnum<UIRootScaling>(image, "");
+    ferrox::RegisterEnum<UIButtonColorState>(image, "");
     ferrox::RegisterEnum<UIProgressBarFillDirection>(image, "");
     ferrox::RegisterEnum<UIInputValidation>(image, "");
     ferrox::RegisterEnum<UITweenerMethod>(image, "");

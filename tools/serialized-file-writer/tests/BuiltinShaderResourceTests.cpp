@@ -230,10 +230,10 @@ TEST(BuiltinShaderResources, TheLightsFindTheirShadersAndVolumeMeshes) {
     SetRealGfxDevice(nullptr);
 }
 
-// The warning sign is a real texture in the file: the resource manager loads it by name with
-// the writer's pixels; the sample folder leaves out what the writer cannot make (the font), so
-// the engine finds nothing there instead of a name-only object.
-TEST(BuiltinShaderResources, TheWarningSignIsARealTextureAndTheFontIsLeftOut) {
+// The warning sign and the distortion ramp are real textures in the file: the resource manager
+// loads each by name with the writer's pixels; the sample folder leaves out what the writer cannot
+// make (the font), so the engine finds nothing there instead of a name-only object.
+TEST(BuiltinShaderResources, TheWarningSignAndTheRampAreRealTexturesAndTheFontIsLeftOut) {
     TemporaryApplicationFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     DataFolderSpec spec = SampleDataFolderSpec();
@@ -270,6 +270,18 @@ TEST(BuiltinShaderResources, TheWarningSignIsARealTextureAndTheFontIsLeftOut) {
         EXPECT_EQ(pixels[3], 0);
         EXPECT_EQ(pixels[(size_t(8) * 32 + 16) * 4 + 3], 255);
         EXPECT_EQ(GetBuiltinResourceManager().GetResource(128, "Arial.ttf"), nullptr);
+        // The distortion ramp beside it: red and green from 0 on the left to 255 on the right.
+        auto* ramp = dynamic_cast<Texture2D*>(GetBuiltinResourceManager().GetResource(
+            ClassID_Texture2D, "GUI/Common/Textures/DistortionRampHome"));
+        ASSERT_NE(ramp, nullptr);
+        ASSERT_EQ(ramp->GetDataWidth(), 64);
+        ASSERT_EQ(ramp->GetDataHeight(), 4);
+        const std::vector<uint8_t> rampPixels = DistortionRampPixels(64, 4);
+        ASSERT_NE(ramp->GetRawImageData(), nullptr);
+        EXPECT_EQ(std::memcmp(ramp->GetRawImageData(), rampPixels.data(), rampPixels.size()), 0);
+        EXPECT_EQ(rampPixels[0], 0);
+        EXPECT_EQ(rampPixels[63 * 4], 255);
+        EXPECT_EQ(rampPixels[63 * 4 + 1], 255);
         EXPECT_EQ(log.Count("corrupted"), 0);
     }
     ShutdownEngine();
@@ -424,7 +436,13 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
                  {9105, "Unlit/Text (HardClip)"},
                  {9106, "Unlit/Text (SoftClip)"},
                  {9107, "Unlit/Transparent Colored (TextureClip)"},
-                 {9108, "Unlit/Text (TextureClip)"}};
+                 {9108, "Unlit/Text (TextureClip)"},
+                 {9109, "Pelt/UI/UI-Colored-Highlight"},
+                 {9110, "Pelt/UI/UI-Colored-HighlightAnimated"},
+                 {9111, "Pelt/UI/UI-Colored-Selflum"},
+                 {9112, "Pelt/UI/UI-MaskTransition"},
+                 {9113, "Pelt/UI/UI-Colored-DistortionTexture"},
+                 {9114, "Pelt/UI/UI-Colored-Text-DistortionTexture"}};
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].localIdentifier, cases[i].local);

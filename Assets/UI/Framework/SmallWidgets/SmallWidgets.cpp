@@ -1,10 +1,14 @@
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Textures/Texture.h"
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 #include <algorithm>
@@ -199,6 +203,135 @@ void ToggleExtension::HandleToggle(ferrox::Ref<UIToggle> toggle) {
 
 FERROX_DESCRIBE(ParticleEffectDepth) {}
 
+} // namespace Vorn::Tarnwick::UIIoC::Common::Views
+
+// --- AlternateMaterial
+
+FERROX_DESCRIBE(AlternateMaterialControlInfo) {
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+    VORN_ALTERNATEMATERIALCONTROLINFO_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Dispose, ferrox::kMethodVirtual);
+}
+
+Vorn::UIAnimation::IOverridableMaterial* AlternateMaterialControlInfo::Control() const {
+    return dynamic_cast<Vorn::UIAnimation::IOverridableMaterial*>(control.Get());
+}
+
+ferrox::Ref<OndraEngine::Material>
+AlternateMaterialControlInfo::ForState(UIButtonColor::State state) {
+    switch (state) {
+    case UIButtonColor::State::Normal:
+        return normalMaterial;
+    case UIButtonColor::State::Hover:
+        return hoverMaterial;
+    case UIButtonColor::State::Pressed:
+        return pressedMaterial;
+    case UIButtonColor::State::Disabled:
+        return disabledMaterial;
+    }
+    ferrox::Throw<System::NotImplementedException>("Unknown state");
+}
+
+void AlternateMaterialControlInfo::Dispose() {
+    for (ferrox::Ref<OndraEngine::Material>* copy :
+         {&normalMaterial, &hoverMaterial, &pressedMaterial, &disabledMaterial}) {
+        if (OndraEngine::IsAlive(*copy))
+            OndraEngine::Object::Destroy(copy->Get());
+        *copy = nullptr;
+    }
+}
+
+FERROX_DESCRIBE(AlternateMaterial) {
+    VORN_ALTERNATEMATERIAL_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, RebindButton);
+    FERROX_METHOD(builder, HandleButtonStateChanged);
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+namespace {
+
+ferrox::Ref<OndraEngine::Material> CopyOrNone(const ferrox::Ref<OndraEngine::Material>& source) {
+    if (!OndraEngine::IsAlive(source))
+        return nullptr;
+    auto copy = ferrox::New<OndraEngine::Material>();
+    copy->CtorWithMaterial(source.Get());
+    return copy;
+}
+
+} // namespace
+
+void AlternateMaterial::Start() {
+    const std::int32_t count = controls ? controls.Length() : 0;
+    _controls = ferrox::ArrayRef<ferrox::Ref<AlternateMaterialControlInfo>>::New(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        ferrox::Ref<OndraEngine::FerroxBehaviour> element = controls[i];
+        if (!OndraEngine::IsAlive(element))
+            ferrox::RaiseNullReference();
+        auto* overridable = dynamic_cast<Vorn::UIAnimation::IOverridableMaterial*>(element.Get());
+        if (overridable == nullptr)
+            ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
+        auto info = ferrox::New<AlternateMaterialControlInfo>();
+        info->control = element;
+        info->initialMaterial = overridable->get_dynamicMaterial();
+        info->normalMaterial = CopyOrNone(normalMaterial);
+        info->hoverMaterial = CopyOrNone(hoverMaterial);
+        info->pressedMaterial = CopyOrNone(pressedMaterial);
+        info->disabledMaterial = CopyOrNone(disabledMaterial);
+        _controls[i] = info;
+    }
+    RebindButton();
+}
+
+void AlternateMaterial::RebindButton() {
+    auto handler = UIButtonColorStateChanged::Create<&AlternateMaterial::HandleButtonStateChanged>(
+        ferrox::Ref<AlternateMaterial>(this));
+    if (OndraEngine::IsAlive(_boundButton))
+        _boundButton->remove_OnStateChanged(handler);
+    _boundButton = button;
+    if (!OndraEngine::IsAlive(_boundButton))
+        ferrox::RaiseNullReference();
+    _boundButton->add_OnStateChanged(handler);
+}
+
+void AlternateMaterial::HandleButtonStateChanged(ferrox::Ref<UIButtonColor> buttonColor) {
+    if (!OndraEngine::IsAlive(buttonColor))
+        ferrox::RaiseNullReference();
+    const UIButtonColor::State state = buttonColor->get_state();
+    const std::int32_t count = _controls ? _controls.Length() : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        ferrox::Ref<AlternateMaterialControlInfo> info = _controls[i];
+        Vorn::UIAnimation::IOverridableMaterial* control = info ? info->Control() : nullptr;
+        if (control == nullptr || !OndraEngine::IsAlive(info->control))
+            ferrox::RaiseNullReference();
+        ferrox::Ref<OndraEngine::Material> copy = info->ForState(state);
+        if (!copy) {
+            control->set_overrideMaterial(info->initialMaterial);
+            continue;
+        }
+        ferrox::Ref<OndraEngine::Material> drawn = control->get_dynamicMaterial();
+        if (!OndraEngine::IsAlive(drawn))
+            continue;
+        ferrox::Ref<OndraEngine::Texture> texture = drawn->get_mainTexture();
+        if (copy->get_mainTexture().Get() != texture.Get())
+            copy->set_mainTexture(texture.Get());
+        control->set_overrideMaterial(copy);
+    }
+}
+
+void AlternateMaterial::OnDestroy() {
+    const std::int32_t count = _controls ? _controls.Length() : 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        if (ferrox::Ref<AlternateMaterialControlInfo> info = _controls[i])
+            info->Dispose();
+    if (OndraEngine::IsAlive(_boundButton))
+        _boundButton->remove_OnStateChanged(
+            UIButtonColorStateChanged::Create<&AlternateMaterial::HandleButtonStateChanged>(
+                ferrox::Ref<AlternateMaterial>(this)));
+}
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views {
+
 void RegisterSmallWidgetClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<FloatingType>(image, kSmallWidgetsNamespace);
     ferrox::RegisterClass<FollowingProgressBar>(image, "");
@@ -208,6 +341,8 @@ void RegisterSmallWidgetClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MainBarButton>(image, "");
     ferrox::RegisterClass<ToggleExtension>(image, "Assets.UIIoC.Common.Views.NguiComponents");
     ferrox::RegisterClass<ParticleEffectDepth>(image, "");
+    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "");
+    ferrox::RegisterClass<AlternateMaterial>(image, "");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views

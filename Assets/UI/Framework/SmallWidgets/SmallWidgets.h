@@ -1,12 +1,15 @@
 // Small behaviours views put on their widgets to show values in the game's style: a two-layer
 // bar whose second layer trails, a radial bar over an integer range, a counter that rolls to a
 // new value, the looks of a main-bar button, a label colour that follows a toggle, and an empty
-// marker.
+// marker; override materials of controls that follow a button's state.
 #pragma once
 
+#include "UI/Animation/Materials/IOverridableMaterial.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Widgets/UIControls.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/runtime/Array.h"
 
 #include <optional>
 
@@ -159,3 +162,53 @@ public:
 void RegisterSmallWidgetClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views
+
+#define VORN_ALTERNATEMATERIALCONTROLINFO_FIELDS(F)                                                \
+    F(ferrox::Ref<OndraEngine::FerroxBehaviour>, control, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<OndraEngine::Material>, initialMaterial, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<OndraEngine::Material>, normalMaterial, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<OndraEngine::Material>, hoverMaterial, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<OndraEngine::Material>, pressedMaterial, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<OndraEngine::Material>, disabledMaterial, ferrox::kFieldPublic)
+
+// One control of an AlternateMaterial: the material it drew with at start and its own copies
+// of the four state materials (null where the component has none), destroyed on Dispose.
+class AlternateMaterialControlInfo final : public System::Object, public System::IDisposable {
+    FERROX_CLASS(AlternateMaterialControlInfo, System::Object)
+public:
+    VORN_ALTERNATEMATERIALCONTROLINFO_FIELDS(FERROX_DECLARE_FIELD)
+    AlternateMaterialControlInfo() = default;
+    Vorn::UIAnimation::IOverridableMaterial* Control() const;
+    // The copy for a button state; "Unknown state" (not implemented) for any other value.
+    ferrox::Ref<OndraEngine::Material> ForState(UIButtonColor::State state);
+    void Dispose() override;
+};
+
+#define VORN_ALTERNATEMATERIAL_FIELDS(F)                                                           \
+    F(ferrox::Ref<OndraEngine::Material>, normalMaterial, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<OndraEngine::Material>, hoverMaterial, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<OndraEngine::Material>, pressedMaterial, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<OndraEngine::Material>, disabledMaterial, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIButton>, button, ferrox::kFieldPublic)                                         \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::FerroxBehaviour>>, controls, ferrox::kFieldPublic) \
+    F(ferrox::Ref<UIButton>, _boundButton, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)    \
+    F(ferrox::ArrayRef<ferrox::Ref<AlternateMaterialControlInfo>>, _controls,                      \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+
+// Gives each control (a widget that accepts an override material) the material of the button's
+// state: copies of the four state materials over the control's drawn texture, or, for a state
+// without one, the material the control drew with at start. Owns the copies from Start to
+// OnDestroy.
+class AlternateMaterial final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(AlternateMaterial, OndraEngine::FerroxBehaviour)
+public:
+    VORN_ALTERNATEMATERIAL_FIELDS(FERROX_DECLARE_FIELD)
+    AlternateMaterial() = default;
+    void Start();
+    // Follows `button` from now on (and no longer the button followed so far).
+    void RebindButton();
+    void HandleButtonStateChanged(ferrox::Ref<UIButtonColor> buttonColor);
+    void OnDestroy();
+};
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views {} // namespace Vorn::Tarnwick::UIIoC::Common::Views

@@ -9,6 +9,7 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -31,6 +32,9 @@ public:
         return r;
     }
     void Run() { Calls().push_back(tag); }
+    void State(ferrox::Ref<UIButtonColor> button) {
+        Calls().push_back(tag + " " + std::to_string(static_cast<int>(button->get_state())));
+    }
     ferrox::Ref<EventCallback> Callback() {
         return EventCallback::Create<&Recorder::Run>(ferrox::Ref<Recorder>(this));
     }
@@ -88,6 +92,28 @@ TEST_F(WidgetKitTest, ADisabledButtonIgnoresClicks) {
     EXPECT_FALSE(button->get_isEnabled());
     button->OnClick();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"click"}));
+}
+
+TEST_F(WidgetKitTest, AButtonsStateFollowsTouchesAndTheEnabledSwitch) {
+    auto button = go->AddComponent<UIButton>();
+    auto r = Recorder::New("state");
+    auto handler = UIButtonColorStateChanged::Create<&Recorder::State>(r);
+    button->add_OnStateChanged(handler);
+    EXPECT_EQ(button->get_state(), UIButtonColor::State::Normal);
+    // Touches reach the button by message, as the event camera sends them.
+    go->SendMessage(S("OnPress").Get(), ferrox::Box<bool>(true).Get(),
+                    OndraEngine::SendMessageOptions::DontRequireReceiver);
+    button->OnPress(true); // no change: no event
+    button->OnPress(false);
+    button->OnHover(true);
+    button->set_isEnabled(false);
+    button->OnPress(true); // a disabled button keeps its state
+    button->set_isEnabled(true);
+    button->remove_OnStateChanged(UIButtonColorStateChanged::Create<&Recorder::State>(r));
+    button->set_state(UIButtonColor::State::Pressed);
+    EXPECT_EQ(button->get_state(), UIButtonColor::State::Pressed);
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"state 2", "state 0", "state 1", "state 3", "state 0"}));
 }
 
 TEST_F(WidgetKitTest, AProgressBarSnapsToItsStepsAndReportsOnlyShownChanges) {

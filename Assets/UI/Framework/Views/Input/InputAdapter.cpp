@@ -16,8 +16,11 @@ FERROX_DESCRIBE(AppInput){VORN_APPINPUT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESC
     VORN_TOUCHMOVE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TouchZoom){
     VORN_TOUCHZOOM_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(CursorMove){
     VORN_CURSORMOVE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(KeyDown){
-    VORN_KEYDOWN_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(KeyStroke) {
-    VORN_KEYSTROKE_FIELDS(FERROX_RECORD_FIELD)
+    VORN_KEYDOWN_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(KeyStroke){
+    VORN_KEYSTROKE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(TouchSwipe) {
+    VORN_TOUCHSWIPE_FIELDS(FERROX_RECORD_FIELD)
 }
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Input {
@@ -96,7 +99,10 @@ void InputAdapter::SetReader(InputReader* reader) {
     CurrentReader() = reader;
 }
 
+FERROX_DESCRIBE(IInputAdapter) {}
+
 FERROX_DESCRIBE(InputAdapter) {
+    builder.AddInterface(ferrox::ClassOf<IInputAdapter>());
     VORN_INPUTADAPTER_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Awake);
     FERROX_METHOD(builder, Update);
@@ -399,6 +405,8 @@ void RegisterInputClasses(ferrox::Image& image) {
     ferrox::RegisterClass<CursorMove>(image, "");
     ferrox::RegisterClass<KeyDown>(image, "");
     ferrox::RegisterClass<KeyStroke>(image, "");
+    ferrox::RegisterClass<TouchSwipe>(image, "");
+    ferrox::RegisterInterface<IInputAdapter>(image, kInputNamespace);
     ferrox::RegisterClass<InputAdapter>(image, kInputNamespace);
 }
 

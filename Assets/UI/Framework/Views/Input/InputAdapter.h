@@ -105,6 +105,24 @@ public:
     TouchMove() : Position{0, 0}, Delta{0, 0}, Velocity{0, 0} {}
 };
 
+#define VORN_TOUCHSWIPE_FIELDS(F)                                                                  \
+    F(OndraEngine::Vector2, Position, ferrox::kFieldPublic)                                        \
+    F(OndraEngine::Vector2, Delta, ferrox::kFieldPublic)                                           \
+    F(float, DeltaTime, ferrox::kFieldPublic)                                                      \
+    F(double, LastTime, ferrox::kFieldPublic)                                                      \
+    F(OndraEngine::Vector2, Velocity, ferrox::kFieldPublic)                                        \
+    F(ferrox::Ref<AppInputHandler>, OnUpdate, ferrox::kFieldPublic)                                \
+    F(ferrox::Ref<AppInputHandler>, OnRelease, ferrox::kFieldPublic)
+
+// A record of the family with a move's data and no swipe detection; the adapter raises none
+// (a move reports its swipe itself).
+class TouchSwipe final : public AppInput {
+    FERROX_CLASS(TouchSwipe, AppInput)
+public:
+    VORN_TOUCHSWIPE_FIELDS(FERROX_DECLARE_FIELD)
+    TouchSwipe() = default;
+};
+
 #define VORN_TOUCHZOOM_FIELDS(F)                                                                   \
     F(std::int32_t, Finger1, ferrox::kFieldPublic)                                                 \
     F(std::int32_t, Finger2, ferrox::kFieldPublic)                                                 \
@@ -176,6 +194,25 @@ public:
     virtual double Now();
 };
 
+// The application's input: gesture records announced on OnAppInput, the platform's input
+// capabilities, the thresholds that tell taps, presses, moves and swipes apart, and the keys
+// watched.
+class IInputAdapter {
+    FERROX_INTERFACE(IInputAdapter)
+public:
+    virtual ~IInputAdapter() = default;
+    virtual void add_OnAppInput(ferrox::Ref<AppInputHandler> h) = 0;
+    virtual void remove_OnAppInput(ferrox::Ref<AppInputHandler> h) = 0;
+    virtual InputCaps get_InputCaps() = 0;
+    virtual std::int32_t get_PressTimeMs() = 0;
+    virtual float get_SwipeSpeedThreshold() = 0;
+    virtual std::int32_t get_MoveThreshold() = 0;
+    virtual void RegisterKeys(const std::vector<OndraEngine::KeyCode>& keys) = 0;
+    virtual void RegisterKey(OndraEngine::KeyCode key) = 0;
+    // Fingers or mouse buttons down now.
+    virtual std::int32_t GetCurrentTouchesCount() = 0;
+};
+
 #define VORN_INPUTADAPTER_FIELDS(F)                                                                \
     F(std::int32_t, _pressTimeMs, ferrox::kFieldPrivate)                                           \
     F(float, _swipeSpeedThreshold, ferrox::kFieldPrivate)                                          \
@@ -183,31 +220,31 @@ public:
     F(InputCaps, inputCaps, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                   \
     F(ferrox::Ref<AppInputHandler>, OnAppInput, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
-class InputAdapter final : public OndraEngine::FerroxBehaviour {
+class InputAdapter final : public OndraEngine::FerroxBehaviour, public IInputAdapter {
     FERROX_CLASS(InputAdapter, OndraEngine::FerroxBehaviour)
 public:
     VORN_INPUTADAPTER_FIELDS(FERROX_DECLARE_FIELD)
     InputAdapter()
         : _pressTimeMs(700), _swipeSpeedThreshold(0.1f), _moveThreshold(10), inputCaps{} {}
 
-    void add_OnAppInput(ferrox::Ref<AppInputHandler> h) {
+    void add_OnAppInput(ferrox::Ref<AppInputHandler> h) override {
         OnAppInput = ferrox::corlib::Combine(OnAppInput, h);
     }
-    void remove_OnAppInput(ferrox::Ref<AppInputHandler> h) {
+    void remove_OnAppInput(ferrox::Ref<AppInputHandler> h) override {
         if (h)
             OnAppInput = ferrox::corlib::Remove(OnAppInput, h);
     }
-    InputCaps get_InputCaps() { return inputCaps; }
-    std::int32_t get_PressTimeMs() { return _pressTimeMs; }
+    InputCaps get_InputCaps() override { return inputCaps; }
+    std::int32_t get_PressTimeMs() override { return _pressTimeMs; }
     void set_PressTimeMs(std::int32_t v) { _pressTimeMs = v; }
-    float get_SwipeSpeedThreshold() { return _swipeSpeedThreshold; }
+    float get_SwipeSpeedThreshold() override { return _swipeSpeedThreshold; }
     void set_SwipeSpeedThreshold(float v) { _swipeSpeedThreshold = v; }
-    std::int32_t get_MoveThreshold() { return _moveThreshold; }
+    std::int32_t get_MoveThreshold() override { return _moveThreshold; }
     void set_MoveThreshold(std::int32_t v) { _moveThreshold = v; }
     // Adds the keys not yet watched, in order, after the distinct watched ones.
-    void RegisterKeys(const std::vector<OndraEngine::KeyCode>& keys);
-    void RegisterKey(OndraEngine::KeyCode key) { m_KnownKeys.push_back(key); }
-    std::int32_t GetCurrentTouchesCount();
+    void RegisterKeys(const std::vector<OndraEngine::KeyCode>& keys) override;
+    void RegisterKey(OndraEngine::KeyCode key) override { m_KnownKeys.push_back(key); }
+    std::int32_t GetCurrentTouchesCount() override;
 
     void Awake();
     void Update();

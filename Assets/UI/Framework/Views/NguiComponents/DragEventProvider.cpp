@@ -18,7 +18,10 @@ std::vector<std::int32_t> KeysOf(DragEventProvider::TimeTable& table) {
 }
 } // namespace
 
+FERROX_DESCRIBE(IDragEventProvider) {}
+
 FERROX_DESCRIBE(DragEventProvider) {
+    builder.AddInterface(ferrox::ClassOf<IDragEventProvider>());
     VORN_DRAGEVENTPROVIDER_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Awake);
     FERROX_METHOD(builder, OnPress);
@@ -160,6 +163,7 @@ void RegisterDragEventClasses(ferrox::Image& image) {
                                               FERROX_VALUE_FIELD(b, TouchDelta, thisPos)
                                               FERROX_VALUE_FIELD(b, TouchDelta, prevPos)
                                           });
+    ferrox::RegisterInterface<IDragEventProvider>(image, kNguiComponentsNamespace);
     ferrox::RegisterClass<DragEventProvider>(image, kNguiComponentsNamespace);
 }
 

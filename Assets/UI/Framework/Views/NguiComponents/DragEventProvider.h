@@ -28,6 +28,37 @@ using DoubleMoveEvent = System::Action<TouchDelta, TouchDelta>;
 using LongTapEvent = System::Action<OndraEngine::Vector2, ferrox::Ref<OndraEngine::GameObject>>;
 using PressEvent = System::Action<bool, OndraEngine::Vector2, ferrox::Ref<OndraEngine::GameObject>>;
 
+// What the 3D views steer by: drags, one- and two-finger moves, long taps, clicks and presses
+// behind (and, with generic processing on, over) the UI.
+class IDragEventProvider {
+    FERROX_INTERFACE(IDragEventProvider)
+public:
+    virtual ~IDragEventProvider() = default;
+    virtual void add_onDragStarted(ferrox::Ref<DragEvent> h) = 0;
+    virtual void remove_onDragStarted(ferrox::Ref<DragEvent> h) = 0;
+    virtual void add_onDrag(ferrox::Ref<DragDeltaEvent> h) = 0;
+    virtual void remove_onDrag(ferrox::Ref<DragDeltaEvent> h) = 0;
+    virtual void add_onDragOver(ferrox::Ref<DragEvent> h) = 0;
+    virtual void remove_onDragOver(ferrox::Ref<DragEvent> h) = 0;
+    virtual void add_onDragEnded(ferrox::Ref<DragEvent> h) = 0;
+    virtual void remove_onDragEnded(ferrox::Ref<DragEvent> h) = 0;
+    virtual void add_onSingleMove(ferrox::Ref<SingleMoveEvent> h) = 0;
+    virtual void remove_onSingleMove(ferrox::Ref<SingleMoveEvent> h) = 0;
+    virtual void add_onDoubleMove(ferrox::Ref<DoubleMoveEvent> h) = 0;
+    virtual void remove_onDoubleMove(ferrox::Ref<DoubleMoveEvent> h) = 0;
+    virtual void add_onLongTap(ferrox::Ref<LongTapEvent> h) = 0;
+    virtual void remove_onLongTap(ferrox::Ref<LongTapEvent> h) = 0;
+    virtual void add_onLongTapLate(ferrox::Ref<LongTapEvent> h) = 0;
+    virtual void remove_onLongTapLate(ferrox::Ref<LongTapEvent> h) = 0;
+    virtual void add_onClick(ferrox::Ref<DragEvent> h) = 0;
+    virtual void remove_onClick(ferrox::Ref<DragEvent> h) = 0;
+    virtual void add_onPress(ferrox::Ref<PressEvent> h) = 0;
+    virtual void remove_onPress(ferrox::Ref<PressEvent> h) = 0;
+    // The provider receives a copy of every pointer event the kit sends (and no longer).
+    virtual void EnableGenericEventProcessing() = 0;
+    virtual void DisableGenericEventProcessing() = 0;
+};
+
 #define VORN_DRAGEVENTPROVIDER_FIELDS(F)                                                           \
     F(ferrox::Ref<TimeTable>, _touchTimeDict, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<TimeTable>, _touchTimeLateDict, ferrox::kFieldPrivate)                           \
@@ -46,7 +77,7 @@ using PressEvent = System::Action<bool, OndraEngine::Vector2, ferrox::Ref<OndraE
     F(ferrox::Ref<DragEvent>, onClick, ferrox::kFieldPrivate)                                      \
     F(ferrox::Ref<PressEvent>, onPress, ferrox::kFieldPrivate)
 
-class DragEventProvider final : public OndraEngine::FerroxBehaviour {
+class DragEventProvider final : public OndraEngine::FerroxBehaviour, public IDragEventProvider {
     FERROX_CLASS(DragEventProvider, OndraEngine::FerroxBehaviour)
 public:
     using TimeTable = System::Collections::Generic::Dictionary<std::int32_t, float>;
@@ -58,10 +89,10 @@ public:
     void Awake();
 
 #define VORN_DRAG_EVENT_ACCESSORS(Type, Name)                                                      \
-    void add_##Name(ferrox::Ref<Type> h) {                                                         \
+    void add_##Name(ferrox::Ref<Type> h) override {                                                \
         Name = ferrox::corlib::Combine(Name, h);                                                   \
     }                                                                                              \
-    void remove_##Name(ferrox::Ref<Type> h) {                                                      \
+    void remove_##Name(ferrox::Ref<Type> h) override {                                             \
         if (h)                                                                                     \
             Name = ferrox::corlib::Remove(Name, h);                                                \
     }
@@ -86,8 +117,8 @@ public:
     void OnDragEnd();
     void Update();
 
-    void EnableGenericEventProcessing();
-    void DisableGenericEventProcessing();
+    void EnableGenericEventProcessing() override;
+    void DisableGenericEventProcessing() override;
     static TouchDelta GetTouchDelta(UICamera::MouseOrTouch* touch);
 };
 

@@ -2,6 +2,7 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/Class.h"
 
 #include <string>
 #include <vector>
@@ -128,6 +129,31 @@ TEST_F(DragEventTest, GenericProcessingSetsAndAlwaysClearsTheKitsHandler) {
     provider->DisableGenericEventProcessing();
     EXPECT_FALSE(UICamera::genericEventHandler);
     OndraEngine::Object::DestroyImmediate(other.Get());
+}
+
+TEST_F(DragEventTest, TheServiceInterfaceReachesTheProvider) {
+    // Registered as the provider's interface in the script image.
+    EXPECT_TRUE(ferrox::IsSubclassOf(ferrox::ClassOf<DragEventProvider>(),
+                                     ferrox::ClassOf<IDragEventProvider>()));
+    EXPECT_TRUE(ferrox::ClassOf<IDragEventProvider>()->IsInterface());
+    IDragEventProvider& service = *provider;
+    ferrox::Ref<System::Object> none;
+    auto clicked = DragEvent::Bind(none, [](System::Object*) { Seen().push_back("click"); });
+    service.add_onClick(clicked);
+    service.add_onDrag(DragDeltaEvent::Bind(none, [](System::Object*, OndraEngine::Vector2 d) {
+        Seen().push_back("drag " + std::to_string(static_cast<int>(d.x)));
+    }));
+    provider->OnClick();
+    provider->OnDrag({3, 0});
+    service.remove_onClick(DragEvent::Bind(none, [](System::Object*) { Seen().push_back("x"); }));
+    provider->OnClick(); // a different callback removes nothing
+    service.remove_onClick(clicked);
+    provider->OnClick();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"click", "drag 3", "click"}));
+    service.EnableGenericEventProcessing();
+    EXPECT_EQ(UICamera::genericEventHandler.Get(), go.Get());
+    service.DisableGenericEventProcessing();
+    EXPECT_FALSE(UICamera::genericEventHandler);
 }
 
 } // namespace

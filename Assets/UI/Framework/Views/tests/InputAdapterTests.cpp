@@ -3,6 +3,7 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/Views/Input/InputAdapter.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/Class.h"
 
 #include <set>
 #include <string>
@@ -200,6 +201,43 @@ TEST_F(InputAdapterTest, TheMouseTapsAt700MsAndKeysStrokeWhenShort) {
     EXPECT_EQ(Seen(), (Strings{"CursorMove 2", "TouchDown 10", "TouchTap 10",
                                "release TouchDown 10", "KeyDown 1", "KeyStroke 1",
                                "release KeyDown 1", "KeyDown 1", "release KeyDown 1"}));
+}
+
+TEST_F(InputAdapterTest, TheServiceInterfaceReachesTheAdapter) {
+    EXPECT_TRUE(
+        ferrox::IsSubclassOf(ferrox::ClassOf<InputAdapter>(), ferrox::ClassOf<IInputAdapter>()));
+    EXPECT_TRUE(ferrox::ClassOf<IInputAdapter>()->IsInterface());
+    // The swipe record is one of the family, with a move's fields; the adapter raises none.
+    EXPECT_TRUE(ferrox::IsSubclassOf(ferrox::ClassOf<TouchSwipe>(), ferrox::ClassOf<AppInput>()));
+    EXPECT_NE(ferrox::FindField(ferrox::ClassOf<TouchSwipe>(), "OnRelease"), nullptr);
+    EXPECT_EQ(ferrox::FindField(ferrox::ClassOf<TouchSwipe>(), "Swipe"), nullptr);
+
+    Start(RuntimePlatform::WindowsPlayer);
+    IInputAdapter& service = *adapter;
+    EXPECT_TRUE(service.get_InputCaps().HasMouse);
+    EXPECT_EQ(service.get_PressTimeMs(), 700);
+    EXPECT_EQ(service.get_MoveThreshold(), 10);
+    EXPECT_FLOAT_EQ(service.get_SwipeSpeedThreshold(), 0.1f);
+    auto counted = AppInputHandler::Static(
+        [](ferrox::Ref<AppInput> r) { Seen().push_back("service " + Describe(r)); });
+    service.add_OnAppInput(counted);
+    service.RegisterKeys({KeyCode::Escape});
+    service.RegisterKey(KeyCode::Space);
+    device.buttonsDown = {0, 1};
+    Step(0, {});
+    EXPECT_EQ(service.GetCurrentTouchesCount(), 2);
+    device.buttonsDown.clear();
+    service.remove_OnAppInput(counted);
+    device.keysDown = {static_cast<int>(KeyCode::Space)};
+    Step(100, {});
+    EXPECT_EQ(Seen(), (Strings{"CursorMove 2", "service CursorMove 2", "TouchDown 10",
+                               "service TouchDown 10", "TouchDown 11", "service TouchDown 11",
+                               "KeyDown 1"}));
+    // The phone counts the engine's touches, whatever their finger ids.
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    Start(RuntimePlatform::IPhonePlayer);
+    Step(200, {T(0, TouchPhase::Began, 1), T(5, TouchPhase::Began, 2)});
+    EXPECT_EQ(static_cast<IInputAdapter&>(*adapter).GetCurrentTouchesCount(), 2);
 }
 
 TEST_F(InputAdapterTest, TheWheelZoomsAndMouseSwipesAreInPixelsPerMillisecond) {

@@ -4,6 +4,7 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -285,6 +286,8 @@ void RegisterShellClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MessageDialog>(image, kShellNamespace);
     ferrox::RegisterClass<FatalErrorDialog>(image, kShellNamespace);
     RegisterBlockerClasses(image);
+    RegisterHistoryClasses(image);
+    RegisterNavigationOpsClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -1,4 +1,5 @@
 // The nesting counters: which Block or Release runs an action and raises the change event.
+#include "EngineApiTest.h"
 #include "UI/Shell/Common/Blockers.h"
 
 #include "ferrox/runtime/ClassBuilder.h"
@@ -38,7 +39,10 @@ ferrox::Ref<ResourceBlocker> MakeBlocker(const ferrox::Ref<Log>& log) {
     return b;
 }
 
-TEST(ResourceBlockerTest, OnlyTheOuterBlockAndReleaseRunActionsThenRaiseTheEvent) {
+class ResourceBlockerTest : public EngineApiTest {};
+class ScreenBlockerTest : public EngineApiTest {};
+
+TEST_F(ResourceBlockerTest, OnlyTheOuterBlockAndReleaseRunActionsThenRaiseTheEvent) {
     auto log = ferrox::New<Log>();
     auto b = MakeBlocker(log);
     b->Block();
@@ -51,7 +55,7 @@ TEST(ResourceBlockerTest, OnlyTheOuterBlockAndReleaseRunActionsThenRaiseTheEvent
     EXPECT_FALSE(b->get_IsBlocked());
 }
 
-TEST(ResourceBlockerTest, AnUnmatchedReleaseIsIgnoredAndTheNextBlockStillBlocks) {
+TEST_F(ResourceBlockerTest, AnUnmatchedReleaseIsIgnoredAndTheNextBlockStillBlocks) {
     auto log = ferrox::New<Log>();
     auto b = MakeBlocker(log);
     b->Release();
@@ -62,7 +66,7 @@ TEST(ResourceBlockerTest, AnUnmatchedReleaseIsIgnoredAndTheNextBlockStillBlocks)
     EXPECT_EQ(log->text, "B!");
 }
 
-TEST(ResourceBlockerTest, ResetAlwaysReleasesOnceWhateverTheDepth) {
+TEST_F(ResourceBlockerTest, ResetAlwaysReleasesOnceWhateverTheDepth) {
     auto log = ferrox::New<Log>();
     auto b = MakeBlocker(log);
     b->Reset();
@@ -78,7 +82,7 @@ TEST(ResourceBlockerTest, ResetAlwaysReleasesOnceWhateverTheDepth) {
     EXPECT_EQ(log->text, "B!R!");
 }
 
-TEST(ResourceBlockerTest, ARemovedHandlerIsNotCalledAndTheEmptyEventRaisesSafely) {
+TEST_F(ResourceBlockerTest, ARemovedHandlerIsNotCalledAndTheEmptyEventRaisesSafely) {
     auto log = ferrox::New<Log>();
     auto b = ResourceBlocker::New(ferrox::NewString("Input"), Note(log, 'B'), Note(log, 'R'));
     auto handler = Note(log, '!');
@@ -114,7 +118,7 @@ FERROX_DESCRIBE(LoggingAppearance) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::Appearances::IAppearance>());
 }
 
-TEST(ScreenBlockerTest, NestedBlocksOpenOnceAndAnUnmatchedReleaseStaysAtZero) {
+TEST_F(ScreenBlockerTest, NestedBlocksOpenOnceAndAnUnmatchedReleaseStaysAtZero) {
     auto look = ferrox::New<LoggingAppearance>();
     auto b = ScreenBlocker::New(look);
     b->Block();

@@ -263,6 +263,7 @@ TEST_F(ShellComponentsTest, TheFatalErrorDialogReportsTheChoiceAfterTheIssuesOwn
 }
 
 void RegisterBlockerTestClasses(ferrox::Image& image);
+void RegisterHistoryTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -277,6 +278,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::ClientKit::Issues::RegisterIssuesClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

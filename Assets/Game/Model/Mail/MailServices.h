@@ -166,6 +166,8 @@ public:
     virtual void remove_OnInviteRemoved(ferrox::Ref<InviteRemovedHandler> handler) = 0;
     // True when the player's received invitations are known.
     virtual bool HasValidInvites() = 0;
+    // True while the player belongs to an alliance.
+    virtual bool get_HasAlliance() = 0;
 };
 
 } // namespace Vorn::Tarnwick::Services

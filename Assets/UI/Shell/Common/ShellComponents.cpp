@@ -4,6 +4,7 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
@@ -288,6 +289,9 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterBlockerClasses(image);
     RegisterHistoryClasses(image);
     RegisterNavigationOpsClasses(image);
+    RegisterNavigationEventClasses(image);
+    RegisterScreenSeamClasses(image);
+    RegisterNavigationCommandClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -4,6 +4,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/DI/Injector.h"
+#include "Game/Model/Mail/MailServices.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
@@ -264,6 +265,7 @@ TEST_F(ShellComponentsTest, TheFatalErrorDialogReportsTheChoiceAfterTheIssuesOwn
 
 void RegisterBlockerTestClasses(ferrox::Image& image);
 void RegisterHistoryTestClasses(ferrox::Image& image);
+void RegisterCommandTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -276,9 +278,14 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
             Vorn::DI::RegisterDIClasses(image);
             Vorn::ClientKit::Issues::RegisterIssuesClasses(image);
+            ferrox::RegisterInterface<Vorn::Tarnwick::Services::IAllianceDigest>(
+                image, "Vorn.Tarnwick.Services");
+            ferrox::RegisterInterface<Vorn::Tarnwick::Services::IPlayerAllianceDigest>(
+                image, "Vorn.Tarnwick.Services");
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

@@ -44,6 +44,7 @@ public:
             inviteHandlers.erase(found);
     }
     bool HasValidInvites() override { return validInvites; }
+    bool get_HasAlliance() override { return false; }
     void RaiseInviteRemoved(const char* allianceId) {
         auto handlers = inviteHandlers;
         for (const auto& handler : handlers)

@@ -86,6 +86,7 @@ public:
     void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
+    bool get_HasAlliance() override { return false; }
 };
 FERROX_DESCRIBE(FakeDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());

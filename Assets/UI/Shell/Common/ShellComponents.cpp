@@ -4,6 +4,7 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Widgets/EventDelegate.h"
@@ -292,6 +293,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterNavigationEventClasses(image);
     RegisterScreenSeamClasses(image);
     RegisterNavigationCommandClasses(image);
+    RegisterStackedSlotClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -266,6 +266,7 @@ TEST_F(ShellComponentsTest, TheFatalErrorDialogReportsTheChoiceAfterTheIssuesOwn
 void RegisterBlockerTestClasses(ferrox::Image& image);
 void RegisterHistoryTestClasses(ferrox::Image& image);
 void RegisterCommandTestClasses(ferrox::Image& image);
+void RegisterStackTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -286,6 +287,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterStackTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

@@ -4,6 +4,8 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
@@ -294,6 +296,8 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterScreenSeamClasses(image);
     RegisterNavigationCommandClasses(image);
     RegisterStackedSlotClasses(image);
+    RegisterUIStateClasses(image);
+    RegisterRegistrationToolClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -291,11 +291,6 @@ void RegisterCommands(const CRef& c) {
 
 } // namespace UINavigationRegistration
 
-#define VORN_DESCRIBE_SHELL_DELEGATE(Name_, ...)                                                   \
-    FERROX_DESCRIBE(Name_) {                                                                       \
-        builder.AddFlags(ferrox::kClassSealed);                                                    \
-        DescribeInvoke(builder);                                                                   \
-    }
 #define VORN_REGISTER_SHELL_CLASS(Name_, ...)                                                      \
     ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
 

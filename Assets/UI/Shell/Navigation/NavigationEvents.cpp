@@ -45,14 +45,9 @@ FERROX_DESCRIBE(EvtShowStore){
     VORN_EVTSTARTHELP_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtStartDownloadingDialog){
     VORN_EVTSTARTDOWNLOADINGDIALOG_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IBossDigest) {}
 
-#define VORN_DESCRIBE_PREDICATE(Name_, ...)                                                        \
-    FERROX_DESCRIBE(Name_) {                                                                       \
-        builder.AddFlags(ferrox::kClassSealed);                                                    \
-        DescribeInvoke(builder);                                                                   \
-    }
 #define VORN_REGISTER_PREDICATE(Name_, ...)                                                        \
     ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
-VORN_VALIDITY_PREDICATES(VORN_DESCRIBE_PREDICATE)
+VORN_VALIDITY_PREDICATES(VORN_DESCRIBE_SHELL_DELEGATE)
 
 void RegisterNavigationEventClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UIShopTab>(image, kNavigationNamespace);

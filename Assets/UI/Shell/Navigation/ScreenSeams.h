@@ -5,18 +5,11 @@
 // carries (digests, help topics, operations) are held as objects.
 #pragma once
 
+#include "UI/Shell/Common/ShellDelegate.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
 #include "ferrox/corlib/System/Delegate.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
-
-// A named delegate type of the shell: its own class, so the container tells it apart.
-#define VORN_SHELL_DELEGATE(Name_, ...)                                                            \
-    class Name_ final : public ferrox::corlib::DelegateImpl<Name_, __VA_ARGS__> {                  \
-        FERROX_CLASS(Name_, System::MulticastDelegate)                                             \
-    public:                                                                                        \
-        Name_() = default;                                                                         \
-    };
 
 // Validity predicates (the alliance digest travels as its object).
 #define VORN_VALIDITY_PREDICATES(X)                                                                \

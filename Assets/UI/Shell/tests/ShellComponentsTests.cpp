@@ -267,6 +267,7 @@ void RegisterBlockerTestClasses(ferrox::Image& image);
 void RegisterHistoryTestClasses(ferrox::Image& image);
 void RegisterCommandTestClasses(ferrox::Image& image);
 void RegisterStackTestClasses(ferrox::Image& image);
+void RegisterStateTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -288,6 +289,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStackTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

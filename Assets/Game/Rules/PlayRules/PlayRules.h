@@ -1019,7 +1019,7 @@ public:
     void StartFactionDurable(const ferrox::Ref<R::Factions::FactionRef>& factionRef);
     bool CanSetCurrentFaction();
     std::int32_t GetFactionTimeRemaining(R::Factions::FactionRef* factionRef);
-    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction();
+    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction() override;
     ferrox::Ref<R::Factions::FactionRef> GetPermanentFaction();
     std::vector<ferrox::Ref<R::Factions::FactionRef>> GetFactions();
     bool IsMaxLoyaltyGained(R::Factions::FactionRef* faction);

@@ -9,6 +9,7 @@
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -298,6 +299,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterStackedSlotClasses(image);
     RegisterUIStateClasses(image);
     RegisterRegistrationToolClasses(image);
+    RegisterUINavigationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

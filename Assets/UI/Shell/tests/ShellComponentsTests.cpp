@@ -5,7 +5,9 @@
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Services/Events/GameEvents.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/IssueReport.h"
@@ -268,6 +270,7 @@ void RegisterHistoryTestClasses(ferrox::Image& image);
 void RegisterCommandTestClasses(ferrox::Image& image);
 void RegisterStackTestClasses(ferrox::Image& image);
 void RegisterStateTestClasses(ferrox::Image& image);
+void RegisterNavigationTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -284,12 +287,15 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image, "Vorn.Tarnwick.Services");
             ferrox::RegisterInterface<Vorn::Tarnwick::Services::IPlayerAllianceDigest>(
                 image, "Vorn.Tarnwick.Services");
+            Vorn::Tarnwick::Game::Model::Rules::RegisterRulesInterfaces(image);
+            Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStackTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

@@ -50,6 +50,7 @@ public:
     float GetLocationProgress(ferrox::Ref<Reference::World::LocationRef>) override {
         return locationProgress;
     }
+    ferrox::Ref<Reference::Factions::FactionRef> GetActiveFaction() override { return {}; }
     bool IsLocationUnlocked(ferrox::Ref<Reference::World::LocationRef>) override {
         return unlocked;
     }

@@ -220,6 +220,11 @@ void RegisterDialogStartableUIState(
         CreateDialogStartableUIState<TViewModel, TView, E>(c, prefab, viewModelFactory, viewSetup));
 }
 
+// The state followed by one whose enter sets the main bar's title (SetMainbarTitle); leaving
+// restores nothing: the next titled state replaces it.
+ferrox::Ref<System::Object> AddTitle(const ferrox::Ref<DI::Container>& c, ferrox::StringRef title,
+                                     ferrox::Ref<System::Object> sourceState);
+
 } // namespace RegistrationTools
 
 void RegisterRegistrationToolClasses(ferrox::Image& image);

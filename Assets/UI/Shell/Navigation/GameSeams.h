@@ -31,7 +31,8 @@ using CloseAction = ferrox::Ref<System::Action<>>;
 #define VORN_MAINBAR_COMMANDS(X)                                                                   \
     X(SetMainBarMode, void, ::Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode)                    \
     X(SetMainBarVisibility, void, bool, bool)                                                      \
-    X(EnableNotifications, void, bool)
+    X(EnableNotifications, void, bool)                                                             \
+    X(SetMainbarTitle, void, ferrox::StringRef)
 
 // (factory, result, arguments...)
 #define VORN_STATE_FACTORIES(X)                                                                    \

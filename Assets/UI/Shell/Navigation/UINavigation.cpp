@@ -3,6 +3,7 @@
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -367,6 +368,8 @@ void Register(const CRef& c) {
 }
 
 void RegisterScreenStandIns(const CRef& c) {
+    c->Register<SetMainbarTitle>(
+        [](CRef) { return SetMainbarTitle::Static([](ferrox::StringRef) {}); });
 #define VORN_EMPTY_STATE(Name_)                                                                    \
     c->Register<UIIoC::Common::Fsm::IState>(                                                       \
         ferrox::NewString(Name_), [](CRef) -> ObjectRef { return DelegateState::New(); });
@@ -388,6 +391,20 @@ void RegisterScreenStandIns(const CRef& c) {
 }
 
 } // namespace UINavigationRegistration
+
+ObjectRef RegistrationTools::AddTitle(const CRef& c, ferrox::StringRef title,
+                                      ObjectRef sourceState) {
+    ferrox::Ref<NavHolder> holder = Holder(c.Get(), title);
+    auto enter = Callback(holder, [](NavHolder* h) {
+        h->_container->Resolve<SetMainbarTitle>()->Invoke(
+            ferrox::StringRef(static_cast<System::String*>(h->_state.Get())));
+    });
+    static const ferrox::Ref<System::Action<>> nothing = System::Action<>::Static([] {});
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = std::move(sourceState);
+    parts[1] = DelegateState::New(enter, nothing);
+    return MultiState::New(parts);
+}
 
 VORN_MAINBAR_COMMANDS(VORN_DESCRIBE_SHELL_DELEGATE)
 VORN_STATE_FACTORIES(VORN_DESCRIBE_SHELL_DELEGATE)

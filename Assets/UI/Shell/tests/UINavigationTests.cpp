@@ -5,6 +5,7 @@
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
@@ -253,6 +254,20 @@ TEST_F(UINavigationTest, OneMainBarDialogAtATimeAndASuperDialogBesideIt) {
     s_closes.at("AgentsCheck")->Invoke(); // its close callback hides the super dialog
     EXPECT_EQ(Take(), "-AgentsCheck ");
     EXPECT_EQ(Records(), 1); // dialogs never reach the back stack
+}
+
+TEST_F(UINavigationTest, ATitledStateSetsItsTitleOnEveryEntryAfterItsViewOpened) {
+    c->Register<SetMainbarTitle>([](CRef) {
+        return SetMainbarTitle::Static(
+            [](ferrox::StringRef t) { s_log += "title:" + ferrox::ToUtf8(t.Get()) + " "; });
+    });
+    ObjectRef titled =
+        RegistrationTools::AddTitle(c, ferrox::NewString("AGENTS"), LogState::Make("Agents"));
+    auto& state = UIIoC::Common::Fsm::AsState(titled.Get());
+    state.Enter();
+    state.Exit();
+    state.Enter();
+    EXPECT_EQ(Take(), "+Agents title:AGENTS -Agents +Agents title:AGENTS ");
 }
 
 } // namespace NavigationTesting

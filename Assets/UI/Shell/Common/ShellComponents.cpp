@@ -7,6 +7,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
+#include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
@@ -300,6 +301,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterUIStateClasses(image);
     RegisterRegistrationToolClasses(image);
     RegisterUINavigationClasses(image);
+    RegisterSystemDialogClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

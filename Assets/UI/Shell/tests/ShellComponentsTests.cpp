@@ -271,6 +271,7 @@ void RegisterCommandTestClasses(ferrox::Image& image);
 void RegisterStackTestClasses(ferrox::Image& image);
 void RegisterStateTestClasses(ferrox::Image& image);
 void RegisterNavigationTestClasses(ferrox::Image& image);
+void RegisterDialogTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -296,6 +297,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStackTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterDialogTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

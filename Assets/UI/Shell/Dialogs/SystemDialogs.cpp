@@ -1,5 +1,7 @@
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 
+#include "Platform/HelpShift/HelpShift.h"
+#include "Services/Events/GameEvents.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
@@ -40,6 +42,8 @@ ObjectRef Named(DI::Container& c, const char* name) {
     F(ferrox::Ref<System::Object>, _appearance, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::FatalErrorDialog>, _dialog,               \
       ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::NetworkErrorDialog>, _networkDialog,      \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::ClientKit::Issues::IssueResultHandler>, _onFinished,                     \
       ferrox::kFieldPrivate)
 
@@ -57,6 +61,15 @@ public:
         AppearanceOf(_appearance)->Close();
         _onFinished->Invoke(_dialog->result);
     }
+    // The network-error dialog's close: close and destroy its appearance, then report.
+    void CloseNetwork() {
+        AppearanceRef appearance = AppearanceOf(_appearance);
+        appearance->Close();
+        appearance->Destroy();
+        _onFinished->Invoke(_networkDialog->result);
+    }
+    // Opens the support desk; the dialog stays open.
+    void ShowSupport() { Vorn::HelpShift::Launch(); }
 };
 
 FERROX_DESCRIBE(DialogCallbacks){VORN_DIALOGCALLBACKS_FIELDS(FERROX_RECORD_FIELD)}
@@ -99,7 +112,63 @@ ObjectRef FatalErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
     return appearance;
 }
 
+ObjectRef NetworkErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
+                                       ferrox::Ref<IssueResultHandler> onFinished) {
+    if (!issue)
+        RaiseArgumentNull("issue");
+    if (!onFinished)
+        RaiseArgumentNull("onFinished");
+    if (!issue->justWarning) {
+        ferrox::Ref<Services::Analytics::GameEvents> events =
+            c->Resolve<Services::Analytics::GameEvents>();
+        Services::Analytics::Raise(events->OnNetworkError,
+                                   ferrox::NewString(ferrox::ToUtf8(issue->SourceCode.Get()) +
+                                                     ferrox::ToUtf8(issue->IssueCode.Get())));
+    }
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString("NetworkErrorDialog"));
+    ferrox::Ref<GameObjectAppearance> appearance = GameObjectAppearance::New(go);
+    ferrox::Ref<NetworkErrorDialog> dialog = go->GetComponent<NetworkErrorDialog>();
+    if (!dialog)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<DialogCallbacks> callbacks = ferrox::New<DialogCallbacks>();
+    callbacks->_appearance = appearance;
+    callbacks->_networkDialog = dialog;
+    callbacks->_onFinished = std::move(onFinished);
+    dialog->_issue = std::move(issue);
+    dialog->_closeAction = DialogAction::Create<&DialogCallbacks::CloseNetwork>(callbacks);
+    dialog->_showSupport = DialogAction::Create<&DialogCallbacks::ShowSupport>(callbacks);
+    dialog->UpdateContent();
+    return appearance;
+}
+
 } // namespace
+
+namespace NetworkErrorDialogRegistration {
+
+void Register(const CRef& c) {
+    c->Register<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"), [](CRef c) {
+        return IssueDialogCommand::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                              ferrox::Ref<IssueResultHandler> onFinished) {
+            ObjectRef appearance = c->Resolve<NetworkErrorDialogFactory>(
+                                        ferrox::NewString("NetworkErrorDialogFactory"))
+                                       ->Invoke(std::move(issue), std::move(onFinished));
+            AppearanceOf(std::move(appearance))->Open();
+        });
+    });
+    c->Register<
+         NetworkErrorDialogFactory>(ferrox::NewString("NetworkErrorDialogFactory"), [](CRef c) {
+         return NetworkErrorDialogFactory::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                                      ferrox::Ref<IssueResultHandler> onFinished) {
+             return NetworkErrorDialogAppearance(CRef(c), std::move(issue), std::move(onFinished));
+         });
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<OndraEngine::GameObject>(ferrox::NewString("NetworkErrorDialog"), [](CRef c) {
+        return RegistrationDetail::Instantiate(*c, ferrox::NewString("NetworkErrorDialog").Get());
+    });
+}
+
+} // namespace NetworkErrorDialogRegistration
 
 namespace DialogAppearanceFactoryRegistration {
 

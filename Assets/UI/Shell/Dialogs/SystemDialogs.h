@@ -1,6 +1,7 @@
 // The shared dialogs' registrations, as far as they stand: the two stacked slots every dialog
 // lives in and their background, the stacked game-object appearance, and the fatal-error
-// dialog behind the issue dispatcher's "openFatalErrorDialogCommand".
+// and network-error dialogs behind the issue dispatcher's "openFatalErrorDialogCommand" and
+// "openNetworkErrorDialogCommand".
 #pragma once
 
 #include "ClientKit/Issues/Issue.h"
@@ -24,6 +25,15 @@ namespace DialogAppearanceFactoryRegistration {
 // "GameObjectStackedDialogAppearanceFactory".
 void Register(const ferrox::Ref<DI::Container>& container);
 } // namespace DialogAppearanceFactoryRegistration
+
+// (issue, onFinished) → the network-error dialog's appearance, not yet opened.
+using NetworkErrorDialogFactory = FatalErrorDialogFactory;
+
+namespace NetworkErrorDialogRegistration {
+// "openNetworkErrorDialogCommand", "NetworkErrorDialogFactory" (one shared instance) and the
+// dialog object "NetworkErrorDialog" (a new instance of the prefab under "UI2D" each time).
+void Register(const ferrox::Ref<DI::Container>& container);
+} // namespace NetworkErrorDialogRegistration
 
 namespace FatalErrorDialogRegistration {
 // "openFatalErrorDialogCommand", "FatalErrorDialogFactory" (one shared instance) and the

@@ -3,6 +3,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Services/Events/GameEvents.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -35,6 +36,7 @@ using CRef = ferrox::Ref<DI::Container>;
 
 static std::string s_log;
 static ferrox::Ref<FatalErrorDialog> s_dialog;
+static ferrox::Ref<NetworkErrorDialog> s_network;
 
 // The click blocker behind the dialogs.
 class Blocker final : public System::Object, public IAppearance {
@@ -58,6 +60,8 @@ class DialogPrefabs final : public System::Object,
 public:
     DialogPrefabs() = default;
     ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        if (ferrox::ToUtf8(name) == "NetworkErrorDialog")
+            return NetworkPrefab(name);
         auto go = OndraEngine::GameObject::New(name);
         auto d = go->AddComponent<FatalErrorDialog>();
         auto part = [&](const char* n) {
@@ -73,6 +77,26 @@ public:
         d->Awake();
         go->SetActive(false); // the prefab's root starts hidden
         s_dialog = d;
+        return go;
+    }
+    static ferrox::Ref<OndraEngine::GameObject> NetworkPrefab(System::String* name) {
+        auto go = OndraEngine::GameObject::New(name);
+        auto d = go->AddComponent<NetworkErrorDialog>();
+        auto part = [&](const char* n) {
+            auto child = OndraEngine::GameObject::New(ferrox::NewString(n).Get());
+            child->get_transform()->SetParent(go->get_transform().Get(), false);
+            return child;
+        };
+        d->TitleLabel = part("Title")->AddComponent<UILabel>();
+        d->MessageLabel = part("Message")->AddComponent<UILabel>();
+        d->ErrorCodeLabel = part("Code")->AddComponent<UILabel>();
+        d->DetailsButton = part("Details")->AddComponent<UIButton>();
+        d->SupportButton = part("Support")->AddComponent<UIButton>();
+        d->RetryButton = part("Retry")->AddComponent<UIButton>();
+        d->RestartButton = part("Restart")->AddComponent<UIButton>();
+        d->Awake();
+        go->SetActive(false);
+        s_network = d;
         return go;
     }
     ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
@@ -99,6 +123,7 @@ FERROX_DESCRIBE(Answers) {}
 
 static ferrox::Ref<OndraEngine::GameObject> s_root;
 static ferrox::Ref<Blocker> s_blocker;
+static ferrox::Ref<Services::Analytics::GameEvents> s_events;
 
 class SystemDialogsTest : public EngineApiTest {
 protected:
@@ -117,6 +142,13 @@ protected:
                                  [](CRef) -> ObjectRef { return s_blocker; });
         DialogAppearanceFactoryRegistration::Register(c);
         FatalErrorDialogRegistration::Register(c);
+        NetworkErrorDialogRegistration::Register(c);
+        s_events = Services::Analytics::GameEvents::New();
+        s_events->OnNetworkError = Services::Analytics::GameEventTypes::OnText::Bind(
+            ferrox::New<Answers>(), [](Answers*, ferrox::StringRef code) {
+                s_log += "analytics:" + ferrox::ToUtf8(code.Get()) + " ";
+            });
+        c->Register<Services::Analytics::GameEvents>([](CRef) { return s_events; });
     }
     void TearDown() override {
         if (OndraEngine::IsAlive(s_root))
@@ -124,6 +156,8 @@ protected:
         s_root = nullptr;
         s_blocker = nullptr;
         s_dialog = nullptr;
+        s_network = nullptr;
+        s_events = nullptr;
         Localization::Strings::Destroy();
         EngineApiTest::TearDown();
     }
@@ -172,6 +206,37 @@ TEST_F(SystemDialogsTest, TheFatalErrorCommandShowsTheDialogAndReportsRetryAndRe
         EXPECT_FALSE(OndraEngine::IsAlive(go) && go->get_activeSelf());
         s_log.clear();
         s_dialog = nullptr;
+    }
+}
+
+TEST_F(SystemDialogsTest, TheNetworkErrorCommandReportsToAnalyticsShowsAndAnswersOnce) {
+    struct Case {
+        bool warning;
+        bool restart;
+        const char* before;
+        const char* after;
+    };
+    for (const Case& k :
+         {Case{false, false, "analytics:S742 ", "answer:0 "}, Case{true, true, "", "answer:2 "}}) {
+        auto issue = Issue::New();
+        issue->SourceCode = ferrox::NewString("S7");
+        issue->IssueCode = ferrox::NewString("42");
+        issue->justWarning = k.warning;
+        issue->CanBeRetried = true;
+        c->Resolve<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"))
+            ->Invoke(issue, Handler());
+        EXPECT_EQ(s_log, k.before);
+        ASSERT_TRUE(s_network);
+        auto go = s_network->get_gameObject();
+        EXPECT_TRUE(go->get_activeSelf());
+        EXPECT_TRUE(s_network->RetryButton->get_gameObject()->get_activeSelf());
+        s_log.clear();
+        EventDelegate::Execute(
+            (k.restart ? s_network->RestartButton : s_network->RetryButton)->onClick.Get());
+        EXPECT_EQ(s_log, k.after);
+        EXPECT_FALSE(OndraEngine::IsAlive(go) && go->get_activeSelf());
+        s_log.clear();
+        s_network = nullptr;
     }
 }
 

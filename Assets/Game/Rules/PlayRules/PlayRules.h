@@ -481,7 +481,7 @@ public:
     std::int32_t GetPlayerXPRequiredForLevel(std::int32_t level);
     std::int32_t GetPlayerXP();
     std::int32_t GetPlayerXpForAllTime();
-    std::int32_t GetPlayerHC();
+    std::int32_t GetPlayerHC() override;
     ferrox::Ref<R::World::LocationRef> GetPlayerCurrentLocation();
     std::int32_t GetNormalMissionsComplete();
     std::int32_t GetSecretMissionsComplete();

@@ -6,6 +6,7 @@
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -302,6 +303,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterRegistrationToolClasses(image);
     RegisterUINavigationClasses(image);
     RegisterSystemDialogClasses(image);
+    RegisterSpendGoldClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

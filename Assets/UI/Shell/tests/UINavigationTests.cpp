@@ -6,6 +6,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
@@ -26,6 +27,8 @@ using Services::Analytics::GameFeature;
 
 static std::string s_log;
 static std::map<std::string, CloseAction> s_closes;
+static std::int32_t s_gold = 0;
+static ferrox::Ref<EvtShowNotEnoughGoldNotification> s_notEnough;
 static ferrox::Ref<Tarnwick::Game::Model::Reference::Factions::FactionRef> s_faction;
 
 // A screen or dialog state that logs entering, leaving and the start events it gets.
@@ -47,6 +50,9 @@ public:
             (name == "AgentsCheck" && kind == EventKindOf<EvtShowAgentsCheck>()) ||
             (name == "ObjectivesUIState" && kind == EventKindOf<EvtShowObjectives>()))
             s_log += name + "<" + evt->GetClass()->name + " ";
+        if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowNotEnoughGoldNotification>())
+            s_notEnough = ferrox::Ref<EvtShowNotEnoughGoldNotification>(
+                static_cast<EvtShowNotEnoughGoldNotification*>(evt.Get()));
         if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowPvpBattle>())
             opponent = static_cast<EvtShowPvpBattle*>(evt.Get())->opponent;
         return false;
@@ -80,6 +86,7 @@ public:
     GetActiveFaction() override {
         return s_faction;
     }
+    std::int32_t GetPlayerHC() override { return s_gold; }
 };
 FERROX_DESCRIBE(PlayInfo) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Model::Rules::IPlayInfo>());
@@ -149,10 +156,13 @@ protected:
         c->Register<Tarnwick::Game::Model::Rules::IPlayInfo>(
             [](CRef) -> ObjectRef { return ferrox::New<PlayInfo>(); });
         UINavigationRegistration::Register(c);
+        SpendGoldDialogRegistration::Register(c);
     }
     void TearDown() override {
         s_events = nullptr;
         s_faction = nullptr;
+        s_notEnough = nullptr;
+        s_gold = 0;
         s_closes.clear();
         EngineApiTest::TearDown();
     }
@@ -268,6 +278,29 @@ TEST_F(UINavigationTest, ATitledStateSetsItsTitleOnEveryEntryAfterItsViewOpened)
     state.Exit();
     state.Enter();
     EXPECT_EQ(Take(), "+Agents title:AGENTS -Agents +Agents title:AGENTS ");
+}
+
+TEST_F(UINavigationTest, SpendingGoldAtThePriceConfirmsAndOneBelowShowsTheNotificationThenTheBank) {
+    ToGame();
+    auto sink = ferrox::New<Sink>();
+    auto confirmed = System::Action<>::Bind(sink, [](Sink*) { s_log += "confirmed "; });
+    auto noGold = System::Action<>::Bind(sink, [](Sink*) { s_log += "no-gold "; });
+    s_gold = 100;
+    c->Resolve<SpendGoldDialogCommand>()->Invoke(100, confirmed);
+    c->Resolve<SpendGoldDialogCommandWithNoGoldAction>()->Invoke(100, confirmed, noGold);
+    EXPECT_EQ(Take(), "confirmed confirmed ");
+    s_gold = 99;
+    c->Resolve<SpendGoldDialogCommandWithNoGoldAction>()->Invoke(100, confirmed, noGold);
+    EXPECT_EQ(Take(), "no-gold +NotEnoughGoldNotification ");
+    ASSERT_TRUE(s_notEnough);
+    s_notEnough->onClose->Invoke(); // the bank, nothing in focus
+    const std::string bank = Take();
+    EXPECT_NE(bank.find("+StoreUIState"), std::string::npos) << bank;
+    c->Resolve<HideSuperDialog>()->Invoke();
+    Take();
+    c->Resolve<SpendGoldDialogCommandShort>()->Invoke(0); // always the notification
+    EXPECT_EQ(Take(), "+NotEnoughGoldNotification ");
+    EXPECT_THROW(c->Resolve<SpendGoldDialogCommand>()->Invoke(1, nullptr), ferrox::ScriptException);
 }
 
 } // namespace NavigationTesting

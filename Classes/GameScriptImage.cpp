@@ -20,6 +20,7 @@
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
@@ -45,4 +46,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
+    Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
 }

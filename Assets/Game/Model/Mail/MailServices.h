@@ -168,6 +168,8 @@ public:
     virtual bool HasValidInvites() = 0;
     // Finishes the alliance's timed state that has run out on the client's clock.
     virtual void ClientCheckDurables() = 0;
+    // True while the player belongs to an alliance.
+    virtual bool get_HasAlliance() = 0;
 };
 
 } // namespace Vorn::Tarnwick::Services

@@ -481,7 +481,7 @@ public:
     std::int32_t GetPlayerXPRequiredForLevel(std::int32_t level);
     std::int32_t GetPlayerXP();
     std::int32_t GetPlayerXpForAllTime();
-    std::int32_t GetPlayerHC();
+    std::int32_t GetPlayerHC() override;
     ferrox::Ref<R::World::LocationRef> GetPlayerCurrentLocation();
     std::int32_t GetNormalMissionsComplete();
     std::int32_t GetSecretMissionsComplete();
@@ -1019,7 +1019,7 @@ public:
     void StartFactionDurable(const ferrox::Ref<R::Factions::FactionRef>& factionRef);
     bool CanSetCurrentFaction();
     std::int32_t GetFactionTimeRemaining(R::Factions::FactionRef* factionRef);
-    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction();
+    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction() override;
     ferrox::Ref<R::Factions::FactionRef> GetPermanentFaction();
     std::vector<ferrox::Ref<R::Factions::FactionRef>> GetFactions();
     bool IsMaxLoyaltyGained(R::Factions::FactionRef* faction);

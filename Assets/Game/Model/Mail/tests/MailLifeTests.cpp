@@ -45,6 +45,7 @@ public:
     }
     bool HasValidInvites() override { return validInvites; }
     void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return false; }
     void RaiseInviteRemoved(const char* allianceId) {
         auto handlers = inviteHandlers;
         for (const auto& handler : handlers)

@@ -87,6 +87,7 @@ public:
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
     void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return false; }
 };
 FERROX_DESCRIBE(FakeDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());

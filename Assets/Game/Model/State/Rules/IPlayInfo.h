@@ -20,6 +20,10 @@ public:
     // From 0 to 1.
     virtual float GetLocationProgress(ferrox::Ref<Reference::World::LocationRef> location) = 0;
     virtual bool IsLocationUnlocked(ferrox::Ref<Reference::World::LocationRef> location) = 0;
+    // The player's current faction, or null before one was chosen.
+    virtual ferrox::Ref<Reference::Factions::FactionRef> GetActiveFaction() = 0;
+    // The player's hard currency (gold).
+    virtual std::int32_t GetPlayerHC() = 0;
 };
 
 // What a finished PvE mission's state tells the objectives: its reference and the intel gained.

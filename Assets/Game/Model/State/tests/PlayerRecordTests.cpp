@@ -50,6 +50,8 @@ public:
     float GetLocationProgress(ferrox::Ref<Reference::World::LocationRef>) override {
         return locationProgress;
     }
+    ferrox::Ref<Reference::Factions::FactionRef> GetActiveFaction() override { return {}; }
+    std::int32_t GetPlayerHC() override { return 0; }
     bool IsLocationUnlocked(ferrox::Ref<Reference::World::LocationRef>) override {
         return unlocked;
     }

@@ -1,0 +1,228 @@
+#include "UI/Shell/Dialogs/SystemDialogs.h"
+
+#include "Platform/HelpShift/HelpShift.h"
+#include "Services/Events/GameEvents.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common {
+
+using ClientKit::Issues::Issue;
+using ClientKit::Issues::IssueDialogCommand;
+using ClientKit::Issues::IssueResultHandler;
+using UIIoC::Common::Views::Appearances::AppearanceEvent;
+using UIIoC::Common::Views::Appearances::AppearanceRef;
+using UIIoC::Common::Views::Appearances::GameObjectAppearance;
+using UIIoC::Common::Views::Appearances::IAppearance;
+using UIIoC::Common::Views::Appearances::MultiAppearance;
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+namespace {
+
+const char* const kDialogStackedSlot = "dialogStackedSlot";
+
+AppearanceRef AppearanceOf(ObjectRef o) {
+    auto* face = dynamic_cast<IAppearance*>(o.Get());
+    if (!face)
+        ferrox::RaiseNullReference();
+    return AppearanceRef(std::move(o), face);
+}
+
+ObjectRef Named(DI::Container& c, const char* name) {
+    return c.Resolve<IAppearance>(ferrox::NewString(name));
+}
+
+#define VORN_DIALOGCALLBACKS_FIELDS(F)                                                             \
+    F(ferrox::Ref<::Vorn::DI::Container>, _container, ferrox::kFieldPrivate)                       \
+    F(ferrox::Ref<System::Object>, _appearance, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::FatalErrorDialog>, _dialog,               \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::NetworkErrorDialog>, _networkDialog,      \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::ClientKit::Issues::IssueResultHandler>, _onFinished,                     \
+      ferrox::kFieldPrivate)
+
+// What the slots' and the dialogs' callbacks capture.
+class DialogCallbacks final : public System::Object {
+    FERROX_CLASS(DialogCallbacks, System::Object)
+public:
+    VORN_DIALOGCALLBACKS_FIELDS(FERROX_DECLARE_FIELD)
+    DialogCallbacks() = default;
+    const char* backgroundName = nullptr;
+    void OpenBackground() { AppearanceOf(Named(*_container, backgroundName))->Open(); }
+    void CloseBackground() { AppearanceOf(Named(*_container, backgroundName))->Close(); }
+    // The fatal-error dialog's close: close its appearance, then report the choice.
+    void CloseFatal() {
+        AppearanceOf(_appearance)->Close();
+        _onFinished->Invoke(_dialog->result);
+    }
+    // The network-error dialog's close: close and destroy its appearance, then report.
+    void CloseNetwork() {
+        AppearanceRef appearance = AppearanceOf(_appearance);
+        appearance->Close();
+        appearance->Destroy();
+        _onFinished->Invoke(_networkDialog->result);
+    }
+    // Opens the support desk; the dialog stays open.
+    void ShowSupport() { Vorn::HelpShift::Launch(); }
+};
+
+FERROX_DESCRIBE(DialogCallbacks){VORN_DIALOGCALLBACKS_FIELDS(FERROX_RECORD_FIELD)}
+
+ObjectRef MakeSlot(CRef c, const char* background) {
+    ferrox::Ref<StackedSlot> slot = StackedSlot::New();
+    ferrox::Ref<DialogCallbacks> callbacks = ferrox::New<DialogCallbacks>();
+    callbacks->_container = std::move(c);
+    callbacks->backgroundName = background;
+    slot->add_onFilled(StackEvent::Create<&DialogCallbacks::OpenBackground>(callbacks));
+    slot->add_onEmpty(StackEvent::Create<&DialogCallbacks::CloseBackground>(callbacks));
+    return slot;
+}
+
+[[noreturn]] void RaiseArgumentNull(const char* param) {
+    ferrox::ExceptionRef e = ferrox::CreateException(
+        ferrox::ClassOf<System::ArgumentNullException>(), "Value cannot be null.");
+    static_cast<System::ArgumentNullException*>(e.Get())->m_paramName = ferrox::NewString(param);
+    ferrox::Raise(std::move(e));
+}
+
+ObjectRef FatalErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
+                                     ferrox::Ref<IssueResultHandler> onFinished) {
+    // The result callback is called without a further check: refuse a missing one here.
+    if (!onFinished)
+        RaiseArgumentNull("onFinished");
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString("FatalErrorDialog"));
+    ObjectRef appearance = c->Resolve<NamedDialogAppearanceFactory>(
+                                ferrox::NewString("GameObjectStackedDialogAppearanceFactory"))
+                               ->Invoke(go);
+    ferrox::Ref<FatalErrorDialog> dialog = go->GetComponent<FatalErrorDialog>();
+    if (!dialog)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<DialogCallbacks> callbacks = ferrox::New<DialogCallbacks>();
+    callbacks->_appearance = appearance;
+    callbacks->_dialog = dialog;
+    callbacks->_onFinished = std::move(onFinished);
+    dialog->Setup(std::move(issue), DialogAction::Create<&DialogCallbacks::CloseFatal>(callbacks));
+    return appearance;
+}
+
+ObjectRef NetworkErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
+                                       ferrox::Ref<IssueResultHandler> onFinished) {
+    if (!issue)
+        RaiseArgumentNull("issue");
+    if (!onFinished)
+        RaiseArgumentNull("onFinished");
+    if (!issue->justWarning) {
+        ferrox::Ref<Services::Analytics::GameEvents> events =
+            c->Resolve<Services::Analytics::GameEvents>();
+        Services::Analytics::Raise(events->OnNetworkError,
+                                   ferrox::NewString(ferrox::ToUtf8(issue->SourceCode.Get()) +
+                                                     ferrox::ToUtf8(issue->IssueCode.Get())));
+    }
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString("NetworkErrorDialog"));
+    ferrox::Ref<GameObjectAppearance> appearance = GameObjectAppearance::New(go);
+    ferrox::Ref<NetworkErrorDialog> dialog = go->GetComponent<NetworkErrorDialog>();
+    if (!dialog)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<DialogCallbacks> callbacks = ferrox::New<DialogCallbacks>();
+    callbacks->_appearance = appearance;
+    callbacks->_networkDialog = dialog;
+    callbacks->_onFinished = std::move(onFinished);
+    dialog->_issue = std::move(issue);
+    dialog->_closeAction = DialogAction::Create<&DialogCallbacks::CloseNetwork>(callbacks);
+    dialog->_showSupport = DialogAction::Create<&DialogCallbacks::ShowSupport>(callbacks);
+    dialog->UpdateContent();
+    return appearance;
+}
+
+} // namespace
+
+namespace NetworkErrorDialogRegistration {
+
+void Register(const CRef& c) {
+    c->Register<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"), [](CRef c) {
+        return IssueDialogCommand::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                              ferrox::Ref<IssueResultHandler> onFinished) {
+            ObjectRef appearance = c->Resolve<NetworkErrorDialogFactory>(
+                                        ferrox::NewString("NetworkErrorDialogFactory"))
+                                       ->Invoke(std::move(issue), std::move(onFinished));
+            AppearanceOf(std::move(appearance))->Open();
+        });
+    });
+    c->Register<
+         NetworkErrorDialogFactory>(ferrox::NewString("NetworkErrorDialogFactory"), [](CRef c) {
+         return NetworkErrorDialogFactory::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                                      ferrox::Ref<IssueResultHandler> onFinished) {
+             return NetworkErrorDialogAppearance(CRef(c), std::move(issue), std::move(onFinished));
+         });
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<OndraEngine::GameObject>(ferrox::NewString("NetworkErrorDialog"), [](CRef c) {
+        return RegistrationDetail::Instantiate(*c, ferrox::NewString("NetworkErrorDialog").Get());
+    });
+}
+
+} // namespace NetworkErrorDialogRegistration
+
+namespace DialogAppearanceFactoryRegistration {
+
+void Register(const CRef& c) {
+    c->Register<NamedDialogAppearanceFactory>(
+        ferrox::NewString("GameObjectStackedDialogAppearanceFactory"), [](CRef c) {
+            return NamedDialogAppearanceFactory::Bind(
+                c, [](DI::Container* c, ferrox::Ref<OndraEngine::GameObject> go) -> ObjectRef {
+                    return StackedDialogAppearance::New(
+                        GameObjectAppearance::New(std::move(go)),
+                        c->Resolve<IStackedSlot>(ferrox::NewString(kDialogStackedSlot)));
+                });
+        });
+    c->Register<IStackedSlot>(ferrox::NewString(kDialogStackedSlot), [](CRef c) {
+         return MakeSlot(std::move(c), "dialogBackgroundAppearance");
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<IStackedSlot>(ferrox::NewString("dialogStackedSlotNoBlur"), [](CRef c) {
+         return MakeSlot(std::move(c), "clickBlockerAppearance");
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<IAppearance>(
+        ferrox::NewString("dialogBackgroundAppearance"), [](CRef c) -> ObjectRef {
+            return MultiAppearance::New({AppearanceOf(Named(*c, "clickBlockerAppearance"))});
+        });
+}
+
+} // namespace DialogAppearanceFactoryRegistration
+
+namespace FatalErrorDialogRegistration {
+
+void Register(const CRef& c) {
+    c->Register<IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"), [](CRef c) {
+        return IssueDialogCommand::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                              ferrox::Ref<IssueResultHandler> onFinished) {
+            ObjectRef appearance =
+                c->Resolve<FatalErrorDialogFactory>(ferrox::NewString("FatalErrorDialogFactory"))
+                    ->Invoke(std::move(issue), std::move(onFinished));
+            AppearanceOf(std::move(appearance))->Open();
+        });
+    });
+    c->Register<FatalErrorDialogFactory>(ferrox::NewString("FatalErrorDialogFactory"), [](CRef c) {
+         return FatalErrorDialogFactory::Bind(c, [](DI::Container* c, ferrox::Ref<Issue> issue,
+                                                    ferrox::Ref<IssueResultHandler> onFinished) {
+             return FatalErrorDialogAppearance(CRef(c), std::move(issue), std::move(onFinished));
+         });
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<OndraEngine::GameObject>(ferrox::NewString("FatalErrorDialog"), [](CRef c) {
+        return RegistrationDetail::Instantiate(*c, ferrox::NewString("FatalErrorDialog").Get());
+    });
+}
+
+} // namespace FatalErrorDialogRegistration
+
+void RegisterSystemDialogClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<DialogCallbacks>(image, kDialogsNamespace);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -1,0 +1,78 @@
+#include "UI/Shell/Navigation/NavigationEvents.h"
+
+#include "UI/Shell/Navigation/History.h"
+#include "UI/Shell/Navigation/ScreenSeams.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common {
+
+#define VORN_DESCRIBE_PLAIN(Name_)                                                                 \
+    FERROX_DESCRIBE(Name_) {}
+#define VORN_DESCRIBE_BATTLE(Name_)                                                                \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        VORN_PVPBATTLEEVENT_FIELDS(FERROX_RECORD_FIELD)                                            \
+        FERROX_METHOD(builder, Equals);                                                            \
+    }
+#define VORN_DESCRIBE_ALLIANCE(Name_)                                                              \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        VORN_ALLIANCEEVENT_FIELDS(FERROX_RECORD_FIELD)                                             \
+    }
+#define VORN_REGISTER_EVENT(Name_) ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
+
+VORN_PLAIN_NAVIGATION_EVENTS(VORN_DESCRIBE_PLAIN)
+VORN_PVP_BATTLE_EVENTS(VORN_DESCRIBE_BATTLE)
+VORN_PLAIN_SCREEN_EVENTS(VORN_DESCRIBE_PLAIN)
+VORN_ALLIANCE_EVENTS(VORN_DESCRIBE_ALLIANCE)
+
+FERROX_DESCRIBE(EvtShowStore){
+    VORN_EVTSHOWSTORE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToMap){
+    VORN_EVTNAVIGATETOMAP_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToPve){
+    VORN_EVTNAVIGATETOPVE_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToPveSecretOperation){
+    VORN_EVTNAVIGATETOPVESECRETOPERATION_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToBossFight){
+    VORN_EVTNAVIGATETOBOSSFIGHT_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtShowInGameDistributeAp){
+    VORN_EVTSHOWINGAMEDISTRIBUTEAP_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToStructureDeployment){
+    VORN_STRUCTUREEVENT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToHQDeployment){
+    VORN_STRUCTUREEVENT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtNavigateToStructureAttack){
+    VORN_EVTNAVIGATETOSTRUCTUREATTACK_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtShowNotEnoughGoldNotification){
+    VORN_EVTSHOWNOTENOUGHGOLDNOTIFICATION_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtStartHelp){
+    VORN_EVTSTARTHELP_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtStartDownloadingDialog){
+    VORN_EVTSTARTDOWNLOADINGDIALOG_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IBossDigest) {}
+
+#define VORN_REGISTER_PREDICATE(Name_, ...)                                                        \
+    ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
+VORN_VALIDITY_PREDICATES(VORN_DESCRIBE_SHELL_DELEGATE)
+
+void RegisterNavigationEventClasses(ferrox::Image& image) {
+    ferrox::RegisterEnum<UIShopTab>(image, kNavigationNamespace);
+    ferrox::RegisterEnum<StoreFocusItem>(image, kNavigationNamespace);
+    VORN_PLAIN_NAVIGATION_EVENTS(VORN_REGISTER_EVENT)
+    VORN_PVP_BATTLE_EVENTS(VORN_REGISTER_EVENT)
+    VORN_REGISTER_EVENT(EvtShowStore)
+    VORN_REGISTER_EVENT(EvtNavigateToMap)
+    VORN_REGISTER_EVENT(EvtNavigateToPve)
+    VORN_REGISTER_EVENT(EvtNavigateToPveSecretOperation)
+    VORN_REGISTER_EVENT(EvtNavigateToBossFight)
+    VORN_REGISTER_EVENT(EvtShowInGameDistributeAp)
+}
+
+void RegisterScreenSeamClasses(ferrox::Image& image) {
+    VORN_PLAIN_SCREEN_EVENTS(VORN_REGISTER_EVENT)
+    VORN_ALLIANCE_EVENTS(VORN_REGISTER_EVENT)
+    VORN_REGISTER_EVENT(EvtNavigateToStructureDeployment)
+    VORN_REGISTER_EVENT(EvtNavigateToHQDeployment)
+    VORN_REGISTER_EVENT(EvtNavigateToStructureAttack)
+    VORN_REGISTER_EVENT(EvtShowNotEnoughGoldNotification)
+    VORN_REGISTER_EVENT(EvtStartHelp)
+    VORN_REGISTER_EVENT(EvtStartDownloadingDialog)
+    VORN_VALIDITY_PREDICATES(VORN_REGISTER_PREDICATE)
+    ferrox::RegisterInterface<IBossDigest>(image, kNavigationNamespace);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common

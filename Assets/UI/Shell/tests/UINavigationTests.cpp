@@ -1,0 +1,315 @@
+// "UINavigation" over recording screen states: the start-up walk, the game's five parts, the
+// wrapped screens' main-bar and analytics calls, and the two dialog machines side by side.
+#include "EngineApiTest.h"
+#include "Foundation/DI/Container.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Services/Events/GameEvents.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/UINavigation.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common {
+namespace NavigationTesting {
+
+using ObjectRef = ferrox::Ref<System::Object>;
+using CRef = ferrox::Ref<DI::Container>;
+using Services::Analytics::GameFeature;
+
+static std::string s_log;
+static std::map<std::string, CloseAction> s_closes;
+static std::int32_t s_gold = 0;
+static ferrox::Ref<EvtShowNotEnoughGoldNotification> s_notEnough;
+static ferrox::Ref<Tarnwick::Game::Model::Reference::Factions::FactionRef> s_faction;
+
+// A screen or dialog state that logs entering, leaving and the start events it gets.
+class LogState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(LogState, System::Object)
+public:
+    LogState() = default;
+    static ObjectRef Make(std::string name) {
+        auto s = ferrox::New<LogState>();
+        s->name = std::move(name);
+        return s;
+    }
+    void Enter() override { s_log += "+" + name + " "; }
+    void Exit() override { s_log += "-" + name + " "; }
+    bool DispatchEvent(EventKind kind, const ObjectRef& evt) override {
+        // Every current state is offered every event; log only a state's own start event.
+        using UIIoC::Common::Fsm::EventKindOf;
+        if ((name == "PvpBattle" && kind == EventKindOf<EvtShowPvpBattle>()) ||
+            (name == "AgentsCheck" && kind == EventKindOf<EvtShowAgentsCheck>()) ||
+            (name == "ObjectivesUIState" && kind == EventKindOf<EvtShowObjectives>()))
+            s_log += name + "<" + evt->GetClass()->name + " ";
+        if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowNotEnoughGoldNotification>())
+            s_notEnough = ferrox::Ref<EvtShowNotEnoughGoldNotification>(
+                static_cast<EvtShowNotEnoughGoldNotification*>(evt.Get()));
+        if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowPvpBattle>())
+            opponent = static_cast<EvtShowPvpBattle*>(evt.Get())->opponent;
+        return false;
+    }
+    std::string name;
+    ObjectRef opponent;
+};
+FERROX_DESCRIBE(LogState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
+class PlayInfo final : public System::Object, public Tarnwick::Game::Model::Rules::IPlayInfo {
+    FERROX_CLASS(PlayInfo, System::Object)
+public:
+    PlayInfo() = default;
+    std::int32_t GetFacilityCount() override { return 0; }
+    std::int32_t GetFacilityIncomePerHour() override { return 0; }
+    ferrox::Ref<Tarnwick::Game::Model::Reference::World::LocationRef>
+    GetLocationById(ferrox::StringRef) override {
+        return {};
+    }
+    float GetLocationProgress(
+        ferrox::Ref<Tarnwick::Game::Model::Reference::World::LocationRef>) override {
+        return 0;
+    }
+    bool
+    IsLocationUnlocked(ferrox::Ref<Tarnwick::Game::Model::Reference::World::LocationRef>) override {
+        return false;
+    }
+    ferrox::Ref<Tarnwick::Game::Model::Reference::Factions::FactionRef>
+    GetActiveFaction() override {
+        return s_faction;
+    }
+    std::int32_t GetPlayerHC() override { return s_gold; }
+};
+FERROX_DESCRIBE(PlayInfo) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Model::Rules::IPlayInfo>());
+}
+
+struct Sink final : System::Object {
+    FERROX_CLASS(Sink, System::Object)
+public:
+    Sink() = default;
+};
+FERROX_DESCRIBE(Sink) {}
+
+static ferrox::Ref<Services::Analytics::GameEvents> s_events;
+
+const char* ModeName(MainBarMode m) {
+    static const char* names[] = {"Home", "Mail", "Alliance", "Store", "Goals", "More", "NoButton"};
+    return names[static_cast<int>(m)];
+}
+
+class UINavigationTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        s_log.clear();
+        s_closes.clear();
+        s_faction = nullptr;
+        c = DI::Container::New();
+        UINavigationRegistration::RegisterScreenStandIns(c);
+#define VORN_LOG_STATE(Name_)                                                                      \
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString(Name_),                              \
+                                            [](CRef) { return LogState::Make(Name_); });
+        VORN_NAMED_SCREEN_STATES(VORN_LOG_STATE)
+#undef VORN_LOG_STATE
+#define VORN_LOG_FACTORY(Name_, ...)                                                               \
+    c->Register<Name_>([](CRef) -> ferrox::Ref<Name_> {                                            \
+        return Name_::Static([](auto... args) -> ObjectRef {                                       \
+            std::string name = #Name_;                                                             \
+            name = name.substr(0, name.size() - std::string("UIStateFactory").size());             \
+            Keep(name, args...);                                                                   \
+            return LogState::Make(name);                                                           \
+        });                                                                                        \
+    });
+        VORN_STATE_FACTORIES(VORN_LOG_FACTORY)
+#undef VORN_LOG_FACTORY
+        c->Register<SetMainBarMode>([](CRef) {
+            return SetMainBarMode::Static(
+                [](MainBarMode m) { s_log += std::string("mode:") + ModeName(m) + " "; });
+        });
+        c->Register<SetMainBarVisibility>([](CRef) {
+            return SetMainBarVisibility::Static([](bool h, bool f) {
+                s_log += std::string("bar:") + (h ? "1" : "0") + (f ? "1" : "0") + " ";
+            });
+        });
+        c->Register<EnableNotifications>([](CRef) {
+            return EnableNotifications::Static(
+                [](bool n) { s_log += std::string("notes:") + (n ? "1" : "0") + " "; });
+        });
+        s_events = Services::Analytics::GameEvents::New();
+        auto sink = ferrox::New<Sink>();
+        s_events->OnFeatureStarted =
+            Services::Analytics::GameEventTypes::OnFeature::Bind(sink, [](Sink*, GameFeature f) {
+                s_log += "started:" + std::to_string(static_cast<int>(f)) + " ";
+            });
+        s_events->OnCurrentFeatureEnded =
+            Services::Analytics::GameEventTypes::None::Bind(sink, [](Sink*) { s_log += "ended "; });
+        c->Register<Services::Analytics::GameEvents>([](CRef) { return s_events; });
+        c->Register<Tarnwick::Game::Model::Rules::IPlayInfo>(
+            [](CRef) -> ObjectRef { return ferrox::New<PlayInfo>(); });
+        UINavigationRegistration::Register(c);
+        SpendGoldDialogRegistration::Register(c);
+    }
+    void TearDown() override {
+        s_events = nullptr;
+        s_faction = nullptr;
+        s_notEnough = nullptr;
+        s_gold = 0;
+        s_closes.clear();
+        EngineApiTest::TearDown();
+    }
+    template <class... A> static void Keep(const std::string& name, A... args) {
+        auto keepClose = [&](auto arg) {
+            if constexpr (std::is_same_v<decltype(arg), CloseAction>)
+                s_closes[name] = arg;
+        };
+        (keepClose(args), ...);
+    }
+    UIIoC::Common::Fsm::IState& Root() {
+        root = c->Resolve<UIIoC::Common::Fsm::IState>(ferrox::NewString(kUINavigation));
+        return UIIoC::Common::Fsm::AsState(root.Get());
+    }
+    template <class E> bool Send(ferrox::Ref<E> evt = ferrox::New<E>()) {
+        return Root().Dispatch<E>(evt);
+    }
+    std::string Take() {
+        std::string s = s_log;
+        s_log.clear();
+        return s;
+    }
+    int Records() {
+        return HistoryOf(c.Get()).get_RecordCount() + 1;
+    }
+    void ToGame() {
+        Root().Enter();
+        Send<EvtShowGame>();
+        Take();
+    }
+    CRef c;
+    ObjectRef root;
+};
+
+TEST_F(UINavigationTest, StartUpWalksToTheFactionSelectionWithoutAFactionAndIgnoresScreens) {
+    Root().Enter();
+    EXPECT_EQ(Take(), "+Startup ");
+    EXPECT_FALSE(Send<EvtNavigateToGlobe>());
+    EXPECT_EQ(Take(), "");
+    Send<EvtShowStartupDownloading>();
+    EXPECT_EQ(Take(), "-Startup +StartupDownloadingDialog ");
+    s_closes.at("StartupDownloadingDialog")->Invoke(); // the download has finished
+    EXPECT_EQ(Take(), "-StartupDownloadingDialog +FactionSelection ");
+    EXPECT_EQ(Records(), 0);
+}
+
+TEST_F(UINavigationTest, ShowGameEntersTheGameAndSeedsTheBackStackWithHomeEachTime) {
+    Root().Enter();
+    Send<EvtShowStartupDownloading>();
+    Take();
+    c->Resolve<ShowGameCommand>()->Invoke(); // what the download does for a player with a faction
+    EXPECT_EQ(Take(), "-StartupDownloadingDialog +MainBarUIState +HomeUIState mode:Home bar:11 "
+                      "notes:0 started:18 ");
+    EXPECT_EQ(Records(), 1);
+    Send<EvtShowGame>(); // the game again: all five parts leave in reverse and enter again
+    EXPECT_EQ(Take(), "ended -HomeUIState -MainBarUIState +MainBarUIState +HomeUIState mode:Home "
+                      "bar:11 notes:0 started:18 ");
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(UINavigationTest, HomeTwiceReopensItAndEndsTheFeatureBeforeStartingItAgain) {
+    ToGame();
+    c->Resolve<NavigateToHomeCommand>()->Invoke();
+    EXPECT_EQ(Take(), "ended -HomeUIState +HomeUIState mode:Home bar:11 notes:0 started:18 ");
+    c->Resolve<NavigateToGlobeCommand>()->Invoke();
+    EXPECT_EQ(Take(), "ended -HomeUIState +GlobeUIState mode:NoButton bar:11 notes:1 started:0 ");
+    Send<EvtShowMoreMenu>();
+    Take();
+    Send<EvtShowMoreMenu>(); // not reopened
+    Send<EvtShowObjectives>();
+    EXPECT_NE(Take().find("+ObjectivesUIState"), std::string::npos);
+    Send<EvtShowObjectives>(); // not reopened; the open screen is offered its event again
+    EXPECT_EQ(Take(), "ObjectivesUIState<EvtShowObjectives ObjectivesUIState<EvtShowObjectives ");
+}
+
+TEST_F(UINavigationTest, ABattleGetsItsStartEventAndLeavesForMatchmakingOrTheMailbox) {
+    ToGame();
+    auto opponent = ferrox::New<Sink>();
+    c->Resolve<NavigateToSoloPvpBattle>()->Invoke(opponent);
+    EXPECT_EQ(Take(), "ended -HomeUIState +PvpBattle mode:NoButton bar:10 notes:0 started:1 "
+                      "PvpBattle<EvtShowPvpBattle ");
+    // The four battle states were made with their close callbacks, in table order.
+    s_closes.at("PvpBattle")->Invoke(); // the last made: social from mail
+    EXPECT_NE(Take().find("+MailboxUIState"), std::string::npos);
+}
+
+TEST_F(UINavigationTest, OneMainBarDialogAtATimeAndASuperDialogBesideIt) {
+    ToGame();
+    Send<EvtShowChat>();
+    EXPECT_EQ(Take(), "+ChatUIState ");
+    Send<EvtShowSettings>();
+    EXPECT_EQ(Take(), "-ChatUIState +SettingsUIState ");
+    Send<EvtShowAgentsCheck>();
+    EXPECT_EQ(Take(), "+AgentsCheck AgentsCheck<EvtShowAgentsCheck ");
+    c->Resolve<HideMainbarDialog>()->Invoke();
+    EXPECT_EQ(Take(), "-SettingsUIState ");
+    c->Resolve<HideMainbarDialog>()->Invoke(); // nothing open: nothing changes
+    EXPECT_EQ(Take(), "");
+    s_closes.at("AgentsCheck")->Invoke(); // its close callback hides the super dialog
+    EXPECT_EQ(Take(), "-AgentsCheck ");
+    EXPECT_EQ(Records(), 1); // dialogs never reach the back stack
+}
+
+TEST_F(UINavigationTest, ATitledStateSetsItsTitleOnEveryEntryAfterItsViewOpened) {
+    c->Register<SetMainbarTitle>([](CRef) {
+        return SetMainbarTitle::Static(
+            [](ferrox::StringRef t) { s_log += "title:" + ferrox::ToUtf8(t.Get()) + " "; });
+    });
+    ObjectRef titled =
+        RegistrationTools::AddTitle(c, ferrox::NewString("AGENTS"), LogState::Make("Agents"));
+    auto& state = UIIoC::Common::Fsm::AsState(titled.Get());
+    state.Enter();
+    state.Exit();
+    state.Enter();
+    EXPECT_EQ(Take(), "+Agents title:AGENTS -Agents +Agents title:AGENTS ");
+}
+
+TEST_F(UINavigationTest, SpendingGoldAtThePriceConfirmsAndOneBelowShowsTheNotificationThenTheBank) {
+    ToGame();
+    auto sink = ferrox::New<Sink>();
+    auto confirmed = System::Action<>::Bind(sink, [](Sink*) { s_log += "confirmed "; });
+    auto noGold = System::Action<>::Bind(sink, [](Sink*) { s_log += "no-gold "; });
+    s_gold = 100;
+    c->Resolve<SpendGoldDialogCommand>()->Invoke(100, confirmed);
+    c->Resolve<SpendGoldDialogCommandWithNoGoldAction>()->Invoke(100, confirmed, noGold);
+    EXPECT_EQ(Take(), "confirmed confirmed ");
+    s_gold = 99;
+    c->Resolve<SpendGoldDialogCommandWithNoGoldAction>()->Invoke(100, confirmed, noGold);
+    EXPECT_EQ(Take(), "no-gold +NotEnoughGoldNotification ");
+    ASSERT_TRUE(s_notEnough);
+    s_notEnough->onClose->Invoke(); // the bank, nothing in focus
+    const std::string bank = Take();
+    EXPECT_NE(bank.find("+StoreUIState"), std::string::npos) << bank;
+    c->Resolve<HideSuperDialog>()->Invoke();
+    Take();
+    c->Resolve<SpendGoldDialogCommandShort>()->Invoke(0); // always the notification
+    EXPECT_EQ(Take(), "+NotEnoughGoldNotification ");
+    EXPECT_THROW(c->Resolve<SpendGoldDialogCommand>()->Invoke(1, nullptr), ferrox::ScriptException);
+}
+
+} // namespace NavigationTesting
+
+void RegisterNavigationTestClasses(ferrox::Image& image) {
+    using namespace NavigationTesting;
+    ferrox::RegisterClass<LogState>(image, "Tests");
+    ferrox::RegisterClass<PlayInfo>(image, "Tests");
+    ferrox::RegisterClass<Sink>(image, "Tests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -9,6 +9,7 @@
 #include "DLC/Registration/SoundAssetsProvider.h"
 #include "Foundation/DI/Container.h"
 #include "Localization/LocalizationConfig.h"
+#include "Services/Analytics/DLC/TrackingAssetDownloader.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Storage/StorageManager.h"
 #include "engine-api/Resources/TextAsset.h"
@@ -25,6 +26,7 @@ namespace S = Services;
 namespace DF = ::Vorn::DownloadableFiles;
 namespace AB = ::Vorn::AssetBundles;
 namespace ABP = ::Vorn::AssetBundlePacks;
+namespace Analytics = ::Vorn::Tarnwick::Services::Analytics::DLC;
 using ContainerRef = ferrox::Ref<DI::Container>;
 using WeakContainer = ferrox::WeakRef<DI::Container>;
 using StringMap = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::StringRef>;
@@ -209,10 +211,10 @@ void DLCRegistration::Register(DI::Container* container) {
     VORN_NATIVE(IPacksCache, nullptr, Scope::Hierarchy, std::make_shared<PacksCache>());
     VORN_NATIVE(
         IAssetsDownloader, nullptr, Scope::Hierarchy,
-        TrackingAssetDownloader::Create(
+        Analytics::TrackingAssetDownloader::Create(
             AssetsDownloader::Create(Get<S::IAssetsMap>(c), Get<S::AssetsDownloadingFactory>(c),
                                      Get<S::IPacksCache>(c)),
-            Get<S::RequestEventFactory>(c)));
+            c->Resolve<Analytics::RequestEventFactory>()));
     VORN_NATIVE(AssetsDownloadingFactory, nullptr, Scope::Hierarchy,
                 [weak](const PackNames& names) -> std::shared_ptr<IAssetsDownloading> {
                     ContainerRef c = Lock(weak);

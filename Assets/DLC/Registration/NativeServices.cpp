@@ -22,7 +22,6 @@ namespace Vorn::ClientKit::DLC::Services {
     F(PackLoaderFactory)                                                                           \
     F(DelayOperationFactory)                                                                       \
     F(PackCacherFactory)                                                                           \
-    F(RequestEventFactory)                                                                         \
     F(PackHandlerFactory)                                                                          \
     F(IBundleRepository)                                                                           \
     F(BundleHandlerFactory)                                                                        \

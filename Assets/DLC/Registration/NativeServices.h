@@ -18,7 +18,6 @@
 #include "DLC/Downloading.h"
 #include "DLC/Packs/PackLoader.h"
 #include "DLC/Providers/AssetsProviders.h"
-#include "DLC/Registration/RequestTracking.h"
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "DownloadableFiles/ETaggedFile.h"
 #include "Foundation/Async/AOps/CallbackPump.h"
@@ -73,7 +72,6 @@ VORN_DLC_NATIVE_SERVICE(PackListLoaderFactory, DLC::PackListLoaderFactory)
 VORN_DLC_NATIVE_SERVICE(PackLoaderFactory, DLC::PackLoaderFactory)
 VORN_DLC_NATIVE_SERVICE(DelayOperationFactory, DLC::DelayOperationFactory)
 VORN_DLC_NATIVE_SERVICE(PackCacherFactory, std::function<std::shared_ptr<DLC::PackCacher>()>)
-VORN_DLC_NATIVE_SERVICE(RequestEventFactory, DLC::RequestEventFactory)
 
 // Packs and bundles.
 VORN_DLC_NATIVE_SERVICE(PackHandlerFactory, ABP::PackHandlerFactory)

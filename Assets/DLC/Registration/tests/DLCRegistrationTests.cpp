@@ -1,7 +1,7 @@
 // The content layer's wiring in the container: what each key resolves to, which resolutions
 // share one object, the pack-handler map, the downloading dialog's operations and the measured
-// downloader. The analytics request events are another layer's: a recording factory stands
-// under the real key.
+// downloader. The measured downloader and its request events are the analytics services': the
+// real factory over a hub that records what it raises stands under the real key.
 #include "AssetBundlePacks/PackHandler.h"
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "ClientKit/Operations/OperationsRegistration.h"
@@ -20,12 +20,16 @@
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Localization/LocalizationConfig.h"
+#include "Services/Analytics/DLC/ContentDeliveryEvents.h"
+#include "Services/Analytics/DLC/TrackingAssetDownloader.h"
 #include "Services/Configuration/ClientConfiguration.h"
+#include "Services/Events/GameEvents.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "Storage/StorageManager.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
 #include <arpa/inet.h>
@@ -52,6 +56,11 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::ClientKit::Common::RegisterTimerClasses(image);
             Vorn::ClientKit::Operations::RegisterOperationsClasses(image);
             Vorn::Tarnwick::Services::RegisterClientConfigurationClasses(image);
+            Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
+            Vorn::Tarnwick::Services::RegisterConfigEventClasses(image);
+            ferrox::RegisterInterface<Vorn::Tarnwick::Services::IABTestingEvent>(
+                image, "Vorn.Tarnwick.Services.Analytics.DLC");
+            Vorn::Tarnwick::Services::Analytics::DLC::RegisterContentDeliveryEventClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory::RegisterPrefabFactoryClasses(
                 image);
             Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);
@@ -76,25 +85,36 @@ template <class K, class F> void Put(DI::Container* c, F make) {
     c->Register<K>(DI::Factory<K>::Static(make));
 }
 
-// Records every request event and how it ended.
+namespace Analytics = Tarnwick::Services::Analytics;
+using Analytics::DLC::TrackingAssetDownloader;
+
+// Records every request event the hub raises and how it ended, by content id.
 struct EventLog {
     std::vector<std::string> lines;
 };
-class RecordingEvent final : public IRequestEvent {
-public:
-    RecordingEvent(std::shared_ptr<EventLog> log, std::string id)
-        : _log(std::move(log)), _id(std::move(id)) {
-        _log->lines.push_back("started " + _id);
-    }
-    void Success() override { _log->lines.push_back("success " + _id); }
-    void Failure(const ferrox::ExceptionRef& error) override {
-        _log->lines.push_back("failure " + _id + " " + std::string(error->GetClass()->name));
-    }
+std::shared_ptr<EventLog> g_Events;
 
-private:
-    std::shared_ptr<EventLog> _log;
-    std::string _id;
-};
+void Record(std::string line) {
+    if (g_Events)
+        g_Events->lines.push_back(std::move(line));
+}
+std::string Utf8(const ferrox::StringRef& s) {
+    return s ? ferrox::ToUtf8(s.Get()) : std::string("<null>");
+}
+
+ferrox::Ref<Analytics::GameEvents> RecordingHub() {
+    using namespace Analytics::GameEventTypes;
+    auto hub = Analytics::GameEvents::New();
+    hub->OnRequestStarted =
+        OnTwoTexts::Static([](Text, Text id) { Record("started " + Utf8(id)); });
+    hub->OnRequestFinished =
+        OnTwoTextsInt::Static([](Text, Text id, std::int32_t) { Record("success " + Utf8(id)); });
+    hub->OnRequestFinishedWithError =
+        OnTwoTextsErrorInt::Static([](Text, Text id, Error error, std::int32_t) {
+            Record("failure " + Utf8(id) + " " + std::string(error->GetClass()->name));
+        });
+    return hub;
+}
 
 class ScriptedDownloading final : public IAssetsDownloading {
 public:
@@ -173,8 +193,21 @@ protected:
         Common::RegisterSystemServices(container.Get());
         DLCRegistration::Register(container.Get());
         events = std::make_shared<EventLog>();
-        container->Register<K::RequestEventFactory>(
-            [](ContainerRef) { return K::RequestEventFactory::New(Log()); });
+        hub = RecordingHub();
+        container->Register<Analytics::DLC::RequestEventFactory>(
+            DI::Factory<Analytics::DLC::RequestEventFactory>::Bind(
+                hub, [](Analytics::GameEvents* held, ContainerRef) {
+                    return Analytics::DLC::MakeRequestEventFactory(
+                        ferrox::Ref<Analytics::GameEvents>(held));
+                }));
+        // The configuration records' factory has the same arguments and result; registered
+        // after it, it must not take the request events' place.
+        container->Register<Tarnwick::Services::ConfigEventFactory>([](ContainerRef) {
+            return Tarnwick::Services::ConfigEventFactory::Static([](ferrox::StringRef url) {
+                Record("config " + Utf8(url));
+                return ferrox::ObjectRef();
+            });
+        });
     }
     void TearDown() override {
         AssetBundlesFacade::set_provider(nullptr);
@@ -185,12 +218,6 @@ protected:
         container = nullptr;
         std::filesystem::remove_all(folder);
         EngineApiTest::TearDown();
-    }
-    // The recording factory of the current test.
-    static RequestEventFactory Log() {
-        return [](const std::string& id) -> std::shared_ptr<IRequestEvent> {
-            return std::make_shared<RecordingEvent>(current, id);
-        };
     }
     void ServeBundlesFrom(const char* folderUrl) {
         auto map = StringMap::New();
@@ -204,9 +231,9 @@ protected:
         auto downloader = std::make_shared<ScriptedDownloader>();
         scripted = downloader;
         container
-            ->Register<K::IAssetsDownloader>([](ContainerRef) {
-                return K::IAssetsDownloader::New(
-                    TrackingAssetDownloader::Create(scripted.lock(), Log()));
+            ->Register<K::IAssetsDownloader>([](ContainerRef from) {
+                return K::IAssetsDownloader::New(TrackingAssetDownloader::Create(
+                    scripted.lock(), from->Resolve<Analytics::DLC::RequestEventFactory>()));
             })
             ->Scoped(DI::Scope::Hierarchy);
         return downloader;
@@ -230,16 +257,16 @@ protected:
     std::filesystem::path folder;
     ContainerRef container;
     std::shared_ptr<EventLog> events;
+    ferrox::Ref<Analytics::GameEvents> hub;
     ferrox::Ref<Tarnwick::Services::ClientConfiguration> configuration;
-    static inline std::shared_ptr<EventLog> current;
     static inline std::weak_ptr<ScriptedDownloader> scripted;
 
 public:
-    RegistrationTest() { current = nullptr; }
+    RegistrationTest() { g_Events = nullptr; }
 };
 
 TEST_F(RegistrationTest, PackLoadersRealByDefaultAndTheListForAnyOtherCount) {
-    current = events;
+    g_Events = events;
     ServeBundlesFrom("https://cdn.example/bundles");
     auto map = Get<K::IAssetsMap>(container.Get());
     map->ParseMap(R"(<AssetsMap><Pack name="ui" hash="1" size="10" /></AssetsMap>)");
@@ -322,7 +349,7 @@ TEST_F(RegistrationTest, TheOnlineFolderComesFromTheTestResolution) {
 }
 
 TEST_F(RegistrationTest, TheGateDownloadIsAnOperationOrAlreadyFinished) {
-    current = events;
+    g_Events = events;
     auto downloader = UseScriptedDownloader();
     auto none = container->Resolve<Operations::IOperation>(S(kInitialDownloading));
     EXPECT_NE(dynamic_cast<Operations::EmptyOperation*>(none.Get()), nullptr);
@@ -354,7 +381,7 @@ TEST_F(RegistrationTest, TheGateDownloadIsAnOperationOrAlreadyFinished) {
 }
 
 TEST_F(RegistrationTest, TheBackgroundDownloadFollowsTheConfigurationSwitch) {
-    current = events;
+    g_Events = events;
     auto downloader = UseScriptedDownloader();
     downloader->operation = std::make_shared<ScriptedDownloading>();
     RegisterConfiguration();
@@ -378,50 +405,6 @@ TEST_F(RegistrationTest, TheBackgroundDownloadFollowsTheConfigurationSwitch) {
     ASSERT_NE(dynamic_cast<DownloadingOperation*>(on.Get()), nullptr);
     EXPECT_EQ(downloader->asked.back(), "Set dlc_background_fue 0 0");
     EXPECT_EQ(container->Resolve<Operations::IOperation>(S(kInitialBackgroundDownloading)), on);
-}
-
-TEST_F(RegistrationTest, TheTrackingDownloaderReportsEachRequestOnce) {
-    current = events;
-    auto downloader = std::make_shared<ScriptedDownloader>();
-    auto tracking = TrackingAssetDownloader::Create(downloader, Log());
-    EXPECT_EQ(tracking->RequestDownloading(AssetType::Pack, "localization_pack", std::nullopt,
-                                           QueuePriority::Immidiate, QueuePosition::Head),
-              nullptr);
-    EXPECT_EQ(events->lines, (std::vector<std::string>{"started localization_pack:Pack",
-                                                       "success localization_pack:Pack"}));
-    EXPECT_EQ(downloader->asked.back(), "Pack localization_pack 2 0");
-
-    events->lines.clear();
-    auto finished = std::make_shared<ScriptedDownloading>();
-    finished->status = OperationStatus::Finalized;
-    downloader->operation = finished;
-    tracking->RequestDownloading(AssetType::Text, "t", std::nullopt, QueuePriority::Normal,
-                                 QueuePosition::Tail);
-    EXPECT_EQ(events->lines, (std::vector<std::string>{"started t:Text", "success t:Text"}));
-    EXPECT_TRUE(finished->handlers.empty());
-
-    events->lines.clear();
-    auto first = std::make_shared<ScriptedDownloading>();
-    downloader->operation = first;
-    tracking->RequestDownloading(AssetType::Set, "a", std::nullopt, QueuePriority::Normal,
-                                 QueuePosition::Tail);
-    auto second = std::make_shared<ScriptedDownloading>();
-    downloader->operation = second;
-    tracking->RequestDownloading(AssetType::Set, "b", std::nullopt, QueuePriority::Normal,
-                                 QueuePosition::Tail);
-    first->Set(OperationStatus::Executing); // ignored
-    first->Set(OperationStatus::Finalized); // reported on the latest request
-    second->errors.front()(ferrox::corlib::NewException<System::InvalidOperationException>("x"));
-    EXPECT_EQ(events->lines,
-              (std::vector<std::string>{"started a:Set", "started b:Set", "success b:Set",
-                                        "failure b:Set InvalidOperationException"}));
-    EXPECT_EQ(tracking->EstimateSizeToDownloadContent(AssetType::Set, "a", std::nullopt), 7);
-    tracking->Reset();
-    EXPECT_EQ(downloader->asked.back(), "reset");
-    // An operation that outlives its downloader reports nothing.
-    tracking.reset();
-    second->Set(OperationStatus::Finalized);
-    EXPECT_EQ(events->lines.size(), 4u);
 }
 
 TEST_F(RegistrationTest, TheProviderIsInstalledAndSoundsComeFromResourcesOnly) {
@@ -510,7 +493,7 @@ private:
 // the highest priority by its set, downloaded and loaded through the registered pack loader and
 // handler; the registered provider then answers for its text. Asking again downloads nothing.
 TEST_F(RegistrationTest, AnAssetAskedThroughTheContainerComesFromItsPack) {
-    current = events;
+    g_Events = events;
     ServeBundlesFrom("https://cdn.example/bundles");
     auto repository = std::make_shared<ServedRepository>();
     static std::weak_ptr<ServedRepository> served;
@@ -539,6 +522,7 @@ TEST_F(RegistrationTest, AnAssetAskedThroughTheContainerComesFromItsPack) {
                        <Folder name="Localization"><Text name="en" ext=".txt" /></Folder>
                      </Pack></AssetsMap>)");
     auto downloader = Get<K::IAssetsDownloader>(container.Get());
+    EXPECT_NE(std::dynamic_pointer_cast<TrackingAssetDownloader>(downloader), nullptr);
     auto operation =
         downloader->RequestDownloading(AssetType::Pack, "localization_pack", std::nullopt,
                                        QueuePriority::Immidiate, QueuePosition::Head);

@@ -17,6 +17,10 @@ ferrox::StringRef NewIdentifier() {
 
 FERROX_DESCRIBE(IRequestEvent) {}
 
+FERROX_DESCRIBE(RequestEventFactory) {
+    DescribeInvoke(builder);
+}
+
 FERROX_DESCRIBE(ConfigEvent) {
     builder.AddInterface(ferrox::ClassOf<IConfigEvent>());
     VORN_CONFIGEVENT_FIELDS(FERROX_RECORD_FIELD)
@@ -126,6 +130,7 @@ ferrox::Ref<RequestEventFactory> MakeRequestEventFactory(ferrox::Ref<GameEvents>
 void RegisterContentDeliveryEventClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Services.Analytics.DLC";
     ferrox::RegisterInterface<IRequestEvent>(image, ns);
+    ferrox::RegisterClass<RequestEventFactory>(image, ns);
     ferrox::RegisterClass<ConfigEvent>(image, ns);
     ferrox::RegisterClass<AbTestingEvent>(image, ns);
     ferrox::RegisterClass<RequestEvent>(image, ns);

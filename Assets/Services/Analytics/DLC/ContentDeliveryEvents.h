@@ -34,8 +34,15 @@ public:
     virtual void Failure(ferrox::ExceptionRef error) = 0;
 };
 
-// (contentId) → a new IRequestEvent.
-using RequestEventFactory = System::Func<ferrox::Ref<System::Object>, ferrox::StringRef>;
+// (contentId) → a new IRequestEvent. A delegate class of its own, not a Func: the container keys
+// services by class, and ConfigEventFactory has the same shape.
+class RequestEventFactory final
+    : public ferrox::corlib::DelegateImpl<RequestEventFactory, ferrox::Ref<System::Object>,
+                                          ferrox::StringRef> {
+    FERROX_CLASS(RequestEventFactory, System::MulticastDelegate)
+public:
+    RequestEventFactory() = default;
+};
 
 #define VORN_CONFIGEVENT_FIELDS(F)                                                                 \
     F(ferrox::StringRef, _url, ferrox::kFieldPrivate)                                              \
@@ -104,7 +111,7 @@ ferrox::Ref<ConfigEventFactory> MakeConfigEventFactory(ferrox::Ref<GameEvents> e
 ferrox::Ref<ABTestingEventFactory> MakeABTestingEventFactory(ferrox::Ref<GameEvents> events);
 ferrox::Ref<RequestEventFactory> MakeRequestEventFactory(ferrox::Ref<GameEvents> events);
 
-// The three records and IRequestEvent.
+// The three records, IRequestEvent and RequestEventFactory.
 void RegisterContentDeliveryEventClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Services::Analytics::DLC

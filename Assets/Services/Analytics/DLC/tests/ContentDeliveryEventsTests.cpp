@@ -337,11 +337,15 @@ TEST_F(ContentDeliveryEventsTest, PendingDownloadsReportOnFinishOrErrorOfTheLate
     EXPECT_EQ(g_Raised[1], "requestError " + latest + " maps:Pack pack maps_0a1b failed 1");
     first->Fail(NewError("late"));
     EXPECT_EQ(g_Raised.back(), "requestError " + latest + " maps:Pack late 1");
+    // So does its finish: it ends the latest request, not its own.
+    first->SetStatus(OperationStatus::Finalized);
+    ASSERT_EQ(g_Raised.size(), 4u);
+    EXPECT_EQ(g_Raised[3], "requestFinished " + latest + " maps:Pack 1");
 
     // Operations that outlive the downloader report nothing.
     tracker.reset();
     second->SetStatus(OperationStatus::Finalized);
-    EXPECT_EQ(g_Raised.size(), 3u);
+    EXPECT_EQ(g_Raised.size(), 4u);
 }
 
 TEST_F(ContentDeliveryEventsTest, TheOtherOperationsForwardUnchanged) {

@@ -476,12 +476,29 @@ void UIPanel::Refresh() {
         m_Built[0] = double(g_FontGeneration);
 }
 
+const UIGeometry& UIWidget::Filled(const OndraEngine::Material* material,
+                                   std::uint64_t generation) {
+    if (m_Fill && m_FillChange == m_ChangeCount && m_FillMaterial == material &&
+        m_FillGeneration == generation)
+        return *m_Fill;
+    if (!m_Fill)
+        m_Fill = std::make_shared<UIGeometry>();
+    m_Fill->Clear();
+    OnFill(*m_Fill);
+    m_FillChange = m_ChangeCount;
+    m_FillMaterial = material;
+    m_FillGeneration = generation;
+    return *m_Fill;
+}
+
 void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                     const OndraEngine::Matrix4x4& toPanel) {
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
-    UIGeometry geometry;
-    UIGeometry local;
+    if (!m_Geometry)
+        m_Geometry = std::make_shared<UIGeometry>();
+    UIGeometry& geometry = *m_Geometry;
+    geometry.Clear();
     // The widgets of the current run with the first vertex of their quads.
     std::vector<std::pair<UIWidget*, std::size_t>> members;
     std::size_t member = 0;
@@ -525,8 +542,9 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
         if (current && current.Get() != material.Get())
             flush(current.Get());
         current = material;
-        local.Clear();
-        widget->OnFill(local);
+        // Labels lay out again when their font's texture was rebuilt (their glyphs moved).
+        const bool label = dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        const UIGeometry& local = widget->Filled(material.Get(), label ? g_FontGeneration : 0);
         if (local.size() >= 4)
             members.emplace_back(widget.Get(), geometry.size());
         const OndraEngine::Matrix4x4 toSpace =
@@ -588,6 +606,14 @@ void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t 
         verts[i] = geometry.verts[first + static_cast<std::size_t>(i)];
         uvs[i] = geometry.uvs[first + static_cast<std::size_t>(i)];
         cols[i] = geometry.cols[first + static_cast<std::size_t>(i)];
+    }
+    // As many quads as last time: the triangles stay; only the vertices are new.
+    if (n == m_VertexCount && n > 0) {
+        m_Mesh->set_vertices(verts);
+        m_Mesh->set_uv(uvs);
+        m_Mesh->set_colors32(cols);
+        m_Mesh->RecalculateBounds();
+        return;
     }
     auto triangles = OndraEngine::Mesh::Values<std::int32_t>::New(n / 4 * 6);
     for (std::int32_t q = 0; q < n / 4; ++q) {

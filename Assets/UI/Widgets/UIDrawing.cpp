@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
@@ -417,11 +418,28 @@ ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
 
 void UIPanel::Refresh() {
     std::vector<ferrox::Ref<UIWidget>> widgets;
+    // The nearest panel above each parent, found once: widgets mostly share a few parents.
+    std::unordered_map<OndraEngine::Transform*, UIPanel*> parentPanels;
+    std::vector<ferrox::Ref<OndraEngine::Transform>> heldParents;
     for (ferrox::Ref<UIWidget> widget :
          get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
         if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
             continue;
-        if (NGUITools::FindInParents<UIPanel>(widget->get_gameObject().Get()).Get() != this)
+        ferrox::Ref<OndraEngine::Transform> t = widget->get_transform();
+        UIPanel* nearest = nullptr;
+        if (ferrox::Ref<UIPanel> own = t->get_gameObject()->GetComponent<UIPanel>();
+            OndraEngine::IsAlive(own)) {
+            nearest = own.Get();
+        } else if (ferrox::Ref<OndraEngine::Transform> parent = t->get_parent()) {
+            auto [known, added] = parentPanels.try_emplace(parent.Get(), nullptr);
+            if (added) {
+                known->second =
+                    NGUITools::FindInParents<UIPanel>(parent->get_gameObject().Get()).Get();
+                heldParents.push_back(parent);
+            }
+            nearest = known->second;
+        }
+        if (nearest != this)
             continue;
         widget->set_panel(ferrox::Ref<UIPanel>(this));
         widgets.push_back(std::move(widget));

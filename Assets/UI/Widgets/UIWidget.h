@@ -410,9 +410,10 @@ public:
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
 
 private:
-    // Builds and uploads the draw calls of these widgets (in drawing order).
+    // Builds and uploads the draw calls of these widgets (in drawing order), each placed by its
+    // matrix from its local space into the panel's.
     void Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
-               const OndraEngine::Matrix4x4& toPanel);
+               const std::vector<OndraEngine::Matrix4x4>& toSpace);
 
     std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
     // The fonts of its labels whose texture rebuilds the panel counts.

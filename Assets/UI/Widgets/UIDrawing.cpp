@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
@@ -416,20 +417,43 @@ ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
 }
 
 void UIPanel::Refresh() {
-    std::vector<ferrox::Ref<UIWidget>> widgets;
+    // The widgets with their transforms, read once for the panel test and the placement.
+    std::vector<std::pair<ferrox::Ref<UIWidget>, ferrox::Ref<OndraEngine::Transform>>> members;
+    // The nearest panel above each parent, found once: widgets mostly share a few parents.
+    std::unordered_map<OndraEngine::Transform*, UIPanel*> parentPanels;
+    std::vector<ferrox::Ref<OndraEngine::Transform>> heldParents;
     for (ferrox::Ref<UIWidget> widget :
          get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
         if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
             continue;
-        if (NGUITools::FindInParents<UIPanel>(widget->get_gameObject().Get()).Get() != this)
+        ferrox::Ref<OndraEngine::Transform> t = widget->get_transform();
+        UIPanel* nearest = nullptr;
+        if (ferrox::Ref<UIPanel> own = t->get_gameObject()->GetComponent<UIPanel>();
+            OndraEngine::IsAlive(own)) {
+            nearest = own.Get();
+        } else if (ferrox::Ref<OndraEngine::Transform> parent = t->get_parent()) {
+            auto [known, added] = parentPanels.try_emplace(parent.Get(), nullptr);
+            if (added) {
+                known->second =
+                    NGUITools::FindInParents<UIPanel>(parent->get_gameObject().Get()).Get();
+                heldParents.push_back(parent);
+            }
+            nearest = known->second;
+        }
+        if (nearest != this)
             continue;
         widget->set_panel(ferrox::Ref<UIPanel>(this));
-        widgets.push_back(std::move(widget));
+        members.emplace_back(std::move(widget), std::move(t));
     }
-    std::stable_sort(widgets.begin(), widgets.end(),
-                     [](const ferrox::Ref<UIWidget>& a, const ferrox::Ref<UIWidget>& b) {
-                         return a->get_depth() < b->get_depth();
-                     });
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+        return a.first->get_depth() < b.first->get_depth();
+    });
+    std::vector<ferrox::Ref<UIWidget>> widgets;
+    widgets.reserve(members.size());
+    for (const auto& member : members)
+        widgets.push_back(member.first);
+    std::vector<OndraEngine::Matrix4x4> toSpace;
+    toSpace.reserve(members.size());
 
     const OndraEngine::Matrix4x4 toPanel = get_transform()->get_worldToLocalMatrix();
     m_Next.clear();
@@ -441,7 +465,7 @@ void UIPanel::Refresh() {
           double(region.w), double(mClipSoftness.x), double(mClipSoftness.y), double(renderQueue),
           double(startingRenderQueue), double(mClipTexture ? mClipTexture->GetInstanceID() : 0)})
         m_Next.push_back(value);
-    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+    for (const auto& [widget, transform] : members) {
         if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
             hasLabels = true;
             if (OndraEngine::IsAlive(label->mTrueTypeFont))
@@ -450,8 +474,8 @@ void UIPanel::Refresh() {
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
         m_Next.push_back(double(widget->ChangeCount()));
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
-        const OndraEngine::Matrix4x4 m =
-            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        const OndraEngine::Matrix4x4 m = toPanel * transform->get_localToWorldMatrix();
+        toSpace.push_back(m);
         for (float f :
              {m.m00, m.m10, m.m20, m.m01, m.m11, m.m21, m.m02, m.m12, m.m22, m.m03, m.m13, m.m23})
             m_Next.push_back(double(f));
@@ -468,7 +492,7 @@ void UIPanel::Refresh() {
     // labels already built: then the panel builds once more.
     for (int pass = 0; pass < 2; ++pass) {
         const std::uint64_t generation = g_FontGeneration;
-        Build(widgets, toPanel);
+        Build(widgets, toSpace);
         if (!hasLabels || g_FontGeneration == generation)
             break;
     }
@@ -476,12 +500,29 @@ void UIPanel::Refresh() {
         m_Built[0] = double(g_FontGeneration);
 }
 
+const UIGeometry& UIWidget::Filled(const OndraEngine::Material* material,
+                                   std::uint64_t generation) {
+    if (m_Fill && m_FillChange == m_ChangeCount && m_FillMaterial == material &&
+        m_FillGeneration == generation)
+        return *m_Fill;
+    if (!m_Fill)
+        m_Fill = std::make_shared<UIGeometry>();
+    m_Fill->Clear();
+    OnFill(*m_Fill);
+    m_FillChange = m_ChangeCount;
+    m_FillMaterial = material;
+    m_FillGeneration = generation;
+    return *m_Fill;
+}
+
 void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
-                    const OndraEngine::Matrix4x4& toPanel) {
+                    const std::vector<OndraEngine::Matrix4x4>& toSpace) {
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
-    UIGeometry geometry;
-    UIGeometry local;
+    if (!m_Geometry)
+        m_Geometry = std::make_shared<UIGeometry>();
+    UIGeometry& geometry = *m_Geometry;
+    geometry.Clear();
     // The widgets of the current run with the first vertex of their quads.
     std::vector<std::pair<UIWidget*, std::size_t>> members;
     std::size_t member = 0;
@@ -517,7 +558,8 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
     };
 
     ferrox::Ref<OndraEngine::Material> current;
-    for (const ferrox::Ref<UIWidget>& widget : widgets) {
+    for (std::size_t w = 0; w < widgets.size(); ++w) {
+        const ferrox::Ref<UIWidget>& widget = widgets[w];
         widget->SetDrawCall(nullptr);
         ferrox::Ref<OndraEngine::Material> material = widget->get_material();
         if (!OndraEngine::IsAlive(material))
@@ -525,14 +567,14 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
         if (current && current.Get() != material.Get())
             flush(current.Get());
         current = material;
-        local.Clear();
-        widget->OnFill(local);
+        // Labels lay out again when their font's texture was rebuilt (their glyphs moved).
+        const bool label = dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        const UIGeometry& local = widget->Filled(material.Get(), label ? g_FontGeneration : 0);
         if (local.size() >= 4)
             members.emplace_back(widget.Get(), geometry.size());
-        const OndraEngine::Matrix4x4 toSpace =
-            toPanel * widget->get_transform()->get_localToWorldMatrix();
+        const OndraEngine::Matrix4x4& place = toSpace[w];
         for (std::size_t i = 0; i < local.size(); ++i) {
-            geometry.verts.push_back(toSpace.MultiplyPoint3x4(local.verts[i]));
+            geometry.verts.push_back(place.MultiplyPoint3x4(local.verts[i]));
             geometry.uvs.push_back(local.uvs[i]);
             OndraEngine::Color32 colour = local.cols[i];
             colour.a = static_cast<std::uint8_t>(static_cast<float>(colour.a) * mAlpha + 0.5f);
@@ -588,6 +630,14 @@ void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t 
         verts[i] = geometry.verts[first + static_cast<std::size_t>(i)];
         uvs[i] = geometry.uvs[first + static_cast<std::size_t>(i)];
         cols[i] = geometry.cols[first + static_cast<std::size_t>(i)];
+    }
+    // As many quads as last time: the triangles stay; only the vertices are new.
+    if (n == m_VertexCount && n > 0) {
+        m_Mesh->set_vertices(verts);
+        m_Mesh->set_uv(uvs);
+        m_Mesh->set_colors32(cols);
+        m_Mesh->RecalculateBounds();
+        return;
     }
     auto triangles = OndraEngine::Mesh::Values<std::int32_t>::New(n / 4 * 6);
     for (std::int32_t q = 0; q < n / 4; ++q) {

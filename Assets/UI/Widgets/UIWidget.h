@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class UIPanel;
@@ -92,11 +93,20 @@ public:
     std::uint32_t ChangeCount() const noexcept { return m_ChangeCount; }
     // Appends the widget's quads in its local space (nothing for the base).
     virtual void OnFill(UIGeometry& geometry);
+    // The widget's quads in its local space: those of its last fill while it was not marked
+    // changed since and draws with the same material and font texture generation, else a new
+    // fill. Panels rebuild from it, so an unchanged widget is not laid out again.
+    const UIGeometry& Filled(const OndraEngine::Material* material, std::uint64_t generation);
 
 private:
     ferrox::WeakRef<UIPanel> m_Panel;
     ferrox::WeakRef<UIDrawCall> m_DrawCall;
     std::uint32_t m_ChangeCount = 0;
+    // The last fill and what it was made from.
+    std::shared_ptr<UIGeometry> m_Fill;
+    std::uint32_t m_FillChange = 0;
+    const OndraEngine::Material* m_FillMaterial = nullptr;
+    std::uint64_t m_FillGeneration = 0;
 };
 
 enum class UIBasicSpriteType : std::int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -400,9 +410,10 @@ public:
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
 
 private:
-    // Builds and uploads the draw calls of these widgets (in drawing order).
+    // Builds and uploads the draw calls of these widgets (in drawing order), each placed by its
+    // matrix from its local space into the panel's.
     void Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
-               const OndraEngine::Matrix4x4& toPanel);
+               const std::vector<OndraEngine::Matrix4x4>& toSpace);
 
     std::vector<ferrox::Ref<UIDrawCall>> m_DrawCalls;
     // The fonts of its labels whose texture rebuilds the panel counts.
@@ -411,6 +422,8 @@ private:
     // panel's settings): an equal one next time means nothing to rebuild or upload.
     std::vector<double> m_Built;
     std::vector<double> m_Next;
+    // The panel-space vertices of a build, kept to reuse their storage.
+    std::shared_ptr<UIGeometry> m_Geometry;
 };
 
 enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };

@@ -268,6 +268,32 @@ TEST_F(WidgetDrawingMesaTest, AnUnchangedPanelKeepsItsDrawCallsUntilAWidgetChang
     EXPECT_EQ(panel->get_drawCallCount(), 0);
 }
 
+TEST_F(WidgetDrawingMesaTest, ARebuildReusesTheQuadsOfWidgetsNotMarkedChanged) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto kept = AddTexture(white.Get(), 4, 8, -4, 0, 0); // x 2..6 on the display
+    auto other = AddTexture(white.Get(), 2, 2, 5, 5, 1);
+    Draw();
+    const std::uint32_t vertices = std::uint32_t(panel->GetDrawCall(0)->get_vertexCount());
+    // Changed behind its back, then a neighbour changes: the panel rebuilds, but lays out
+    // only the neighbour again, so the unmarked width is not drawn.
+    kept->mWidth = 8;
+    other->set_color(Color(1, 0, 0, 1));
+    Picture picture = Draw();
+    EXPECT_EQ(picture[size_t(8 * kSize + 1)], kBlack);
+    EXPECT_EQ(picture[size_t(8 * kSize + 3)], kWhite);
+    EXPECT_EQ(picture[size_t(13 * kSize + 13)], kRed);
+    EXPECT_EQ(std::uint32_t(panel->GetDrawCall(0)->get_vertexCount()), vertices);
+    // Marked, it is laid out again; moved, its kept quads move with it.
+    kept->MarkAsChanged();
+    picture = Draw();
+    EXPECT_EQ(picture[size_t(8 * kSize + 1)], kWhite);
+    kept->get_transform()->set_localPosition(Vector3(-2, 0, 0));
+    picture = Draw();
+    EXPECT_EQ(picture[size_t(8 * kSize + 1)], kBlack);
+    EXPECT_EQ(picture[size_t(8 * kSize + 9)], kWhite);
+}
+
 TEST_F(WidgetDrawingMesaTest, FlipsMirrorThePicture) {
     // Left column red, right blue; bottom row dark, top row full.
     auto texture = Texture(

@@ -62,6 +62,7 @@ public:
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
     bool get_HasAlliance() override { return hasAlliance; }
+    void ClientCheckDurables() override {}
     bool hasAlliance = false;
 };
 FERROX_DESCRIBE(PlayerDigest) {

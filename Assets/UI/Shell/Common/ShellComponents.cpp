@@ -2,6 +2,7 @@
 
 #include "Foundation/DI/Injector.h"
 #include "Localization/Strings.h"
+#include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
@@ -306,6 +307,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSystemDialogClasses(image);
     RegisterSpendGoldClasses(image);
     Audio::RegisterAudioClasses(image);
+    Audio::RegisterAudioEventClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

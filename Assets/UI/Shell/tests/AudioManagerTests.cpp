@@ -4,6 +4,7 @@
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
 #include "engine-api/Objects/GameObject.h"
 #include "seams/ServiceSlot.h"
 
@@ -79,7 +80,7 @@ protected:
         S::UpdatePump::SetInstance(std::make_unique<S::UpdatePump>([this] { return now; }));
         auto config = std::make_shared<S::SoundManagerConfigurationData>();
         config->SharedPoolSettings = {{"Default", 1}};
-        for (const char* id : {"Theme", "Battle", "Rain", "LevelUp"}) {
+        for (const char* id : {"Theme", "Battle", "Rain", "LevelUp", "PopUpWindow"}) {
             auto definition = std::make_shared<S::SampleEffectConfiguration>();
             definition->name = id;
             definition->clip.clips = {"Assets/Resources/Clips/tone.wav"};
@@ -208,7 +209,7 @@ TEST_F(AudioManagerTest, TheAmbientTrackLoopsBesideTheMusic) {
     EndClips("Rain");
     EXPECT_EQ(engine.Plays("Rain"), 2);
     EXPECT_TRUE(engine.Playing("Theme"));
-    manager->StopAmbientSound(); // twice: nothing more
+    manager->StopAmbientSound();           // twice: nothing more
     manager->RestartCurrentAmbientSound(); // no id remembered: nothing
     EXPECT_EQ(engine.Plays("Rain"), 2);
 }
@@ -230,6 +231,15 @@ TEST_F(AudioManagerTest, OneShotSoundsPlayOnceAndUnknownOnesRaise) {
     EXPECT_EQ(engine.Plays("LevelUp"), 2);
     EXPECT_ANY_THROW(manager->PlaySound(ferrox::NewString("Nope")));
     EXPECT_ANY_THROW(manager->PlaySound(nullptr));
+}
+
+TEST_F(AudioManagerTest, TheDialogStackPlaysItsSmallDialogSoundThroughTheLiveManager) {
+    Common::StackedSlot::PlaySmallShownSound();
+    EXPECT_EQ(engine.Plays("PopUpWindow"), 1);
+    manager->OnDestroy();
+    engine.byPool.clear();                      // the library's sources went with it
+    Common::StackedSlot::PlaySmallShownSound(); // no live manager: nothing, no error
+    EXPECT_TRUE(engine.byPool.empty());
 }
 
 TEST_F(AudioManagerTest, ATrackOutlivingItsManagerRestartsNothing) {

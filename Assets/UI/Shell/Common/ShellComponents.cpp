@@ -2,6 +2,8 @@
 
 #include "Foundation/DI/Injector.h"
 #include "Localization/Strings.h"
+#include "UI/Shell/Audio/AudioEventListener.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -304,6 +306,8 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterUINavigationClasses(image);
     RegisterSystemDialogClasses(image);
     RegisterSpendGoldClasses(image);
+    Audio::RegisterAudioClasses(image);
+    Audio::RegisterAudioEventClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -1,6 +1,7 @@
 #include "UI/Shell/Dialogs/StackedSlot.h"
 
 #include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -156,6 +157,13 @@ void StackedSlot::HideFinished(System::Object* watchObject) {
     --_hidingStacked;
     if (_hidingStacked == 0 && !m_Pushing)
         ShowTop();
+}
+
+StackedSlot::SmallShownSound StackedSlot::s_smallShownSound = &StackedSlot::PlaySmallShownSound;
+
+void StackedSlot::PlaySmallShownSound() {
+    if (auto manager = Audio::AudioManager::get_instance())
+        manager->PlaySound(ferrox::NewString("PopUpWindow"));
 }
 
 void StackedSlot::ShowTop() {

@@ -83,9 +83,11 @@ public:
     // Called by a hide's watcher when that entry's hide has finished.
     void HideFinished(System::Object* watch);
 
-    // Played when a small entry is shown; none plays while no UI sound manager exists.
+    // Played when a small entry is shown: "PopUpWindow" through the live UI audio manager
+    // (nothing while none exists). Tests put their own recorder here.
     using SmallShownSound = void (*)();
-    static inline SmallShownSound s_smallShownSound = nullptr;
+    static SmallShownSound s_smallShownSound;
+    static void PlaySmallShownSound();
 
 private:
     void StartHiding(const ferrox::Ref<System::Object>& entry);

@@ -61,6 +61,7 @@ public:
     void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
+    void ClientCheckDurables() override {}
     bool get_HasAlliance() override { return hasAlliance; }
     void ClientCheckDurables() override {}
     bool hasAlliance = false;

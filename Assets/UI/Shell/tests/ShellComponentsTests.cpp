@@ -275,6 +275,10 @@ void RegisterDialogTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
+namespace Vorn::Tarnwick::UIIoC::Game::Audio {
+void RegisterAudioTestClasses(ferrox::Image& image);
+}
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiShellTests",
@@ -298,6 +302,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Audio::RegisterAudioTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

@@ -68,7 +68,7 @@ protected:
         StackedSlot::s_smallShownSound = [] { s_log += "PopUpWindow "; };
     }
     void TearDown() override {
-        StackedSlot::s_smallShownSound = nullptr;
+        StackedSlot::s_smallShownSound = &StackedSlot::PlaySmallShownSound;
         EngineApiTest::TearDown();
     }
     std::string Take() {

@@ -1,0 +1,198 @@
+// The game-event sounds: which event plays what, the energy check, the rarity scan, the
+// injection and the subscriptions made in Awake and removed in OnDestroy.
+#include "ClientKit/Reference/Reference.h"
+#include "EngineApiTest.h"
+#include "Foundation/DI/Injector.h"
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Enums/EnumRegistration.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "UI/Shell/Audio/AudioEventListener.h"
+#include "UI/Shell/Audio/AudioManager.h"
+#include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Audio {
+
+namespace Rules = Tarnwick::Game::Model::Rules;
+namespace Mail = Tarnwick::Game::Operators;
+using Tarnwick::Game::Model::Enums::Rarity;
+using Tarnwick::Game::Model::Reference::Items::PackageItemRef;
+
+// Records the one-shot sounds asked for.
+class SoundLog final : public System::Object, public IAudioManager {
+    FERROX_CLASS(SoundLog, System::Object)
+public:
+    SoundLog() = default;
+    bool get_isSoundEnabled() override { return true; }
+    void set_isSoundEnabled(bool) override {}
+    bool get_isMusicEnabled() override { return true; }
+    void set_isMusicEnabled(bool) override {}
+    void PlayMusic(ferrox::StringRef) override {}
+    void StopMusic() override {}
+    void PlayAmbientSound(ferrox::StringRef) override {}
+    void StopAmbientSound() override {}
+    void PlaySound(ferrox::StringRef id) override { text += ferrox::ToUtf8(id.Get()) + " "; }
+    std::string text;
+};
+FERROX_DESCRIBE(SoundLog) {
+    builder.AddInterface(ferrox::ClassOf<IAudioManager>());
+}
+
+// A mailbox whose two events the test raises.
+class EventMailbox final : public System::Object, public Mail::NullMailboxMembers {
+    FERROX_CLASS(EventMailbox, System::Object)
+public:
+    EventMailbox() = default;
+    void add_OnPrivateChatMailRecieved(ferrox::Ref<Mail::PrivateChatMailHandler> h) override {
+        chat = ferrox::corlib::Combine(chat, h);
+    }
+    void remove_OnPrivateChatMailRecieved(ferrox::Ref<Mail::PrivateChatMailHandler> h) override {
+        chat = ferrox::corlib::Remove(chat, h);
+    }
+    void add_OnNewMail(ferrox::Ref<Mail::MailChangedHandler> h) override {
+        mail = ferrox::corlib::Combine(mail, h);
+    }
+    void remove_OnNewMail(ferrox::Ref<Mail::MailChangedHandler> h) override {
+        mail = ferrox::corlib::Remove(mail, h);
+    }
+    ferrox::Ref<Mail::PrivateChatMailHandler> chat;
+    ferrox::Ref<Mail::MailChangedHandler> mail;
+};
+FERROX_DESCRIBE(EventMailbox) {
+    builder.AddInterface(ferrox::ClassOf<Mail::IMailbox>());
+}
+
+void RegisterAudioTestClasses(ferrox::Image& image) {
+    ferrox::RegisterInterface<Mail::IMailbox>(image, "Vorn.Tarnwick.Game.Operators", "IMailbox");
+    ferrox::RegisterClass<SoundLog>(image, "Tests");
+    ferrox::RegisterClass<EventMailbox>(image, "Tests");
+    JSON::RegisterJSONClasses(image);
+    ClientKit::Reference::RegisterReferenceClasses(image);
+    Tarnwick::Game::Model::RegisterModelEnums(image);
+    ferrox::RegisterClass<PackageItemRef>(image, "Vorn.Tarnwick.Game.Model.Reference.Items");
+    ferrox::RegisterClass<Rules::PlayRules>(image, "Vorn.Tarnwick.Game.Model.Rules");
+}
+
+namespace {
+
+class AudioEventListenerTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        sounds = ferrox::New<SoundLog>();
+        rules = ferrox::New<Rules::PlayRules>();
+        mailbox = ferrox::New<EventMailbox>();
+        go = OndraEngine::GameObject::New(ferrox::NewString("AudioEventListener").Get());
+        listener = go->AddComponent<AudioEventListener>();
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(go))
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        DI::Injector::ResetForTests();
+        EngineApiTest::TearDown();
+    }
+    void Attach() {
+        listener->Setup(rules, mailbox);
+        listener->_audioManager = sounds;
+    }
+    ferrox::Ref<SoundLog> sounds;
+    ferrox::Ref<Rules::PlayRules> rules;
+    ferrox::Ref<EventMailbox> mailbox;
+    ferrox::Ref<OndraEngine::GameObject> go;
+    ferrox::Ref<AudioEventListener> listener;
+};
+
+TEST_F(AudioEventListenerTest, EachEventPlaysItsSound) {
+    Attach();
+    listener->OnPVPStepResult(true);
+    listener->OnPVPStepResult(false);
+    listener->OnPrivateChatMailRecieved(nullptr);
+    listener->OnNewMail();
+    listener->OnAgentWounded(nullptr);
+    listener->OnPlayerLevelup();
+    listener->OnDialogAppearing(nullptr);
+    EXPECT_EQ(sounds->text, "PVPWin PVPDefeat ChatMessage ChatMessage IncapAgent LevelUp PopUpSlide ");
+}
+
+TEST_F(AudioEventListenerTest, TheRefillSoundNeedsTheMaximumBelowThePreviousValue) {
+    Attach();
+    struct Step {
+        int current, maximum;
+        bool plays;
+    };
+    const Step steps[] = {
+        {20, 20, false}, // the first change only records (the stored value starts at -1)
+        {25, 20, false}, // above the maximum
+        {20, 20, true},  // back at the maximum, lower than before
+        {20, 20, false}, // unchanged
+        {10, 20, false}, // spent
+        {20, 20, false}, // refilled from below: higher than before
+    };
+    for (const Step& s : steps) {
+        sounds->text.clear();
+        listener->CheckPvpEnergyRefill(s.current, s.maximum);
+        EXPECT_EQ(sounds->text, s.plays ? "PvpEnergyRefill " : "") << s.current << "/" << s.maximum;
+        EXPECT_EQ(listener->_oldPvpEnergy, s.current);
+    }
+}
+
+TEST_F(AudioEventListenerTest, AnEpicOrLegendaryRewardMakesTheBoxEpic) {
+    Attach();
+    auto box = [](std::initializer_list<Rarity> rarities) {
+        Rewards rewards =
+            Plexa::Collections::Generic::LinqList<ferrox::Ref<PackageItemRef>>::New();
+        for (Rarity r : rarities) {
+            auto item = ferrox::New<PackageItemRef>();
+            item->rarity = r;
+            rewards->Add(item);
+        }
+        return rewards;
+    };
+    listener->OnMysteryBoxOpened(box({Rarity::Rare, Rarity::Legendary}));
+    listener->OnMysteryBoxOpened(box({Rarity::Epic}));
+    listener->OnMysteryBoxOpened(box({Rarity::Common, Rarity::Uncommon, Rarity::Rare}));
+    listener->OnMysteryBoxOpened(box({}));
+    EXPECT_EQ(sounds->text, "MystBoxEpic MystBoxEpic MystBoxNormal MystBoxNormal ");
+}
+
+TEST_F(AudioEventListenerTest, AwakeInjectsAndSubscribesAndOnDestroyUnsubscribes) {
+    static ferrox::Ref<System::Object> s_info, s_mailbox;
+    s_info = rules;
+    s_mailbox = mailbox;
+    auto container = DI::Injector::GetContainerInstance();
+    container->Register<Rules::IPlayInfo>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_info; });
+    container->Register<Mail::IMailbox>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_mailbox; });
+    AudioEventListenerRegistration::Register(container);
+    listener->Awake();
+    EXPECT_EQ(listener->_info.Get(), rules.Get());
+    EXPECT_EQ(listener->_mailbox.Get(), mailbox.Get());
+    EXPECT_EQ(listener->_audioManager.Get(), nullptr); // no live audio manager in this test
+    listener->_audioManager = sounds;
+    ASSERT_TRUE(mailbox->chat && mailbox->mail);
+    mailbox->chat->Invoke(nullptr);
+    mailbox->mail->Invoke();
+    EXPECT_EQ(sounds->text, "ChatMessage ChatMessage ");
+    listener->OnDestroy();
+    EXPECT_FALSE(mailbox->chat);
+    EXPECT_FALSE(mailbox->mail);
+    s_info = nullptr;
+    s_mailbox = nullptr;
+}
+
+TEST_F(AudioEventListenerTest, WithoutAnInjectionAwakeFailsAndWithoutAManagerSoundsFail) {
+    EXPECT_ANY_THROW(listener->Awake());
+    listener->Setup(rules, mailbox);
+    EXPECT_ANY_THROW(listener->OnPlayerLevelup());
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Audio

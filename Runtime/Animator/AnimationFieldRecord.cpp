@@ -19,7 +19,8 @@ int32_t KindOf(const TypeTree& node) {
         return 0;
     if (node.m_Type == "float")
         return kRecordFloatKind;
-    if (node.m_Type == "bool" || (node.m_Type == "UInt8" && (node.m_MetaFlag & kRecordMetaBooleanByte)))
+    if (node.m_Type == "bool" ||
+        (node.m_Type == "UInt8" && (node.m_MetaFlag & kRecordMetaBooleanByte)))
         return kRecordBoolKind;
     return 0;
 }
@@ -69,10 +70,9 @@ struct ScriptWalk {
 };
 
 void SortByHash(AnimationFieldRecord& record) {
-    std::stable_sort(record.begin(), record.end(),
-                     [](const AnimationFieldEntry& a, const AnimationFieldEntry& b) {
-                         return a.hash < b.hash;
-                     });
+    std::stable_sort(
+        record.begin(), record.end(),
+        [](const AnimationFieldEntry& a, const AnimationFieldEntry& b) { return a.hash < b.hash; });
 }
 
 } // namespace

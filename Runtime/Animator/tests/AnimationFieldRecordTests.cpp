@@ -78,11 +78,8 @@ TEST(AnimationFieldRecordTest, ScriptRecordTakesFieldsInsideTheInstance) {
         int32_t classID;
     };
     const Case expected[] = {
-        {"m_Speed", 16, 5, -1},
-        {"m_On", 20, 6, -1},
-        {"m_Flag", 22, 6, -1},
-        {"m_Pair.x", 28, 5, -1},
-        {"m_Target", 40, 9, 4},
+        {"m_Speed", 16, 5, -1},  {"m_On", 20, 6, -1},    {"m_Flag", 22, 6, -1},
+        {"m_Pair.x", 28, 5, -1}, {"m_Target", 40, 9, 4},
     };
     ASSERT_EQ(record.size(), std::size(expected));
     for (const Case& c : expected) {

@@ -40,10 +40,8 @@ class AnimatedChild : public Animated {
 public:
     AnimatedChild() = default;
 };
-FERROX_DESCRIBE(Animated) {
-    ANIMTEST_ANIMATED_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AnimatedChild) {}
+FERROX_DESCRIBE(Animated){
+    ANIMTEST_ANIMATED_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AnimatedChild) {}
 
 } // namespace animtest
 
@@ -181,8 +179,8 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
 
     for (FerroxScript* script : {unrelated, static_cast<FerroxScript*>(nullptr)}) {
         AnimatorBoundCurve none;
-        EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, none),
-                  -1);
+        EXPECT_EQ(
+            AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, none), -1);
     }
     // The script ID names a transform, not a script.
     GenericBinding wrong = Binding("m_Speed", base);

@@ -212,8 +212,22 @@ int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
     const FieldRecord* record = behaviour != nullptr ? ScriptRecord(*behaviour) : nullptr;
     if (record == nullptr)
         return -1;
-    return BindFromRecord(*record, binding.attribute, behaviour->GetInstance(), *behaviour, pptr,
-                          bound);
+    const int code = BindFromRecord(*record, binding.attribute, behaviour->GetInstance(),
+                                    *behaviour, pptr, bound);
+    if (code != -1) {
+        bound.scriptInstance = behaviour->GetInstance();
+        bound.scriptClass = behaviour->GetClass();
+    }
+    return code;
+}
+
+// A script field is written only while its behaviour still holds the instance it was bound in.
+bool FieldTargetLive(const AnimatorBoundCurve& bound) {
+    if (bound.scriptInstance == nullptr)
+        return true;
+    auto* behaviour = static_cast<FerroxBehaviour*>(bound.targetObject);
+    return behaviour->GetInstance() == bound.scriptInstance &&
+           behaviour->GetClass() == bound.scriptClass;
 }
 
 bool IsOn(float value) {
@@ -286,8 +300,12 @@ float GetBoundFloat(const AnimatorBoundCurve& bound) {
     case kBoundGameObjectActive:
         return static_cast<GameObject*>(bound.targetObject)->IsSelfActive() ? 1.0f : 0.0f;
     case kBoundBoolField:
+        if (!FieldTargetLive(bound))
+            return 0.0f;
         return *static_cast<const uint8_t*>(bound.target) != 0 ? 1.0f : 0.0f;
     case kBoundFloatField:
+        if (!FieldTargetLive(bound))
+            return 0.0f;
         return *static_cast<const float*>(bound.target);
     default:
         return bound.customBinding != nullptr
@@ -304,6 +322,8 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
         static_cast<GameObject*>(bound.targetObject)->SetActive(IsOn(value));
         return false;
     case kBoundBoolField: {
+        if (!FieldTargetLive(bound))
+            return false;
         auto* byte = static_cast<uint8_t*>(bound.target);
         const uint8_t stored = IsOn(value) ? 1 : 0;
         const bool changed = *byte != stored;
@@ -311,6 +331,8 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
         return changed;
     }
     case kBoundFloatField: {
+        if (!FieldTargetLive(bound))
+            return false;
         auto* field = static_cast<float*>(bound.target);
         const bool changed = *field != value;
         *field = value;
@@ -325,7 +347,9 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
 
 int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound) {
     if (bound.bindType == kBoundObjectReferenceField)
-        return GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
+        return !FieldTargetLive(bound)
+                   ? 0
+                   : GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
     if (bound.bindType == kUnboundCurve || bound.customBinding == nullptr)
         return 0;
     return bound.customBinding->GetPPtrValue(CustomCurve(bound));
@@ -333,6 +357,8 @@ int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound) {
 
 bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID) {
     if (bound.bindType == kBoundObjectReferenceField) {
+        if (!FieldTargetLive(bound))
+            return false;
         // An object of another class than the field holds is stored as null: a clip's
         // reference never puts a wrongly typed object into a script's field.
         Object* object = instanceID != 0 ? ResolveInstanceID(instanceID) : nullptr;

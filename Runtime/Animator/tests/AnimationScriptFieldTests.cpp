@@ -163,6 +163,27 @@ TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
               -1);
 }
 
+TEST_F(AnimationScriptFieldTest, ABehaviourThatLostItsInstanceIsNotWritten) {
+    FerroxBehaviour* behaviour = Add("Animated");
+    ASSERT_NE(behaviour, nullptr);
+    FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
+    ::Transform& transform = TransformOf(*go);
+    AnimatorBoundCurve speed;
+    AnimatorBoundCurve target;
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
+              kBoundFloatValue);
+    ASSERT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Target", script, true),
+                                                              transform, target),
+              ::Transform::kClassID);
+    // The behaviour runs another script now: its old instance is gone.
+    behaviour->SetScript(CreateFerroxScript(Class("Game", "PlainStart"))->GetInstanceID());
+    ASSERT_NE(behaviour->GetClass(), Class("Game", "Animated"));
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(speed, 1.0f));
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(speed), 0.0f);
+    EXPECT_FALSE(AnimationBindingCache::SetBoundObjectReference(target, transform.GetInstanceID()));
+    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target), 0);
+}
+
 TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     FerroxBehaviour* child = Add("AnimatedChild");
     ASSERT_NE(child, nullptr);

@@ -29,6 +29,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Math/MatrixKernels.h"
 #include "Core/Utilities/Crc32.h"
 #include "Meshes/SkinningSeams.h"
 #include "Player/PlayerLoop.h"
@@ -374,6 +375,36 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     Matrix4x4f world;
     ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, mapping, 1, &world));
     EXPECT_NEAR(world.MultiplyPoint3(Vector3f(0, 0, 0)).z, 3.0f, 1e-5f);
+
+    // The renderer's pose job (the cloth pass: root translation only) and its direct path
+    // (baking, immediate skinning: root x world x bind pose) give the same skin matrices, so a
+    // cloth takes the vertices the renderer draws.
+    const uint16_t both[] = {1, 0};
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetTRS(Vector3f(-1, 0.5f, 2), Quaternionf(0.0f, 0.6f, 0.0f, 0.8f),
+                        Vector3f(1, 2, 1));
+    bindPoses[1].SetTR(Vector3f(0, -3, 0), Quaternionf(0.28f, 0.0f, 0.0f, 0.96f));
+    Matrix4x4f rootMatrix;
+    rootMatrix.SetTranslate(-root->GetPosition());
+    Matrix4x4f byJob[2];
+    SkinPoseJob job;
+    job.jobData = skinning.GetSkinningJobData(*animator);
+    job.mapping = both;
+    job.rootMatrix = rootMatrix;
+    job.boneCount = 2;
+    job.bindPoses = bindPoses;
+    job.output = byJob;
+    ASSERT_NE(skinning.GetPoseJobFunction(), nullptr);
+    skinning.GetPoseJobFunction()(&job);
+    Matrix4x4f worlds[2];
+    ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, both, 2, worlds));
+    for (int bone = 0; bone < 2; ++bone) {
+        Matrix4x4f rooted, direct;
+        MultiplyMatrices4x4(rootMatrix, worlds[bone], rooted);
+        MultiplyMatrices4x4(rooted, bindPoses[bone], direct);
+        for (int e = 0; e < 16; ++e)
+            EXPECT_NEAR(byJob[bone].m_Data[e], direct.m_Data[e], 1e-5f) << bone << " " << e;
+    }
 }
 
 TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Animation/AnimationClip.h"
+#include "Animator/AnimationFieldRecord.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -15,6 +16,9 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxBehaviourPropertyBinding.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptingManager.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Scene/Renderer/AnimationBinding.h"
 #include "Scene/Transform.h"
 #include "Serialize/TypeTree.h"
@@ -25,18 +29,10 @@ constexpr int kBindGameObjectClass = 1;
 constexpr int kBindTransformClass = 4;
 constexpr int kBindAnimatorClass = 95;
 constexpr int kBindScriptClass = 114;
-constexpr uint32_t kBindMetaBooleanByte = 0x100;
-constexpr uint32_t kBindMetaNotAnimatable = 0x800000;
 constexpr AwakeFromLoadMode kAnimationAwakeFromLoad = AwakeFromLoadMode(16);
-constexpr uint32_t kFieldPathStart = 0xFFFFFFFFu;
 
-struct FieldEntry {
-    uint32_t hash;
-    int32_t offset;
-    int32_t kind;
-    int32_t classID;
-};
-using FieldRecord = std::vector<FieldEntry>;
+using FieldEntry = AnimationFieldEntry;
+using FieldRecord = AnimationFieldRecord;
 
 // The script behaviours' enabled flag through the common binding interface (the binding
 // itself is plain: it takes its target object).
@@ -73,6 +69,8 @@ struct Cache final : ScriptAnimationBindings {
     std::array<std::unique_ptr<ScriptEnabledBinding>, AnimationBindingCache::kCustomSlots>
         scriptBindings;
     std::array<std::unique_ptr<FieldRecord>, AnimationBindingCache::kClassSlots> classRecords;
+    // Searched linearly by managed class.
+    std::vector<std::pair<ScriptingClassPtr, std::unique_ptr<FieldRecord>>> scriptRecords;
     uint32_t isActiveHash = ComputeCrc32("m_IsActive", 10);
 
     void RegisterBinding(int, int bindingType,
@@ -101,15 +99,21 @@ IAnimationBinding* CustomBinding(int classID, int slot) {
     return nullptr;
 }
 
-// The first script behaviour of the game object running the binding's script.
+// The first script behaviour of the game object whose instance's managed class is the
+// binding's script's class or derives from it.
 FerroxBehaviour* ScriptBehaviourOf(GameObject& go, int32_t scriptID) {
-    Object* script = scriptID != 0 ? ResolveInstanceID(scriptID) : nullptr;
-    if (script == nullptr || !script->IsDerivedFrom(FerroxScript::kClassID))
+    Object* object = scriptID != 0 ? ResolveInstanceID(scriptID) : nullptr;
+    if (object == nullptr || !object->IsDerivedFrom(FerroxScript::kClassID))
+        return nullptr;
+    ScriptingClassPtr scriptClass = static_cast<FerroxScript*>(object)->GetClass();
+    if (scriptClass == nullptr)
         return nullptr;
     for (int i = 0; i < go.GetComponentCount(); ++i) {
         FerroxBehaviour* behaviour = AsFerroxBehaviour(go.GetComponentAtIndex(i));
-        if (behaviour != nullptr && behaviour->GetInstance() != nullptr &&
-            behaviour->GetScript() == script)
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+            continue;
+        ScriptingClassPtr cls = behaviour->GetClass();
+        if (cls != nullptr && ScriptingClassIsSubclassOf(cls, scriptClass))
             return behaviour;
     }
     return nullptr;
@@ -134,47 +138,51 @@ int BindCustom(const GenericBinding& binding, GameObject& go, AnimatorBoundCurve
     return code;
 }
 
-int KindOf(const TypeTree& node) {
-    if ((node.m_MetaFlag & kBindMetaNotAnimatable) != 0)
-        return 0;
-    if (node.m_Type == "float")
-        return kBoundFloatField;
-    if (node.m_Type == "bool" ||
-        (node.m_Type == "UInt8" && (node.m_MetaFlag & kBindMetaBooleanByte)))
-        return kBoundBoolField;
-    return 0;
-}
-
-// Every animatable field below the root, keyed by the CRC-32 of its dotted path.
-void CollectFields(const TypeTree& node, uint32_t state, FieldRecord& record) {
-    for (const TypeTree& child : node.m_Children) {
-        uint32_t childState = state;
-        if (childState != kFieldPathStart)
-            childState = UpdateCrc32(childState, ".", 1);
-        childState = UpdateCrc32(childState, child.m_Name.data(), child.m_Name.size());
-        const int kind = KindOf(child);
-        if (child.m_ByteOffset != -1 && kind != 0)
-            record.push_back({~childState, child.m_ByteOffset, kind, -1});
-        CollectFields(child, childState, record);
-    }
-}
-
 const FieldRecord* ClassRecord(Object& component, int classID) {
     std::unique_ptr<FieldRecord>& slot = g_Cache->classRecords[size_t(classID)];
     if (slot == nullptr) {
         TypeTree tree;
         GenerateTypeTreeOfObject(component, tree, 0);
         auto record = std::make_unique<FieldRecord>();
-        CollectFields(tree, kFieldPathStart, *record);
-        std::stable_sort(record->begin(), record->end(),
-                         [](const FieldEntry& a, const FieldEntry& b) { return a.hash < b.hash; });
+        BuildClassFieldRecord(tree, *record);
         slot = std::move(record);
     }
     return slot.get();
 }
 
-int BindFromRecord(const FieldRecord& record, uint32_t attribute, Object& owner, bool pptr,
-                   AnimatorBoundCurve& bound) {
+// A top-level managed field whose class stands for an engine class other than a script
+// behaviour gives an object-reference entry.
+int ManagedReferenceClassOf(const void* context, const std::string& name, int32_t& offset) {
+    const auto* fieldClass = static_cast<const ferrox::Class*>(context);
+    const ferrox::Field* field = ferrox::FindField(fieldClass, name);
+    if (field == nullptr || field->IsStatic() || field->type.code != ferrox::TypeCode::Class)
+        return 0;
+    const int classID = GetEngineClassIDForScriptingClass(field->type.GetClassOrElementClass());
+    if (classID == 0 || classID == -1 || classID == kBindScriptClass)
+        return 0;
+    offset = field->offset;
+    return classID;
+}
+
+const FieldRecord* ScriptRecord(FerroxBehaviour& behaviour) {
+    ScriptingClassPtr cls = behaviour.GetClass();
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    if (cls == nullptr || instance == nullptr)
+        return nullptr;
+    for (const auto& [recordClass, record] : g_Cache->scriptRecords)
+        if (recordClass == cls)
+            return record.get();
+    TypeTree tree;
+    GenerateTypeTreeOfObject(behaviour, tree, 0);
+    auto record = std::make_unique<FieldRecord>();
+    BuildScriptFieldRecord(tree, instance, cls->instanceSize, &ManagedReferenceClassOf, cls,
+                           *record);
+    g_Cache->scriptRecords.emplace_back(cls, std::move(record));
+    return g_Cache->scriptRecords.back().second.get();
+}
+
+int BindFromRecord(const FieldRecord& record, uint32_t attribute, void* base, Object& owner,
+                   bool pptr, AnimatorBoundCurve& bound) {
     const auto it =
         std::lower_bound(record.begin(), record.end(), attribute,
                          [](const FieldEntry& entry, uint32_t hash) { return entry.hash < hash; });
@@ -186,14 +194,40 @@ int BindFromRecord(const FieldRecord& record, uint32_t attribute, Object& owner,
                                                                     : -1;
     if (code == -1)
         return -1;
-    bound.target = reinterpret_cast<char*>(&owner) + it->offset;
+    bound.target = static_cast<char*>(base) + it->offset;
     bound.bindType = it->kind;
     bound.targetObject = &owner;
+    // An object reference keeps the class its field may hold, checked at every write.
+    bound.customAttribute = it->kind == kBoundObjectReferenceField ? uint32_t(it->classID) : 0;
     return code;
 }
 
 BoundCurve CustomCurve(const AnimatorBoundCurve& bound) {
     return BoundCurve{bound.customAttribute, bound.targetObject};
+}
+
+int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
+                    AnimatorBoundCurve& bound) {
+    FerroxBehaviour* behaviour = ScriptBehaviourOf(go, binding.script);
+    const FieldRecord* record = behaviour != nullptr ? ScriptRecord(*behaviour) : nullptr;
+    if (record == nullptr)
+        return -1;
+    const int code = BindFromRecord(*record, binding.attribute, behaviour->GetInstance(),
+                                    *behaviour, pptr, bound);
+    if (code != -1) {
+        bound.scriptInstance = behaviour->GetInstance();
+        bound.scriptClass = behaviour->GetClass();
+    }
+    return code;
+}
+
+// A script field is written only while its behaviour still holds the instance it was bound in.
+bool FieldTargetLive(const AnimatorBoundCurve& bound) {
+    if (bound.scriptInstance == nullptr)
+        return true;
+    auto* behaviour = static_cast<FerroxBehaviour*>(bound.targetObject);
+    return behaviour->GetInstance() == bound.scriptInstance &&
+           behaviour->GetClass() == bound.scriptClass;
 }
 
 bool IsOn(float value) {
@@ -218,7 +252,7 @@ void Destroy() {
         return;
     if (&ScriptAnimationBindingsSlot().Get() == g_Cache)
         ScriptAnimationBindingsSlot().Reset();
-    delete g_Cache;
+    delete g_Cache; // frees every field record
     g_Cache = nullptr;
 }
 
@@ -229,7 +263,7 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
     if (binding.customType != 0)
         return BindCustom(binding, *go, bound);
     if (binding.classID == kBindScriptClass)
-        return -1; // script fields take no float curves here
+        return BindScriptField(binding, *go, false, bound);
     if (binding.classID == kBindAnimatorClass)
         return kBoundFloatValue; // drives a parameter, not an object's value
     if (binding.classID == kBindGameObjectClass) {
@@ -243,16 +277,20 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
     Object* component = go->QueryComponentOfClass(binding.classID);
     if (component == nullptr)
         return -1;
-    return BindFromRecord(*ClassRecord(*component, binding.classID), binding.attribute, *component,
-                          false, bound);
+    return BindFromRecord(*ClassRecord(*component, binding.classID), binding.attribute, component,
+                          *component, false, bound);
 }
 
 int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
                              AnimatorBoundCurve& bound) {
     GameObject* go = target.GetGameObjectPtr();
-    if (g_Cache == nullptr || go == nullptr || binding.customType == 0)
+    if (g_Cache == nullptr || go == nullptr)
         return -1;
-    return BindCustom(binding, *go, bound);
+    if (binding.customType != 0)
+        return BindCustom(binding, *go, bound);
+    if (binding.classID == kBindScriptClass)
+        return BindScriptField(binding, *go, true, bound);
+    return -1;
 }
 
 float GetBoundFloat(const AnimatorBoundCurve& bound) {
@@ -262,8 +300,12 @@ float GetBoundFloat(const AnimatorBoundCurve& bound) {
     case kBoundGameObjectActive:
         return static_cast<GameObject*>(bound.targetObject)->IsSelfActive() ? 1.0f : 0.0f;
     case kBoundBoolField:
+        if (!FieldTargetLive(bound))
+            return 0.0f;
         return *static_cast<const uint8_t*>(bound.target) != 0 ? 1.0f : 0.0f;
     case kBoundFloatField:
+        if (!FieldTargetLive(bound))
+            return 0.0f;
         return *static_cast<const float*>(bound.target);
     default:
         return bound.customBinding != nullptr
@@ -280,6 +322,8 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
         static_cast<GameObject*>(bound.targetObject)->SetActive(IsOn(value));
         return false;
     case kBoundBoolField: {
+        if (!FieldTargetLive(bound))
+            return false;
         auto* byte = static_cast<uint8_t*>(bound.target);
         const uint8_t stored = IsOn(value) ? 1 : 0;
         const bool changed = *byte != stored;
@@ -287,6 +331,8 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
         return changed;
     }
     case kBoundFloatField: {
+        if (!FieldTargetLive(bound))
+            return false;
         auto* field = static_cast<float*>(bound.target);
         const bool changed = *field != value;
         *field = value;
@@ -300,12 +346,29 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
 }
 
 int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound) {
+    if (bound.bindType == kBoundObjectReferenceField)
+        return !FieldTargetLive(bound)
+                   ? 0
+                   : GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
     if (bound.bindType == kUnboundCurve || bound.customBinding == nullptr)
         return 0;
     return bound.customBinding->GetPPtrValue(CustomCurve(bound));
 }
 
 bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID) {
+    if (bound.bindType == kBoundObjectReferenceField) {
+        if (!FieldTargetLive(bound))
+            return false;
+        // An object of another class than the field holds is stored as null: a clip's
+        // reference never puts a wrongly typed object into a script's field.
+        Object* object = instanceID != 0 ? ResolveInstanceID(instanceID) : nullptr;
+        if (object != nullptr && !object->IsDerivedFrom(int(bound.customAttribute)))
+            object = nullptr;
+        ScriptingObjectPtr wrapper = GetScriptingWrapperForObject(object);
+        const bool changed = GetReferenceSlot(bound.target) != wrapper;
+        SetReferenceSlot(bound.target, wrapper);
+        return changed;
+    }
     if (bound.bindType != kUnboundCurve && bound.customBinding != nullptr)
         bound.customBinding->SetPPtrValue(CustomCurve(bound), instanceID);
     return false;

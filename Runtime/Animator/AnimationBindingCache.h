@@ -32,8 +32,12 @@ struct AnimatorBoundCurve {
     int32_t bindType = kUnboundCurve;
     IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
-    // The custom binding's private word.
+    // The custom binding's private word; for an object-reference field, the class it holds.
     uint32_t customAttribute = 0;
+    // A script field's instance and managed class at bind time: writes stop once the behaviour
+    // holds another instance.
+    const void* scriptInstance = nullptr;
+    const void* scriptClass = nullptr;
 };
 
 namespace AnimationBindingCache {

@@ -4,6 +4,7 @@
 // manager's lists, culling by renderers and the transform-changed mask.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
+#include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/Animator.h"
@@ -29,6 +31,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobScheduler.h"
+#include "Core/Math/MatrixKernels.h"
 #include "Core/Utilities/Crc32.h"
 #include "Meshes/SkinningSeams.h"
 #include "Player/PlayerLoop.h"
@@ -295,6 +298,29 @@ TEST_F(AnimatorTest, GenericControllerSwitchesAChildThroughItsFloatCurve) {
 // An optimised rig: avatar nodes "" (the root) and "a", no transforms but the root's child
 // "a" exposed for its node. The clip's position of "a" reaches the global pose, the exposed
 // child and the skinning matrices.
+// An avatar read from the stream written for the constant.
+Avatar* AvatarFromConstant(animation::AvatarConstant& c, memory::ChainedAllocator& chain) {
+    std::vector<uint8_t> bytes;
+    const Bytes name = Bytes().Str("rig");
+    bytes.insert(bytes.end(), name.data.begin(), name.data.end());
+    const Bytes size = Bytes().U(8192);
+    bytes.insert(bytes.end(), size.data.begin(), size.data.end());
+    std::vector<uint8_t> blob;
+    MemoryCacheWriter sink(blob);
+    StreamedBinaryWrite transfer(0);
+    BlobTransferContext context{&chain, 0};
+    transfer.SetUserData(&context);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(c, "m_Avatar");
+    transfer.GetCachedWriter().CompleteWriting();
+    bytes.insert(bytes.end(), blob.begin(), blob.end());
+    bytes.insert(bytes.end(), 4, 0); // empty m_TOS
+    auto* avatar = CreateObjectOfClass<Avatar>(ClassID_Avatar);
+    EXPECT_EQ(Read(*avatar, bytes), bytes.size());
+    avatar->AwakeFromLoad(kDidLoadFromDisk);
+    return avatar;
+}
+
 TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     memory::ChainedAllocator chain(8192);
     auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
@@ -320,24 +346,7 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     c->m_AvatarSkeleton.Set(s);
     c->m_SkeletonNameIDCount = 2;
     c->m_SkeletonNameIDArray.Set(names);
-    std::vector<uint8_t> bytes;
-    const Bytes name = Bytes().Str("rig");
-    bytes.insert(bytes.end(), name.data.begin(), name.data.end());
-    const Bytes size = Bytes().U(8192);
-    bytes.insert(bytes.end(), size.data.begin(), size.data.end());
-    std::vector<uint8_t> blob;
-    MemoryCacheWriter sink(blob);
-    StreamedBinaryWrite transfer(0);
-    BlobTransferContext context{&chain, 0};
-    transfer.SetUserData(&context);
-    transfer.GetCachedWriter().InitWrite(sink);
-    transfer.Transfer(*c, "m_Avatar");
-    transfer.GetCachedWriter().CompleteWriting();
-    bytes.insert(bytes.end(), blob.begin(), blob.end());
-    bytes.insert(bytes.end(), 4, 0); // empty m_TOS
-    auto* avatar = CreateObjectOfClass<Avatar>(ClassID_Avatar);
-    ASSERT_EQ(Read(*avatar, bytes), bytes.size());
-    avatar->AwakeFromLoad(kDidLoadFromDisk);
+    Avatar* avatar = AvatarFromConstant(*c, chain);
     ASSERT_NE(avatar->GetConstant(), nullptr);
 
     GameObject* go = CreateGameObject("walker", "Transform", nullptr);
@@ -374,6 +383,107 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     Matrix4x4f world;
     ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, mapping, 1, &world));
     EXPECT_NEAR(world.MultiplyPoint3(Vector3f(0, 0, 0)).z, 3.0f, 1e-5f);
+
+    // The renderer's pose job (the cloth pass: root translation only) and its direct path
+    // (baking, immediate skinning: root x world x bind pose) give the same skin matrices, so a
+    // cloth takes the vertices the renderer draws.
+    const uint16_t both[] = {1, 0};
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetTRS(Vector3f(-1, 0.5f, 2), Quaternionf(0.0f, 0.6f, 0.0f, 0.8f),
+                        Vector3f(1, 2, 1));
+    bindPoses[1].SetTR(Vector3f(0, -3, 0), Quaternionf(0.28f, 0.0f, 0.0f, 0.96f));
+    Matrix4x4f rootMatrix;
+    rootMatrix.SetTranslate(-root->GetPosition());
+    Matrix4x4f byJob[2];
+    SkinPoseJob job;
+    job.jobData = skinning.GetSkinningJobData(*animator);
+    job.mapping = both;
+    job.rootMatrix = rootMatrix;
+    job.boneCount = 2;
+    job.bindPoses = bindPoses;
+    job.output = byJob;
+    ASSERT_NE(skinning.GetPoseJobFunction(), nullptr);
+    skinning.GetPoseJobFunction()(&job);
+    Matrix4x4f worlds[2];
+    ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, both, 2, worlds));
+    for (int bone = 0; bone < 2; ++bone) {
+        Matrix4x4f rooted, direct;
+        MultiplyMatrices4x4(rootMatrix, worlds[bone], rooted);
+        MultiplyMatrices4x4(rooted, bindPoses[bone], direct);
+        for (int e = 0; e < 16; ++e)
+            EXPECT_NEAR(byJob[bone].m_Data[e], direct.m_Data[e], 1e-5f) << bone << " " << e;
+    }
+}
+
+// A human rig read from its written stream: the controller's generic curve still moves the
+// prop below the animator, the human skeleton evaluates every frame without an error, and
+// the state info reports the playing state.
+TEST_F(AnimatorTest, HumanRigFromAWrittenAvatarAnimatesFrameByFrame) {
+    memory::ChainedAllocator chain(8192);
+    auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
+    auto skeletonOf = [&chain](std::initializer_list<uint32_t> ids) {
+        auto* s = memory::Construct<skeleton::Skeleton>(chain);
+        const auto n = static_cast<uint32_t>(ids.size());
+        auto* nodes = memory::ConstructArray<skeleton::Node>(chain, n);
+        auto* idArray = memory::ConstructArray<uint32_t>(chain, n);
+        uint32_t i = 0;
+        for (uint32_t id : ids) {
+            nodes[i].m_ParentId = i == 0 ? -1 : 0;
+            idArray[i++] = id;
+        }
+        s->m_Count = n;
+        s->m_Node.Set(nodes);
+        s->m_ID.Set(idArray);
+        return s;
+    };
+    auto poseOf = [&chain](uint32_t n) {
+        auto* pose = memory::Construct<skeleton::SkeletonPose>(chain, 16);
+        pose->m_Count = n;
+        pose->m_X.Set(memory::ConstructArray<math::xform>(chain, n, 16));
+        return pose;
+    };
+    c->m_AvatarSkeleton.Set(skeletonOf({0, PathHash("hips"), PathHash("a")}));
+    c->m_AvatarSkeletonPose.Set(poseOf(3));
+    c->m_DefaultPose.Set(poseOf(3));
+    auto* human = memory::Construct<human::Human>(chain, 16);
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(skeletonOf({0, PathHash("hips")}));
+    human->m_SkeletonPose.Set(poseOf(2));
+    for (int32_t& index : human->m_HumanBoneIndex)
+        index = 1;
+    c->m_Human.Set(human);
+    Avatar* avatar = AvatarFromConstant(*c, chain);
+    ASSERT_NE(avatar->GetConstant(), nullptr);
+    avatar->CheckConsistency();
+    ASSERT_TRUE(avatar->IsHuman());
+
+    GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+    auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+    for (const char* name : {"hips", "a"})
+        static_cast<Transform*>(CreateGameObject(name, "Transform", nullptr)
+                                    ->QueryComponentExactClass(Transform::kClassID))
+            ->SetParent(root);
+    Transform* prop = root->FindRelativeTransformWithPath("a");
+    ASSERT_NE(prop, nullptr);
+    m_Clip = PositionClip(Vector3f(1, 2, 3));
+    m_Controller = Controller(1, m_Clip);
+    EngineLogCapture log;
+    auto* animator = static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+    animator->SetAvatar(avatar->GetInstanceID());
+    animator->SetController(m_Controller->GetInstanceID());
+    animator->SetEnabled(true);
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(animator->EnsureBound());
+    for (int frame = 0; frame < 3; ++frame)
+        animator->UpdateWithDelta(0.1f);
+    EXPECT_NEAR(prop->GetLocalPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(prop->GetLocalPosition().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(prop->GetLocalPosition().z, 3.0f, 1e-5f);
+    EXPECT_TRUE(animator->IsHumanAvatar());
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator->GetCurrentStateInfo(0, true, info));
+    EXPECT_EQ(info.m_Name, int32_t(kStateName));
+    EXPECT_EQ(log.Logs().size(), 0u);
 }
 
 TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {

@@ -1,0 +1,214 @@
+// Script fields through the animation binding cache, on real script behaviours of the bridge's
+// test images with the script-field serializer running: floats and booleans inside the script
+// instance, top-level references to engine objects (a wrongly typed object stored as null),
+// the behaviour of a derived script class, and curves that find nothing.
+#include "BridgeTestImage.h"
+#include "BridgeTestSupport.h"
+
+#include <cstring>
+
+#include "Animation/AnimationClip.h"
+#include "Animator/AnimationBindingCache.h"
+#include "Animator/AnimatorModule.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Utilities/Crc32.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Ferrox/ScriptingWrappers.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Runtime.h"
+
+namespace animtest {
+
+#define ANIMTEST_ANIMATED_FIELDS(F)                                                                \
+    F(float, m_Speed, ferrox::kFieldPublic)                                                        \
+    F(bool, m_Armed, ferrox::kFieldPublic)                                                         \
+    F(std::int32_t, m_Count, ferrox::kFieldPublic)                                                 \
+    F(ferrox::Ref<bridgetest::Transform>, m_Target, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<bridgetest::Receiver>, m_Peer, ferrox::kFieldPublic)
+class Animated : public bridgetest::FerroxBehaviour {
+    FERROX_CLASS(Animated, bridgetest::FerroxBehaviour)
+public:
+    ANIMTEST_ANIMATED_FIELDS(FERROX_DECLARE_FIELD)
+    Animated() = default;
+};
+class AnimatedChild : public Animated {
+    FERROX_CLASS(AnimatedChild, Animated)
+public:
+    AnimatedChild() = default;
+};
+FERROX_DESCRIBE(Animated){
+    ANIMTEST_ANIMATED_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AnimatedChild) {}
+
+} // namespace animtest
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+::Transform& TransformOf(GameObject& owner) {
+    return *static_cast<::Transform*>(owner.QueryComponentOfClass(::Transform::kClassID));
+}
+
+uint32_t Hash(const char* text) {
+    return ComputeCrc32(text, std::strlen(text));
+}
+
+class AnimationScriptFieldTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        EnsureBridgeRuntime();
+        ferrox::Image* game = ferrox::OpenAssembly("Game.dll");
+        ASSERT_NE(game, nullptr);
+        if (ferrox::ClassFromName(game, "Game", "Animated") == nullptr) {
+            ferrox::RegisterClass<animtest::Animated>(*game, "Game");
+            ferrox::RegisterClass<animtest::AnimatedChild>(*game, "Game");
+        }
+        bridge.extraModules = {&ScriptFieldsModule(), &AnimatorModule()};
+        BridgeTest::SetUp();
+        go = CreateGameObject("Agent", "Transform", nullptr);
+    }
+    animtest::Animated* Instance(FerroxBehaviour& behaviour) {
+        return static_cast<animtest::Animated*>(behaviour.GetInstance());
+    }
+    FerroxBehaviour* Add(const char* className) {
+        return AsFerroxBehaviour(
+            AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", className), nullptr));
+    }
+    GenericBinding Binding(const char* field, FerroxScript* script, bool pptr = false) {
+        GenericBinding binding;
+        binding.attribute = Hash(field);
+        binding.script = script != nullptr ? script->GetInstanceID() : 0;
+        binding.classID = 114;
+        binding.isPPtrCurve = pptr ? 1 : 0;
+        return binding;
+    }
+
+    GameObject* go = nullptr;
+};
+
+TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
+    FerroxBehaviour* behaviour = Add("Animated");
+    ASSERT_NE(behaviour, nullptr);
+    FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
+    ::Transform& transform = TransformOf(*go);
+
+    AnimatorBoundCurve speed;
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
+              kBoundFloatValue);
+    EXPECT_EQ(speed.targetObject, behaviour);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(speed, 2.5f));
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(speed, 2.5f));
+    EXPECT_EQ(Instance(*behaviour)->m_Speed, 2.5f);
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(speed), 2.5f);
+
+    AnimatorBoundCurve armed;
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Armed", script), transform, armed),
+              kBoundBoolValue);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(armed, -0.002f));
+    EXPECT_TRUE(Instance(*behaviour)->m_Armed);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(armed, 0.0005f));
+    EXPECT_FALSE(Instance(*behaviour)->m_Armed);
+
+    // An int, the behaviour's own enabled flag (outside the instance), an unknown name, a
+    // float curve on a reference field and an object curve on a float field bind nothing.
+    for (const char* field : {"m_Count", "m_Enabled", "m_Missing", "m_Target"}) {
+        AnimatorBoundCurve none;
+        EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(field, script), transform, none),
+                  -1)
+            << field;
+        EXPECT_EQ(none.bindType, kUnboundCurve) << field;
+    }
+    AnimatorBoundCurve none;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Speed", script, true),
+                                                              transform, none),
+              -1);
+}
+
+TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
+    FerroxBehaviour* behaviour = Add("Animated");
+    ASSERT_NE(behaviour, nullptr);
+    FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
+    ::Transform& transform = TransformOf(*go);
+    GameObject* other = CreateGameObject("Other", "Transform", nullptr);
+    ::Transform& otherTransform = TransformOf(*other);
+
+    AnimatorBoundCurve target;
+    ASSERT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Target", script, true),
+                                                              transform, target),
+              ::Transform::kClassID);
+    EXPECT_TRUE(
+        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
+    EXPECT_FALSE(
+        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
+    EXPECT_EQ(GetScriptingObjectInstanceID(Instance(*behaviour)->m_Target.Get()),
+              otherTransform.GetInstanceID());
+    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target),
+              otherTransform.GetInstanceID());
+
+    // A game object is no transform: the field is emptied. Instance ID 0 empties it too.
+    EXPECT_TRUE(AnimationBindingCache::SetBoundObjectReference(target, other->GetInstanceID()));
+    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target), 0);
+    EXPECT_TRUE(
+        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
+    EXPECT_TRUE(AnimationBindingCache::SetBoundObjectReference(target, 0));
+    EXPECT_EQ(Instance(*behaviour)->m_Target.Get(), nullptr);
+
+    // A field of a script class (a script behaviour) takes no object curve.
+    AnimatorBoundCurve peer;
+    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Peer", script, true),
+                                                              transform, peer),
+              -1);
+}
+
+TEST_F(AnimationScriptFieldTest, ABehaviourThatLostItsInstanceIsNotWritten) {
+    FerroxBehaviour* behaviour = Add("Animated");
+    ASSERT_NE(behaviour, nullptr);
+    FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
+    ::Transform& transform = TransformOf(*go);
+    AnimatorBoundCurve speed;
+    AnimatorBoundCurve target;
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
+              kBoundFloatValue);
+    ASSERT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Target", script, true),
+                                                              transform, target),
+              ::Transform::kClassID);
+    // The behaviour runs another script now: its old instance is gone.
+    behaviour->SetScript(CreateFerroxScript(Class("Game", "PlainStart"))->GetInstanceID());
+    ASSERT_NE(behaviour->GetClass(), Class("Game", "Animated"));
+    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(speed, 1.0f));
+    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(speed), 0.0f);
+    EXPECT_FALSE(AnimationBindingCache::SetBoundObjectReference(target, transform.GetInstanceID()));
+    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target), 0);
+}
+
+TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
+    FerroxBehaviour* child = Add("AnimatedChild");
+    ASSERT_NE(child, nullptr);
+    FerroxScript* base = CreateFerroxScript(Class("Game", "Animated"));
+    FerroxScript* unrelated = CreateFerroxScript(Class("Game", "PlainStart"));
+    ::Transform& transform = TransformOf(*go);
+
+    AnimatorBoundCurve speed;
+    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", base), transform, speed),
+              kBoundFloatValue);
+    EXPECT_EQ(speed.targetObject, child);
+    AnimationBindingCache::SetBoundFloat(speed, 4.0f);
+    EXPECT_EQ(Instance(*child)->m_Speed, 4.0f);
+
+    for (FerroxScript* script : {unrelated, static_cast<FerroxScript*>(nullptr)}) {
+        AnimatorBoundCurve none;
+        EXPECT_EQ(
+            AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, none), -1);
+    }
+    // The script ID names a transform, not a script.
+    GenericBinding wrong = Binding("m_Speed", base);
+    wrong.script = transform.GetInstanceID();
+    AnimatorBoundCurve none;
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(wrong, transform, none), -1);
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -63,7 +63,6 @@ public:
     bool HasValidInvites() override { return false; }
     void ClientCheckDurables() override {}
     bool get_HasAlliance() override { return hasAlliance; }
-    void ClientCheckDurables() override {}
     bool hasAlliance = false;
 };
 FERROX_DESCRIBE(PlayerDigest) {

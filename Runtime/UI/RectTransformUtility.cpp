@@ -24,7 +24,42 @@ float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// The same steps as Transform::TransformPoint (scale, rotate, translate, then the parent), taken
+// for all four corners in one walk up the parents instead of one walk a corner.
+Vector3f RotateByQuaternion(const Quaternionf& q, const Vector3f& v) {
+    const Vector3f u(q.x, q.y, q.z);
+    const Vector3f t = 2.0f * Cross(u, v);
+    return v + q.w * t + Cross(u, t);
+}
+
+void TransformCorners(Transform& transform, Vector3f (&c)[4]) {
+    for (Transform* t = &transform; t != nullptr; t = t->GetParent()) {
+        const Vector3f& s = t->GetLocalScale();
+        const Quaternionf& q = t->GetLocalRotation();
+        const Vector3f& position = t->GetLocalPosition();
+        for (Vector3f& p : c)
+            p = RotateByQuaternion(q, Vector3f(s.x * p.x, s.y * p.y, s.z * p.z)) + position;
+    }
+}
+
+// True when p lies clearly outside the corners' bounding box. The margin covers the rounding of
+// the edge-distance test below, so a point it would call on an edge is never cut here.
+bool OutsideBounds(const Vector2f& p, const Vector2f (&c)[4]) {
+    float xMin = c[0].x, xMax = c[0].x, yMin = c[0].y, yMax = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        xMin = std::min(xMin, c[i].x);
+        xMax = std::max(xMax, c[i].x);
+        yMin = std::min(yMin, c[i].y);
+        yMax = std::max(yMax, c[i].y);
+    }
+    const float mx = 1e-5f * (std::fabs(xMin) + std::fabs(xMax)) + 1e-30f;
+    const float my = 1e-5f * (std::fabs(yMin) + std::fabs(yMax)) + 1e-30f;
+    return p.x < xMin - mx || p.x > xMax + mx || p.y < yMin - my || p.y > yMax + my;
+}
+
 bool InsideQuad(const Vector2f& p, const Vector2f (&c)[4]) {
+    if (OutsideBounds(p, c))
+        return false;
     bool inside = false;
     for (int i = 0, j = 3; i < 4; j = i++) {
         if ((c[i].y > p.y) != (c[j].y > p.y) &&
@@ -46,12 +81,13 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, con
     if (rect == nullptr)
         return true;
     const RectTransformRect r = rect->GetRect();
-    const Vector3f corners[4] = {
-        rect->TransformPoint(Vector3f(r.x, r.y, 0.0f)),
-        rect->TransformPoint(Vector3f(r.x, r.y + r.height, 0.0f)),
-        rect->TransformPoint(Vector3f(r.x + r.width, r.y + r.height, 0.0f)),
-        rect->TransformPoint(Vector3f(r.x + r.width, r.y, 0.0f)),
+    Vector3f corners[4] = {
+        Vector3f(r.x, r.y, 0.0f),
+        Vector3f(r.x, r.y + r.height, 0.0f),
+        Vector3f(r.x + r.width, r.y + r.height, 0.0f),
+        Vector3f(r.x + r.width, r.y, 0.0f),
     };
+    TransformCorners(*rect, corners);
     if (camera != nullptr) {
         Ray ray;
         camera->ScreenPointToRay(Vector3f(point.x, point.y, 0.0f), ray.origin, ray.direction);

@@ -172,7 +172,9 @@ void CanvasRenderer_Clear(ScriptingObjectPtr self) {
 }
 std::int32_t CanvasRenderer_get_absoluteDepth(ScriptingObjectPtr self) {
     CanvasRenderer& renderer = RendererOrRaise(self);
-    return renderer.GetCanvas() != nullptr ? renderer.GetAbsoluteDepth() : -1;
+    // A renderer in no canvas list has no depth: answered before the canvas lookup.
+    const int depth = renderer.GetAbsoluteDepth();
+    return depth != -1 && renderer.GetCanvas() != nullptr ? depth : -1;
 }
 
 // --- OndraEngine.Canvas ---

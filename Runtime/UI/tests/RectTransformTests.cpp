@@ -16,10 +16,12 @@
 #include "Sprites/SpriteRenderer.h"
 #include "Testing/EngineWorldTest.h"
 #include "UI/RectTransform.h"
+#include "UI/RectTransformUtility.h"
 #include "UI/UIModule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -303,3 +305,61 @@ TEST_F(RectTransformTest, SerializedFormFollowsTheTransformWithFiveVectors) {
 }
 
 } // namespace
+
+// The screen point test on a rotated, scaled, nested rectangle: its corners as TransformPoint gives
+// them count as on an edge (so the test's own corners must match them to the bit), the centre is
+// inside, and points just past an edge, inside the bounding box but outside the turned quad, and
+// far away in every direction are outside.
+TEST_F(RectTransformTest, ScreenPointTestOnTurnedNestedRectangles) {
+    RectTransform* root = Make("Root");
+    root->SetSizeDelta(Vector2f(800, 600));
+    root->SetLocalPosition(Vector3f(400.3f, 300.7f, 0));
+    root->SetLocalScale(Vector3f(1.25f, 0.8f, 1));
+    RectTransform* middle = Make("Middle", root);
+    middle->SetLocalEulerAngles(Vector3f(0, 0, 30));
+    middle->SetSizeDelta(Vector2f(300, 200));
+    RectTransform* cell = Make("Cell", middle);
+    cell->SetSizeDelta(Vector2f(40.5f, 20.25f));
+    cell->SetAnchoredPosition(Vector2f(-33.3f, 17.1f));
+    cell->SetLocalEulerAngles(Vector3f(0, 0, 17));
+
+    const RectTransformRect r = cell->GetRect();
+    const Vector3f corner[4] = {cell->TransformPoint(Vector3f(r.x, r.y, 0)),
+                                cell->TransformPoint(Vector3f(r.x, r.y + r.height, 0)),
+                                cell->TransformPoint(Vector3f(r.x + r.width, r.y + r.height, 0)),
+                                cell->TransformPoint(Vector3f(r.x + r.width, r.y, 0))};
+    auto at = [&](float x, float y) {
+        const Vector3f p = cell->TransformPoint(Vector3f(x, y, 0));
+        return Vector2f(p.x, p.y);
+    };
+    struct Case {
+        Vector2f point;
+        bool inside;
+    };
+    const float cx = r.x + r.width * 0.5f;
+    const float cy = r.y + r.height * 0.5f;
+    const Case cases[] = {
+        {{corner[0].x, corner[0].y}, true},
+        {{corner[1].x, corner[1].y}, true},
+        {{corner[2].x, corner[2].y}, true},
+        {{corner[3].x, corner[3].y}, true},
+        {at(cx, cy), true},
+        {at(r.x + 0.5f, r.y + 0.5f), true},
+        {at(r.x - 0.5f, cy), false},
+        {at(r.x + r.width + 0.5f, cy), false},
+        {at(cx, r.y - 0.5f), false},
+        {at(cx, r.y + r.height + 0.5f), false},
+        // a corner of the turned quad's bounding box: inside the box, outside the quad
+        {{std::min({corner[0].x, corner[1].x, corner[2].x, corner[3].x}) + 0.5f,
+          std::min({corner[0].y, corner[1].y, corner[2].y, corner[3].y}) + 0.5f},
+         false},
+        {{corner[0].x - 1000.0f, corner[0].y}, false},
+        {{corner[0].x + 1000.0f, corner[0].y}, false},
+        {{corner[0].x, corner[0].y - 1000.0f}, false},
+        {{corner[0].x, corner[0].y + 1000.0f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(cell, c.point, nullptr),
+                  c.inside)
+            << c.point.x << "," << c.point.y;
+}

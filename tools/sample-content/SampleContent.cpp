@@ -52,7 +52,21 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 // The asset map names only what the writer made; attribute values are plain names and
 // hexadecimal hashes, so nothing needs escaping.
-std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
+// The sample pack's entry: its hash and size, one folder of its textures and text.
+std::string SamplePackEntry(const WrittenPack& pack) {
+    std::string entry = std::string("  <Pack name=\"") + kSamplePackName + "\" hash=\"" +
+                        pack.hash + "\" size=\"" + std::to_string(pack.Size()) + "\">\n";
+    entry += std::string("    <Bundle name=\"") + kSamplePackName + "\">\n";
+    entry += std::string("      <Folder name=\"") + kSampleFolder + "\">\n";
+    for (const char* dot : {"dot_on", "dot_off"})
+        entry += std::string("        <Texture name=\"") + dot + "\" ext=\".png\" />\n";
+    entry += "        <Text name=\"sample\" ext=\".txt\" />\n";
+    entry += "      </Folder>\n    </Bundle>\n  </Pack>\n";
+    return entry;
+}
+
+std::string ContentAssetsMap(const std::string& packHash, size_t packSize,
+                             const std::string& otherPacks = std::string()) {
     std::string map = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
     map += std::string("  <Pack name=\"") + kLocalizationPackName + "\" hash=\"" + packHash +
            "\" size=\"" + std::to_string(packSize) + "\">\n";
@@ -60,7 +74,7 @@ std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
     map += std::string("      <Folder name=\"") + kLocalizationFolder + "\">\n";
     for (const char* locale : {"en", kPseudoLocale})
         map += std::string("        <Text name=\"") + locale + "\" ext=\".txt\" />\n";
-    map += "      </Folder>\n    </Bundle>\n  </Pack>\n</AssetsMap>\n";
+    map += "      </Folder>\n    </Bundle>\n  </Pack>\n" + otherPacks + "</AssetsMap>\n";
     return map;
 }
 
@@ -520,17 +534,24 @@ bool WriteSampleContent(const std::string& output, std::string& error,
 
     // The pack: the catalogues' bundle and the index bundle, served under the pack's hashed
     // name; the map carries the pack's hash and the bytes of all its files.
-    WrittenPack pack;
-    if (!WritePack(kLocalizationPackName, packFiles, pack, error))
+    WrittenPack pack, samplePack;
+    if (!WritePack(kLocalizationPackName, {PackBundle{kLocalizationTextsBundle, packFiles, {}}},
+                   pack, error) ||
+        !WritePack(kSamplePackName, SamplePackBundles(), samplePack, error))
         return false;
     const std::string hash = pack.hash;
-    const std::string map = ContentAssetsMap(hash, static_cast<size_t>(pack.Size()));
-    if (!write("served/" + PackFileName(kLocalizationPackName, hash),
-               std::string(pack.indexBundle.begin(), pack.indexBundle.end())))
-        return false;
-    for (const auto& [url, bytes] : pack.bundles)
-        if (!write("served/" + url, std::string(bytes.begin(), bytes.end())))
+    const std::string map =
+        ContentAssetsMap(hash, static_cast<size_t>(pack.Size()), SamplePackEntry(samplePack));
+    for (const auto& [written, packName] :
+         {std::pair<const WrittenPack*, const char*>{&pack, kLocalizationPackName},
+          {&samplePack, kSamplePackName}}) {
+        if (!write("served/" + PackFileName(packName, written->hash),
+                   std::string(written->indexBundle.begin(), written->indexBundle.end())))
             return false;
+        for (const auto& [url, bytes] : written->bundles)
+            if (!write("served/" + url, std::string(bytes.begin(), bytes.end())))
+                return false;
+    }
     if (!write("served/contentAssetsMap.xml", map))
         return false;
     if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))

@@ -1,9 +1,10 @@
 #pragma once
-// The localization pack as the content layer reads it: one bundle of the catalogues' text
-// assets and the pack's index bundle, whose one text asset (named after the pack's served file)
-// is the index document listing that bundle with its size, SHA-256 and URL. The pack's hash is
-// the SHA-256 of the index document, which names every bundle's hash in turn; its size is the
-// bytes of all its files.
+// Content packs as the content layer reads them: bundles of text assets and textures, and the
+// pack's index bundle, whose one text asset (named after the pack's served file) is the index
+// document listing each bundle with its size, SHA-256, URL and assets. The pack's hash is the
+// SHA-256 of the index document, which names every bundle's hash in turn; its size is the
+// bytes of all its files. The sample writes two: the localization pack (one bundle of the
+// catalogues) and the sample pack (a bundle of textures, a bundle of a text).
 //
 // Boots its own engine for the bundles: call it while no engine is running.
 
@@ -22,6 +23,20 @@ struct PackText {
     std::string text;
 };
 
+struct PackTexture {
+    std::string path; // "Textures/dot_on.png"
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// One bundle of a pack: its URL (a plain file name, served beside the index bundle) and assets.
+struct PackBundle {
+    std::string url;
+    std::vector<PackText> texts;
+    std::vector<PackTexture> textures;
+};
+
 struct WrittenPack {
     std::string hash;
     std::string indexDocument;
@@ -38,7 +53,19 @@ struct WrittenPack {
 // "<name>_<hash>.ondra3d": the index bundle's served name, as the pack loader asks for it.
 std::string PackFileName(const std::string& name, const std::string& hash);
 
-bool WritePack(const std::string& name, const std::vector<PackText>& texts, WrittenPack& pack,
+// The climbing copy climbs out through the first bundle's URL.
+bool WritePack(const std::string& name, const std::vector<PackBundle>& bundles, WrittenPack& pack,
                std::string& error);
+
+// The sample pack: "sample_textures.ondra3d" with the dot sprites' textures (kSampleDotSize
+// square, generated) and "sample_texts.ondra3d" with one text.
+inline constexpr const char* kSamplePackName = "sample_pack";
+inline constexpr const char* kSampleTexturesBundle = "sample_textures.ondra3d";
+inline constexpr const char* kSampleTextsBundle = "sample_texts.ondra3d";
+inline constexpr const char* kSampleFolder = "Sample";
+inline constexpr int kSampleDotSize = 16;
+std::vector<PackBundle> SamplePackBundles();
+// A dot's pixels: a filled disc of the colour on a clear ground, row 0 at the bottom.
+std::vector<uint8_t> DotPixels(int size, uint32_t rgba);
 
 } // namespace sample_content

@@ -5,12 +5,17 @@
 
 #include "AssetBundles/AssetBundle.h"
 #include "AssetBundles/AssetBundlesModule.h"
+#include "Core/BaseObject/ClassIDs.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/TextAsset.h"
 #include "Player/PlayerModule.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TextureFormat.h"
+#include "Textures/TexturesModule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace data_folder_writer {
@@ -20,6 +25,22 @@ std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     return text;
+}
+
+// The asset's name: the path's last part without its extension.
+std::string AssetName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+// The asset under its lower-cased path, preloading just itself.
+void AddEntry(AssetBundle& bundle, const std::string& path, const ObjectReference& reference) {
+    const int32_t preloadIndex = static_cast<int32_t>(bundle.m_PreloadTable.size());
+    bundle.m_PreloadTable.push_back(reference);
+    bundle.AddContainerEntry(Lowered(path), AssetInfo{preloadIndex, 1, reference});
 }
 
 bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string& error) {
@@ -39,16 +60,29 @@ bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string
             error = "the text asset class is not registered";
             return false;
         }
-        const size_t slash = text.path.rfind('/');
-        std::string name = slash == std::string::npos ? text.path : text.path.substr(slash + 1);
-        if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
-            name.resize(dot);
-        asset->SetName(name.c_str());
+        asset->SetName(AssetName(text.path).c_str());
         asset->SetScriptDirect(text.text);
-        const ObjectReference reference{asset->GetInstanceID()};
-        const int32_t preloadIndex = static_cast<int32_t>(bundle->m_PreloadTable.size());
-        bundle->m_PreloadTable.push_back(reference);
-        bundle->AddContainerEntry(Lowered(text.path), AssetInfo{preloadIndex, 1, reference});
+        AddEntry(*bundle, text.path, ObjectReference{asset->GetInstanceID()});
+    }
+    for (const BundleTexture& texture : spec.textures) {
+        if (texture.width <= 0 || texture.height <= 0 ||
+            texture.rgba.size() != size_t(texture.width) * size_t(texture.height) * 4) {
+            error = "the texture " + texture.path + " has not width * height * 4 bytes";
+            return false;
+        }
+        auto* asset = static_cast<Texture2D*>(file.Create(pathID++, ClassID_Texture2D));
+        if (asset == nullptr) {
+            error = "the texture class is not registered";
+            return false;
+        }
+        asset->Reset();
+        asset->SetName(AssetName(texture.path).c_str());
+        if (!asset->InitTexture(texture.width, texture.height, kTexFormatRGBA32, 0, 1)) {
+            error = "cannot make the texture " + texture.path;
+            return false;
+        }
+        std::memcpy(asset->GetRawImageData(), texture.rgba.data(), texture.rgba.size());
+        AddEntry(*bundle, texture.path, ObjectReference{asset->GetInstanceID()});
     }
     const std::vector<uint8_t> main = file.Build();
     webstream_writer::WrittenStream stream;
@@ -72,7 +106,8 @@ bool WriteTextBundles(const std::vector<TextBundleSpec>& bundles,
         error = "the bundle writer boots its own engine; shut the running one down first";
         return false;
     }
-    const EngineModule* modules[] = {&PlayerModule(), &FerroxModule(), &AssetBundlesModule()};
+    const EngineModule* modules[] = {&PlayerModule(), &FerroxModule(), &AssetBundlesModule(),
+                                     &TexturesModule()};
     if (!BootEngine(std::span<const EngineModule* const>(modules))) {
         error = "the engine did not start";
         return false;

@@ -493,7 +493,13 @@ TEST_F(SampleContentTest, ClientMapSetResolvesToTheContentMapsPack) {
     ASSERT_EQ(hashed.size(), 1u);
     // The pack loader asks for the index bundle "<hashed name>.ondra3d".
     EXPECT_TRUE(fs::is_regular_file(Out() / "served" / (hashed[0] + ".ondra3d"))) << hashed[0];
-    EXPECT_EQ(map.AllPacksWithHashedName(), hashed);
+    // Every declared pack is served: the localization pack and the sample pack.
+    const std::vector<std::string> all = map.AllPacksWithHashedName();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], hashed[0]);
+    EXPECT_EQ(all[1].rfind(std::string(sample_content::kSamplePackName) + "_", 0), 0u) << all[1];
+    for (const std::string& pack : all)
+        EXPECT_TRUE(fs::is_regular_file(Out() / "served" / (pack + ".ondra3d"))) << pack;
 }
 
 // Each damaged copy is damaged as "damage.txt" declares, and only that way.

@@ -13,8 +13,12 @@
 #include "AssetBundles/RealBundle.h"
 #include "DLC/AssetsMap.h"
 #include "EngineApiTest.h"
+#include "Ferrox/InternalCallRegistration.h"
 #include "Foundation/Async/AOps/Operation.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
 #include "engine-api/Resources/TextAsset.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 
 #include <filesystem>
@@ -29,7 +33,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               Vorn::AssetBundles::RegisterAssetBundlesClasses(
                                                   image);
                                           },
-                                          nullptr};
+                                          nullptr,
+                                          {&TexturesModule(), &TextureBindingsModule()}};
     return image;
 }
 
@@ -39,6 +44,7 @@ namespace fs = std::filesystem;
 namespace AB = Vorn::AssetBundles;
 namespace ABP = Vorn::AssetBundlePacks;
 namespace AOps = Vorn::AOps;
+template <class T> using Ptr = std::shared_ptr<T>;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,6 +85,8 @@ protected:
         sample_content::SampleContentOptions options;
         options.damagedCopies = true;
         s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, options);
+        // The textures' internal calls, registered with the fixture's.
+        AddInternalCallRegistration(&RegisterTextureBindings);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
@@ -91,10 +99,6 @@ protected:
         _device =
             s_Root / ("device-" +
                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        const std::string map = ReadText(s_Root / "served" / "contentAssetsMap.xml");
-        Vorn::ClientKit::DLC::AssetsMap assets(map);
-        _hash = assets.ResolvePackHash(sample_content::kLocalizationPackName).value_or("");
-        _packFile = sample_content::PackFileName(sample_content::kLocalizationPackName, _hash);
     }
     void TearDown() override {
         _handler.reset();
@@ -103,15 +107,20 @@ protected:
         EngineApiTest::TearDown();
     }
 
-    // The device folder holding the given served files (index bundle under the pack's name).
-    void Install(const fs::path& indexBundle) {
+    // The device folder holding the pack's served files (the index bundle under the pack's
+    // name), and the pack's handler over the real bundle repository.
+    void Install(const std::string& packName, const fs::path& indexBundle,
+                 const std::vector<std::string>& bundles) {
+        const std::string map = ReadText(s_Root / "served" / "contentAssetsMap.xml");
+        _hash = Vorn::ClientKit::DLC::AssetsMap(map).ResolvePackHash(packName).value_or("");
+        _packFile = sample_content::PackFileName(packName, _hash);
         _local = std::make_shared<AB::LocalRepository>(
             (_device / "AssetBundles").string(), nullptr, AB::MakeRealBundleFactory(_starter),
             ABP::BundleFacts::ExpectedLookup(_facts), ABP::BundleFacts::VersionLookup(_facts));
         const fs::path folder = _local->path();
         fs::copy_file(indexBundle, folder / _packFile);
-        fs::copy_file(s_Root / "served" / sample_content::kLocalizationTextsBundle,
-                      folder / sample_content::kLocalizationTextsBundle);
+        for (const std::string& bundle : bundles)
+            fs::copy_file(s_Root / "served" / bundle, folder / bundle);
         auto operations =
             std::make_shared<AB::BundleOperationsFactory>(nullptr, _local, nullptr, nullptr);
         _repository = std::make_shared<AB::BundleRepository>(
@@ -123,6 +132,28 @@ protected:
             _packFile, "https://cdn.invalid/bundles", _repository, ABP::DefaultPackFactory(),
             ABP::PackHandler::LinearAggregateDownloadProgress, _facts);
     }
+    void Install(const fs::path& indexBundle) {
+        Install(sample_content::kLocalizationPackName, indexBundle,
+                {sample_content::kLocalizationTextsBundle});
+    }
+    std::string ServedPackFile(const std::string& packName) {
+        const std::string map = ReadText(s_Root / "served" / "contentAssetsMap.xml");
+        return sample_content::PackFileName(
+            packName, Vorn::ClientKit::DLC::AssetsMap(map).ResolvePackHash(packName).value_or(""));
+    }
+    // The pack, checked ready and loaded; null on a failure (reported).
+    Ptr<ABP::IPack> CheckAndLoad() {
+        auto check = _handler->CheckReady();
+        Finish(check);
+        EXPECT_FALSE(check->exception()) << Message(check->exception());
+        if (check->exception())
+            return nullptr;
+        EXPECT_EQ(check->result()->packState(), ABP::PackState::Ready);
+        auto load = _handler->Load();
+        Finish(load);
+        EXPECT_FALSE(load->exception()) << Message(load->exception());
+        return load->exception() ? nullptr : load->result();
+    }
     template <class Operation> void Finish(const Operation& operation) {
         for (int frame = 0; frame < 100 && !operation->isFinished(); ++frame) {
             _starter->Step();
@@ -131,7 +162,6 @@ protected:
         ASSERT_TRUE(operation->isFinished());
     }
 
-    template <class T> using Ptr = std::shared_ptr<T>;
     static inline fs::path s_Root;
     static inline bool s_Written = false;
     static inline std::string s_Error;
@@ -146,7 +176,7 @@ protected:
 };
 
 TEST_F(SamplePackTest, TheHandlerLoadsThePackAndItAnswersForBothCatalogues) {
-    Install(s_Root / "served" / _packFile);
+    Install(s_Root / "served" / ServedPackFile(sample_content::kLocalizationPackName));
     auto check = _handler->CheckReady();
     Finish(check);
     ASSERT_FALSE(check->exception()) << Message(check->exception());
@@ -175,6 +205,49 @@ TEST_F(SamplePackTest, TheHandlerLoadsThePackAndItAnswersForBothCatalogues) {
         EXPECT_EQ(Text(text->get_text()), sample_content::CatalogueText(locale));
     }
     EXPECT_FALSE(pack->Contains("Localization/xx.txt"));
+    pack->Unload();
+}
+
+// The sample pack: its two bundles are checked against the index, and the loaded pack answers
+// the generated dot textures (size and colours as declared) and the text.
+TEST_F(SamplePackTest, TheSamplePackAnswersItsTexturesAndItsText) {
+    Install(sample_content::kSamplePackName,
+            s_Root / "served" / ServedPackFile(sample_content::kSamplePackName),
+            {sample_content::kSampleTexturesBundle, sample_content::kSampleTextsBundle});
+    Ptr<ABP::IPack> pack = CheckAndLoad();
+    ASSERT_NE(pack, nullptr);
+    for (const char* bundle :
+         {sample_content::kSampleTexturesBundle, sample_content::kSampleTextsBundle}) {
+        const auto expected = _facts->Expected(bundle);
+        ASSERT_TRUE(expected.has_value()) << bundle;
+        EXPECT_EQ(expected->sha256, AB::Sha256OfFile((fs::path(_local->path()) / bundle).string()))
+            << bundle;
+    }
+    const std::string folder = sample_content::kSampleFolder;
+    for (const auto& [name, colour] :
+         {std::pair<const char*, uint32_t>{"dot_on", 0xF2C230FFu}, {"dot_off", 0x5A6070FFu}}) {
+        SCOPED_TRACE(name);
+        ferrox::ObjectRef loaded;
+        const std::string path = folder + "/" + name + ".png";
+        ASSERT_EQ(
+            Raised([&] { loaded = pack->Load(path, ferrox::ClassOf<OndraEngine::Texture2D>()); }),
+            "");
+        auto texture = OndraEngine::As<OndraEngine::Texture2D>(loaded.Get());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->get_width(), sample_content::kSampleDotSize);
+        EXPECT_EQ(texture->get_height(), sample_content::kSampleDotSize);
+        const int middle = sample_content::kSampleDotSize / 2;
+        OndraEngine::Color centre{};
+        ASSERT_EQ(Raised([&] { centre = texture->GetPixel(middle, middle); }), "");
+        EXPECT_NEAR(centre.r, float((colour >> 24) & 0xFF) / 255.0f, 0.01f);
+        EXPECT_NEAR(centre.g, float((colour >> 16) & 0xFF) / 255.0f, 0.01f);
+        EXPECT_NEAR(centre.b, float((colour >> 8) & 0xFF) / 255.0f, 0.01f);
+        EXPECT_NEAR(texture->GetPixel(0, 0).a, 0.0f, 0.01f); // the clear corner
+    }
+    auto text = OndraEngine::As<OndraEngine::TextAsset>(
+        pack->Load(folder + "/sample.txt", ferrox::ClassOf<OndraEngine::TextAsset>()).Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Text(text->get_text()), "The sample pack's text.\n");
     pack->Unload();
 }
 

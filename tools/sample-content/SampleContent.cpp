@@ -5,8 +5,9 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleLevel.h"
+#include "SamplePack.h"
 #include "SampleReference.h"
-#include "WebStreamWriter.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -49,13 +50,23 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     return !in.bad();
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
 // The asset map names only what the writer made; attribute values are plain names and
 // hexadecimal hashes, so nothing needs escaping.
-std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
+// The sample pack's entry: its hash and size, one folder of its textures and text.
+std::string SamplePackEntry(const WrittenPack& pack) {
+    std::string entry = std::string("  <Pack name=\"") + kSamplePackName + "\" hash=\"" +
+                        pack.hash + "\" size=\"" + std::to_string(pack.Size()) + "\">\n";
+    entry += std::string("    <Bundle name=\"") + kSamplePackName + "\">\n";
+    entry += std::string("      <Folder name=\"") + kSampleFolder + "\">\n";
+    for (const char* dot : {"dot_on", "dot_off"})
+        entry += std::string("        <Texture name=\"") + dot + "\" ext=\".png\" />\n";
+    entry += "        <Text name=\"sample\" ext=\".txt\" />\n";
+    entry += "      </Folder>\n    </Bundle>\n  </Pack>\n";
+    return entry;
+}
+
+std::string ContentAssetsMap(const std::string& packHash, size_t packSize,
+                             const std::string& otherPacks = std::string()) {
     std::string map = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
     map += std::string("  <Pack name=\"") + kLocalizationPackName + "\" hash=\"" + packHash +
            "\" size=\"" + std::to_string(packSize) + "\">\n";
@@ -63,7 +74,7 @@ std::string ContentAssetsMap(const std::string& packHash, size_t packSize) {
     map += std::string("      <Folder name=\"") + kLocalizationFolder + "\">\n";
     for (const char* locale : {"en", kPseudoLocale})
         map += std::string("        <Text name=\"") + locale + "\" ext=\".txt\" />\n";
-    map += "      </Folder>\n    </Bundle>\n  </Pack>\n</AssetsMap>\n";
+    map += "      </Folder>\n    </Bundle>\n  </Pack>\n" + otherPacks + "</AssetsMap>\n";
     return map;
 }
 
@@ -230,6 +241,8 @@ bool WriteDataFolder(const fs::path& output,
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);
     data_folder_writer::AddSampleScene(spec);
+    if (!AddLevelStart(spec, error))
+        return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);
 }
 
@@ -388,20 +401,22 @@ bool BuildManifest(const std::string& folder, std::string& manifest, std::string
 }
 
 std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
-                                       const std::string& clientConf) {
+                                       std::int64_t packSize, const std::string& clientConf,
+                                       const std::string& climbingIndexBundle) {
     std::vector<DamagedCopy> copies;
     // The pack cut in the middle of its data: the header promises more than there is.
     copies.push_back({"localization_pack-truncated", pack.substr(0, pack.size() / 2),
-                      "the localization pack cut to half its size"});
+                      "the localization pack's index bundle cut to half its size"});
     // The map's hash of the pack with its last digit changed; the size is right.
     std::string wrongHash = packHash;
     if (wrongHash.empty())
         return {};
     wrongHash.back() = wrongHash.back() == '0' ? '1' : '0';
-    copies.push_back({"contentAssetsMap-wrong-hash.xml", ContentAssetsMap(wrongHash, pack.size()),
+    copies.push_back({"contentAssetsMap-wrong-hash.xml",
+                      ContentAssetsMap(wrongHash, static_cast<size_t>(packSize)),
                       "the content map with a hash that is not the pack's"});
     // A folder that climbs out of the pack.
-    std::string climbing = ContentAssetsMap(packHash, pack.size());
+    std::string climbing = ContentAssetsMap(packHash, static_cast<size_t>(packSize));
     const std::string folder = std::string("<Folder name=\"") + kLocalizationFolder + "\">";
     const size_t at = climbing.find(folder);
     if (at == std::string::npos)
@@ -409,6 +424,10 @@ std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::strin
     climbing.replace(at, folder.size(), "<Folder name=\"../Localization\">");
     copies.push_back({"contentAssetsMap-dotdot.xml", climbing,
                       "the content map with a folder named \"../Localization\""});
+    if (!climbingIndexBundle.empty())
+        copies.push_back({"localization_pack-dotdot-url.ondra3d", climbingIndexBundle,
+                          "the localization pack's index bundle with a bundle URL climbing out "
+                          "through \"..\" (\"bundles/../../...\")"});
     // client.conf without its Status section: maintenance would count as ON.
     const size_t status = clientConf.find("  \"Status\": {");
     const size_t network = clientConf.find("  \"Network\": {");
@@ -484,13 +503,13 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     };
 
     std::vector<std::pair<std::string, std::string>> resources;
-    std::vector<webstream_writer::StreamFile> packFiles;
+    std::vector<PackText> packFiles;
     for (const std::string& locale : {std::string("en"), std::string(kPseudoLocale)}) {
         const std::string text = CatalogueText(locale);
         const std::string name = std::string(kLocalizationFolder) + "/" + locale;
         if (!write("resources/" + name + ".txt", text))
             return false;
-        packFiles.push_back({name + ".txt", Bytes(text)});
+        packFiles.push_back({name + ".txt", text});
         resources.emplace_back(name, text);
     }
     // The untagged build's tag, and the profanity filter's data.
@@ -513,18 +532,27 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         return false;
     resources.emplace_back("Conf/localization", localization);
 
-    webstream_writer::WrittenStream pack;
-    if (!webstream_writer::WriteStream(packFiles, webstream_writer::StreamOptions(), pack) ||
-        pack.crc == 0) {
-        error = "cannot build the localization pack";
+    // The pack: the catalogues' bundle and the index bundle, served under the pack's hashed
+    // name; the map carries the pack's hash and the bytes of all its files.
+    WrittenPack pack, samplePack;
+    if (!WritePack(kLocalizationPackName, {PackBundle{kLocalizationTextsBundle, packFiles, {}}},
+                   pack, error) ||
+        !WritePack(kSamplePackName, SamplePackBundles(), samplePack, error))
         return false;
+    const std::string hash = pack.hash;
+    const std::string map =
+        ContentAssetsMap(hash, static_cast<size_t>(pack.Size()), SamplePackEntry(samplePack));
+    for (const auto& [written, packName] :
+         {std::pair<const WrittenPack*, const char*>{&pack, kLocalizationPackName},
+          {&samplePack, kSamplePackName}}) {
+        if (!write("served/" + PackFileName(packName, written->hash),
+                   std::string(written->indexBundle.begin(), written->indexBundle.end())))
+            return false;
+        for (const auto& [url, bytes] : written->bundles)
+            if (!write("served/" + url, std::string(bytes.begin(), bytes.end())))
+                return false;
     }
-    // Served under its hashed name: the pack's name, "_" and its content hash.
-    const std::string hash = Sha256Hex(pack.bytes);
-    const std::string map = ContentAssetsMap(hash, pack.bytes.size());
-    if (!write("served/" + std::string(kLocalizationPackName) + "_" + hash,
-               std::string(pack.bytes.begin(), pack.bytes.end())) ||
-        !write("served/contentAssetsMap.xml", map))
+    if (!write("served/contentAssetsMap.xml", map))
         return false;
     if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))
         return false;
@@ -539,8 +567,10 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         !write("served/client.conf", clientConf))
         return false;
     if (options.damagedCopies) {
-        const std::vector<DamagedCopy> copies =
-            DamagedCopies(std::string(pack.bytes.begin(), pack.bytes.end()), hash, clientConf);
+        const std::vector<DamagedCopy> copies = DamagedCopies(
+            std::string(pack.indexBundle.begin(), pack.indexBundle.end()), hash, pack.Size(),
+            clientConf,
+            std::string(pack.climbingIndexBundle.begin(), pack.climbingIndexBundle.end()));
         if (copies.empty()) {
             error = "cannot make the damaged copies";
             return false;

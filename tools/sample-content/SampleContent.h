@@ -2,9 +2,9 @@
 // The sample content, written from declarations by the project's own writers: the player's
 // data folder (the data-folder writer's sample: the lit scene, every global manager), the
 // client configuration, the localization catalogues ("en" and the bracketing pseudo-locale
-// "qps"), the localization configuration, the localization pack (a stored web stream of the
-// catalogues), the content asset map declaring that pack with its size and hash, and a
-// manifest of every file.
+// "qps"), the localization configuration, the localization pack (an index bundle and a bundle
+// of the catalogues' text assets, see SamplePack.h), the content asset map declaring that pack with
+// its size and hash, and a manifest of every file.
 //
 // Layout under the output folder:
 //   Data/...                                   the player's working folder; its main data
@@ -20,7 +20,9 @@
 //   served/client.conf                         the same document, served
 //   resources/Conf/localization.xml            the "Conf/localization" text resource
 //   resources/Localization/<locale>.txt        the built-in catalogues
-//   served/localization_pack                   the pack the content map declares
+//   served/localization_pack_<hash>.ondra3d    the pack the content map declares: its index
+//                                              bundle
+//   served/localization_texts.ondra3d          the pack's bundle of the catalogues
 //   served/clientAssetsMap.xml                 the client asset map (the localization set)
 //   served/contentAssetsMap.xml                the content asset map
 //   damaged/...                                on request: damaged copies for readers' tests
@@ -96,12 +98,14 @@ struct DamagedCopy {
     std::string bytes;
     std::string damage;
 };
-// From the pack's bytes, its hash and client.conf: the truncated pack, the content map with a
-// wrong hash, the content map with a "../" folder, client.conf without "Status", the
+// From the pack's index bundle, its hash and client.conf: the truncated pack, the content map with
+// a wrong hash, the content map with a "../" folder, client.conf without "Status", the
 // pseudo-locale with unfitting placeholders, and "damage.txt". Empty when an input lacks what
 // a damage needs.
+// With the climbing index bundle, also that bundle (a bundle URL climbing out through "..").
 std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::string& packHash,
-                                       const std::string& clientConf);
+                                       std::int64_t packSize, const std::string& clientConf,
+                                       const std::string& climbingIndexBundle = std::string());
 
 struct SampleContentOptions {
     bool damagedCopies = false;

@@ -1,6 +1,7 @@
 #include "DataFolderWriter.h"
 
 #include "BuiltinShaderTexts.h"
+#include "DataFolderFileBuilder.h"
 #include "SerializedFileWriter.h"
 
 #include "Core/BaseObject/ClassIDs.h"
@@ -42,6 +43,8 @@
 namespace data_folder_writer {
 namespace {
 
+using detail::FileBuilder;
+
 constexpr int32_t kFirstGameObjectPathID = 100;
 constexpr int kChildrenPerRoot = 4;
 constexpr int32_t kShaderClassID = 48;
@@ -50,86 +53,6 @@ constexpr int32_t kBuildTagScriptPathID = 9;
 constexpr int32_t kNavMeshLayersPathID = 10;
 // Further global managers at this path ID plus their context slot.
 constexpr int32_t kFirstOtherManagerPathID = 20;
-
-struct PendingObject {
-    int32_t pathID;
-    int32_t classID;
-    Object* object;
-};
-
-// One file being written: its objects live in memory under instance IDs that the persistent
-// manager maps to (this file, path ID), so references are written as (0, path ID).
-class FileBuilder {
-public:
-    explicit FileBuilder(std::string name) : m_Name(std::move(name)) {
-        m_Header = m_Writer.Build();
-        PersistentManager& persistent = *GetPersistentManager();
-        persistent.LoadMemoryStream(m_Name, {m_Header.data()}, 0, m_Header.size());
-        m_FileIndex = persistent.InsertPathName(m_Name, false);
-    }
-
-    Object* Create(int32_t pathID, int32_t classID) {
-        const int32_t id = GetPersistentManager()->InstanceIDFromPathAndLocalID(m_Name, pathID);
-        Object* object = CreateObjectFromClassID(classID, id, kMemBaseObject, kCreateObjectDefault);
-        if (object != nullptr)
-            m_Objects.push_back(PendingObject{pathID, classID, object});
-        return object;
-    }
-
-    void AddRaw(int32_t pathID, int32_t classID, std::vector<uint8_t> bytes) {
-        m_Writer.AddObject(pathID, classID, std::move(bytes));
-    }
-
-    // Bytes made while the file is written, after its objects are created; empty: left out.
-    void AddMade(int32_t pathID, int32_t classID, std::function<std::vector<uint8_t>()> make) {
-        m_Made.push_back(MadeObject{pathID, classID, std::move(make)});
-    }
-
-    bool Write(const std::string& path, std::string& error) {
-        PersistentManager& persistent = *GetPersistentManager();
-        persistent.PushActiveFile(m_FileIndex);
-        for (const PendingObject& pending : m_Objects) {
-            std::vector<uint8_t> bytes;
-            WriteObjectToBytes(*pending.object, bytes, kTransferReadWriteFromSerializedFile);
-            m_Writer.AddObject(pending.pathID, pending.classID, std::move(bytes));
-        }
-        for (const MadeObject& made : m_Made)
-            if (std::vector<uint8_t> bytes = made.make(); !bytes.empty())
-                m_Writer.AddObject(made.pathID, made.classID, std::move(bytes));
-        persistent.PopActiveFile();
-        // Game objects go with their hierarchy; everything else one by one.
-        for (const PendingObject& pending : m_Objects)
-            if (pending.classID == ClassID_GameObject)
-                if (Object* object = FindObjectByInstanceIDNoLock(
-                        persistent.InstanceIDFromPathAndLocalID(m_Name, pending.pathID)))
-                    DestroyObjectHighLevel(object);
-        for (const PendingObject& pending : m_Objects)
-            if (Object* object = FindObjectByInstanceIDNoLock(
-                    persistent.InstanceIDFromPathAndLocalID(m_Name, pending.pathID)))
-                DeleteObjectInternal(object);
-        persistent.UnloadStream(m_Name);
-        persistent.RemoveFileMappings(m_Name);
-        if (!m_Writer.WriteToFile(path)) {
-            error = "cannot write " + path;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    struct MadeObject {
-        int32_t pathID;
-        int32_t classID;
-        std::function<std::vector<uint8_t>()> make;
-    };
-
-    std::string m_Name;
-    serialized_file_writer::SerializedFileWriter m_Writer;
-    std::vector<uint8_t> m_Header;
-    int32_t m_FileIndex = -1;
-    std::vector<PendingObject> m_Objects;
-    std::vector<MadeObject> m_Made;
-};
 
 // count game objects with transforms; every fifth is a root, the next four its children.
 void AddGameObjects(FileBuilder& file, int count, int level) {
@@ -320,6 +243,9 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (level == 0 && spec.levelZeroScene)
             spec.levelZeroScene(
                 [&file](int32_t pathID, int32_t classID) { return file.Create(pathID, classID); });
+        if (level == 0)
+            for (const auto& [pathID, bytes] : spec.levelZeroScriptFields)
+                file.AppendBytes(pathID, bytes);
         const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
         SetManagerInContext(kFerroxManager, nullptr);
         if (!written)

@@ -83,6 +83,10 @@ struct DataFolderSpec {
     // Adds level 0's scene objects after its game objects: `create` makes an object of a class
     // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
     std::function<void(const CreateObject& create)> levelZeroScene;
+    // Script fields of level-zero behaviours that levelZeroScene made, as (path ID, bytes):
+    // written after the behaviour's own fields, in the form the engine's script-field reader
+    // takes (the writer has no script image to serialise them from).
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> levelZeroScriptFields;
     // The app-info file beside "Data" (bundle identifier and versions).
     Tarnwick::Plugins::AppInfo appInfo;
 };

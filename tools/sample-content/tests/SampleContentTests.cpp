@@ -2,12 +2,17 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "SampleContent.h"
+#include "SampleLevel.h"
+#include "SamplePack.h"
 #include "SampleReference.h"
 
+#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
 #include "DLC/AssetsMap.h"
+#include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScript.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -164,6 +169,74 @@ TEST_F(SampleContentTest, PlayerSettingsSendNoHardwareReport) {
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->enableHWStatistics);
     ShutdownEngine();
+}
+
+// Level 0 carries the start object: the game object "LevelStart" with its transform and the
+// behaviour bound to the shell's LevelStart script of the game's assembly, whose script fields
+// are the two injections, in the class's field order.
+TEST_F(SampleContentTest, LevelZeroCarriesTheLevelStartObject) {
+    const std::string data = (Out() / "Data").string();
+    const std::string mainData = (Out() / "Data" / "mainData").string();
+    {
+        SerializedFile file;
+        ASSERT_TRUE(file.OpenFromPath(mainData, ResourceImageGroup(), 7168, 2, 0, 0));
+        const auto& objects = file.GetObjects();
+        const auto behaviour =
+            std::find_if(objects.begin(), objects.end(), [](const ObjectEntry& entry) {
+                return entry.pathID == sample_content::kLevelStartBehaviourPathID;
+            });
+        ASSERT_NE(behaviour, objects.end());
+        EXPECT_EQ(behaviour->classID, FerroxBehaviour::kClassID);
+        const std::string bytes = ReadText(mainData).substr(
+            behaviour->byteStart, static_cast<size_t>(behaviour->byteSize));
+        // "main.Awake" (10 bytes, two of padding), then "env.Start" (9, three of padding).
+        const std::string fields = std::string("\x0a\0\0\0main.Awake\0\0", 16) +
+                                   std::string("\x09\0\0\0env.Start\0\0\0", 16);
+        ASSERT_GT(bytes.size(), fields.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - fields.size()), fields);
+    }
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    GetPersistentManager()->AddAllowedRoot(data);
+    auto read = [&mainData](int32_t pathID) {
+        return GetPersistentManager()->ReadObject(
+            GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, pathID));
+    };
+    auto* script = dynamic_cast<FerroxScript*>(read(sample_content::kLevelStartScriptPathID));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptClassName(), "LevelStart");
+    EXPECT_EQ(script->GetNamespace(), "Vorn.Tarnwick.UIIoC.Game.Common");
+    EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
+    auto* go = dynamic_cast<GameObject*>(read(sample_content::kLevelStartPathID));
+    ASSERT_NE(go, nullptr);
+    EXPECT_STREQ(go->GetName(), "LevelStart");
+    ASSERT_EQ(go->GetComponentCount(), 2);
+    EXPECT_EQ(go->GetComponentClassIDAtIndex(1), FerroxBehaviour::kClassID);
+    ShutdownEngine();
+}
+
+// The declaration must name exactly the class's fields in its order: a field renamed in the
+// class (or the sample) fails the writing with the field named.
+TEST(SampleLevelStart, FieldsUnlikeTheClassFailTheWriting) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<Fields, const char*> cases[] = {
+        {{{"awakeInjection", "a"}, {"startInjection", "b"}}, ""},
+        {{{"awakeInjection", "a"}, {"startInjections", "b"}}, "startInjections"},
+        {{{"startInjection", "b"}, {"awakeInjection", "a"}}, "awakeInjection"},
+        {{{"awakeInjection", "a"}}, "(none)"},
+        {{{"awakeInjection", "a"}, {"startInjection", "b"}, {"extra", "c"}}, "extra"},
+    };
+    for (const auto& [fields, named] : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        const bool written = sample_content::LevelStartFieldBytes(fields, bytes, error);
+        EXPECT_EQ(written, *named == 0) << error;
+        if (*named != 0) {
+            EXPECT_NE(error.find(named), std::string::npos) << error;
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            EXPECT_EQ(bytes.size(), 16u); // two one-character strings, each padded to 8 bytes
+        }
+    }
 }
 
 TEST(SampleContentNames, OnlyPlainRelativeNamesAreWritten) {
@@ -358,11 +431,27 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
     const std::string pack = sample_content::kLocalizationPackName;
     const std::optional<std::string> hash = map.ResolvePackHash(pack);
     ASSERT_TRUE(hash.has_value());
-    const fs::path served = Out() / "served" / (pack + "_" + *hash);
+    const fs::path served = Out() / "served" / sample_content::PackFileName(pack, *hash);
     ASSERT_TRUE(fs::is_regular_file(served));
     const std::string bytes = ReadText(served);
-    EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    EXPECT_EQ(map.GetPackSize(pack + "_" + *hash), static_cast<int64_t>(bytes.size()));
+    const std::string bundle =
+        ReadText(Out() / "served" / sample_content::kLocalizationTextsBundle);
+    ASSERT_FALSE(bundle.empty());
+    // The size is the pack's files together: the index bundle and the catalogues' bundle.
+    EXPECT_EQ(map.GetPackSize(pack + "_" + *hash),
+              static_cast<int64_t>(bytes.size() + bundle.size()));
+    // The hash is the index document's, which carries the bundle's hash and size.
+    const std::string bundleHash =
+        sample_content::Sha256Hex(std::vector<uint8_t>(bundle.begin(), bundle.end()));
+    const size_t document = bytes.find("<Index ");
+    ASSERT_NE(document, std::string::npos);
+    const size_t end = bytes.find("</Index>", document);
+    ASSERT_NE(end, std::string::npos);
+    const std::string index = bytes.substr(document, end + 8 - document);
+    EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(index.begin(), index.end())));
+    EXPECT_NE(index.find("ContentHash=\"" + bundleHash + "\""), std::string::npos) << index;
+    EXPECT_NE(index.find("Size=\"" + std::to_string(bundle.size()) + "\""), std::string::npos)
+        << index;
     for (const std::string& locale :
          {std::string("en"), std::string(sample_content::kPseudoLocale)}) {
         EXPECT_EQ(map.ResolvePacks(AssetType::Text, locale, std::nullopt),
@@ -373,15 +462,18 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
                                              "/" + locale + ".txt"))
             << locale;
     }
-    // The pack is a whole stored stream holding both catalogues.
-    WebStreamHeader header;
-    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
-    ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + bytes.size()), kWebStreamHeaderComplete);
-    EXPECT_FALSE(header.compressed);
-    EXPECT_EQ(header.completeFileSize, bytes.size());
+    // Both are whole stored streams; the catalogues' bundle holds both catalogues.
+    for (const std::string* file : {&bytes, &bundle}) {
+        WebStreamHeader header;
+        const auto* begin = reinterpret_cast<const uint8_t*>(file->data());
+        ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + file->size()),
+                  kWebStreamHeaderComplete);
+        EXPECT_FALSE(header.compressed);
+        EXPECT_EQ(header.completeFileSize, file->size());
+    }
     for (const std::string& locale :
          {std::string("en"), std::string(sample_content::kPseudoLocale)})
-        EXPECT_NE(bytes.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+        EXPECT_NE(bundle.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
 }
 
 // Parsed as the online start does (client map, then content map), the client map's set
@@ -399,8 +491,15 @@ TEST_F(SampleContentTest, ClientMapSetResolvesToTheContentMapsPack) {
     const std::vector<std::string> hashed = map.ResolvePacksWithHashedName(
         AssetType::Set, sample_content::kLocalizationSet, std::nullopt);
     ASSERT_EQ(hashed.size(), 1u);
-    EXPECT_TRUE(fs::is_regular_file(Out() / "served" / hashed[0])) << hashed[0];
-    EXPECT_EQ(map.AllPacksWithHashedName(), hashed);
+    // The pack loader asks for the index bundle "<hashed name>.ondra3d".
+    EXPECT_TRUE(fs::is_regular_file(Out() / "served" / (hashed[0] + ".ondra3d"))) << hashed[0];
+    // Every declared pack is served: the localization pack and the sample pack.
+    const std::vector<std::string> all = map.AllPacksWithHashedName();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], hashed[0]);
+    EXPECT_EQ(all[1].rfind(std::string(sample_content::kSamplePackName) + "_", 0), 0u) << all[1];
+    for (const std::string& pack : all)
+        EXPECT_TRUE(fs::is_regular_file(Out() / "served" / (pack + ".ondra3d"))) << pack;
 }
 
 // Each damaged copy is damaged as "damage.txt" declares, and only that way.
@@ -410,10 +509,12 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     const std::string pack = sample_content::kLocalizationPackName;
     const std::string hash =
         Vorn::ClientKit::DLC::AssetsMap(map).ResolvePackHash(pack).value_or("");
-    const std::string packBytes = ReadText(Out() / "served" / (pack + "_" + hash));
+    const std::string packBytes =
+        ReadText(Out() / "served" / sample_content::PackFileName(pack, hash));
+    const int64_t packSize = Vorn::ClientKit::DLC::AssetsMap(map).GetPackSize(pack + "_" + hash);
     const std::string clientConf = ReadText(Out() / "served" / "client.conf");
     const std::vector<sample_content::DamagedCopy> copies =
-        sample_content::DamagedCopies(packBytes, hash, clientConf);
+        sample_content::DamagedCopies(packBytes, hash, packSize, clientConf);
     std::map<std::string, std::string> byName;
     for (const sample_content::DamagedCopy& copy : copies)
         byName[copy.name] = copy.bytes;
@@ -435,7 +536,7 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     const std::string wrongHash = wrong.ResolvePackHash(pack).value_or("");
     EXPECT_EQ(wrongHash.size(), hash.size());
     EXPECT_NE(wrongHash, hash);
-    EXPECT_EQ(wrong.GetPackSize(pack + "_" + wrongHash), static_cast<int64_t>(packBytes.size()));
+    EXPECT_EQ(wrong.GetPackSize(pack + "_" + wrongHash), packSize);
 
     // "../" folder: the path the map gives climbs out.
     Vorn::ClientKit::DLC::AssetsMap climbing(byName["contentAssetsMap-dotdot.xml"]);
@@ -479,8 +580,8 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
             EXPECT_NE(byName["damage.txt"].find(copy.name + "\t"), std::string::npos) << copy.name;
         }
     }
-    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", clientConf).empty());
-    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, "{}").empty());
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", packSize, clientConf).empty());
+    EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, packSize, "{}").empty());
 }
 
 TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {

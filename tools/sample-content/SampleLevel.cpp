@@ -1,0 +1,109 @@
+#include "SampleLevel.h"
+
+#include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Persistence/PersistentManager.h"
+#include "Scene/Transform.h"
+#include "UI/Shell/Common/ShellComponents.h"
+
+#include <type_traits>
+
+namespace sample_content {
+namespace {
+
+namespace shell = Vorn::Tarnwick::UIIoC::Game::Common;
+
+// Every field of the class is a string: the writer writes only strings.
+#define SAMPLE_LEVELSTART_STRING_FIELD(type_, name_, flags_)                                       \
+    static_assert(std::is_same_v<type_, ferrox::StringRef>, "LevelStart field " #name_);
+VORN_LEVELSTART_FIELDS(SAMPLE_LEVELSTART_STRING_FIELD)
+#undef SAMPLE_LEVELSTART_STRING_FIELD
+
+#define SAMPLE_LEVELSTART_FIELD_NAME(type_, name_, flags_) #name_,
+constexpr const char* kClassFields[] = {VORN_LEVELSTART_FIELDS(SAMPLE_LEVELSTART_FIELD_NAME)};
+#undef SAMPLE_LEVELSTART_FIELD_NAME
+
+void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A string field: its length, its bytes, padding to 4.
+void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
+    AppendInt32(bytes, static_cast<uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> LevelStartFields() {
+    return {{"awakeInjection", kLevelStartAwakeInjection},
+            {"startInjection", kLevelStartStartInjection}};
+}
+
+bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>& fields,
+                          std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    const size_t count = std::size(kClassFields);
+    for (size_t i = 0; i < std::max(count, fields.size()); ++i) {
+        const std::string declared = i < fields.size() ? fields[i].first : "(none)";
+        const std::string inClass = i < count ? kClassFields[i] : "(none)";
+        if (declared != inClass) {
+            error = "LevelStart field " + std::to_string(i) + " is " + inClass +
+                    " in the class but " + declared + " in the sample";
+            bytes.clear();
+            return false;
+        }
+        AppendString(bytes, fields[i].second);
+    }
+    return true;
+}
+
+bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error) {
+    if (spec.scriptAssemblies.empty()) {
+        error = "the level start needs the game's script assembly";
+        return false;
+    }
+    std::vector<uint8_t> fields;
+    if (!LevelStartFieldBytes(LevelStartFields(), fields, error))
+        return false;
+    spec.levelZeroScriptFields.emplace_back(kLevelStartBehaviourPathID, std::move(fields));
+    const std::string assembly = spec.buildTagAssembly;
+    auto scene = std::move(spec.levelZeroScene);
+    spec.levelZeroScene =
+        [scene, assembly](const data_folder_writer::DataFolderSpec::CreateObject& create) {
+            if (scene)
+                scene(create);
+            auto* script =
+                static_cast<FerroxScript*>(create(kLevelStartScriptPathID, FerroxScript::kClassID));
+            auto* go = static_cast<GameObject*>(create(kLevelStartPathID, ClassID_GameObject));
+            auto* transform =
+                static_cast<Transform*>(create(kLevelStartTransformPathID, Transform::kClassID));
+            auto* behaviour = static_cast<FerroxBehaviour*>(
+                create(kLevelStartBehaviourPathID, FerroxBehaviour::kClassID));
+            if (script == nullptr || go == nullptr || transform == nullptr || behaviour == nullptr)
+                return;
+            script->SetName(kLevelStartName);
+            script->Init(std::string(), kLevelStartName, shell::kShellNamespace, assembly, false);
+            go->SetName(kLevelStartName);
+            go->SetSelfActiveInternal(true);
+            go->AddComponentInternal(transform);
+            go->AddComponentInternal(behaviour);
+            behaviour->SetEnabledFlagInternal(true);
+            // The writer has no script image of the game: binding the script reports it missing,
+            // which says nothing about the file written (the player binds it from the game's
+            // image).
+            const ConsoleCallback previous = GetConsoleCallback();
+            SetConsoleCallback([](int, const char*, va_list) { return 0; });
+            behaviour->SetScript(script->GetInstanceID());
+            SetConsoleCallback(previous);
+        };
+    return true;
+}
+
+} // namespace sample_content

@@ -122,12 +122,16 @@ void OnScreenLog::set_Visible(bool value) {
 }
 
 void OnScreenLog::set_AttachToLogger(ferrox::StringRef name) {
+    if (!m_Handler) {
+        // Before Awake: the name is kept and Awake attaches.
+        attachToLogger = name ? name : ferrox::NewString("");
+        return;
+    }
     Diagnostics::Logger* logger = Diagnostics::Logging::GetLogger(Utf8(name));
     if (logger == m_LoggerAttachedTo)
         return;
-    if (m_Handler)
-        logger->AddHandler(m_Handler);
-    if (m_LoggerAttachedTo && m_Handler)
+    logger->AddHandler(m_Handler);
+    if (m_LoggerAttachedTo)
         m_LoggerAttachedTo->RemoveHandler(m_Handler);
     m_LoggerAttachedTo = logger;
     attachToLogger = name ? name : ferrox::NewString("");

@@ -124,6 +124,22 @@ TEST_F(OnScreenLogTest, ReattachingKeepsOneHandlerAndDestroyLeavesTheLogger) {
     second->Warn("after the window");
 }
 
+TEST_F(OnScreenLogTest, ALoggerNamedBeforeAwakeIsAttachedInAwake) {
+    Vorn::Diagnostics::Logger* logger = Logging::GetLogger("onscreen.scene");
+    const int before = logger->GetHandlerCount();
+    object->SetActive(false);
+    auto log = object->AddComponent<OnScreenLog>();
+    ASSERT_EQ(log->LoggerAttachedTo(), nullptr) << "Awake ran on an inactive object";
+    log->set_AttachToLogger(S("onscreen.scene"));
+    EXPECT_EQ(logger->GetHandlerCount(), before);
+    object->SetActive(true);
+    EXPECT_EQ(log->LoggerAttachedTo(), logger);
+    EXPECT_EQ(logger->GetHandlerCount(), before + 1);
+    logger->Warn("from the scene's logger");
+    log->Update();
+    ASSERT_EQ(log->Messages().size(), 1u);
+}
+
 TEST_F(OnScreenLogTest, WindowIdsCountFromTheFirstAndRectsScaleWithTheScreen) {
     auto a = object->AddComponent<OnScreenLog>();
     auto b = object->AddComponent<OnScreenLog>();

@@ -51,6 +51,7 @@ public:
     void remove_OnInviteRemoved(ferrox::Ref<InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
     void ClientCheckDurables() override { ++checks; }
+    bool get_HasAlliance() override { return false; }
 };
 
 FERROX_DESCRIBE(EarlyTimer) {

@@ -200,6 +200,24 @@ TEST_F(LeaderboardServiceTest, ChecksWhileASyncIsOutJoinIt) {
     EXPECT_TRUE(orders->finished.empty());
 }
 
+LeaderboardService* g_Service = nullptr;
+
+TEST_F(LeaderboardServiceTest, ACheckFromInsideACallbackWaitsForTheNextAnswer) {
+    g_Service = service.Get();
+    service->CheckLeaderboards(
+        LeaderboardEventReceived::Static([](ferrox::Ref<LeaderboardEvent> e) {
+            Heard("a", e);
+            g_Service->CheckLeaderboards(Listener(1));
+        }));
+    Answer(0, Event("week-4", 60));
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"a:week-4"}));
+    // The check made inside the callback sent its own order and hears its answer.
+    ASSERT_EQ(orders->syncs.size(), 2u);
+    Answer(1, Event("week-5", 60));
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"a:week-4", "b:week-5"}));
+    g_Service = nullptr;
+}
+
 TEST_F(LeaderboardServiceTest, ALaterEventFinishesTheActiveOne) {
     struct Case {
         const char* what;

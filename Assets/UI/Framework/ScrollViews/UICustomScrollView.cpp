@@ -1,5 +1,7 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollMath.h"
+
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UITweens.h"
@@ -20,58 +22,10 @@ using OndraEngine::Vector2;
 using OndraEngine::Vector3;
 using OndraEngine::Vector4;
 namespace Listeners = Vorn::Tarnwick::UIIoC::Common::ViewModels::Listeners;
+using namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews;
 
 namespace {
-// Halves away from zero.
-float RoundHalfAway(float value) {
-    return std::round(value);
-}
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-float Sign(float value) {
-    return value >= 0.0f ? 1.0f : -1.0f;
-}
-float SqrLength(Vector2 v) {
-    return v.x * v.x + v.y * v.y;
-}
-float Lerp(float from, float to, float t) {
-    return from + (to - from) * Clamp01(t);
-}
-
-// The offset that brings [minC, maxC] inside [minV, maxV]: a content shorter than the view is
-// kept within it, a longer one covers it.
-float AxisConstrain(float minC, float maxC, float minV, float maxV) {
-    if (maxC - minC < maxV - minV) {
-        if (minC < minV)
-            return minV - minC;
-        if (maxC > maxV)
-            return maxV - maxC;
-        return 0.0f;
-    }
-    if (minC > minV)
-        return minV - minC;
-    if (maxC < maxV)
-        return maxV - maxC;
-    return 0.0f;
-}
-
 void DoNothing(UICustomScrollViewListEnd) {}
-
-// A bar's alpha is that of its foreground (and background) widget.
-float BarAlpha(UIProgressBar& bar) {
-    if (OndraEngine::IsAlive(bar.mFG))
-        return bar.mFG->get_alpha();
-    if (OndraEngine::IsAlive(bar.mBG))
-        return bar.mBG->get_alpha();
-    return 1.0f;
-}
-void SetBarAlpha(UIProgressBar& bar, float alpha) {
-    if (OndraEngine::IsAlive(bar.mFG))
-        bar.mFG->set_alpha(alpha);
-    if (OndraEngine::IsAlive(bar.mBG))
-        bar.mBG->set_alpha(alpha);
-}
 
 ferrox::corlib::IteratorTask RunDelayedReset(ferrox::Ref<UICustomScrollView> view) {
     co_yield ferrox::Ref<System::Object>();
@@ -202,22 +156,7 @@ bool UICustomScrollView::ActiveAndEnabled() {
 }
 
 bool UICustomScrollView::PointOnPlane(Vector2 screen, Vector3& point) {
-    // Through the camera of the kit's event camera; without one the kit takes world x, y as
-    // pixels, so the ray runs straight along z.
-    OndraEngine::Ray ray(Vector3{screen.x, screen.y, -100000.0f}, Vector3{0, 0, 1});
-    for (const ferrox::Ref<UICamera>& ui : OndraEngine::Object::FindObjectsOfType<UICamera>()) {
-        if (!OndraEngine::IsAlive(ui) || !ui->get_enabled())
-            continue;
-        ferrox::Ref<OndraEngine::Camera> camera = ui->GetComponent<OndraEngine::Camera>();
-        if (OndraEngine::IsAlive(camera))
-            ray = camera->ScreenPointToRay(Vector3{screen.x, screen.y, 0.0f});
-        break;
-    }
-    float distance = 0.0f;
-    if (!mPlane.Raycast(ray, distance))
-        return false;
-    point = ray.GetPoint(distance);
-    return true;
+    return TouchPointOnPlane(mPlane, screen, point);
 }
 
 void UICustomScrollView::Press(bool pressed) {
@@ -321,15 +260,7 @@ void UICustomScrollView::Scroll(float delta) {
 // --- Restriction and positions
 
 Vector2 UICustomScrollView::ConstrainOffset() {
-    const Bounds b = get_bounds();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
-        hx -= mPanel->get_clipSoftness().x;
-        hy -= mPanel->get_clipSoftness().y;
-    }
-    return Vector2{AxisConstrain(b.min().x, b.max().x, clip.x - hx, clip.x + hx),
-                   AxisConstrain(b.min().y, b.max().y, clip.y - hy, clip.y + hy)};
+    return Vorn::Tarnwick::UIIoC::Common::ScrollViews::ConstrainOffset(*mPanel, get_bounds());
 }
 
 bool UICustomScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vertical) {
@@ -379,8 +310,8 @@ bool UICustomScrollView::NormalisedTarget(float x, float y, Vector4& clip, float
         bottom -= soft.y;
         top += soft.y;
     }
-    ox = Lerp(left, right, x);
-    oy = Lerp(top, bottom, y);
+    ox = Lerp01(left, right, x);
+    oy = Lerp01(top, bottom, y);
     return true;
 }
 
@@ -642,10 +573,4 @@ void UICustomScrollView::LateUpdate() {
         mScroll = 0.0f;
     }
     NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-}
-
-void RegisterScrollViewClasses(ferrox::Image& image) {
-    RegisterUIScrollableClass(image);
-    ferrox::RegisterEnum<UICustomScrollViewListEnd>(image, "");
-    ferrox::RegisterClass<UICustomScrollView>(image, "");
 }

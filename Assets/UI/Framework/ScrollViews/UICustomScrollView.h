@@ -150,5 +150,3 @@ private:
     // Steps 1 to 5 of ScrollToPoint: false when the content box is empty on an axis.
     bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
 };
-
-void RegisterScrollViewClasses(ferrox::Image& image);

@@ -1,5 +1,7 @@
 #include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/Views/Bindings/ItemVisibility.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -9,20 +11,20 @@
 #include <string>
 #include <vector>
 
-namespace {
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
 }
-} // namespace
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"UiScrollViewsTests",
-                                          [](ferrox::Image& image) {
-                                              RegisterWidgetKitClasses(image);
-                                              RegisterScrollViewClasses(image);
-                                          },
-                                          [] { Log().clear(); }};
+    static const EngineApiTestImage image{
+        "UiScrollViewsTests",
+        [](ferrox::Image& image) {
+            RegisterWidgetKitClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Views::Bindings::RegisterItemVisibilityInterfaces(image);
+            RegisterScrollViewClasses(image);
+        },
+        [] { Log().clear(); }};
     return image;
 }
 

@@ -55,6 +55,7 @@ FERROX_DESCRIBE(ClockView) {}
 void RegisterAppearanceTestClasses(ferrox::Image& image);
 // Defined by the collection binding tests.
 void RegisterCollectionTestClasses(ferrox::Image& image);
+void RegisterVirtualBindingTestClasses(ferrox::Image& image);
 
 namespace {
 void RegisterClasses(ferrox::Image& image) {
@@ -68,6 +69,7 @@ void RegisterClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
     RegisterAppearanceTestClasses(image);
     RegisterCollectionTestClasses(image);
+    RegisterVirtualBindingTestClasses(image);
 }
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/Views/Bindings/DisposablesContainer.h"
 #include "UI/Framework/Views/Bindings/ItemVisibility.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@ std::vector<std::string>& Log() {
     return log;
 }
 
+void RegisterVirtualListTestClasses(ferrox::Image& image);
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiScrollViewsTests",
@@ -23,6 +27,10 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             RegisterWidgetKitClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Views::Bindings::RegisterItemVisibilityInterfaces(image);
             RegisterScrollViewClasses(image);
+            ferrox::RegisterClass<
+                Vorn::Tarnwick::UIIoC::Common::Views::Bindings::DisposablesContainer>(
+                image, Vorn::Tarnwick::UIIoC::Common::Views::Bindings::kBindingsNamespace);
+            RegisterVirtualListTestClasses(image);
         },
         [] { Log().clear(); }};
     return image;

@@ -1,4 +1,5 @@
 #include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -207,6 +208,44 @@ TEST_F(VirtualScrollViewTest, ContentThatFitsIgnoresPressesWhenDragIsDisabledFor
     view->Press(true);
     EXPECT_TRUE(view->mPressed);
     view->Press(false);
+}
+
+} // namespace
+
+namespace {
+
+class DragVirtualScrollViewTest : public VirtualScrollViewTest {};
+
+TEST_F(DragVirtualScrollViewTest, ForwardsToTheNearestListAndKeepsOneSetByHand) {
+    Make(Movement::Vertical, false, 100);
+    view->ResetPosition();
+    auto item = OndraEngine::GameObject::New(S("Item").Get());
+    item->get_transform()->set_parent(go->get_transform().Get());
+    auto forwarder = item->AddComponent<UIDragVirtualScrollView>();
+    Frame(); // Start finds the list up the parents
+    EXPECT_EQ(forwarder->scrollView.Get(), view.Get());
+    forwarder->OnScroll(1.0f);
+    EXPECT_FLOAT_EQ(view->mScroll, 0.25f);
+    forwarder->OnPress(true);
+    EXPECT_TRUE(view->mPressed);
+    forwarder->OnPress(false);
+    EXPECT_FALSE(view->mPressed);
+
+    // A list set by hand stays, also across releases.
+    auto other = OndraEngine::GameObject::New(S("Other").Get());
+    other->AddComponent<UIPanel>();
+    auto otherView = other->AddComponent<UIVirtualScrollView>();
+    forwarder->scrollView = otherView;
+    forwarder->OnPress(true);
+    forwarder->OnPress(false);
+    EXPECT_EQ(forwarder->scrollView.Get(), otherView.Get());
+
+    // Disabled: events are dropped.
+    forwarder->set_enabled(false);
+    otherView->mScroll = 0.0f;
+    forwarder->OnScroll(1.0f);
+    EXPECT_FLOAT_EQ(otherView->mScroll, 0.0f);
+    OndraEngine::Object::DestroyImmediate(other.Get());
 }
 
 } // namespace

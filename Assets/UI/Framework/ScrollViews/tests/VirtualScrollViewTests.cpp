@@ -64,6 +64,8 @@ TEST_F(VirtualScrollViewTest, LinesUseFloorDivisionForNegativeIndexes) {
     for (const Case& c : {Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{-1, -1}, Case{-3, -1},
                           Case{-4, -2}, Case{-6, -2}, Case{-7, -3}})
         EXPECT_EQ(view->LineOf(c.index), c.line) << c.index;
+    view->maxPerLine = 0;
+    EXPECT_EQ(Raised([&] { view->LineOf(1); }).rfind("System.InvalidOperationException", 0), 0u);
 }
 
 TEST_F(VirtualScrollViewTest, BoundsFollowTheIndexRangeAndArrangement) {

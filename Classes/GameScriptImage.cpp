@@ -17,6 +17,7 @@
 #include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Menu/Menu.h"
+#include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
@@ -43,6 +44,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::SoundManager::RegisterSoundManagerClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
+    RegisterScrollViewClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);

@@ -1,6 +1,7 @@
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 
 #include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Framework/Views/Bindings/ItemVisibility.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
@@ -133,6 +134,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Bindings::IReadableBinding>(image, Bindings::kBindingsNamespace);
     ferrox::RegisterClass<Bindings::DisposablesContainer>(image, Bindings::kBindingsNamespace);
     Bindings::RegisterWidgetBindingClasses(image);
+    Bindings::RegisterItemVisibilityInterfaces(image);
     Appearances::RegisterAppearanceClasses(image);
     RegisterOndraUtils(image);
     PrefabFactory::RegisterPrefabFactoryClasses(image);

@@ -53,6 +53,9 @@ FERROX_DESCRIBE(ClockView) {}
 
 // Defined by the appearance tests.
 void RegisterAppearanceTestClasses(ferrox::Image& image);
+// Defined by the collection binding tests.
+void RegisterCollectionTestClasses(ferrox::Image& image);
+void RegisterVirtualBindingTestClasses(ferrox::Image& image);
 
 namespace {
 void RegisterClasses(ferrox::Image& image) {
@@ -65,6 +68,8 @@ void RegisterClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");
     ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
     RegisterAppearanceTestClasses(image);
+    RegisterCollectionTestClasses(image);
+    RegisterVirtualBindingTestClasses(image);
 }
 } // namespace
 

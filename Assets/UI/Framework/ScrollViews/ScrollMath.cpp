@@ -1,0 +1,92 @@
+#include "UI/Framework/ScrollViews/ScrollMath.h"
+
+#include "UI/Widgets/UIScrolling.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Objects/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+using OndraEngine::Vector4;
+
+float RoundHalfAway(float value) {
+    return std::round(value);
+}
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
+float SqrLength(Vector2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+float Lerp01(float from, float to, float t) {
+    return from + (to - from) * Clamp01(t);
+}
+
+namespace {
+float AxisConstrain(float minC, float maxC, float minV, float maxV) {
+    if (maxC - minC < maxV - minV) {
+        if (minC < minV)
+            return minV - minC;
+        if (maxC > maxV)
+            return maxV - maxC;
+        return 0.0f;
+    }
+    if (minC > minV)
+        return minV - minC;
+    if (maxC < maxV)
+        return maxV - maxC;
+    return 0.0f;
+}
+} // namespace
+
+Vector2 ConstrainOffset(UIPanel& panel, const OndraEngine::Bounds& box) {
+    const Vector4 clip = panel.get_finalClipRegion();
+    float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
+    if (panel.get_clipping() == UIDrawCallClipping::SoftClip) {
+        hx -= panel.get_clipSoftness().x;
+        hy -= panel.get_clipSoftness().y;
+    }
+    return Vector2{AxisConstrain(box.min().x, box.max().x, clip.x - hx, clip.x + hx),
+                   AxisConstrain(box.min().y, box.max().y, clip.y - hy, clip.y + hy)};
+}
+
+float BarAlpha(UIProgressBar& bar) {
+    if (OndraEngine::IsAlive(bar.mFG))
+        return bar.mFG->get_alpha();
+    if (OndraEngine::IsAlive(bar.mBG))
+        return bar.mBG->get_alpha();
+    return 1.0f;
+}
+
+void SetBarAlpha(UIProgressBar& bar, float alpha) {
+    if (OndraEngine::IsAlive(bar.mFG))
+        bar.mFG->set_alpha(alpha);
+    if (OndraEngine::IsAlive(bar.mBG))
+        bar.mBG->set_alpha(alpha);
+}
+
+bool TouchPointOnPlane(const OndraEngine::Plane& plane, Vector2 screen, Vector3& point) {
+    OndraEngine::Ray ray(Vector3{screen.x, screen.y, -100000.0f}, Vector3{0, 0, 1});
+    for (const ferrox::Ref<UICamera>& ui : OndraEngine::Object::FindObjectsOfType<UICamera>()) {
+        if (!OndraEngine::IsAlive(ui) || !ui->get_enabled())
+            continue;
+        ferrox::Ref<OndraEngine::Camera> camera = ui->GetComponent<OndraEngine::Camera>();
+        if (OndraEngine::IsAlive(camera))
+            ray = camera->ScreenPointToRay(Vector3{screen.x, screen.y, 0.0f});
+        break;
+    }
+    float distance = 0.0f;
+    if (!plane.Raycast(ray, distance))
+        return false;
+    point = ray.GetPoint(distance);
+    return true;
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

@@ -1,0 +1,32 @@
+// Small pieces the framework's scroll views share: rounding, the constrain offset of a content
+// box against a panel's clip window, scroll-bar alpha and the world point of a touch on the
+// drag plane.
+#pragma once
+
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Values/Bounds.h"
+#include "engine-api/Values/Plane.h"
+
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+
+// Halves away from zero.
+float RoundHalfAway(float value);
+float Clamp01(float value);
+// 1 for zero and above, -1 below.
+float Sign(float value);
+float SqrLength(OndraEngine::Vector2 v);
+float Lerp01(float from, float to, float t);
+// The content offset that brings the box inside the panel's clip window (less its softness
+// under SoftClip): content shorter than the window is kept within it, longer content covers it.
+// Zero when it already is.
+OndraEngine::Vector2 ConstrainOffset(UIPanel& panel, const OndraEngine::Bounds& box);
+// A bar's alpha is that of its foreground (else background) widget.
+float BarAlpha(UIProgressBar& bar);
+void SetBarAlpha(UIProgressBar& bar, float alpha);
+// The world point of a screen position on the plane, through the camera of the first enabled
+// event camera; without one the kit takes world x, y as pixels. False when the ray misses.
+bool TouchPointOnPlane(const OndraEngine::Plane& plane, OndraEngine::Vector2 screen,
+                       OndraEngine::Vector3& point);
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

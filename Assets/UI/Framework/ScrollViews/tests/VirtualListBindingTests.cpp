@@ -1,0 +1,146 @@
+#include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/VirtualListBindings.h"
+#include "UI/Framework/ViewModels/Collections.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+std::vector<std::string>& Log();
+
+// A measured row of the non-uniform list.
+class TestRowSize final : public System::Object,
+                          public System::IDisposable,
+                          public Vorn::Tarnwick::UIIoC::Common::Views::Bindings::ISized {
+    FERROX_CLASS(TestRowSize, System::Object)
+public:
+    using Handler = Vorn::Tarnwick::UIIoC::Common::Views::Bindings::SizeChangedHandler;
+    TestRowSize() = default;
+    void add_SizeChanged(ferrox::Ref<Handler>) override {}
+    void remove_SizeChanged(ferrox::Ref<Handler>) override {}
+    std::int32_t get_Size() override { return size; }
+    void Dispose() override {}
+    std::int32_t size = 0;
+};
+
+FERROX_DESCRIBE(TestRowSize) {
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::UIIoC::Common::Views::Bindings::ISized>());
+}
+
+void RegisterVirtualListTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<TestRowSize>(image, "Vorn.Tests");
+}
+
+namespace {
+
+namespace B = Vorn::Tarnwick::UIIoC::Common::Views::Bindings;
+using Row = ferrox::Ref<OndraEngine::Transform>;
+using Numbers = Vorn::Tarnwick::UIIoC::Common::ViewModels::ObservableCollection<std::int32_t>;
+
+class VirtualListBindingTest : public EngineApiTest {
+protected:
+    void TearDown() override {
+        for (auto& go : objects)
+            if (OndraEngine::IsAlive(go))
+                OndraEngine::Object::DestroyImmediate(go.Get());
+        EngineApiTest::TearDown();
+    }
+    static ferrox::Ref<B::RowFactoryDelegate<Row>> RowFactory() {
+        return B::RowFactoryDelegate<Row>::Static([] {
+            Log().push_back("create");
+            return OndraEngine::GameObject::New(S("Row").Get())->get_transform();
+        });
+    }
+    static ferrox::Ref<B::RowRemoverDelegate<Row>> RowRemover() {
+        return B::RowRemoverDelegate<Row>::Static([](Row row) {
+            Log().push_back("destroy");
+            OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get());
+        });
+    }
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> objects;
+};
+
+TEST_F(VirtualListBindingTest, AThousandItemsKeepRowsOnlyUnderTheWindowWhileScrolling) {
+    auto go = OndraEngine::GameObject::New(S("List").Get());
+    objects.push_back(go);
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+    auto view = go->AddComponent<UIVirtualScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    auto items = Numbers::New();
+    for (int i = 0; i < 1000; ++i)
+        items->_list->Add(i);
+    auto binding = B::CreateVirtualCollectionBinding<std::int32_t, Row>(
+        items, view, RowFactory(),
+        B::ItemPlacementDelegate<Row>::Static([](Row row, std::int32_t index) {
+            row->set_localPosition({0.0f, -100.0f * index, 0.0f});
+        }),
+        RowRemover(),
+        B::ItemBinderDelegate<std::int32_t, Row>::Static([](Row row, std::int32_t item) {
+            row->get_gameObject()->set_name(S(std::to_string(item).c_str()).Get());
+        }),
+        B::ItemUnbinderDelegate<Row>::Static([](Row) {}), System::Action<>::Static([] {}));
+    EXPECT_EQ(view->get_StartIndex(), 0);
+    EXPECT_EQ(view->get_EndIndex(), 999);
+    view->ResetPosition();
+    const auto rows = [&] {
+        auto* vcb = dynamic_cast<B::VirtualCollectionBinding<std::int32_t, Row>*>(
+            binding->_disposables->get_Item(0).Get());
+        std::vector<std::int32_t> shown;
+        for (const auto& desc : vcb->VisibleViews())
+            shown.push_back(desc.index);
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    const auto made = Log().size();
+    for (int step = 0; step < 50; ++step)
+        view->MoveRelative({0.0f, 37.0f});
+    // 1850 down: the window covers list y 1850..2250, lines 18 to 22.
+    EXPECT_EQ(rows(), (std::vector<std::int32_t>{18, 19, 20, 21, 22}));
+    // Recycled: at most one more row than a window's worth was ever made.
+    EXPECT_LE(Log().size(), made + 1);
+    binding->Dispose();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "destroy"),
+              std::count(Log().begin(), Log().end(), "create"));
+}
+
+TEST_F(VirtualListBindingTest, RowsOfDifferingHeightsSitAtTheirPositionsNamedByIndex) {
+    auto go = OndraEngine::GameObject::New(S("List").Get());
+    objects.push_back(go);
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, -200.0f, 300.0f, 400.0f});
+    auto view = go->AddComponent<UICustomScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    auto sizes = Numbers::New();
+    for (int size : {100, 50, 200})
+        sizes->_list->Add(size);
+    auto binding = B::NonUniformVirtualCollectionBinding<std::int32_t, Row>::Create(
+        sizes, panel, view, nullptr,
+        B::ImaginaryItemList<std::int32_t>::SizedFactory::Static([](std::int32_t size) {
+            auto row = ferrox::New<TestRowSize>();
+            row->size = size;
+            return ferrox::Ref<System::Object>(row);
+        }),
+        RowFactory(), RowRemover(),
+        B::ItemBinderDelegate<std::int32_t, Row>::Static([](Row, std::int32_t) {}),
+        B::ItemUnbinderDelegate<Row>::Static([](Row) {}), System::Action<>::Static([] {}));
+    EXPECT_EQ(view->get_StartCoord(), -350);
+    EXPECT_EQ(view->get_EndCoord(), 0);
+    std::vector<std::string> names;
+    std::vector<float> heights;
+    for (const auto& desc : binding->get_Binding()->VisibleViews()) {
+        names.push_back(Text(desc.view->get_gameObject()->get_name()));
+        heights.push_back(desc.view->get_localPosition().y);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"0000", "0001", "0002"}));
+    EXPECT_EQ(heights, (std::vector<float>{0.0f, -100.0f, -150.0f}));
+    binding->Dispose();
+}
+
+} // namespace

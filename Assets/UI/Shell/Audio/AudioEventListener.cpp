@@ -65,10 +65,10 @@ void AudioEventListener::Subscribe(bool add) {
         self, [](AudioEventListener* l, ferrox::Ref<PrivateChatMail> m) {
             l->OnPrivateChatMailRecieved(std::move(m));
         });
-    auto newMail = Mail::MailChangedHandler::Bind(
-        self, [](AudioEventListener* l) { l->OnNewMail(); });
-    auto wounded = Types::AgentHandler::Bind(
-        self, [](AudioEventListener* l, ferrox::Ref<AgentState> a) {
+    auto newMail =
+        Mail::MailChangedHandler::Bind(self, [](AudioEventListener* l) { l->OnNewMail(); });
+    auto wounded =
+        Types::AgentHandler::Bind(self, [](AudioEventListener* l, ferrox::Ref<AgentState> a) {
             l->OnAgentWounded(std::move(a));
         });
     auto levelUp =

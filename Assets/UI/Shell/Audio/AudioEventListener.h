@@ -27,8 +27,8 @@ class AgentState;
 namespace Vorn::Tarnwick::UIIoC::Game::Audio {
 
 using ObjectRef = ferrox::Ref<System::Object>;
-using Rewards =
-    ::Vorn::ClientKit::Reference::EntityList<Tarnwick::Game::Model::Reference::Items::PackageItemRef>;
+using Rewards = ::Vorn::ClientKit::Reference::EntityList<
+    Tarnwick::Game::Model::Reference::Items::PackageItemRef>;
 
 #define VORN_AUDIOEVENTLISTENER_FIELDS(F)                                                          \
     F(ObjectRef, _info, ferrox::kFieldPrivate)                                                     \
@@ -56,7 +56,8 @@ public:
     void CheckPvpEnergyRefill(std::int32_t current, std::int32_t maximum);
     void OnMysteryBoxOpened(Rewards rewards);
     void OnPVPStepResult(bool success);
-    void OnPrivateChatMailRecieved(ferrox::Ref<Tarnwick::Game::Model::Mailing::PrivateChatMail> mail);
+    void
+    OnPrivateChatMailRecieved(ferrox::Ref<Tarnwick::Game::Model::Mailing::PrivateChatMail> mail);
     void OnNewMail();
     void OnAgentWounded(ferrox::Ref<Tarnwick::Game::Model::State::Agents::AgentState> agent);
     void OnPlayerLevelup();

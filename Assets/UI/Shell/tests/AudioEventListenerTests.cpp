@@ -3,9 +3,8 @@
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Injector.h"
-#include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Enums/EnumRegistration.h"
-#include "Json/JSON/JSONCodec.h"
+#include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -13,6 +12,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "Json/JSON/JSONCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,8 @@ TEST_F(AudioEventListenerTest, EachEventPlaysItsSound) {
     listener->OnAgentWounded(nullptr);
     listener->OnPlayerLevelup();
     listener->OnDialogAppearing(nullptr);
-    EXPECT_EQ(sounds->text, "PVPWin PVPDefeat ChatMessage ChatMessage IncapAgent LevelUp PopUpSlide ");
+    EXPECT_EQ(sounds->text,
+              "PVPWin PVPDefeat ChatMessage ChatMessage IncapAgent LevelUp PopUpSlide ");
 }
 
 TEST_F(AudioEventListenerTest, TheRefillSoundNeedsTheMaximumBelowThePreviousValue) {
@@ -146,8 +147,7 @@ TEST_F(AudioEventListenerTest, TheRefillSoundNeedsTheMaximumBelowThePreviousValu
 TEST_F(AudioEventListenerTest, AnEpicOrLegendaryRewardMakesTheBoxEpic) {
     Attach();
     auto box = [](std::initializer_list<Rarity> rarities) {
-        Rewards rewards =
-            Plexa::Collections::Generic::LinqList<ferrox::Ref<PackageItemRef>>::New();
+        Rewards rewards = Plexa::Collections::Generic::LinqList<ferrox::Ref<PackageItemRef>>::New();
         for (Rarity r : rarities) {
             auto item = ferrox::New<PackageItemRef>();
             item->rarity = r;

@@ -37,7 +37,7 @@ std::string IndexDocument(const std::string& name, const std::vector<PackBundle>
 data_folder_writer::TextBundleSpec IndexBundleSpec(const std::string& bundleName,
                                                    const std::string& fileName,
                                                    const std::string& document) {
-    return {bundleName, {{packs::RTUtils::IndexAssetName(fileName), document}}};
+    return {bundleName, {{packs::RTUtils::IndexAssetName(fileName), document}}, {}};
 }
 
 } // namespace

@@ -130,14 +130,22 @@ Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
         bundle->LoadAsync(IndexAssetName(packFileName), ferrox::ClassOf<OndraEngine::TextAsset>());
     return AOps::Transformation::ToFunc(
         load, [bundle, packFileName](const Ptr<AssetBundles::AssetLoad>& o) {
-            ferrox::ObjectRef asset = o->result();
-            ferrox::Ref<OndraEngine::TextAsset> text;
-            if (asset != nullptr)
-                text = OndraEngine::As<OndraEngine::TextAsset>(asset.Get());
-            if (text == nullptr)
-                ferrox::Throw<System::Exception>("The index of " + packFileName +
-                                                 " is not a text asset");
-            std::shared_ptr<Index> index = LoadIndex(ferrox::ToUtf8(text->get_text().Get()));
+            std::shared_ptr<Index> index;
+            try {
+                ferrox::ObjectRef asset = o->result();
+                ferrox::Ref<OndraEngine::TextAsset> text;
+                if (asset != nullptr)
+                    text = OndraEngine::As<OndraEngine::TextAsset>(asset.Get());
+                if (text == nullptr)
+                    ferrox::Throw<System::Exception>("The index of " + packFileName +
+                                                     " is not a text asset");
+                index = LoadIndex(ferrox::ToUtf8(text->get_text().Get()));
+            } catch (...) {
+                // A refused index lets its bundle go too: left loaded, the same file could
+                // never be loaded again.
+                bundle->Unload();
+                throw;
+            }
             bundle->Unload();
             return index;
         });

@@ -197,6 +197,25 @@ TEST_F(PackHandlerTest, CheckReadyFoldsTheBundlesAndReadsTheIndexOnce) {
               repository->log.end());
 }
 
+// A refused index lets its bundle go as a read one does: an index bundle left loaded would make
+// every later load of the same file fail.
+TEST_F(PackHandlerTest, ARefusedIndexStillUnloadsItsBundle) {
+    struct Case {
+        const char* name;
+        std::string indexText; // empty: the bundle answers a string, not a text asset
+    };
+    const Case cases[] = {{"not a text asset", ""}, {"not an index", "<no-index/>"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        auto bundle = std::make_shared<NamedBundle>("packs/ui.pack", log, c.indexText);
+        auto read = RTUtils::LoadIndexAndUnloadBundle("packs/ui.pack", bundle);
+        ASSERT_TRUE(read->isFinished());
+        EXPECT_TRUE(read->exception()) << "a refused index was read";
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("unload packs/ui.pack")), 1);
+    }
+}
+
 TEST_F(PackHandlerTest, OnlineStepsGoThroughTheIndexBundleFirst) {
     PackHandler handler("p.pack", "http://h/c", repository);
     // Not online: the download's state error gives its state.

@@ -52,6 +52,9 @@ void EngineApiTest::SetUpTestSuite() {
         options.modules.push_back(module);
     s_World = new EngineWorld(options);
     ASSERT_TRUE(s_World->IsBooted());
+    // The modules booted with the world add binding groups of their own (particles, cameras,
+    // meshes ...); without this the first suite of a program would find their calls missing.
+    RegisterInternalCallsAndModules();
     {
         EngineLogCapture startLog;
         s_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);

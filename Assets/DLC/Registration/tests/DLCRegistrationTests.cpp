@@ -196,7 +196,7 @@ protected:
         StorageManager::SetTemporaryCachePath(folder.string());
         container = DI::Container::New();
         Common::RegisterSystemServices(container.Get());
-        DLCRegistration::Register(container.Get());
+        ferrox::New<DLCRegistration>()->Register(container.Get());
         events = std::make_shared<EventLog>();
         hub = RecordingHub();
         RegisterHub(hub);
@@ -214,7 +214,7 @@ protected:
         AssetBundlesFacade::set_provider(nullptr);
         Localization::StreamGetters::AssetBundlesStreamGetter::SetFacade(nullptr);
         // The handler map outlives containers: leave it empty for the next test.
-        DLCRegistration::Register(DI::Container::New().Get());
+        ferrox::New<DLCRegistration>()->Register(DI::Container::New().Get());
         container->Dispose();
         container = nullptr;
         std::filesystem::remove_all(folder);
@@ -326,7 +326,7 @@ TEST_F(RegistrationTest, PackHandlersByFileNameAndFolder) {
     EXPECT_EQ(DLCRegistration::PackHandlerCount(), 3u);
     // The key is the two texts joined: the same join from other parts is the same handler.
     EXPECT_EQ(handlers("ui_1.ondra3dhttps://cdn/", "a"), first);
-    DLCRegistration::Register(container.Get());
+    ferrox::New<DLCRegistration>()->Register(container.Get());
     EXPECT_EQ(DLCRegistration::PackHandlerCount(), 0u);
 }
 
@@ -430,7 +430,7 @@ TEST_F(RegistrationTest, TheBackgroundDownloadFollowsTheConfigurationSwitch) {
     EXPECT_TRUE(downloader->asked.empty()); // nothing downloaded
 
     // The operation is kept for the hierarchy: a fresh container asks again.
-    DLCRegistration::Register(container.Get());
+    ferrox::New<DLCRegistration>()->Register(container.Get());
     downloader = UseScriptedDownloader();
     downloader->operation = std::make_shared<ScriptedDownloading>();
     RegisterConfiguration();

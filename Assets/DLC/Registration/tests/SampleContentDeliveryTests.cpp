@@ -30,6 +30,7 @@
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -340,8 +341,9 @@ protected:
             sample_content::kLocalizationPackName,
             AssetsMap(map).ResolvePackHash(sample_content::kLocalizationPackName).value_or(""));
     }
-    Nginx Serve() const {
-        return Nginx(s_Root / "sample" / "served", s_Root / ("nginx-" + std::to_string(++s_Runs)));
+    Nginx Serve(const fs::path& served = fs::path()) const {
+        return Nginx(served.empty() ? s_Root / "sample" / "served" : served,
+                     s_Root / ("nginx-" + std::to_string(++s_Runs)));
     }
 
     static inline fs::path s_Root;
@@ -430,6 +432,61 @@ TEST_F(SampleContentDeliveryTest, TheLocalizationPackArrivesOnceAndItsTextsReloa
                                                 "success localization_pack:Pack"}));
     texts->HandleLocaleChanged("en");
     EXPECT_EQ(texts->GetString(key.id), Localization::Text(key.english));
+}
+
+// A served bundle that differs from what its index says (one byte changed, same size) is
+// refused after its download: the pack is not loaded, and the loader tries again after its
+// pause. Once the server holds the right file, the next attempt brings the pack.
+TEST_F(SampleContentDeliveryTest, ADamagedServedBundleIsRefusedUntilTheServerHasTheRightOne) {
+    const fs::path served = s_Root / "served-damaged";
+    fs::remove_all(served);
+    fs::copy(s_Root / "sample" / "served", served);
+    const fs::path bundle = served / sample_content::kLocalizationTextsBundle;
+    const std::string good = ReadText(bundle);
+    std::string bad = good;
+    bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x5A);
+    std::ofstream(bundle, std::ios::binary | std::ios::trunc) << bad;
+    Nginx server = Serve(served);
+    ASSERT_TRUE(PortOpen(server.port));
+    const std::string packFile = PackFile();
+    const std::string packName = packFile.substr(0, packFile.rfind('.'));
+    const std::string bundleGet =
+        std::string("GET /") + sample_content::kLocalizationTextsBundle + " 200";
+
+    Start(server);
+    container->Resolve<IAssetsProvider>();
+    LoadMaps(server);
+    auto operation =
+        Get<K::IAssetsDownloader>(container.Get())
+            ->RequestDownloading(AssetType::Pack, sample_content::kLocalizationPackName,
+                                 std::nullopt, QueuePriority::Immidiate, QueuePosition::Head);
+    ASSERT_NE(operation, nullptr);
+    // Two attempts: the first, and the one after the first pause (1 s of game time).
+    auto attempts = [&] {
+        const std::vector<std::string> gets = Gets(server.Requests());
+        return std::count(gets.begin(), gets.end(), bundleGet);
+    };
+    for (int frame = 0; frame < 100; ++frame) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(attempts(), 2);
+    EXPECT_NE(operation->Status(), OperationStatus::Finalized);
+    EXPECT_FALSE(Get<K::IPacksCache>(container.Get())->IsCached(packName));
+    EXPECT_TRUE(Get<K::PackAssetsProvider>(container.Get())->loadedPacks().empty());
+    // Each refused attempt is reported on the request's record; the request goes on.
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front(), "started localization_pack:Pack");
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_NE(events[i].find("does not match its SHA-256"), std::string::npos) << events[i];
+
+    std::ofstream(bundle, std::ios::binary | std::ios::trunc) << good;
+    ASSERT_TRUE(RunFramesUntil([&] { return operation->Status() == OperationStatus::Finalized; }));
+    EXPECT_TRUE(Get<K::IPacksCache>(container.Get())->IsCached(packName));
+    EXPECT_EQ(ReadText(device / "AssetBundles" / sample_content::kLocalizationTextsBundle), good);
+    EXPECT_EQ(events.back(), "success localization_pack:Pack");
+    EXPECT_EQ(Get<K::PackAssetsProvider>(container.Get())->loadedPacks().size(), 1u);
+    EXPECT_NE(AssetBundlesFacade::Load("Localization/en.txt"), nullptr);
 }
 
 } // namespace

@@ -25,10 +25,24 @@ Ptr<LoadOperation> Loaded(Ptr<IBundle> bundle) {
         std::make_shared<PresetProgress>(1.0f), std::move(bundle), {});
 }
 
+// The download folder's copy as far as deciding where the bundle comes from: a file that differs
+// from what its index says, or cannot be read, counts as missing, so the bundle is fetched again
+// and the download replaces it (the file itself stays until then). Loading still checks the file
+// and refuses it.
+Ptr<ILocalCheckResult> UsableLocal(ILocalRepository& repository, const std::string& fileName) {
+    Ptr<ILocalCheckResult> local;
+    const AOps::Error error = AOps::Capture([&] { local = repository.Check(fileName); });
+    if (!error)
+        return local;
+    if (ferrox::IsSubclassOf(error->GetClass(), ferrox::ClassOf<System::IO::IOException>()))
+        return std::make_shared<LocalCheckResult>(LocalBundleState::Absent, std::nullopt);
+    ferrox::Raise(error);
+}
+
 } // namespace
 
 Ptr<IBundleCheckResult> BundleOperationsFactory::CheckReady(const std::string& fileName) {
-    if (Ptr<ILocalCheckResult> local = _localRepository->Check(fileName); IsReady(local))
+    if (Ptr<ILocalCheckResult> local = UsableLocal(*_localRepository, fileName); IsReady(local))
         return FromLocal(local);
     if (Ptr<ILocalCheckResult> shipped = _streamingAssetsRepository->CheckReady(fileName);
         IsReady(shipped))
@@ -39,7 +53,7 @@ Ptr<IBundleCheckResult> BundleOperationsFactory::CheckReady(const std::string& f
 }
 
 Ptr<CheckOperation> BundleOperationsFactory::CheckCompressed(const std::string& fileName) {
-    Ptr<ILocalCheckResult> local = _localRepository->Check(fileName);
+    Ptr<ILocalCheckResult> local = UsableLocal(*_localRepository, fileName);
     if (local && local->localBundleState() != LocalBundleState::Absent)
         return AOps::Operation::ConstantFunc<Ptr<IBundleCheckResult>>(FromLocal(local), {});
     using T = AOps::IFunc<Ptr<ILocalCheckResult>>;

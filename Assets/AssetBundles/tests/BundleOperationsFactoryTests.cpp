@@ -2,6 +2,7 @@
 #include "AssetBundles/OnlineRepository.h"
 
 #include "Foundation/Async/AOps/Operation.h"
+#include "ferrox/corlib/System/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using Action = AOps::StubOperation::StubOperation<Ptr<IProgress>, AOps::None>;
 struct Places final : ILocalRepository {
     std::map<std::string, LocalBundleState> local, shipped;
     std::map<std::string, bool> cached;
+    std::map<std::string, const ferrox::Class*> refused; // the check raises this class
     std::vector<std::string> log;
     Ptr<AOps::StubOperation::StubOperation<Ptr<DownloadableFiles::IDownloadProgress>, AOps::None>>
         download;
@@ -34,6 +36,8 @@ struct Places final : ILocalRepository {
     std::string path() override { return "/cache/AssetBundles"; }
     Ptr<ILocalCheckResult> Check(const std::string& name) override {
         log.push_back("local check " + name);
+        if (const auto bad = refused.find(name); bad != refused.end())
+            ferrox::Raise(ferrox::corlib::MakeException(bad->second, "File " + name + " differs"));
         const auto it = local.find(name);
         return std::make_shared<LocalCheckResult>(
             it == local.end() ? LocalBundleState::Absent : it->second, 5);
@@ -132,6 +136,28 @@ TEST_F(BundleOperationsFactoryTest, TheDownloadFolderIsAskedFirst) {
     ASSERT_TRUE(missing->isFinished());
     EXPECT_EQ(ferrox::ExceptionMessage(missing->exception().Get()), "Can't load asset bundle x");
     EXPECT_EQ(factory.CheckReady("x")->bundleState(), BundleState::Unknown);
+}
+
+// A copy in the download folder that differs from its index (or cannot be read) is no copy for
+// the checks, so the bundle is fetched again; it is never loaded. Other errors still surface.
+TEST_F(BundleOperationsFactoryTest, ARefusedDownloadedCopyCountsAsMissingButIsNotLoaded) {
+    places->local["a"] = LocalBundleState::Ready;
+    places->refused["a"] = ferrox::ClassOf<System::IO::IOException>();
+    EXPECT_EQ(factory.CheckReady("a")->bundleState(), BundleState::Unknown);
+    places->shipped["a"] = LocalBundleState::Ready;
+    EXPECT_EQ(factory.CheckReady("a")->bundleSize(), 7); // the shipped copy answers
+    places->shipped.erase("a");
+    auto compressed = factory.CheckCompressed("a");
+    ASSERT_TRUE(compressed->isFinished());
+    ASSERT_FALSE(compressed->exception());
+    EXPECT_EQ(compressed->result()->bundleState(), BundleState::Unknown); // as a missing file
+    auto load = factory.Load("a");
+    ASSERT_TRUE(load->isFinished());
+    EXPECT_EQ(ferrox::ExceptionMessage(load->exception().Get()), "File a differs");
+
+    places->refused["a"] = ferrox::ClassOf<System::NotSupportedException>();
+    EXPECT_EQ(AOps::Capture([&] { factory.CheckReady("a"); })->GetClass(),
+              ferrox::ClassOf<System::NotSupportedException>());
 }
 
 TEST_F(BundleOperationsFactoryTest, DecompressionByWhereTheCopyIs) {

@@ -164,6 +164,11 @@ bool BackgroundDownloadsOn(DI::Container* from) {
                           })                                                                       \
         ->Scoped(scope_)
 
+FERROX_DESCRIBE(DLCRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
 void DLCRegistration::Register(DI::Container* container) {
     using DI::Scope;
     PackHandlers().clear();
@@ -416,6 +421,7 @@ void RegisterDLCRegistrationClasses(ferrox::Image& image) {
     Services::RegisterNativeServiceClasses(image);
     RegisterDownloadingOperationClasses(image);
     ferrox::RegisterClass<TickRelay>(image, "Vorn.ClientKit.DLC");
+    ferrox::RegisterClass<DLCRegistration>(image, "Vorn.ClientKit.DLC");
 }
 
 } // namespace Vorn::ClientKit::DLC

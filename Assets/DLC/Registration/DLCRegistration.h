@@ -2,10 +2,12 @@
 // transport, e-tagged files, bundles and their repositories, packs, the asset map, providers and
 // downloaders — plus the two download operations of the start-up's downloading dialog and a few
 // named settings. Nothing here builds anything: every object is made on its first resolution,
-// in the scope its registration gives. Main thread only.
+// in the scope its registration gives. A registration class: the composition root finds it by
+// its attribute and runs it once at start. Main thread only.
 #pragma once
 
 #include "AssetBundlePacks/PackHandler.h"
+#include "Foundation/DI/Interfaces.h"
 
 #include <map>
 #include <memory>
@@ -14,10 +16,6 @@
 namespace ferrox {
 class Image;
 }
-namespace Vorn::DI {
-class Container;
-}
-
 namespace Vorn::ClientKit::DLC {
 
 // Names of the settings and operations this registration adds or reads.
@@ -34,10 +32,12 @@ inline constexpr const char* kSimulationPackLoader = "Simulation";
 inline constexpr const char* kGatePackSet = "dlc_gate_fue";
 inline constexpr const char* kBackgroundPackSet = "dlc_background_fue";
 
-class DLCRegistration {
+class DLCRegistration final : public System::Object, public DI::IRegistrator {
+    FERROX_CLASS(DLCRegistration, System::Object)
 public:
+    DLCRegistration() = default;
     // Replaces the pack-handler map by an empty one, then registers.
-    static void Register(DI::Container* container);
+    void Register(DI::Container* container) override;
     // One handler per pack file name and online folder (the key is the two joined without a
     // separator), made on first ask and kept.
     static std::shared_ptr<AssetBundlePacks::PackHandler>
@@ -50,7 +50,7 @@ private:
     static std::map<std::string, std::shared_ptr<AssetBundlePacks::PackHandler>>& PackHandlers();
 };
 
-// The service keys, the downloading operation and the tick relay.
+// The registration class, the service keys, the downloading operation and the tick relay.
 void RegisterDLCRegistrationClasses(ferrox::Image& image);
 
 } // namespace Vorn::ClientKit::DLC

@@ -1,12 +1,13 @@
 // The content layer's wiring in the container: what each key resolves to, which resolutions
 // share one object, the pack-handler map, the downloading dialog's operations and the measured
 // downloader. The measured downloader and its request events are the analytics services': the
-// real factory over a hub that records what it raises stands under the real key.
+// event registration stands in the container over a hub that records what it raises.
 #include "AssetBundlePacks/PackHandler.h"
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "ClientKit/Operations/OperationsRegistration.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "DLC/PackListLoader.h"
+#include "DLC/Registration/DLCEventsRegistration.h"
 #include "DLC/Registration/DLCRegistration.h"
 #include "DLC/Registration/DownloadingOperation.h"
 #include "DLC/Registration/NativeServices.h"
@@ -65,6 +66,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image);
             Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);
             Vorn::ClientKit::DLC::RegisterDLCRegistrationClasses(image);
+            Vorn::Tarnwick::Registry::RegisterDLCEventsRegistrationClasses(image);
         },
         nullptr};
     return image;
@@ -113,6 +115,9 @@ ferrox::Ref<Analytics::GameEvents> RecordingHub() {
         OnTwoTextsErrorInt::Static([](Text, Text id, Error error, std::int32_t) {
             Record("failure " + Utf8(id) + " " + std::string(error->GetClass()->name));
         });
+    hub->OnConfigLoadStarted =
+        OnTwoTexts::Static([](Text, Text url) { Record("config " + Utf8(url)); });
+    hub->OnABTestingResolutionStarted = OnText::Static([](Text) { Record("ab-test"); });
     return hub;
 }
 
@@ -191,29 +196,25 @@ protected:
         StorageManager::SetTemporaryCachePath(folder.string());
         container = DI::Container::New();
         Common::RegisterSystemServices(container.Get());
-        DLCRegistration::Register(container.Get());
+        ferrox::New<DLCRegistration>()->Register(container.Get());
         events = std::make_shared<EventLog>();
         hub = RecordingHub();
-        container->Register<Analytics::DLC::RequestEventFactory>(
-            DI::Factory<Analytics::DLC::RequestEventFactory>::Bind(
-                hub, [](Analytics::GameEvents* held, ContainerRef) {
-                    return Analytics::DLC::MakeRequestEventFactory(
-                        ferrox::Ref<Analytics::GameEvents>(held));
-                }));
-        // The configuration records' factory has the same arguments and result; registered
-        // after it, it must not take the request events' place.
-        container->Register<Tarnwick::Services::ConfigEventFactory>([](ContainerRef) {
-            return Tarnwick::Services::ConfigEventFactory::Static([](ferrox::StringRef url) {
-                Record("config " + Utf8(url));
-                return ferrox::ObjectRef();
-            });
-        });
+        RegisterHub(hub);
+        ferrox::Ref<Tarnwick::Registry::DLCEventsRegistration> registration =
+            ferrox::New<Tarnwick::Registry::DLCEventsRegistration>();
+        static_cast<DI::IRegistrator*>(registration.Get())->Register(container.Get());
+    }
+    void RegisterHub(const ferrox::Ref<Analytics::GameEvents>& events) {
+        container->Register<Analytics::GameEvents>(DI::Factory<Analytics::GameEvents>::Bind(
+            events, [](Analytics::GameEvents* held, ContainerRef) {
+                return ferrox::Ref<Analytics::GameEvents>(held);
+            }));
     }
     void TearDown() override {
         AssetBundlesFacade::set_provider(nullptr);
         Localization::StreamGetters::AssetBundlesStreamGetter::SetFacade(nullptr);
         // The handler map outlives containers: leave it empty for the next test.
-        DLCRegistration::Register(DI::Container::New().Get());
+        ferrox::New<DLCRegistration>()->Register(DI::Container::New().Get());
         container->Dispose();
         container = nullptr;
         std::filesystem::remove_all(folder);
@@ -325,7 +326,7 @@ TEST_F(RegistrationTest, PackHandlersByFileNameAndFolder) {
     EXPECT_EQ(DLCRegistration::PackHandlerCount(), 3u);
     // The key is the two texts joined: the same join from other parts is the same handler.
     EXPECT_EQ(handlers("ui_1.ondra3dhttps://cdn/", "a"), first);
-    DLCRegistration::Register(container.Get());
+    ferrox::New<DLCRegistration>()->Register(container.Get());
     EXPECT_EQ(DLCRegistration::PackHandlerCount(), 0u);
 }
 
@@ -346,6 +347,39 @@ TEST_F(RegistrationTest, TheOnlineFolderComesFromTheTestResolution) {
     ServeBundlesFrom("https://cdn.example/v2");
     EXPECT_EQ(ferrox::ToUtf8(container->Resolve<System::String>(S(kBundlesOnlineDir)).Get()),
               "https://cdn.example/v2");
+}
+
+// Each factory is made anew at every resolution over the hub the container holds then, and each
+// makes its own record: the three are keyed apart although two have the same shape.
+TEST_F(RegistrationTest, TheEventFactoriesMakeTheirRecordsOverTheRegisteredHub) {
+    g_Events = events;
+    namespace DLCEvents = Analytics::DLC;
+    auto requests = container->Resolve<DLCEvents::RequestEventFactory>();
+    auto configs = container->Resolve<DLCEvents::ConfigEventFactory>();
+    auto abTests = container->Resolve<DLCEvents::ABTestingEventFactory>();
+    EXPECT_NE(container->Resolve<DLCEvents::RequestEventFactory>(), requests);
+    EXPECT_NE(dynamic_cast<DLCEvents::RequestEvent*>(requests->Invoke(S("ui:Pack")).Get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<DLCEvents::ConfigEvent*>(configs->Invoke(S("http://c/a.conf")).Get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<DLCEvents::AbTestingEvent*>(abTests->Invoke().Get()), nullptr);
+    EXPECT_EQ(events->lines,
+              (std::vector<std::string>{"started ui:Pack", "config http://c/a.conf", "ab-test"}));
+
+    // A hub registered later is the one the next resolution uses; a factory already made keeps
+    // its own.
+    auto later = Analytics::GameEvents::New();
+    RegisterHub(later);
+    container->Resolve<DLCEvents::RequestEventFactory>()->Invoke(S("quiet:Pack"));
+    requests->Invoke(S("heard:Pack"));
+    EXPECT_EQ(events->lines.back(), "started heard:Pack");
+    EXPECT_EQ(events->lines.size(), 4u);
+
+    // Without a hub the factories cannot be made.
+    ContainerRef bare = DI::Container::New();
+    ferrox::New<Tarnwick::Registry::DLCEventsRegistration>()->Register(bare.Get());
+    EXPECT_EQ(Raised([&] { bare->Resolve<DLCEvents::RequestEventFactory>(); }).rfind("Vorn.DI.", 0),
+              0u);
 }
 
 TEST_F(RegistrationTest, TheGateDownloadIsAnOperationOrAlreadyFinished) {
@@ -396,7 +430,7 @@ TEST_F(RegistrationTest, TheBackgroundDownloadFollowsTheConfigurationSwitch) {
     EXPECT_TRUE(downloader->asked.empty()); // nothing downloaded
 
     // The operation is kept for the hierarchy: a fresh container asks again.
-    DLCRegistration::Register(container.Get());
+    ferrox::New<DLCRegistration>()->Register(container.Get());
     downloader = UseScriptedDownloader();
     downloader->operation = std::make_shared<ScriptedDownloading>();
     RegisterConfiguration();

@@ -10,6 +10,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animator/AnimationBindingCache.h"
 #include "Animator/AnimatorModule.h"
+#include "Camera/EngineServices.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Utilities/Crc32.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -125,6 +126,18 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Speed", script, true),
                                                               transform, none),
               -1);
+
+    // The animation event list drops the script records; bound curves still write, and the
+    // next bind builds the record again.
+    EXPECT_GT(AnimationBindingCache::ScriptRecordCount(), 0u);
+    GetGlobalCallbacks().lists[kCallbackAnimation].Invoke();
+    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 0u);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(speed, 4.0f));
+    EXPECT_EQ(Instance(*behaviour)->m_Speed, 4.0f);
+    AnimatorBoundCurve again;
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
+              kBoundFloatValue);
+    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 1u);
 }
 
 TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {

@@ -1,6 +1,7 @@
-// A human rig whose avatar comes from a serialized file written by the project's writer and
-// loaded by the persistent manager: the animator binds the humanoid's transforms below it and
-// the evaluated pose stands every bone at its avatar's default place.
+// Rigs from serialized files written by the project's writer and loaded by the persistent
+// manager, animated through the player loop's animator slots: a generic clip moves its
+// transform; a humanoid's avatar binds the humanoid's transforms, and its evaluated pose
+// stands every bone at its default place with the body's centre of mass at the root.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/AnimationClip.h"
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/HumanDescription.h"
 #include "Animation/Tendrix/Memory.h"
@@ -27,6 +29,7 @@
 #include "Core/Files/FileUtilities.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
+#include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
@@ -72,7 +75,7 @@ const HumanoidBone kBones[] = {
 constexpr uint32_t kHumanCount = sizeof(kBones) / sizeof(kBones[0]);
 constexpr uint32_t kNodeCount = kHumanCount + 1; // and "a"
 
-class HumanRigFileTest : public EngineWorldTest {
+class RigFileTest : public EngineWorldTest {
 protected:
     static constexpr const char* kFile = "rig.assets";
 
@@ -97,7 +100,7 @@ protected:
             CreatePersistentManager();
             m_OwnsManager = true;
         }
-        char pattern[] = "/tmp/human-rig-file-XXXXXX";
+        char pattern[] = "/tmp/animator-rig-file-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_Folder = pattern;
         m_PreviousDirectory = GetCurrentDirectory();
@@ -190,7 +193,7 @@ protected:
     bool m_OwnsManager = false;
 };
 
-TEST_F(HumanRigFileTest, AvatarFromAFileStandsTheHumanoidInItsDefaultPose) {
+TEST_F(RigFileTest, AvatarFromAFileStandsTheHumanoidInItsDefaultPose) {
     Avatar* source = HumanoidAvatar();
     ASSERT_TRUE(source->IsHuman());
     serialized_file_writer::SerializedFileWriter writer;
@@ -213,8 +216,15 @@ TEST_F(HumanRigFileTest, AvatarFromAFileStandsTheHumanoidInItsDefaultPose) {
     animator->SetEnabled(true);
     animator->AwakeFromLoad(kDefaultAwakeFromLoad);
     ASSERT_TRUE(animator->EnsureBound());
-    for (int frame = 0; frame < 3; ++frame)
-        animator->UpdateWithDelta(0.1f);
+    // Three frames through the player loop's animator slots.
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    TimeManager& time = GetTimeManager();
+    time.SetTime(1.0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        time.SetTime(1.0 + 0.1 * frame);
+        loop.slots[kAnimatorFirstPass]();
+        loop.slots[kAnimatorSecondPass]();
+    }
     EXPECT_EQ(log.Logs().size(), 0u);
 
     const Vector3f prop = t[kHumanCount]->GetLocalPosition();
@@ -276,6 +286,40 @@ TEST_F(HumanRigFileTest, AvatarFromAFileStandsTheHumanoidInItsDefaultPose) {
     // The feet stand where the legs put them.
     EXPECT_NEAR(t[6]->GetPosition().y, hips.y - 0.95f, 1e-5f);
     EXPECT_NEAR(t[7]->GetPosition().x, hips.x + 0.1f, 1e-5f);
+}
+
+TEST_F(RigFileTest, GenericClipFromAFileMovesItsTransform) {
+    AnimationClip* source = PositionClip(Vector3f(1, 2, 3));
+    serialized_file_writer::SerializedFileWriter writer;
+    writer.AddObject(1, ClassID_AnimationClip, Encode(*source));
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + kFile));
+    auto* clip = dynamic_cast<AnimationClip*>(ResolveInstanceID(IDInFile(1)));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip, source);
+    EXPECT_TRUE(clip->IsPersistent());
+
+    GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+    m_Rig = go;
+    auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+    auto* a = static_cast<Transform*>(
+        CreateGameObject("a", "Transform", nullptr)->QueryComponentExactClass(Transform::kClassID));
+    a->SetParent(root);
+    AnimatorController* controller = ControllerPlaying(1, clip);
+    EngineLogCapture log;
+    auto* animator = static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+    animator->SetController(controller->GetInstanceID());
+    animator->SetEnabled(true);
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    TimeManager& time = GetTimeManager();
+    time.SetTime(1.0);
+    time.SetTime(1.1);
+    loop.slots[kAnimatorFirstPass]();
+    loop.slots[kAnimatorSecondPass]();
+    EXPECT_NEAR(a->GetLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(a->GetLocalPosition().y, 2.0f, 1e-6f);
+    EXPECT_NEAR(a->GetLocalPosition().z, 3.0f, 1e-6f);
+    EXPECT_EQ(log.Logs().size(), 0u);
 }
 
 } // namespace

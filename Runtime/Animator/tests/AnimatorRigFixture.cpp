@@ -21,7 +21,9 @@ namespace animatortest {
 
 using namespace tendrix;
 
-AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float active) {
+AnimationClip* ClipFromMuscle(animation::ClipMuscleConstant& muscle,
+                              memory::ChainedAllocator& chain, const GenericBinding* bindings,
+                              size_t bindingCount) {
     auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
     fresh->SetName("hold");
     const std::vector<uint8_t> plain = Write(*fresh);
@@ -32,6 +34,23 @@ AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float ac
     const uint32_t size = 8192;
     const auto* p = reinterpret_cast<const uint8_t*>(&size);
     bytes.insert(bytes.end(), p, p + 4);
+    std::vector<uint8_t> blob;
+    MemoryCacheWriter sink(blob);
+    StreamedBinaryWrite transfer(0);
+    BlobTransferContext context{&chain, 0};
+    transfer.SetUserData(&context);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(muscle, "m_MuscleClip");
+    transfer.GetCachedWriter().CompleteWriting();
+    bytes.insert(bytes.end(), blob.begin(), blob.end());
+    bytes.insert(bytes.end(), plain.end() - 12, plain.end()); // bindings, events
+    auto* result = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    EXPECT_EQ(Read(*result, bytes), bytes.size());
+    result->m_ClipBindingConstant.genericBindings.Assign(bindings, bindings + bindingCount);
+    return result;
+}
+
+AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float active) {
     memory::ChainedAllocator chain(8192);
     auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
     auto* clip = memory::Construct<animation::Clip>(chain, 4);
@@ -45,18 +64,6 @@ AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float ac
         clip->m_ConstantClip.data[3] = active;
     muscle->m_Clip.Set(clip);
     muscle->m_StopTime = 1.0f;
-    std::vector<uint8_t> blob;
-    MemoryCacheWriter sink(blob);
-    StreamedBinaryWrite transfer(0);
-    BlobTransferContext context{&chain, 0};
-    transfer.SetUserData(&context);
-    transfer.GetCachedWriter().InitWrite(sink);
-    transfer.Transfer(*muscle, "m_MuscleClip");
-    transfer.GetCachedWriter().CompleteWriting();
-    bytes.insert(bytes.end(), blob.begin(), blob.end());
-    bytes.insert(bytes.end(), plain.end() - 12, plain.end()); // bindings, events
-    auto* result = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
-    EXPECT_EQ(Read(*result, bytes), bytes.size());
     GenericBinding binding;
     binding.path = PathHash("a");
     binding.attribute = kBindPosition;
@@ -64,9 +71,7 @@ AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float ac
     GenericBinding bindings[2] = {binding, binding};
     bindings[1].attribute = ComputeCrc32("m_IsActive", 10);
     bindings[1].classID = 1;
-    result->m_ClipBindingConstant.genericBindings.Assign(bindings,
-                                                         bindings + (activeCurve ? 2 : 1));
-    return result;
+    return ClipFromMuscle(*muscle, chain, bindings, activeCurve ? 2 : 1);
 }
 
 AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip) {

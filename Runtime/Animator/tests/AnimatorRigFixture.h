@@ -16,9 +16,12 @@ class AnimationClip;
 class AnimatorController;
 class Avatar;
 
+struct GenericBinding;
+
 namespace tendrix {
 namespace animation {
 struct AvatarConstant;
+struct ClipMuscleConstant;
 } // namespace animation
 namespace memory {
 class ChainedAllocator;
@@ -45,6 +48,11 @@ template <class T> size_t Read(T& object, const std::vector<uint8_t>& bytes) {
     return transfer.GetCachedReader().End();
 }
 
+// A generic clip over the muscle clip with those curve bindings (the muscle clip is written
+// into the clip's stream and read back).
+AnimationClip* ClipFromMuscle(tendrix::animation::ClipMuscleConstant& muscle,
+                              tendrix::memory::ChainedAllocator& chain,
+                              const GenericBinding* bindings, size_t bindingCount);
 // A generic clip holding the position of "a" constant at `position` and, with
 // `activeCurve`, a float curve on the active state of "a" constant at `active`.
 AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,

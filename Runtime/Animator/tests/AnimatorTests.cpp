@@ -16,6 +16,7 @@
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/Animator.h"
@@ -37,6 +38,7 @@
 #include "Meshes/SkinningSeams.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -561,6 +563,67 @@ TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
         EXPECT_GT(info.m_NormalizedTime, 0.0f);
     }
     DestroyJobScheduler();
+}
+
+// A generic avatar whose bone "a" is its root motion bone: the clip carries "a" from
+// (2, 0, 1) to (2, 0, 3) over its second and its motion from 0 to (0, 0, 2). The animator
+// moves by the motion and the bone keeps its place relative to it; without root motion
+// applied the animator stays and the bone still keeps that place.
+TEST_F(AnimatorTest, RootMotionBoneMovesTheAnimatorOnceNotTheBoneAsWell) {
+    memory::ChainedAllocator chain(8192);
+    auto* s = memory::Construct<skeleton::Skeleton>(chain);
+    auto* nodes = memory::ConstructArray<skeleton::Node>(chain, 2);
+    auto* ids = memory::ConstructArray<uint32_t>(chain, 2);
+    nodes[0].m_ParentId = -1;
+    nodes[1].m_ParentId = 0;
+    ids[1] = PathHash("a");
+    s->m_Count = 2;
+    s->m_Node.Set(nodes);
+    s->m_ID.Set(ids);
+    auto* pose = memory::Construct<skeleton::SkeletonPose>(chain, 16);
+    pose->m_Count = 2;
+    pose->m_X.Set(memory::ConstructArray<math::xform>(chain, 2, 16));
+    animation::AvatarConstant* c =
+        animation::BuildAvatarConstant(s, pose, pose, nullptr, s, 1, math::xform{}, chain);
+    Avatar* avatar = AvatarFromConstant(*c, chain);
+    ASSERT_NE(avatar->GetConstant(), nullptr);
+    ASSERT_EQ(avatar->GetConstant()->m_RootMotionBoneIndex, 1);
+
+    auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
+    auto* clip = memory::Construct<animation::Clip>(chain, 4);
+    const float frames[12] = {2, 0, 1, 0, 0, 0, 2, 0, 3, 0, 0, 2};
+    animation::DenseClip& dense = clip->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 6;
+    dense.m_SampleRate = 1.0f;
+    dense.m_SampleArraySize = 12;
+    dense.m_SampleArray.Set(memory::ConstructArray<float>(chain, 12));
+    std::memcpy(dense.m_SampleArray.Get(), frames, sizeof frames);
+    muscle->m_Clip.Set(clip);
+    muscle->m_StopTime = 1.0f;
+    for (int32_t k = 0; k < 3; ++k)
+        muscle->m_IndexArray[k] = 3 + k; // the motion's translation
+    muscle->m_MotionStopX.t = math::float4(0, 0, 2, 0);
+    GenericBinding binding;
+    binding.path = PathHash("a");
+    binding.attribute = kBindPosition;
+    binding.classID = 4;
+    m_Clip = ClipFromMuscle(*muscle, chain, &binding, 1);
+
+    for (bool apply : {true, false}) {
+        Rig rig = MakeRig(1, kAnimatorUpdateNormal, m_Clip);
+        rig.animator->SetAvatar(avatar->GetInstanceID());
+        rig.animator->SetApplyRootMotion(apply);
+        rig.animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_TRUE(rig.animator->EnsureBound());
+        for (int frame = 0; frame < 3; ++frame)
+            rig.animator->UpdateWithDelta(0.1f);
+        EXPECT_NEAR(rig.root->GetPosition().z, apply ? 0.6f : 0.0f, 1e-5f) << apply;
+        const Vector3f bone = rig.a->GetLocalPosition();
+        EXPECT_NEAR(bone.x, 2.0f, 1e-5f) << apply;
+        EXPECT_NEAR(bone.z, 1.0f, 1e-5f) << apply;
+        DestroyObjectHighLevel(rig.go);
+    }
 }
 
 } // namespace

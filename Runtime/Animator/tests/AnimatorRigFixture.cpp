@@ -74,9 +74,10 @@ AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float ac
     return ClipFromMuscle(*muscle, chain, bindings, activeCurve ? 2 : 1);
 }
 
-AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip) {
+AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip, bool wholeBody) {
     auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
-    const Bytes stream = ControllerStream(layers);
+    const Bytes stream =
+        wholeBody ? ControllerStream(layers, 0xffffffffu, 0xffffffffu) : ControllerStream(layers);
     EXPECT_EQ(Read(*controller, stream.data), stream.data.size());
     controller->SetAnimationClips({clip->GetInstanceID()});
     controller->AwakeFromLoad(kDidLoadFromDisk);

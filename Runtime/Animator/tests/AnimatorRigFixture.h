@@ -57,8 +57,9 @@ AnimationClip* ClipFromMuscle(tendrix::animation::ClipMuscleConstant& muscle,
 // `activeCurve`, a float curve on the active state of "a" constant at `active`.
 AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,
                             float active = 0.0f);
-// The test controller stream of `layers` layers, playing `clip`.
-AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip);
+// The test controller stream of `layers` layers, playing `clip`; a full human body mask when
+// `wholeBody`.
+AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip, bool wholeBody = false);
 // An avatar named "rig" read from the stream written for the constant.
 Avatar* AvatarFromConstant(tendrix::animation::AvatarConstant& c,
                            tendrix::memory::ChainedAllocator& chain);

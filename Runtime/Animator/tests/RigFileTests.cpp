@@ -1,7 +1,8 @@
 // Rigs from serialized files written by the project's writer and loaded by the persistent
 // manager, animated through the player loop's animator slots: a generic clip moves its
 // transform; a humanoid's avatar binds the humanoid's transforms, and its evaluated pose
-// stands every bone at its default place with the body's centre of mass at the root.
+// stands every bone at its default place with the body's centre of mass at the root, and a
+// muscle curve bends the knee.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "Animation/AnimationClip.h"
+#include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/HumanDescription.h"
 #include "Animation/Tendrix/Memory.h"
+#include "Animation/Tendrix/MuscleClipPose.h"
 #include "Animation/Tendrix/SkeletonPose.h"
+#include "Animator/AnimationSetBindings.h"
 #include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorModule.h"
@@ -74,6 +78,40 @@ const HumanoidBone kBones[] = {
 };
 constexpr uint32_t kHumanCount = sizeof(kBones) / sizeof(kBones[0]);
 constexpr uint32_t kNodeCount = kHumanCount + 1; // and "a"
+
+// The centre of mass of the humanoid's bones at positions p (node order of kBones): bone
+// centres and masses as the human retargeting takes them (the left forearm's centre is the
+// midpoint of the upper arm and the hand).
+Vector3f CentreOfMass(const std::vector<Vector3f>& p) {
+    auto mid = [&p](uint32_t a, uint32_t b) { return (p[a] + p[b]) * 0.5f; };
+    const struct {
+        float mass;
+        Vector3f centre;
+    } parts[] = {
+        {12.0f, (p[2] + p[3] + p[8]) / 3.0f},
+        {10.0f, mid(2, 4)},
+        {10.0f, mid(3, 5)},
+        {4.0f, mid(4, 6)},
+        {4.0f, mid(5, 7)},
+        {0.8f, p[6]},
+        {0.8f, p[7]},
+        {2.5f, p[8] * 0.1f + (p[10] + p[11]) * 0.45f},
+        {4.0f, p[9]},
+        {2.0f, mid(10, 12)},
+        {2.0f, mid(11, 13)},
+        {1.5f, mid(10, 14)},
+        {1.5f, mid(13, 15)},
+        {0.5f, p[14]},
+        {0.5f, p[15]},
+    };
+    Vector3f centre(0, 0, 0);
+    float mass = 0.0f;
+    for (const auto& part : parts) {
+        centre = centre + part.centre * part.mass;
+        mass += part.mass;
+    }
+    return centre / mass;
+}
 
 class RigFileTest : public EngineWorldTest {
 protected:
@@ -240,44 +278,12 @@ TEST_F(RigFileTest, AvatarFromAFileStandsTheHumanoidInItsDefaultPose) {
         EXPECT_NEAR(std::fabs(t[i]->GetLocalRotation().w), 1.0f, 1e-5f) << kBones[i].path;
     }
     // The body's centre of mass stands at the root: the hips sit at their default place less
-    // the default pose's centre of mass (bone centres by hand, masses 12, 10, 10, 4, 4, 0.8,
-    // 0.8, 2.5, head 4, arms 2, 2, 1.5, 1.5, hands 0.5, 0.5; the left forearm's centre is
-    // the midpoint of the upper arm and the hand, so the centre lies 0.225 / 56.1 to the
-    // right).
-    auto at = [](uint32_t i) {
-        Vector3f p(0, 0, 0);
-        for (int32_t n = int32_t(i); n > 0; n = kBones[n].parent)
-            p = p + kBones[n].t;
-        return p;
-    };
-    auto mid = [&at](uint32_t a, uint32_t b) { return (at(a) + at(b)) * 0.5f; };
-    const struct {
-        float mass;
-        Vector3f centre;
-    } parts[] = {
-        {12.0f, (at(2) + at(3) + at(8)) / 3.0f},
-        {10.0f, mid(2, 4)},
-        {10.0f, mid(3, 5)},
-        {4.0f, mid(4, 6)},
-        {4.0f, mid(5, 7)},
-        {0.8f, at(6)},
-        {0.8f, at(7)},
-        {2.5f, at(8) * 0.1f + (at(10) + at(11)) * 0.45f},
-        {4.0f, at(9)},
-        {2.0f, mid(10, 12)},
-        {2.0f, mid(11, 13)},
-        {1.5f, mid(10, 14)},
-        {1.5f, mid(13, 15)},
-        {0.5f, at(14)},
-        {0.5f, at(15)},
-    };
-    Vector3f centre(0, 0, 0);
-    float mass = 0.0f;
-    for (const auto& part : parts) {
-        centre = centre + part.centre * part.mass;
-        mass += part.mass;
-    }
-    centre = centre / mass;
+    // the default pose's centre of mass, which lies 0.225 / 56.1 to the right (the left
+    // forearm's centre rule).
+    std::vector<Vector3f> defaults(kHumanCount, Vector3f(0, 0, 0));
+    for (uint32_t i = 1; i < kHumanCount; ++i)
+        defaults[i] = defaults[uint32_t(kBones[i].parent)] + kBones[i].t;
+    const Vector3f centre = CentreOfMass(defaults);
     const Vector3f hips = t[1]->GetPosition();
     EXPECT_NEAR(hips.x, -centre.x, 1e-5f);
     EXPECT_NEAR(hips.x, -0.225f / 56.1f, 1e-5f);
@@ -320,6 +326,76 @@ TEST_F(RigFileTest, GenericClipFromAFileMovesItsTransform) {
     EXPECT_NEAR(a->GetLocalPosition().y, 2.0f, 1e-6f);
     EXPECT_NEAR(a->GetLocalPosition().z, 3.0f, 1e-6f);
     EXPECT_EQ(log.Logs().size(), 0u);
+}
+
+// The same humanoid animated by a muscle: "Left Lower Leg Stretch" (muscle 21, on the lower
+// leg's z) at 1. The lower leg has no axes, so its rotation is normalise(0, 0, 1, 1), a quarter
+// turn about z: the foot comes to lie 0.45 beside the knee instead of below it.
+TEST_F(RigFileTest, AMuscleCurveBendsTheKneeOfTheHumanoidFromAFile) {
+    Avatar* source = HumanoidAvatar();
+    serialized_file_writer::SerializedFileWriter writer;
+    writer.AddObject(1, ClassID_Avatar, Encode(*source));
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + kFile));
+    auto* avatar = dynamic_cast<Avatar*>(ResolveInstanceID(IDInFile(1)));
+    ASSERT_NE(avatar, nullptr);
+
+    memory::ChainedAllocator chain(8192);
+    auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
+    auto* clip = memory::Construct<animation::Clip>(chain, 4);
+    const float values[4] = {1, 2, 3, 1};
+    clip->m_ConstantClip.dataSize = 4;
+    clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, 4));
+    for (uint32_t k = 0; k < 4; ++k)
+        clip->m_ConstantClip.data[k] = values[k];
+    muscle->m_Clip.Set(clip);
+    muscle->m_StopTime = 1.0f;
+    muscle->m_IndexArray[animation::kMuscleChannel + 21] = 3;
+    GenericBinding binding;
+    binding.path = PathHash("a");
+    binding.attribute = kBindPosition;
+    binding.classID = 4;
+    AnimationClip* bend = ClipFromMuscle(*muscle, chain, &binding, 1);
+
+    std::vector<Transform*> t = Transforms();
+    AnimatorController* controller = ControllerPlaying(1, bend, true);
+    EngineLogCapture log;
+    auto* animator =
+        static_cast<Animator*>(AddComponent(*m_Rig, ClassID_Animator, nullptr, nullptr));
+    animator->SetAvatar(avatar->GetInstanceID());
+    animator->SetController(controller->GetInstanceID());
+    animator->SetEnabled(true);
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(animator->EnsureBound());
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    TimeManager& time = GetTimeManager();
+    time.SetTime(1.0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        time.SetTime(1.0 + 0.1 * frame);
+        loop.slots[kAnimatorFirstPass]();
+        loop.slots[kAnimatorSecondPass]();
+    }
+    EXPECT_EQ(log.Logs().size(), 0u);
+    const Quaternionf knee = t[4]->GetLocalRotation();
+    EXPECT_NEAR(knee.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(knee.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(knee.z, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(knee.w, std::sqrt(0.5f), 1e-5f);
+    const Vector3f footFromKnee = t[6]->GetPosition() - t[4]->GetPosition();
+    EXPECT_NEAR(footFromKnee.x, 0.45f, 1e-5f);
+    EXPECT_NEAR(footFromKnee.y, 0.0f, 1e-5f);
+    // The other leg stays straight.
+    const Vector3f rightFoot = t[7]->GetPosition() - t[5]->GetPosition();
+    EXPECT_NEAR(rightFoot.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rightFoot.y, -0.45f, 1e-5f);
+    // The body moved so that its centre of mass, bent knee and all, stands at the root again.
+    std::vector<Vector3f> now;
+    for (uint32_t i = 0; i < kHumanCount; ++i)
+        now.push_back(t[i]->GetPosition());
+    const Vector3f centre = CentreOfMass(now);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-5f);
+    EXPECT_LT(t[1]->GetPosition().x, -0.225f / 56.1f - 0.01f) << "the hips moved left";
 }
 
 } // namespace

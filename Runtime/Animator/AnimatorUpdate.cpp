@@ -381,7 +381,8 @@ void Animator::FireAnimationEvents() {
         return;
     std::vector<int32_t>& clips = m_EventClips;
     controller->GetAnimationClips(clips);
-    // Layers playing the same clip record it once each: it is looked up once.
+    // Layers playing the same clip record it once each: it is looked up once, again after
+    // events fired (a handler may have destroyed it).
     int32_t lastIndex = -1;
     AnimationClip* lastClip = nullptr;
     for (uint32_t k = 0; k < count && HasControllerState(); ++k) {
@@ -395,6 +396,7 @@ void Animator::FireAnimationEvents() {
         AnimationClip* clip = lastClip;
         if (clip == nullptr || !clip->HasEvents())
             continue;
+        lastIndex = -1;
         if (entry.m_Reverse)
             clip->FireEventsInRange(entry.m_Time, entry.m_PreviousTime, *this);
         else

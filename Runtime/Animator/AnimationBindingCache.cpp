@@ -8,6 +8,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animator/AnimationFieldRecord.h"
+#include "Camera/EngineServices.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -238,11 +239,21 @@ bool IsOn(float value) {
 
 namespace AnimationBindingCache {
 
+void DiscardScriptRecords() {
+    if (g_Cache != nullptr)
+        g_Cache->scriptRecords.clear();
+}
+
+size_t ScriptRecordCount() {
+    return g_Cache != nullptr ? g_Cache->scriptRecords.size() : 0;
+}
+
 void Create() {
     if (g_Cache != nullptr)
         return;
     g_Cache = new Cache();
     ScriptAnimationBindingsSlot().Install(g_Cache);
+    GetGlobalCallbacks().lists[kCallbackAnimation].Register(&DiscardScriptRecords);
     // A behaviour class that started before the cache registers again.
     RegisterFerroxBehaviourPropertyBinding();
 }
@@ -252,6 +263,7 @@ void Destroy() {
         return;
     if (&ScriptAnimationBindingsSlot().Get() == g_Cache)
         ScriptAnimationBindingsSlot().Reset();
+    GetGlobalCallbacks().lists[kCallbackAnimation].Unregister(&DiscardScriptRecords);
     delete g_Cache; // frees every field record
     g_Cache = nullptr;
 }

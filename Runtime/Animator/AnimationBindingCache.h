@@ -7,6 +7,7 @@
 // bindings the owning subsystems register (renderer materials and their properties, sprites,
 // blend shapes, the script behaviour's enabled flag). Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 class Object;
@@ -50,6 +51,10 @@ inline constexpr int kClassSlots = 236;
 // their seam) and freed at its shutdown with every field record.
 void Create();
 void Destroy();
+// The animation event list's handler: script-class records are dropped (bound curves keep
+// their addresses) and rebuilt at the next bind. Nothing raises that list yet.
+void DiscardScriptRecords();
+size_t ScriptRecordCount();
 
 // The curve must be cleared beforehand; a failure leaves it unbound and answers -1.
 int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBoundCurve& bound);

@@ -212,6 +212,8 @@ private:
     Vector3f m_DeltaPosition{0.0f, 0.0f, 0.0f};
     Quaternionf m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<Renderer*> m_Renderers;
+    // The controller's clips while events fire (kept to spare an allocation each frame).
+    std::vector<int32_t> m_EventClips;
     UserListNode m_AvatarNode{this};
     UserListNode m_ControllerNode{this};
 };

@@ -376,16 +376,27 @@ void Animator::FireAnimationEvents() {
     RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
     if (controller == nullptr || m_Scratch == nullptr || m_Scratch->m_ControllerScratch == nullptr)
         return;
-    std::vector<int32_t> clips;
-    controller->GetAnimationClips(clips);
     const uint32_t count = m_Scratch->m_ControllerScratch->m_ClipRecordCount;
+    if (count == 0)
+        return;
+    std::vector<int32_t>& clips = m_EventClips;
+    controller->GetAnimationClips(clips);
+    // Layers playing the same clip record it once each: it is looked up once, again after
+    // events fired (a handler may have destroyed it).
+    int32_t lastIndex = -1;
+    AnimationClip* lastClip = nullptr;
     for (uint32_t k = 0; k < count && HasControllerState(); ++k) {
         const ClipRecord entry = m_Scratch->m_ControllerScratch->m_ClipRecords[k];
         if (entry.m_ClipIndex < 0 || uint32_t(entry.m_ClipIndex) >= clips.size())
             continue;
-        auto* clip = dynamic_cast<AnimationClip*>(ResolveInstanceID(clips[entry.m_ClipIndex]));
+        if (entry.m_ClipIndex != lastIndex) {
+            lastIndex = entry.m_ClipIndex;
+            lastClip = dynamic_cast<AnimationClip*>(ResolveInstanceID(clips[entry.m_ClipIndex]));
+        }
+        AnimationClip* clip = lastClip;
         if (clip == nullptr || !clip->HasEvents())
             continue;
+        lastIndex = -1;
         if (entry.m_Reverse)
             clip->FireEventsInRange(entry.m_Time, entry.m_PreviousTime, *this);
         else

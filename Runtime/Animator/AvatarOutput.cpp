@@ -47,6 +47,22 @@ void RetargetHumanPose(const AvatarConstant& avatar, const AvatarFrameInput& inp
     human::HumanPoseToSkeletonPose(*avatar.m_Human, base, override, avatarX, pose,
                                    *scratch.m_HumanSkeletonPoses[0],
                                    *scratch.m_HumanSkeletonPoses[1]);
+    if (scratch.m_StateMachineOutput) {
+        StabilizeFeet(1, avatar, input, state, scratch, result);
+        StabilizeFeet(0, avatar, input, state, scratch, result);
+    }
+}
+
+void StabilizeFeet(int foot, const AvatarConstant& avatar, const AvatarFrameInput&,
+                   AvatarStateRecord&, AvatarScratch& scratch, AvatarResult& result) {
+    if (!IsHumanAvatar(avatar) || result.m_HumanPoses[1] == nullptr)
+        return;
+    (void)scratch;
+    // Foot 1 is the left foot (goal 0), foot 0 the right one (goal 1): the state asks for
+    // IK on its feet, so the feet reach the goals the clips placed them at.
+    human::HumanGoal& goal = result.m_HumanPoses[1]->m_GoalArray[foot == 1 ? 0 : 1];
+    goal.m_WeightT = 1.0f;
+    goal.m_WeightR = 1.0f;
 }
 
 void EvaluateAvatarIK(const AvatarConstant& avatar, const AvatarFrameInput&, AvatarResult& result,

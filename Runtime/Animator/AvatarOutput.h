@@ -22,10 +22,16 @@ struct AvatarStateRecord;
 // Human avatars with a controller only: the blended base pose placed on the human skeleton
 // (the scratch's local and global poses) at the avatar transform, the pose of the upper
 // layers as the override when the controller has more than one layer; with the input's
-// full-pose-to-base flag the pose becomes the base and there is no override.
+// full-pose-to-base flag the pose becomes the base and there is no override. When a state
+// asks for IK on its feet, both feet goals then take full weight (StabilizeFeet).
 void RetargetHumanPose(const AvatarConstant& avatar, const AvatarFrameInput& input,
                        AvatarResult& result, AvatarStateRecord& state, AvatarScratch& scratch,
                        const ControllerConstant* controller);
+// Human avatars: one foot's goal of the pose at full IK weight (foot 1 the left foot,
+// foot 0 the right one). The retargeting runs it for both feet when a current or next state
+// asks for IK on its feet.
+void StabilizeFeet(int foot, const AvatarConstant& avatar, const AvatarFrameInput& input,
+                   AvatarStateRecord& state, AvatarScratch& scratch, AvatarResult& result);
 // Human avatars with a controller, when the controller scratch asks for IK: the look-at and
 // the four goals solved on the local pose when any weight is above 0, the feet transforms
 // kept for the next frame, and every IK weight cleared.

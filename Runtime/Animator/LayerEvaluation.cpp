@@ -343,6 +343,29 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
         if (cs->m_Masks[0] != nullptr && cs->m_Masks[1] != nullptr)
             OrValueArrayMask(*cs->m_Masks[1], *cs->m_Masks[0]);
 
+        // Start and stop values: an additive layer measures its clips from their start, a
+        // blended loop needs both ends.
+        const bool loopBlend = clip->m_LoopTime && clip->m_LoopBlend;
+        const bool startStop = values != nullptr && cs->m_Masks[0] != nullptr &&
+                               cs->m_StartValues != nullptr && cs->m_StopValues != nullptr;
+        if (startStop && (additive || loopBlend))
+            ClipStartStopToValues(*clip, set->m_ClipMaps[leaf.m_ClipIndex], *cs->m_Masks[0],
+                                  *cs->m_StartValues, *cs->m_StopValues);
+
+        // A generic rig's override layer takes the clip's motion out of the root motion bone
+        // (and out of the loop ends), so that the motion moves the character once, not the
+        // bone as well. An additive layer keeps the bone as sampled: it is made relative to
+        // the clip's start below.
+        if (!human && rootBone && !additive && motion != nullptr && values != nullptr) {
+            if (clip->m_IndexArray[0] != -1) {
+                motion->m_MotionStartX = AdjustedClipMotionX(*clip, clip->m_MotionStartX);
+                motion->m_MotionStopX = AdjustedClipMotionX(*clip, clip->m_MotionStopX);
+            } else {
+                motion->m_MotionStartX = motion->m_MotionStopX = math::xform{};
+            }
+            RootMotionChainApplyAll(binding, *motion, *values, scratch);
+        }
+
         human::HumanPose* pose = slots.m_Poses != nullptr ? slots.m_Poses[s] : nullptr;
         if (human && motion != nullptr && pose != nullptr) {
             // The pose at the current time in the clip's motion frame, mirrored as asked.
@@ -368,16 +391,14 @@ void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarF
                                             : (clip->m_LoopBlendPositionY ? 1.0f : 0.0f);
         }
 
-        // A looping clip that blends its loop shifts every animated value by the part of its
+        // An additive layer's values are what the clip changed since its start. A looping
+        // clip that blends its loop shifts every animated value by the part of its
         // start-to-stop difference its time has covered, so that the end meets the start.
-        if (clip->m_LoopTime && clip->m_LoopBlend && values != nullptr &&
-            cs->m_Masks[0] != nullptr && cs->m_StartValues != nullptr &&
-            cs->m_StopValues != nullptr) {
-            ClipStartStopToValues(*clip, set->m_ClipMaps[leaf.m_ClipIndex], *cs->m_Masks[0],
-                                  *cs->m_StartValues, *cs->m_StopValues);
+        if (startStop && additive)
+            ValueArraySub(*cs->m_StartValues, *values, *cs->m_Masks[0]);
+        if (startStop && loopBlend)
             ValueArrayAddDifference(*cs->m_StartValues, *cs->m_StopValues, *values, normalized,
                                     *cs->m_Masks[0]);
-        }
 
         const float weight = stateWeight * leaf.m_Weight;
         if (slots.m_Weights != nullptr)

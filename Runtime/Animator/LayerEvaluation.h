@@ -90,7 +90,9 @@ void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
 // with the clip's mask ORed into the layer's, for human avatars the motion and the pose
 // (mirrored as the leaf asks; an additive layer's pose relative to the clip's start), the
 // slot weight (state weight times leaf weight) and the clip recorded for the event pass.
-// Leaves past the slot capacity are dropped.
+// An additive layer's values are taken relative to the clip's start values; on an override
+// layer of a generic avatar with a root motion bone, the clip's motion is taken out of the
+// bone's chain (values and loop ends). Leaves past the slot capacity are dropped.
 void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
                         uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
                         AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,

@@ -121,5 +121,9 @@ bool GenericMotionFromClip(const ClipMuscleConstant& clip, const ClipSampleReque
     return true;
 }
 
+math::xform AdjustedClipMotionX(const ClipMuscleConstant& clip, const math::xform& x) {
+    return Adjust(x, clip, OrientationOffset(clip.m_OrientationOffsetY));
+}
+
 } // namespace animation
 } // namespace tendrix

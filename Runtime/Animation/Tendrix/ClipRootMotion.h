@@ -27,5 +27,9 @@ struct ClipSampleRequest {
 bool GenericMotionFromClip(const ClipMuscleConstant& clip, const ClipSampleRequest& request,
                            ClipRootMotion& motion, ClipMemory& memory);
 
+// A motion transform of the clip as the character takes it: yaw only, with the clip's
+// orientation offset, level and loop and keep-original settings applied, unit scale.
+math::xform AdjustedClipMotionX(const ClipMuscleConstant& clip, const math::xform& x);
+
 } // namespace animation
 } // namespace tendrix

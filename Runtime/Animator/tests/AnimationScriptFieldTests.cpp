@@ -2,14 +2,20 @@
 // test images with the script-field serializer running: floats and booleans inside the script
 // instance, top-level references to engine objects (a wrongly typed object stored as null),
 // the behaviour of a derived script class, and curves that find nothing.
+// Also: a clip's events fired through the animator on a behaviour of its game object.
 #include "BridgeTestImage.h"
 #include "BridgeTestSupport.h"
 
 #include <cstring>
 
 #include "Animation/AnimationClip.h"
+#include "Animation/AnimationEvent.h"
 #include "Animator/AnimationBindingCache.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
 #include "Animator/AnimatorModule.h"
+#include "AnimatorRigFixture.h"
+#include "Camera/EngineServices.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Utilities/Crc32.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -125,6 +131,18 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Speed", script, true),
                                                               transform, none),
               -1);
+
+    // The animation event list drops the script records; bound curves still write, and the
+    // next bind builds the record again.
+    EXPECT_GT(AnimationBindingCache::ScriptRecordCount(), 0u);
+    GetGlobalCallbacks().lists[kCallbackAnimation].Invoke();
+    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 0u);
+    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(speed, 4.0f));
+    EXPECT_EQ(Instance(*behaviour)->m_Speed, 4.0f);
+    AnimatorBoundCurve again;
+    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
+              kBoundFloatValue);
+    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 1u);
 }
 
 TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
@@ -208,6 +226,31 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     wrong.script = transform.GetInstanceID();
     AnimatorBoundCurve none;
     EXPECT_EQ(AnimationBindingCache::BindFloatCurve(wrong, transform, none), -1);
+}
+
+// A clip's events fire on the animator's behaviours for the part of the clip each frame
+// passes: an event at 0.05 once over the first frame of 0.1, not over the second.
+TEST_F(AnimationScriptFieldTest, ClipEventsFireOnTheAnimatorsBehaviours) {
+    auto* receiver = AsFerroxBehaviour(
+        AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr));
+    ASSERT_NE(receiver, nullptr);
+    AnimationClip* clip = animatortest::PositionClip(Vector3f(1, 2, 3));
+    AnimationEvent event;
+    event.time = 0.05f;
+    event.functionName = "TakesInt";
+    event.intParameter = 7;
+    clip->m_Events.push_back(event);
+    AnimatorController* controller = animatortest::ControllerPlaying(1, clip);
+    auto* animator = static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+    animator->SetController(controller->GetInstanceID());
+    animator->SetEnabled(true);
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(animator->EnsureBound());
+    bridgetest::Receiver::s_Log.clear();
+    animator->UpdateWithDelta(0.1f);
+    EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 7;");
+    animator->UpdateWithDelta(0.1f);
+    EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 7;");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
 #include "Animation/Tendrix/Constants.h"
+#include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/Animator.h"
@@ -24,6 +25,7 @@
 #include "Animator/AnimatorRecords.h"
 #include "Animator/Avatar.h"
 #include "Animator/SkeletonPathHash.h"
+#include "AnimatorRigFixture.h"
 #include "ControllerStreamFixture.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
@@ -36,6 +38,7 @@
 #include "Meshes/SkinningSeams.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -68,24 +71,6 @@ void HearMove(Object*, int, MessageData&) {
     ++g_Moves;
 }
 
-template <class T> std::vector<uint8_t> Write(T& object) {
-    std::vector<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    StreamedBinaryWrite transfer(0);
-    transfer.GetCachedWriter().InitWrite(sink);
-    object.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return bytes;
-}
-
-template <class T> size_t Read(T& object, const std::vector<uint8_t>& bytes) {
-    MemoryCacheReader source(bytes);
-    StreamedBinaryRead transfer(0);
-    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-    object.TransferRead(transfer);
-    return transfer.GetCachedReader().End();
-}
-
 class AnimatorTest : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {
@@ -114,65 +99,8 @@ protected:
         return options;
     }
 
-    // A generic clip holding the position of "a" constant at `position` and, with
-    // `activeCurve`, a float curve on the active state of "a" constant at `active`.
-    AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,
-                                float active = 0.0f) {
-        auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
-        fresh->SetName("hold");
-        const std::vector<uint8_t> plain = Write(*fresh);
-        const size_t sizeAt = 72; // name, type, flags, six curve vectors, rate, wrap, bounds
-        std::vector<uint8_t> bytes(plain.begin(), plain.begin() + long(sizeAt));
-        const int32_t generic = kGenericClip;
-        std::memcpy(bytes.data() + 8, &generic, 4);
-        const uint32_t size = 8192;
-        const auto* p = reinterpret_cast<const uint8_t*>(&size);
-        bytes.insert(bytes.end(), p, p + 4);
-        memory::ChainedAllocator chain(8192);
-        auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
-        auto* clip = memory::Construct<animation::Clip>(chain, 4);
-        const uint32_t values = activeCurve ? 4 : 3;
-        clip->m_ConstantClip.dataSize = values;
-        clip->m_ConstantClip.data.Set(memory::ConstructArray<float>(chain, values));
-        clip->m_ConstantClip.data[0] = position.x;
-        clip->m_ConstantClip.data[1] = position.y;
-        clip->m_ConstantClip.data[2] = position.z;
-        if (activeCurve)
-            clip->m_ConstantClip.data[3] = active;
-        muscle->m_Clip.Set(clip);
-        muscle->m_StopTime = 1.0f;
-        std::vector<uint8_t> blob;
-        MemoryCacheWriter sink(blob);
-        StreamedBinaryWrite transfer(0);
-        BlobTransferContext context{&chain, 0};
-        transfer.SetUserData(&context);
-        transfer.GetCachedWriter().InitWrite(sink);
-        transfer.Transfer(*muscle, "m_MuscleClip");
-        transfer.GetCachedWriter().CompleteWriting();
-        bytes.insert(bytes.end(), blob.begin(), blob.end());
-        bytes.insert(bytes.end(), plain.end() - 12, plain.end()); // bindings, events
-        auto* result = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
-        EXPECT_EQ(Read(*result, bytes), bytes.size());
-        GenericBinding binding;
-        binding.path = PathHash("a");
-        binding.attribute = kBindPosition;
-        binding.classID = 4;
-        GenericBinding bindings[2] = {binding, binding};
-        bindings[1].attribute = ComputeCrc32("m_IsActive", 10);
-        bindings[1].classID = 1;
-        result->m_ClipBindingConstant.genericBindings.Assign(bindings,
-                                                             bindings + (activeCurve ? 2 : 1));
-        return result;
-    }
-
     AnimatorController* Controller(uint32_t layers, AnimationClip* clip) {
-        auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
-        const Bytes stream = ControllerStream(layers);
-        EXPECT_EQ(Read(*controller, stream.data), stream.data.size());
-        controller->SetAnimationClips({clip->GetInstanceID()});
-        controller->AwakeFromLoad(kDidLoadFromDisk);
-        EXPECT_NE(controller->GetControllerConstant(), nullptr);
-        return controller;
+        return ControllerPlaying(layers, clip);
     }
 
     struct Rig {
@@ -298,29 +226,6 @@ TEST_F(AnimatorTest, GenericControllerSwitchesAChildThroughItsFloatCurve) {
 // An optimised rig: avatar nodes "" (the root) and "a", no transforms but the root's child
 // "a" exposed for its node. The clip's position of "a" reaches the global pose, the exposed
 // child and the skinning matrices.
-// An avatar read from the stream written for the constant.
-Avatar* AvatarFromConstant(animation::AvatarConstant& c, memory::ChainedAllocator& chain) {
-    std::vector<uint8_t> bytes;
-    const Bytes name = Bytes().Str("rig");
-    bytes.insert(bytes.end(), name.data.begin(), name.data.end());
-    const Bytes size = Bytes().U(8192);
-    bytes.insert(bytes.end(), size.data.begin(), size.data.end());
-    std::vector<uint8_t> blob;
-    MemoryCacheWriter sink(blob);
-    StreamedBinaryWrite transfer(0);
-    BlobTransferContext context{&chain, 0};
-    transfer.SetUserData(&context);
-    transfer.GetCachedWriter().InitWrite(sink);
-    transfer.Transfer(c, "m_Avatar");
-    transfer.GetCachedWriter().CompleteWriting();
-    bytes.insert(bytes.end(), blob.begin(), blob.end());
-    bytes.insert(bytes.end(), 4, 0); // empty m_TOS
-    auto* avatar = CreateObjectOfClass<Avatar>(ClassID_Avatar);
-    EXPECT_EQ(Read(*avatar, bytes), bytes.size());
-    avatar->AwakeFromLoad(kDidLoadFromDisk);
-    return avatar;
-}
-
 TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     memory::ChainedAllocator chain(8192);
     auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
@@ -658,6 +563,67 @@ TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
         EXPECT_GT(info.m_NormalizedTime, 0.0f);
     }
     DestroyJobScheduler();
+}
+
+// A generic avatar whose bone "a" is its root motion bone: the clip carries "a" from
+// (2, 0, 1) to (2, 0, 3) over its second and its motion from 0 to (0, 0, 2). The animator
+// moves by the motion and the bone keeps its place relative to it; without root motion
+// applied the animator stays and the bone still keeps that place.
+TEST_F(AnimatorTest, RootMotionBoneMovesTheAnimatorOnceNotTheBoneAsWell) {
+    memory::ChainedAllocator chain(8192);
+    auto* s = memory::Construct<skeleton::Skeleton>(chain);
+    auto* nodes = memory::ConstructArray<skeleton::Node>(chain, 2);
+    auto* ids = memory::ConstructArray<uint32_t>(chain, 2);
+    nodes[0].m_ParentId = -1;
+    nodes[1].m_ParentId = 0;
+    ids[1] = PathHash("a");
+    s->m_Count = 2;
+    s->m_Node.Set(nodes);
+    s->m_ID.Set(ids);
+    auto* pose = memory::Construct<skeleton::SkeletonPose>(chain, 16);
+    pose->m_Count = 2;
+    pose->m_X.Set(memory::ConstructArray<math::xform>(chain, 2, 16));
+    animation::AvatarConstant* c =
+        animation::BuildAvatarConstant(s, pose, pose, nullptr, s, 1, math::xform{}, chain);
+    Avatar* avatar = AvatarFromConstant(*c, chain);
+    ASSERT_NE(avatar->GetConstant(), nullptr);
+    ASSERT_EQ(avatar->GetConstant()->m_RootMotionBoneIndex, 1);
+
+    auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
+    auto* clip = memory::Construct<animation::Clip>(chain, 4);
+    const float frames[12] = {2, 0, 1, 0, 0, 0, 2, 0, 3, 0, 0, 2};
+    animation::DenseClip& dense = clip->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 6;
+    dense.m_SampleRate = 1.0f;
+    dense.m_SampleArraySize = 12;
+    dense.m_SampleArray.Set(memory::ConstructArray<float>(chain, 12));
+    std::memcpy(dense.m_SampleArray.Get(), frames, sizeof frames);
+    muscle->m_Clip.Set(clip);
+    muscle->m_StopTime = 1.0f;
+    for (int32_t k = 0; k < 3; ++k)
+        muscle->m_IndexArray[k] = 3 + k; // the motion's translation
+    muscle->m_MotionStopX.t = math::float4(0, 0, 2, 0);
+    GenericBinding binding;
+    binding.path = PathHash("a");
+    binding.attribute = kBindPosition;
+    binding.classID = 4;
+    m_Clip = ClipFromMuscle(*muscle, chain, &binding, 1);
+
+    for (bool apply : {true, false}) {
+        Rig rig = MakeRig(1, kAnimatorUpdateNormal, m_Clip);
+        rig.animator->SetAvatar(avatar->GetInstanceID());
+        rig.animator->SetApplyRootMotion(apply);
+        rig.animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_TRUE(rig.animator->EnsureBound());
+        for (int frame = 0; frame < 3; ++frame)
+            rig.animator->UpdateWithDelta(0.1f);
+        EXPECT_NEAR(rig.root->GetPosition().z, apply ? 0.6f : 0.0f, 1e-5f) << apply;
+        const Vector3f bone = rig.a->GetLocalPosition();
+        EXPECT_NEAR(bone.x, 2.0f, 1e-5f) << apply;
+        EXPECT_NEAR(bone.z, 1.0f, 1e-5f) << apply;
+        DestroyObjectHighLevel(rig.go);
+    }
 }
 
 } // namespace

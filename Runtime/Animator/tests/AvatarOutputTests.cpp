@@ -2,6 +2,8 @@
 // where a component is not animated, the root and human nodes left alone), the default
 // transforms into the bound values, IK at zero weight still keeping the feet, and the human
 // skeleton placed below the avatar's path to the human root.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Animation/Tendrix/Constants.h"
@@ -274,6 +276,61 @@ TEST_F(AvatarOutputTest, HumanoidRetargetsSolvesAndWritesItsPose) {
         EXPECT_NEAR(a.y, b.y, 1e-5f) << i;
         EXPECT_NEAR(a.z, b.z, 1e-5f) << i;
     }
+}
+
+TEST_F(AvatarOutputTest, StatesAskingForFeetIKPutTheFeetOnTheirGoals) {
+    skeleton::Skeleton* s = Chain(kHumanoidCount);
+    skeleton::SkeletonPose* defaults = Pose(*s);
+    auto* h = Make<human::Human>();
+    human::Human::Construct(*h);
+    for (uint32_t i = 0; i < kHumanoidCount; ++i) {
+        s->m_Node[i].m_ParentId = kHumanoid[i].parent;
+        defaults->m_X[i].t = kHumanoid[i].t;
+        if (kHumanoid[i].bone >= 0)
+            h->m_HumanBoneIndex[kHumanoid[i].bone] = int32_t(i);
+    }
+    h->m_Skeleton.Set(s);
+    h->m_SkeletonPose.Set(defaults);
+    AvatarConstant* avatar =
+        BuildAvatarConstant(s, defaults, nullptr, h, nullptr, -1, math::xform{}, m_Chain);
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    scratch->m_ControllerScratch = Make<ControllerScratch>();
+    scratch->m_ControllerScratch->m_IKFlag = 1;
+    ControllerConstant controller;
+    controller.m_LayerCount = 1;
+    human::HumanPose& pose = *result->m_HumanPoses[1];
+    // The left foot's goal a little up and forward of where the leg leaves it (the pose
+    // stands the hips near the origin, the foot 0.88 below).
+    const math::float4 goal(-0.1f, -0.6f, 0.2f, 0);
+
+    float misses[2] = {};
+    for (bool asked : {false, true}) {
+        scratch->m_StateMachineOutput = asked;
+        for (human::HumanGoal& g : pose.m_GoalArray)
+            g.m_WeightT = g.m_WeightR = 0.0f;
+        pose.m_GoalArray[0].m_X.t = goal;
+        RetargetHumanPose(*avatar, *input, *result, *state, *scratch, &controller);
+        pose.m_GoalArray[0].m_X.t = goal; // the retargeting rebuilds the goals from the pose
+        for (uint32_t g = 0; g < 4; ++g) {
+            const float expected = asked && g < 2 ? 1.0f : 0.0f;
+            EXPECT_EQ(pose.m_GoalArray[g].m_WeightT, expected) << asked << g;
+            EXPECT_EQ(pose.m_GoalArray[g].m_WeightR, expected) << asked << g;
+        }
+        EvaluateAvatarIK(*avatar, *input, *result, *state, *scratch, &controller);
+        skeleton::SkeletonPose& local = *scratch->m_HumanSkeletonPoses[0];
+        skeleton::SkeletonPose& global = *scratch->m_HumanSkeletonPoses[1];
+        skeleton::LocalToGlobalPose(*s, local, global);
+        const math::float4 foot = global.m_X[6].t;
+        const float dx = foot.x - goal.x, dy = foot.y - goal.y, dz = foot.z - goal.z;
+        misses[asked ? 1 : 0] = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    // Unasked, the leg stays as the pose has it (0.34 from the goal); asked, the leg solver
+    // bends it toward the goal.
+    EXPECT_NEAR(misses[0], 0.344f, 0.01f);
+    EXPECT_LT(misses[1], misses[0] - 0.05f);
 }
 
 } // namespace

@@ -42,16 +42,17 @@ struct Bytes {
 // layers: the first plays the state machine's motion set 0; a second, when asked, is
 // synchronised to it (motion set 1). One state (name, path), looping, playing clip 0 through a
 // one-leaf blend tree; a float, a trigger and a bool parameter.
-inline Bytes ControllerStream(uint32_t layers) {
+// `bodyMask` is each layer's human body mask (two words).
+inline Bytes ControllerStream(uint32_t layers, uint32_t bodyMask0 = 1, uint32_t bodyMask1 = 2) {
     Bytes b;
     b.Str("ctl").U(512);
     b.U(layers);
     for (uint32_t l = 0; l < layers; ++l) {
-        b.U(0).U(l);                // state machine, motion set
-        b.U(1).U(2);                // body mask
-        b.U(0);                     // skeleton mask: none
-        b.U(0).U(0).F(1.0f);        // binding, blending mode, default weight
-        b.B(true).B(false).Align(); // IK pass, synced timing
+        b.U(0).U(l);                 // state machine, motion set
+        b.U(bodyMask0).U(bodyMask1); // body mask
+        b.U(0);                      // skeleton mask: none
+        b.U(0).U(0).F(1.0f);         // binding, blending mode, default weight
+        b.B(true).B(false).Align();  // IK pass, synced timing
     }
     b.U(1); // one state machine
     b.U(1); // one state

@@ -652,5 +652,126 @@ TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {
     EXPECT_EQ(values->m_PositionValues[1], math::float4(0, 0, 1, 0));
 }
 
+TEST_F(LayerEvaluationTest, RootMotionBoneFollowsTheLayersBlendingMode) {
+    // A generic avatar: root, hips, and the root motion bone below the hips. The clip holds
+    // the bone at (2, 0, 1) and its motion at (1, 0, 0); its value deltas start the bone at
+    // (0.5, 0, 0.25) and stop it at (4, 0, 8).
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 1;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 1;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+    c->m_LayerArray[0].Set(Make<LayerConstant>());
+    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    int16_t positions[] = {0};
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    const float curves[] = {2, 0, 1, 1, 0, 0};
+    clip->m_ConstantClip.dataSize = 6;
+    clip->m_ConstantClip.data.Set(Make<float>(6));
+    for (uint32_t k = 0; k < 6; ++k)
+        clip->m_ConstantClip.data[k] = curves[k];
+    muscle->m_Clip.Set(clip);
+    for (int32_t k = 0; k < 3; ++k)
+        muscle->m_IndexArray[k] = 3 + k; // the motion's translation channels
+    muscle->m_MotionStopX.t = math::float4(3, 0, 0, 0);
+    muscle->m_ValueArrayDeltaCount = 6;
+    muscle->m_ValueArrayDelta.Set(Make<ValueDelta>(6));
+    muscle->m_ValueArrayDelta[0] = {0.5f, 4.0f};
+    muscle->m_ValueArrayDelta[2] = {0.25f, 8.0f};
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 6;
+    set->m_ClipMaps[0].m_PositionIndex = positions;
+
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 3;
+    skeleton->m_Node.Set(Make<skeleton::Node>(3));
+    skeleton->m_ID.Set(Make<uint32_t>(3));
+    for (uint32_t i = 0; i < 3; ++i) {
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+        skeleton->m_ID[i] = 11 * (i + 1);
+    }
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, skeleton, 2,
+                                                 math::xform{}, m_Chain);
+    int32_t indices[9] = {-1, -1, -1, -1, -1, -1, 0, -1, -1}; // only the bone's position
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    binding.nodeCount = 3;
+    binding.nodeValueIndices = indices;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    ASSERT_NE(scratch->m_RootMotionPoses[0], nullptr);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.5f;
+    state.m_StatePreviousTime = 0.25f;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+    leaves.m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+
+    const struct {
+        const char* what;
+        bool additive, loopBlend;
+        math::float4 bone, start, stop;
+    } cases[] = {
+        // Override: the motion leaves the bone (the root stands at the motion's place).
+        {"override", false, false, math::float4(1, 0, 1, 0), {}, {}},
+        // The loop ends lose the motion at the clip's start (none) and stop (3, 0, 0); half
+        // way through the loop the bone moves by half their difference.
+        {"override loop", false, true, math::float4(0.75f, 0, -2.875f, 0),
+         math::float4(0.5f, 0, 0.25f, 0), math::float4(1, 0, 8, 0)},
+        // Additive: the bone as sampled, less the clip's start.
+        {"additive", true, false, math::float4(1.5f, 0, 0.75f, 0), math::float4(0.5f, 0, 0.25f, 0),
+         math::float4(4, 0, 8, 0)},
+    };
+    const ControllerScratch& cs = *scratch->m_ControllerScratch;
+    for (const auto& k : cases) {
+        muscle->m_LoopTime = k.loopBlend;
+        muscle->m_LoopBlend = k.loopBlend;
+        SetValueArrayMask(*cs.m_Masks[1], 0);
+        cs.m_StartValues->m_PositionValues[0] = math::float4(0, 0, 0, 0);
+        cs.m_StopValues->m_PositionValues[0] = math::float4(0, 0, 0, 0);
+        uint32_t count = 0;
+        EvaluateStateClips(binding, *input, 0, k.additive, true, count, *scratch, nullptr, *clips,
+                           1.0f);
+        ASSERT_EQ(count, 1u) << k.what;
+        const math::float4 bone = cs.m_BlendSlots->m_Values[0]->m_PositionValues[0];
+        EXPECT_NEAR(bone.x, k.bone.x, 1e-5f) << k.what;
+        EXPECT_NEAR(bone.y, k.bone.y, 1e-5f) << k.what;
+        EXPECT_NEAR(bone.z, k.bone.z, 1e-5f) << k.what;
+        const math::float4 start = cs.m_StartValues->m_PositionValues[0];
+        const math::float4 stop = cs.m_StopValues->m_PositionValues[0];
+        if (!k.additive && !k.loopBlend)
+            continue; // the ends are not taken
+        EXPECT_NEAR(start.x, k.start.x, 1e-5f) << k.what;
+        EXPECT_NEAR(start.z, k.start.z, 1e-5f) << k.what;
+        EXPECT_NEAR(stop.x, k.stop.x, 1e-5f) << k.what;
+        EXPECT_NEAR(stop.z, k.stop.z, 1e-5f) << k.what;
+    }
+    // Either way the slot carries the clip's motion for the character.
+    for (bool additive : {false, true}) {
+        uint32_t count = 0;
+        EvaluateStateClips(binding, *input, 0, additive, true, count, *scratch, nullptr, *clips,
+                           1.0f);
+        const MotionResult& motion = *cs.m_BlendSlots->m_Motions[0];
+        EXPECT_NEAR(motion.m_MotionX.t.x, 1.0f, 1e-6f) << additive;
+        EXPECT_NEAR(motion.m_DX.t.x, 0.0f, 1e-6f) << additive; // constant motion: no step
+    }
+    EXPECT_NEAR(cs.m_BlendSlots->m_Motions[0]->m_MotionStopX.t.x, 3.0f, 1e-6f);
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT

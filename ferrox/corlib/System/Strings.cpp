@@ -92,9 +92,14 @@ std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg>
     return FormatUtf8(format, args.begin(), args.size());
 }
 
-std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size_t count) {
-    std::string out;
-    out.reserve(format.size() + 16 * count);
+namespace {
+
+// A format buffer grown past this (a very long text) is given back rather than kept.
+constexpr std::size_t kKeptFormatBuffer = 4096;
+
+// Appends the composite format's text to `out`.
+void FormatInto(std::string& out, std::string_view format, const FormatArg* args,
+                std::size_t count) {
     const std::size_t n = format.size();
     for (std::size_t i = 0; i < n;) {
         const char c = format[i];
@@ -188,7 +193,36 @@ std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size
         if (alignment < 0 && length < pad)
             out.append(pad - length, ' ');
     }
+}
+
+} // namespace
+
+std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size_t count) {
+    std::string out;
+    out.reserve(format.size() + 16 * count);
+    FormatInto(out, format, args, count);
     return out;
+}
+
+StringRef FormatString(std::string_view format, const FormatArg* args, std::size_t count) {
+    // The text is built in a buffer this thread keeps, so a format makes no heap block beside
+    // its string. A format made while one is being built (an argument's ToString formatting
+    // again) builds in its own buffer.
+    thread_local std::string scratch;
+    thread_local bool building = false;
+    if (building)
+        return NewString(FormatUtf8(format, args, count));
+    struct Building {
+        Building() { building = true; }
+        ~Building() {
+            building = false;
+            if (scratch.capacity() > kKeptFormatBuffer)
+                std::string().swap(scratch);
+        }
+    } guard;
+    scratch.clear();
+    FormatInto(scratch, format, args, count);
+    return NewString(scratch);
 }
 
 } // namespace ferrox::corlib
@@ -212,8 +246,7 @@ StringRef FormatObjects(const String* format, ferrox::ArrayRef<ferrox::Ref<Objec
     std::vector<ferrox::corlib::FormatArg> list;
     for (std::int32_t i = 0; i < ferrox::ArrayLength(args.Get()); ++i)
         list.emplace_back(args[i].Get());
-    return ferrox::NewString(
-        ferrox::corlib::FormatUtf8(format->ToUtf8(), list.data(), list.size()));
+    return ferrox::corlib::FormatString(format->ToUtf8(), list.data(), list.size());
 }
 
 bool IsNullOrEmpty(const String* s) noexcept {

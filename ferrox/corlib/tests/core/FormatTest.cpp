@@ -183,6 +183,29 @@ TEST_F(CorlibTest, CompositeFormatting) {
               "x03");
 }
 
+// A value whose own format formats again, as a script's ToString calling String.Format does
+// while the outer text is being built.
+struct Nested {
+    int depth;
+    std::string Format(std::string_view) const {
+        if (depth == 0)
+            return "leaf";
+        return System::Strings::Format("<{0}|{1}>", depth, Nested{depth - 1})->ToUtf8();
+    }
+};
+
+TEST_F(CorlibTest, FormattingWithinAFormatKeepsBothTexts) {
+    EXPECT_EQ(System::Strings::Format("a{0}b{1,4}", Nested{2}, 7)->ToUtf8(), "a<2|<1|leaf>>b   7");
+    // A format that raises leaves the next one whole.
+    EXPECT_EQ(ClassOfRaised([] { System::Strings::Format("{0}{9}", Nested{1}); }),
+              "System.FormatException");
+    EXPECT_EQ(System::Strings::Format("{0}-{0}", 5)->ToUtf8(), "5-5");
+    // A text longer than the kept buffer, then a short one.
+    const std::string longText(10000, 'z');
+    EXPECT_EQ(System::Strings::Format("{0}!", longText)->ToUtf8(), longText + "!");
+    EXPECT_EQ(System::Strings::Format("[{0}]", "s")->ToUtf8(), "[s]");
+}
+
 TEST_F(CorlibTest, StringOperations) {
     using namespace System::Strings;
     auto s = ferrox::NewString("  Hello, World  ");

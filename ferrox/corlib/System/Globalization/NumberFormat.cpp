@@ -30,15 +30,37 @@ DecimalDigits FromUnsigned(std::uint64_t value, bool negative) {
     return d;
 }
 
+// The digits of the shortest text that reads back as `value`, when it has at most
+// `significant` of them; otherwise false.
+//
+// For a normal double and at most 15 digits this is the value rounded to that many digits: the
+// shortest text lies within half a unit in the last place of the value (at most 2^-53 of it),
+// and a 15-digit text is at least 5 * 10^-16 of it away from its neighbours, so the value
+// rounds to that very text. Subnormal values have fewer bits and take the rounding path.
+bool ShortestDigitsFit(double magnitude, int significant, char* buffer, std::size_t size,
+                       std::string_view& text) {
+    if (significant > 15 || !(magnitude >= std::numeric_limits<double>::min()))
+        return false;
+    const auto result =
+        std::to_chars(buffer, buffer + size, magnitude, std::chars_format::scientific);
+    text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    const std::size_t digits = e > 1 ? e - 1 : e; // "d.ddd" or "d"
+    return static_cast<int>(digits) <= significant;
+}
+
 DecimalDigits FromFloating(double value, int significant) {
     DecimalDigits d;
     d.negative = std::signbit(value) && value != 0;
     if (value == 0)
         return d;
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                std::chars_format::scientific, significant - 1);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::string_view text;
+    if (!ShortestDigitsFit(std::fabs(value), significant, buffer, sizeof buffer, text)) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, significant - 1);
+        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    }
     const std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c != '.')

@@ -258,21 +258,34 @@ std::string Custom(DecimalDigits d, std::string_view format) {
     return sign + prefix + number + suffix;
 }
 
+// Format letters and digits are ASCII whatever the process's locale (and the locale's
+// classification functions cost a call each).
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool IsStandard(std::string_view format, char& letter, int& precision) {
     if (format.empty()) {
         letter = 'G';
         precision = -1;
         return true;
     }
-    if (format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0])))
+    if (format.size() > 3 || !IsAsciiLetter(format[0]))
         return false;
     for (std::size_t i = 1; i < format.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(format[i])))
+        if (!IsAsciiDigit(format[i]))
             return false;
     letter = format[0];
     precision = -1;
-    if (format.size() > 1)
-        std::from_chars(format.data() + 1, format.data() + format.size(), precision);
+    // At most two digits.
+    for (std::size_t i = 1; i < format.size(); ++i)
+        precision = (precision < 0 ? 0 : precision * 10) + (format[i] - '0');
     return true;
 }
 
@@ -281,8 +294,7 @@ std::string Hex(std::uint64_t bits, int precision, bool upper) {
     auto end = std::to_chars(buffer, buffer + sizeof buffer, bits, 16).ptr;
     std::string out(buffer, end);
     if (upper)
-        std::transform(out.begin(), out.end(), out.begin(),
-                       [](char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiUpper(c); });
     if (precision > static_cast<int>(out.size()))
         out.insert(0, static_cast<std::size_t>(precision) - out.size(), '0');
     return out;
@@ -291,8 +303,8 @@ std::string Hex(std::uint64_t bits, int precision, bool upper) {
 // Formats a decimal number for every standard letter but D and X.
 std::string FormatDecimal(const DecimalDigits& d, char letter, int precision, int generalDigits,
                           std::string_view format) {
-    const bool upper = std::isupper(static_cast<unsigned char>(letter)) != 0;
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    const bool upper = letter >= 'A' && letter <= 'Z';
+    switch (AsciiUpper(letter)) {
     case 'F':
         return Fixed(d, precision < 0 ? 2 : precision, false);
     case 'N':
@@ -327,7 +339,7 @@ std::string FormatSigned(std::int64_t value, std::string_view format, int width)
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (IsStandard(format, letter, precision)) {
-        switch (std::toupper(static_cast<unsigned char>(letter))) {
+        switch (AsciiUpper(letter)) {
         case 'D': {
             char buffer[24];
             std::string digits(buffer,
@@ -362,7 +374,7 @@ std::string FormatUnsigned(std::uint64_t value, std::string_view format, int wid
     char letter = 0;
     int precision = -1;
     if (IsStandard(format, letter, precision)) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const char upper = AsciiUpper(letter);
         if (upper == 'D' || ((upper == 'G' || upper == 'R') && precision <= 0)) {
             char buffer[24];
             std::string digits(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
@@ -388,7 +400,7 @@ std::string FormatFloating(double value, std::string_view format, int significan
     char letter = 0;
     int precision = -1;
     if (IsStandard(format, letter, precision)) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const char upper = AsciiUpper(letter);
         if (upper == 'D' || upper == 'X')
             return Custom(FromFloating(value, significant), format); // not valid for floats
         if (upper == 'R') { // round trip: the shortest text that reads back exactly

@@ -248,6 +248,22 @@ TEST_F(CorlibTest, CompositeFormatting) {
               "x03");
 }
 
+TEST_F(CorlibTest, FormatLettersInEitherCaseAndTwoDigitPrecisions) {
+    using System::Strings::Format;
+    const struct {
+        std::string actual;
+        const char* expected;
+    } cases[] = {
+        {Format("{0:e2}|{0:E2}", 1234.5)->ToUtf8(), "1.23e+003|1.23E+003"},
+        {Format("{0:x4}|{0:X4}", 255)->ToUtf8(), "00ff|00FF"},
+        {Format("{0:f3}|{0:F02}|{0:F10}", 1.5)->ToUtf8(), "1.500|1.50|1.5000000000"},
+        {Format("{0:n1}|{0:d5}|{0:g3}", 12345)->ToUtf8(), "12,345.0|12345|1.23e+04"},
+        {Format("{0:F00}|{0:p0}", 0.5)->ToUtf8(), "1|50 %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
 // A value whose own format formats again, as a script's ToString calling String.Format does
 // while the outer text is being built.
 struct Nested {

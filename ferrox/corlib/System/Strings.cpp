@@ -97,6 +97,15 @@ namespace {
 // A format buffer grown past this (a very long text) is given back rather than kept.
 constexpr std::size_t kKeptFormatBuffer = 4096;
 
+// The thread's format buffer; the flag is set once it is destroyed.
+thread_local bool t_formatBufferClosed = false;
+struct FormatBuffer {
+    std::string text;
+    bool building = false;
+    ~FormatBuffer() { t_formatBufferClosed = true; }
+};
+thread_local FormatBuffer t_formatBuffer;
+
 // Appends the composite format's text to `out`.
 void FormatInto(std::string& out, std::string_view format, const FormatArg* args,
                 std::size_t count) {
@@ -207,22 +216,21 @@ std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size
 StringRef FormatString(std::string_view format, const FormatArg* args, std::size_t count) {
     // The text is built in a buffer this thread keeps, so a format makes no heap block beside
     // its string. A format made while one is being built (an argument's ToString formatting
-    // again) builds in its own buffer.
-    thread_local std::string scratch;
-    thread_local bool building = false;
-    if (building)
+    // again), or once the thread's buffer is gone (thread exit; for the main thread, before
+    // static destructors run), builds in its own buffer.
+    if (t_formatBufferClosed || t_formatBuffer.building)
         return NewString(FormatUtf8(format, args, count));
     struct Building {
-        Building() { building = true; }
+        Building() { t_formatBuffer.building = true; }
         ~Building() {
-            building = false;
-            if (scratch.capacity() > kKeptFormatBuffer)
-                std::string().swap(scratch);
+            t_formatBuffer.building = false;
+            if (t_formatBuffer.text.capacity() > kKeptFormatBuffer)
+                std::string().swap(t_formatBuffer.text);
         }
     } guard;
-    scratch.clear();
-    FormatInto(scratch, format, args, count);
-    return NewString(scratch);
+    t_formatBuffer.text.clear();
+    FormatInto(t_formatBuffer.text, format, args, count);
+    return NewString(t_formatBuffer.text);
 }
 
 } // namespace ferrox::corlib

@@ -92,9 +92,23 @@ std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg>
     return FormatUtf8(format, args.begin(), args.size());
 }
 
-std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size_t count) {
-    std::string out;
-    out.reserve(format.size() + 16 * count);
+namespace {
+
+// A format buffer grown past this (a very long text) is given back rather than kept.
+constexpr std::size_t kKeptFormatBuffer = 4096;
+
+// The thread's format buffer; the flag is set once it is destroyed.
+thread_local bool t_formatBufferClosed = false;
+struct FormatBuffer {
+    std::string text;
+    bool building = false;
+    ~FormatBuffer() { t_formatBufferClosed = true; }
+};
+thread_local FormatBuffer t_formatBuffer;
+
+// Appends the composite format's text to `out`.
+void FormatInto(std::string& out, std::string_view format, const FormatArg* args,
+                std::size_t count) {
     const std::size_t n = format.size();
     for (std::size_t i = 0; i < n;) {
         const char c = format[i];
@@ -188,7 +202,35 @@ std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size
         if (alignment < 0 && length < pad)
             out.append(pad - length, ' ');
     }
+}
+
+} // namespace
+
+std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size_t count) {
+    std::string out;
+    out.reserve(format.size() + 16 * count);
+    FormatInto(out, format, args, count);
     return out;
+}
+
+StringRef FormatString(std::string_view format, const FormatArg* args, std::size_t count) {
+    // The text is built in a buffer this thread keeps, so a format makes no heap block beside
+    // its string. A format made while one is being built (an argument's ToString formatting
+    // again), or once the thread's buffer is gone (thread exit; for the main thread, before
+    // static destructors run), builds in its own buffer.
+    if (t_formatBufferClosed || t_formatBuffer.building)
+        return NewString(FormatUtf8(format, args, count));
+    struct Building {
+        Building() { t_formatBuffer.building = true; }
+        ~Building() {
+            t_formatBuffer.building = false;
+            if (t_formatBuffer.text.capacity() > kKeptFormatBuffer)
+                std::string().swap(t_formatBuffer.text);
+        }
+    } guard;
+    t_formatBuffer.text.clear();
+    FormatInto(t_formatBuffer.text, format, args, count);
+    return NewString(t_formatBuffer.text);
 }
 
 } // namespace ferrox::corlib
@@ -212,8 +254,7 @@ StringRef FormatObjects(const String* format, ferrox::ArrayRef<ferrox::Ref<Objec
     std::vector<ferrox::corlib::FormatArg> list;
     for (std::int32_t i = 0; i < ferrox::ArrayLength(args.Get()); ++i)
         list.emplace_back(args[i].Get());
-    return ferrox::NewString(
-        ferrox::corlib::FormatUtf8(format->ToUtf8(), list.data(), list.size()));
+    return ferrox::corlib::FormatString(format->ToUtf8(), list.data(), list.size());
 }
 
 bool IsNullOrEmpty(const String* s) noexcept {

@@ -87,6 +87,8 @@ struct FormatArg {
 // FormatException for a malformed format or an index past the arguments.
 std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg> args);
 std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size_t count);
+// The composite format's text as a new string (built in a buffer the thread keeps).
+StringRef FormatString(std::string_view format, const FormatArg* args, std::size_t count);
 // One argument with a format string, as "{0:format}" would write it.
 std::string FormatOne(const FormatArg& arg, std::string_view format);
 
@@ -98,7 +100,7 @@ using ferrox::StringRef;
 
 template <class... A> StringRef Format(std::string_view format, const A&... args) {
     const ferrox::corlib::FormatArg list[] = {ferrox::corlib::FormatArg(args)..., {}};
-    return ferrox::NewString(ferrox::corlib::FormatUtf8(format, list, sizeof...(A)));
+    return ferrox::corlib::FormatString(format, list, sizeof...(A));
 }
 // String.Format(string, object[]) as scripts call it.
 StringRef FormatObjects(const String* format, ferrox::ArrayRef<ferrox::Ref<Object>> args);

@@ -30,15 +30,37 @@ DecimalDigits FromUnsigned(std::uint64_t value, bool negative) {
     return d;
 }
 
+// The digits of the shortest text that reads back as `value`, when it has at most
+// `significant` of them; otherwise false.
+//
+// For a normal double and at most 15 digits this is the value rounded to that many digits: the
+// shortest text lies within half a unit in the last place of the value (at most 2^-53 of it),
+// and a 15-digit text is at least 5 * 10^-16 of it away from its neighbours, so the value
+// rounds to that very text. Subnormal values have fewer bits and take the rounding path.
+bool ShortestDigitsFit(double magnitude, int significant, char* buffer, std::size_t size,
+                       std::string_view& text) {
+    if (significant > 15 || !(magnitude >= std::numeric_limits<double>::min()))
+        return false;
+    const auto result =
+        std::to_chars(buffer, buffer + size, magnitude, std::chars_format::scientific);
+    text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    const std::size_t digits = e > 1 ? e - 1 : e; // "d.ddd" or "d"
+    return static_cast<int>(digits) <= significant;
+}
+
 DecimalDigits FromFloating(double value, int significant) {
     DecimalDigits d;
     d.negative = std::signbit(value) && value != 0;
     if (value == 0)
         return d;
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                std::chars_format::scientific, significant - 1);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::string_view text;
+    if (!ShortestDigitsFit(std::fabs(value), significant, buffer, sizeof buffer, text)) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, significant - 1);
+        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    }
     const std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c != '.')
@@ -236,21 +258,34 @@ std::string Custom(DecimalDigits d, std::string_view format) {
     return sign + prefix + number + suffix;
 }
 
+// Format letters and digits are ASCII whatever the process's locale (and the locale's
+// classification functions cost a call each).
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool IsStandard(std::string_view format, char& letter, int& precision) {
     if (format.empty()) {
         letter = 'G';
         precision = -1;
         return true;
     }
-    if (format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0])))
+    if (format.size() > 3 || !IsAsciiLetter(format[0]))
         return false;
     for (std::size_t i = 1; i < format.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(format[i])))
+        if (!IsAsciiDigit(format[i]))
             return false;
     letter = format[0];
     precision = -1;
-    if (format.size() > 1)
-        std::from_chars(format.data() + 1, format.data() + format.size(), precision);
+    // At most two digits.
+    for (std::size_t i = 1; i < format.size(); ++i)
+        precision = (precision < 0 ? 0 : precision * 10) + (format[i] - '0');
     return true;
 }
 
@@ -259,8 +294,7 @@ std::string Hex(std::uint64_t bits, int precision, bool upper) {
     auto end = std::to_chars(buffer, buffer + sizeof buffer, bits, 16).ptr;
     std::string out(buffer, end);
     if (upper)
-        std::transform(out.begin(), out.end(), out.begin(),
-                       [](char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(out.begin(), out.end(), out.begin(), [](char c) { return AsciiUpper(c); });
     if (precision > static_cast<int>(out.size()))
         out.insert(0, static_cast<std::size_t>(precision) - out.size(), '0');
     return out;
@@ -269,8 +303,8 @@ std::string Hex(std::uint64_t bits, int precision, bool upper) {
 // Formats a decimal number for every standard letter but D and X.
 std::string FormatDecimal(const DecimalDigits& d, char letter, int precision, int generalDigits,
                           std::string_view format) {
-    const bool upper = std::isupper(static_cast<unsigned char>(letter)) != 0;
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    const bool upper = letter >= 'A' && letter <= 'Z';
+    switch (AsciiUpper(letter)) {
     case 'F':
         return Fixed(d, precision < 0 ? 2 : precision, false);
     case 'N':
@@ -305,7 +339,7 @@ std::string FormatSigned(std::int64_t value, std::string_view format, int width)
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (IsStandard(format, letter, precision)) {
-        switch (std::toupper(static_cast<unsigned char>(letter))) {
+        switch (AsciiUpper(letter)) {
         case 'D': {
             char buffer[24];
             std::string digits(buffer,
@@ -340,7 +374,7 @@ std::string FormatUnsigned(std::uint64_t value, std::string_view format, int wid
     char letter = 0;
     int precision = -1;
     if (IsStandard(format, letter, precision)) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const char upper = AsciiUpper(letter);
         if (upper == 'D' || ((upper == 'G' || upper == 'R') && precision <= 0)) {
             char buffer[24];
             std::string digits(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
@@ -366,7 +400,7 @@ std::string FormatFloating(double value, std::string_view format, int significan
     char letter = 0;
     int precision = -1;
     if (IsStandard(format, letter, precision)) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const char upper = AsciiUpper(letter);
         if (upper == 'D' || upper == 'X')
             return Custom(FromFloating(value, significant), format); // not valid for floats
         if (upper == 'R') { // round trip: the shortest text that reads back exactly

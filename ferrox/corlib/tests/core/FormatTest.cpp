@@ -11,9 +11,15 @@
 #include "ferrox/corlib/System/Text/StringBuilder.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -136,6 +142,65 @@ TEST_F(CorlibTest, NumbersFormatAndParseInvariantly) {
     CheckNumberTables();
 }
 
+namespace {
+
+// The fifteen digits of `value` as the C library rounds them ("%.14e"), written the way "E14"
+// writes them (a sign and at least three exponent digits).
+std::string CLibraryE14(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14E", value);
+    std::string text = buffer;
+    const std::size_t e = text.find('E');
+    const int exponent = std::stoi(text.substr(e + 1));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text.substr(0, e) + tail;
+}
+
+} // namespace
+
+// Every format starts from the value's first fifteen digits; they must be the correctly rounded
+// ones whichever way they are found (also for values the shortest text does not fit, halfway
+// cases, powers of ten and subnormals).
+TEST_F(CorlibTest, FifteenDigitsAreTheCorrectlyRoundedOnes) {
+    std::vector<double> values = {0.1,
+                                  0.125,
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  3.14159,
+                                  1e23,
+                                  9.999999999999999e22,
+                                  123456789012345.6,
+                                  999999999999999.4,
+                                  9999999999999995.0,
+                                  0.30000000000000004,
+                                  9007199254740993.0,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  4.9406564584124654e-320,
+                                  1e-300,
+                                  -2.5,
+                                  -1e15,
+                                  1e15 - 0.5};
+    std::mt19937_64 random(63);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+        values.push_back(static_cast<double>(random() % 100000000) / 1000.0); // short texts
+    }
+    for (double value : values) {
+        if (value == 0)
+            continue;
+        ASSERT_EQ(FormatDouble(value, "E14"), CLibraryE14(value)) << value;
+        const std::string roundTrip = FormatDouble(value, "R");
+        ASSERT_EQ(std::strtod(roundTrip.c_str(), nullptr), value) << roundTrip;
+    }
+}
+
 // The same tables under a locale whose decimal separator is a comma: the machine's locale must
 // never leak into numbers.
 TEST_F(CorlibTest, NumbersIgnoreCommaDecimalLocale) {
@@ -181,6 +246,45 @@ TEST_F(CorlibTest, CompositeFormatting) {
     args[1] = ferrox::NewString("x");
     EXPECT_EQ(System::Strings::FormatObjects(ferrox::NewString("{1}{0:00}").Get(), args)->ToUtf8(),
               "x03");
+}
+
+TEST_F(CorlibTest, FormatLettersInEitherCaseAndTwoDigitPrecisions) {
+    using System::Strings::Format;
+    const struct {
+        std::string actual;
+        const char* expected;
+    } cases[] = {
+        {Format("{0:e2}|{0:E2}", 1234.5)->ToUtf8(), "1.23e+003|1.23E+003"},
+        {Format("{0:x4}|{0:X4}", 255)->ToUtf8(), "00ff|00FF"},
+        {Format("{0:f3}|{0:F02}|{0:F10}", 1.5)->ToUtf8(), "1.500|1.50|1.5000000000"},
+        {Format("{0:n1}|{0:d5}|{0:g3}", 12345)->ToUtf8(), "12,345.0|12345|1.23e+04"},
+        {Format("{0:F00}|{0:p0}", 0.5)->ToUtf8(), "1|50 %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+// A value whose own format formats again, as a script's ToString calling String.Format does
+// while the outer text is being built.
+struct Nested {
+    int depth;
+    std::string Format(std::string_view) const {
+        if (depth == 0)
+            return "leaf";
+        return System::Strings::Format("<{0}|{1}>", depth, Nested{depth - 1})->ToUtf8();
+    }
+};
+
+TEST_F(CorlibTest, FormattingWithinAFormatKeepsBothTexts) {
+    EXPECT_EQ(System::Strings::Format("a{0}b{1,4}", Nested{2}, 7)->ToUtf8(), "a<2|<1|leaf>>b   7");
+    // A format that raises leaves the next one whole.
+    EXPECT_EQ(ClassOfRaised([] { System::Strings::Format("{0}{9}", Nested{1}); }),
+              "System.FormatException");
+    EXPECT_EQ(System::Strings::Format("{0}-{0}", 5)->ToUtf8(), "5-5");
+    // A text longer than the kept buffer, then a short one.
+    const std::string longText(10000, 'z');
+    EXPECT_EQ(System::Strings::Format("{0}!", longText)->ToUtf8(), longText + "!");
+    EXPECT_EQ(System::Strings::Format("[{0}]", "s")->ToUtf8(), "[s]");
 }
 
 TEST_F(CorlibTest, StringOperations) {

@@ -1,6 +1,7 @@
 #include "TestServices.h"
 
 #include "ferrox/corlib/System/IO/MemoryStream.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/corlib/System/Threading/Interlocked.h"
 #include "ferrox/corlib/System/Threading/Monitor.h"
 #include "ferrox/corlib/System/Threading/Thread.h"
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +23,27 @@ using namespace System::Threading;
 // Any script object serves as a lock or a state holder.
 ferrox::Ref<System::Object> NewLockObject() {
     return ferrox::Ref<System::Object>(ferrox::New<System::IO::MemoryStream>().Get());
+}
+
+// Each thread builds its formats in a buffer of its own: texts formatted at the same time on
+// several threads never mix.
+TEST_F(ServicesTest, FormatsOnSeveralThreadsKeepTheirOwnTexts) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                const std::string text =
+                    System::Strings::Format("{0}:{1,5}|{2:F2}", t, i, i * 0.5)->ToUtf8();
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%d:%5d|%.2f", t, i, i * 0.5);
+                if (text != expected)
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(ServicesTest, MonitorIsReentrantAndExclusive) {

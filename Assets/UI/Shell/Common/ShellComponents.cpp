@@ -8,6 +8,8 @@
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
@@ -306,6 +308,8 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterUINavigationClasses(image);
     RegisterSystemDialogClasses(image);
     RegisterSpendGoldClasses(image);
+    RegisterDialogAppearanceFactoryClasses(image);
+    RegisterSmallDialogClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
 }

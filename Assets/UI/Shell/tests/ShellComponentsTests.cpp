@@ -8,6 +8,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/IssueReport.h"
@@ -272,6 +273,7 @@ void RegisterStackTestClasses(ferrox::Image& image);
 void RegisterStateTestClasses(ferrox::Image& image);
 void RegisterNavigationTestClasses(ferrox::Image& image);
 void RegisterDialogTestClasses(ferrox::Image& image);
+void RegisterSmallDialogTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -302,6 +304,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterSmallDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Audio::RegisterAudioTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },

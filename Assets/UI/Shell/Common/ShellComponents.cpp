@@ -7,6 +7,7 @@
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -310,6 +311,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSpendGoldClasses(image);
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
+    Registry::RegisterUIShellRegistrationClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
 }

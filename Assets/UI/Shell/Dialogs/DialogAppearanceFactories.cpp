@@ -148,7 +148,8 @@ ferrox::Ref<UpTweenedDialogAppearance> UpTweened(DI::Container* c, const GoRef& 
 template <class F, ObjectRef (*Make)(DI::Container*, GoRef)>
 void RegisterFactory(const CRef& c, const char* name = nullptr) {
     auto factory = [](CRef c) {
-        return F::Bind(c, [](DI::Container* c, GoRef dialog) { return Make(c, std::move(dialog)); });
+        return F::Bind(c,
+                       [](DI::Container* c, GoRef dialog) { return Make(c, std::move(dialog)); });
     };
     if (name)
         c->Register<F>(ferrox::NewString(name), factory);
@@ -157,15 +158,13 @@ void RegisterFactory(const CRef& c, const char* name = nullptr) {
 }
 
 ObjectRef Standard(DI::Container* c, GoRef dialog) {
-    return HookedAndStacked(
-        c, DialogAppearanceFactoryRegistration::GetAppearance(CRef(c), dialog), kDialogStackedSlot,
-        false);
+    return HookedAndStacked(c, DialogAppearanceFactoryRegistration::GetAppearance(CRef(c), dialog),
+                            kDialogStackedSlot, false);
 }
 
 ObjectRef Small(DI::Container* c, GoRef dialog) {
-    return HookedAndStacked(
-        c, DialogAppearanceFactoryRegistration::GetAppearance(CRef(c), dialog), kDialogStackedSlot,
-        true);
+    return HookedAndStacked(c, DialogAppearanceFactoryRegistration::GetAppearance(CRef(c), dialog),
+                            kDialogStackedSlot, true);
 }
 
 ObjectRef FullscreenStandard(DI::Container* c, GoRef dialog) {
@@ -236,8 +235,7 @@ void Register(const CRef& c) {
                 return HookedAndStacked(c, a, kDialogStackedSlot, true);
             });
     });
-    RegisterFactory<UpTweenedStackedDialogAppearanceFactory, &UpTweenedFullscreen>(c,
-                                                                                   "Fullscreen");
+    RegisterFactory<UpTweenedStackedDialogAppearanceFactory, &UpTweenedFullscreen>(c, "Fullscreen");
     RegisterFactory<NamedDialogAppearanceFactory, &GameObjectStacked>(
         c, "GameObjectStackedDialogAppearanceFactory");
     RegisterFactory<NamedDialogAppearanceFactory, &FrameworkTweenedStacked>(

@@ -153,7 +153,8 @@ ObjectRef MessageAppearance(Container* c, ferrox::StringRef caption, ferrox::Str
     GoRef go = DialogObject(c, "MessageDialog");
     ObjectRef appearance = c->Resolve<SmallDialogAppearanceFactory>()->Invoke(go);
     ferrox::Ref<MessageDialog> dialog = ComponentOf<MessageDialog>(go);
-    dialog->Setup(DialogClose::New(appearance, dialog, Answer::Always, std::move(onClosed))->Action());
+    dialog->Setup(
+        DialogClose::New(appearance, dialog, Answer::Always, std::move(onClosed))->Action());
     dialog->SetCaption(std::move(caption));
     dialog->SetMessage(std::move(text));
     return appearance;
@@ -237,26 +238,26 @@ void Register(const CRef& c) {
                     [](Container* c, const GoRef& go) -> ObjectRef {
                         return c->Resolve<SmallDialogAppearanceFactory>()->Invoke(go);
                     },
-                    std::move(caption), std::move(text), std::move(onConfirmed),
-                    std::move(onDeny));
+                    std::move(caption), std::move(text), std::move(onConfirmed), std::move(onDeny));
                 DialogAppearanceOf(std::move(appearance))->Open();
             });
     });
     c->Register<ConfirmationDialogFactory>(
          ferrox::NewString("ConfirmationDialogFactory"),
          [](CRef c) {
-             return ConfirmationDialogFactory::Bind(
-                 c, [](Container* c, ferrox::StringRef caption, ferrox::StringRef text,
-                       DialogCallback onConfirmed, DialogCallback onDeny) {
-                     return Confirmation(
-                         c,
-                         [](Container* c, const GoRef& go) -> ObjectRef {
-                             return c->Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()
-                                 ->Invoke(go, kSmallDialogTweenBottom);
-                         },
-                         std::move(caption), std::move(text), std::move(onConfirmed),
-                         std::move(onDeny));
-                 });
+             return ConfirmationDialogFactory::Bind(c, [](Container* c, ferrox::StringRef caption,
+                                                          ferrox::StringRef text,
+                                                          DialogCallback onConfirmed,
+                                                          DialogCallback onDeny) {
+                 return Confirmation(
+                     c,
+                     [](Container* c, const GoRef& go) -> ObjectRef {
+                         return c->Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()->Invoke(
+                             go, kSmallDialogTweenBottom);
+                     },
+                     std::move(caption), std::move(text), std::move(onConfirmed),
+                     std::move(onDeny));
+             });
          })
         ->Scoped(DI::Scope::Hierarchy);
     c->Register<OndraEngine::GameObject>(ferrox::NewString("ConfirmationDialog"), [](CRef c) {
@@ -306,10 +307,10 @@ void Register(const CRef& c) {
     c->Register<NotEnoughResourcesDialogCommand>(
         ferrox::NewString("openNotEnoughResourcesDialogCommand"), [](CRef c) {
             return NotEnoughResourcesDialogCommand::Bind(
-                c, [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
-                      std::int32_t hcAmount, ferrox::StringRef hcLabel,
-                      ferrox::StringRef cancelLabel, DialogCallback onClickInstant,
-                      DialogCallback onClickCancel) {
+                c,
+                [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
+                   std::int32_t hcAmount, ferrox::StringRef hcLabel, ferrox::StringRef cancelLabel,
+                   DialogCallback onClickInstant, DialogCallback onClickCancel) {
                     ObjectRef appearance =
                         c->Resolve<NotEnoughResourcesAppearanceFactory>(
                              ferrox::NewString("NotEnoughResourcesDialogFactory"))
@@ -323,10 +324,10 @@ void Register(const CRef& c) {
          ferrox::NewString("NotEnoughResourcesDialogFactory"),
          [](CRef c) {
              return NotEnoughResourcesAppearanceFactory::Bind(
-                 c, [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
-                       std::int32_t hcAmount, ferrox::StringRef hcLabel,
-                       ferrox::StringRef cancelLabel, DialogCallback onClickInstant,
-                       DialogCallback onClickCancel) {
+                 c,
+                 [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
+                    std::int32_t hcAmount, ferrox::StringRef hcLabel, ferrox::StringRef cancelLabel,
+                    DialogCallback onClickInstant, DialogCallback onClickCancel) {
                      return NotEnoughResourcesAppearance(
                          c, std::move(caption), std::move(message), hcAmount, std::move(hcLabel),
                          std::move(cancelLabel), std::move(onClickInstant),

@@ -51,8 +51,8 @@ inline constexpr std::int32_t kSmallDialogTweenBottom = -920;
       messageLocalization, ferrox::kFieldPublic)                                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, hcPrice,      \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      hcPriceLabel, ferrox::kFieldPublic)                                                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, hcPriceLabel, \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       cancelButtonLabel, ferrox::kFieldPublic)                                                     \
     F(ferrox::Ref<UIButton>, closeButton, ferrox::kFieldPublic)                                    \

@@ -3,16 +3,21 @@
 // (confirmation, message, not enough resources) from their commands to their answers.
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
+#include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -174,20 +179,7 @@ protected:
         root->manualHeight = 1136;
         s_background = ferrox::New<Background>();
         c = DI::Container::New();
-        c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
-            [](CRef) -> ObjectRef { return ferrox::New<Prefabs>(); });
-        c->Register<OndraEngine::Transform>(S(kUI2D), [](CRef) { return s_root->get_transform(); });
-        c->Register<IAppearance>(S("clickBlockerAppearance"),
-                                 [](CRef) -> ObjectRef { return s_background; });
-        c->Register<std::int32_t>(S("MAIN_BAR_TOP_HEIGHT"), [](CRef) { return std::int32_t(96); });
-        c->Register<EnableInputCommand>([](CRef c) {
-            return EnableInputCommand::Bind(c, [](DI::Container*, bool on) {
-                s_log += on ? "input-on " : "input-off ";
-            });
-        });
-        c->Register<OnDialogAppearing>([](CRef c) {
-            return OnDialogAppearing::Bind(c, [](DI::Container*) { s_log += "appearing "; });
-        });
+        RegisterBase(c);
         DialogAppearanceFactoryRegistration::Register(c);
         ConfirmationDialogRegistration::Register(c);
         MessageDialogRegistration::Register(c);
@@ -201,6 +193,22 @@ protected:
         s_last = nullptr;
         s_background = nullptr;
         EngineApiTest::TearDown();
+    }
+    // What the scene's layout and the main bar register for the dialogs.
+    static void RegisterBase(const CRef& c) {
+        c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+            [](CRef) -> ObjectRef { return ferrox::New<Prefabs>(); });
+        c->Register<OndraEngine::Transform>(S(kUI2D), [](CRef) { return s_root->get_transform(); });
+        c->Register<IAppearance>(S("clickBlockerAppearance"),
+                                 [](CRef) -> ObjectRef { return s_background; });
+        c->Register<std::int32_t>(S("MAIN_BAR_TOP_HEIGHT"), [](CRef) { return std::int32_t(96); });
+        c->Register<EnableInputCommand>([](CRef c) {
+            return EnableInputCommand::Bind(
+                c, [](DI::Container*, bool on) { s_log += on ? "input-on " : "input-off "; });
+        });
+        c->Register<OnDialogAppearing>([](CRef c) {
+            return OnDialogAppearing::Bind(c, [](DI::Container*) { s_log += "appearing "; });
+        });
     }
     // A dialog object under the root, as the prefab factory makes it.
     GoRef Dialog(const char* name) {
@@ -296,8 +304,8 @@ TEST_F(DialogAppearanceTest, VerticalLimitsFollowTheRootHeight) {
         float from, to;
         std::int32_t height;
     };
-    for (const Case& k : {Case{96, 0, 0, 1040, 1040}, Case{0, 0, 0, 1136, 1136},
-                          Case{100, 50, 50, 1036, 986}}) {
+    for (const Case& k :
+         {Case{96, 0, 0, 1040, 1040}, Case{0, 0, 0, 1136, 1136}, Case{100, 50, 50, 1036, 986}}) {
         GoRef go = Dialog("Plain");
         auto a = go->GetComponent<UpTweenedDialogAppearance>();
         a->SetVerticalLimits(k.top, k.bottom);
@@ -336,16 +344,23 @@ TEST_F(DialogAppearanceTest, EveryFactoryStacksItsDialogAndBlocksInputWhileItSli
         float from, to;
     };
     const Case cases[] = {
-        {"dialog", [](auto& c, auto& go) { return c.template Resolve<DialogAppearanceFactory>()->Invoke(go); },
+        {"dialog",
+         [](auto& c, auto& go) {
+             return c.template Resolve<DialogAppearanceFactory>()->Invoke(go);
+         },
          false, "dialogStackedSlot", 0, 1040},
-        {"small", [](auto& c, auto& go) { return c.template Resolve<SmallDialogAppearanceFactory>()->Invoke(go); },
+        {"small",
+         [](auto& c, auto& go) {
+             return c.template Resolve<SmallDialogAppearanceFactory>()->Invoke(go);
+         },
          true, "dialogStackedSlot", 0, 1040},
         {"fullscreen dialog",
          [](auto& c, auto& go) {
              return c.template Resolve<DialogAppearanceFactory>(S("Fullscreen"))->Invoke(go);
          },
          false, "dialogStackedSlot", 0, 1136},
-        {"popup", [](auto& c, auto& go) { return c.template Resolve<PopupAppearanceFactory>()->Invoke(go); },
+        {"popup",
+         [](auto& c, auto& go) { return c.template Resolve<PopupAppearanceFactory>()->Invoke(go); },
          true, "dialogStackedSlot", 0, 1040},
         {"up-tweened",
          [](auto& c, auto& go) {
@@ -354,7 +369,8 @@ TEST_F(DialogAppearanceTest, EveryFactoryStacksItsDialogAndBlocksInputWhileItSli
          false, "dialogStackedSlot", 0, 1040},
         {"no blur",
          [](auto& c, auto& go) {
-             return c.template Resolve<UpTweenedStackedDialogAppearanceFactory>(S("NoBlur"))->Invoke(go);
+             return c.template Resolve<UpTweenedStackedDialogAppearanceFactory>(S("NoBlur"))
+                 ->Invoke(go);
          },
          false, "dialogStackedSlotNoBlur", 0, 1040},
         {"up-tweened fullscreen",
@@ -365,7 +381,8 @@ TEST_F(DialogAppearanceTest, EveryFactoryStacksItsDialogAndBlocksInputWhileItSli
          false, "dialogStackedSlot", 0, 1136},
         {"up-tweened small",
          [](auto& c, auto& go) {
-             return c.template Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()->Invoke(go, -920);
+             return c.template Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()->Invoke(
+                 go, -920);
          },
          true, "dialogStackedSlot", -920, 0},
     };
@@ -431,7 +448,9 @@ TEST_F(DialogAppearanceTest, ADialogWithoutItsAppearanceFailsWhileBuildingAndNot
              [&] { c->Resolve<DialogAppearanceFactory>()->Invoke(bare); },
              [&] { c->Resolve<TweenedStackedDialogAppearanceFactory>()->Invoke(bare); },
              [&] { c->Resolve<UpTweenedStackedDialogAppearanceFactory>()->Invoke(bare); },
-             [&] { c->Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()->Invoke(bare, -920); }}) {
+             [&] {
+                 c->Resolve<UpTweenedStackedSmallDialogAppearanceFactory>()->Invoke(bare, -920);
+             }}) {
         EXPECT_NE(Raised(make).find("NullReferenceException"), std::string::npos);
     }
     EXPECT_EQ(Slot().Count(), 0);
@@ -448,9 +467,8 @@ TEST_F(DialogAppearanceTest, TheConfirmationAnswersOnceAfterItWasPopped) {
     for (const Case& k : {Case{"Yes", "yes"}, Case{"No", "no"}, Case{"Close", "no"}}) {
         s_log.clear();
         auto popped = [this] { s_log += "(in slot " + std::to_string(Slot().Count()) + ") "; };
-        c->Resolve<ConfirmationDialogCommand>()->Invoke(S("Leave?"), S("Really leave"),
-                                                        Probe::Make("yes", popped),
-                                                        Probe::Make("no", popped));
+        c->Resolve<ConfirmationDialogCommand>()->Invoke(
+            S("Leave?"), S("Really leave"), Probe::Make("yes", popped), Probe::Make("no", popped));
         ASSERT_TRUE(s_last);
         auto dialog = s_last->GetComponent<ConfirmationDialog>();
         EXPECT_EQ(Text(dialog->captionLabel->get_text()), "LEAVE?");
@@ -500,7 +518,9 @@ TEST_F(DialogAppearanceTest, TheMessageDialogReportsItsCloseOnceWhicheverWayItCl
         EXPECT_EQ(Text(dialog->captionLocalization->get_text()), "NOTE");
         Frames(20);
         s_log.clear();
-        auto press = [&](const ferrox::Ref<UIButton>& b) { EventDelegate::Execute(b->onClick.Get()); };
+        auto press = [&](const ferrox::Ref<UIButton>& b) {
+            EventDelegate::Execute(b->onClick.Get());
+        };
         switch (way) {
         case Way::Close:
             press(dialog->closeButton);
@@ -534,8 +554,8 @@ TEST_F(DialogAppearanceTest, NotEnoughResourcesOffersTheInstantPriceAndCancels) 
         const char* button;
         const char* answer;
     };
-    for (const Case& k : {Case{"Instant", "instant"}, Case{"Cancel", "cancel"},
-                          Case{"Close", "cancel"}}) {
+    for (const Case& k :
+         {Case{"Instant", "instant"}, Case{"Cancel", "cancel"}, Case{"Close", "cancel"}}) {
         s_log.clear();
         c->Resolve<NotEnoughResourcesDialogCommand>()->Invoke(
             S("Short of gold"), S("Buy the rest?"), 150, S("Finish now"), S("Later"),
@@ -551,7 +571,7 @@ TEST_F(DialogAppearanceTest, NotEnoughResourcesOffersTheInstantPriceAndCancels) 
         Frames(20);
         EXPECT_EQ(Y(go), 0.0f);
         s_log.clear();
-        ferrox::Ref<UIButton> button = k.button == std::string("Instant") ? dialog->instantButton
+        ferrox::Ref<UIButton> button = k.button == std::string("Instant")  ? dialog->instantButton
                                        : k.button == std::string("Cancel") ? dialog->cancelButton
                                                                            : dialog->closeButton;
         EventDelegate::Execute(button->onClick.Get());
@@ -559,7 +579,8 @@ TEST_F(DialogAppearanceTest, NotEnoughResourcesOffersTheInstantPriceAndCancels) 
         Frames(20);
     }
     // The named command is the same one.
-    EXPECT_TRUE(c->Resolve<NotEnoughResourcesDialogCommand>(S("openNotEnoughResourcesDialogCommand")));
+    EXPECT_TRUE(
+        c->Resolve<NotEnoughResourcesDialogCommand>(S("openNotEnoughResourcesDialogCommand")));
 }
 
 TEST_F(DialogAppearanceTest, MissingCallbacksAreRefusedBeforeAnythingIsShown) {
@@ -576,6 +597,34 @@ TEST_F(DialogAppearanceTest, MissingCallbacksAreRefusedBeforeAnythingIsShown) {
     }
     EXPECT_EQ(s_made, 0);
     EXPECT_EQ(Slot().Count(), 0);
+}
+
+TEST_F(DialogAppearanceTest, TheDefaultRegistrationOffersTheDialogCommandsToTheGame) {
+    bool found = false;
+    for (const ObjectRef& r : DI::Injector::FindDefaultRegistrators())
+        found = found || dynamic_cast<Registry::UIShellRegistration*>(r.Get()) != nullptr;
+    EXPECT_TRUE(found);
+
+    CRef game = DI::Container::New();
+    RegisterBase(game);
+    ferrox::New<Registry::UIShellRegistration>()->Register(game.Get());
+    EXPECT_TRUE(
+        game->Resolve<ClientKit::Issues::IssueDialogCommand>(S("openFatalErrorDialogCommand")));
+    EXPECT_TRUE(
+        game->Resolve<ClientKit::Issues::IssueDialogCommand>(S("openNetworkErrorDialogCommand")));
+    EXPECT_TRUE(game->Resolve<MessageDialogCommand>());
+    EXPECT_TRUE(game->Resolve<NotEnoughResourcesDialogCommand>());
+    EXPECT_TRUE(game->Resolve<SpendGoldDialogCommand>());
+    EXPECT_TRUE(game->Resolve<NavigateBack>());
+    // A confirmation shown and answered through the game's registrations.
+    game->Resolve<ConfirmationDialogCommand>()->Invoke(S("Sure?"), S("Go on"), Probe::Make("yes"),
+                                                       Probe::Make("no"));
+    auto dialog = s_last->GetComponent<ConfirmationDialog>();
+    Frames(20);
+    s_log.clear();
+    EventDelegate::Execute(dialog->yesButton->onClick.Get());
+    Frames(20);
+    EXPECT_EQ(s_log, "input-off appearing yes input-on blocker-close ");
 }
 
 } // namespace SmallDialogTesting

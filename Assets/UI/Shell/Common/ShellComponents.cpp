@@ -4,6 +4,7 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -311,6 +312,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSpendGoldClasses(image);
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
+    RegisterAssetFactoryClasses(image);
     Registry::RegisterUIShellRegistrationClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);

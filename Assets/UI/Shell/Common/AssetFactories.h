@@ -102,10 +102,9 @@ void ReadableValueMapper<TSource, TMapped>::FerroxDescribe(ferrox::ClassBuilder&
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
     builder.AddField("_source", static_cast<std::uint32_t>(offsetof(ReadableValueMapper, _source)),
                      ferrox::TypeOf<ObjectRef>(), ferrox::kFieldPrivate);
-    builder.AddField("_mappingFunc",
-                     static_cast<std::uint32_t>(offsetof(ReadableValueMapper, _mappingFunc)),
-                     ferrox::TypeOf<ferrox::Ref<System::Func<TMapped, TSource>>>(),
-                     ferrox::kFieldPrivate);
+    builder.AddField(
+        "_mappingFunc", static_cast<std::uint32_t>(offsetof(ReadableValueMapper, _mappingFunc)),
+        ferrox::TypeOf<ferrox::Ref<System::Func<TMapped, TSource>>>(), ferrox::kFieldPrivate);
     _Pragma("GCC diagnostic pop");
 }
 

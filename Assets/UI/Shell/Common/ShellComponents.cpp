@@ -6,6 +6,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/Blockers.h"
+#include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -313,6 +314,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
     RegisterAssetFactoryClasses(image);
+    RegisterCatalogueTypeClasses(image);
     Registry::RegisterUIShellRegistrationClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);

@@ -30,10 +30,10 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common {
 VORN_SHELL_DELEGATE(ShowTutorialDialogCommand, void, ferrox::StringRef, ferrox::StringRef,
                     ferrox::Ref<System::Object>, bool, ferrox::Ref<System::Action<>>)
 // (element, id).
-VORN_SHELL_DELEGATE(ShowTutorialArrowCommand, void, Tarnwick::Game::Model::Tutorial::Enums::UIElement,
-                    ferrox::StringRef)
-VORN_SHELL_DELEGATE(ShowTutorialBlinkCommand, void, Tarnwick::Game::Model::Tutorial::Enums::UIElement,
-                    ferrox::StringRef)
+VORN_SHELL_DELEGATE(ShowTutorialArrowCommand, void,
+                    Tarnwick::Game::Model::Tutorial::Enums::UIElement, ferrox::StringRef)
+VORN_SHELL_DELEGATE(ShowTutorialBlinkCommand, void,
+                    Tarnwick::Game::Model::Tutorial::Enums::UIElement, ferrox::StringRef)
 // (text, anchor).
 VORN_SHELL_DELEGATE(ShowTutorialTextboxCommand, void, ferrox::StringRef,
                     ferrox::Ref<OndraEngine::GameObject>)

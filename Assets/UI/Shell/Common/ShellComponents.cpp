@@ -9,7 +9,6 @@
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
-#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -315,7 +314,6 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSmallDialogClasses(image);
     RegisterAssetFactoryClasses(image);
     RegisterCatalogueTypeClasses(image);
-    Registry::RegisterUIShellRegistrationClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
 }

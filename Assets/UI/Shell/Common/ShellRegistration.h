@@ -20,6 +20,7 @@ public:
     void Register(DI::Container* container) override;
 };
 
+// Needs the container's classes (Vorn.DI) in the image before it.
 void RegisterUIShellRegistrationClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Registry

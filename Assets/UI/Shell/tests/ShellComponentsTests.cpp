@@ -13,6 +13,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Display/Screen.h"
@@ -297,6 +298,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Game::Model::Rules::RegisterRulesInterfaces(image);
             Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+            Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);

@@ -255,6 +255,17 @@ TEST_F(DialogSlideMesaTest, ASmallDialogSlidesUpFromBelowIntoTheMiddle) {
     // Two frames pass before the slide starts: the dialog is still below the screen.
     Frame();
     ExpectPicture(Draw(), Box(kBlack, 0, 0, 0, 0));
+    // Midway: the rows whose centres the body (284 units high around its position) covers.
+    for (int i = 0; i < 6; ++i)
+        Frame();
+    const float y = dialog->get_transform()->get_localPosition().y;
+    ASSERT_GT(y, -920.0f);
+    ASSERT_LT(y, -142.0f);
+    int top = 0;
+    while (top < kSize && (top + 0.5f) * 71.0f - 568.0f <= y + 142.0f)
+        ++top;
+    EXPECT_GT(top, 0) << "part of the body is in sight";
+    ExpectPicture(Draw(), Box(kGreen, 4, 0, 12, top));
     for (int i = 0; i < 20; ++i)
         Frame();
     EXPECT_EQ(dialog->get_transform()->get_localPosition().y, 0.0f);

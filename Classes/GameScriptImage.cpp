@@ -4,6 +4,7 @@
 #include "ClientKit/Common/SampleOverlay.h"
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "Foundation/Async/Engine/CoroutineHosts.h"
+#include "Foundation/DI/DIRegistration.h"
 #include "Localization/LocalizationComponent.h"
 #include "Platform/FlurryAds/FlurryAds.h"
 #include "Platform/Geolocation/Locator.h"
@@ -22,6 +23,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
@@ -49,4 +51,8 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+    // The process-wide container and the shell's default registration (its dialogs, their
+    // commands and the navigation), until the game's composition root assembles the image.
+    Vorn::DI::RegisterDIClasses(image);
+    Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
 }

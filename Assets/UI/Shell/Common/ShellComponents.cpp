@@ -4,10 +4,14 @@
 #include "Localization/Strings.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/Blockers.h"
+#include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
@@ -306,6 +310,10 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterUINavigationClasses(image);
     RegisterSystemDialogClasses(image);
     RegisterSpendGoldClasses(image);
+    RegisterDialogAppearanceFactoryClasses(image);
+    RegisterSmallDialogClasses(image);
+    RegisterAssetFactoryClasses(image);
+    RegisterCatalogueTypeClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
 }

@@ -30,16 +30,16 @@ FERROX_DESCRIBE(ToBank) {
     VORN_TOBANK_FIELDS(FERROX_RECORD_FIELD)
 }
 
-[[noreturn]] void RaiseArgumentNull(const char* param) {
+[[noreturn]] void RaiseMissingAction(const char* param) {
     ferrox::ExceptionRef e = ferrox::CreateException(
         ferrox::ClassOf<System::ArgumentNullException>(), "Value cannot be null.");
     static_cast<System::ArgumentNullException*>(e.Get())->m_paramName = ferrox::NewString(param);
     ferrox::Raise(std::move(e));
 }
 
-void Require(const Action& action, const char* param) {
+void RequireAction(const Action& action, const char* param) {
     if (!action)
-        RaiseArgumentNull(param);
+        RaiseMissingAction(param);
 }
 
 void ShowNotEnoughGold(Container* c) {
@@ -67,7 +67,7 @@ void Register(const CRef& c) {
                                             [](Container* c, std::int32_t hc, Action onConfirmed) {
                                                 // The callers' actions are required: refused here,
                                                 // before anything is shown.
-                                                Require(onConfirmed, "onConfirmed");
+                                                RequireAction(onConfirmed, "onConfirmed");
                                                 if (Affords(c, hc))
                                                     onConfirmed->Invoke();
                                                 else
@@ -81,8 +81,8 @@ void Register(const CRef& c) {
     c->Register<SpendGoldDialogCommandWithNoGoldAction>([](CRef c) {
         return SpendGoldDialogCommandWithNoGoldAction::Bind(
             c, [](Container* c, std::int32_t hc, Action onConfirmed, Action onNotEnoughGold) {
-                Require(onConfirmed, "onConfirmed");
-                Require(onNotEnoughGold, "onNotEnoughGold");
+                RequireAction(onConfirmed, "onConfirmed");
+                RequireAction(onNotEnoughGold, "onNotEnoughGold");
                 if (Affords(c, hc)) {
                     onConfirmed->Invoke();
                     return;

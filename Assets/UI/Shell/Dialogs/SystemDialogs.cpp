@@ -18,13 +18,10 @@ using UIIoC::Common::Views::Appearances::AppearanceEvent;
 using UIIoC::Common::Views::Appearances::AppearanceRef;
 using UIIoC::Common::Views::Appearances::GameObjectAppearance;
 using UIIoC::Common::Views::Appearances::IAppearance;
-using UIIoC::Common::Views::Appearances::MultiAppearance;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
 namespace {
-
-const char* const kDialogStackedSlot = "dialogStackedSlot";
 
 AppearanceRef AppearanceOf(ObjectRef o) {
     auto* face = dynamic_cast<IAppearance*>(o.Get());
@@ -33,12 +30,7 @@ AppearanceRef AppearanceOf(ObjectRef o) {
     return AppearanceRef(std::move(o), face);
 }
 
-ObjectRef Named(DI::Container& c, const char* name) {
-    return c.Resolve<IAppearance>(ferrox::NewString(name));
-}
-
 #define VORN_DIALOGCALLBACKS_FIELDS(F)                                                             \
-    F(ferrox::Ref<::Vorn::DI::Container>, _container, ferrox::kFieldPrivate)                       \
     F(ferrox::Ref<System::Object>, _appearance, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::FatalErrorDialog>, _dialog,               \
       ferrox::kFieldPrivate)                                                                       \
@@ -53,9 +45,6 @@ class DialogCallbacks final : public System::Object {
 public:
     VORN_DIALOGCALLBACKS_FIELDS(FERROX_DECLARE_FIELD)
     DialogCallbacks() = default;
-    const char* backgroundName = nullptr;
-    void OpenBackground() { AppearanceOf(Named(*_container, backgroundName))->Open(); }
-    void CloseBackground() { AppearanceOf(Named(*_container, backgroundName))->Close(); }
     // The fatal-error dialog's close: close its appearance, then report the choice.
     void CloseFatal() {
         AppearanceOf(_appearance)->Close();
@@ -72,16 +61,8 @@ public:
     void ShowSupport() { Vorn::HelpShift::Launch(); }
 };
 
-FERROX_DESCRIBE(DialogCallbacks){VORN_DIALOGCALLBACKS_FIELDS(FERROX_RECORD_FIELD)}
-
-ObjectRef MakeSlot(CRef c, const char* background) {
-    ferrox::Ref<StackedSlot> slot = StackedSlot::New();
-    ferrox::Ref<DialogCallbacks> callbacks = ferrox::New<DialogCallbacks>();
-    callbacks->_container = std::move(c);
-    callbacks->backgroundName = background;
-    slot->add_onFilled(StackEvent::Create<&DialogCallbacks::OpenBackground>(callbacks));
-    slot->add_onEmpty(StackEvent::Create<&DialogCallbacks::CloseBackground>(callbacks));
-    return slot;
+FERROX_DESCRIBE(DialogCallbacks) {
+    VORN_DIALOGCALLBACKS_FIELDS(FERROX_RECORD_FIELD)
 }
 
 [[noreturn]] void RaiseArgumentNull(const char* param) {
@@ -169,32 +150,6 @@ void Register(const CRef& c) {
 }
 
 } // namespace NetworkErrorDialogRegistration
-
-namespace DialogAppearanceFactoryRegistration {
-
-void Register(const CRef& c) {
-    c->Register<NamedDialogAppearanceFactory>(
-        ferrox::NewString("GameObjectStackedDialogAppearanceFactory"), [](CRef c) {
-            return NamedDialogAppearanceFactory::Bind(
-                c, [](DI::Container* c, ferrox::Ref<OndraEngine::GameObject> go) -> ObjectRef {
-                    return StackedDialogAppearance::New(
-                        GameObjectAppearance::New(std::move(go)),
-                        c->Resolve<IStackedSlot>(ferrox::NewString(kDialogStackedSlot)));
-                });
-        });
-    c->Register<IStackedSlot>(ferrox::NewString(kDialogStackedSlot), [](CRef c) {
-         return MakeSlot(std::move(c), "dialogBackgroundAppearance");
-     })->Scoped(DI::Scope::Hierarchy);
-    c->Register<IStackedSlot>(ferrox::NewString("dialogStackedSlotNoBlur"), [](CRef c) {
-         return MakeSlot(std::move(c), "clickBlockerAppearance");
-     })->Scoped(DI::Scope::Hierarchy);
-    c->Register<IAppearance>(
-        ferrox::NewString("dialogBackgroundAppearance"), [](CRef c) -> ObjectRef {
-            return MultiAppearance::New({AppearanceOf(Named(*c, "clickBlockerAppearance"))});
-        });
-}
-
-} // namespace DialogAppearanceFactoryRegistration
 
 namespace FatalErrorDialogRegistration {
 

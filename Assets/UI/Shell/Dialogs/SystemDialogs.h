@@ -6,25 +6,15 @@
 
 #include "ClientKit/Issues/Issue.h"
 #include "Foundation/DI/Container.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "engine-api/Objects/GameObject.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
-// A dialog object → an object that is an IAppearance, registered under a name.
-using NamedDialogAppearanceFactory =
-    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<OndraEngine::GameObject>>;
 // (issue, onFinished) → the fatal-error dialog's appearance, not yet opened.
 using FatalErrorDialogFactory =
     System::Func<ferrox::Ref<System::Object>, ferrox::Ref<ClientKit::Issues::Issue>,
                  ferrox::Ref<ClientKit::Issues::IssueResultHandler>>;
-
-namespace DialogAppearanceFactoryRegistration {
-// "dialogStackedSlot" and "dialogStackedSlotNoBlur" (one shared instance each; filled, they
-// open "dialogBackgroundAppearance" and "clickBlockerAppearance", emptied they close them),
-// "dialogBackgroundAppearance" over "clickBlockerAppearance", and
-// "GameObjectStackedDialogAppearanceFactory".
-void Register(const ferrox::Ref<DI::Container>& container);
-} // namespace DialogAppearanceFactoryRegistration
 
 // (issue, onFinished) → the network-error dialog's appearance, not yet opened.
 using NetworkErrorDialogFactory = FatalErrorDialogFactory;

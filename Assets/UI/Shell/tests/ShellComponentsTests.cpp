@@ -8,10 +8,12 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Display/Screen.h"
@@ -272,6 +274,7 @@ void RegisterStackTestClasses(ferrox::Image& image);
 void RegisterStateTestClasses(ferrox::Image& image);
 void RegisterNavigationTestClasses(ferrox::Image& image);
 void RegisterDialogTestClasses(ferrox::Image& image);
+void RegisterSmallDialogTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common
 
@@ -295,6 +298,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Game::Model::Rules::RegisterRulesInterfaces(image);
             Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+            Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterBlockerTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterHistoryTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterCommandTestClasses(image);
@@ -302,6 +306,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterStateTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterSmallDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Audio::RegisterAudioTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },

@@ -1,0 +1,37 @@
+#include "UI/Shell/Common/ShellRegistration.h"
+
+#include "Foundation/DI/Container.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
+#include "UI/Shell/Dialogs/SystemDialogs.h"
+#include "UI/Shell/Navigation/UINavigation.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Registry {
+
+namespace Shell = UIIoC::Game::Common;
+
+FERROX_DESCRIBE(UIShellRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+void UIShellRegistration::Register(DI::Container* container) {
+    const ferrox::Ref<DI::Container> c(container);
+    Shell::DialogAppearanceFactoryRegistration::Register(c);
+    Shell::ConfirmationDialogRegistration::Register(c);
+    Shell::MessageDialogRegistration::Register(c);
+    Shell::FatalErrorDialogRegistration::Register(c);
+    Shell::NetworkErrorDialogRegistration::Register(c);
+    Shell::NotEnoughResourcesDialogRegistration::Register(c);
+    Shell::SpendGoldDialogRegistration::Register(c);
+    Shell::UINavigationRegistration::RegisterScreenStandIns(c);
+    Shell::UINavigationRegistration::Register(c);
+}
+
+void RegisterUIShellRegistrationClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<UIShellRegistration>(image, "Vorn.Tarnwick.Registry");
+}
+
+} // namespace Vorn::Tarnwick::Registry

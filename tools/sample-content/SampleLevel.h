@@ -1,5 +1,5 @@
 #pragma once
-// Level 0's start object: the game object "LevelStart" carrying the UI shell's LevelStart
+// Level 0's start objects. The game object "LevelStart" carries the UI shell's LevelStart
 // behaviour, which hands itself to the container's injections "main.Awake" (in Awake) and
 // "env.Start" (in Start), with the script asset it is bound to. The behaviour's script fields
 // are written from a declaration checked against the class's own field list, so a field
@@ -34,8 +34,26 @@ std::vector<std::pair<std::string, std::string>> LevelStartFields();
 bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>& fields,
                           std::vector<uint8_t>& bytes, std::string& error);
 
-// Adds the start object to level 0 of the spec (after what its level-zero scene makes). Needs
-// the spec's script assemblies (the script asset names the game's).
+// The environment's launcher: the game object "EnvLauncher" carrying the game's QualityManager
+// (the device's quality class, picked when it wakes) and the build tag. Neither behaviour has a
+// stored field. Path IDs after the start object's: the two script assets, then the game object,
+// its transform and the two behaviours.
+inline constexpr int32_t kEnvLauncherQualityScriptPathID = kLevelStartScriptPathID + 10;
+inline constexpr int32_t kEnvLauncherBuildTagScriptPathID = kEnvLauncherQualityScriptPathID + 1;
+inline constexpr int32_t kEnvLauncherPathID = kEnvLauncherQualityScriptPathID + 2;
+inline constexpr int32_t kEnvLauncherTransformPathID = kEnvLauncherPathID + 1;
+inline constexpr int32_t kEnvLauncherQualityPathID = kEnvLauncherPathID + 2;
+inline constexpr int32_t kEnvLauncherBuildTagPathID = kEnvLauncherPathID + 3;
+
+inline constexpr const char* kEnvLauncherName = "EnvLauncher";
+inline constexpr const char* kQualityManagerClass = "QualityManager";
+inline constexpr const char* kQualityManagerNamespace = "Vorn.Tarnwick.Game.Play";
+inline constexpr const char* kBuildTagClass = "BuildTag";
+inline constexpr const char* kBuildTagNamespace = "Vorn.ClientKit.Common";
+
+// Adds the start object and the environment's launcher to level 0 of the spec (after what its
+// level-zero scene makes); the build tag moves from a game object of its own onto the launcher.
+// Needs the spec's script assemblies (the script assets name the game's).
 bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error);
 
 } // namespace sample_content

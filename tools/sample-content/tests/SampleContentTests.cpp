@@ -22,6 +22,7 @@
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSettings.h"
 #include "Player/ResourceManager.h"
+#include "Scene/Transform.h"
 #include "WebStreams/WebStreamHeader.h"
 
 #include <gtest/gtest.h>
@@ -201,16 +202,40 @@ TEST_F(SampleContentTest, LevelZeroCarriesTheLevelStartObject) {
         return GetPersistentManager()->ReadObject(
             GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, pathID));
     };
-    auto* script = dynamic_cast<FerroxScript*>(read(sample_content::kLevelStartScriptPathID));
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetScriptClassName(), "LevelStart");
-    EXPECT_EQ(script->GetNamespace(), "Vorn.Tarnwick.UIIoC.Game.Common");
-    EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
-    auto* go = dynamic_cast<GameObject*>(read(sample_content::kLevelStartPathID));
-    ASSERT_NE(go, nullptr);
-    EXPECT_STREQ(go->GetName(), "LevelStart");
-    ASSERT_EQ(go->GetComponentCount(), 2);
-    EXPECT_EQ(go->GetComponentClassIDAtIndex(1), FerroxBehaviour::kClassID);
+    // Each start object: its game object, then per behaviour the script class and namespace.
+    struct Start {
+        int32_t gameObject;
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> scripts;
+    };
+    const Start starts[] = {
+        {sample_content::kLevelStartPathID,
+         "LevelStart",
+         {{"LevelStart", "Vorn.Tarnwick.UIIoC.Game.Common"}}},
+        {sample_content::kEnvLauncherPathID,
+         "EnvLauncher",
+         {{"QualityManager", "Vorn.Tarnwick.Game.Play"}, {"BuildTag", "Vorn.ClientKit.Common"}}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        auto* go = dynamic_cast<GameObject*>(read(start.gameObject));
+        ASSERT_NE(go, nullptr);
+        EXPECT_STREQ(go->GetName(), start.name);
+        EXPECT_TRUE(go->IsSelfActive());
+        ASSERT_EQ(go->GetComponentCount(), static_cast<int>(start.scripts.size()) + 1);
+        EXPECT_EQ(go->GetComponentClassIDAtIndex(0), Transform::kClassID);
+        for (size_t i = 0; i < start.scripts.size(); ++i) {
+            auto* behaviour =
+                dynamic_cast<FerroxBehaviour*>(go->GetComponentAtIndex(static_cast<int>(i) + 1));
+            ASSERT_NE(behaviour, nullptr);
+            EXPECT_TRUE(behaviour->GetEnabled());
+            FerroxScript* script = behaviour->GetScript();
+            ASSERT_NE(script, nullptr);
+            EXPECT_EQ(script->GetScriptClassName(), start.scripts[i].first);
+            EXPECT_EQ(script->GetNamespace(), start.scripts[i].second);
+            EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
+        }
+    }
     ShutdownEngine();
 }
 

@@ -234,13 +234,22 @@ bool WriteDataFolder(const fs::path& output,
                      std::string& error) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     spec.resourceTexts = std::move(resources);
+    spec.resourcesInSharedAssets = true;
     // Content that ships reports nothing about the device it runs on.
     spec.enableHWStatistics = false;
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);
     data_folder_writer::AddSampleScene(spec);
+    // Level 0 holds the start objects only; the writer's sample levels follow it: its lit scene
+    // (with the sample's plain game objects) as level 1, its level of plain game objects as
+    // level 2.
+    spec.levels = {kSampleLevels[0], kSampleLevels[1], kSampleLevels[2]};
+    spec.gameObjectsPerLevel = {0, spec.gameObjectsPerLevel[0], spec.gameObjectsPerLevel[1]};
+    spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
+    spec.levelZeroScene = nullptr;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

@@ -44,6 +44,12 @@ struct CatalogueKey {
     std::string english;
 };
 
+// The build settings' levels: level 0 (in "mainData": the start objects), level 1 (file
+// "level0": the lit sample scene) and level 2 (file "level1": plain game objects, the level
+// the level-loading measurements read).
+inline constexpr const char* kSampleLevels[] = {
+    "Assets/Scenes/Main.scene", "Assets/Scenes/Sample.scene", "Assets/Scenes/Battle.scene"};
+
 // The context of the entity catalogue's texts.
 inline constexpr const char* kReferenceContext = "Reference";
 

@@ -118,6 +118,20 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
     SetConsoleCallback(previous);
 }
 
+constexpr const char* kLevelZeroSharedAssets = "sharedassets0.assets";
+
+// A text resource named after the last part of its path; its instance ID (0: not made).
+int32_t AddTextResource(FileBuilder& file, int32_t pathID, const std::string& path,
+                        const std::string& text) {
+    auto* asset = static_cast<TextAsset*>(file.Create(pathID, TextAsset::kClassID));
+    if (asset == nullptr)
+        return 0;
+    const size_t slash = path.rfind('/');
+    asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+    asset->SetScriptDirect(text);
+    return asset->GetInstanceID();
+}
+
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID)))
         settings->enableHWStatistics = spec.enableHWStatistics;
@@ -135,16 +149,16 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
             static_cast<ResourceManager*>(file.Create(7, ResourceManager::kClassID))) {
         int32_t pathID = kFirstResourcePathID;
         for (const auto& [path, text] : spec.resourceTexts) {
-            auto* asset = static_cast<TextAsset*>(file.Create(pathID++, TextAsset::kClassID));
-            if (asset == nullptr)
-                continue;
-            const size_t slash = path.rfind('/');
-            asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
-            asset->SetScriptDirect(text);
             std::string key = path;
             std::transform(key.begin(), key.end(), key.begin(),
                            [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-            resources->m_Container.emplace(std::move(key), ObjectReference{asset->GetInstanceID()});
+            // In the shared assets file the asset is made with that file; here only its ID.
+            const int32_t id = spec.resourcesInSharedAssets
+                                   ? GetPersistentManager()->InstanceIDFromPathAndLocalID(
+                                         kLevelZeroSharedAssets, pathID++)
+                                   : AddTextResource(file, pathID++, path, text);
+            if (id != 0)
+                resources->m_Container.emplace(std::move(key), ObjectReference{id});
         }
     }
     // The navigation layers, in their defaults, when the spec boots the navigation classes.
@@ -172,6 +186,12 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
 
 void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
     std::vector<ObjectReference> assets;
+    if (level == 0 && spec.resourcesInSharedAssets) {
+        int32_t pathID = kFirstResourcePathID;
+        for (const auto& [path, text] : spec.resourceTexts)
+            if (const int32_t id = AddTextResource(file, pathID++, path, text); id != 0)
+                assets.push_back(ObjectReference{id});
+    }
     for (int i = 0; i < spec.assetsPerLevel; ++i) {
         auto* asset = static_cast<PreloadData*>(file.Create(2 + i, PreloadData::kClassID));
         if (asset == nullptr)
@@ -246,6 +266,10 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (level == 0)
             for (const auto& [pathID, bytes] : spec.levelZeroScriptFields)
                 file.AppendBytes(pathID, bytes);
+        if (level > 0 && level <= spec.furtherLevelScenes.size() &&
+            spec.furtherLevelScenes[level - 1])
+            spec.furtherLevelScenes[level - 1](
+                [&file](int32_t pathID, int32_t classID) { return file.Create(pathID, classID); });
         const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
         SetManagerInContext(kFerroxManager, nullptr);
         if (!written)

@@ -62,8 +62,8 @@ struct DataFolderSpec {
     using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
     std::vector<std::function<void(const CreateObject& create)>> builtinScenes;
     // Text resources (path as scripts load it, e.g. "Conf/localization"; text): written as text
-    // assets into the main data file and listed by the resource manager under their lower-case
-    // paths. At most kMaxResourceTexts.
+    // assets into the main data file (see resourcesInSharedAssets) and listed by the resource
+    // manager under their lower-case paths. At most kMaxResourceTexts.
     std::vector<std::pair<std::string, std::string>> resourceTexts;
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
@@ -87,6 +87,15 @@ struct DataFolderSpec {
     // written after the behaviour's own fields, in the form the engine's script-field reader
     // takes (the writer has no script image to serialise them from).
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> levelZeroScriptFields;
+    // Scenes of the further levels: element i is added to level i + 1 after its game objects,
+    // as levelZeroScene is to level 0 (null: none). Objects there may refer to objects of the
+    // main data file (an instance ID of "mainData" and a path ID): the level file names it
+    // among its externals.
+    std::vector<std::function<void(const CreateObject& create)>> furtherLevelScenes;
+    // The text resources go into level 0's shared assets file "sharedassets0.assets" (listed by
+    // its PreloadData, which the player loads with level 0) instead of the main data file; the
+    // resource manager refers to them there.
+    bool resourcesInSharedAssets = false;
     // The app-info file beside "Data" (bundle identifier and versions).
     Tarnwick::Plugins::AppInfo appInfo;
 };
@@ -94,7 +103,7 @@ struct DataFolderSpec {
 // The built-in resource file's path while it is written (its objects' instance IDs map to it).
 inline constexpr const char* kBuiltinResourceFileName = "library/ondra default resources";
 
-// The text resources' path IDs in the main data file: kFirstResourcePathID onwards.
+// The text resources' path IDs in their file: kFirstResourcePathID onwards.
 inline constexpr int32_t kFirstResourcePathID = 900000;
 inline constexpr size_t kMaxResourceTexts = 10000;
 

@@ -6,8 +6,11 @@
 #include "SamplePack.h"
 #include "SampleReference.h"
 
+#include "Camera/CameraModule.h"
+#include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
 #include "Core/Modules/EngineModule.h"
 #include "DLC/AssetsMap.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -15,14 +18,20 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/Logging/RuntimeConfig.h"
+#include "Lights/LightsModule.h"
 #include "Localization/LocalizationConfig.h"
 #include "Localization/PortableObject.h"
+#include "Meshes/MeshesModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
+#include "Player/BuildSettings.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSettings.h"
 #include "Player/ResourceManager.h"
 #include "Scene/Transform.h"
+#include "Shaders/ShadersModule.h"
+#include "Sprites/SpriteRendererModule.h"
+#include "Textures/TexturesModule.h"
 #include "WebStreams/WebStreamHeader.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +45,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +55,16 @@ namespace fs = std::filesystem;
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name of the file an object's instance ID maps to ("" when none).
+std::string FileOf(int32_t instanceID) {
+    PersistentManager& persistent = *GetPersistentManager();
+    ObjectIdentifier identifier;
+    if (!persistent.GetRemapper().InstanceIDToIdentifier(instanceID, identifier) ||
+        identifier.serializedFileIndex == -1)
+        return std::string();
+    return persistent.PathIndexToPathName(identifier.serializedFileIndex);
 }
 
 std::string Quote(const fs::path& path) {
@@ -125,10 +145,13 @@ TEST_F(SampleContentTest, MainDataHoldsEveryGlobalManager) {
 
 // The text resources load the way scripts ask for them: the resource manager of the main data
 // file finds each lower-case path, and the text asset holds the file's text.
+// They live in level 0's shared assets file, which the main data file names among its
+// externals (read as the player reads them: relative to the data folder).
 TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     const std::string data = (Out() / "Data").string();
-    const std::string mainData = (Out() / "Data" / "mainData").string();
+    const std::string mainData = "mainData";
     ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    SetCurrentDirectory(data);
     GetPersistentManager()->AddAllowedRoot(data);
     const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -155,8 +178,65 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         const size_t slash = entry.first.rfind('/');
         EXPECT_EQ(std::string(asset->GetName()),
                   slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
+        EXPECT_EQ(FileOf(asset->GetInstanceID()), "sharedassets0.assets") << entry.first;
     }
     ShutdownEngine();
+    SetCurrentDirectory(std::string());
+}
+
+// The build settings list the three levels; levels 1 and 2 (files "level0" and "level1") load
+// with their objects: the lit scene with the sample's plain game objects, then the level of
+// plain game objects.
+TEST_F(SampleContentTest, LevelsOneAndTwoAreTheLitSceneAndThePlainLevel) {
+    const std::string data = (Out() / "Data").string();
+    ASSERT_TRUE(
+        BootEngine({&PlayerModule(), &FerroxModule(), &ShadersModule(), &MeshesModule(),
+                    &CameraModule(), &LightsModule(), &TexturesModule(), &SpriteRendererModule()}));
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    auto* build = dynamic_cast<BuildSettings*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 3)));
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->levels, std::vector<std::string>(std::begin(sample_content::kSampleLevels),
+                                                      std::end(sample_content::kSampleLevels)));
+    struct Level {
+        int index;
+        size_t plainObjects;
+        std::set<std::string> named;
+    };
+    const Level levels[] = {
+        {1, 300, {"Main Camera", "Sun", "Ground", "Cube", "Sphere", "SampleSign", "SampleOverlay"}},
+        {2, 400, {}},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.index);
+        const std::string path = build->GetLevelPath(level.index);
+        EXPECT_EQ(path, "level" + std::to_string(level.index - 1));
+        std::thread loader([&] {
+            persistent.LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, nullptr);
+        });
+        loader.join();
+        persistent.IntegrateAllThreadedObjects();
+        std::vector<Object*> objects;
+        FindObjectsOfClass(ClassID_GameObject, &objects, false);
+        const std::string plain = "Level" + std::to_string(level.index) + "Object";
+        size_t plainCount = 0;
+        std::set<std::string> named;
+        for (Object* object : objects) {
+            if (FileOf(object->GetInstanceID()) != path)
+                continue;
+            const std::string name = static_cast<GameObject*>(object)->GetName();
+            if (name.rfind(plain, 0) == 0)
+                ++plainCount;
+            else
+                named.insert(name);
+        }
+        EXPECT_EQ(plainCount, level.plainObjects);
+        EXPECT_EQ(named, level.named);
+    }
+    ShutdownEngine();
+    SetCurrentDirectory(std::string());
 }
 
 // The written player settings keep the hardware report off.

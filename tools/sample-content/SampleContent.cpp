@@ -52,7 +52,8 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 // The asset map names only what the writer made; attribute values are plain names and
 // hexadecimal hashes, so nothing needs escaping.
-// The sample pack's entry: its hash and size, one folder of its textures and text.
+// The sample pack's entry: its hash and size, one folder of its textures, text, sprites and
+// prefab.
 std::string SamplePackEntry(const WrittenPack& pack) {
     std::string entry = std::string("  <Pack name=\"") + kSamplePackName + "\" hash=\"" +
                         pack.hash + "\" size=\"" + std::to_string(pack.Size()) + "\">\n";
@@ -61,6 +62,10 @@ std::string SamplePackEntry(const WrittenPack& pack) {
     for (const char* dot : {"dot_on", "dot_off"})
         entry += std::string("        <Texture name=\"") + dot + "\" ext=\".png\" />\n";
     entry += "        <Text name=\"sample\" ext=\".txt\" />\n";
+    entry += std::string("        <Prefab name=\"") + kSamplePrefabName + "\" ext=\".prefab\" />\n";
+    for (const char* dot : {"dot_on", "dot_off"})
+        entry += std::string("        <Sprite name=\"") + dot + kSampleSpriteSuffix +
+                 "\" ext=\".png\" />\n";
     entry += "      </Folder>\n    </Bundle>\n  </Pack>\n";
     return entry;
 }

@@ -46,6 +46,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -579,6 +580,34 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
     for (const std::string& locale :
          {std::string("en"), std::string(sample_content::kPseudoLocale)})
         EXPECT_NE(bundle.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+}
+
+// Every asset the map gives the sample pack resolves to that pack and a path, and the pack's
+// index lists that path (so the pack's bundles hold it).
+TEST_F(SampleContentTest, SamplePackAssetsInTheMapAreInThePacksIndex) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    const std::string pack = sample_content::kSamplePackName;
+    const std::optional<std::string> hash = map.ResolvePackHash(pack);
+    ASSERT_TRUE(hash.has_value());
+    const std::string index =
+        ReadText(Out() / "served" / sample_content::PackFileName(pack, *hash));
+    const std::string folder = std::string(sample_content::kSampleFolder) + "/";
+    const std::string sprite = sample_content::kSampleSpriteSuffix;
+    const std::tuple<AssetType, std::string, std::string> assets[] = {
+        {AssetType::Texture, "dot_on", folder + "dot_on.png"},
+        {AssetType::Texture, "dot_off", folder + "dot_off.png"},
+        {AssetType::Sprite, "dot_on" + sprite, folder + "dot_on" + sprite + ".png"},
+        {AssetType::Sprite, "dot_off" + sprite, folder + "dot_off" + sprite + ".png"},
+        {AssetType::Prefab, "Dot", folder + "Dot.prefab"},
+        {AssetType::Text, "sample", folder + "sample.txt"},
+    };
+    for (const auto& [type, name, path] : assets) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(map.ResolvePacks(type, name, std::nullopt), std::vector<std::string>{pack});
+        EXPECT_EQ(map.ResolveAssetPath(name), std::optional<std::string>(path));
+        EXPECT_NE(index.find("\"" + path + "\""), std::string::npos);
+    }
 }
 
 // Parsed as the online start does (client map, then content map), the client map's set

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
+#include "SamplePrefabs.h"
 #include "SampleReference.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
@@ -255,6 +256,7 @@ bool WriteDataFolder(const fs::path& output,
     spec.gameObjectsPerLevel = {0, spec.gameObjectsPerLevel[0], spec.gameObjectsPerLevel[1]};
     spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
     spec.levelZeroScene = nullptr;
+    spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

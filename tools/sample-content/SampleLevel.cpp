@@ -64,22 +64,6 @@ bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>
     return true;
 }
 
-namespace {
-
-struct ScriptedObject {
-    int32_t gameObject;
-    int32_t transform;
-    const char* name;
-    // (script asset path ID, behaviour path ID, class, namespace) per behaviour
-    struct Behaviour {
-        int32_t script;
-        int32_t behaviour;
-        const char* className;
-        const char* nameSpace;
-    };
-    std::vector<Behaviour> behaviours;
-};
-
 // The script assets first (a behaviour's script loads before the behaviour that names it), then
 // the game object with its transform and behaviours, each bound to its script.
 void AddScriptedObject(const data_folder_writer::DataFolderSpec::CreateObject& create,
@@ -115,8 +99,6 @@ void AddScriptedObject(const data_folder_writer::DataFolderSpec::CreateObject& c
         SetConsoleCallback(previous);
     }
 }
-
-} // namespace
 
 bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error) {
     if (spec.scriptAssemblies.empty()) {

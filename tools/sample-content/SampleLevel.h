@@ -26,6 +26,26 @@ inline constexpr const char* kLevelStartName = "LevelStart";
 inline constexpr const char* kLevelStartAwakeInjection = "main.Awake";
 inline constexpr const char* kLevelStartStartInjection = "env.Start";
 
+// A game object with its transform and behaviours, each bound to a script asset of the same file
+// (class of the game's assembly). Script fields, if any, are the spec's to append.
+struct ScriptedObject {
+    int32_t gameObject;
+    int32_t transform;
+    const char* name;
+    struct Behaviour {
+        int32_t script; // the script asset's path ID
+        int32_t behaviour;
+        const char* className;
+        const char* nameSpace;
+    };
+    std::vector<Behaviour> behaviours;
+};
+
+// Creates the declared object: the script assets, then the game object (active), its transform
+// and its enabled behaviours.
+void AddScriptedObject(const data_folder_writer::DataFolderSpec::CreateObject& create,
+                       const ScriptedObject& declared, const std::string& assembly);
+
 // The behaviour's script fields (name, text) in the class's field order.
 std::vector<std::pair<std::string, std::string>> LevelStartFields();
 

@@ -132,6 +132,24 @@ int32_t AddTextResource(FileBuilder& file, int32_t pathID, const std::string& pa
     return asset->GetInstanceID();
 }
 
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return text;
+}
+
+void MakeResourceObject(FileBuilder& file, const DataFolderSpec::ResourceObject& resource,
+                        int32_t first) {
+    if (resource.make)
+        resource.make(
+            [&file, first](int32_t pathID, int32_t classID) -> Object* {
+                if (pathID < first || pathID >= first + kResourceObjectPathIDs)
+                    return nullptr;
+                return file.Create(pathID, classID);
+            },
+            first);
+}
+
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID)))
         settings->enableHWStatistics = spec.enableHWStatistics;
@@ -149,9 +167,7 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
             static_cast<ResourceManager*>(file.Create(7, ResourceManager::kClassID))) {
         int32_t pathID = kFirstResourcePathID;
         for (const auto& [path, text] : spec.resourceTexts) {
-            std::string key = path;
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+            std::string key = Lowered(path);
             // In the shared assets file the asset is made with that file; here only its ID.
             const int32_t id = spec.resourcesInSharedAssets
                                    ? GetPersistentManager()->InstanceIDFromPathAndLocalID(
@@ -159,6 +175,15 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
                                    : AddTextResource(file, pathID++, path, text);
             if (id != 0)
                 resources->m_Container.emplace(std::move(key), ObjectReference{id});
+        }
+        int32_t first = kFirstResourceObjectPathID;
+        for (const DataFolderSpec::ResourceObject& resource : spec.resourceObjects) {
+            if (!spec.resourcesInSharedAssets)
+                MakeResourceObject(file, resource, first);
+            const int32_t id = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+                spec.resourcesInSharedAssets ? kLevelZeroSharedAssets : "mainData", first);
+            resources->m_Container.emplace(Lowered(resource.path), ObjectReference{id});
+            first += kResourceObjectPathIDs;
         }
     }
     // The navigation layers, in their defaults, when the spec boots the navigation classes.
@@ -191,6 +216,12 @@ void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
         for (const auto& [path, text] : spec.resourceTexts)
             if (const int32_t id = AddTextResource(file, pathID++, path, text); id != 0)
                 assets.push_back(ObjectReference{id});
+        int32_t first = kFirstResourceObjectPathID;
+        for (const DataFolderSpec::ResourceObject& resource : spec.resourceObjects) {
+            MakeResourceObject(file, resource, first);
+            assets.push_back(ObjectReference{file.InstanceID(first)});
+            first += kResourceObjectPathIDs;
+        }
     }
     for (int i = 0; i < spec.assetsPerLevel; ++i) {
         auto* asset = static_cast<PreloadData*>(file.Create(2 + i, PreloadData::kClassID));
@@ -316,8 +347,9 @@ std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {
     error.clear();
-    if (spec.resourceTexts.size() > kMaxResourceTexts) {
-        error = "too many text resources";
+    if (spec.resourceTexts.size() > kMaxResourceTexts ||
+        spec.resourceObjects.size() > kMaxResourceObjects) {
+        error = "too many resources";
         return false;
     }
     if (IsEngineBooted()) {

@@ -65,6 +65,15 @@ struct DataFolderSpec {
     // assets into the main data file (see resourcesInSharedAssets) and listed by the resource
     // manager under their lower-case paths. At most kMaxResourceTexts.
     std::vector<std::pair<std::string, std::string>> resourceTexts;
+    // Other resources (prefabs...): each maker creates its objects with `create` at path IDs
+    // from `first` to first + kResourceObjectPathIDs - 1 of the resources' file (the main data
+    // file, or "sharedassets0.assets" with resourcesInSharedAssets); the object at `first` is
+    // the one the path names. Listed by the resource manager like the text resources.
+    struct ResourceObject {
+        std::string path;
+        std::function<void(const CreateObject& create, int32_t first)> make;
+    };
+    std::vector<ResourceObject> resourceObjects;
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
@@ -106,6 +115,11 @@ inline constexpr const char* kBuiltinResourceFileName = "library/ondra default r
 // The text resources' path IDs in their file: kFirstResourcePathID onwards.
 inline constexpr int32_t kFirstResourcePathID = 900000;
 inline constexpr size_t kMaxResourceTexts = 10000;
+// The other resources' path IDs: a block of kResourceObjectPathIDs each, from
+// kFirstResourceObjectPathID (after the text resources' range).
+inline constexpr int32_t kFirstResourceObjectPathID = kFirstResourcePathID + 10000;
+inline constexpr int32_t kResourceObjectPathIDs = 1000;
+inline constexpr size_t kMaxResourceObjects = 50;
 
 // The first path ID a level-zero scene may use.
 inline constexpr int32_t kSceneFirstPathID = 1000000;

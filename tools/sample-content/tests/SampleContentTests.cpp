@@ -4,6 +4,7 @@
 #include "SampleContent.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
+#include "SamplePrefabs.h"
 #include "SampleReference.h"
 
 #include "Camera/CameraModule.h"
@@ -168,7 +169,8 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
-    EXPECT_EQ(resources->m_Container.size(), expected.size());
+    EXPECT_EQ(resources->m_Container.size(),
+              expected.size() + sample_content::SamplePrefabs().size());
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;
@@ -180,6 +182,44 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         EXPECT_EQ(std::string(asset->GetName()),
                   slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
         EXPECT_EQ(FileOf(asset->GetInstanceID()), "sharedassets0.assets") << entry.first;
+    }
+    ShutdownEngine();
+    SetCurrentDirectory(std::string());
+}
+
+// Each prefab loads by its resource path: the root game object, named after the path, with its
+// transform and the view behaviour bound to the view's script asset, all in the shared assets
+// file.
+TEST_F(SampleContentTest, PrefabsResolveThroughTheResourceManager) {
+    const std::string data = (Out() / "Data").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(resources, nullptr);
+    ASSERT_FALSE(sample_content::SamplePrefabs().empty());
+    for (const sample_content::SamplePrefab& prefab : sample_content::SamplePrefabs()) {
+        SCOPED_TRACE(prefab.path);
+        std::string key = prefab.path;
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = resources->GetPathRange(key);
+        ASSERT_NE(range.first, range.second);
+        auto* go = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(FileOf(go->GetInstanceID()), "sharedassets0.assets");
+        const std::string path = prefab.path;
+        EXPECT_EQ(std::string(go->GetName()), path.substr(path.rfind('/') + 1));
+        ASSERT_EQ(go->GetComponentCount(), 2);
+        EXPECT_EQ(go->GetComponentClassIDAtIndex(0), Transform::kClassID);
+        auto* behaviour = dynamic_cast<FerroxBehaviour*>(go->GetComponentAtIndex(1));
+        ASSERT_NE(behaviour, nullptr);
+        FerroxScript* script = behaviour->GetScript();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->GetScriptClassName(), prefab.className);
+        EXPECT_EQ(script->GetNamespace(), prefab.nameSpace);
+        EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
     }
     ShutdownEngine();
     SetCurrentDirectory(std::string());

@@ -64,8 +64,8 @@ bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>
     return true;
 }
 
-// The script assets first (a behaviour's script loads before the behaviour that names it), then
-// the game object with its transform and behaviours, each bound to its script.
+// The script assets are made first so that each behaviour can be bound to its own; where they sit
+// in the file is the declaration's choice.
 void AddScriptedObject(const data_folder_writer::DataFolderSpec::CreateObject& create,
                        const ScriptedObject& declared, const std::string& assembly) {
     std::vector<FerroxScript*> scripts;

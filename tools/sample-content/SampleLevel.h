@@ -14,9 +14,8 @@
 
 namespace sample_content {
 
-// Path IDs in the main data file (level 0), after the sample scene's objects: the script asset
-// first (a behaviour's script loads before the behaviour that names it), then the game object,
-// its transform and the behaviour.
+// Path IDs in the main data file (level 0): the script asset first, then the game object, its
+// transform and the behaviour.
 inline constexpr int32_t kLevelStartScriptPathID = 2000000;
 inline constexpr int32_t kLevelStartPathID = kLevelStartScriptPathID + 1;
 inline constexpr int32_t kLevelStartTransformPathID = kLevelStartPathID + 1;

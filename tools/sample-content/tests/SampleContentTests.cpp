@@ -1,6 +1,7 @@
 // The sample content read back: two runs agree byte for byte, the manifest matches the files,
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
+#include "DataFolderBundles.h"
 #include "SampleContent.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -647,6 +648,40 @@ TEST_F(SampleContentTest, SamplePackAssetsInTheMapAreInThePacksIndex) {
         EXPECT_EQ(map.ResolvePacks(type, name, std::nullopt), std::vector<std::string>{pack});
         EXPECT_EQ(map.ResolveAssetPath(name), std::optional<std::string>(path));
         EXPECT_NE(index.find("\"" + path + "\""), std::string::npos);
+    }
+}
+
+// A sprite must show a texture of its bundle and a prefab a sprite of it: otherwise the writing
+// fails with the asset named and writes nothing.
+TEST(SampleBundles, SpritesAndPrefabsNamingNothingInTheirBundleFailTheWriting) {
+    using namespace data_folder_writer;
+    const BundleTexture texture{"Sample/t.png", 2, 2, std::vector<uint8_t>(16, 255)};
+    struct Case {
+        std::vector<BundleSprite> sprites;
+        std::vector<BundlePrefab> prefabs;
+        const char* error; // empty: written
+    };
+    const Case cases[] = {
+        {{{"Sample/s.png", "Sample/t.png"}}, {{"Sample/p.prefab", "P", "Sample/s.png"}}, ""},
+        {{{"Sample/s.png", "Sample/none.png"}}, {}, "Sample/s.png names no texture"},
+        {{{"Sample/s.png", "Sample/t.png"}},
+         {{"Sample/p.prefab", "P", "Sample/t.png"}},
+         "Sample/p.prefab names no sprite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::vector<uint8_t>> out;
+        std::string error;
+        const bool written = WriteTextBundles(
+            {TextBundleSpec{"b", {}, {texture}, c.sprites, c.prefabs}}, out, error);
+        EXPECT_EQ(written, *c.error == 0) << error;
+        if (*c.error != 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_TRUE(out.empty());
+        } else {
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_FALSE(out[0].empty());
+        }
     }
 }
 

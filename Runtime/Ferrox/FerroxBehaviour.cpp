@@ -208,7 +208,10 @@ void FerroxBehaviour::SetName(const char* name) {
 }
 
 FerroxScript* FerroxBehaviour::GetScript() const {
-    Object* object = m_Script != 0 ? ResolveInstanceID(m_Script) : nullptr;
+    // A behaviour read by the loading thread binds its script there: an unread script is read
+    // into the same load (read on the main thread's path, the load would read it a second
+    // time under the same instance ID and lose the first).
+    Object* object = m_Script != 0 ? LoadObjectByInstanceIDThreadSafe(m_Script) : nullptr;
     return object != nullptr && object->IsDerivedFrom(FerroxScript::kClassID)
                ? static_cast<FerroxScript*>(object)
                : nullptr;

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
+#include "SamplePrefabs.h"
 #include "SampleReference.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
@@ -52,7 +53,8 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 // The asset map names only what the writer made; attribute values are plain names and
 // hexadecimal hashes, so nothing needs escaping.
-// The sample pack's entry: its hash and size, one folder of its textures and text.
+// The sample pack's entry: its hash and size, one folder of its textures, text, sprites and
+// prefab.
 std::string SamplePackEntry(const WrittenPack& pack) {
     std::string entry = std::string("  <Pack name=\"") + kSamplePackName + "\" hash=\"" +
                         pack.hash + "\" size=\"" + std::to_string(pack.Size()) + "\">\n";
@@ -61,6 +63,10 @@ std::string SamplePackEntry(const WrittenPack& pack) {
     for (const char* dot : {"dot_on", "dot_off"})
         entry += std::string("        <Texture name=\"") + dot + "\" ext=\".png\" />\n";
     entry += "        <Text name=\"sample\" ext=\".txt\" />\n";
+    entry += std::string("        <Prefab name=\"") + kSamplePrefabName + "\" ext=\".prefab\" />\n";
+    for (const char* dot : {"dot_on", "dot_off"})
+        entry += std::string("        <Sprite name=\"") + dot + kSampleSpriteSuffix +
+                 "\" ext=\".png\" />\n";
     entry += "      </Folder>\n    </Bundle>\n  </Pack>\n";
     return entry;
 }
@@ -234,13 +240,23 @@ bool WriteDataFolder(const fs::path& output,
                      std::string& error) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     spec.resourceTexts = std::move(resources);
+    spec.resourcesInSharedAssets = true;
     // Content that ships reports nothing about the device it runs on.
     spec.enableHWStatistics = false;
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);
     data_folder_writer::AddSampleScene(spec);
+    // Level 0 holds the start objects only; the writer's sample levels follow it: its lit scene
+    // (with the sample's plain game objects) as level 1, its level of plain game objects as
+    // level 2.
+    spec.levels = {kSampleLevels[0], kSampleLevels[1], kSampleLevels[2]};
+    spec.gameObjectsPerLevel = {0, spec.gameObjectsPerLevel[0], spec.gameObjectsPerLevel[1]};
+    spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
+    spec.levelZeroScene = nullptr;
+    spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

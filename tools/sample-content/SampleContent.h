@@ -1,18 +1,22 @@
 #pragma once
 // The sample content, written from declarations by the project's own writers: the player's
-// data folder (the data-folder writer's sample: the lit scene, every global manager), the
+// data folder (the start objects, the data-folder writer's lit scene and plain level, every
+// global manager), the
 // client configuration, the localization catalogues ("en" and the bracketing pseudo-locale
 // "qps"), the localization configuration, the localization pack (an index bundle and a bundle
 // of the catalogues' text assets, see SamplePack.h), the content asset map declaring that pack with
 // its size and hash, and a manifest of every file.
 //
 // Layout under the output folder:
-//   Data/...                                   the player's working folder; its main data
-//                                              file holds the text resources "reference",
-//                                              "contentAssetsMap",
+//   Data/...                                   the player's working folder: "mainData" (the
+//                                              global managers, level 0's start objects),
+//                                              "level0" and "level1" (levels 1 and 2),
+//                                              "sharedassets0.assets" with the text resources
+//                                              "reference", "contentAssetsMap",
 //                                              "Conf/logging", "Conf/localization" and
 //                                              "Localization/<locale>", "local_build_tag",
-//                                              "profanity.en" and "profanityRules.en"
+//                                              "profanity.en" and "profanityRules.en", and the
+//                                              prefab resources (SamplePrefabs.h)
 //   resources/reference.xml                    the entity catalogue (document of tables)
 //   served/reference.lzh                       the same in its LZ4 block container
 //   resources/Conf/logging.xml                 the "Conf/logging" text resource
@@ -43,6 +47,12 @@ struct CatalogueKey {
     std::string id;
     std::string english;
 };
+
+// The build settings' levels: level 0 (in "mainData": the start objects), level 1 (file
+// "level0": the lit sample scene) and level 2 (file "level1": plain game objects, the level
+// the level-loading measurements read).
+inline constexpr const char* kSampleLevels[] = {
+    "Assets/Scenes/Main.scene", "Assets/Scenes/Sample.scene", "Assets/Scenes/Battle.scene"};
 
 // The context of the entity catalogue's texts.
 inline constexpr const char* kReferenceContext = "Reference";

@@ -64,6 +64,42 @@ bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>
     return true;
 }
 
+// The script assets are made first so that each behaviour can be bound to its own; where they sit
+// in the file is the declaration's choice.
+void AddScriptedObject(const data_folder_writer::DataFolderSpec::CreateObject& create,
+                       const ScriptedObject& declared, const std::string& assembly) {
+    std::vector<FerroxScript*> scripts;
+    for (const auto& behaviour : declared.behaviours) {
+        auto* script = static_cast<FerroxScript*>(create(behaviour.script, FerroxScript::kClassID));
+        if (script == nullptr)
+            return;
+        script->SetName(behaviour.className);
+        script->Init(std::string(), behaviour.className, behaviour.nameSpace, assembly, false);
+        scripts.push_back(script);
+    }
+    auto* go = static_cast<GameObject*>(create(declared.gameObject, ClassID_GameObject));
+    auto* transform = static_cast<Transform*>(create(declared.transform, Transform::kClassID));
+    if (go == nullptr || transform == nullptr)
+        return;
+    go->SetName(declared.name);
+    go->SetSelfActiveInternal(true);
+    go->AddComponentInternal(transform);
+    for (size_t i = 0; i < declared.behaviours.size(); ++i) {
+        auto* behaviour = static_cast<FerroxBehaviour*>(
+            create(declared.behaviours[i].behaviour, FerroxBehaviour::kClassID));
+        if (behaviour == nullptr)
+            return;
+        go->AddComponentInternal(behaviour);
+        behaviour->SetEnabledFlagInternal(true);
+        // The writer has no script image of the game: binding the script reports it missing,
+        // which says nothing about the file written (the player binds it from the game's image).
+        const ConsoleCallback previous = GetConsoleCallback();
+        SetConsoleCallback([](int, const char*, va_list) { return 0; });
+        behaviour->SetScript(scripts[i]->GetInstanceID());
+        SetConsoleCallback(previous);
+    }
+}
+
 bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error) {
     if (spec.scriptAssemblies.empty()) {
         error = "the level start needs the game's script assembly";
@@ -73,36 +109,29 @@ bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error)
     if (!LevelStartFieldBytes(LevelStartFields(), fields, error))
         return false;
     spec.levelZeroScriptFields.emplace_back(kLevelStartBehaviourPathID, std::move(fields));
+    // The launcher carries the build tag.
+    spec.levelZeroBuildTag = false;
     const std::string assembly = spec.buildTagAssembly;
+    const ScriptedObject start{kLevelStartPathID,
+                               kLevelStartTransformPathID,
+                               kLevelStartName,
+                               {{kLevelStartScriptPathID, kLevelStartBehaviourPathID,
+                                 kLevelStartName, shell::kShellNamespace}}};
+    const ScriptedObject launcher{kEnvLauncherPathID,
+                                  kEnvLauncherTransformPathID,
+                                  kEnvLauncherName,
+                                  {{kEnvLauncherQualityScriptPathID, kEnvLauncherQualityPathID,
+                                    kQualityManagerClass, kQualityManagerNamespace},
+                                   {kEnvLauncherBuildTagScriptPathID, kEnvLauncherBuildTagPathID,
+                                    kBuildTagClass, kBuildTagNamespace}}};
     auto scene = std::move(spec.levelZeroScene);
-    spec.levelZeroScene =
-        [scene, assembly](const data_folder_writer::DataFolderSpec::CreateObject& create) {
-            if (scene)
-                scene(create);
-            auto* script =
-                static_cast<FerroxScript*>(create(kLevelStartScriptPathID, FerroxScript::kClassID));
-            auto* go = static_cast<GameObject*>(create(kLevelStartPathID, ClassID_GameObject));
-            auto* transform =
-                static_cast<Transform*>(create(kLevelStartTransformPathID, Transform::kClassID));
-            auto* behaviour = static_cast<FerroxBehaviour*>(
-                create(kLevelStartBehaviourPathID, FerroxBehaviour::kClassID));
-            if (script == nullptr || go == nullptr || transform == nullptr || behaviour == nullptr)
-                return;
-            script->SetName(kLevelStartName);
-            script->Init(std::string(), kLevelStartName, shell::kShellNamespace, assembly, false);
-            go->SetName(kLevelStartName);
-            go->SetSelfActiveInternal(true);
-            go->AddComponentInternal(transform);
-            go->AddComponentInternal(behaviour);
-            behaviour->SetEnabledFlagInternal(true);
-            // The writer has no script image of the game: binding the script reports it missing,
-            // which says nothing about the file written (the player binds it from the game's
-            // image).
-            const ConsoleCallback previous = GetConsoleCallback();
-            SetConsoleCallback([](int, const char*, va_list) { return 0; });
-            behaviour->SetScript(script->GetInstanceID());
-            SetConsoleCallback(previous);
-        };
+    spec.levelZeroScene = [scene, assembly, start, launcher](
+                              const data_folder_writer::DataFolderSpec::CreateObject& create) {
+        if (scene)
+            scene(create);
+        AddScriptedObject(create, start, assembly);
+        AddScriptedObject(create, launcher, assembly);
+    };
     return true;
 }
 

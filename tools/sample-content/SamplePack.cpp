@@ -29,6 +29,10 @@ std::string IndexDocument(const std::string& name, const std::vector<PackBundle>
             entry->m_assets->push_back({text.path, std::nullopt, std::nullopt});
         for (const PackTexture& texture : bundle.textures)
             entry->m_assets->push_back({texture.path, std::nullopt, std::nullopt});
+        for (const PackSprite& sprite : bundle.sprites)
+            entry->m_assets->push_back({sprite.path, std::nullopt, std::nullopt});
+        for (const PackPrefab& prefab : bundle.prefabs)
+            entry->m_assets->push_back({prefab.path, std::nullopt, std::nullopt});
         index->m_assetBundles->push_back(entry);
     }
     return packs::Index::SaveInstance(*index);
@@ -71,6 +75,10 @@ bool WritePack(const std::string& name, const std::vector<PackBundle>& bundles, 
             spec.texts.push_back({text.path, text.text});
         for (const PackTexture& texture : bundle.textures)
             spec.textures.push_back({texture.path, texture.width, texture.height, texture.rgba});
+        for (const PackSprite& sprite : bundle.sprites)
+            spec.sprites.push_back({sprite.path, sprite.texture});
+        for (const PackPrefab& prefab : bundle.prefabs)
+            spec.prefabs.push_back({prefab.path, prefab.name, prefab.sprite});
         specs.push_back(std::move(spec));
     }
     std::vector<std::vector<uint8_t>> written;
@@ -117,6 +125,11 @@ std::vector<PackBundle> SamplePackBundles() {
                                  DotPixels(kSampleDotSize, 0xF2C230FFu)});
     textures.textures.push_back({folder + "/dot_off.png", kSampleDotSize, kSampleDotSize,
                                  DotPixels(kSampleDotSize, 0x5A6070FFu)});
+    for (const char* dot : {"dot_on", "dot_off"})
+        textures.sprites.push_back(
+            {folder + "/" + dot + kSampleSpriteSuffix + ".png", folder + "/" + dot + ".png"});
+    textures.prefabs.push_back({folder + "/" + kSamplePrefabName + ".prefab", kSamplePrefabName,
+                                folder + "/dot_on" + kSampleSpriteSuffix + ".png"});
     PackBundle texts{kSampleTextsBundle, {}, {}};
     texts.texts.push_back({folder + "/sample.txt", "The sample pack's text.\n"});
     return {textures, texts};

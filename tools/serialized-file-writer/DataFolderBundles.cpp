@@ -1,22 +1,31 @@
 #include "DataFolderBundles.h"
 
 #include "DataFolderFileBuilder.h"
+#include "DataFolderSprites.h"
 #include "WebStreamWriter.h"
 
 #include "AssetBundles/AssetBundle.h"
 #include "AssetBundles/AssetBundlesModule.h"
 #include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/PPtr.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/TextAsset.h"
 #include "Player/PlayerModule.h"
+#include "Scene/Transform.h"
+#include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Sprites/SpriteRendererModule.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TextureFormat.h"
 #include "Textures/TexturesModule.h"
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <span>
+#include <utility>
 
 namespace data_folder_writer {
 namespace {
@@ -36,12 +45,21 @@ std::string AssetName(const std::string& path) {
     return name;
 }
 
-// The asset under its lower-cased path, preloading just itself.
-void AddEntry(AssetBundle& bundle, const std::string& path, const ObjectReference& reference) {
+// The asset (the first object) under its lower-cased path, preloading the objects given.
+void AddEntry(AssetBundle& bundle, const std::string& path,
+              const std::vector<ObjectReference>& preload) {
     const int32_t preloadIndex = static_cast<int32_t>(bundle.m_PreloadTable.size());
-    bundle.m_PreloadTable.push_back(reference);
-    bundle.AddContainerEntry(Lowered(path), AssetInfo{preloadIndex, 1, reference});
+    bundle.m_PreloadTable.insert(bundle.m_PreloadTable.end(), preload.begin(), preload.end());
+    bundle.AddContainerEntry(
+        Lowered(path),
+        AssetInfo{preloadIndex, static_cast<int32_t>(preload.size()), preload.front()});
 }
+
+struct MadeTexture {
+    Texture2D* texture;
+    int width;
+    int height;
+};
 
 bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string& error) {
     const std::string mainFile = "CAB-" + spec.name;
@@ -54,6 +72,7 @@ bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string
     }
     bundle->SetName(spec.name.c_str());
     int32_t pathID = kFirstBundleTextPathID;
+    std::map<std::string, MadeTexture> textures;
     for (const BundleText& text : spec.texts) {
         auto* asset = static_cast<TextAsset*>(file.Create(pathID++, TextAsset::kClassID));
         if (asset == nullptr) {
@@ -62,7 +81,7 @@ bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string
         }
         asset->SetName(AssetName(text.path).c_str());
         asset->SetScriptDirect(text.text);
-        AddEntry(*bundle, text.path, ObjectReference{asset->GetInstanceID()});
+        AddEntry(*bundle, text.path, {ObjectReference{asset->GetInstanceID()}});
     }
     for (const BundleTexture& texture : spec.textures) {
         if (texture.width <= 0 || texture.height <= 0 ||
@@ -82,7 +101,54 @@ bool WriteOne(const TextBundleSpec& spec, std::vector<uint8_t>& out, std::string
             return false;
         }
         std::memcpy(asset->GetRawImageData(), texture.rgba.data(), texture.rgba.size());
-        AddEntry(*bundle, texture.path, ObjectReference{asset->GetInstanceID()});
+        AddEntry(*bundle, texture.path, {ObjectReference{asset->GetInstanceID()}});
+        textures.emplace(texture.path, MadeTexture{asset, texture.width, texture.height});
+    }
+    std::map<std::string, std::pair<Sprite*, Texture2D*>> sprites;
+    for (const BundleSprite& declared : spec.sprites) {
+        const auto texture = textures.find(declared.texture);
+        if (texture == textures.end()) {
+            error = "the sprite " + declared.path + " names no texture of the bundle";
+            return false;
+        }
+        auto* sprite = static_cast<Sprite*>(file.Create(pathID++, ClassID_Sprite));
+        if (sprite == nullptr) {
+            error = "the sprite class is not registered";
+            return false;
+        }
+        const MadeTexture& made = texture->second;
+        sprite->SetName(AssetName(declared.path).c_str());
+        MakeSpriteOverTexture(*sprite, *made.texture, made.width, made.height);
+        AddEntry(*bundle, declared.path,
+                 {ObjectReference{sprite->GetInstanceID()},
+                  ObjectReference{made.texture->GetInstanceID()}});
+        sprites.emplace(declared.path, std::make_pair(sprite, made.texture));
+    }
+    for (const BundlePrefab& declared : spec.prefabs) {
+        const auto sprite = sprites.find(declared.sprite);
+        if (sprite == sprites.end()) {
+            error = "the prefab " + declared.path + " names no sprite of the bundle";
+            return false;
+        }
+        auto* go = static_cast<GameObject*>(file.Create(pathID++, ClassID_GameObject));
+        auto* transform = static_cast<Transform*>(file.Create(pathID++, Transform::kClassID));
+        auto* renderer =
+            static_cast<SpriteRenderer*>(file.Create(pathID++, SpriteRenderer::kClassID));
+        if (go == nullptr || transform == nullptr || renderer == nullptr) {
+            error = "the prefab classes are not registered";
+            return false;
+        }
+        go->SetName(declared.name.c_str());
+        go->SetSelfActiveInternal(true);
+        go->AddComponentInternal(transform);
+        go->AddComponentInternal(renderer);
+        renderer->SetSprite(PPtr<Sprite>(sprite->second.first));
+        renderer->SetColor(ColorRGBAf(1, 1, 1, 1));
+        AddEntry(*bundle, declared.path,
+                 {ObjectReference{go->GetInstanceID()}, ObjectReference{transform->GetInstanceID()},
+                  ObjectReference{renderer->GetInstanceID()},
+                  ObjectReference{sprite->second.first->GetInstanceID()},
+                  ObjectReference{sprite->second.second->GetInstanceID()}});
     }
     const std::vector<uint8_t> main = file.Build();
     webstream_writer::WrittenStream stream;
@@ -107,7 +173,7 @@ bool WriteTextBundles(const std::vector<TextBundleSpec>& bundles,
         return false;
     }
     const EngineModule* modules[] = {&PlayerModule(), &FerroxModule(), &AssetBundlesModule(),
-                                     &TexturesModule()};
+                                     &TexturesModule(), &SpriteRendererModule()};
     if (!BootEngine(std::span<const EngineModule* const>(modules))) {
         error = "the engine did not start";
         return false;

@@ -6,6 +6,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
+#include "Persistence/SerializedFile.h"
 #include "Scene/DestroyObject.h"
 #include "Serialize/TransferFlags.h"
 
@@ -57,6 +58,12 @@ std::vector<uint8_t> FileBuilder::Build() {
         if (std::vector<uint8_t> bytes = made.make(); !bytes.empty())
             m_Writer.AddObject(made.pathID, made.classID, std::move(bytes));
     persistent.PopActiveFile();
+    // References into other files were written as (file ID, path ID): the write transfer gave
+    // each other file the next file ID of this one's externals, in order.
+    if (SerializedFile* file = persistent.GetStreamEntry(m_FileIndex))
+        for (const ExternalReference& external : file->GetExternals())
+            m_Writer.AddExternal(serialized_file_writer::WriterExternal{
+                std::string(), external.guid, external.type, external.pathName});
     // Game objects go with their hierarchy; everything else one by one.
     for (const PendingObject& pending : m_Objects)
         if (pending.classID == ClassID_GameObject)

@@ -1,7 +1,9 @@
 #pragma once
 // One serialized file being built by the data-folder and bundle writers: its objects live in
 // memory under instance IDs that the persistent manager maps to (this file, path ID), so
-// references between them are written as (0, path ID). Needs a booted engine.
+// references between them are written as (0, path ID). A reference to an object of another file
+// (an instance ID mapped to that file's name and path ID) is written through the file's external
+// list, which names the other file. Needs a booted engine.
 
 #include "SerializedFileWriter.h"
 

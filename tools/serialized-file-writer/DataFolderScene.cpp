@@ -6,6 +6,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "DataFolderGUI.h"
+#include "DataFolderSprites.h"
 #include "DataFolderTextures.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
@@ -237,21 +238,7 @@ void AddSprite(const DataFolderSpec::CreateObject& create, int32_t& pathID) {
     const std::vector<uint8_t> pixels = WarningSignPixels(kSpriteSize);
     std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
     sprite->SetName("SampleSign");
-    sprite->SetRect(Rectf(0, 0, kSpriteSize, kSpriteSize));
-    sprite->SetPixelsToUnits(float(kSpriteSize));
-    SpriteRenderData& data = sprite->GetRenderDataForEdit();
-    data.texture = PPtr<Texture2D>(texture);
-    data.textureRect = Rectf(0, 0, kSpriteSize, kSpriteSize);
-    // Only the positions are stored: the texture coordinates follow from them, in texels
-    // (pixels per unit times the position, plus the pivot's texel).
-    const float half = 0.5f * kSpriteSize;
-    data.settingsRaw = kSpriteUVsFromTransform;
-    data.uvTransform = Vector4f(kSpriteSize, half, kSpriteSize, half);
-    data.vertices = {{Vector3f(-0.5f, -0.5f, 0), Vector2f(0, 0)},
-                     {Vector3f(0.5f, -0.5f, 0), Vector2f(1, 0)},
-                     {Vector3f(-0.5f, 0.5f, 0), Vector2f(0, 1)},
-                     {Vector3f(0.5f, 0.5f, 0), Vector2f(1, 1)}};
-    data.indices = {0, 2, 1, 2, 3, 1};
+    MakeSpriteOverTexture(*sprite, *texture, kSpriteSize, kSpriteSize);
     ReadObjectFromBytes(*shader, ShaderAssetBytes("Sprites/Default", SpriteShaderText()),
                         kTransferReadWriteFromSerializedFile);
     material->SetName("SampleSign");

@@ -118,6 +118,38 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
     SetConsoleCallback(previous);
 }
 
+constexpr const char* kLevelZeroSharedAssets = "sharedassets0.assets";
+
+// A text resource named after the last part of its path; its instance ID (0: not made).
+int32_t AddTextResource(FileBuilder& file, int32_t pathID, const std::string& path,
+                        const std::string& text) {
+    auto* asset = static_cast<TextAsset*>(file.Create(pathID, TextAsset::kClassID));
+    if (asset == nullptr)
+        return 0;
+    const size_t slash = path.rfind('/');
+    asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
+    asset->SetScriptDirect(text);
+    return asset->GetInstanceID();
+}
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return text;
+}
+
+void MakeResourceObject(FileBuilder& file, const DataFolderSpec::ResourceObject& resource,
+                        int32_t first) {
+    if (resource.make)
+        resource.make(
+            [&file, first](int32_t pathID, int32_t classID) -> Object* {
+                if (pathID < first || pathID >= first + kResourceObjectPathIDs)
+                    return nullptr;
+                return file.Create(pathID, classID);
+            },
+            first);
+}
+
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID)))
         settings->enableHWStatistics = spec.enableHWStatistics;
@@ -135,16 +167,23 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
             static_cast<ResourceManager*>(file.Create(7, ResourceManager::kClassID))) {
         int32_t pathID = kFirstResourcePathID;
         for (const auto& [path, text] : spec.resourceTexts) {
-            auto* asset = static_cast<TextAsset*>(file.Create(pathID++, TextAsset::kClassID));
-            if (asset == nullptr)
-                continue;
-            const size_t slash = path.rfind('/');
-            asset->SetName((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
-            asset->SetScriptDirect(text);
-            std::string key = path;
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-            resources->m_Container.emplace(std::move(key), ObjectReference{asset->GetInstanceID()});
+            std::string key = Lowered(path);
+            // In the shared assets file the asset is made with that file; here only its ID.
+            const int32_t id = spec.resourcesInSharedAssets
+                                   ? GetPersistentManager()->InstanceIDFromPathAndLocalID(
+                                         kLevelZeroSharedAssets, pathID++)
+                                   : AddTextResource(file, pathID++, path, text);
+            if (id != 0)
+                resources->m_Container.emplace(std::move(key), ObjectReference{id});
+        }
+        int32_t first = kFirstResourceObjectPathID;
+        for (const DataFolderSpec::ResourceObject& resource : spec.resourceObjects) {
+            if (!spec.resourcesInSharedAssets)
+                MakeResourceObject(file, resource, first);
+            const int32_t id = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+                spec.resourcesInSharedAssets ? kLevelZeroSharedAssets : "mainData", first);
+            resources->m_Container.emplace(Lowered(resource.path), ObjectReference{id});
+            first += kResourceObjectPathIDs;
         }
     }
     // The navigation layers, in their defaults, when the spec boots the navigation classes.
@@ -172,6 +211,18 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
 
 void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
     std::vector<ObjectReference> assets;
+    if (level == 0 && spec.resourcesInSharedAssets) {
+        int32_t pathID = kFirstResourcePathID;
+        for (const auto& [path, text] : spec.resourceTexts)
+            if (const int32_t id = AddTextResource(file, pathID++, path, text); id != 0)
+                assets.push_back(ObjectReference{id});
+        int32_t first = kFirstResourceObjectPathID;
+        for (const DataFolderSpec::ResourceObject& resource : spec.resourceObjects) {
+            MakeResourceObject(file, resource, first);
+            assets.push_back(ObjectReference{file.InstanceID(first)});
+            first += kResourceObjectPathIDs;
+        }
+    }
     for (int i = 0; i < spec.assetsPerLevel; ++i) {
         auto* asset = static_cast<PreloadData*>(file.Create(2 + i, PreloadData::kClassID));
         if (asset == nullptr)
@@ -246,6 +297,10 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (level == 0)
             for (const auto& [pathID, bytes] : spec.levelZeroScriptFields)
                 file.AppendBytes(pathID, bytes);
+        if (level > 0 && level <= spec.furtherLevelScenes.size() &&
+            spec.furtherLevelScenes[level - 1])
+            spec.furtherLevelScenes[level - 1](
+                [&file](int32_t pathID, int32_t classID) { return file.Create(pathID, classID); });
         const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
         SetManagerInContext(kFerroxManager, nullptr);
         if (!written)
@@ -292,8 +347,9 @@ std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {
     error.clear();
-    if (spec.resourceTexts.size() > kMaxResourceTexts) {
-        error = "too many text resources";
+    if (spec.resourceTexts.size() > kMaxResourceTexts ||
+        spec.resourceObjects.size() > kMaxResourceObjects) {
+        error = "too many resources";
         return false;
     }
     if (IsEngineBooted()) {

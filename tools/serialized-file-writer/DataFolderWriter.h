@@ -62,9 +62,18 @@ struct DataFolderSpec {
     using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
     std::vector<std::function<void(const CreateObject& create)>> builtinScenes;
     // Text resources (path as scripts load it, e.g. "Conf/localization"; text): written as text
-    // assets into the main data file and listed by the resource manager under their lower-case
-    // paths. At most kMaxResourceTexts.
+    // assets into the main data file (see resourcesInSharedAssets) and listed by the resource
+    // manager under their lower-case paths. At most kMaxResourceTexts.
     std::vector<std::pair<std::string, std::string>> resourceTexts;
+    // Other resources (prefabs...): each maker creates its objects with `create` at path IDs
+    // from `first` to first + kResourceObjectPathIDs - 1 of the resources' file (the main data
+    // file, or "sharedassets0.assets" with resourcesInSharedAssets); the object at `first` is
+    // the one the path names. Listed by the resource manager like the text resources.
+    struct ResourceObject {
+        std::string path;
+        std::function<void(const CreateObject& create, int32_t first)> make;
+    };
+    std::vector<ResourceObject> resourceObjects;
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
@@ -87,6 +96,15 @@ struct DataFolderSpec {
     // written after the behaviour's own fields, in the form the engine's script-field reader
     // takes (the writer has no script image to serialise them from).
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> levelZeroScriptFields;
+    // Scenes of the further levels: element i is added to level i + 1 after its game objects,
+    // as levelZeroScene is to level 0 (null: none). Objects there may refer to objects of the
+    // main data file (an instance ID of "mainData" and a path ID): the level file names it
+    // among its externals.
+    std::vector<std::function<void(const CreateObject& create)>> furtherLevelScenes;
+    // The text resources go into level 0's shared assets file "sharedassets0.assets" (listed by
+    // its PreloadData, which the player loads with level 0) instead of the main data file; the
+    // resource manager refers to them there.
+    bool resourcesInSharedAssets = false;
     // The app-info file beside "Data" (bundle identifier and versions).
     Tarnwick::Plugins::AppInfo appInfo;
 };
@@ -94,9 +112,14 @@ struct DataFolderSpec {
 // The built-in resource file's path while it is written (its objects' instance IDs map to it).
 inline constexpr const char* kBuiltinResourceFileName = "library/ondra default resources";
 
-// The text resources' path IDs in the main data file: kFirstResourcePathID onwards.
+// The text resources' path IDs in their file: kFirstResourcePathID onwards.
 inline constexpr int32_t kFirstResourcePathID = 900000;
 inline constexpr size_t kMaxResourceTexts = 10000;
+// The other resources' path IDs: a block of kResourceObjectPathIDs each, from
+// kFirstResourceObjectPathID (after the text resources' range).
+inline constexpr int32_t kFirstResourceObjectPathID = kFirstResourcePathID + 10000;
+inline constexpr int32_t kResourceObjectPathIDs = 1000;
+inline constexpr size_t kMaxResourceObjects = 50;
 
 // The first path ID a level-zero scene may use.
 inline constexpr int32_t kSceneFirstPathID = 1000000;

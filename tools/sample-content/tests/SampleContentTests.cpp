@@ -1,13 +1,18 @@
 // The sample content read back: two runs agree byte for byte, the manifest matches the files,
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
+#include "DataFolderBundles.h"
 #include "SampleContent.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
+#include "SamplePrefabs.h"
 #include "SampleReference.h"
 
+#include "Camera/CameraModule.h"
+#include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
 #include "Core/Modules/EngineModule.h"
 #include "DLC/AssetsMap.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -15,13 +20,20 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/Logging/RuntimeConfig.h"
+#include "Lights/LightsModule.h"
 #include "Localization/LocalizationConfig.h"
 #include "Localization/PortableObject.h"
+#include "Meshes/MeshesModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
+#include "Player/BuildSettings.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSettings.h"
 #include "Player/ResourceManager.h"
+#include "Scene/Transform.h"
+#include "Shaders/ShadersModule.h"
+#include "Sprites/SpriteRendererModule.h"
+#include "Textures/TexturesModule.h"
 #include "WebStreams/WebStreamHeader.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +47,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +58,16 @@ namespace fs = std::filesystem;
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name of the file an object's instance ID maps to ("" when none).
+std::string FileOf(int32_t instanceID) {
+    PersistentManager& persistent = *GetPersistentManager();
+    ObjectIdentifier identifier;
+    if (!persistent.GetRemapper().InstanceIDToIdentifier(instanceID, identifier) ||
+        identifier.serializedFileIndex == -1)
+        return std::string();
+    return persistent.PathIndexToPathName(identifier.serializedFileIndex);
 }
 
 std::string Quote(const fs::path& path) {
@@ -124,10 +148,13 @@ TEST_F(SampleContentTest, MainDataHoldsEveryGlobalManager) {
 
 // The text resources load the way scripts ask for them: the resource manager of the main data
 // file finds each lower-case path, and the text asset holds the file's text.
+// They live in level 0's shared assets file, which the main data file names among its
+// externals (read as the player reads them: relative to the data folder).
 TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     const std::string data = (Out() / "Data").string();
-    const std::string mainData = (Out() / "Data" / "mainData").string();
+    const std::string mainData = "mainData";
     ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    SetCurrentDirectory(data);
     GetPersistentManager()->AddAllowedRoot(data);
     const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -143,7 +170,8 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
-    EXPECT_EQ(resources->m_Container.size(), expected.size());
+    EXPECT_EQ(resources->m_Container.size(),
+              expected.size() + sample_content::SamplePrefabs().size());
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;
@@ -154,8 +182,103 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         const size_t slash = entry.first.rfind('/');
         EXPECT_EQ(std::string(asset->GetName()),
                   slash == std::string::npos ? entry.first : entry.first.substr(slash + 1));
+        EXPECT_EQ(FileOf(asset->GetInstanceID()), "sharedassets0.assets") << entry.first;
     }
     ShutdownEngine();
+    SetCurrentDirectory(std::string());
+}
+
+// Each prefab loads by its resource path: the root game object, named after the path, with its
+// transform and the view behaviour bound to the view's script asset, all in the shared assets
+// file.
+TEST_F(SampleContentTest, PrefabsResolveThroughTheResourceManager) {
+    const std::string data = (Out() / "Data").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule()}));
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(resources, nullptr);
+    ASSERT_FALSE(sample_content::SamplePrefabs().empty());
+    for (const sample_content::SamplePrefab& prefab : sample_content::SamplePrefabs()) {
+        SCOPED_TRACE(prefab.path);
+        std::string key = prefab.path;
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = resources->GetPathRange(key);
+        ASSERT_NE(range.first, range.second);
+        auto* go = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(FileOf(go->GetInstanceID()), "sharedassets0.assets");
+        const std::string path = prefab.path;
+        EXPECT_EQ(std::string(go->GetName()), path.substr(path.rfind('/') + 1));
+        ASSERT_EQ(go->GetComponentCount(), 2);
+        EXPECT_EQ(go->GetComponentClassIDAtIndex(0), Transform::kClassID);
+        auto* behaviour = dynamic_cast<FerroxBehaviour*>(go->GetComponentAtIndex(1));
+        ASSERT_NE(behaviour, nullptr);
+        FerroxScript* script = behaviour->GetScript();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->GetScriptClassName(), prefab.className);
+        EXPECT_EQ(script->GetNamespace(), prefab.nameSpace);
+        EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
+    }
+    ShutdownEngine();
+    SetCurrentDirectory(std::string());
+}
+
+// The build settings list the three levels; levels 1 and 2 (files "level0" and "level1") load
+// with their objects: the lit scene with the sample's plain game objects, then the level of
+// plain game objects.
+TEST_F(SampleContentTest, LevelsOneAndTwoAreTheLitSceneAndThePlainLevel) {
+    const std::string data = (Out() / "Data").string();
+    ASSERT_TRUE(
+        BootEngine({&PlayerModule(), &FerroxModule(), &ShadersModule(), &MeshesModule(),
+                    &CameraModule(), &LightsModule(), &TexturesModule(), &SpriteRendererModule()}));
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    auto* build = dynamic_cast<BuildSettings*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 3)));
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->levels, std::vector<std::string>(std::begin(sample_content::kSampleLevels),
+                                                      std::end(sample_content::kSampleLevels)));
+    struct Level {
+        int index;
+        size_t plainObjects;
+        std::set<std::string> named;
+    };
+    const Level levels[] = {
+        {1, 300, {"Main Camera", "Sun", "Ground", "Cube", "Sphere", "SampleSign", "SampleOverlay"}},
+        {2, 400, {}},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.index);
+        const std::string path = build->GetLevelPath(level.index);
+        EXPECT_EQ(path, "level" + std::to_string(level.index - 1));
+        std::thread loader([&] {
+            persistent.LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, nullptr);
+        });
+        loader.join();
+        persistent.IntegrateAllThreadedObjects();
+        std::vector<Object*> objects;
+        FindObjectsOfClass(ClassID_GameObject, &objects, false);
+        const std::string plain = "Level" + std::to_string(level.index) + "Object";
+        size_t plainCount = 0;
+        std::set<std::string> named;
+        for (Object* object : objects) {
+            if (FileOf(object->GetInstanceID()) != path)
+                continue;
+            const std::string name = static_cast<GameObject*>(object)->GetName();
+            if (name.rfind(plain, 0) == 0)
+                ++plainCount;
+            else
+                named.insert(name);
+        }
+        EXPECT_EQ(plainCount, level.plainObjects);
+        EXPECT_EQ(named, level.named);
+    }
+    ShutdownEngine();
+    SetCurrentDirectory(std::string());
 }
 
 // The written player settings keep the hardware report off.
@@ -201,16 +324,40 @@ TEST_F(SampleContentTest, LevelZeroCarriesTheLevelStartObject) {
         return GetPersistentManager()->ReadObject(
             GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, pathID));
     };
-    auto* script = dynamic_cast<FerroxScript*>(read(sample_content::kLevelStartScriptPathID));
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetScriptClassName(), "LevelStart");
-    EXPECT_EQ(script->GetNamespace(), "Vorn.Tarnwick.UIIoC.Game.Common");
-    EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
-    auto* go = dynamic_cast<GameObject*>(read(sample_content::kLevelStartPathID));
-    ASSERT_NE(go, nullptr);
-    EXPECT_STREQ(go->GetName(), "LevelStart");
-    ASSERT_EQ(go->GetComponentCount(), 2);
-    EXPECT_EQ(go->GetComponentClassIDAtIndex(1), FerroxBehaviour::kClassID);
+    // Each start object: its game object, then per behaviour the script class and namespace.
+    struct Start {
+        int32_t gameObject;
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> scripts;
+    };
+    const Start starts[] = {
+        {sample_content::kLevelStartPathID,
+         "LevelStart",
+         {{"LevelStart", "Vorn.Tarnwick.UIIoC.Game.Common"}}},
+        {sample_content::kEnvLauncherPathID,
+         "EnvLauncher",
+         {{"QualityManager", "Vorn.Tarnwick.Game.Play"}, {"BuildTag", "Vorn.ClientKit.Common"}}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        auto* go = dynamic_cast<GameObject*>(read(start.gameObject));
+        ASSERT_NE(go, nullptr);
+        EXPECT_STREQ(go->GetName(), start.name);
+        EXPECT_TRUE(go->IsSelfActive());
+        ASSERT_EQ(go->GetComponentCount(), static_cast<int>(start.scripts.size()) + 1);
+        EXPECT_EQ(go->GetComponentClassIDAtIndex(0), Transform::kClassID);
+        for (size_t i = 0; i < start.scripts.size(); ++i) {
+            auto* behaviour =
+                dynamic_cast<FerroxBehaviour*>(go->GetComponentAtIndex(static_cast<int>(i) + 1));
+            ASSERT_NE(behaviour, nullptr);
+            EXPECT_TRUE(behaviour->GetEnabled());
+            FerroxScript* script = behaviour->GetScript();
+            ASSERT_NE(script, nullptr);
+            EXPECT_EQ(script->GetScriptClassName(), start.scripts[i].first);
+            EXPECT_EQ(script->GetNamespace(), start.scripts[i].second);
+            EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
+        }
+    }
     ShutdownEngine();
 }
 
@@ -474,6 +621,68 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
     for (const std::string& locale :
          {std::string("en"), std::string(sample_content::kPseudoLocale)})
         EXPECT_NE(bundle.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+}
+
+// Every asset the map gives the sample pack resolves to that pack and a path, and the pack's
+// index lists that path (so the pack's bundles hold it).
+TEST_F(SampleContentTest, SamplePackAssetsInTheMapAreInThePacksIndex) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    const std::string pack = sample_content::kSamplePackName;
+    const std::optional<std::string> hash = map.ResolvePackHash(pack);
+    ASSERT_TRUE(hash.has_value());
+    const std::string index =
+        ReadText(Out() / "served" / sample_content::PackFileName(pack, *hash));
+    const std::string folder = std::string(sample_content::kSampleFolder) + "/";
+    const std::string sprite = sample_content::kSampleSpriteSuffix;
+    const std::tuple<AssetType, std::string, std::string> assets[] = {
+        {AssetType::Texture, "dot_on", folder + "dot_on.png"},
+        {AssetType::Texture, "dot_off", folder + "dot_off.png"},
+        {AssetType::Sprite, "dot_on" + sprite, folder + "dot_on" + sprite + ".png"},
+        {AssetType::Sprite, "dot_off" + sprite, folder + "dot_off" + sprite + ".png"},
+        {AssetType::Prefab, "Dot", folder + "Dot.prefab"},
+        {AssetType::Text, "sample", folder + "sample.txt"},
+    };
+    for (const auto& [type, name, path] : assets) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(map.ResolvePacks(type, name, std::nullopt), std::vector<std::string>{pack});
+        EXPECT_EQ(map.ResolveAssetPath(name), std::optional<std::string>(path));
+        EXPECT_NE(index.find("\"" + path + "\""), std::string::npos);
+    }
+}
+
+// A sprite must show a texture of its bundle and a prefab a sprite of it: otherwise the writing
+// fails with the asset named and writes nothing.
+TEST(SampleBundles, SpritesAndPrefabsNamingNothingInTheirBundleFailTheWriting) {
+    using namespace data_folder_writer;
+    const BundleTexture texture{"Sample/t.png", 2, 2, std::vector<uint8_t>(16, 255)};
+    struct Case {
+        std::vector<BundleSprite> sprites;
+        std::vector<BundlePrefab> prefabs;
+        const char* error; // empty: written
+    };
+    const Case cases[] = {
+        {{{"Sample/s.png", "Sample/t.png"}}, {{"Sample/p.prefab", "P", "Sample/s.png"}}, ""},
+        {{{"Sample/s.png", "Sample/none.png"}}, {}, "Sample/s.png names no texture"},
+        {{{"Sample/s.png", "Sample/t.png"}},
+         {{"Sample/p.prefab", "P", "Sample/t.png"}},
+         "Sample/p.prefab names no sprite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::vector<uint8_t>> out;
+        std::string error;
+        const bool written = WriteTextBundles(
+            {TextBundleSpec{"b", {}, {texture}, c.sprites, c.prefabs}}, out, error);
+        EXPECT_EQ(written, *c.error == 0) << error;
+        if (*c.error != 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_TRUE(out.empty());
+        } else {
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_FALSE(out[0].empty());
+        }
+    }
 }
 
 // Parsed as the online start does (client map, then content map), the client map's set

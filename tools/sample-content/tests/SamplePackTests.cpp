@@ -11,12 +11,20 @@
 #include "AssetBundles/BundleRepository.h"
 #include "AssetBundles/LocalRepository.h"
 #include "AssetBundles/RealBundle.h"
+#include "Core/BaseObject/GameObject.h"
 #include "DLC/AssetsMap.h"
 #include "EngineApiTest.h"
+#include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "Foundation/Async/AOps/Operation.h"
+#include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Sprites/SpriteRendererModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
+#include "engine-api/Drawing/Sprites.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/TextAsset.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -24,17 +32,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"SamplePackTests",
-                                          [](ferrox::Image& image) {
-                                              Vorn::AOps::RegisterAOpsClasses(image);
-                                              Vorn::AssetBundles::RegisterAssetBundlesClasses(
-                                                  image);
-                                          },
-                                          nullptr,
-                                          {&TexturesModule(), &TextureBindingsModule()}};
+    static const EngineApiTestImage image{
+        "SamplePackTests",
+        [](ferrox::Image& image) {
+            Vorn::AOps::RegisterAOpsClasses(image);
+            Vorn::AssetBundles::RegisterAssetBundlesClasses(image);
+        },
+        nullptr,
+        {&TexturesModule(), &TextureBindingsModule(), &SpriteRendererModule()}};
     return image;
 }
 
@@ -49,6 +58,11 @@ template <class T> using Ptr = std::shared_ptr<T>;
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The engine object behind a loaded script object.
+Object* NativeOf(System::Object* loaded) {
+    return loaded != nullptr ? ScriptingObjectToObject(loaded, 0) : nullptr;
 }
 
 std::string Message(const AOps::Error& error) {
@@ -248,6 +262,46 @@ TEST_F(SamplePackTest, TheSamplePackAnswersItsTexturesAndItsText) {
         pack->Load(folder + "/sample.txt", ferrox::ClassOf<OndraEngine::TextAsset>()).Get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Text(text->get_text()), "The sample pack's text.\n");
+
+    // The dot sprites show the whole of their textures; the prefab shows the lit dot.
+    std::map<std::string, ::Sprite*> loadedSprites;
+    for (const char* name : {"dot_on", "dot_off"}) {
+        SCOPED_TRACE(name);
+        ferrox::ObjectRef loaded;
+        ASSERT_EQ(Raised([&] {
+                      loaded = pack->Load(folder + "/" + name +
+                                              sample_content::kSampleSpriteSuffix + ".png",
+                                          ferrox::ClassOf<OndraEngine::Sprite>());
+                  }),
+                  "");
+        auto* sprite = dynamic_cast<::Sprite*>(NativeOf(loaded.Get()));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(std::string(sprite->GetName()),
+                  name + std::string(sample_content::kSampleSpriteSuffix));
+        const float size = float(sample_content::kSampleDotSize);
+        const Rectf& rect = sprite->GetRect();
+        EXPECT_EQ((std::vector<float>{rect.x, rect.y, rect.width, rect.height}),
+                  (std::vector<float>{0, 0, size, size}));
+        EXPECT_EQ(sprite->GetPixelsToUnits(), size);
+        auto* texture = dynamic_cast<::Texture2D*>(
+            FindObjectByInstanceIDLocked(sprite->GetRenderData().texture.GetInstanceID()));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->GetName(), name);
+        loadedSprites[name] = sprite;
+    }
+    ferrox::ObjectRef prefab;
+    ASSERT_EQ(Raised([&] {
+                  prefab = pack->Load(folder + "/" + sample_content::kSamplePrefabName + ".prefab",
+                                      ferrox::ClassOf<OndraEngine::GameObject>());
+              }),
+              "");
+    auto* go = dynamic_cast<::GameObject*>(NativeOf(prefab.Get()));
+    ASSERT_NE(go, nullptr);
+    EXPECT_STREQ(go->GetName(), sample_content::kSamplePrefabName);
+    auto* renderer =
+        dynamic_cast<::SpriteRenderer*>(go->QueryComponentOfClass(::SpriteRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), loadedSprites["dot_on"]->GetInstanceID());
     pack->Unload();
 }
 

@@ -5,6 +5,7 @@
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "Foundation/Async/Engine/CoroutineHosts.h"
 #include "Foundation/DI/DIRegistration.h"
+#include "Game/Model/Play/QualityManager.h"
 #include "Localization/LocalizationComponent.h"
 #include "Platform/FlurryAds/FlurryAds.h"
 #include "Platform/Geolocation/Locator.h"
@@ -28,6 +29,7 @@
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
+    Vorn::Tarnwick::Game::Play::RegisterQualityClasses(image);
     Vorn::ClientKit::Common::RegisterSampleOverlay(image);
     Vorn::ClientKit::Common::RegisterEngineBehaviourHost(image);
     Vorn::Engine::RegisterCoroutineHostClasses(image);

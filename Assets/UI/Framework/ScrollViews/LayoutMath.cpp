@@ -99,9 +99,8 @@ std::int32_t FloorToLine(float value) {
 }
 
 std::int32_t SaturateToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

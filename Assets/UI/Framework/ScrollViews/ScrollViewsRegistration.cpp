@@ -4,6 +4,8 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
+#include "UI/Framework/ScrollViews/UISeparateDragScrollView.h"
+#include "UI/Framework/ScrollViews/UISmoothProgress.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
@@ -29,4 +31,8 @@ void RegisterScrollViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<WidgetScaler>(image, "");
     ferrox::RegisterClass<UINestedGridVisibilityProvider>(image, "");
     ferrox::RegisterClass<UICenteredTable>(image, "");
+    ferrox::RegisterEnum<UISeparateDragScrollViewDirection>(image, "");
+    ferrox::RegisterClass<UISeparateDragScrollView>(image, "");
+    ferrox::RegisterClass<UISeparateDragScrollViewInsideVirtualScrollView>(image, "");
+    ferrox::RegisterClass<UISmoothProgress>(image, "");
 }

@@ -86,7 +86,8 @@ float UINestedGridVisibilityProvider::get_LineScrollPosition() {
 }
 
 std::int32_t UINestedGridVisibilityProvider::get_FirstPotentiallyVisibleItem() {
-    return SaturateToInt32(static_cast<std::int64_t>(get_FirstPotentiallyVisibleLine()) * maxPerLine);
+    return SaturateToInt32(static_cast<std::int64_t>(get_FirstPotentiallyVisibleLine()) *
+                           maxPerLine);
 }
 
 std::int32_t UINestedGridVisibilityProvider::get_LastPotentiallyVisibleItem() {
@@ -113,8 +114,8 @@ std::int32_t UINestedGridVisibilityProvider::GetSize() {
     if (maxPerLine == 0)
         ferrox::corlib::ThrowInvalidOperation("maxPerLine must not be 0");
     return SaturateToInt32((static_cast<std::int64_t>(FloorDiv(_endIndex, maxPerLine)) -
-                     FloorDiv(_startIndex, maxPerLine) + 1) *
-                    cellSize);
+                            FloorDiv(_startIndex, maxPerLine) + 1) *
+                           cellSize);
 }
 
 void UINestedGridVisibilityProvider::UpdateVisibility() {
@@ -168,7 +169,6 @@ void UINestedGridVisibilityProvider::add_onVisibleItemsChanged(ferrox::Ref<Syste
     Listeners::Add(onVisibleItemsChanged, l);
 }
 
-void UINestedGridVisibilityProvider::remove_onVisibleItemsChanged(
-    ferrox::Ref<System::Action<>> l) {
+void UINestedGridVisibilityProvider::remove_onVisibleItemsChanged(ferrox::Ref<System::Action<>> l) {
     Listeners::Remove(onVisibleItemsChanged, l);
 }

@@ -43,12 +43,13 @@ template <class T> ferrox::Ref<T> NearestFrom(const ferrox::Ref<OndraEngine::Tra
 // The nearest T up from `own`; when that is `other` (the other view), the next one above it, so
 // the two views differ.
 template <class T, class O>
-ferrox::Ref<T> FindDistinct(const ferrox::Ref<OndraEngine::Transform>& own, const ferrox::Ref<O>& other,
-                            ferrox::Ref<T>& configured, bool& autoFind) {
+ferrox::Ref<T> FindDistinct(const ferrox::Ref<OndraEngine::Transform>& own,
+                            const ferrox::Ref<O>& other, ferrox::Ref<T>& configured,
+                            bool& autoFind) {
     ferrox::Ref<T> s = NearestFrom<T>(own);
     if (!configured) {
-        if (s && other && static_cast<System::Object*>(s.Get()) ==
-                              static_cast<System::Object*>(other.Get())) {
+        if (s && other &&
+            static_cast<System::Object*>(s.Get()) == static_cast<System::Object*>(other.Get())) {
             ferrox::Ref<OndraEngine::Transform> parent = s->get_transform()->get_parent();
             s = NearestFrom<T>(parent);
         }
@@ -140,8 +141,8 @@ void UISeparateDragScrollViewInsideVirtualScrollView::FindVirtualScrollView() {
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::FindOrdinaryScrollView() {
-    mOrdinaryScroll = FindDistinct<UIScrollView>(mTrans, horizontalScrollView,
-                                                 verticalScrollView, mAutoFind);
+    mOrdinaryScroll =
+        FindDistinct<UIScrollView>(mTrans, horizontalScrollView, verticalScrollView, mAutoFind);
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::Start() {

@@ -109,8 +109,8 @@ void UIVirtualGrid::RepositionList(ChildList& children) {
             child->set_localPosition({static_cast<float>(column) * cellWidth,
                                       -static_cast<float>(line + 1) * cellHeight, z});
         else
-            child->set_localPosition(
-                {static_cast<float>(line) * cellWidth, -static_cast<float>(column) * cellHeight, z});
+            child->set_localPosition({static_cast<float>(line) * cellWidth,
+                                      -static_cast<float>(column) * cellHeight, z});
     }
 }
 

@@ -56,7 +56,8 @@ void UIVirtualGridScroll::Init() {
     if (!OndraEngine::IsAlive(_scrollView)) {
         _scrollView = GetComponent<UICustomScrollView>();
         if (!OndraEngine::IsAlive(_scrollView))
-            ferrox::corlib::ThrowInvalidOperation("UIVirtualGridScroll requires UICustomScrollView");
+            ferrox::corlib::ThrowInvalidOperation(
+                "UIVirtualGridScroll requires UICustomScrollView");
     }
 }
 
@@ -77,19 +78,21 @@ bool UIVirtualGridScroll::Active() {
 std::int32_t UIVirtualGridScroll::GetStartCoord() {
     Init();
     const std::int64_t s = cellSize;
-    return Forward() ? SaturateToInt32(Line(_startIndex) * s) : SaturateToInt32(-(Line(_endIndex) + 1LL) * s);
+    return Forward() ? SaturateToInt32(Line(_startIndex) * s)
+                     : SaturateToInt32(-(Line(_endIndex) + 1LL) * s);
 }
 
 std::int32_t UIVirtualGridScroll::GetEndCoord() {
     Init();
     const std::int64_t s = cellSize;
-    return Forward() ? SaturateToInt32((Line(_endIndex) + 1LL) * s) : SaturateToInt32(-Line(_startIndex) * s);
+    return Forward() ? SaturateToInt32((Line(_endIndex) + 1LL) * s)
+                     : SaturateToInt32(-Line(_startIndex) * s);
 }
 
 std::int32_t UIVirtualGridScroll::GetSize() {
     Init();
     return SaturateToInt32((static_cast<std::int64_t>(Line(_endIndex)) - Line(_startIndex) + 1) *
-                    cellSize);
+                           cellSize);
 }
 
 void UIVirtualGridScroll::SetScrollBounds() {

@@ -25,8 +25,9 @@ FERROX_DESCRIBE(UIWidgetGrid) {
     FERROX_METHOD(builder, GetChildList);
     FERROX_METHOD(builder, GetChild);
     FERROX_METHOD(builder, GetIndex);
-    builder.Def<static_cast<void (UIWidgetGrid::*)(ferrox::Ref<Transform>)>(
-        &UIWidgetGrid::AddChild)>("AddChild");
+    builder
+        .Def<static_cast<void (UIWidgetGrid::*)(ferrox::Ref<Transform>)>(&UIWidgetGrid::AddChild)>(
+            "AddChild");
     builder.Def<static_cast<void (UIWidgetGrid::*)(ferrox::Ref<Transform>, bool)>(
         &UIWidgetGrid::AddChild)>("AddChild");
     builder.Def<static_cast<void (UIWidgetGrid::*)(ferrox::Ref<Transform>, std::int32_t)>(
@@ -201,11 +202,10 @@ void UIWidgetGrid::ResetPosition(ChildList& list) {
         ferrox::Ref<Transform> t = list.get_Item(i);
         t->set_parent(own.Get());
         const float z = t->get_localPosition().z;
-        t->set_localPosition(
-            horizontal
-                ? Vector3{cellWidth * static_cast<float>(x), -cellHeight * static_cast<float>(y), z}
-                : Vector3{cellWidth * static_cast<float>(y), -cellHeight * static_cast<float>(x),
-                          z});
+        t->set_localPosition(horizontal ? Vector3{cellWidth * static_cast<float>(x),
+                                                  -cellHeight * static_cast<float>(y), z}
+                                        : Vector3{cellWidth * static_cast<float>(y),
+                                                  -cellHeight * static_cast<float>(x), z});
         maxX = std::max(maxX, x);
         maxY = std::max(maxY, y);
         if (++x >= maxPerLine && maxPerLine > 0) {

@@ -39,8 +39,8 @@ public:
     VORN_UIWIDGETGRID_FIELDS(FERROX_DECLARE_FIELD)
 
     UIWidgetGrid()
-        : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f),
-          hideInactive(true) {}
+        : pivot(UIWidgetPivot::TopLeft), cellWidth(200.0f), cellHeight(200.0f), hideInactive(true) {
+    }
 
     // Sorts, lays out, keeps within the panel when asked and raises onReposition.
     virtual void Reposition();

@@ -19,6 +19,7 @@ std::vector<std::string>& Log() {
 }
 
 void RegisterVirtualListTestClasses(ferrox::Image& image);
+void RegisterForwarderTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -31,6 +32,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 Vorn::Tarnwick::UIIoC::Common::Views::Bindings::DisposablesContainer>(
                 image, Vorn::Tarnwick::UIIoC::Common::Views::Bindings::kBindingsNamespace);
             RegisterVirtualListTestClasses(image);
+            RegisterForwarderTestClasses(image);
         },
         [] { Log().clear(); }};
     return image;

@@ -43,8 +43,7 @@ protected:
         return kids;
     }
     // A centred sprite of w x h under the object, offset by (dx, dy).
-    static void Sprite(const ferrox::Ref<Transform>& on, int w, int h, float dx = 0,
-                       float dy = 0) {
+    static void Sprite(const ferrox::Ref<Transform>& on, int w, int h, float dx = 0, float dy = 0) {
         auto child = OndraEngine::GameObject::New(S("Sprite").Get())->get_transform();
         child->SetParent(on.Get(), false);
         child->set_localPosition({dx, dy, 0});
@@ -66,8 +65,9 @@ TEST_F(LayoutWidgetTest, GridPlacesCellsAndShiftsTheBlockToItsPivot) {
     grid->maxPerLine = 3;
     const Children kids = Kids({"a", "b", "c", "d", "e"});
     grid->Reposition();
-    EXPECT_EQ(Positions(kids), (std::vector<Vector3>{
-                                   {0, 0, 0}, {200, 0, 0}, {400, 0, 0}, {0, -200, 0}, {200, -200, 0}}));
+    EXPECT_EQ(
+        Positions(kids),
+        (std::vector<Vector3>{{0, 0, 0}, {200, 0, 0}, {400, 0, 0}, {0, -200, 0}, {200, -200, 0}}));
     grid->pivot = UIWidgetPivot::Center;
     grid->Reposition();
     EXPECT_EQ(Positions(kids),
@@ -96,8 +96,8 @@ TEST_F(LayoutWidgetTest, GridWithoutALineLimitUsesOneLineAndSortsWhenAsked) {
     // The sorted order became the sibling order.
     EXPECT_EQ(Text(go->get_transform()->GetChild(0)->get_name()), "a");
     grid->sorting = UIGridSorting::Custom;
-    grid->onCustomSort = UIWidgetGridChildComparison::Static(
-        [](ferrox::Ref<Transform> a, ferrox::Ref<Transform> b) {
+    grid->onCustomSort =
+        UIWidgetGridChildComparison::Static([](ferrox::Ref<Transform> a, ferrox::Ref<Transform> b) {
             return -UIWidgetGrid::SortByName(a, b);
         });
     grid->onReposition = System::Action<>::Static([] { Log().push_back("reposition"); });
@@ -146,8 +146,7 @@ TEST_F(LayoutWidgetTest, TableSizesColumnsAndRowsByEachChildsWidgets) {
     Sprite(kids[1], 60, 80);
     Sprite(kids[2], 120, 40);
     table->Reposition();
-    EXPECT_EQ(Positions(kids),
-              (std::vector<Vector3>{{60, -40, 0}, {150, -40, 0}, {60, -100, 0}}));
+    EXPECT_EQ(Positions(kids), (std::vector<Vector3>{{60, -40, 0}, {150, -40, 0}, {60, -100, 0}}));
     table->direction = UITableDirection::Up;
     table->Reposition();
     EXPECT_EQ(Positions(kids), (std::vector<Vector3>{{60, 40, 0}, {150, 40, 0}, {60, 100, 0}}));

@@ -107,14 +107,15 @@ TEST_F(VirtualGridTest, IntegerHelpersFloorForNegativeIndexes) {
     struct Case {
         std::int32_t a, b, div, mod;
     };
-    for (const Case& c : {Case{7, 3, 2, 1}, Case{-1, 3, -1, 2}, Case{-3, 3, -1, 0},
-                          Case{-4, 3, -2, 2}, Case{0, 5, 0, 0},
-                          Case{-2147483647 - 1, 2, -1073741824, 0}}) {
+    for (const Case& c :
+         {Case{7, 3, 2, 1}, Case{-1, 3, -1, 2}, Case{-3, 3, -1, 0}, Case{-4, 3, -2, 2},
+          Case{0, 5, 0, 0}, Case{-2147483647 - 1, 2, -1073741824, 0}}) {
         EXPECT_EQ(UIVirtualGrid::IntFloorDiv(c.a, c.b), c.div) << c.a;
         EXPECT_EQ(UIVirtualGrid::IntMod(c.a, c.b), c.mod) << c.a;
     }
-    EXPECT_EQ(Raised([] { UIVirtualGrid::IntMod(1, 0); }).rfind("System.InvalidOperationException", 0),
-              0u);
+    EXPECT_EQ(
+        Raised([] { UIVirtualGrid::IntMod(1, 0); }).rfind("System.InvalidOperationException", 0),
+        0u);
 }
 
 TEST_F(VirtualGridTest, RepositionNowWaitsForTheNextFrameAndSkipsInactiveRows) {
@@ -151,10 +152,9 @@ TEST_F(VirtualGridTest, ScrollExtentFollowsTheIndexRangeAndArrangement) {
         bool inverted;
         std::int32_t start, end;
     };
-    for (const Case& c : {Case{Movement::Vertical, false, -1000, 0},
-                          Case{Movement::Vertical, true, 0, 1000},
-                          Case{Movement::Horizontal, false, 0, 1000},
-                          Case{Movement::Horizontal, true, -1000, 0}}) {
+    for (const Case& c :
+         {Case{Movement::Vertical, false, -1000, 0}, Case{Movement::Vertical, true, 0, 1000},
+          Case{Movement::Horizontal, false, 0, 1000}, Case{Movement::Horizontal, true, -1000, 0}}) {
         auto grid = GridScroll(c.movement, c.inverted);
         grid->maxPerLine = 2;
         grid->cellSize = 200;

@@ -4,6 +4,7 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
+#include "UI/Framework/ScrollViews/UIParticlePanel.h"
 #include "UI/Framework/ScrollViews/UISeparateDragScrollView.h"
 #include "UI/Framework/ScrollViews/UISmoothProgress.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
@@ -35,4 +36,5 @@ void RegisterScrollViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UISeparateDragScrollView>(image, "");
     ferrox::RegisterClass<UISeparateDragScrollViewInsideVirtualScrollView>(image, "");
     ferrox::RegisterClass<UISmoothProgress>(image, "");
+    ferrox::RegisterClass<UIParticlePanel>(image, "");
 }

@@ -37,7 +37,8 @@ float UISmoothProgress::LastKeyTime() {
 float UISmoothProgress::GetAnimatedValue() {
     if (!Animation)
         ferrox::RaiseNullReference();
-    return _previousValue + Animation->Evaluate(_animationAbsoluteTime) * (_targetValue - _previousValue);
+    return _previousValue +
+           Animation->Evaluate(_animationAbsoluteTime) * (_targetValue - _previousValue);
 }
 
 void UISmoothProgress::set_Value(float value) {

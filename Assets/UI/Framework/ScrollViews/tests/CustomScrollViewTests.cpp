@@ -1,4 +1,10 @@
 #include "EngineApiTest.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Particles/ParticlesModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/Views/Bindings/DisposablesContainer.h"
@@ -34,7 +40,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             RegisterVirtualListTestClasses(image);
             RegisterForwarderTestClasses(image);
         },
-        [] { Log().clear(); }};
+        [] { Log().clear(); },
+        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(),
+         &MeshesModule(), &MeshBindingsModule()}};
     return image;
 }
 

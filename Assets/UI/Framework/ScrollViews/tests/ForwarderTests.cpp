@@ -32,7 +32,9 @@ public:
     void UpdateScrollbars() override {}
 
 private:
-    void Write(const char* what) { Log().push_back(Text(get_gameObject()->get_name()) + " " + what); }
+    void Write(const char* what) {
+        Log().push_back(Text(get_gameObject()->get_name()) + " " + what);
+    }
 };
 
 FERROX_DESCRIBE(LoggingScrollable) {}
@@ -87,8 +89,7 @@ TEST_F(ForwarderTest, TheFirstDeltaChoosesTheViewForTheWholeGesture) {
     f->OnDrag({0, 30});
     f->OnPress(false);
     EXPECT_EQ(Log(), (Strings{"V press", "H press", "V drag", "V drag", "V release", "H release",
-                              "V press", "H press", "H drag", "H drag", "V release",
-                              "H release"}));
+                              "V press", "H press", "H drag", "H drag", "V release", "H release"}));
 }
 
 TEST_F(ForwarderTest, DisabledHorizontalScrollingStillPassesPressAndRelease) {

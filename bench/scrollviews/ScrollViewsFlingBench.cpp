@@ -101,15 +101,18 @@ struct VirtualScene {
         view->cellWidth = 300.0f;
         view->cellHeight = kRowHeight;
         binding = B::CreateVirtualCollectionBinding<std::int32_t, Row>(
-            Items(), view, B::RowFactoryDelegate<Row>::Bind(root->get_transform(), [](Transform* t) {
-                ++created;
-                return NewRow(t);
-            }),
+            Items(), view,
+            B::RowFactoryDelegate<Row>::Bind(root->get_transform(),
+                                             [](Transform* t) {
+                                                 ++created;
+                                                 return NewRow(t);
+                                             }),
             B::ItemPlacementDelegate<Row>::Static([](Row row, std::int32_t index) {
                 row->set_localPosition({0.0f, -kRowHeight * (index + 0.5f), 0.0f});
             }),
-            B::RowRemoverDelegate<Row>::Static(
-                [](Row row) { OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get()); }),
+            B::RowRemoverDelegate<Row>::Static([](Row row) {
+                OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get());
+            }),
             B::ItemBinderDelegate<std::int32_t, Row>::Static(
                 [](Row row, std::int32_t) { row->get_gameObject()->SetActive(true); }),
             B::ItemUnbinderDelegate<Row>::Static(
@@ -137,7 +140,7 @@ struct PerItemScene {
         panel->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
         view = root->AddComponent<UIScrollView>();
         view->movement = UIScrollViewMovement::Vertical;
-        binding = B::CreateCollectionBinding<std::int32_t, Row>(
+        binding = B::CreateCollectionBinding(
             Items(),
             B::ItemFactoryDelegate<std::int32_t, Row>::Bind(
                 root->get_transform(), [](Transform* t, std::int32_t) { return NewRow(t); }),

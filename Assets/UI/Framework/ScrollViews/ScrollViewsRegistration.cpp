@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 
+#include "UI/Framework/ScrollViews/NGUIExtensions.h"
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
@@ -37,4 +38,5 @@ void RegisterScrollViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UISeparateDragScrollViewInsideVirtualScrollView>(image, "");
     ferrox::RegisterClass<UISmoothProgress>(image, "");
     ferrox::RegisterClass<UIParticlePanel>(image, "");
+    RegisterNGUIExtensionClasses(image);
 }

@@ -133,7 +133,9 @@ void UIWidgetGrid::AddChild(ferrox::Ref<Transform> trans, std::int32_t index) {
     if (!OndraEngine::IsAlive(trans))
         return;
     ferrox::Ref<ChildList> list = GetChildList();
-    list->Insert(std::clamp(index, 0, list->get_Count()), trans);
+    if (index < 0 || index > list->get_Count())
+        return;
+    list->Insert(index, trans);
     ResetPosition(*list);
 }
 

@@ -52,7 +52,8 @@ public:
     void AddChild(ferrox::Ref<OndraEngine::Transform> trans);
     // The flag has no effect: adding never sorts.
     void AddChild(ferrox::Ref<OndraEngine::Transform> trans, bool sort);
-    // A negative index inserts at the front, one past the end appends.
+    // Inserts at the index (the count appends); out of range, negative included, nothing
+    // changes.
     void AddChild(ferrox::Ref<OndraEngine::Transform> trans, std::int32_t index);
     // The removed child stays a child of the grid where it was; none out of range.
     ferrox::Ref<OndraEngine::Transform> RemoveChild(std::int32_t index);

@@ -118,9 +118,12 @@ TEST_F(LayoutWidgetTest, GridEditingTakesOutOfRangeIndexesAsNone) {
     EXPECT_EQ(grid->RemoveChild(-1), nullptr);
     EXPECT_EQ(grid->RemoveChild(2), nullptr);
     EXPECT_EQ(Positions(kids), (std::vector<Vector3>{{0, 0, 0}, {10, 0, 0}}));
-    // Inserting: a negative index goes to the front.
+    // Inserting out of range, negative included, changes nothing.
     auto extra = OndraEngine::GameObject::New(S("x").Get())->get_transform();
     grid->AddChild(extra, -5);
+    grid->AddChild(extra, 3);
+    EXPECT_EQ(extra->get_parent().Get(), nullptr);
+    grid->AddChild(extra, 0);
     EXPECT_EQ(extra->get_parent().Get(), go->get_transform().Get());
     EXPECT_EQ(Positions({extra, kids[0], kids[1]}),
               (std::vector<Vector3>{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}));

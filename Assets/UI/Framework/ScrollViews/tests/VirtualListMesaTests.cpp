@@ -101,7 +101,7 @@ protected:
     void SetUp() override {
         GLES20DeviceTest::SetUp();
         EngineWorldOptions options;
-        options.modules = {&FerroxModule(),         &ScriptBindingsModule(),
+        options.modules = {&FerroxModule(),          &ScriptBindingsModule(),
                            &TextureBindingsModule(), &ShaderBindingsModule(),
                            &MeshesModule(),          &MeshBindingsModule(),
                            &CameraBindingsModule(),  &LightsModule()};

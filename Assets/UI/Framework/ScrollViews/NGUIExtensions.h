@@ -29,8 +29,9 @@ public:
     static float GetScrollY(ferrox::Ref<UIScrollView> scrollView);
     // The box of the first widget on `content` or below it, in `relativeTo`'s space (in world
     // space for the absolute form); the zero box without one.
-    static OndraEngine::Bounds CalculateRelativeWidgetBounds(
-        ferrox::Ref<OndraEngine::Transform> relativeTo, ferrox::Ref<OndraEngine::Transform> content);
+    static OndraEngine::Bounds
+    CalculateRelativeWidgetBounds(ferrox::Ref<OndraEngine::Transform> relativeTo,
+                                  ferrox::Ref<OndraEngine::Transform> content);
     static OndraEngine::Bounds
     CalculateAbsoluteWidgetBounds(ferrox::Ref<OndraEngine::Transform> content);
 };

@@ -3,6 +3,8 @@
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Particles/ParticlesModule.h"
 #include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
@@ -42,7 +44,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         },
         [] { Log().clear(); },
         {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(),
-         &MeshesModule(), &MeshBindingsModule()}};
+         &MeshesModule(), &MeshBindingsModule(), &PhysicsModule(), &PhysicsBindingsModule()}};
     return image;
 }
 

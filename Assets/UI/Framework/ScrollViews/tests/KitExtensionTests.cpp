@@ -80,8 +80,9 @@ TEST_F(KitExtensionTest, ScrollToYKeepsTheTargetWithinTheContent) {
     }
     go->get_transform()->set_localPosition({0.0f, 500.0f, 0.0f});
     EXPECT_FLOAT_EQ(NGUIExtensions::GetScrollY(view), -300.0f);
-    EXPECT_EQ(Raised([] { NGUIExtensions::ScrollToY(nullptr, 0.0f, 1.0f); })
-                  .rfind("System.NullReferenceException", 0),
+    EXPECT_EQ(Raised([] {
+                  NGUIExtensions::ScrollToY(nullptr, 0.0f, 1.0f);
+              }).rfind("System.NullReferenceException", 0),
               0u);
 }
 
@@ -92,13 +93,14 @@ TEST_F(KitExtensionTest, WidgetBoundsAreThoseOfTheFirstWidgetInTheOtherSpace) {
     sprite->set_width(40);
     sprite->set_height(20);
     go->get_transform()->set_localPosition({100.0f, 0.0f, 0.0f});
-    const auto relative =
-        NGUIExtensions::CalculateRelativeWidgetBounds(go->get_transform(), content->get_transform());
+    const auto relative = NGUIExtensions::CalculateRelativeWidgetBounds(go->get_transform(),
+                                                                        content->get_transform());
     EXPECT_EQ(relative.center(), (Vector3{10, 20, 0}));
     EXPECT_EQ(relative.size(), (Vector3{40, 20, 0}));
     const auto absolute = NGUIExtensions::CalculateAbsoluteWidgetBounds(content->get_transform());
     EXPECT_EQ(absolute.center(), (Vector3{110, 20, 0}));
-    const auto none = NGUIExtensions::CalculateAbsoluteWidgetBounds(go->get_transform()->get_parent());
+    const auto none =
+        NGUIExtensions::CalculateAbsoluteWidgetBounds(go->get_transform()->get_parent());
     EXPECT_EQ(none.size(), (Vector3{0, 0, 0}));
 }
 

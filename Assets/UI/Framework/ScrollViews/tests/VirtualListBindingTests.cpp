@@ -176,8 +176,9 @@ TEST_F(VirtualListBindingTest, AGridScrollKeepsRowsForItsVisibleLinesPlacedByNam
     EXPECT_EQ(shown.back(), "0038");
     for (std::int32_t i = 0; i < rowsRoot->get_childCount(); ++i) {
         auto row = rowsRoot->GetChild(i);
-        if (Text(row->get_gameObject()->get_name()) == "0025")
+        if (Text(row->get_gameObject()->get_name()) == "0025") {
             EXPECT_EQ(row->get_localPosition(), (OndraEngine::Vector3{100.0f, -900.0f, 0.0f}));
+        }
     }
     binding->Dispose();
 }

@@ -1,6 +1,7 @@
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 
 #include "UI/Framework/ScrollViews/NGUIExtensions.h"
+#include "UI/Framework/ScrollViews/SwitchSpringPanel.h"
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
@@ -39,4 +40,5 @@ void RegisterScrollViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UISmoothProgress>(image, "");
     ferrox::RegisterClass<UIParticlePanel>(image, "");
     RegisterNGUIExtensionClasses(image);
+    ferrox::RegisterClass<SwitchSpringPanel>(image, "");
 }

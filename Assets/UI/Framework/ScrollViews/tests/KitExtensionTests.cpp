@@ -1,11 +1,14 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/ScrollViews/NGUIExtensions.h"
+#include "UI/Framework/ScrollViews/SwitchSpringPanel.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -133,6 +136,50 @@ TEST_F(KitExtensionTest, RepositionRefreshesOneItemAFrameAfterTheDelay) {
         EXPECT_EQ(placed(), frame);
     }
     EXPECT_FALSE(repositioner->get_enabled());
+}
+
+TEST_F(KitExtensionTest, ASwitchSpringPanelFlipsOnlyAfterADragBeyondItsThreshold) {
+    auto panel = go->AddComponent<UIPanel>();
+    auto view = go->AddComponent<UIScrollView>();
+    view->restrictWithinPanel = false;
+    auto spring = go->AddComponent<SwitchSpringPanel>();
+    spring->target1Position = {0.0f, 500.0f, 0.0f};
+    int switched = 0;
+    static int* counter = nullptr;
+    counter = &switched;
+    spring->add_onSwitched(System::Action<>::Static([] { ++*counter; }));
+    Frame(); // Start subscribes to the drag's end
+    const auto dragTo = [&](float y) {
+        view->Press(true);
+        go->get_transform()->set_localPosition({0.0f, y, 0.0f});
+        view->Press(false);
+    };
+    dragTo(200.0f); // exactly the threshold: springs back
+    EXPECT_EQ(spring->get_TargetIndex(), 0);
+    for (int i = 0; i < 200; ++i)
+        Frame();
+    EXPECT_NEAR(go->get_transform()->get_localPosition().y, 0.0f, 0.2f);
+    EXPECT_EQ(switched, 1); // arrived (back) at its target once
+    // Setting the same index does nothing; a bad one is refused and changes nothing.
+    switched = 0;
+    spring->set_enabled(false);
+    spring->set_TargetIndex(0);
+    EXPECT_FALSE(spring->get_enabled());
+    const std::string refused = Raised([&] { spring->set_TargetIndex(2); });
+    EXPECT_EQ(refused.rfind("System.ArgumentOutOfRangeException", 0), 0u) << refused;
+    EXPECT_NE(refused.find("Value must be 0 or 1"), std::string::npos) << refused;
+    EXPECT_EQ(spring->get_TargetIndex(), 0);
+    spring->set_enabled(true);
+    dragTo(201.0f);
+    EXPECT_EQ(spring->get_TargetIndex(), 1);
+    const float clipBefore = panel->get_clipOffset().y;
+    for (int i = 0; i < 300; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, 500.0f);
+    EXPECT_EQ(switched, 1);
+    // The clip offset moved back by the panel's movement: the content stays on the screen.
+    EXPECT_NEAR(panel->get_clipOffset().y, clipBefore - (500.0f - 201.0f), 0.01f);
+    counter = nullptr;
 }
 
 } // namespace

@@ -32,8 +32,8 @@ FERROX_DESCRIBE(SwitchSpringPanel) {
 }
 
 SwitchSpringPanel::SwitchSpringPanel()
-    : target0Position{0, 0, 0}, target1Position{0, 0, 0}, strength(10.0f),
-      switchThreshold(200.0f), mTerminalState(true) {
+    : target0Position{0, 0, 0}, target1Position{0, 0, 0}, strength(10.0f), switchThreshold(200.0f),
+      mTerminalState(true) {
     onSwitched = SwitchSpringPanelOnSwitched::Static(&NotSwitched);
 }
 

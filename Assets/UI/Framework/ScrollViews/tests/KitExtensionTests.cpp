@@ -179,6 +179,16 @@ TEST_F(KitExtensionTest, ASwitchSpringPanelFlipsOnlyAfterADragBeyondItsThreshold
     EXPECT_EQ(switched, 1);
     // The clip offset moved back by the panel's movement: the content stays on the screen.
     EXPECT_NEAR(panel->get_clipOffset().y, clipBefore - (500.0f - 201.0f), 0.01f);
+    // While the kit view is dragged the panel holds still.
+    view->movement = UIScrollViewMovement::Vertical;
+    view->Press(true);
+    EXPECT_FALSE(view->get_isDragging());
+    view->Drag({0.0f, 10.0f});
+    EXPECT_TRUE(view->get_isDragging());
+    Frame();
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, 510.0f);
+    view->Press(false);
+    EXPECT_FALSE(view->get_isDragging());
     counter = nullptr;
 }
 

@@ -233,6 +233,7 @@ FERROX_DESCRIBE(UIScrollView) {
     FERROX_METHOD(builder, MoveRelative);
     FERROX_METHOD(builder, Drag);
     FERROX_METHOD(builder, Press);
+    FERROX_METHOD(builder, get_isDragging);
     FERROX_METHOD(builder, RestrictWithinBounds);
 }
 
@@ -457,14 +458,23 @@ void UIScrollView::Drag(OndraEngine::Vector2 delta) {
     }
     if (move.x == 0.0f && move.y == 0.0f)
         return;
+    if (mPressed)
+        mDragged = true;
     MoveRelative({move.x, move.y, 0.0f});
     if (restrictWithinPanel && dragEffect == UIScrollViewDragEffect::None)
         RestrictWithinBounds(true);
 }
 
 void UIScrollView::Press(bool pressed) {
-    if (!pressed && restrictWithinPanel)
+    mPressed = pressed;
+    mDragged = false;
+    if (pressed)
+        return;
+    ferrox::Ref<UIScrollView> keep(this);
+    if (restrictWithinPanel)
         RestrictWithinBounds(dragEffect != UIScrollViewDragEffect::MomentumAndSpring);
+    if (onDragFinished)
+        onDragFinished->Invoke();
 }
 
 bool UIScrollView::RestrictWithinBounds(bool instant) {

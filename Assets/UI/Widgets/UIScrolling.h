@@ -113,7 +113,11 @@ FERROX_ENUM(UIScrollViewShowCondition);
     F(ferrox::Ref<UIProgressBar>, verticalScrollBar, ferrox::kFieldPublic)                         \
     F(UIScrollViewShowCondition, showScrollBars, ferrox::kFieldPublic)                             \
     F(OndraEngine::Vector2, customMovement, ferrox::kFieldPublic)                                  \
-    F(UIWidgetPivot, contentPivot, ferrox::kFieldPublic)
+    F(UIWidgetPivot, contentPivot, ferrox::kFieldPublic)                                           \
+    F(ferrox::Ref<System::Action<>>, onDragFinished,                                               \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
+    F(bool, mPressed, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
+    F(bool, mDragged, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)
 
 // A panel's content dragged by touches.
 class UIScrollView : public OndraEngine::FerroxBehaviour {
@@ -139,8 +143,11 @@ public:
     // A touch's movement: kept to the allowed direction (Custom scales it by customMovement),
     // nothing when disableDragIfFits and the content fits.
     void Drag(OndraEngine::Vector2 delta);
-    // Released, a restricted view springs back within its bounds.
+    // Released, a restricted view springs back within its bounds, then onDragFinished is
+    // raised.
     void Press(bool pressed);
+    // Pressed and moved since the press.
+    bool get_isDragging() { return mPressed && mDragged; }
     // Moves the content so that it covers the clip region (content larger than the region) or
     // lies at the region's contentPivot side (smaller); at once or by a SpringPanel. False when
     // nothing had to move.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "UI/Framework/Views/Bindings/DisposablesContainer.h"
 #include "UI/Framework/Views/Bindings/ImaginaryItemList.h"
@@ -59,6 +60,10 @@ inline void SetVirtualLimits(UIVirtualScrollView* view, std::int32_t start, std:
     view->set_StartIndex(start);
     view->set_EndIndex(end);
 }
+inline void SetGridLimits(UIVirtualGridScroll* grid, std::int32_t start, std::int32_t end) {
+    grid->set_StartIndex(start);
+    grid->set_EndIndex(end);
+}
 } // namespace detail
 
 // Over a virtual scroll view: the collection's extent becomes its index range.
@@ -77,6 +82,26 @@ CreateVirtualCollectionBinding(const ferrox::Ref<C>& collection,
     auto limits = LimitsSetterDelegate::Bind(scrollView, &detail::SetVirtualLimits);
     return CreateVirtualCollectionBinding<TViewModel, TView>(
         collection, scrollView, std::move(limits), std::move(itemFactory), std::move(itemPlacer),
+        std::move(itemRemover), std::move(itemBinder), std::move(itemUnbinder),
+        std::move(afterChanged));
+}
+
+// Over a virtual grid scroll: the collection's extent becomes its index range.
+template <class TViewModel, class TView, class C>
+ferrox::Ref<DisposablesContainer>
+CreateVirtualCollectionBinding(const ferrox::Ref<C>& collection,
+                               const ferrox::Ref<UIVirtualGridScroll>& gridScroll,
+                               ferrox::Ref<RowFactoryDelegate<TView>> itemFactory,
+                               ferrox::Ref<ItemPlacementDelegate<TView>> itemPlacer,
+                               ferrox::Ref<RowRemoverDelegate<TView>> itemRemover,
+                               ferrox::Ref<ItemBinderDelegate<TViewModel, TView>> itemBinder,
+                               ferrox::Ref<ItemUnbinderDelegate<TView>> itemUnbinder,
+                               ferrox::Ref<System::Action<>> afterChanged) {
+    if (!gridScroll)
+        ferrox::RaiseNullReference();
+    auto limits = LimitsSetterDelegate::Bind(gridScroll, &detail::SetGridLimits);
+    return CreateVirtualCollectionBinding<TViewModel, TView>(
+        collection, gridScroll, std::move(limits), std::move(itemFactory), std::move(itemPlacer),
         std::move(itemRemover), std::move(itemBinder), std::move(itemUnbinder),
         std::move(afterChanged));
 }

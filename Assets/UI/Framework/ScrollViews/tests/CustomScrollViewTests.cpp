@@ -1,4 +1,12 @@
 #include "EngineApiTest.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Particles/ParticlesModule.h"
+#include "Particles/ScriptBindings/ParticleBindings.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/Views/Bindings/DisposablesContainer.h"
@@ -19,6 +27,7 @@ std::vector<std::string>& Log() {
 }
 
 void RegisterVirtualListTestClasses(ferrox::Image& image);
+void RegisterForwarderTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -31,8 +40,11 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 Vorn::Tarnwick::UIIoC::Common::Views::Bindings::DisposablesContainer>(
                 image, Vorn::Tarnwick::UIIoC::Common::Views::Bindings::kBindingsNamespace);
             RegisterVirtualListTestClasses(image);
+            RegisterForwarderTestClasses(image);
         },
-        [] { Log().clear(); }};
+        [] { Log().clear(); },
+        {&ParticlesModule(), &ParticleBindingsModule(), &ShadersModule(), &ShaderBindingsModule(),
+         &MeshesModule(), &MeshBindingsModule(), &PhysicsModule(), &PhysicsBindingsModule()}};
     return image;
 }
 

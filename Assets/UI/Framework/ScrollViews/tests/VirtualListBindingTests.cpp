@@ -1,4 +1,5 @@
 #include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "engine-api/Objects/GameObject.h"
@@ -108,6 +109,78 @@ TEST_F(VirtualListBindingTest, AThousandItemsKeepRowsOnlyUnderTheWindowWhileScro
     binding->Dispose();
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "destroy"),
               std::count(Log().begin(), Log().end(), "create"));
+}
+
+TEST_F(VirtualListBindingTest, AGridScrollKeepsRowsForItsVisibleLinesPlacedByName) {
+    auto go = OndraEngine::GameObject::New(S("List").Get());
+    objects.push_back(go);
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+    auto scroll = go->AddComponent<UICustomScrollView>();
+    scroll->movement = UIScrollViewMovement::Vertical;
+    auto gridScroll = go->AddComponent<UIVirtualGridScroll>();
+    gridScroll->maxPerLine = 3;
+    gridScroll->cellSize = 100;
+    auto holder = OndraEngine::GameObject::New(S("Rows").Get());
+    holder->get_transform()->SetParent(go->get_transform().Get(), false);
+    auto grid = holder->AddComponent<UIVirtualGrid>();
+    grid->arrangement = UIVirtualGridArrangement::Vertical;
+    grid->maxPerLine = 3;
+    Frame(); // the grid's start
+    auto items = Numbers::New();
+    for (int i = 0; i < 100; ++i)
+        items->_list->Add(i);
+    ferrox::Ref<OndraEngine::Transform> rowsRoot = holder->get_transform();
+    auto binding = B::CreateVirtualCollectionBinding<std::int32_t, Row>(
+        items, gridScroll,
+        B::RowFactoryDelegate<Row>::Bind(
+            rowsRoot,
+            [](OndraEngine::Transform* root) {
+                Log().push_back("create");
+                auto row = OndraEngine::GameObject::New(S("Row").Get())->get_transform();
+                row->SetParent(root, false);
+                return row;
+            }),
+        B::ItemPlacementDelegate<Row>::Static([](Row row, std::int32_t index) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d", index);
+            row->get_gameObject()->set_name(S(name).Get());
+        }),
+        RowRemover(), B::ItemBinderDelegate<std::int32_t, Row>::Static([](Row row, std::int32_t) {
+            row->get_gameObject()->SetActive(true);
+        }),
+        B::ItemUnbinderDelegate<Row>::Static(
+            [](Row row) { row->get_gameObject()->SetActive(false); }),
+        System::Action<>::Bind(grid, [](UIVirtualGrid* g) { g->Reposition(); }));
+    EXPECT_EQ(scroll->get_StartCoord(), -3400); // 34 lines of 100, downwards from 0
+    EXPECT_EQ(scroll->get_EndCoord(), 0);
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < rowsRoot->get_childCount(); ++i) {
+            auto row = rowsRoot->GetChild(i);
+            if (row->get_gameObject()->get_activeSelf())
+                names.push_back(Text(row->get_gameObject()->get_name()));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // The window spans y -200..200: lines -2 to 2, of which items 0 to 8 exist.
+    panel->set_clipOffset({0.0f, -1.0f});
+    EXPECT_EQ(rows().size(), 9u);
+    EXPECT_EQ(rows().front(), "0000");
+    EXPECT_EQ(rows().back(), "0008");
+    panel->set_clipOffset({0.0f, -1000.0f}); // y -1200..-800: lines 8 to 12
+    const auto shown = rows();
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown.front(), "0024");
+    EXPECT_EQ(shown.back(), "0038");
+    for (std::int32_t i = 0; i < rowsRoot->get_childCount(); ++i) {
+        auto row = rowsRoot->GetChild(i);
+        if (Text(row->get_gameObject()->get_name()) == "0025") {
+            EXPECT_EQ(row->get_localPosition(), (OndraEngine::Vector3{100.0f, -900.0f, 0.0f}));
+        }
+    }
+    binding->Dispose();
 }
 
 TEST_F(VirtualListBindingTest, RowsOfDifferingHeightsSitAtTheirPositionsNamedByIndex) {

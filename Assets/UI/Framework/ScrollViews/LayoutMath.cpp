@@ -1,0 +1,106 @@
+#include "UI/Framework/ScrollViews/LayoutMath.h"
+
+#include "UI/Framework/ScrollViews/ScrollMath.h"
+#include "engine-api/Objects/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using OndraEngine::Bounds;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+
+Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content) {
+    const OndraEngine::Matrix4x4 toSpace = relativeTo.get_worldToLocalMatrix();
+    bool any = false;
+    Bounds box(Vector3{0, 0, 0}, Vector3{0, 0, 0});
+    for (const ferrox::Ref<UIWidget>& widget :
+         content.get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
+        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+            continue;
+        const OndraEngine::Matrix4x4 m =
+            toSpace * widget->get_transform()->get_localToWorldMatrix();
+        auto corners = widget->get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const Vector3 p = m.MultiplyPoint3x4(corners[i]);
+            if (any) {
+                box.Encapsulate(p);
+            } else {
+                box = Bounds(p, Vector3{0, 0, 0});
+                any = true;
+            }
+        }
+    }
+    return box;
+}
+
+void ConstrainTargetToPanel(UIPanel& panel, OndraEngine::Transform& target) {
+    ferrox::Ref<OndraEngine::Transform> space = panel.get_transform();
+    const Vector2 offset = ConstrainOffset(panel, RelativeWidgetBounds(*space, target));
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return;
+    const Vector3 from = space->TransformPoint(Vector3{0, 0, 0});
+    const Vector3 to = space->TransformPoint(Vector3{offset.x, offset.y, 0});
+    const Vector3 p = target.get_position();
+    target.set_position(Vector3{p.x + to.x - from.x, p.y + to.y - from.y, p.z + to.z - from.z});
+}
+
+namespace {
+bool IsWhite(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+} // namespace
+
+std::optional<std::int32_t> ParseDecimalIndex(std::u16string_view text) {
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    // Accumulated as a negative number, which reaches the 32-bit minimum.
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    std::int64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 - (c - u'0');
+        if (value < kMin)
+            return std::nullopt;
+    }
+    if (!negative)
+        value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t FloorDiv(std::int32_t a, std::int32_t b) {
+    const std::int64_t q = static_cast<std::int64_t>(a) / b, r = static_cast<std::int64_t>(a) % b;
+    const std::int64_t floor = (r != 0 && ((r < 0) != (b < 0))) ? q - 1 : q;
+    return static_cast<std::int32_t>(floor);
+}
+
+std::int32_t FloorMod(std::int32_t a, std::int32_t b) {
+    const std::int64_t r = static_cast<std::int64_t>(a) % b;
+    return static_cast<std::int32_t>((r + b) % b);
+}
+
+std::int32_t FloorToLine(float value) {
+    return static_cast<std::int32_t>(std::floor(value));
+}
+
+std::int32_t SaturateToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

@@ -9,6 +9,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Audio {
@@ -52,8 +53,12 @@ void AudioEventListener::Subscribe(bool add) {
     ferrox::Ref<AudioEventListener> self(this);
     auto* rules = dynamic_cast<Rules::PlayRules*>(_info.Get());
     auto* mailbox = dynamic_cast<IMailbox*>(_mailbox.Get());
-    if (!rules || !mailbox)
+    if (!_info || !mailbox)
         ferrox::RaiseNullReference();
+    // The events are the play rules' own; other play information has none to listen to.
+    if (!rules)
+        ferrox::RaiseArgument("AudioEventListener: the play information is not the play rules "
+                              "and raises no game events");
     namespace Types = Rules::PlayRulesTypes;
     auto stateChanged = Rules::PlayRules::StateChangedHandler::Bind(
         self, [](AudioEventListener* l) { l->OnSomeStateChanged(); });

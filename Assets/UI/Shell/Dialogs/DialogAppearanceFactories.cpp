@@ -1,12 +1,17 @@
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 
+#include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
+#include "engine-api/Objects/Behaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
+#include "ferrox/runtime/Runtime.h"
+
+#include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
@@ -16,6 +21,7 @@ using Dialogs::TweenedDialogAppearance;
 using Dialogs::UpTweenedDialogAppearance;
 using UIIoC::Common::Views::Appearances::AnimatedAppearance;
 using UIIoC::Common::Views::Appearances::AppearanceRef;
+using UIIoC::Common::Views::Appearances::FerroxBehaviourAppearance;
 using UIIoC::Common::Views::Appearances::GameObjectAppearance;
 using UIIoC::Common::Views::Appearances::IAppearance;
 using UIIoC::Common::Views::Appearances::MultiAppearance;
@@ -41,6 +47,8 @@ const char* const kDialogStackedSlot = "dialogStackedSlot";
 const char* const kNoBlurSlot = "dialogStackedSlotNoBlur";
 const char* const kMainBarTopHeight = "MAIN_BAR_TOP_HEIGHT";
 const char* const kTweenDuration = "DIALOG_TWEEN_DURATION";
+const char* const kBlurNamespace = "Vorn.Tarnwick.UIIoC.Game.Common";
+const char* const kBlurClass = "BlurUpdater";
 
 AppearanceRef AsAppearance(ObjectRef o) {
     auto* face = dynamic_cast<IAppearance*>(o.Get());
@@ -203,6 +211,22 @@ ObjectRef AnimatedStacked(DI::Container* c, GoRef dialog) {
     return Stacked(c, Required<AnimatedAppearance>(dialog), kDialogStackedSlot, false);
 }
 
+// The blur background's behaviour, registered under its own class by the scene layout. The
+// class lives with the background above this library, so it is looked up by name.
+ferrox::Ref<OndraEngine::Behaviour> ResolveBlurUpdater(DI::Container* c) {
+    const ferrox::Class* blurClass = nullptr;
+    for (const ferrox::Image* image : ferrox::Images())
+        if ((blurClass = ferrox::ClassFromName(image, kBlurNamespace, kBlurClass)))
+            break;
+    const std::string fullName = std::string(kBlurNamespace) + "." + kBlurClass;
+    ferrox::ObjectRef found = blurClass ? c->ResolveImpl({blurClass, {}}) : ferrox::ObjectRef();
+    ferrox::Ref<OndraEngine::Behaviour> behaviour(
+        dynamic_cast<OndraEngine::Behaviour*>(found.Get()));
+    if (!OndraEngine::IsAlive(behaviour))
+        ferrox::Throw<DI::ResolutionException>(fullName);
+    return behaviour;
+}
+
 } // namespace
 
 namespace DialogAppearanceFactoryRegistration {
@@ -253,6 +277,10 @@ void Register(const CRef& c) {
             return MultiAppearance::New({AsAppearance(
                 c->Resolve<IAppearance>(ferrox::NewString("clickBlockerAppearance")))});
         });
+    c->Register<IAppearance>(ferrox::NewString("backgroundBlurAppearance"),
+                             [](CRef c) -> ObjectRef {
+                                 return FerroxBehaviourAppearance::New(ResolveBlurUpdater(c.Get()));
+                             });
 }
 
 } // namespace DialogAppearanceFactoryRegistration

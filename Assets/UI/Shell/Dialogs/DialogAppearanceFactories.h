@@ -36,7 +36,10 @@ namespace DialogAppearanceFactoryRegistration {
 // game-object, tweened and animated named ones), "dialogStackedSlot" and
 // "dialogStackedSlotNoBlur" (one shared instance each; filled, they open
 // "dialogBackgroundAppearance" and "clickBlockerAppearance", emptied they close them) and
-// "dialogBackgroundAppearance" over "clickBlockerAppearance".
+// "dialogBackgroundAppearance" over "clickBlockerAppearance"; "backgroundBlurAppearance",
+// which enables the blur background's BlurUpdater on open and disables it on close (resolved
+// under its class at each resolve; none registered, or none found, is the container's
+// ResolutionException naming the class).
 void Register(const ferrox::Ref<DI::Container>& container);
 // The dialog's TweenedDialogAppearance as it is, else its UpTweenedDialogAppearance limited
 // below the main bar ("MAIN_BAR_TOP_HEIGHT") and timed by "DIALOG_TWEEN_DURATION".

@@ -6,6 +6,7 @@
 #include "Game/Model/Enums/EnumRegistration.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
@@ -24,6 +25,8 @@ namespace Rules = Tarnwick::Game::Model::Rules;
 namespace Mail = Tarnwick::Game::Operators;
 using Tarnwick::Game::Model::Enums::Rarity;
 using Tarnwick::Game::Model::Reference::Items::PackageItemRef;
+namespace Items = Tarnwick::Game::Model::Reference::Items;
+namespace Prizes = Tarnwick::Game::Model::Reference::Prizes;
 
 // Records the one-shot sounds asked for.
 class SoundLog final : public System::Object, public IAudioManager {
@@ -69,6 +72,27 @@ FERROX_DESCRIBE(EventMailbox) {
     builder.AddInterface(ferrox::ClassOf<Mail::IMailbox>());
 }
 
+// Play information that is not the play rules: it has no events to give.
+class ForeignPlayInfo final : public System::Object, public Rules::IPlayInfo {
+    FERROX_CLASS(ForeignPlayInfo, System::Object)
+public:
+    ForeignPlayInfo() = default;
+    using LocationRef = ferrox::Ref<Tarnwick::Game::Model::Reference::World::LocationRef>;
+    std::int32_t GetFacilityCount() override { return 0; }
+    std::int32_t GetFacilityIncomePerHour() override { return 0; }
+    LocationRef GetLocationById(ferrox::StringRef) override { return nullptr; }
+    float GetLocationProgress(LocationRef) override { return 0; }
+    bool IsLocationUnlocked(LocationRef) override { return false; }
+    ferrox::Ref<Tarnwick::Game::Model::Reference::Factions::FactionRef>
+    GetActiveFaction() override {
+        return nullptr;
+    }
+    std::int32_t GetPlayerHC() override { return 0; }
+};
+FERROX_DESCRIBE(ForeignPlayInfo) {
+    builder.AddInterface(ferrox::ClassOf<Rules::IPlayInfo>());
+}
+
 void RegisterAudioTestClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Mail::IMailbox>(image, "Vorn.Tarnwick.Game.Operators", "IMailbox");
     ferrox::RegisterClass<SoundLog>(image, "Tests");
@@ -77,6 +101,12 @@ void RegisterAudioTestClasses(ferrox::Image& image) {
     ClientKit::Reference::RegisterReferenceClasses(image);
     Tarnwick::Game::Model::RegisterModelEnums(image);
     ferrox::RegisterClass<PackageItemRef>(image, "Vorn.Tarnwick.Game.Model.Reference.Items");
+    ferrox::RegisterClass<Items::ItemRef>(image, "Vorn.Tarnwick.Game.Model.Reference.Items");
+    ferrox::RegisterClass<Items::StoreItemRef>(image, "Vorn.Tarnwick.Game.Model.Reference.Items");
+    ferrox::RegisterClass<Prizes::PrizeRef>(image, "Vorn.Tarnwick.Game.Model.Reference.Prizes");
+    ferrox::RegisterClass<Prizes::MysteryBoxRef>(image,
+                                                 "Vorn.Tarnwick.Game.Model.Reference.Prizes");
+    ferrox::RegisterClass<ForeignPlayInfo>(image, "Tests");
     ferrox::RegisterClass<Rules::PlayRules>(image, "Vorn.Tarnwick.Game.Model.Rules");
 }
 
@@ -186,6 +216,58 @@ TEST_F(AudioEventListenerTest, AwakeInjectsAndSubscribesAndOnDestroyUnsubscribes
     EXPECT_FALSE(mailbox->mail);
     s_info = nullptr;
     s_mailbox = nullptr;
+}
+
+// The rules' own raise reaches the listener after Awake and no more after OnDestroy: a box of
+// a base weight of 1 draws nothing, so it opens without a state.
+TEST_F(AudioEventListenerTest, TheRulesEventsPlayWhileSubscribedAndNotAfterDestroy) {
+    static ferrox::Ref<System::Object> s_info, s_mailbox;
+    s_info = rules;
+    s_mailbox = mailbox;
+    auto container = DI::Injector::GetContainerInstance();
+    container->Register<Rules::IPlayInfo>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_info; });
+    container->Register<Mail::IMailbox>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_mailbox; });
+    AudioEventListenerRegistration::Register(container);
+    auto box = ferrox::New<Prizes::MysteryBoxRef>();
+    box->baseWeight = 1.0f;
+    box->keysCount = 1;
+    box->keysCount3 = 3;
+    box->keysCount10 = 10;
+
+    rules->OpenMysteryBox(box, 1);
+    EXPECT_EQ(sounds->text, "") << "not listening before Awake";
+    listener->Awake();
+    listener->_audioManager = sounds;
+    rules->OpenMysteryBox(box, 1);
+    rules->OpenMysteryBox(box, 2);
+    EXPECT_EQ(sounds->text, "MystBoxNormal MystBoxNormal ");
+    OndraEngine::Object::DestroyImmediate(go.Get()); // the engine's OnDestroy
+    sounds->text.clear();
+    rules->OpenMysteryBox(box, 1);
+    mailbox->chat ? mailbox->chat->Invoke(nullptr) : void();
+    EXPECT_EQ(sounds->text, "");
+    EXPECT_FALSE(mailbox->chat);
+    EXPECT_FALSE(mailbox->mail);
+    s_info = nullptr;
+    s_mailbox = nullptr;
+}
+
+TEST_F(AudioEventListenerTest, PlayInformationWithoutTheRulesEventsIsRefused) {
+    listener->Setup(ferrox::New<ForeignPlayInfo>(), mailbox);
+    try {
+        listener->OnDestroy();
+        FAIL() << "no failure";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_NE(ferrox::ExceptionMessage(e.Get()).find("not the play rules"), std::string::npos);
+    }
+    EXPECT_FALSE(mailbox->chat) << "nothing subscribed";
+    listener->Setup(rules, nullptr);
+    EXPECT_ANY_THROW(listener->OnDestroy());
+    listener->Setup(nullptr, mailbox);
+    EXPECT_ANY_THROW(listener->OnDestroy());
+    listener->_info = nullptr;
 }
 
 TEST_F(AudioEventListenerTest, WithoutAnInjectionAwakeFailsAndWithoutAManagerSoundsFail) {

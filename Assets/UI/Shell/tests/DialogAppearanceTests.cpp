@@ -4,6 +4,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
+#include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -19,6 +20,7 @@
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -160,6 +162,15 @@ public:
 FERROX_DESCRIBE(Prefabs) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
 }
+
+// The blur background's behaviour as the scene places it: a script class of that name whose
+// enabled flag is all the appearance touches.
+class BlurUpdater final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(BlurUpdater, OndraEngine::FerroxBehaviour)
+public:
+    BlurUpdater() = default;
+};
+FERROX_DESCRIBE(BlurUpdater) {}
 
 static GoRef s_root;
 static ferrox::Ref<Background> s_background;
@@ -627,6 +638,76 @@ TEST_F(DialogAppearanceTest, TheDefaultRegistrationOffersTheDialogCommandsToTheG
     EXPECT_EQ(s_log, "input-off appearing yes input-on blocker-close ");
 }
 
+// --- the blurred background
+
+TEST_F(DialogAppearanceTest, TheBlurAppearanceSwitchesTheBlurBehaviourBelowThePanel) {
+    // "BlurPanel" under the 2D root, its behaviour on a child, registered as the scene layout
+    // does: the first one on the panel or below it.
+    auto panel = OndraEngine::GameObject::New(S("BlurPanel").Get());
+    panel->get_transform()->SetParent(s_root->get_transform().Get(), false);
+    static ferrox::Ref<BlurUpdater> s_blur;
+    s_blur = Part<BlurUpdater>(panel, "Picture");
+    s_blur->set_enabled(false);
+    c->Register<BlurUpdater>([](CRef) {
+        return s_root->get_transform()
+            ->Find(S("BlurPanel").Get())
+            ->GetComponentInChildren<BlurUpdater>();
+    });
+
+    ObjectRef resolved = c->Resolve<IAppearance>(S("backgroundBlurAppearance"));
+    auto* blur = dynamic_cast<IAppearance*>(resolved.Get());
+    ASSERT_TRUE(blur);
+    EXPECT_NE(resolved.Get(), c->Resolve<IAppearance>(S("backgroundBlurAppearance")).Get())
+        << "a new appearance at every resolve";
+    blur->add_onOpening(Probe::Make("opening"));
+    blur->add_onOpened(Probe::Make("opened"));
+    blur->add_onClosing(Probe::Make("closing"));
+    blur->add_onClosed(Probe::Make("closed"));
+    blur->add_onOpened(Probe::Make("", [] { s_log += s_blur->get_enabled() ? "on " : "off "; }));
+    blur->add_onClosed(Probe::Make("", [] { s_log += s_blur->get_enabled() ? "on " : "off "; }));
+
+    blur->Open();
+    EXPECT_TRUE(s_blur->get_enabled());
+    blur->Close();
+    EXPECT_FALSE(s_blur->get_enabled());
+    blur->Open();
+    EXPECT_TRUE(s_blur->get_enabled());
+    EXPECT_EQ(s_log, "opening opened  on closing closed  off opening opened  on ");
+    EXPECT_TRUE(OndraEngine::IsAlive(panel)) << "only the behaviour is switched";
+    s_blur = nullptr;
+}
+
+TEST_F(DialogAppearanceTest, WithoutABlurBehaviourTheBlurAppearanceIsNotMade) {
+    auto failure = [&] {
+        try {
+            c->Resolve<IAppearance>(S("backgroundBlurAppearance"));
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_TRUE(ferrox::IsInstanceOf(e.Get(), ferrox::ClassOf<DI::ResolutionException>()));
+            return ferrox::ExceptionMessage(e.Get());
+        }
+        return std::string("none");
+    };
+    const std::string named = "Vorn.Tarnwick.UIIoC.Game.Common.BlurUpdater";
+    // Nothing registered under the behaviour's class (no scene layout).
+    EXPECT_NE(failure().find(named), std::string::npos);
+    // A layout whose panel carries none.
+    auto panel = OndraEngine::GameObject::New(S("BlurPanel").Get());
+    panel->get_transform()->SetParent(s_root->get_transform().Get(), false);
+    c->Register<BlurUpdater>([](CRef) {
+        return s_root->get_transform()
+            ->Find(S("BlurPanel").Get())
+            ->GetComponentInChildren<BlurUpdater>();
+    });
+    EXPECT_NE(failure().find(named), std::string::npos);
+    // A behaviour destroyed since.
+    static ferrox::Ref<BlurUpdater> s_gone;
+    s_gone = Part<BlurUpdater>(panel, "Picture");
+    c->Register<BlurUpdater>([](CRef) { return s_gone; });
+    OndraEngine::Object::DestroyImmediate(s_gone.Get());
+    EXPECT_NE(failure().find(named), std::string::npos);
+    s_gone = nullptr;
+}
+
 } // namespace SmallDialogTesting
 
 void RegisterSmallDialogTestClasses(ferrox::Image& image) {
@@ -634,6 +715,7 @@ void RegisterSmallDialogTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Probe>(image, "Tests.SmallDialogs");
     ferrox::RegisterClass<Background>(image, "Tests.SmallDialogs");
     ferrox::RegisterClass<Prefabs>(image, "Tests.SmallDialogs");
+    ferrox::RegisterClass<BlurUpdater>(image, "Vorn.Tarnwick.UIIoC.Game.Common");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -67,37 +67,48 @@ private:
 };
 
 struct Cache final : ScriptAnimationBindings {
-    std::array<std::unique_ptr<ScriptEnabledBinding>, AnimationBindingCache::kCustomSlots>
+    // The script behaviours' bindings, adapted and registered in the custom binding table.
+    std::array<std::unique_ptr<ScriptEnabledBinding>, GenericAnimationBindingCache::kCustomSlots>
         scriptBindings;
-    std::array<std::unique_ptr<FieldRecord>, AnimationBindingCache::kClassSlots> classRecords;
+    std::array<int, GenericAnimationBindingCache::kCustomSlots> scriptBindingClasses{};
+    std::array<std::unique_ptr<FieldRecord>, GenericAnimationBindingCache::kClassSlots>
+        classRecords;
     // Searched linearly by managed class.
     std::vector<std::pair<ScriptingClassPtr, std::unique_ptr<FieldRecord>>> scriptRecords;
     uint32_t isActiveHash = ComputeCrc32("m_IsActive", 10);
 
-    void RegisterBinding(int, int bindingType,
+    void RegisterBinding(int classID, int bindingType,
                          const FerroxBehaviourPropertyBinding& binding) override {
-        if (bindingType >= 0 && bindingType < AnimationBindingCache::kCustomSlots)
-            scriptBindings[size_t(bindingType)] = std::make_unique<ScriptEnabledBinding>(binding);
+        if (bindingType < 0 || bindingType >= GenericAnimationBindingCache::kCustomSlots)
+            return;
+        UnregisterBinding(scriptBindingClasses[size_t(bindingType)], bindingType);
+        scriptBindings[size_t(bindingType)] = std::make_unique<ScriptEnabledBinding>(binding);
+        scriptBindingClasses[size_t(bindingType)] = classID;
+        GenericAnimationBindingCache::RegisterBinding(classID, bindingType,
+                                                      scriptBindings[size_t(bindingType)].get());
     }
-    void UnregisterBinding(int, int bindingType) override {
-        if (bindingType >= 0 && bindingType < AnimationBindingCache::kCustomSlots)
-            scriptBindings[size_t(bindingType)].reset();
+    void UnregisterBinding(int classID, int bindingType) override {
+        if (bindingType < 0 || bindingType >= GenericAnimationBindingCache::kCustomSlots ||
+            scriptBindings[size_t(bindingType)] == nullptr)
+            return;
+        GenericAnimationBindingCache::UnregisterBinding(classID, bindingType);
+        scriptBindings[size_t(bindingType)].reset();
+        scriptBindingClasses[size_t(bindingType)] = 0;
+    }
+    void UnregisterAll() {
+        for (int slot = 0; slot < GenericAnimationBindingCache::kCustomSlots; ++slot)
+            UnregisterBinding(scriptBindingClasses[size_t(slot)], slot);
     }
 };
 
 Cache* g_Cache = nullptr;
 
-// The binding of a custom slot: the script registrations, else the one registered for the
-// curve's class or the nearest base class that has one.
+// The binding of a custom slot, when the curve's class is (or derives from) the class the
+// slot's binding was registered for.
 IAnimationBinding* CustomBinding(int classID, int slot) {
-    if (slot <= 0 || slot >= AnimationBindingCache::kCustomSlots)
+    if (slot <= 0)
         return nullptr;
-    if (g_Cache->scriptBindings[size_t(slot)] != nullptr)
-        return g_Cache->scriptBindings[size_t(slot)].get();
-    for (int c = classID; c > 0; c = GetSuperClassID(c))
-        if (IAnimationBinding* binding = GenericAnimationBindingCache::GetBinding(c, slot))
-            return binding;
-    return nullptr;
+    return GenericAnimationBindingCache::GetBinding(classID, slot);
 }
 
 // The first script behaviour of the game object whose instance's managed class is the
@@ -237,7 +248,7 @@ bool IsOn(float value) {
 
 } // namespace
 
-namespace AnimationBindingCache {
+namespace GenericAnimationBindingCache {
 
 void DiscardScriptRecords() {
     if (g_Cache != nullptr)
@@ -264,7 +275,8 @@ void Destroy() {
     if (&ScriptAnimationBindingsSlot().Get() == g_Cache)
         ScriptAnimationBindingsSlot().Reset();
     GetGlobalCallbacks().lists[kCallbackAnimation].Unregister(&DiscardScriptRecords);
-    delete g_Cache; // frees every field record
+    g_Cache->UnregisterAll(); // no slot may keep an adapter the cache frees
+    delete g_Cache;           // frees every field record
     g_Cache = nullptr;
 }
 
@@ -390,4 +402,4 @@ void NotifyAnimatedObject(Object& object) {
     object.AwakeFromLoad(kAnimationAwakeFromLoad);
 }
 
-} // namespace AnimationBindingCache
+} // namespace GenericAnimationBindingCache

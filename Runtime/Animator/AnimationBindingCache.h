@@ -4,15 +4,18 @@
 // through bound curves. Plain float and boolean fields of engine components are found through
 // the class's type tree (once per class; offsets are the same for every object of a class),
 // the game object's active state by "m_IsActive", and everything else through the custom
-// bindings the owning subsystems register (renderer materials and their properties, sprites,
-// blend shapes, the script behaviour's enabled flag). Main thread only.
+// bindings the owning subsystems register in the cache's custom binding table (renderer
+// materials and their properties, sprites, blend shapes, the script behaviour's enabled flag).
+// That table and its registration are declared with the binding interface in
+// Scene/Renderer/AnimationBinding.h, below the subsystems that register. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "Scene/Renderer/AnimationBinding.h"
+
 class Object;
 class Transform;
-class IAnimationBinding;
 struct GenericBinding;
 
 // Value type codes a bind answers (object-reference curves answer the assignable class ID).
@@ -41,14 +44,13 @@ struct AnimatorBoundCurve {
     const void* scriptClass = nullptr;
 };
 
-namespace AnimationBindingCache {
+namespace GenericAnimationBindingCache {
 
-// The custom binding table's slots (0 to 24) and the class records' slots (class IDs 0-235).
-inline constexpr int kCustomSlots = 25;
+// The class records' slots (class IDs 0-235).
 inline constexpr int kClassSlots = 236;
 
 // Made at the animator module's start (it also takes the script behaviours' binding through
-// their seam) and freed at its shutdown with every field record.
+// their seam into the custom binding table) and freed at its shutdown with every field record.
 void Create();
 void Destroy();
 // The animation event list's handler: script-class records are dropped (bound curves keep
@@ -70,4 +72,4 @@ bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID
 // Tells an object its animated values changed (awake-from-load with the animation mode).
 void NotifyAnimatedObject(Object& object);
 
-} // namespace AnimationBindingCache
+} // namespace GenericAnimationBindingCache

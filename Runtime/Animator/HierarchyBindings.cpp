@@ -182,22 +182,23 @@ void BindValueCurves(GenericBindings& bindings, const AnimationSetBindings& set,
     for (uint32_t i = 0; i < bindings.floatCount; ++i) {
         AnimatorBoundCurve& bound = bindings.floatCurves[i];
         if (Transform* target = targetOf(set.floatBindings[i].path))
-            AnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
+            GenericAnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
         if (bound.bindType == kUnboundCurve)
             continue;
         Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
         if (defaults != nullptr && i < defaults->m_FloatCount)
-            defaults->m_FloatValues[i] = AnimationBindingCache::GetBoundFloat(bound);
+            defaults->m_FloatValues[i] = GenericAnimationBindingCache::GetBoundFloat(bound);
     }
     for (uint32_t i = 0; i < bindings.pptrCount; ++i) {
         AnimatorBoundCurve& bound = bindings.pptrCurves[i];
         if (Transform* target = targetOf(set.pptrBindings[i].path))
-            AnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target, bound);
+            GenericAnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target,
+                                                                   bound);
         if (bound.bindType == kUnboundCurve)
             continue;
         Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
         if (defaults != nullptr && i < defaults->m_IntCount)
-            defaults->m_IntValues[i] = AnimationBindingCache::GetBoundObjectReference(bound);
+            defaults->m_IntValues[i] = GenericAnimationBindingCache::GetBoundObjectReference(bound);
     }
 }
 
@@ -625,7 +626,7 @@ struct PendingTarget {
     }
     void Flush() {
         if (object != nullptr)
-            AnimationBindingCache::NotifyAnimatedObject(*object);
+            GenericAnimationBindingCache::NotifyAnimatedObject(*object);
         object = nullptr;
     }
 };
@@ -638,7 +639,7 @@ void GenericBindings::ApplyFloatValues(const ValueArray& values) const {
     for (uint32_t i = 0; i < n; ++i) {
         const AnimatorBoundCurve& bound = floatCurves[i];
         if (bound.bindType != kUnboundCurve &&
-            AnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
+            GenericAnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
             pending.Changed(bound.targetObject);
     }
     pending.Flush();
@@ -650,7 +651,7 @@ void GenericBindings::ApplyIntegerValues(const ValueArray& values) const {
     for (uint32_t i = 0; i < n; ++i) {
         const AnimatorBoundCurve& bound = pptrCurves[i];
         if (bound.bindType != kUnboundCurve &&
-            AnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
+            GenericAnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
             pending.Changed(bound.targetObject);
     }
     pending.Flush();

@@ -1,8 +1,11 @@
 #pragma once
-// Animation bindings: how animation curves reach engine objects. A binding is registered
-// per class ID and binding index; the animation system's binding cache resolves each
-// curve's attribute name once through GenerateBinding and ResolveAttribute and then reads
-// and writes values through the binding.
+// Custom animation bindings: how animation curves reach engine values that are not plain
+// serialized fields (blend-shape weights, renderer materials and their properties, sprites,
+// the script behaviours' enabled flag). The subsystem that owns a class registers its binding
+// with the animation binding cache under a binding index; the cache resolves each curve's
+// attribute once through GenerateBinding and ResolveAttribute and then reads and writes
+// values through the binding. The registration half of the cache lives here, below every
+// registrant; its binding and value half is the animator's (Animator/AnimationBindingCache.h).
 
 #include <cstdint>
 #include <string>
@@ -35,10 +38,20 @@ public:
     }
 };
 
-// The binding cache's registration table (the animation system reads it).
+// The animation binding cache: its custom binding table and registration list.
 namespace GenericAnimationBindingCache {
-constexpr int kBindingSlots = 32;
+// The custom binding table's slots, binding indices 0 to 24.
+inline constexpr int kCustomSlots = 25;
+// Stores the binding in the slot of its index (replacing what was there) and appends
+// {class ID, index} to the registration list. The caller keeps ownership and unregisters
+// before freeing it. An index outside the table is ignored.
 void RegisterBinding(int classID, int bindingIndex, IAnimationBinding* binding);
+// Empties the slot when it still holds the class's registration.
 void UnregisterBinding(int classID, int bindingIndex);
+// The slot's binding when the class is the one it was registered for or derives from it;
+// else null (an empty slot, an index outside the table, a class the binding does not serve).
 IAnimationBinding* GetBinding(int classID, int bindingIndex);
+// {class ID, index} pairs in registration order.
+int RegistrationCount();
+void GetRegistration(int position, int& classID, int& bindingIndex);
 } // namespace GenericAnimationBindingCache

@@ -42,16 +42,16 @@ public:
     explicit ScriptEnabledBinding(const FerroxBehaviourPropertyBinding& binding)
         : m_Binding(binding) {}
     float GetFloatValue(const BoundCurve& curve) const override {
-        return m_Binding.GetFloatValue(curve.target);
+        return m_Binding.GetFloatValue(curve.targetObject);
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
-        m_Binding.SetFloatValue(curve.target, value);
+        m_Binding.SetFloatValue(curve.targetObject, value);
     }
     void SetPPtrValue(const BoundCurve& curve, int id) const override {
-        m_Binding.SetPPtrValue(curve.target, id);
+        m_Binding.SetPPtrValue(curve.targetObject, id);
     }
     int GetPPtrValue(const BoundCurve& curve) const override {
-        return m_Binding.GetPPtrValue(curve.target);
+        return m_Binding.GetPPtrValue(curve.targetObject);
     }
     int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
                         std::uint32_t& out) const override {
@@ -137,7 +137,7 @@ Object* CustomTarget(const GenericBinding& binding, GameObject& go) {
     return go.QueryComponentOfClass(binding.classID);
 }
 
-int BindCustom(const GenericBinding& binding, GameObject& go, AnimatorBoundCurve& bound) {
+int BindCustom(const GenericBinding& binding, GameObject& go, BoundCurve& bound) {
     IAnimationBinding* custom = CustomBinding(binding.classID, binding.customType);
     Object* target = custom != nullptr ? CustomTarget(binding, go) : nullptr;
     if (target == nullptr)
@@ -146,7 +146,7 @@ int BindCustom(const GenericBinding& binding, GameObject& go, AnimatorBoundCurve
     const int code = custom->ResolveAttribute(binding.attribute, word);
     if (code == -1)
         return -1;
-    bound = AnimatorBoundCurve{nullptr, binding.customType, custom, target, word};
+    bound = BoundCurve{nullptr, binding.customType, custom, target, word};
     return code;
 }
 
@@ -194,7 +194,7 @@ const FieldRecord* ScriptRecord(FerroxBehaviour& behaviour) {
 }
 
 int BindFromRecord(const FieldRecord& record, uint32_t attribute, void* base, Object& owner,
-                   bool pptr, AnimatorBoundCurve& bound) {
+                   bool pptr, BoundCurve& bound) {
     const auto it =
         std::lower_bound(record.begin(), record.end(), attribute,
                          [](const FieldEntry& entry, uint32_t hash) { return entry.hash < hash; });
@@ -214,12 +214,7 @@ int BindFromRecord(const FieldRecord& record, uint32_t attribute, void* base, Ob
     return code;
 }
 
-BoundCurve CustomCurve(const AnimatorBoundCurve& bound) {
-    return BoundCurve{bound.customAttribute, bound.targetObject};
-}
-
-int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
-                    AnimatorBoundCurve& bound) {
+int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr, BoundCurve& bound) {
     FerroxBehaviour* behaviour = ScriptBehaviourOf(go, binding.script);
     const FieldRecord* record = behaviour != nullptr ? ScriptRecord(*behaviour) : nullptr;
     if (record == nullptr)
@@ -234,7 +229,7 @@ int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
 }
 
 // A script field is written only while its behaviour still holds the instance it was bound in.
-bool FieldTargetLive(const AnimatorBoundCurve& bound) {
+bool FieldTargetLive(const BoundCurve& bound) {
     if (bound.scriptInstance == nullptr)
         return true;
     auto* behaviour = static_cast<FerroxBehaviour*>(bound.targetObject);
@@ -280,7 +275,7 @@ void Destroy() {
     g_Cache = nullptr;
 }
 
-int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBoundCurve& bound) {
+int BindFloatCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound) {
     GameObject* go = target.GetGameObjectPtr();
     if (g_Cache == nullptr || go == nullptr)
         return -1;
@@ -293,7 +288,7 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
     if (binding.classID == kBindGameObjectClass) {
         if (binding.attribute != g_Cache->isActiveHash || binding.path == 0)
             return -1;
-        bound = AnimatorBoundCurve{nullptr, kBoundGameObjectActive, nullptr, go, 0};
+        bound = BoundCurve{nullptr, kBoundGameObjectActive, nullptr, go, 0};
         return kBoundBoolValue;
     }
     if (binding.classID == kBindTransformClass || binding.classID >= kClassSlots)
@@ -305,8 +300,7 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
                           *component, false, bound);
 }
 
-int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
-                             AnimatorBoundCurve& bound) {
+int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound) {
     GameObject* go = target.GetGameObjectPtr();
     if (g_Cache == nullptr || go == nullptr)
         return -1;
@@ -317,7 +311,7 @@ int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
     return -1;
 }
 
-float GetBoundFloat(const AnimatorBoundCurve& bound) {
+float GetBoundFloat(const BoundCurve& bound) {
     switch (bound.bindType) {
     case kUnboundCurve:
         return 0.0f;
@@ -332,13 +326,11 @@ float GetBoundFloat(const AnimatorBoundCurve& bound) {
             return 0.0f;
         return *static_cast<const float*>(bound.target);
     default:
-        return bound.customBinding != nullptr
-                   ? bound.customBinding->GetFloatValue(CustomCurve(bound))
-                   : 0.0f;
+        return bound.customBinding != nullptr ? bound.customBinding->GetFloatValue(bound) : 0.0f;
     }
 }
 
-bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
+bool SetBoundFloat(const BoundCurve& bound, float value) {
     switch (bound.bindType) {
     case kUnboundCurve:
         return false;
@@ -364,22 +356,22 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
     }
     default:
         if (bound.customBinding != nullptr)
-            bound.customBinding->SetFloatValue(CustomCurve(bound), value);
+            bound.customBinding->SetFloatValue(bound, value);
         return false;
     }
 }
 
-int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound) {
+int32_t GetBoundObjectReference(const BoundCurve& bound) {
     if (bound.bindType == kBoundObjectReferenceField)
         return !FieldTargetLive(bound)
                    ? 0
                    : GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
     if (bound.bindType == kUnboundCurve || bound.customBinding == nullptr)
         return 0;
-    return bound.customBinding->GetPPtrValue(CustomCurve(bound));
+    return bound.customBinding->GetPPtrValue(bound);
 }
 
-bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID) {
+bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID) {
     if (bound.bindType == kBoundObjectReferenceField) {
         if (!FieldTargetLive(bound))
             return false;
@@ -394,7 +386,7 @@ bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID
         return changed;
     }
     if (bound.bindType != kUnboundCurve && bound.customBinding != nullptr)
-        bound.customBinding->SetPPtrValue(CustomCurve(bound), instanceID);
+        bound.customBinding->SetPPtrValue(bound, instanceID);
     return false;
 }
 

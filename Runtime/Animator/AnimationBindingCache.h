@@ -31,19 +31,6 @@ enum AnimatorBindType : int32_t {
     // 20 to 24: the custom binding of that index.
 };
 
-struct AnimatorBoundCurve {
-    void* target = nullptr;
-    int32_t bindType = kUnboundCurve;
-    IAnimationBinding* customBinding = nullptr;
-    Object* targetObject = nullptr;
-    // The custom binding's private word; for an object-reference field, the class it holds.
-    uint32_t customAttribute = 0;
-    // A script field's instance and managed class at bind time: writes stop once the behaviour
-    // holds another instance.
-    const void* scriptInstance = nullptr;
-    const void* scriptClass = nullptr;
-};
-
 namespace GenericAnimationBindingCache {
 
 // The class records' slots (class IDs 0-235).
@@ -59,15 +46,14 @@ void DiscardScriptRecords();
 size_t ScriptRecordCount();
 
 // The curve must be cleared beforehand; a failure leaves it unbound and answers -1.
-int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBoundCurve& bound);
-int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
-                             AnimatorBoundCurve& bound);
+int BindFloatCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound);
+int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound);
 
-float GetBoundFloat(const AnimatorBoundCurve& bound);
+float GetBoundFloat(const BoundCurve& bound);
 // Whether the stored value changed (never for custom bindings and game-object activity).
-bool SetBoundFloat(const AnimatorBoundCurve& bound, float value);
-int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound);
-bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID);
+bool SetBoundFloat(const BoundCurve& bound, float value);
+int32_t GetBoundObjectReference(const BoundCurve& bound);
+bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID);
 
 // Tells an object its animated values changed (awake-from-load with the animation mode).
 void NotifyAnimatedObject(Object& object);

@@ -49,21 +49,21 @@ public:
                    : nullptr;
     }
     static int ChannelOf(const BoundCurve& curve) {
-        SkinnedMeshRenderer* renderer = Renderer(curve.target);
+        SkinnedMeshRenderer* renderer = Renderer(curve.targetObject);
         Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
         if (mesh == nullptr)
             return -1;
-        return BlendShapeChannels::FindByHash(mesh->GetBlendShapeData(), curve.runtimeAttribute);
+        return BlendShapeChannels::FindByHash(mesh->GetBlendShapeData(), curve.customAttribute);
     }
 
     float GetFloatValue(const BoundCurve& curve) const override {
         const int channel = ChannelOf(curve);
-        return channel < 0 ? 0.0f : Renderer(curve.target)->GetBlendShapeWeight(channel);
+        return channel < 0 ? 0.0f : Renderer(curve.targetObject)->GetBlendShapeWeight(channel);
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
         const int channel = ChannelOf(curve);
         if (channel >= 0)
-            Renderer(curve.target)->SetBlendShapeWeight(channel, value);
+            Renderer(curve.targetObject)->SetBlendShapeWeight(channel, value);
     }
     void SetPPtrValue(const BoundCurve&, int) const override {}
     int GetPPtrValue(const BoundCurve&) const override { return 0; }

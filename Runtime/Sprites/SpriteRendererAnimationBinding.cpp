@@ -7,7 +7,7 @@
 namespace {
 
 SpriteRenderer* RendererOf(const BoundCurve& curve) {
-    Object* target = curve.target;
+    Object* target = curve.targetObject;
     return target != nullptr && target->IsDerivedFrom(SpriteRenderer::kClassID)
                ? static_cast<SpriteRenderer*>(target)
                : nullptr;

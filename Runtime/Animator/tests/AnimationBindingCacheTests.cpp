@@ -81,12 +81,12 @@ public:
     mutable float lastSet = 0.0f;
     mutable int lastReference = 0;
     float GetFloatValue(const BoundCurve& curve) const override {
-        return float(curve.runtimeAttribute);
+        return float(curve.customAttribute);
     }
     void SetFloatValue(const BoundCurve&, float value) const override { lastSet = value; }
     void SetPPtrValue(const BoundCurve&, int id) const override { lastReference = id; }
     int GetPPtrValue(const BoundCurve& curve) const override {
-        return int(curve.runtimeAttribute) + 1;
+        return int(curve.customAttribute) + 1;
     }
     int GenerateBinding(const std::string&, bool, std::uint32_t&) const override { return 0; }
     int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
@@ -153,7 +153,7 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
         {"Tint.g", -1},
     };
     for (const Case& c : cases) {
-        AnimatorBoundCurve bound;
+        BoundCurve bound;
         EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, c.attribute),
                                                                root, bound),
                   c.code)
@@ -163,7 +163,7 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
             EXPECT_EQ(bound.targetObject, &dial) << c.attribute;
     }
 
-    AnimatorBoundCurve level, tint, lit;
+    BoundCurve level, tint, lit;
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), root, level);
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), root, tint);
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Lit"), root, lit);
@@ -184,7 +184,7 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
     // A second dial reuses the class record with its own address.
     Transform& other = Root();
     Dial& second = AddDial(other);
-    AnimatorBoundCurve secondLevel;
+    BoundCurve secondLevel;
     ASSERT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), other,
                                                            secondLevel),
               kBoundFloatValue);
@@ -196,7 +196,7 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
 TEST_F(AnimationBindingCacheTest, ClassesWithoutASlotTargetsOrFieldsStayUnbound) {
     Transform& root = Root();
     AddDial(root);
-    AnimatorBoundCurve bound;
+    BoundCurve bound;
     // A class ID beyond the 236 slots has no slot.
     EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(300, "m_Level"), root, bound),
               -1);
@@ -221,7 +221,7 @@ TEST_F(AnimationBindingCacheTest, ClassesWithoutASlotTargetsOrFieldsStayUnbound)
 
 TEST_F(AnimationBindingCacheTest, TheActiveStateBindsOnlyBelowTheRoot) {
     Transform& root = Root();
-    AnimatorBoundCurve bound;
+    BoundCurve bound;
     EXPECT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 0), root, bound), -1);
     EXPECT_EQ(bound.bindType, kUnboundCurve);
@@ -252,7 +252,7 @@ TEST_F(AnimationBindingCacheTest, CustomBindingsAreFoundByTheirSlotUpTheClassCha
     reference.classID = kDialClassID;
     reference.customType = kFreeSlot;
     reference.isPPtrCurve = 1;
-    AnimatorBoundCurve bound;
+    BoundCurve bound;
     EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), 21);
     EXPECT_EQ(bound.bindType, kFreeSlot);
     EXPECT_EQ(bound.targetObject, &dial);
@@ -265,7 +265,7 @@ TEST_F(AnimationBindingCacheTest, CustomBindingsAreFoundByTheirSlotUpTheClassCha
     EXPECT_EQ(echo.lastSet, 4.0f);
     // Another slot, or a target without the class: unbound.
     reference.customType = 23;
-    AnimatorBoundCurve none;
+    BoundCurve none;
     EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, none), -1);
     reference.customType = kFreeSlot;
     EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, Root(), none), -1);
@@ -294,7 +294,7 @@ TEST_F(AnimationBindingCacheTest, AppliedValuesNotifyEachChangedRunOnce) {
     Transform& b = Root();
     Dial& dialA = AddDial(a);
     Dial& dialB = AddDial(b);
-    AnimatorBoundCurve curves[5];
+    BoundCurve curves[5];
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), a, curves[0]);
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.r"), a, curves[1]);
     GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), b, curves[2]);

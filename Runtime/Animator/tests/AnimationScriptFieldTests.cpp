@@ -101,7 +101,7 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
     ::Transform& transform = TransformOf(*go);
 
-    AnimatorBoundCurve speed;
+    BoundCurve speed;
     ASSERT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
         kBoundFloatValue);
@@ -111,7 +111,7 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     EXPECT_EQ(Instance(*behaviour)->m_Speed, 2.5f);
     EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(speed), 2.5f);
 
-    AnimatorBoundCurve armed;
+    BoundCurve armed;
     ASSERT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Armed", script), transform, armed),
         kBoundBoolValue);
@@ -123,14 +123,14 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     // An int, the behaviour's own enabled flag (outside the instance), an unknown name, a
     // float curve on a reference field and an object curve on a float field bind nothing.
     for (const char* field : {"m_Count", "m_Enabled", "m_Missing", "m_Target"}) {
-        AnimatorBoundCurve none;
+        BoundCurve none;
         EXPECT_EQ(
             GenericAnimationBindingCache::BindFloatCurve(Binding(field, script), transform, none),
             -1)
             << field;
         EXPECT_EQ(none.bindType, kUnboundCurve) << field;
     }
-    AnimatorBoundCurve none;
+    BoundCurve none;
     EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
                   Binding("m_Speed", script, true), transform, none),
               -1);
@@ -142,7 +142,7 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     EXPECT_EQ(GenericAnimationBindingCache::ScriptRecordCount(), 0u);
     EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(speed, 4.0f));
     EXPECT_EQ(Instance(*behaviour)->m_Speed, 4.0f);
-    AnimatorBoundCurve again;
+    BoundCurve again;
     EXPECT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
         kBoundFloatValue);
@@ -157,7 +157,7 @@ TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
     GameObject* other = CreateGameObject("Other", "Transform", nullptr);
     ::Transform& otherTransform = TransformOf(*other);
 
-    AnimatorBoundCurve target;
+    BoundCurve target;
     ASSERT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
                   Binding("m_Target", script, true), transform, target),
               ::Transform::kClassID);
@@ -180,7 +180,7 @@ TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
     EXPECT_EQ(Instance(*behaviour)->m_Target.Get(), nullptr);
 
     // A field of a script class (a script behaviour) takes no object curve.
-    AnimatorBoundCurve peer;
+    BoundCurve peer;
     EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
                   Binding("m_Peer", script, true), transform, peer),
               -1);
@@ -191,8 +191,8 @@ TEST_F(AnimationScriptFieldTest, ABehaviourThatLostItsInstanceIsNotWritten) {
     ASSERT_NE(behaviour, nullptr);
     FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
     ::Transform& transform = TransformOf(*go);
-    AnimatorBoundCurve speed;
-    AnimatorBoundCurve target;
+    BoundCurve speed;
+    BoundCurve target;
     ASSERT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
         kBoundFloatValue);
@@ -216,7 +216,7 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     FerroxScript* unrelated = CreateFerroxScript(Class("Game", "PlainStart"));
     ::Transform& transform = TransformOf(*go);
 
-    AnimatorBoundCurve speed;
+    BoundCurve speed;
     ASSERT_EQ(
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", base), transform, speed),
         kBoundFloatValue);
@@ -225,7 +225,7 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     EXPECT_EQ(Instance(*child)->m_Speed, 4.0f);
 
     for (FerroxScript* script : {unrelated, static_cast<FerroxScript*>(nullptr)}) {
-        AnimatorBoundCurve none;
+        BoundCurve none;
         EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script),
                                                                transform, none),
                   -1);
@@ -233,7 +233,7 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     // The script ID names a transform, not a script.
     GenericBinding wrong = Binding("m_Speed", base);
     wrong.script = transform.GetInstanceID();
-    AnimatorBoundCurve none;
+    BoundCurve none;
     EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(wrong, transform, none), -1);
 }
 

@@ -322,13 +322,16 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
     EXPECT_EQ(attribute, ComputeCrc32("shape2", 6));
     uint32_t runtime = 0;
     EXPECT_EQ(binding->ResolveAttribute(attribute, runtime), 100002);
-    BoundCurve curve{runtime, rig.renderer};
+    BoundCurve curve;
+    curve.targetObject = rig.renderer;
+    curve.customAttribute = runtime;
     binding->SetFloatValue(curve, 30.0f);
     EXPECT_EQ(rig.renderer->GetBlendShapeWeight(2), 30.0f);
     EXPECT_EQ(binding->GetFloatValue(curve), 30.0f);
     // The bare prefix hashes the empty name: no channel has it.
     ASSERT_EQ(binding->GenerateBinding("blendShape.", false, attribute), 1);
-    BoundCurve none{attribute, rig.renderer};
+    BoundCurve none = curve;
+    none.customAttribute = attribute;
     binding->SetFloatValue(none, 1.0f);
     EXPECT_EQ(binding->GetFloatValue(none), 0.0f);
 

@@ -10,12 +10,25 @@
 #include <cstdint>
 #include <string>
 
+class IAnimationBinding;
 class Object;
 
-// A curve bound to one target object.
+// A curve bound to its live value (zeroed before a bind; bindType 0 is unbound).
 struct BoundCurve {
-    std::uint32_t runtimeAttribute = 0;
-    Object* target = nullptr;
+    // The address of the value inside its owner (fields), else null.
+    void* target = nullptr;
+    // 5 float field, 6 boolean byte, 7 active state of a game object, 9 script reference
+    // field; 20 to 24 the custom binding of that index.
+    std::int32_t bindType = 0;
+    IAnimationBinding* customBinding = nullptr;
+    // The object that owns the value: a custom binding's target, told of changes.
+    Object* targetObject = nullptr;
+    // The custom binding's private word; for a script reference field, the class it holds.
+    std::uint32_t customAttribute = 0;
+    // A script field's instance and managed class at bind time: writes stop once the behaviour
+    // holds another instance.
+    const void* scriptInstance = nullptr;
+    const void* scriptClass = nullptr;
 };
 
 class IAnimationBinding {

@@ -40,14 +40,14 @@ public:
     float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
     void SetFloatValue(const BoundCurve&, float) const override {}
     void SetPPtrValue(const BoundCurve& curve, int instanceID) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const int slot = static_cast<int>(curve.runtimeAttribute);
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const int slot = static_cast<int>(curve.customAttribute);
         if (slot >= 0 && slot < renderer->GetMaterialCount())
             renderer->SetMaterial(instanceID, slot);
     }
     int GetPPtrValue(const BoundCurve& curve) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const int slot = static_cast<int>(curve.runtimeAttribute);
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const int slot = static_cast<int>(curve.customAttribute);
         return slot >= 0 && slot < renderer->GetMaterialCount() ? renderer->GetMaterial(slot) : 0;
     }
     int GenerateBinding(const std::string& name, bool isPPtrCurve,
@@ -74,8 +74,8 @@ public:
     static int Property(std::uint32_t a) { return static_cast<int>(a & kPropertyMask); }
 
     float GetFloatValue(const BoundCurve& curve) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const std::uint32_t a = curve.runtimeAttribute;
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const std::uint32_t a = curve.customAttribute;
         const int property = Property(a);
         const int component = Component(a);
         if (const PropertyBlock* block = renderer->GetPropertyBlockIfExists()) {
@@ -108,8 +108,8 @@ public:
         return 0.0f;
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const std::uint32_t a = curve.runtimeAttribute;
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const std::uint32_t a = curve.customAttribute;
         PropertyBlock* block = renderer->GetPropertyBlock();
         switch (Kind(a)) {
         case kMaterialVectorComponent:

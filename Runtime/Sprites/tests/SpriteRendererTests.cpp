@@ -364,7 +364,7 @@ TEST_F(SpriteRendererTest, AnimationBindingSwapsSpritesOnReferenceCurvesOnly) {
     Sprite* second = MakeSprite(6);
     SpriteRenderer* renderer = MakeRenderer(first);
     BoundCurve curve;
-    curve.target = renderer;
+    curve.targetObject = renderer;
     renderer->GetWorldAABB();
     binding->SetPPtrValue(curve, first->GetInstanceID());
     EXPECT_EQ(renderer->GetBaseData().boundsDirty, 0);

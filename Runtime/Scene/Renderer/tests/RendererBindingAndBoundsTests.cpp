@@ -27,8 +27,8 @@ protected:
         std::uint32_t attribute = 0;
         if (binding->GenerateBinding(name, pptr, attribute) != 1)
             return false;
-        binding->ResolveAttribute(attribute, curve.runtimeAttribute);
-        curve.target = renderer;
+        binding->ResolveAttribute(attribute, curve.customAttribute);
+        curve.targetObject = renderer;
         return true;
     }
 

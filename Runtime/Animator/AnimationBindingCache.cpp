@@ -47,19 +47,19 @@ public:
     void SetFloatValue(const BoundCurve& curve, float value) const override {
         m_Binding.SetFloatValue(curve.targetObject, value);
     }
-    void SetPPtrValue(const BoundCurve& curve, int id) const override {
+    void SetObjectReferenceValue(const BoundCurve& curve, int id) const override {
         m_Binding.SetPPtrValue(curve.targetObject, id);
     }
-    int GetPPtrValue(const BoundCurve& curve) const override {
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
         return m_Binding.GetPPtrValue(curve.targetObject);
     }
-    int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    int ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         return m_Binding.GenerateBinding(attribute, isPPtrCurve) ? (out = 0, 1) : 0;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object& target, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute;
-        return m_Binding.BindValue(nullptr);
+        return m_Binding.BindValue(&target);
     }
 
 private:
@@ -143,7 +143,7 @@ int BindCustom(const GenericBinding& binding, GameObject& go, BoundCurve& bound)
     if (target == nullptr)
         return -1;
     uint32_t word = 0;
-    const int code = custom->ResolveAttribute(binding.attribute, word);
+    const int code = custom->BindValue(*target, binding.attribute, word);
     if (code == -1)
         return -1;
     bound = BoundCurve{nullptr, binding.customType, custom, target, word};
@@ -368,7 +368,7 @@ int32_t GetBoundObjectReference(const BoundCurve& bound) {
                    : GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
     if (bound.bindType == kUnboundCurve || bound.customBinding == nullptr)
         return 0;
-    return bound.customBinding->GetPPtrValue(bound);
+    return bound.customBinding->GetObjectReferenceValue(bound);
 }
 
 bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID) {
@@ -386,7 +386,7 @@ bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID) {
         return changed;
     }
     if (bound.bindType != kUnboundCurve && bound.customBinding != nullptr)
-        bound.customBinding->SetPPtrValue(bound, instanceID);
+        bound.customBinding->SetObjectReferenceValue(bound, instanceID);
     return false;
 }
 

@@ -84,12 +84,12 @@ public:
         return float(curve.customAttribute);
     }
     void SetFloatValue(const BoundCurve&, float value) const override { lastSet = value; }
-    void SetPPtrValue(const BoundCurve&, int id) const override { lastReference = id; }
-    int GetPPtrValue(const BoundCurve& curve) const override {
+    void SetObjectReferenceValue(const BoundCurve&, int id) const override { lastReference = id; }
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
         return int(curve.customAttribute) + 1;
     }
-    int GenerateBinding(const std::string&, bool, std::uint32_t&) const override { return 0; }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int ParseAttribute(const std::string&, bool, std::uint32_t&) const override { return 0; }
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute * 10;
         return 21;
     }

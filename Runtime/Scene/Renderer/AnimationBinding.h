@@ -3,7 +3,8 @@
 // serialized fields (blend-shape weights, renderer materials and their properties, sprites,
 // the script behaviours' enabled flag). The subsystem that owns a class registers its binding
 // with the animation binding cache under a binding index; the cache resolves each curve's
-// attribute once through GenerateBinding and ResolveAttribute and then reads and writes
+// attribute text once through ParseAttribute, binds each curve to its target through
+// BindValue and then reads and writes
 // values through the binding. The registration half of the cache lives here, below every
 // registrant; its binding and value half is the animator's (Animator/AnimationBindingCache.h).
 
@@ -36,19 +37,20 @@ public:
     virtual ~IAnimationBinding() = default;
     virtual float GetFloatValue(const BoundCurve& curve) const = 0;
     virtual void SetFloatValue(const BoundCurve& curve, float value) const = 0;
-    virtual void SetPPtrValue(const BoundCurve& curve, int instanceID) const = 0;
-    virtual int GetPPtrValue(const BoundCurve& curve) const = 0;
+    virtual void SetObjectReferenceValue(const BoundCurve& curve, int instanceID) const = 0;
+    virtual int GetObjectReferenceValue(const BoundCurve& curve) const = 0;
     // 1 when this binding handles the attribute name; the attribute is written then.
-    virtual int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                                std::uint32_t& outAttribute) const = 0;
-    // The run-time attribute; answers the class ID of the value.
-    virtual int ResolveAttribute(std::uint32_t attribute, std::uint32_t& outRuntime) const = 0;
-    virtual std::string SerializedPropertyPathToCurveAttribute(Object&, const char*) const {
+    virtual int ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                               std::uint32_t& outAttribute) const = 0;
+    // Binds a curve's attribute on its target: answers the value type code (or the class of
+    // the objects a reference takes) and writes the private word, or -1 when the target has
+    // no such value.
+    virtual int BindValue(Object& target, std::uint32_t attribute,
+                          std::uint32_t& outPrivateWord) const = 0;
+    virtual std::string PropertyPathToAttributeText(Object&, const char*) const {
         return std::string();
     }
-    virtual std::string CurveAttributeToSerializedPath(std::uint32_t) const {
-        return std::string();
-    }
+    virtual std::string AttributeToPropertyPath(std::uint32_t) const { return std::string(); }
 };
 
 // The animation binding cache: its custom binding table and registration list.

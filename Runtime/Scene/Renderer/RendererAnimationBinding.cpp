@@ -39,19 +39,19 @@ class RendererAnimationBinding : public IAnimationBinding {
 public:
     float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
     void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& curve, int instanceID) const override {
+    void SetObjectReferenceValue(const BoundCurve& curve, int instanceID) const override {
         auto* renderer = static_cast<Renderer*>(curve.targetObject);
         const int slot = static_cast<int>(curve.customAttribute);
         if (slot >= 0 && slot < renderer->GetMaterialCount())
             renderer->SetMaterial(instanceID, slot);
     }
-    int GetPPtrValue(const BoundCurve& curve) const override {
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
         auto* renderer = static_cast<Renderer*>(curve.targetObject);
         const int slot = static_cast<int>(curve.customAttribute);
         return slot >= 0 && slot < renderer->GetMaterialCount() ? renderer->GetMaterial(slot) : 0;
     }
-    int GenerateBinding(const std::string& name, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    int ParseAttribute(const std::string& name, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (name.empty() || name.find('[') == std::string::npos ||
             name.find(']') == std::string::npos || name.rfind(kSlotPrefix, 0) != 0)
             return 0;
@@ -61,7 +61,7 @@ public:
         out = static_cast<std::uint32_t>(slot);
         return 1;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute;
         return kMaterialClassID;
     }
@@ -128,10 +128,10 @@ public:
         }
         MaterialServicesSlot().Get().UpdateMaterialsHash(*renderer);
     }
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    int GenerateBinding(const std::string& name, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    void SetObjectReferenceValue(const BoundCurve&, int) const override {}
+    int GetObjectReferenceValue(const BoundCurve&) const override { return 0; }
+    int ParseAttribute(const std::string& name, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (isPPtrCurve || name.rfind(kPropertyPrefix, 0) != 0)
             return 0;
         const std::string rest = name.substr(sizeof(kPropertyPrefix) - 1);
@@ -183,7 +183,7 @@ public:
         out = kind << 30 | component << 28 | HashPropertyName(rest.data(), dot);
         return 1;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         MaterialServices& services = MaterialServicesSlot().Get();
         const int id = services.FindPropertyByHash(attribute & kPropertyMask);
         const std::uint32_t property =

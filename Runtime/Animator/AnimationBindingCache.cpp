@@ -42,24 +42,24 @@ public:
     explicit ScriptEnabledBinding(const FerroxBehaviourPropertyBinding& binding)
         : m_Binding(binding) {}
     float GetFloatValue(const BoundCurve& curve) const override {
-        return m_Binding.GetFloatValue(curve.target);
+        return m_Binding.GetFloatValue(curve.targetObject);
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
-        m_Binding.SetFloatValue(curve.target, value);
+        m_Binding.SetFloatValue(curve.targetObject, value);
     }
-    void SetPPtrValue(const BoundCurve& curve, int id) const override {
-        m_Binding.SetPPtrValue(curve.target, id);
+    void SetObjectReferenceValue(const BoundCurve& curve, int id) const override {
+        m_Binding.SetPPtrValue(curve.targetObject, id);
     }
-    int GetPPtrValue(const BoundCurve& curve) const override {
-        return m_Binding.GetPPtrValue(curve.target);
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
+        return m_Binding.GetPPtrValue(curve.targetObject);
     }
-    int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    int ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         return m_Binding.GenerateBinding(attribute, isPPtrCurve) ? (out = 0, 1) : 0;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object& target, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute;
-        return m_Binding.BindValue(nullptr);
+        return m_Binding.BindValue(&target);
     }
 
 private:
@@ -67,37 +67,48 @@ private:
 };
 
 struct Cache final : ScriptAnimationBindings {
-    std::array<std::unique_ptr<ScriptEnabledBinding>, AnimationBindingCache::kCustomSlots>
+    // The script behaviours' bindings, adapted and registered in the custom binding table.
+    std::array<std::unique_ptr<ScriptEnabledBinding>, GenericAnimationBindingCache::kCustomSlots>
         scriptBindings;
-    std::array<std::unique_ptr<FieldRecord>, AnimationBindingCache::kClassSlots> classRecords;
+    std::array<int, GenericAnimationBindingCache::kCustomSlots> scriptBindingClasses{};
+    std::array<std::unique_ptr<FieldRecord>, GenericAnimationBindingCache::kClassSlots>
+        classRecords;
     // Searched linearly by managed class.
     std::vector<std::pair<ScriptingClassPtr, std::unique_ptr<FieldRecord>>> scriptRecords;
     uint32_t isActiveHash = ComputeCrc32("m_IsActive", 10);
 
-    void RegisterBinding(int, int bindingType,
+    void RegisterBinding(int classID, int bindingType,
                          const FerroxBehaviourPropertyBinding& binding) override {
-        if (bindingType >= 0 && bindingType < AnimationBindingCache::kCustomSlots)
-            scriptBindings[size_t(bindingType)] = std::make_unique<ScriptEnabledBinding>(binding);
+        if (bindingType < 0 || bindingType >= GenericAnimationBindingCache::kCustomSlots)
+            return;
+        UnregisterBinding(scriptBindingClasses[size_t(bindingType)], bindingType);
+        scriptBindings[size_t(bindingType)] = std::make_unique<ScriptEnabledBinding>(binding);
+        scriptBindingClasses[size_t(bindingType)] = classID;
+        GenericAnimationBindingCache::RegisterBinding(classID, bindingType,
+                                                      scriptBindings[size_t(bindingType)].get());
     }
-    void UnregisterBinding(int, int bindingType) override {
-        if (bindingType >= 0 && bindingType < AnimationBindingCache::kCustomSlots)
-            scriptBindings[size_t(bindingType)].reset();
+    void UnregisterBinding(int classID, int bindingType) override {
+        if (bindingType < 0 || bindingType >= GenericAnimationBindingCache::kCustomSlots ||
+            scriptBindings[size_t(bindingType)] == nullptr)
+            return;
+        GenericAnimationBindingCache::UnregisterBinding(classID, bindingType);
+        scriptBindings[size_t(bindingType)].reset();
+        scriptBindingClasses[size_t(bindingType)] = 0;
+    }
+    void UnregisterAll() {
+        for (int slot = 0; slot < GenericAnimationBindingCache::kCustomSlots; ++slot)
+            UnregisterBinding(scriptBindingClasses[size_t(slot)], slot);
     }
 };
 
 Cache* g_Cache = nullptr;
 
-// The binding of a custom slot: the script registrations, else the one registered for the
-// curve's class or the nearest base class that has one.
+// The binding of a custom slot, when the curve's class is (or derives from) the class the
+// slot's binding was registered for.
 IAnimationBinding* CustomBinding(int classID, int slot) {
-    if (slot <= 0 || slot >= AnimationBindingCache::kCustomSlots)
+    if (slot <= 0)
         return nullptr;
-    if (g_Cache->scriptBindings[size_t(slot)] != nullptr)
-        return g_Cache->scriptBindings[size_t(slot)].get();
-    for (int c = classID; c > 0; c = GetSuperClassID(c))
-        if (IAnimationBinding* binding = GenericAnimationBindingCache::GetBinding(c, slot))
-            return binding;
-    return nullptr;
+    return GenericAnimationBindingCache::GetBinding(classID, slot);
 }
 
 // The first script behaviour of the game object whose instance's managed class is the
@@ -126,16 +137,16 @@ Object* CustomTarget(const GenericBinding& binding, GameObject& go) {
     return go.QueryComponentOfClass(binding.classID);
 }
 
-int BindCustom(const GenericBinding& binding, GameObject& go, AnimatorBoundCurve& bound) {
+int BindCustom(const GenericBinding& binding, GameObject& go, BoundCurve& bound) {
     IAnimationBinding* custom = CustomBinding(binding.classID, binding.customType);
     Object* target = custom != nullptr ? CustomTarget(binding, go) : nullptr;
     if (target == nullptr)
         return -1;
     uint32_t word = 0;
-    const int code = custom->ResolveAttribute(binding.attribute, word);
+    const int code = custom->BindValue(*target, binding.attribute, word);
     if (code == -1)
         return -1;
-    bound = AnimatorBoundCurve{nullptr, binding.customType, custom, target, word};
+    bound = BoundCurve{nullptr, binding.customType, custom, target, word};
     return code;
 }
 
@@ -183,7 +194,7 @@ const FieldRecord* ScriptRecord(FerroxBehaviour& behaviour) {
 }
 
 int BindFromRecord(const FieldRecord& record, uint32_t attribute, void* base, Object& owner,
-                   bool pptr, AnimatorBoundCurve& bound) {
+                   bool pptr, BoundCurve& bound) {
     const auto it =
         std::lower_bound(record.begin(), record.end(), attribute,
                          [](const FieldEntry& entry, uint32_t hash) { return entry.hash < hash; });
@@ -203,12 +214,7 @@ int BindFromRecord(const FieldRecord& record, uint32_t attribute, void* base, Ob
     return code;
 }
 
-BoundCurve CustomCurve(const AnimatorBoundCurve& bound) {
-    return BoundCurve{bound.customAttribute, bound.targetObject};
-}
-
-int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
-                    AnimatorBoundCurve& bound) {
+int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr, BoundCurve& bound) {
     FerroxBehaviour* behaviour = ScriptBehaviourOf(go, binding.script);
     const FieldRecord* record = behaviour != nullptr ? ScriptRecord(*behaviour) : nullptr;
     if (record == nullptr)
@@ -223,7 +229,7 @@ int BindScriptField(const GenericBinding& binding, GameObject& go, bool pptr,
 }
 
 // A script field is written only while its behaviour still holds the instance it was bound in.
-bool FieldTargetLive(const AnimatorBoundCurve& bound) {
+bool FieldTargetLive(const BoundCurve& bound) {
     if (bound.scriptInstance == nullptr)
         return true;
     auto* behaviour = static_cast<FerroxBehaviour*>(bound.targetObject);
@@ -237,7 +243,7 @@ bool IsOn(float value) {
 
 } // namespace
 
-namespace AnimationBindingCache {
+namespace GenericAnimationBindingCache {
 
 void DiscardScriptRecords() {
     if (g_Cache != nullptr)
@@ -264,11 +270,12 @@ void Destroy() {
     if (&ScriptAnimationBindingsSlot().Get() == g_Cache)
         ScriptAnimationBindingsSlot().Reset();
     GetGlobalCallbacks().lists[kCallbackAnimation].Unregister(&DiscardScriptRecords);
-    delete g_Cache; // frees every field record
+    g_Cache->UnregisterAll(); // no slot may keep an adapter the cache frees
+    delete g_Cache;           // frees every field record
     g_Cache = nullptr;
 }
 
-int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBoundCurve& bound) {
+int BindFloatCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound) {
     GameObject* go = target.GetGameObjectPtr();
     if (g_Cache == nullptr || go == nullptr)
         return -1;
@@ -281,7 +288,7 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
     if (binding.classID == kBindGameObjectClass) {
         if (binding.attribute != g_Cache->isActiveHash || binding.path == 0)
             return -1;
-        bound = AnimatorBoundCurve{nullptr, kBoundGameObjectActive, nullptr, go, 0};
+        bound = BoundCurve{nullptr, kBoundGameObjectActive, nullptr, go, 0};
         return kBoundBoolValue;
     }
     if (binding.classID == kBindTransformClass || binding.classID >= kClassSlots)
@@ -293,8 +300,7 @@ int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBou
                           *component, false, bound);
 }
 
-int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
-                             AnimatorBoundCurve& bound) {
+int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound) {
     GameObject* go = target.GetGameObjectPtr();
     if (g_Cache == nullptr || go == nullptr)
         return -1;
@@ -305,7 +311,7 @@ int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
     return -1;
 }
 
-float GetBoundFloat(const AnimatorBoundCurve& bound) {
+float GetBoundFloat(const BoundCurve& bound) {
     switch (bound.bindType) {
     case kUnboundCurve:
         return 0.0f;
@@ -320,13 +326,11 @@ float GetBoundFloat(const AnimatorBoundCurve& bound) {
             return 0.0f;
         return *static_cast<const float*>(bound.target);
     default:
-        return bound.customBinding != nullptr
-                   ? bound.customBinding->GetFloatValue(CustomCurve(bound))
-                   : 0.0f;
+        return bound.customBinding != nullptr ? bound.customBinding->GetFloatValue(bound) : 0.0f;
     }
 }
 
-bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
+bool SetBoundFloat(const BoundCurve& bound, float value) {
     switch (bound.bindType) {
     case kUnboundCurve:
         return false;
@@ -352,22 +356,22 @@ bool SetBoundFloat(const AnimatorBoundCurve& bound, float value) {
     }
     default:
         if (bound.customBinding != nullptr)
-            bound.customBinding->SetFloatValue(CustomCurve(bound), value);
+            bound.customBinding->SetFloatValue(bound, value);
         return false;
     }
 }
 
-int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound) {
+int32_t GetBoundObjectReference(const BoundCurve& bound) {
     if (bound.bindType == kBoundObjectReferenceField)
         return !FieldTargetLive(bound)
                    ? 0
                    : GetScriptingObjectInstanceID(GetReferenceSlot(bound.target));
     if (bound.bindType == kUnboundCurve || bound.customBinding == nullptr)
         return 0;
-    return bound.customBinding->GetPPtrValue(CustomCurve(bound));
+    return bound.customBinding->GetObjectReferenceValue(bound);
 }
 
-bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID) {
+bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID) {
     if (bound.bindType == kBoundObjectReferenceField) {
         if (!FieldTargetLive(bound))
             return false;
@@ -382,7 +386,7 @@ bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID
         return changed;
     }
     if (bound.bindType != kUnboundCurve && bound.customBinding != nullptr)
-        bound.customBinding->SetPPtrValue(CustomCurve(bound), instanceID);
+        bound.customBinding->SetObjectReferenceValue(bound, instanceID);
     return false;
 }
 
@@ -390,4 +394,4 @@ void NotifyAnimatedObject(Object& object) {
     object.AwakeFromLoad(kAnimationAwakeFromLoad);
 }
 
-} // namespace AnimationBindingCache
+} // namespace GenericAnimationBindingCache

@@ -4,15 +4,18 @@
 // through bound curves. Plain float and boolean fields of engine components are found through
 // the class's type tree (once per class; offsets are the same for every object of a class),
 // the game object's active state by "m_IsActive", and everything else through the custom
-// bindings the owning subsystems register (renderer materials and their properties, sprites,
-// blend shapes, the script behaviour's enabled flag). Main thread only.
+// bindings the owning subsystems register in the cache's custom binding table (renderer
+// materials and their properties, sprites, blend shapes, the script behaviour's enabled flag).
+// That table and its registration are declared with the binding interface in
+// Scene/Renderer/AnimationBinding.h, below the subsystems that register. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "Scene/Renderer/AnimationBinding.h"
+
 class Object;
 class Transform;
-class IAnimationBinding;
 struct GenericBinding;
 
 // Value type codes a bind answers (object-reference curves answer the assignable class ID).
@@ -28,27 +31,13 @@ enum AnimatorBindType : int32_t {
     // 20 to 24: the custom binding of that index.
 };
 
-struct AnimatorBoundCurve {
-    void* target = nullptr;
-    int32_t bindType = kUnboundCurve;
-    IAnimationBinding* customBinding = nullptr;
-    Object* targetObject = nullptr;
-    // The custom binding's private word; for an object-reference field, the class it holds.
-    uint32_t customAttribute = 0;
-    // A script field's instance and managed class at bind time: writes stop once the behaviour
-    // holds another instance.
-    const void* scriptInstance = nullptr;
-    const void* scriptClass = nullptr;
-};
+namespace GenericAnimationBindingCache {
 
-namespace AnimationBindingCache {
-
-// The custom binding table's slots (0 to 24) and the class records' slots (class IDs 0-235).
-inline constexpr int kCustomSlots = 25;
+// The class records' slots (class IDs 0-235).
 inline constexpr int kClassSlots = 236;
 
 // Made at the animator module's start (it also takes the script behaviours' binding through
-// their seam) and freed at its shutdown with every field record.
+// their seam into the custom binding table) and freed at its shutdown with every field record.
 void Create();
 void Destroy();
 // The animation event list's handler: script-class records are dropped (bound curves keep
@@ -57,17 +46,16 @@ void DiscardScriptRecords();
 size_t ScriptRecordCount();
 
 // The curve must be cleared beforehand; a failure leaves it unbound and answers -1.
-int BindFloatCurve(const GenericBinding& binding, Transform& target, AnimatorBoundCurve& bound);
-int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target,
-                             AnimatorBoundCurve& bound);
+int BindFloatCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound);
+int BindObjectReferenceCurve(const GenericBinding& binding, Transform& target, BoundCurve& bound);
 
-float GetBoundFloat(const AnimatorBoundCurve& bound);
+float GetBoundFloat(const BoundCurve& bound);
 // Whether the stored value changed (never for custom bindings and game-object activity).
-bool SetBoundFloat(const AnimatorBoundCurve& bound, float value);
-int32_t GetBoundObjectReference(const AnimatorBoundCurve& bound);
-bool SetBoundObjectReference(const AnimatorBoundCurve& bound, int32_t instanceID);
+bool SetBoundFloat(const BoundCurve& bound, float value);
+int32_t GetBoundObjectReference(const BoundCurve& bound);
+bool SetBoundObjectReference(const BoundCurve& bound, int32_t instanceID);
 
 // Tells an object its animated values changed (awake-from-load with the animation mode).
 void NotifyAnimatedObject(Object& object);
 
-} // namespace AnimationBindingCache
+} // namespace GenericAnimationBindingCache

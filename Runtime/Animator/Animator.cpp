@@ -111,7 +111,7 @@ void Animator::InitializeClass() {
 
 void Animator::CleanupClass() {
     RemoveAnimatorSkinning();
-    AnimationBindingCache::Destroy();
+    GenericAnimationBindingCache::Destroy();
     DestroyAnimatorManager();
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 void RegisterAnimatorClasses() {
     // Before any class starts: the behaviour class registers its binding when it does.
-    AnimationBindingCache::Create();
+    GenericAnimationBindingCache::Create();
     Avatar::RegisterClass();
     RegisterClassCallbacks(ClassID_RuntimeAnimatorController,
                            &RuntimeAnimatorController::RegisterClass, nullptr, nullptr, nullptr);

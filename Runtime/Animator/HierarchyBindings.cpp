@@ -50,10 +50,10 @@ void OnNodeDestroyed(void* userData, Object* sender, int code) {
     NullOut(exposed, bindings->exposedCount, sender);
 }
 
-void UnbindCurvesOf(AnimatorBoundCurve* curves, uint32_t count, Object* sender) {
+void UnbindCurvesOf(BoundCurve* curves, uint32_t count, Object* sender) {
     for (uint32_t i = 0; i < count; ++i)
         if (curves[i].targetObject == sender)
-            curves[i] = AnimatorBoundCurve{};
+            curves[i] = BoundCurve{};
 }
 
 void OnTargetDestroyed(void* userData, Object* sender, int code) {
@@ -172,32 +172,31 @@ void SeedDrivenParameters(ValueArray* defaults, const AnimationSetBindings& set,
 template <class TargetOf>
 void BindValueCurves(GenericBindings& bindings, const AnimationSetBindings& set, TargetOf targetOf,
                      memory::Allocator& allocator) {
-    bindings.floatCurves =
-        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.floatBindingCount);
+    bindings.floatCurves = memory::ConstructArray<BoundCurve>(allocator, set.floatBindingCount);
     bindings.floatCount = bindings.floatCurves != nullptr ? set.floatBindingCount : 0;
-    bindings.pptrCurves =
-        memory::ConstructArray<AnimatorBoundCurve>(allocator, set.pptrBindingCount);
+    bindings.pptrCurves = memory::ConstructArray<BoundCurve>(allocator, set.pptrBindingCount);
     bindings.pptrCount = bindings.pptrCurves != nullptr ? set.pptrBindingCount : 0;
     ValueArray* defaults = bindings.evaluation.defaultValues;
     for (uint32_t i = 0; i < bindings.floatCount; ++i) {
-        AnimatorBoundCurve& bound = bindings.floatCurves[i];
+        BoundCurve& bound = bindings.floatCurves[i];
         if (Transform* target = targetOf(set.floatBindings[i].path))
-            AnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
+            GenericAnimationBindingCache::BindFloatCurve(set.floatBindings[i], *target, bound);
         if (bound.bindType == kUnboundCurve)
             continue;
         Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
         if (defaults != nullptr && i < defaults->m_FloatCount)
-            defaults->m_FloatValues[i] = AnimationBindingCache::GetBoundFloat(bound);
+            defaults->m_FloatValues[i] = GenericAnimationBindingCache::GetBoundFloat(bound);
     }
     for (uint32_t i = 0; i < bindings.pptrCount; ++i) {
-        AnimatorBoundCurve& bound = bindings.pptrCurves[i];
+        BoundCurve& bound = bindings.pptrCurves[i];
         if (Transform* target = targetOf(set.pptrBindings[i].path))
-            AnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target, bound);
+            GenericAnimationBindingCache::BindObjectReferenceCurve(set.pptrBindings[i], *target,
+                                                                   bound);
         if (bound.bindType == kUnboundCurve)
             continue;
         Watch(*bound.targetObject, &OnTargetDestroyed, &bindings);
         if (defaults != nullptr && i < defaults->m_IntCount)
-            defaults->m_IntValues[i] = AnimationBindingCache::GetBoundObjectReference(bound);
+            defaults->m_IntValues[i] = GenericAnimationBindingCache::GetBoundObjectReference(bound);
     }
 }
 
@@ -625,7 +624,7 @@ struct PendingTarget {
     }
     void Flush() {
         if (object != nullptr)
-            AnimationBindingCache::NotifyAnimatedObject(*object);
+            GenericAnimationBindingCache::NotifyAnimatedObject(*object);
         object = nullptr;
     }
 };
@@ -636,9 +635,9 @@ void GenericBindings::ApplyFloatValues(const ValueArray& values) const {
     PendingTarget pending;
     const uint32_t n = std::min(floatCount, values.m_FloatCount);
     for (uint32_t i = 0; i < n; ++i) {
-        const AnimatorBoundCurve& bound = floatCurves[i];
+        const BoundCurve& bound = floatCurves[i];
         if (bound.bindType != kUnboundCurve &&
-            AnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
+            GenericAnimationBindingCache::SetBoundFloat(bound, values.m_FloatValues[i]))
             pending.Changed(bound.targetObject);
     }
     pending.Flush();
@@ -648,9 +647,9 @@ void GenericBindings::ApplyIntegerValues(const ValueArray& values) const {
     PendingTarget pending;
     const uint32_t n = std::min(pptrCount, values.m_IntCount);
     for (uint32_t i = 0; i < n; ++i) {
-        const AnimatorBoundCurve& bound = pptrCurves[i];
+        const BoundCurve& bound = pptrCurves[i];
         if (bound.bindType != kUnboundCurve &&
-            AnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
+            GenericAnimationBindingCache::SetBoundObjectReference(bound, values.m_IntValues[i]))
             pending.Changed(bound.targetObject);
     }
     pending.Flush();

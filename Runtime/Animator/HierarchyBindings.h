@@ -15,7 +15,7 @@
 
 class Transform;
 struct AnimationSetBindings;
-struct AnimatorBoundCurve;
+struct BoundCurve;
 
 namespace tendrix {
 struct ValueArray;
@@ -110,9 +110,9 @@ struct GenericBindings {
     // One per float (object-reference) binding of the set, in its order, through the binding
     // cache; unbound curves have bind type 0.
     uint32_t floatCount = 0;
-    AnimatorBoundCurve* floatCurves = nullptr;
+    BoundCurve* floatCurves = nullptr;
     uint32_t pptrCount = 0;
-    AnimatorBoundCurve* pptrCurves = nullptr;
+    BoundCurve* pptrCurves = nullptr;
 
     static GenericBindings*
     BindToTransformHierarchy(const AnimationSetBindings& set, Transform& root,

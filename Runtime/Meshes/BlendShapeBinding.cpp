@@ -39,8 +39,9 @@ constexpr std::string_view kBlendShapePrefix = "blendShape.";
 constexpr std::string_view kWeightsPathPrefix = "m_BlendShapeWeights.Array.data[";
 constexpr int kFloatValueTypeCode = 100002;
 
-// The binding cache resolves attributes without a target, so the run-time attribute stays the
-// channel-name hash and each read or write finds the channel on the target's current mesh.
+// A curve binds only when the target's mesh has a channel of that name; the private word stays
+// the channel-name hash and each read or write finds the channel on the target's current mesh
+// (the renderer's mesh may be replaced after the bind).
 class BlendShapeAnimationBinding final : public IAnimationBinding {
 public:
     static SkinnedMeshRenderer* Renderer(Object* target) {
@@ -49,38 +50,42 @@ public:
                    : nullptr;
     }
     static int ChannelOf(const BoundCurve& curve) {
-        SkinnedMeshRenderer* renderer = Renderer(curve.target);
+        SkinnedMeshRenderer* renderer = Renderer(curve.targetObject);
         Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
         if (mesh == nullptr)
             return -1;
-        return BlendShapeChannels::FindByHash(mesh->GetBlendShapeData(), curve.runtimeAttribute);
+        return BlendShapeChannels::FindByHash(mesh->GetBlendShapeData(), curve.customAttribute);
     }
 
     float GetFloatValue(const BoundCurve& curve) const override {
         const int channel = ChannelOf(curve);
-        return channel < 0 ? 0.0f : Renderer(curve.target)->GetBlendShapeWeight(channel);
+        return channel < 0 ? 0.0f : Renderer(curve.targetObject)->GetBlendShapeWeight(channel);
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
         const int channel = ChannelOf(curve);
         if (channel >= 0)
-            Renderer(curve.target)->SetBlendShapeWeight(channel, value);
+            Renderer(curve.targetObject)->SetBlendShapeWeight(channel, value);
     }
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    void SetObjectReferenceValue(const BoundCurve&, int) const override {}
+    int GetObjectReferenceValue(const BoundCurve&) const override { return 0; }
+    int ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (isPPtrCurve || attribute.rfind(kBlendShapePrefix, 0) != 0)
             return 0;
         const std::string_view name = std::string_view(attribute).substr(kBlendShapePrefix.size());
         out = ComputeCrc32(name.data(), name.size());
         return 1;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object& target, std::uint32_t attribute, std::uint32_t& out) const override {
+        BoundCurve probe;
+        probe.targetObject = &target;
+        probe.customAttribute = attribute;
+        if (ChannelOf(probe) < 0)
+            return -1;
         out = attribute;
         return kFloatValueTypeCode;
     }
-    std::string SerializedPropertyPathToCurveAttribute(Object& target,
-                                                       const char* path) const override {
+    std::string PropertyPathToAttributeText(Object& target, const char* path) const override {
         const std::string_view text = path != nullptr ? path : "";
         if (text.rfind(kWeightsPathPrefix, 0) != 0)
             return std::string();
@@ -94,9 +99,7 @@ public:
     }
     // The attribute is a name hash, not a channel index: no path can be made without the
     // target's mesh.
-    std::string CurveAttributeToSerializedPath(std::uint32_t) const override {
-        return std::string();
-    }
+    std::string AttributeToPropertyPath(std::uint32_t) const override { return std::string(); }
 };
 
 BlendShapeAnimationBinding* g_BlendShapeBinding = nullptr;

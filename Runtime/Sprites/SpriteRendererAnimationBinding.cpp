@@ -7,7 +7,7 @@
 namespace {
 
 SpriteRenderer* RendererOf(const BoundCurve& curve) {
-    Object* target = curve.target;
+    Object* target = curve.targetObject;
     return target != nullptr && target->IsDerivedFrom(SpriteRenderer::kClassID)
                ? static_cast<SpriteRenderer*>(target)
                : nullptr;
@@ -17,22 +17,22 @@ class SpriteRendererAnimationBinding final : public IAnimationBinding {
 public:
     float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
     void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& curve, int instanceID) const override {
+    void SetObjectReferenceValue(const BoundCurve& curve, int instanceID) const override {
         if (SpriteRenderer* renderer = RendererOf(curve))
             renderer->SetSprite(PPtr<Sprite>(instanceID));
     }
-    int GetPPtrValue(const BoundCurve& curve) const override {
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
         const SpriteRenderer* renderer = RendererOf(curve);
         return renderer != nullptr ? renderer->GetSprite().GetInstanceID() : 0;
     }
-    int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    int ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (!isPPtrCurve || attribute != "m_Sprite")
             return 0;
         out = 0;
         return 1;
     }
-    int ResolveAttribute(std::uint32_t, std::uint32_t& out) const override {
+    int BindValue(Object&, std::uint32_t, std::uint32_t& out) const override {
         out = 0;
         return kSpriteValueTypeCode;
     }

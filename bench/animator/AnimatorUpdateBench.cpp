@@ -1,14 +1,16 @@
 // Generic animators updated the way the player loop does it (one batch: evaluation jobs, then
 // the output to the transforms): 100 and 1,000 animators, each with three layers (the base
-// and two synchronised to it) over a clip of 20 position curves on 20 children, on the main
-// thread alone and with the job scheduler's workers. The evaluation and the output are also
-// timed apart, to show where the time goes.
+// and two synchronised to it) over a controller of 20 clips, each clip 20 position curves on
+// the animator's 20 children; each layer plays another of the clips (controller c of 20 plays
+// clips c, c + 7 and c + 14, modulo 20; animator a has controller a modulo 20). Timed on the
+// main thread alone and with the job scheduler's workers (one per processor the process may
+// run on, but one: pinned to five cores, four). The evaluation and the output are also timed
+// apart, to show where the time goes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../../Runtime/Animator/tests/ControllerStreamFixture.h"
@@ -36,6 +38,7 @@ namespace {
 using namespace tendrix;
 
 constexpr int kCurves = 20;
+constexpr int kClips = 20;
 constexpr uint32_t kLayers = 3;
 
 template <class T> std::vector<uint8_t> Write(T& object) {
@@ -56,8 +59,8 @@ template <class T> void Read(T& object, const std::vector<uint8_t>& bytes) {
     transfer.GetCachedReader().End();
 }
 
-// A generic clip holding child "b<i>" at (i, 1, 2).
-AnimationClip* Clip() {
+// A generic clip holding child "b<i>" at (i, 1, 2 + pose).
+AnimationClip* Clip(int pose) {
     auto* fresh = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
     fresh->SetName("pose");
     const std::vector<uint8_t> plain = Write(*fresh);
@@ -76,7 +79,7 @@ AnimationClip* Clip() {
     for (int i = 0; i < kCurves; ++i) {
         clip->m_ConstantClip.data[3 * i] = float(i);
         clip->m_ConstantClip.data[3 * i + 1] = 1.0f;
-        clip->m_ConstantClip.data[3 * i + 2] = 2.0f;
+        clip->m_ConstantClip.data[3 * i + 2] = 2.0f + float(pose);
     }
     muscle->m_Clip.Set(clip);
     muscle->m_StopTime = 1.0f;
@@ -111,12 +114,21 @@ struct Crowd {
         EngineWorldOptions options;
         options.modules = {&AnimatorModule()};
         world = std::make_unique<EngineWorld>(options);
-        AnimationClip* clip = Clip();
-        auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
-        Read(*controller, animatortest::ControllerStream(kLayers).data);
-        controller->SetAnimationClips({clip->GetInstanceID()});
-        controller->AwakeFromLoad(kDidLoadFromDisk);
+        std::vector<int32_t> clips;
+        for (int c = 0; c < kClips; ++c)
+            clips.push_back(Clip(c)->GetInstanceID());
+        std::vector<AnimatorController*> controllers;
+        for (int c = 0; c < kClips; ++c) {
+            const uint32_t played[kLayers] = {uint32_t(c), uint32_t(c + 7) % kClips,
+                                              uint32_t(c + 14) % kClips};
+            auto* controller = CreateObjectOfClass<AnimatorController>(ClassID_AnimatorController);
+            Read(*controller, animatortest::ControllerStream(kLayers, 1, 2, played).data);
+            controller->SetAnimationClips(clips);
+            controller->AwakeFromLoad(kDidLoadFromDisk);
+            controllers.push_back(controller);
+        }
         for (int a = 0; a < count; ++a) {
+            AnimatorController* controller = controllers[size_t(a % kClips)];
             GameObject* go = CreateGameObject("walker", "Transform", nullptr);
             auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
             for (int i = 0; i < kCurves; ++i) {
@@ -153,12 +165,19 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     const bool evaluate = state.range(2) != 2;
     const bool output = state.range(2) != 1;
     crowd.Update(true, true);
+    // The top layer overrides the others: animator a shows clip (a % 20 + 14) % 20.
+    auto& last = *static_cast<Transform*>(
+        crowd.animators.back()->GetGameObjectPtr()->QueryComponentExactClass(Transform::kClassID));
+    const int lastPose = (int(crowd.animators.size() - 1) % kClips + 14) % kClips;
+    const Vector3f placed = last.GetChild(kCurves - 1)->GetLocalPosition();
+    if (placed.x != float(kCurves - 1) || placed.z != 2.0f + float(lastPose)) {
+        state.SkipWithError("the animators do not play their clips");
+        return;
+    }
     for (auto _ : state)
         crowd.Update(evaluate, output);
-    state.counters["workers"] = state.range(1) != 0 && GetJobScheduler() != nullptr
-                                    ? double(JobScheduler::WorkerCountForProcessors(
-                                          int(std::thread::hardware_concurrency())))
-                                    : 0.0;
+    state.counters["workers"] =
+        GetJobScheduler() != nullptr ? double(GetJobScheduler()->GetThreadCount()) : 0.0;
     DestroyJobScheduler();
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kDialClassID = 233; // below the class range; no class of this world uses it
 constexpr uint32_t kNotAnimatable = 0x800000;
+constexpr int kTransformClassID = 4;
 
 struct Tint {
     float r = 0.0f;
@@ -80,15 +81,15 @@ public:
     mutable float lastSet = 0.0f;
     mutable int lastReference = 0;
     float GetFloatValue(const BoundCurve& curve) const override {
-        return float(curve.runtimeAttribute);
+        return float(curve.customAttribute);
     }
     void SetFloatValue(const BoundCurve&, float value) const override { lastSet = value; }
-    void SetPPtrValue(const BoundCurve&, int id) const override { lastReference = id; }
-    int GetPPtrValue(const BoundCurve& curve) const override {
-        return int(curve.runtimeAttribute) + 1;
+    void SetObjectReferenceValue(const BoundCurve&, int id) const override { lastReference = id; }
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
+        return int(curve.customAttribute) + 1;
     }
-    int GenerateBinding(const std::string&, bool, std::uint32_t&) const override { return 0; }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int ParseAttribute(const std::string&, bool, std::uint32_t&) const override { return 0; }
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute * 10;
         return 21;
     }
@@ -152,42 +153,42 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
         {"Tint.g", -1},
     };
     for (const Case& c : cases) {
-        AnimatorBoundCurve bound;
-        EXPECT_EQ(
-            AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, c.attribute), root, bound),
-            c.code)
+        BoundCurve bound;
+        EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, c.attribute),
+                                                               root, bound),
+                  c.code)
             << c.attribute;
         EXPECT_EQ(bound.bindType != kUnboundCurve, c.code != -1) << c.attribute;
         if (c.code != -1)
             EXPECT_EQ(bound.targetObject, &dial) << c.attribute;
     }
 
-    AnimatorBoundCurve level, tint, lit;
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), root, level);
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), root, tint);
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Lit"), root, lit);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(level, 2.5f));
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(level, 2.5f));
+    BoundCurve level, tint, lit;
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), root, level);
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), root, tint);
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Lit"), root, lit);
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(level, 2.5f));
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(level, 2.5f));
     EXPECT_EQ(dial.m_Level, 2.5f);
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(level), 2.5f);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(tint, 0.75f));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(level), 2.5f);
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(tint, 0.75f));
     EXPECT_EQ(dial.m_Tint.g, 0.75f);
     EXPECT_EQ(dial.m_Tint.r, 0.0f);
     // Booleans: anything within 0.001 of 0 is false.
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(lit, 0.0005f));
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(lit, 0.0005f));
     EXPECT_EQ(dial.m_Lit, 0);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(lit, -0.002f));
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(lit, -0.002f));
     EXPECT_EQ(dial.m_Lit, 1);
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(lit), 1.0f);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(lit), 1.0f);
 
     // A second dial reuses the class record with its own address.
     Transform& other = Root();
     Dial& second = AddDial(other);
-    AnimatorBoundCurve secondLevel;
-    ASSERT_EQ(
-        AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), other, secondLevel),
-        kBoundFloatValue);
-    AnimationBindingCache::SetBoundFloat(secondLevel, 9.0f);
+    BoundCurve secondLevel;
+    ASSERT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), other,
+                                                           secondLevel),
+              kBoundFloatValue);
+    GenericAnimationBindingCache::SetBoundFloat(secondLevel, 9.0f);
     EXPECT_EQ(second.m_Level, 9.0f);
     EXPECT_EQ(dial.m_Level, 2.5f);
 }
@@ -195,75 +196,97 @@ TEST_F(AnimationBindingCacheTest, FieldsBindByTheirDottedPathWhenAnimatable) {
 TEST_F(AnimationBindingCacheTest, ClassesWithoutASlotTargetsOrFieldsStayUnbound) {
     Transform& root = Root();
     AddDial(root);
-    AnimatorBoundCurve bound;
+    BoundCurve bound;
     // A class ID beyond the 236 slots has no slot.
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(300, "m_Level"), root, bound), -1);
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(300, "m_Level"), root, bound),
+              -1);
     // No component of the class on the target.
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(ClassID_Behaviour + 100, "m_Level"),
-                                                    root, bound),
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(
+                  Binding(ClassID_Behaviour + 100, "m_Level"), root, bound),
               -1);
     // Parameter curves answer float without binding.
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(95, "Speed"), root, bound),
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(95, "Speed"), root, bound),
               kBoundFloatValue);
     EXPECT_EQ(bound.bindType, kUnboundCurve);
     // Object-reference curves on engine fields bind only through custom bindings; an empty
     // custom slot never binds.
     GenericBinding reference = Binding(kDialClassID, "m_Level");
     reference.isPPtrCurve = 1;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), -1);
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), -1);
     GenericBinding emptySlot = Binding(95, "Speed");
     emptySlot.customType = 8;
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(emptySlot, root, bound), -1);
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(emptySlot, root, bound), -1);
     EXPECT_EQ(bound.bindType, kUnboundCurve);
 }
 
 TEST_F(AnimationBindingCacheTest, TheActiveStateBindsOnlyBelowTheRoot) {
     Transform& root = Root();
-    AnimatorBoundCurve bound;
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 0), root, bound), -1);
+    BoundCurve bound;
+    EXPECT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 0), root, bound), -1);
     EXPECT_EQ(bound.bindType, kUnboundCurve);
     Transform& child = Root();
-    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 77), child, bound),
-              kBoundBoolValue);
+    ASSERT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding(1, "m_IsActive", 77), child, bound),
+        kBoundBoolValue);
     EXPECT_EQ(bound.bindType, kBoundGameObjectActive);
     EXPECT_EQ(bound.targetObject, child.GetGameObjectPtr());
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, 0.0005f));
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(bound, 0.0005f));
     EXPECT_FALSE(child.GetGameObjectPtr()->IsSelfActive());
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(bound), 0.0f);
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, -0.002f));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(bound), 0.0f);
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(bound, -0.002f));
     EXPECT_TRUE(child.GetGameObjectPtr()->IsSelfActive());
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(1, "m_Name", 77), child, bound), -1);
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding(1, "m_Name", 77), child, bound),
+              -1);
 }
 
 TEST_F(AnimationBindingCacheTest, CustomBindingsAreFoundByTheirSlotUpTheClassChain) {
+    // A slot no subsystem uses (20 to 24 belong to the engine's bindings).
+    constexpr int kFreeSlot = 19;
     EchoBinding echo;
-    GenericAnimationBindingCache::RegisterBinding(ClassID_Behaviour, 21, &echo);
+    GenericAnimationBindingCache::RegisterBinding(ClassID_Behaviour, kFreeSlot, &echo);
     Transform& root = Root();
     Dial& dial = AddDial(root);
     GenericBinding reference;
     reference.attribute = 3;
     reference.classID = kDialClassID;
-    reference.customType = 21;
+    reference.customType = kFreeSlot;
     reference.isPPtrCurve = 1;
-    AnimatorBoundCurve bound;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), 21);
-    EXPECT_EQ(bound.bindType, 21);
+    BoundCurve bound;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, bound), 21);
+    EXPECT_EQ(bound.bindType, kFreeSlot);
     EXPECT_EQ(bound.targetObject, &dial);
     EXPECT_EQ(bound.customAttribute, 30u);
-    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(bound), 31);
-    EXPECT_FALSE(AnimationBindingCache::SetBoundObjectReference(bound, 1234));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundObjectReference(bound), 31);
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundObjectReference(bound, 1234));
     EXPECT_EQ(echo.lastReference, 1234);
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(bound), 30.0f);
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(bound, 4.0f));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(bound), 30.0f);
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(bound, 4.0f));
     EXPECT_EQ(echo.lastSet, 4.0f);
     // Another slot, or a target without the class: unbound.
     reference.customType = 23;
-    AnimatorBoundCurve none;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, root, none), -1);
-    reference.customType = 21;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(reference, Root(), none), -1);
+    BoundCurve none;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, none), -1);
+    reference.customType = kFreeSlot;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, Root(), none), -1);
     EXPECT_EQ(none.bindType, kUnboundCurve);
-    GenericAnimationBindingCache::UnregisterBinding(ClassID_Behaviour, 21);
+    // A class the binding was not registered for has no binding in its slot.
+    reference.classID = kTransformClassID;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(reference, root, none), -1);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBinding(kDialClassID, kFreeSlot), &echo);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBinding(kTransformClassID, kFreeSlot), nullptr);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBinding(kDialClassID, 25), nullptr);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBinding(kDialClassID, -1), nullptr);
+    // The registration list ends with this registration; unregistering takes it out.
+    const int count = GenericAnimationBindingCache::RegistrationCount();
+    ASSERT_GT(count, 0);
+    int classID = 0, index = 0;
+    GenericAnimationBindingCache::GetRegistration(count - 1, classID, index);
+    EXPECT_EQ(classID, ClassID_Behaviour);
+    EXPECT_EQ(index, kFreeSlot);
+    GenericAnimationBindingCache::UnregisterBinding(ClassID_Behaviour, kFreeSlot);
+    EXPECT_EQ(GenericAnimationBindingCache::RegistrationCount(), count - 1);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBinding(kDialClassID, kFreeSlot), nullptr);
 }
 
 TEST_F(AnimationBindingCacheTest, AppliedValuesNotifyEachChangedRunOnce) {
@@ -271,11 +294,11 @@ TEST_F(AnimationBindingCacheTest, AppliedValuesNotifyEachChangedRunOnce) {
     Transform& b = Root();
     Dial& dialA = AddDial(a);
     Dial& dialB = AddDial(b);
-    AnimatorBoundCurve curves[5];
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), a, curves[0]);
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.r"), a, curves[1]);
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), b, curves[2]);
-    AnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), a, curves[3]);
+    BoundCurve curves[5];
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), a, curves[0]);
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.r"), a, curves[1]);
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Level"), b, curves[2]);
+    GenericAnimationBindingCache::BindFloatCurve(Binding(kDialClassID, "m_Tint.g"), a, curves[3]);
     // curves[4] stays unbound and is skipped.
     tendrix::memory::ChainedAllocator chain(1024);
     auto* values = tendrix::memory::Construct<tendrix::ValueArray>(chain);

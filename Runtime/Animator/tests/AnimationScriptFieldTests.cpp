@@ -101,48 +101,52 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
     FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
     ::Transform& transform = TransformOf(*go);
 
-    AnimatorBoundCurve speed;
-    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
-              kBoundFloatValue);
+    BoundCurve speed;
+    ASSERT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
+        kBoundFloatValue);
     EXPECT_EQ(speed.targetObject, behaviour);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(speed, 2.5f));
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(speed, 2.5f));
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(speed, 2.5f));
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(speed, 2.5f));
     EXPECT_EQ(Instance(*behaviour)->m_Speed, 2.5f);
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(speed), 2.5f);
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(speed), 2.5f);
 
-    AnimatorBoundCurve armed;
-    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Armed", script), transform, armed),
-              kBoundBoolValue);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(armed, -0.002f));
+    BoundCurve armed;
+    ASSERT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding("m_Armed", script), transform, armed),
+        kBoundBoolValue);
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(armed, -0.002f));
     EXPECT_TRUE(Instance(*behaviour)->m_Armed);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(armed, 0.0005f));
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(armed, 0.0005f));
     EXPECT_FALSE(Instance(*behaviour)->m_Armed);
 
     // An int, the behaviour's own enabled flag (outside the instance), an unknown name, a
     // float curve on a reference field and an object curve on a float field bind nothing.
     for (const char* field : {"m_Count", "m_Enabled", "m_Missing", "m_Target"}) {
-        AnimatorBoundCurve none;
-        EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding(field, script), transform, none),
-                  -1)
+        BoundCurve none;
+        EXPECT_EQ(
+            GenericAnimationBindingCache::BindFloatCurve(Binding(field, script), transform, none),
+            -1)
             << field;
         EXPECT_EQ(none.bindType, kUnboundCurve) << field;
     }
-    AnimatorBoundCurve none;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Speed", script, true),
-                                                              transform, none),
+    BoundCurve none;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
+                  Binding("m_Speed", script, true), transform, none),
               -1);
 
     // The animation event list drops the script records; bound curves still write, and the
     // next bind builds the record again.
-    EXPECT_GT(AnimationBindingCache::ScriptRecordCount(), 0u);
+    EXPECT_GT(GenericAnimationBindingCache::ScriptRecordCount(), 0u);
     GetGlobalCallbacks().lists[kCallbackAnimation].Invoke();
-    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 0u);
-    EXPECT_TRUE(AnimationBindingCache::SetBoundFloat(speed, 4.0f));
+    EXPECT_EQ(GenericAnimationBindingCache::ScriptRecordCount(), 0u);
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundFloat(speed, 4.0f));
     EXPECT_EQ(Instance(*behaviour)->m_Speed, 4.0f);
-    AnimatorBoundCurve again;
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
-              kBoundFloatValue);
-    EXPECT_EQ(AnimationBindingCache::ScriptRecordCount(), 1u);
+    BoundCurve again;
+    EXPECT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
+        kBoundFloatValue);
+    EXPECT_EQ(GenericAnimationBindingCache::ScriptRecordCount(), 1u);
 }
 
 TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
@@ -153,31 +157,32 @@ TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {
     GameObject* other = CreateGameObject("Other", "Transform", nullptr);
     ::Transform& otherTransform = TransformOf(*other);
 
-    AnimatorBoundCurve target;
-    ASSERT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Target", script, true),
-                                                              transform, target),
+    BoundCurve target;
+    ASSERT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
+                  Binding("m_Target", script, true), transform, target),
               ::Transform::kClassID);
-    EXPECT_TRUE(
-        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
-    EXPECT_FALSE(
-        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundObjectReference(
+        target, otherTransform.GetInstanceID()));
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundObjectReference(
+        target, otherTransform.GetInstanceID()));
     EXPECT_EQ(GetScriptingObjectInstanceID(Instance(*behaviour)->m_Target.Get()),
               otherTransform.GetInstanceID());
-    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target),
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundObjectReference(target),
               otherTransform.GetInstanceID());
 
     // A game object is no transform: the field is emptied. Instance ID 0 empties it too.
-    EXPECT_TRUE(AnimationBindingCache::SetBoundObjectReference(target, other->GetInstanceID()));
-    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target), 0);
     EXPECT_TRUE(
-        AnimationBindingCache::SetBoundObjectReference(target, otherTransform.GetInstanceID()));
-    EXPECT_TRUE(AnimationBindingCache::SetBoundObjectReference(target, 0));
+        GenericAnimationBindingCache::SetBoundObjectReference(target, other->GetInstanceID()));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundObjectReference(target), 0);
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundObjectReference(
+        target, otherTransform.GetInstanceID()));
+    EXPECT_TRUE(GenericAnimationBindingCache::SetBoundObjectReference(target, 0));
     EXPECT_EQ(Instance(*behaviour)->m_Target.Get(), nullptr);
 
     // A field of a script class (a script behaviour) takes no object curve.
-    AnimatorBoundCurve peer;
-    EXPECT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Peer", script, true),
-                                                              transform, peer),
+    BoundCurve peer;
+    EXPECT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
+                  Binding("m_Peer", script, true), transform, peer),
               -1);
 }
 
@@ -186,20 +191,22 @@ TEST_F(AnimationScriptFieldTest, ABehaviourThatLostItsInstanceIsNotWritten) {
     ASSERT_NE(behaviour, nullptr);
     FerroxScript* script = CreateFerroxScript(Class("Game", "Animated"));
     ::Transform& transform = TransformOf(*go);
-    AnimatorBoundCurve speed;
-    AnimatorBoundCurve target;
-    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
-              kBoundFloatValue);
-    ASSERT_EQ(AnimationBindingCache::BindObjectReferenceCurve(Binding("m_Target", script, true),
-                                                              transform, target),
+    BoundCurve speed;
+    BoundCurve target;
+    ASSERT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, speed),
+        kBoundFloatValue);
+    ASSERT_EQ(GenericAnimationBindingCache::BindObjectReferenceCurve(
+                  Binding("m_Target", script, true), transform, target),
               ::Transform::kClassID);
     // The behaviour runs another script now: its old instance is gone.
     behaviour->SetScript(CreateFerroxScript(Class("Game", "PlainStart"))->GetInstanceID());
     ASSERT_NE(behaviour->GetClass(), Class("Game", "Animated"));
-    EXPECT_FALSE(AnimationBindingCache::SetBoundFloat(speed, 1.0f));
-    EXPECT_EQ(AnimationBindingCache::GetBoundFloat(speed), 0.0f);
-    EXPECT_FALSE(AnimationBindingCache::SetBoundObjectReference(target, transform.GetInstanceID()));
-    EXPECT_EQ(AnimationBindingCache::GetBoundObjectReference(target), 0);
+    EXPECT_FALSE(GenericAnimationBindingCache::SetBoundFloat(speed, 1.0f));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundFloat(speed), 0.0f);
+    EXPECT_FALSE(
+        GenericAnimationBindingCache::SetBoundObjectReference(target, transform.GetInstanceID()));
+    EXPECT_EQ(GenericAnimationBindingCache::GetBoundObjectReference(target), 0);
 }
 
 TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
@@ -209,23 +216,25 @@ TEST_F(AnimationScriptFieldTest, DerivedBehavioursAndMissingScripts) {
     FerroxScript* unrelated = CreateFerroxScript(Class("Game", "PlainStart"));
     ::Transform& transform = TransformOf(*go);
 
-    AnimatorBoundCurve speed;
-    ASSERT_EQ(AnimationBindingCache::BindFloatCurve(Binding("m_Speed", base), transform, speed),
-              kBoundFloatValue);
+    BoundCurve speed;
+    ASSERT_EQ(
+        GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", base), transform, speed),
+        kBoundFloatValue);
     EXPECT_EQ(speed.targetObject, child);
-    AnimationBindingCache::SetBoundFloat(speed, 4.0f);
+    GenericAnimationBindingCache::SetBoundFloat(speed, 4.0f);
     EXPECT_EQ(Instance(*child)->m_Speed, 4.0f);
 
     for (FerroxScript* script : {unrelated, static_cast<FerroxScript*>(nullptr)}) {
-        AnimatorBoundCurve none;
-        EXPECT_EQ(
-            AnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, none), -1);
+        BoundCurve none;
+        EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script),
+                                                               transform, none),
+                  -1);
     }
     // The script ID names a transform, not a script.
     GenericBinding wrong = Binding("m_Speed", base);
     wrong.script = transform.GetInstanceID();
-    AnimatorBoundCurve none;
-    EXPECT_EQ(AnimationBindingCache::BindFloatCurve(wrong, transform, none), -1);
+    BoundCurve none;
+    EXPECT_EQ(GenericAnimationBindingCache::BindFloatCurve(wrong, transform, none), -1);
 }
 
 // A clip's events fire on the animator's behaviours for the part of the clip each frame

@@ -42,8 +42,10 @@ struct Bytes {
 // layers: the first plays the state machine's motion set 0; a second, when asked, is
 // synchronised to it (motion set 1). One state (name, path), looping, playing clip 0 through a
 // one-leaf blend tree; a float, a trigger and a bool parameter.
-// `bodyMask` is each layer's human body mask (two words).
-inline Bytes ControllerStream(uint32_t layers, uint32_t bodyMask0 = 1, uint32_t bodyMask1 = 2) {
+// `bodyMask` is each layer's human body mask (two words). `layerClips`, when given, names the
+// clip that motion set l plays (its leaf's index offset); else every motion set plays clip 0.
+inline Bytes ControllerStream(uint32_t layers, uint32_t bodyMask0 = 1, uint32_t bodyMask1 = 2,
+                              const uint32_t* layerClips = nullptr) {
     Bytes b;
     b.Str("ctl").U(512);
     b.U(layers);
@@ -62,12 +64,12 @@ inline Bytes ControllerStream(uint32_t layers, uint32_t bodyMask0 = 1, uint32_t 
         b.U(0); // blend tree index per motion set
     b.U(layers);
     for (uint32_t l = 0; l < layers; ++l)
-        b.U(1).U(0x99).U(0);                   // leaf info per motion set
-    b.U(1);                                    // one blend tree
-    b.U(1);                                    // one node
-    b.U(0).U(0xffffffffu).U(0xffffffffu).U(0); // 1D, no events, no children
-    b.U(0);                                    // 1D thresholds
-    b.U(0).U(0).U(0).U(0).U(0);                // 2D arrays
+        b.U(1).U(0x99).U(layerClips != nullptr ? layerClips[l] : 0); // leaf info per motion set
+    b.U(1);                                                          // one blend tree
+    b.U(1);                                                          // one node
+    b.U(0).U(0xffffffffu).U(0xffffffffu).U(0);                       // 1D, no events, no children
+    b.U(0);                                                          // 1D thresholds
+    b.U(0).U(0).U(0).U(0).U(0);                                      // 2D arrays
     b.U(0x99).U(0).F(1.0f).F(0.0f).B(false).Align();
     b.U(kStateName).U(kStatePath).U(0x3003).F(1.0f).F(0.0f).B(false).B(true).B(false).Align();
     b.U(0);           // any-state transitions

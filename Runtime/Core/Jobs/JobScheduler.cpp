@@ -4,6 +4,7 @@
 #include "Core/Threads/Thread.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +22,13 @@ private:
     AtomicSemaphore& m_Lock;
 };
 
+// The processors this process may run on (a process pinned to a few cores makes a worker for
+// each of them but one, not for every core of the machine).
 int ProcessorCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int>(count) : 1;
 }

@@ -316,29 +316,33 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
         SkinnedMeshRenderer::kClassID, kBlendShapeBindingIndex);
     ASSERT_NE(binding, nullptr);
     uint32_t attribute = 0;
-    EXPECT_EQ(binding->GenerateBinding("material._Color.r", false, attribute), 0);
-    EXPECT_EQ(binding->GenerateBinding("blendShape.shape2", true, attribute), 0);
-    ASSERT_EQ(binding->GenerateBinding("blendShape.shape2", false, attribute), 1);
+    EXPECT_EQ(binding->ParseAttribute("material._Color.r", false, attribute), 0);
+    EXPECT_EQ(binding->ParseAttribute("blendShape.shape2", true, attribute), 0);
+    ASSERT_EQ(binding->ParseAttribute("blendShape.shape2", false, attribute), 1);
     EXPECT_EQ(attribute, ComputeCrc32("shape2", 6));
     uint32_t runtime = 0;
-    EXPECT_EQ(binding->ResolveAttribute(attribute, runtime), 100002);
-    BoundCurve curve{runtime, rig.renderer};
+    EXPECT_EQ(binding->BindValue(*rig.renderer, attribute, runtime), 100002);
+    BoundCurve curve;
+    curve.targetObject = rig.renderer;
+    curve.customAttribute = runtime;
     binding->SetFloatValue(curve, 30.0f);
     EXPECT_EQ(rig.renderer->GetBlendShapeWeight(2), 30.0f);
     EXPECT_EQ(binding->GetFloatValue(curve), 30.0f);
     // The bare prefix hashes the empty name: no channel has it.
-    ASSERT_EQ(binding->GenerateBinding("blendShape.", false, attribute), 1);
-    BoundCurve none{attribute, rig.renderer};
+    ASSERT_EQ(binding->ParseAttribute("blendShape.", false, attribute), 1);
+    EXPECT_EQ(binding->BindValue(*rig.renderer, attribute, runtime), -1);
+    BoundCurve none = curve;
+    none.customAttribute = attribute;
     binding->SetFloatValue(none, 1.0f);
     EXPECT_EQ(binding->GetFloatValue(none), 0.0f);
 
-    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer,
-                                                              "m_BlendShapeWeights.Array.data[4]"),
-              "blendShape.shape4");
-    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer,
-                                                              "m_BlendShapeWeights.Array.data[7]"),
-              "");
-    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer, "m_Enabled"), "");
+    EXPECT_EQ(
+        binding->PropertyPathToAttributeText(*rig.renderer, "m_BlendShapeWeights.Array.data[4]"),
+        "blendShape.shape4");
+    EXPECT_EQ(
+        binding->PropertyPathToAttributeText(*rig.renderer, "m_BlendShapeWeights.Array.data[7]"),
+        "");
+    EXPECT_EQ(binding->PropertyPathToAttributeText(*rig.renderer, "m_Enabled"), "");
 
     const BlendShapeData& data = rig.renderer->GetMesh()->GetBlendShapeData();
     EXPECT_EQ(BlendShapeChannels::FindByName(data, "shape3"), 3);

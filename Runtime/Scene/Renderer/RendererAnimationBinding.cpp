@@ -39,19 +39,19 @@ class RendererAnimationBinding : public IAnimationBinding {
 public:
     float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
     void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& curve, int instanceID) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const int slot = static_cast<int>(curve.runtimeAttribute);
+    void SetObjectReferenceValue(const BoundCurve& curve, int instanceID) const override {
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const int slot = static_cast<int>(curve.customAttribute);
         if (slot >= 0 && slot < renderer->GetMaterialCount())
             renderer->SetMaterial(instanceID, slot);
     }
-    int GetPPtrValue(const BoundCurve& curve) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const int slot = static_cast<int>(curve.runtimeAttribute);
+    int GetObjectReferenceValue(const BoundCurve& curve) const override {
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const int slot = static_cast<int>(curve.customAttribute);
         return slot >= 0 && slot < renderer->GetMaterialCount() ? renderer->GetMaterial(slot) : 0;
     }
-    int GenerateBinding(const std::string& name, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    int ParseAttribute(const std::string& name, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (name.empty() || name.find('[') == std::string::npos ||
             name.find(']') == std::string::npos || name.rfind(kSlotPrefix, 0) != 0)
             return 0;
@@ -61,7 +61,7 @@ public:
         out = static_cast<std::uint32_t>(slot);
         return 1;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         out = attribute;
         return kMaterialClassID;
     }
@@ -74,8 +74,8 @@ public:
     static int Property(std::uint32_t a) { return static_cast<int>(a & kPropertyMask); }
 
     float GetFloatValue(const BoundCurve& curve) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const std::uint32_t a = curve.runtimeAttribute;
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const std::uint32_t a = curve.customAttribute;
         const int property = Property(a);
         const int component = Component(a);
         if (const PropertyBlock* block = renderer->GetPropertyBlockIfExists()) {
@@ -108,8 +108,8 @@ public:
         return 0.0f;
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
-        auto* renderer = static_cast<Renderer*>(curve.target);
-        const std::uint32_t a = curve.runtimeAttribute;
+        auto* renderer = static_cast<Renderer*>(curve.targetObject);
+        const std::uint32_t a = curve.customAttribute;
         PropertyBlock* block = renderer->GetPropertyBlock();
         switch (Kind(a)) {
         case kMaterialVectorComponent:
@@ -128,10 +128,10 @@ public:
         }
         MaterialServicesSlot().Get().UpdateMaterialsHash(*renderer);
     }
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    int GenerateBinding(const std::string& name, bool isPPtrCurve,
-                        std::uint32_t& out) const override {
+    void SetObjectReferenceValue(const BoundCurve&, int) const override {}
+    int GetObjectReferenceValue(const BoundCurve&) const override { return 0; }
+    int ParseAttribute(const std::string& name, bool isPPtrCurve,
+                       std::uint32_t& out) const override {
         if (isPPtrCurve || name.rfind(kPropertyPrefix, 0) != 0)
             return 0;
         const std::string rest = name.substr(sizeof(kPropertyPrefix) - 1);
@@ -183,7 +183,7 @@ public:
         out = kind << 30 | component << 28 | HashPropertyName(rest.data(), dot);
         return 1;
     }
-    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+    int BindValue(Object&, std::uint32_t attribute, std::uint32_t& out) const override {
         MaterialServices& services = MaterialServicesSlot().Get();
         const int id = services.FindPropertyByHash(attribute & kPropertyMask);
         const std::uint32_t property =

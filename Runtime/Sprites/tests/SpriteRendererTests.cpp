@@ -353,23 +353,22 @@ TEST_F(SpriteRendererTest, AnimationBindingSwapsSpritesOnReferenceCurvesOnly) {
     const Case cases[] = {{"m_Sprite", true, 1}, {"m_Sprite", false, 0}, {"m_Color", true, 0}};
     for (const Case& c : cases) {
         std::uint32_t attribute = 77;
-        EXPECT_EQ(binding->GenerateBinding(c.attribute, c.reference, attribute), c.binds)
+        EXPECT_EQ(binding->ParseAttribute(c.attribute, c.reference, attribute), c.binds)
             << c.attribute;
         EXPECT_EQ(attribute, c.binds ? 0u : 77u);
     }
-    std::uint32_t runtime = 5;
-    EXPECT_EQ(binding->ResolveAttribute(0, runtime), kSpriteValueTypeCode);
-
     Sprite* first = MakeSprite(6);
     Sprite* second = MakeSprite(6);
     SpriteRenderer* renderer = MakeRenderer(first);
+    std::uint32_t runtime = 5;
+    EXPECT_EQ(binding->BindValue(*renderer, 0, runtime), kSpriteValueTypeCode);
     BoundCurve curve;
-    curve.target = renderer;
+    curve.targetObject = renderer;
     renderer->GetWorldAABB();
-    binding->SetPPtrValue(curve, first->GetInstanceID());
+    binding->SetObjectReferenceValue(curve, first->GetInstanceID());
     EXPECT_EQ(renderer->GetBaseData().boundsDirty, 0);
-    binding->SetPPtrValue(curve, second->GetInstanceID());
-    EXPECT_EQ(binding->GetPPtrValue(curve), second->GetInstanceID());
+    binding->SetObjectReferenceValue(curve, second->GetInstanceID());
+    EXPECT_EQ(binding->GetObjectReferenceValue(curve), second->GetInstanceID());
     EXPECT_EQ(binding->GetFloatValue(curve), 0.0f);
 }
 

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,8 +172,11 @@ TEST_F(JobSchedulerTest, GlobalSchedulerLifecycle) {
     EXPECT_EQ(GetJobScheduler(), nullptr);
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
-    const int expected = JobScheduler::WorkerCountForProcessors(
-        static_cast<int>(std::thread::hardware_concurrency()));
+    // One worker per processor the process may run on, but one (taskset narrows it).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const int expected = JobScheduler::WorkerCountForProcessors(CPU_COUNT(&allowed));
     EXPECT_EQ(GetJobScheduler()->GetThreadCount(), expected);
     DestroyJobScheduler();
     EXPECT_EQ(GetJobScheduler(), nullptr);

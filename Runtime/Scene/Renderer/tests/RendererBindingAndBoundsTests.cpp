@@ -25,10 +25,10 @@ protected:
     bool Bind(const IAnimationBinding* binding, const std::string& name, bool pptr,
               BoundCurve& curve) {
         std::uint32_t attribute = 0;
-        if (binding->GenerateBinding(name, pptr, attribute) != 1)
+        if (binding->ParseAttribute(name, pptr, attribute) != 1)
             return false;
-        binding->ResolveAttribute(attribute, curve.runtimeAttribute);
-        curve.target = renderer;
+        binding->BindValue(*renderer, attribute, curve.customAttribute);
+        curve.targetObject = renderer;
         return true;
     }
 
@@ -41,16 +41,16 @@ protected:
 TEST_F(BindingTest, MaterialSlotNames) {
     ASSERT_NE(slots, nullptr);
     std::uint32_t attribute = 0;
-    EXPECT_EQ(slots->GenerateBinding("m_Materials.Array.data[2]", true, attribute), 1);
+    EXPECT_EQ(slots->ParseAttribute("m_Materials.Array.data[2]", true, attribute), 1);
     EXPECT_EQ(attribute, 2u);
     std::uint32_t runtime = 0;
-    EXPECT_EQ(slots->ResolveAttribute(attribute, runtime), 21);
+    EXPECT_EQ(slots->BindValue(*renderer, attribute, runtime), 21);
     EXPECT_EQ(runtime, 2u);
     for (const char* refused :
          {"m_Materials.Array.data[2]", "", "m_Materials.Array.data2", "materials.Array.data[1]"})
-        EXPECT_EQ(slots->GenerateBinding(refused, std::strlen(refused) != 25, attribute), 0)
+        EXPECT_EQ(slots->ParseAttribute(refused, std::strlen(refused) != 25, attribute), 0)
             << refused;
-    EXPECT_EQ(slots->GenerateBinding("m_Materials.Array.data[-1]", true, attribute), 0);
+    EXPECT_EQ(slots->ParseAttribute("m_Materials.Array.data[-1]", true, attribute), 0);
 }
 
 TEST_F(BindingTest, MaterialSlotValuesStayInsideTheSlots) {
@@ -58,14 +58,14 @@ TEST_F(BindingTest, MaterialSlotValuesStayInsideTheSlots) {
     TestAsset* material = MakeAsset(kTestMaterial, "Swap");
     BoundCurve curve;
     ASSERT_TRUE(Bind(slots, "m_Materials.Array.data[1]", true, curve));
-    slots->SetPPtrValue(curve, material->GetInstanceID());
+    slots->SetObjectReferenceValue(curve, material->GetInstanceID());
     EXPECT_EQ(renderer->GetMaterial(1), material->GetInstanceID());
-    EXPECT_EQ(slots->GetPPtrValue(curve), material->GetInstanceID());
+    EXPECT_EQ(slots->GetObjectReferenceValue(curve), material->GetInstanceID());
     BoundCurve past;
     ASSERT_TRUE(Bind(slots, "m_Materials.Array.data[2]", true, past));
-    slots->SetPPtrValue(past, material->GetInstanceID());
+    slots->SetObjectReferenceValue(past, material->GetInstanceID());
     EXPECT_EQ(renderer->GetMaterialCount(), 2);
-    EXPECT_EQ(slots->GetPPtrValue(past), 0);
+    EXPECT_EQ(slots->GetObjectReferenceValue(past), 0);
     EXPECT_EQ(slots->GetFloatValue(curve), 0.0f);
 }
 
@@ -91,7 +91,7 @@ TEST_F(BindingTest, PropertyNamesGiveKindAndComponent) {
     };
     for (const Case& c : cases) {
         std::uint32_t attribute = 0;
-        const int result = properties->GenerateBinding(c.name, false, attribute);
+        const int result = properties->ParseAttribute(c.name, false, attribute);
         EXPECT_EQ(result, c.bound ? 1 : 0) << c.name;
         if (!c.bound)
             continue;
@@ -100,14 +100,14 @@ TEST_F(BindingTest, PropertyNamesGiveKindAndComponent) {
         EXPECT_EQ(attribute & 0x0FFFFFFFu, HashPropertyName(c.property, std::strlen(c.property)));
     }
     std::uint32_t attribute = 0;
-    EXPECT_EQ(properties->GenerateBinding("material._Glossiness", true, attribute), 0);
+    EXPECT_EQ(properties->ParseAttribute("material._Glossiness", true, attribute), 0);
     // Resolving keeps kind and component and finds the ID; an unknown name matches nothing.
-    properties->GenerateBinding("material._Color.a", false, attribute);
+    properties->ParseAttribute("material._Color.a", false, attribute);
     std::uint32_t runtime = 0;
-    EXPECT_EQ(properties->ResolveAttribute(attribute, runtime), 100002);
+    EXPECT_EQ(properties->BindValue(*renderer, attribute, runtime), 100002);
     EXPECT_EQ(runtime, (1u << 30) | (3u << 28) | 11u);
-    properties->GenerateBinding("material._Unknown", false, attribute);
-    properties->ResolveAttribute(attribute, runtime);
+    properties->ParseAttribute("material._Unknown", false, attribute);
+    properties->BindValue(*renderer, attribute, runtime);
     EXPECT_EQ(runtime & 0x0FFFFFFFu, 0x0FFFFFFFu);
 }
 
@@ -139,7 +139,7 @@ TEST_F(BindingTest, WritesGoToThePropertyBlockNeverTheMaterial) {
     EXPECT_EQ(vector[0], 0.0f); // a new 4-wide entry starts at zero
     EXPECT_EQ(shared->properties[12][0], 0.25f);
     EXPECT_EQ(Materials().hashUpdates, 2);
-    EXPECT_EQ(properties->GetPPtrValue(gloss), 0);
+    EXPECT_EQ(properties->GetObjectReferenceValue(gloss), 0);
 }
 
 TEST_F(BindingTest, ColourComponentsAreLinearInTheBlockInLinearSpace) {

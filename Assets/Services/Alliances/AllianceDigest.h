@@ -72,7 +72,9 @@ using AllianceHistoryPage = System::Action<
     F(ferrox::Ref<System::Action<>>, _checkFullSync, ferrox::kFieldPrivate)                        \
     F(ferrox::Ref<System::Object>, _historyCommand, ferrox::kFieldPrivate)
 
-class AllianceDigest : public System::Object, public IAllianceDigest, public IWarAllianceDigest {
+class AllianceDigest : public System::Object,
+                       public virtual IAllianceDigest,
+                       public virtual IWarAllianceDigest {
     FERROX_CLASS(AllianceDigest, System::Object)
 public:
     using AllianceRules = ::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;

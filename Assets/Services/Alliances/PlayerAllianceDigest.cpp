@@ -390,11 +390,6 @@ void PlayerAllianceDigest::ClientCheckDurables() {
     _allianceRules->ClientCheckDurables();
 }
 
-void PlayerAllianceDigest::HandleOnDurableFinished() {
-    // The finished durables are applied by the backend's durables check; its order belongs to
-    // the alliance-war orders, which this digest does not send yet.
-}
-
 void PlayerAllianceDigest::HandleStructureUpgradeDone(ferrox::StringRef structureId) {
     if (OnStructureUpgradeStatusChanged)
         ferrox::Ref<StructureUpgradeStatusChanged>(OnStructureUpgradeStatusChanged)

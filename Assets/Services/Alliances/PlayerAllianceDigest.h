@@ -6,6 +6,7 @@
 // player's own order.
 #pragma once
 
+#include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Play/AllianceDigestReplies.h"
 #include "Services/Alliances/AllianceDigest.h"
@@ -56,6 +57,7 @@ using DigestScreenCommand = System::Action<bool>;
     F(ferrox::Ref<System::Object>, _roomHandler, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<System::Object>, _upgradeDoneHandler, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _durableFinishedHandler, ferrox::kFieldPrivate)                 \
+    F(ferrox::Ref<System::Object>, _warStateOperation, ferrox::kFieldPrivate)                      \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::DigestChanged>, OnApplicationsChanged,               \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::DigestChanged>, OnInvitesChanged,                    \
@@ -83,10 +85,14 @@ using DigestScreenCommand = System::Action<bool>;
     F(ferrox::Ref<::Vorn::Tarnwick::Services::NotificationCreated>, OnNotificationCreated,         \
       ferrox::kFieldPrivate)
 
-class PlayerAllianceDigest final : public AllianceDigest,
-                                   public IPlayerAllianceDigest,
-                                   public IWarPlayerAllianceDigest,
-                                   public IPlayerAllianceDigestPushes {
+class PlayerAllianceDigest final
+    : public AllianceDigest,
+      public IPlayerAllianceDigest,
+      public IWarPlayerAllianceDigest,
+      public IPlayerAllianceDigestPushes,
+      public ::Vorn::Tarnwick::Game::Operators::IAllianceOrders,
+      public ::Vorn::Tarnwick::Game::Operators::IBastionOrders,
+      public ::Vorn::Tarnwick::Game::Operators::IAllianceWarfareOrders {
     FERROX_CLASS(PlayerAllianceDigest, AllianceDigest)
 public:
     using AlliancePush = ::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AlliancePush;
@@ -198,6 +204,30 @@ public:
     // Regenerates the player's alliance-war energy and runs the rules' durables check (only with
     // an alliance and a bastion in the cache).
     void ClientCheckDurables() override;
+
+    // ---- Orders ----
+    using ValidationAnswer = ::Vorn::Tarnwick::Game::Operators::ValidationAnswer;
+    using WarfareAnswer = ::Vorn::Tarnwick::Game::Operators::WarfareAnswer;
+    using WarfareFailed = ::Vorn::Tarnwick::Game::Operators::WarfareFailed;
+    // Sends a war order as an order command (refused in offline emulation); the answer goes to
+    // onResponse as a WarfareOrderResponse, a failure to onFail. Returns the enqueued command.
+    ferrox::Ref<System::Object> ExecuteWarfareOrder(
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrder> order,
+        ferrox::Ref<WarfareAnswer> onResponse, ferrox::Ref<WarfareFailed> onFail) override;
+    // One war-state order at a time: while one is out it is returned (the new callback is not
+    // attached to it).
+    ferrox::Ref<System::Object> SyncWarState(ferrox::Ref<ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object> GetBastionSlots(ferrox::StringRef allianceId,
+                                                ferrox::Ref<ValidationAnswer> answer) override;
+    // Declines the cached invite of that alliance; without one nothing is sent.
+    void
+    AllianceRejectInvite(ferrox::StringRef allianceId,
+                         ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ValidationResultCallback>
+                             onValidationResult) override;
+    // The durables check's answer (bound as its callback) and its end without one.
+    void HandleDurablesChecked(
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrderResponse> response);
+    void HandleDurablesCheckFailed();
 
     // ---- Pushes and revisions ----
     // Applies a push once: a revision already applied (by any route) is skipped.

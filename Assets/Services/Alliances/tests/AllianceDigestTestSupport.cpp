@@ -29,6 +29,12 @@ ferrox::Ref<System::Action<>> DigestWorld::Recorder(const char* name) {
                                   });
 }
 
+ferrox::Ref<DigestScreenCommand> DigestWorld::Screen() {
+    return DigestScreenCommand::Bind(orders, [](OrderLog* log, bool enable) {
+        log->events.push_back(enable ? "screen:on" : "screen:off");
+    });
+}
+
 void DigestWorld::AnswerAllyState(std::size_t index, AS::AllyState* ally) {
     ASSERT_LT(index, requests->allyStates.size());
     requests->allyStateOps[index]->status = OperationStatus::Finalized;
@@ -53,6 +59,7 @@ void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
                                                                         "Vorn.ClientKit.Common");
     Game::Model::Chat::RegisterChatClasses(image);
     Game::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
+    Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     ferrox::RegisterInterface<Services::IPlayerAllianceDigest>(image, "Vorn.Tarnwick.Services",
                                                                "IPlayerAllianceDigest");
     ferrox::RegisterInterface<Services::IWarPlayerAllianceDigest>(image, "Vorn.Tarnwick.Services");

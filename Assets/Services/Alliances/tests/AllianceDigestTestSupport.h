@@ -237,6 +237,7 @@ public:
 struct SentOrder {
     ferrox::Ref<ClientKit::Orders::Order> order;
     ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onResponse;
+    ferrox::Ref<ClientKit::Orders::OrderFailHandler> onFail;
 };
 
 // Keeps the orders the order-command factory was asked to wrap.
@@ -271,8 +272,8 @@ struct DigestWorld {
                     ferrox::Ref<OrderLog>(log),
                     [](OrderLog* l, ferrox::Ref<ClientKit::Orders::Order> order,
                        ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onResponse,
-                       ferrox::Ref<ClientKit::Orders::OrderFailHandler>) {
-                        l->sent.push_back({order, onResponse});
+                       ferrox::Ref<ClientKit::Orders::OrderFailHandler> onFail) {
+                        l->sent.push_back({order, onResponse, onFail});
                         return ferrox::Ref<OrderCGSCommand>();
                     });
             }));
@@ -284,7 +285,7 @@ struct DigestWorld {
             player = PlayerAllianceDigest::New(
                 S("p1"), world.player.rules, requests, nullptr, alliance ? S(alliance) : nullptr,
                 100, queue, factories, offline, nullptr, serializer, nullptr, transmitter, nullptr,
-                world.player.reference, nullptr, world.player.clock, gameEvents);
+                world.player.reference, Screen(), world.player.clock, gameEvents);
             digest = player;
         } else {
             digest = AllianceDigest::New(S("p1"), world.player.rules, requests, nullptr,
@@ -304,6 +305,8 @@ struct DigestWorld {
     }
 
     ferrox::Ref<System::Action<>> Recorder(const char* name);
+    // Records "screen:off" and "screen:on".
+    ferrox::Ref<DigestScreenCommand> Screen();
     // The player's ally state answer to request `index`.
     void AnswerAllyState(std::size_t index, AS::AllyState* ally);
 

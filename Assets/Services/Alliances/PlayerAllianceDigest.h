@@ -224,6 +224,48 @@ public:
     AllianceRejectInvite(ferrox::StringRef allianceId,
                          ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ValidationResultCallback>
                              onValidationResult) override;
+    // The membership orders. Each hands the answer to onValidationResult whatever its validation;
+    // the cache changes only on a passed answer, and a change whose push came first (by
+    // revision) is not applied again.
+    using ApplicationState = ::Vorn::Tarnwick::Game::Model::Alliances::State::ApplicationState;
+    using RecruitmentStatus = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentStatus;
+    using RecruitmentPolicy = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentPolicy;
+    void AllianceKick(ferrox::StringRef targetAllyId,
+                      ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceChangeRank(ferrox::StringRef targetAllyId, AllyRank newRank, bool promotion,
+                            ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceDisband(ferrox::StringRef allianceId,
+                         ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceChangeRecruitmentPolicy(RecruitmentStatus status, RecruitmentPolicy policy,
+                                         std::int32_t playerLevelRequired,
+                                         std::int32_t playerBattleRankRequired,
+                                         ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceJoin(ferrox::StringRef allianceId,
+                      ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceSendApplication(ferrox::StringRef allianceId,
+                                 ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceAcceptApplication(ferrox::StringRef allianceId,
+                                   ferrox::Ref<ApplicationState> applicationState,
+                                   ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceRejectApplication(ferrox::StringRef allianceId,
+                                   ferrox::Ref<ApplicationState> applicationState,
+                                   ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceSendInvite(ferrox::StringRef allianceId, ferrox::StringRef targetPlayerId,
+                            ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceAcceptInvite(ferrox::Ref<InviteState> inviteState,
+                              ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceLeave(ferrox::StringRef allianceId,
+                       ferrox::Ref<ValidationAnswer> onValidationResult);
+    void ChangeAllianceSummaryOrder(ferrox::StringRef banner, ferrox::StringRef description,
+                                    ferrox::Ref<ValidationAnswer> onValidationResult);
+    // True when a passed answer's change is still to be applied (its revisions are new).
+    bool IsNewChange(::Vorn::Tarnwick::Game::Model::Orders::AllianceOrderResponse* response);
+    void RemoveApplication(ApplicationState* application);
+    template <bool Promoted>
+    static void RankChanged(PlayerAllianceDigest& digest,
+                            ::Vorn::Tarnwick::Game::Model::Orders::AllianceOrderResponse& response,
+                            System::Object* sent);
+
     // The durables check's answer (bound as its callback) and its end without one.
     void HandleDurablesChecked(
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrderResponse> response);

@@ -29,6 +29,10 @@ struct OrdersWorld : DigestWorld {
         orders->sent[index].onResponse->Invoke(
             ferrox::Ref<ClientKit::Orders::OrderResponse>(response));
     }
+    void ReplyLast(ClientKit::Orders::OrderResponse* response) {
+        ASSERT_FALSE(orders->sent.empty());
+        Reply(orders->sent.size() - 1, response);
+    }
     void Fail(std::size_t index) {
         ASSERT_LT(index, orders->sent.size());
         orders->sent[index].onFail->Invoke();
@@ -140,6 +144,97 @@ TEST_F(PlayerAllianceDigestOrdersTest, AnInviteIsRefusedOnlyWhenCached) {
     w.Reply(0, passed.Get());
     EXPECT_EQ(w.Events(), "removed abc invites hub:declined reply:passed");
     EXPECT_EQ(w.player->GetRules()->GetInvite(S("abc")).Get(), nullptr);
+}
+
+ferrox::Ref<Game::Model::Orders::AllianceOrderResponse>
+Answer(bool passed, std::initializer_list<std::int64_t> revisions) {
+    auto response = Game::Model::Orders::AllianceOrderResponse::New();
+    response->validationPassed = passed;
+    response->pushRevisions =
+        ::Vorn::Plexa::Collections::Generic::LinqList<std::int64_t>::Of(revisions);
+    return response;
+}
+
+TEST_F(PlayerAllianceDigestOrdersTest, AKickAnswerAppliesOnlyRevisionsNotSeenBefore) {
+    struct Case {
+        const char* name;
+        bool passed;
+        std::vector<std::int64_t> revisions;
+        bool reloads;
+        bool records5;
+    };
+    const Case cases[] = {
+        {"new", true, {5, 7}, true, true},
+        {"push came first", true, {5, 6}, false, false},
+        {"refused", false, {5, 7}, false, false},
+    };
+    for (const Case& c : cases) {
+        OrdersWorld w("abc");
+        w.player->ProcessPush([] {
+            auto push =
+                Game::Model::Alliances::Pushes::AllianceApplicationRejectedPush::New(S("p1"));
+            push->revision = 6;
+            return ferrox::Ref<Game::Model::Alliances::Pushes::AlliancePush>(push.Get());
+        }());
+        w.player->AllianceKick(
+            S("p2"),
+            Game::Operators::ValidationAnswer::Bind(
+                w.orders, [](OrderLog* log, ferrox::Ref<Game::Model::Orders::ValidatedResponse>) {
+                    log->events.push_back("reply");
+                }));
+        auto* order = w.Sent<Game::Model::Orders::Alliances::AllianceKickOrder>(0);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(U(order->args->targetAllyId), "p2");
+        EXPECT_EQ(U(order->args->allianceId), "abc");
+        auto response = ferrox::New<Game::Model::Orders::Alliances::AllianceKickOrderResponse>();
+        response->Ctor();
+        response->validationPassed = c.passed;
+        response->pushRevisions =
+            ::Vorn::Plexa::Collections::Generic::LinqList<std::int64_t>::New();
+        for (std::int64_t r : c.revisions)
+            response->pushRevisions->Add(r);
+        w.Reply(0, response.Get());
+        // The leaver's soldier leaves the bastion too: the bastion (with its roster) reloads.
+        EXPECT_EQ(!w.requests->rosters.empty(), c.reloads) << c.name;
+        EXPECT_EQ(w.requests->Asks(false).size(), c.reloads ? 1u : 0u) << c.name;
+        EXPECT_EQ(w.player->WasPushHandled(std::int64_t{5}), c.records5) << c.name;
+        EXPECT_EQ(w.Events(), "reply") << c.name;
+    }
+}
+
+TEST_F(PlayerAllianceDigestOrdersTest, JoinLeaveAndApplicationsFollowTheirAnswers) {
+    OrdersWorld w(nullptr);
+    w.player->add_OnAllianceChanged(w.Recorder("changed"));
+    w.player->add_OnApplicationsChanged(w.Recorder("applications"));
+    w.gameEvents->OnAllianceJoined = w.Recorder("hub:joined");
+    w.player->AllianceJoin(S("abc"), nullptr);
+    w.ReplyLast(Answer(false, {1}).Get());
+    EXPECT_FALSE(w.player->HasAlliance());
+    EXPECT_EQ(w.Events(), "");
+    w.player->AllianceJoin(S("abc"), nullptr);
+    w.ReplyLast(Answer(true, {1}).Get());
+    EXPECT_EQ(U(w.player->GetName()), "abc");
+    EXPECT_EQ(w.Events(), "changed hub:joined");
+
+    // Accepting removes the application even when the join push came first.
+    auto application = ferrox::New<AS::ApplicationState>();
+    application->playerId = S("p7");
+    application->groupName = S("abc");
+    w.player->GetRules()->GetApplications()->Add(application);
+    auto push = Game::Model::Alliances::Pushes::AllianceJoinPush::New(S("p7"));
+    push->revision = 2;
+    push->allianceId = S("abc");
+    w.player->ProcessPush(ferrox::Ref<Game::Model::Alliances::Pushes::AlliancePush>(push.Get()));
+    const std::size_t rosters = w.requests->rosters.size();
+    w.player->AllianceAcceptApplication(S("abc"), application, nullptr);
+    w.ReplyLast(Answer(true, {2}).Get());
+    EXPECT_EQ(w.player->GetRules()->GetApplications()->Count(), 0);
+    EXPECT_EQ(w.requests->rosters.size(), rosters) << "the join was applied once";
+    EXPECT_EQ(w.Events(), "applications hub:joined");
+
+    w.player->AllianceLeave(S("abc"), nullptr);
+    w.ReplyLast(Answer(true, {3}).Get());
+    EXPECT_FALSE(w.player->HasAlliance());
 }
 
 } // namespace

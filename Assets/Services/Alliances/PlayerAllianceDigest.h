@@ -58,6 +58,7 @@ using DigestScreenCommand = System::Action<bool>;
     F(ferrox::Ref<System::Object>, _upgradeDoneHandler, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _durableFinishedHandler, ferrox::kFieldPrivate)                 \
     F(ferrox::Ref<System::Object>, _warStateOperation, ferrox::kFieldPrivate)                      \
+    F(ferrox::Ref<System::Object>, _notificationDigest, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::DigestChanged>, OnApplicationsChanged,               \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::DigestChanged>, OnInvitesChanged,                    \
@@ -219,6 +220,31 @@ public:
     ferrox::Ref<System::Object> SyncWarState(ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> GetBastionSlots(ferrox::StringRef allianceId,
                                                 ferrox::Ref<ValidationAnswer> answer) override;
+    // The bastion orders; the answer goes to the callback whatever its validation. Without an
+    // alliance UpdateSlot, UpgradeStructure, SpecializeStructure and SetWarTimeslots send
+    // nothing and return null.
+    ferrox::Ref<System::Object> SetupBastionSlot(ferrox::StringRef replacementPlayerId,
+                                                 ferrox::StringRef targetPlayerId,
+                                                 ferrox::StringRef structureId,
+                                                 ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef playerHolderId,
+                                              ferrox::StringRef previousHolderId,
+                                              ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef structureId,
+                                                 ferrox::StringRef upgradeId,
+                                                 ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> SpecializeStructure(ferrox::StringRef structureId,
+                                                    ferrox::StringRef specializedStructureId,
+                                                    ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> SetWarTimeslots(
+        ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+        ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+        ferrox::Ref<ValidationAnswer> answer);
+    // The game's notification digest (an INotificationDigest): a level-up among its pending
+    // notifications updates the player's bastion slot.
+    void SetupNotificationDigest(ferrox::Ref<System::Object> digest);
+    void HandlePlayRulesNotification();
     // Declines the cached invite of that alliance; without one nothing is sent.
     void
     AllianceRejectInvite(ferrox::StringRef allianceId,

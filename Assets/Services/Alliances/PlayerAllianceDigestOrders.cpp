@@ -3,16 +3,20 @@
 // changes when the answer (or the push of the same change) arrives.
 // The war order headers name the alliance pushes relative to their namespace: they come first.
 #include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
 #include "Game/Model/Orders/Warfare/StructureOrders.h"
 #include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
 
+#include "ClientKit/Notifications/NotificationDigest.h"
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/Timer/FactoryFactory.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Events/GameEvents.h"
+#include "Services/Notifications/InGameNotifications.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
@@ -120,7 +124,8 @@ PlayerAllianceDigest::SyncWarState(ferrox::Ref<ValidationAnswer> answer) {
         });
     _warStateOperation = nullptr;
     ferrox::Ref<System::Object> operation = ExecuteWarfareOrder(
-        ferrox::Ref<OW::WarfareOrder>(OW::SyncWarfareOrder::New().Get()), onResponse, onFail);
+        ferrox::Ref<OW::WarfareOrder>(OW::SyncWarfareOrder::New(_allianceName).Get()), onResponse,
+        onFail);
     _warStateOperation = operation;
     return operation;
 }
@@ -131,6 +136,101 @@ PlayerAllianceDigest::GetBastionSlots(ferrox::StringRef allianceId,
     return ExecuteWarfareOrder(
         ferrox::Ref<OW::WarfareOrder>(OW::GetBastionSlotsOrder::New(std::move(allianceId)).Get()),
         AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SetupBastionSlot(
+    ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+    ferrox::StringRef structureId, ferrox::Ref<ValidationAnswer> answer) {
+    return ExecuteWarfareOrder(
+        ferrox::Ref<OW::WarfareOrder>(
+            OW::SetupBastionSlotOrder::New(_playerId, _allianceName, std::move(replacementPlayerId),
+                                           std::move(targetPlayerId), std::move(structureId))
+                .Get()),
+        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object>
+PlayerAllianceDigest::AssignKeycard(ferrox::StringRef playerHolderId,
+                                    ferrox::StringRef previousHolderId,
+                                    ferrox::Ref<ValidationAnswer> answer) {
+    return ExecuteWarfareOrder(
+        ferrox::Ref<OW::WarfareOrder>(OW::AssignKeycardOrder::New(_allianceName,
+                                                                  std::move(playerHolderId),
+                                                                  std::move(previousHolderId))
+                                          .Get()),
+        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::UpdateSlot(ferrox::Ref<ValidationAnswer> answer) {
+    if (!HasAlliance())
+        return nullptr;
+    return ExecuteWarfareOrder(
+        ferrox::Ref<OW::WarfareOrder>(OW::UpdateSlotOrder::New(_allianceName).Get()),
+        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object>
+PlayerAllianceDigest::UpgradeStructure(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+                                       ferrox::Ref<ValidationAnswer> answer) {
+    if (!HasAlliance())
+        return nullptr;
+    return ExecuteWarfareOrder(ferrox::Ref<OW::WarfareOrder>(
+                                   OW::UpgradeStructureOrder::New(
+                                       _allianceName, std::move(structureId), std::move(upgradeId))
+                                       .Get()),
+                               AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object>
+PlayerAllianceDigest::SpecializeStructure(ferrox::StringRef structureId,
+                                          ferrox::StringRef specializedStructureId,
+                                          ferrox::Ref<ValidationAnswer> answer) {
+    if (!HasAlliance())
+        return nullptr;
+    return ExecuteWarfareOrder(
+        ferrox::Ref<OW::WarfareOrder>(
+            OW::SpecializeStructureOrder::New(_allianceName, std::move(structureId),
+                                              std::move(specializedStructureId))
+                .Get()),
+        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(
+    ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+    Game::Model::Warfare::TimeGrid timeGridMode, ferrox::Ref<ValidationAnswer> answer) {
+    if (!HasAlliance())
+        return nullptr;
+    std::vector<std::string> ids;
+    for (std::int32_t i = 0; slotIds && i < slotIds->Count(); ++i)
+        if (ferrox::StringRef id = slotIds->get_Item(i))
+            ids.push_back(id->ToUtf8());
+    return ExecuteWarfareOrder(
+        ferrox::Ref<OW::WarfareOrder>(
+            OW::SetWarTimeslotsOrder::New(_allianceName, ids, timeGridMode).Get()),
+        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+}
+
+void PlayerAllianceDigest::SetupNotificationDigest(ferrox::Ref<System::Object> digest) {
+    auto* notifications =
+        dynamic_cast<ClientKit::Notifications::INotificationDigest*>(digest.Get());
+    _notificationDigest = std::move(digest);
+    if (notifications)
+        notifications->add_OnPendingChanged(ClientKit::Notifications::PendingChangedHandler::Create<
+                                            &PlayerAllianceDigest::HandlePlayRulesNotification>(
+            ferrox::Ref<PlayerAllianceDigest>(this)));
+}
+
+void PlayerAllianceDigest::HandlePlayRulesNotification() {
+    auto* notifications =
+        dynamic_cast<ClientKit::Notifications::INotificationDigest*>(_notificationDigest.Get());
+    if (!notifications)
+        return;
+    auto* pending =
+        dynamic_cast<Notifications::PlayRulesNotification*>(notifications->GetPending().Get());
+    if (pending && dynamic_cast<Game::Model::State::Notifications::LevelUpNotification*>(
+                       pending->notification.Get()))
+        UpdateSlot(
+            ValidationAnswer::Static([](ferrox::Ref<Game::Model::Orders::ValidatedResponse>) {}));
 }
 
 void PlayerAllianceDigest::AllianceRejectInvite(

@@ -45,6 +45,10 @@ void DigestWorld::AnswerAllyState(std::size_t index, AS::AllyState* ally) {
 
 void RegisterOrdersTestClasses(ferrox::Image& image);
 
+namespace Vorn::Tarnwick::Services::Tests {
+void RegisterAllianceOrdersTestDoubles(ferrox::Image& image);
+}
+
 void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
     using namespace Vorn::Tarnwick;
     RegisterOrdersTestClasses(image);
@@ -70,6 +74,7 @@ void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
     Services::RegisterAllianceDigestClasses(image);
     Services::RegisterPlayerAllianceDigestClasses(image);
     ferrox::RegisterClass<Services::Tests::Transmitter>(image, "Vorn.Tarnwick.Services.Tests");
+    Services::Tests::RegisterAllianceOrdersTestDoubles(image);
     ferrox::RegisterClass<Services::Tests::ContainerFactories>(image,
                                                                "Vorn.Tarnwick.Services.Tests");
     ferrox::RegisterClass<Services::Tests::Op>(image, "Vorn.Tarnwick.Services.Tests");

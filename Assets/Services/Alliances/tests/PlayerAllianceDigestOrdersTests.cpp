@@ -2,11 +2,16 @@
 // check gives the screen back on every end, one war-state order at a time, and an invite refusal
 // only for a cached invite.
 // The war order headers name the alliance pushes relative to their namespace: they come first.
+#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
 #include "Game/Model/Orders/Warfare/StructureOrders.h"
 #include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
 
 #include "AllianceDigestTestSupport.h"
+#include "ClientKit/Notifications/NotificationDigest.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
+#include "Game/Model/State/Notifications/Notifications.h"
+#include "Services/Notifications/InGameNotifications.h"
 
 namespace Vorn::Tarnwick::Services::Tests {
 
@@ -237,6 +242,119 @@ TEST_F(PlayerAllianceDigestOrdersTest, JoinLeaveAndApplicationsFollowTheirAnswer
     EXPECT_FALSE(w.player->HasAlliance());
 }
 
+TEST_F(PlayerAllianceDigestOrdersTest, BastionOrdersNeedAnAllianceExceptTheSlotSetUp) {
+    auto slots = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+    slots->Add(S("slot_a"));
+    struct Case {
+        const char* name;
+        bool needsAlliance;
+        std::function<ferrox::Ref<System::Object>(PlayerAllianceDigest&)> send;
+        std::function<bool(ClientKit::Orders::Order*)> isOrder;
+    };
+    const Case cases[] = {
+        {"setup slot", false,
+         [](PlayerAllianceDigest& d) {
+             return d.SetupBastionSlot(S("p3"), S("p4"), S("hq"), nullptr);
+         },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::SetupBastionSlotOrder*>(o) != nullptr;
+         }},
+        {"update slot", true, [](PlayerAllianceDigest& d) { return d.UpdateSlot(nullptr); },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::UpdateSlotOrder*>(o) != nullptr;
+         }},
+        {"upgrade", true,
+         [](PlayerAllianceDigest& d) { return d.UpgradeStructure(S("hq"), S("hq_2"), nullptr); },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::UpgradeStructureOrder*>(o) != nullptr;
+         }},
+        {"specialize", true,
+         [](PlayerAllianceDigest& d) {
+             return d.SpecializeStructure(S("wh"), S("vault"), nullptr);
+         },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::SpecializeStructureOrder*>(o) != nullptr;
+         }},
+        {"time slots", true,
+         [&slots](PlayerAllianceDigest& d) {
+             return d.SetWarTimeslots(slots, Game::Model::Warfare::TimeGrid::Configured, nullptr);
+         },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::SetWarTimeslotsOrder*>(o) != nullptr;
+         }},
+        {"keycard", false,
+         [](PlayerAllianceDigest& d) { return d.AssignKeycard(S("p3"), S("p4"), nullptr); },
+         [](ClientKit::Orders::Order* o) {
+             return dynamic_cast<OW::AssignKeycardOrder*>(o) != nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* alliance : {static_cast<const char*>(nullptr), "abc"}) {
+            OrdersWorld w(alliance);
+            const std::size_t before = w.orders->sent.size();
+            ferrox::Ref<System::Object> op = c.send(*w.player);
+            const bool sends = alliance || !c.needsAlliance;
+            EXPECT_EQ(w.orders->sent.size() - before, sends ? 1u : 0u) << c.name;
+            EXPECT_EQ(static_cast<bool>(op), sends) << c.name;
+            if (sends)
+                EXPECT_TRUE(c.isOrder(w.orders->sent.back().order.Get())) << c.name;
+        }
+    }
+}
+
+class PendingDigest final : public System::Object,
+                            public ClientKit::Notifications::INotificationDigest {
+    FERROX_CLASS(PendingDigest, System::Object)
+public:
+    PendingDigest() = default;
+    ferrox::Ref<ClientKit::Notifications::PendingChangedHandler> handlers;
+    ferrox::Ref<System::Object> pending;
+    void
+    add_OnPendingChanged(ferrox::Ref<ClientKit::Notifications::PendingChangedHandler> v) override {
+        handlers = ferrox::corlib::Combine(handlers, v);
+    }
+    void remove_OnPendingChanged(
+        ferrox::Ref<ClientKit::Notifications::PendingChangedHandler> v) override {
+        handlers = ferrox::corlib::Remove(handlers, v);
+    }
+    ferrox::Ref<ClientKit::Notifications::NotificationList> GetDigest() override { return nullptr; }
+    ferrox::Ref<System::Object> GetPending() override { return pending; }
+    void Append(ferrox::Ref<System::Object>) override {}
+    void MarkAsRead(ferrox::Ref<System::Object>) override {}
+    void Reset() override {}
+    void Show(ferrox::Ref<System::Object> notification) {
+        pending = std::move(notification);
+        if (handlers)
+            handlers->Invoke();
+    }
+};
+
+TEST_F(PlayerAllianceDigestOrdersTest, ALevelUpUpdatesTheBastionSlot) {
+    OrdersWorld w("abc");
+    auto notifications = ferrox::New<PendingDigest>();
+    w.player->SetupNotificationDigest(notifications);
+    const std::size_t before = w.orders->sent.size();
+    auto other = ferrox::New<Notifications::PlayRulesNotification>();
+    other->notification =
+        ferrox::New<Game::Model::State::Notifications::AllianceWarSeasonEndedNotification>();
+    notifications->Show(other);
+    EXPECT_EQ(w.orders->sent.size(), before);
+    auto levelUp = ferrox::New<Notifications::PlayRulesNotification>();
+    levelUp->notification = ferrox::New<Game::Model::State::Notifications::LevelUpNotification>();
+    notifications->Show(levelUp);
+    ASSERT_EQ(w.orders->sent.size(), before + 1);
+    EXPECT_NE(dynamic_cast<OW::UpdateSlotOrder*>(w.orders->sent.back().order.Get()), nullptr);
+}
+
 } // namespace
+
+FERROX_DESCRIBE(PendingDigest) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Notifications::INotificationDigest>());
+}
+
+void RegisterAllianceOrdersTestDoubles(ferrox::Image& image) {
+    Notifications::RegisterInGameNotificationClasses(image);
+    ferrox::RegisterClass<PendingDigest>(image, "Vorn.Tarnwick.Services.Tests");
+}
 
 } // namespace Vorn::Tarnwick::Services::Tests

@@ -284,6 +284,10 @@ public:
                        ferrox::Ref<ValidationAnswer> onValidationResult);
     void ChangeAllianceSummaryOrder(ferrox::StringRef banner, ferrox::StringRef description,
                                     ferrox::Ref<ValidationAnswer> onValidationResult);
+    // Charges the rename cost (hard currency) only on a passed answer.
+    void ChangeAllianceNameOrder(ferrox::StringRef displayName,
+                                 ferrox::Ref<ValidationAnswer> onValidationResult);
+    void AllianceDonate(std::int32_t donationSC, ferrox::Ref<ValidationAnswer> onValidationResult);
     // True when a passed answer's change is still to be applied (its revisions are new).
     bool IsNewChange(::Vorn::Tarnwick::Game::Model::Orders::AllianceOrderResponse* response);
     void RemoveApplication(ApplicationState* application);

@@ -2,10 +2,13 @@
 // invites, the recruitment policy and the summary. The answer is folded into the cache (once,
 // by revision, when the push of the same change did not come first), the hub hears of it, and the
 // caller's callback gets the answer.
+#include "Game/Model/Enums/AnalyticCodes.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Events/GameEvents.h"
+#include "ferrox/runtime/Box.h"
 
 namespace Vorn::Tarnwick::Services {
 
@@ -278,6 +281,55 @@ void PlayerAllianceDigest::ChangeAllianceSummaryOrder(ferrox::StringRef banner,
                 d._allianceRules->ChangeSummary(nullptr, args->banner, args->description);
             d.RaiseSummarySyncedEvent();
         }>(this, std::move(onValidationResult), carried));
+}
+
+void PlayerAllianceDigest::ChangeAllianceNameOrder(ferrox::StringRef displayName,
+                                                   ferrox::Ref<Answer> onValidationResult) {
+    auto order = OA::ChangeAllianceNameOrder::New();
+    order->args->displayName = displayName;
+    ExecuteAllianceOrder(
+        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
+            if (d._allianceRules)
+                d._allianceRules->ChangeSummary(ferrox::StringRef(dynamic_cast<System::String*>(v)),
+                                                nullptr, nullptr);
+            d._playRules->ConsumeHardCurrency(d._playRules->GetAllianceNameEditCostHC(), [] {
+                auto info = Game::Model::Enums::AnalyticSinkInfo::New();
+                info->itemName = ferrox::NewString("RENAME");
+                info->itemCategory = ferrox::NewString(
+                    std::string(Game::Model::Enums::ItemCategory::ALLIANCE).c_str());
+                return info;
+            });
+            d.RaiseSummarySyncedEvent();
+        }>(this, std::move(onValidationResult), ferrox::Ref<System::Object>(displayName.Get())));
+}
+
+void PlayerAllianceDigest::AllianceDonate(std::int32_t donationSC,
+                                          ferrox::Ref<Answer> onValidationResult) {
+    auto order = OA::AllianceDonationOrder::New();
+    order->args->donationSC = donationSC;
+    ExecuteAllianceOrder(
+        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
+            const std::int32_t donated = ferrox::UnboxAs<std::int32_t>(v);
+            if (d.HasAlliance())
+                d.RequestSummary();
+            d._playRules->SpendDonationSC(donated);
+            if (!d._allianceRules)
+                return;
+            const std::int32_t funds = d._allianceRules->ConvertDonatedFunds(donated, true);
+            if (d._playRules->IsAnalyticsEnabled() && d._gameEvents &&
+                d._gameEvents->OnFundsAcquired) {
+                namespace E = ::Vorn::Tarnwick::Game::Model::Enums;
+                auto info = E::AnalyticItemInfo::New();
+                info->source = ferrox::NewString(std::string(E::ItemSource::SC_CONVERSION).c_str());
+                info->sourceType =
+                    ferrox::NewString(std::string(E::ItemSourceType::CONVERSION).c_str());
+                info->itemCurrency = E::ItemCurrency::AF;
+                info->currencyAmount = funds;
+                info->quantity = funds;
+                Analytics::Raise(d._gameEvents->OnFundsAcquired, info);
+            }
+        }>(this, std::move(onValidationResult),
+               ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())));
 }
 
 } // namespace Vorn::Tarnwick::Services

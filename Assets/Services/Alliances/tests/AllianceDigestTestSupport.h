@@ -264,7 +264,9 @@ struct DigestWorld {
     ferrox::Ref<Analytics::GameEvents> gameEvents = Analytics::GameEvents::New();
 
     enum Kind { Plain, Player };
-    explicit DigestWorld(const char* alliance, bool offline = false, Kind kind = Plain) {
+    explicit DigestWorld(const char* alliance, bool offline = false, Kind kind = Plain,
+                         const std::string& gameAttributes = "")
+        : world("", gameAttributes) {
         auto container = DI::Container::New();
         container->Register<OrderCGSCommandFactory>(DI::Factory<OrderCGSCommandFactory>::Bind(
             orders, [](OrderLog* log, ferrox::Ref<DI::Container>) {

@@ -20,8 +20,9 @@ namespace {
 namespace OW = ::Vorn::Tarnwick::Game::Model::Orders::Warfare;
 
 struct OrdersWorld : DigestWorld {
-    explicit OrdersWorld(const char* alliance, bool offline = false)
-        : DigestWorld(alliance, offline, Player) {
+    explicit OrdersWorld(const char* alliance, bool offline = false,
+                         const std::string& gameAttributes = "")
+        : DigestWorld(alliance, offline, Player, gameAttributes) {
         Events();
     }
     template <class T> T* Sent(std::size_t index) {
@@ -328,6 +329,22 @@ public:
             handlers->Invoke();
     }
 };
+
+TEST_F(PlayerAllianceDigestOrdersTest, ARenameIsChargedOnlyOnAPassedAnswer) {
+    OrdersWorld w("abc", false, R"(alliance_name_edit_cost="5" )");
+    const auto hc = Game::Model::Enums::Resource::HC;
+    const std::int32_t before = w.world.player.Res(hc);
+    w.player->ChangeAllianceNameOrder(S("New Name"), nullptr);
+    w.ReplyLast(Answer(false, {}).Get());
+    EXPECT_EQ(w.world.player.Res(hc), before);
+    EXPECT_FALSE(w.player->GetRules()->GetState()->displayName);
+    EXPECT_EQ(w.Events(), "");
+    w.player->ChangeAllianceNameOrder(S("New Name"), nullptr);
+    w.ReplyLast(Answer(true, {}).Get());
+    EXPECT_EQ(w.world.player.Res(hc), before - 5);
+    EXPECT_EQ(U(w.player->GetRules()->GetState()->displayName), "New Name");
+    EXPECT_EQ(w.Events(), "summary");
+}
 
 TEST_F(PlayerAllianceDigestOrdersTest, ALevelUpUpdatesTheBastionSlot) {
     OrdersWorld w("abc");

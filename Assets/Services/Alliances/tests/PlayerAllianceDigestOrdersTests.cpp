@@ -330,6 +330,72 @@ public:
     }
 };
 
+TEST_F(PlayerAllianceDigestOrdersTest, OtherOrdersFoldTheirAnswers) {
+    using AllyRank = Game::Model::Alliances::Terms::AllyRank;
+    auto reply = [](DigestWorld& w) {
+        return Game::Operators::ValidationAnswer::Bind(
+            w.orders, [](OrderLog* log, ferrox::Ref<Game::Model::Orders::ValidatedResponse>) {
+                log->events.push_back("reply");
+            });
+    };
+    {
+        OrdersWorld w("abc");
+        w.gameEvents->OnAlliancePromoted = Analytics::GameEventTypes::OnText::Bind(
+            w.orders, [](OrderLog* log, ferrox::StringRef who) {
+                log->events.push_back("hub:promoted " + U(who));
+            });
+        w.player->AllianceChangeRank(S("p2"), AllyRank::Officer, true, reply(w));
+        w.ReplyLast(Answer(true, {9}).Get());
+        EXPECT_EQ(w.Events(), "hub:promoted p2 reply");
+        EXPECT_EQ(w.requests->rosters.size(), 1u);
+        EXPECT_TRUE(w.player->WasPushHandled(std::int64_t{9}));
+    }
+    {
+        OrdersWorld w(nullptr);
+        w.gameEvents->OnAllianceApplied = w.Recorder("hub:applied");
+        w.player->AllianceSendApplication(S("abc"), reply(w));
+        w.ReplyLast(Answer(true, {}).Get());
+        EXPECT_EQ(w.Events(), "reply hub:applied");
+        w.player->AllianceSendApplication(S("abc"), reply(w));
+        w.ReplyLast(Answer(false, {}).Get());
+        EXPECT_EQ(w.Events(), "reply");
+    }
+    {
+        OrdersWorld w(nullptr);
+        w.player->add_OnInvitesChanged(w.Recorder("invites"));
+        auto invite = ferrox::New<AS::InviteState>();
+        invite->id = S("inv-2");
+        invite->groupName = S("xyz");
+        w.player->GetRules()->AddInvite(invite);
+        w.player->AllianceAcceptInvite(invite, reply(w));
+        w.ReplyLast(Answer(true, {4}).Get());
+        EXPECT_EQ(U(w.player->GetName()), "xyz");
+        EXPECT_EQ(w.Events(), "invites reply");
+    }
+    {
+        OrdersWorld w("abc");
+        w.player->add_OnApplicationsChanged(w.Recorder("applications"));
+        w.gameEvents->OnAllianceDeclineApply = w.Recorder("hub:declined");
+        auto application = ferrox::New<AS::ApplicationState>();
+        application->playerId = S("p8");
+        w.player->GetRules()->GetApplications()->Add(application);
+        w.player->AllianceRejectApplication(S("abc"), application, reply(w));
+        auto* order = w.Sent<Game::Model::Orders::Alliances::AllianceRejectApplicationOrder>(
+            w.orders->sent.size() - 1);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(U(order->args->requesterPlayerId), "p1");
+        w.ReplyLast(Answer(true, {}).Get());
+        EXPECT_EQ(w.player->GetRules()->GetApplications()->Count(), 0);
+        EXPECT_EQ(w.Events(), "applications hub:declined reply");
+    }
+    {
+        OrdersWorld w("abc");
+        w.player->AllianceDisband(S("abc"), reply(w));
+        w.ReplyLast(Answer(true, {}).Get());
+        EXPECT_FALSE(w.player->HasAlliance());
+    }
+}
+
 TEST_F(PlayerAllianceDigestOrdersTest, ARenameIsChargedOnlyOnAPassedAnswer) {
     OrdersWorld w("abc", false, R"(alliance_name_edit_cost="5" )");
     const auto hc = Game::Model::Enums::Resource::HC;

@@ -390,6 +390,35 @@ TEST_F(PlayerAllianceDigestOrdersTest, OtherOrdersFoldTheirAnswers) {
     }
     {
         OrdersWorld w("abc");
+        w.gameEvents->OnAllianceInvite = w.Recorder("hub:invited");
+        w.player->AllianceSendInvite(S("abc"), S("p9"), reply(w));
+        auto* order = w.Sent<Game::Model::Orders::Alliances::AllianceSendInviteOrder>(
+            w.orders->sent.size() - 1);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(U(order->args->targetPlayerId), "p9");
+        w.ReplyLast(Answer(true, {}).Get());
+        // The policy push changes the cache; the answer only reaches the caller.
+        w.player->AllianceChangeRecruitmentPolicy(
+            Game::Model::Alliances::Terms::RecruitmentStatus::Closed,
+            Game::Model::Alliances::Terms::RecruitmentPolicy::InvitesOnly, 3, 4, reply(w));
+        w.ReplyLast(Answer(true, {}).Get());
+        w.player->ChangeAllianceSummaryOrder(S("banner_2"), S("About us"), reply(w));
+        w.ReplyLast(Answer(true, {}).Get());
+        EXPECT_EQ(U(w.player->GetRules()->GetState()->banner), "banner_2");
+        EXPECT_EQ(U(w.player->GetRules()->GetState()->description), "About us");
+        EXPECT_EQ(w.Events(), "reply hub:invited reply summary reply");
+    }
+    {
+        OrdersWorld w("abc");
+        const std::int32_t before = w.world.player.state->donatedToday;
+        w.player->AllianceDonate(40, reply(w));
+        w.ReplyLast(Answer(true, {}).Get());
+        EXPECT_EQ(w.world.player.state->donatedToday, before + 40);
+        EXPECT_EQ(w.requests->Asks(true).size(), 1u) << "the summary is asked again";
+        EXPECT_EQ(w.Events(), "reply");
+    }
+    {
+        OrdersWorld w("abc");
         w.player->AllianceDisband(S("abc"), reply(w));
         w.ReplyLast(Answer(true, {}).Get());
         EXPECT_FALSE(w.player->HasAlliance());

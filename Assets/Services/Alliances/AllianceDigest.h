@@ -163,6 +163,9 @@ public:
     // Appends to the cached history (what pushes and order answers report), only once a history
     // page has arrived; earlier entries are dropped.
     void AddHistoryEntry(ferrox::Ref<AllianceOperationEntry> entry);
+    // Raises OnSummarySynced without touching the summary's validity (the cached summary was
+    // changed in place by a push or an order's answer).
+    void RaiseSummarySyncedEvent();
 
 protected:
     virtual void HandleSummarySynced();
@@ -171,7 +174,6 @@ protected:
 
     ferrox::Ref<AllianceState> GetState();
     static void RaiseEvent(const ferrox::Ref<System::Action<>>& event);
-    void RaiseSummarySyncedEvent();
     // Sends the order as an order command through the queue; returns the enqueued command.
     // Offline emulation: InvalidOperationException, nothing enqueued.
     ferrox::Ref<System::Object> ExecuteAllianceOrder(

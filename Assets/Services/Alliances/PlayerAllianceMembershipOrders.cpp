@@ -80,6 +80,128 @@ void PlayerAllianceDigest::RankChanged(PlayerAllianceDigest& d, O::AllianceOrder
                   args->targetAllyId);
 }
 
+namespace {
+
+void AllianceKickAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object*) {
+    if (!d.IsNewChange(&r))
+        return;
+    d.HandlePlayerLeft(EntryOf<OA::AllianceKickOrderResponse>(r));
+    d.AddPushRevisions(r.pushRevisions);
+}
+
+void AllianceDisbandAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object*) {
+    d.SetAlliance(nullptr, true);
+}
+
+void AllianceChangeRecruitmentPolicyAnswered(PlayerAllianceDigest&, O::AllianceOrderResponse&,
+                                             System::Object*) {}
+
+void AllianceJoinAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object* v) {
+    if (d.IsNewChange(&r)) {
+        d.HandleJoin(d._playerId, ferrox::StringRef(dynamic_cast<System::String*>(v)), nullptr);
+        d.AddPushRevisions(r.pushRevisions);
+    }
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceJoined);
+}
+
+void AllianceSendApplicationAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&,
+                                     System::Object*) {
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceApplied);
+}
+
+void AllianceAcceptApplicationAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse& r,
+                                       System::Object* v) {
+    auto application = Held<PlayerAllianceDigest::ApplicationState>(v);
+    d.RemoveApplication(application.Get());
+    if (application && d.IsNewChange(&r)) {
+        d.HandleJoin(application->playerId, application->groupName,
+                     EntryOf<OA::AllianceAcceptApplicationOrderResponse>(r));
+        d.AddPushRevisions(r.pushRevisions);
+    }
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceJoined);
+}
+
+void AllianceRejectApplicationAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&,
+                                       System::Object* v) {
+    d.RemoveApplication(Held<PlayerAllianceDigest::ApplicationState>(v).Get());
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceDeclineApply);
+}
+
+void AllianceSendInviteAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&,
+                                System::Object*) {
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceInvite);
+}
+
+void AllianceAcceptInviteAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse& r,
+                                  System::Object* v) {
+    auto invite = Held<PlayerAllianceDigest::InviteState>(v);
+    if (invite && d.IsNewChange(&r)) {
+        d.HandleJoin(d._playerId, invite->groupName,
+                     EntryOf<OA::AllianceAcceptInviteOrderResponse>(r));
+        d.AddPushRevisions(r.pushRevisions);
+    }
+    if (d._gameEvents)
+        Analytics::Raise(d._gameEvents->OnAllianceJoined);
+    d.RemoveInvite(invite);
+}
+
+void AllianceLeaveAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object*) {
+    if (!d.IsNewChange(&r))
+        return;
+    d.SetAlliance(nullptr, true);
+    d.AddPushRevisions(r.pushRevisions);
+}
+
+void ChangeAllianceSummaryOrderAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&,
+                                        System::Object* v) {
+    auto args = Held<OA::ChangeAllianceSummaryOrder::Args>(v);
+    if (d._allianceRules)
+        d._allianceRules->ChangeSummary(nullptr, args->banner, args->description);
+    d.RaiseSummarySyncedEvent();
+}
+
+void ChangeAllianceNameOrderAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&,
+                                     System::Object* v) {
+    if (d._allianceRules)
+        d._allianceRules->ChangeSummary(ferrox::StringRef(dynamic_cast<System::String*>(v)),
+                                        nullptr, nullptr);
+    d._playRules->ConsumeHardCurrency(d._playRules->GetAllianceNameEditCostHC(), [] {
+        auto info = Game::Model::Enums::AnalyticSinkInfo::New();
+        info->itemName = ferrox::NewString("RENAME");
+        info->itemCategory =
+            ferrox::NewString(std::string(Game::Model::Enums::ItemCategory::ALLIANCE).c_str());
+        return info;
+    });
+    d.RaiseSummarySyncedEvent();
+}
+
+void AllianceDonateAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
+    const std::int32_t donated = ferrox::UnboxAs<std::int32_t>(v);
+    if (d.HasAlliance())
+        d.RequestSummary();
+    d._playRules->SpendDonationSC(donated);
+    if (!d._allianceRules)
+        return;
+    const std::int32_t funds = d._allianceRules->ConvertDonatedFunds(donated, true);
+    if (d._playRules->IsAnalyticsEnabled() && d._gameEvents && d._gameEvents->OnFundsAcquired) {
+        namespace E = ::Vorn::Tarnwick::Game::Model::Enums;
+        auto info = E::AnalyticItemInfo::New();
+        info->source = ferrox::NewString(std::string(E::ItemSource::SC_CONVERSION).c_str());
+        info->sourceType = ferrox::NewString(std::string(E::ItemSourceType::CONVERSION).c_str());
+        info->itemCurrency = E::ItemCurrency::AF;
+        info->currencyAmount = funds;
+        info->quantity = funds;
+        Analytics::Raise(d._gameEvents->OnFundsAcquired, info);
+    }
+}
+
+} // namespace
+
 bool PlayerAllianceDigest::IsNewChange(O::AllianceOrderResponse* response) {
     return response && response->pushRevisions && !WasPushHandled(response->pushRevisions);
 }
@@ -105,13 +227,7 @@ void PlayerAllianceDigest::AllianceKick(ferrox::StringRef targetAllyId,
                                         ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceKickOrder::New();
     order->args->targetAllyId = std::move(targetAllyId);
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object*) {
-            if (!d.IsNewChange(&r))
-                return;
-            d.HandlePlayerLeft(EntryOf<OA::AllianceKickOrderResponse>(r));
-            d.AddPushRevisions(r.pushRevisions);
-        }>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceKickAnswered>(this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::AllianceChangeRank(ferrox::StringRef targetAllyId, AllyRank newRank,
@@ -133,10 +249,8 @@ void PlayerAllianceDigest::AllianceDisband(ferrox::StringRef allianceId,
                                            ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceDisbandOrder::New();
     order->args->allianceId = std::move(allianceId);
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object*) {
-            d.SetAlliance(nullptr, true);
-        }>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order,
+                         Reply<&AllianceDisbandAnswered>(this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::AllianceChangeRecruitmentPolicy(RecruitmentStatus status,
@@ -150,9 +264,8 @@ void PlayerAllianceDigest::AllianceChangeRecruitmentPolicy(RecruitmentStatus sta
     order->args->playerLevelRequired = playerLevelRequired;
     order->args->playerBattleRankRequired = playerBattleRankRequired;
     // The policy push changes the cache.
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest&, O::AllianceOrderResponse&, System::Object*) {}>(
-                   this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceChangeRecruitmentPolicyAnswered>(
+                                    this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::AllianceJoin(ferrox::StringRef allianceId,
@@ -160,27 +273,16 @@ void PlayerAllianceDigest::AllianceJoin(ferrox::StringRef allianceId,
     auto order = OA::AllianceJoinOrder::New();
     order->args->allianceId = allianceId;
     ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object* v) {
-            if (d.IsNewChange(&r)) {
-                d.HandleJoin(d._playerId, ferrox::StringRef(dynamic_cast<System::String*>(v)),
-                             nullptr);
-                d.AddPushRevisions(r.pushRevisions);
-            }
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceJoined);
-        }>(this, std::move(onValidationResult), ferrox::Ref<System::Object>(allianceId.Get())));
+        order, Reply<&AllianceJoinAnswered>(this, std::move(onValidationResult),
+                                            ferrox::Ref<System::Object>(allianceId.Get())));
 }
 
 void PlayerAllianceDigest::AllianceSendApplication(ferrox::StringRef allianceId,
                                                    ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceSendApplicationOrder::New();
     order->args->allianceId = std::move(allianceId);
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object*) {
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceApplied);
-        },
-                     CallbackAt::First>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceSendApplicationAnswered, CallbackAt::First>(
+                                    this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::AllianceAcceptApplication(ferrox::StringRef allianceId,
@@ -189,19 +291,9 @@ void PlayerAllianceDigest::AllianceAcceptApplication(ferrox::StringRef allianceI
     auto order = OA::AllianceAcceptApplicationOrder::New();
     order->args->allianceId = std::move(allianceId);
     order->args->applicationState = applicationState;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object* v) {
-            auto application = Held<ApplicationState>(v);
-            d.RemoveApplication(application.Get());
-            if (application && d.IsNewChange(&r)) {
-                d.HandleJoin(application->playerId, application->groupName,
-                             EntryOf<OA::AllianceAcceptApplicationOrderResponse>(r));
-                d.AddPushRevisions(r.pushRevisions);
-            }
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceJoined);
-        }>(this, std::move(onValidationResult),
-               ferrox::Ref<System::Object>(applicationState.Get())));
+    ExecuteAllianceOrder(order, Reply<&AllianceAcceptApplicationAnswered>(
+                                    this, std::move(onValidationResult),
+                                    ferrox::Ref<System::Object>(applicationState.Get())));
 }
 
 void PlayerAllianceDigest::AllianceRejectApplication(ferrox::StringRef allianceId,
@@ -211,13 +303,9 @@ void PlayerAllianceDigest::AllianceRejectApplication(ferrox::StringRef allianceI
     order->args->allianceId = std::move(allianceId);
     order->args->requesterPlayerId = _playerId;
     order->args->applicationState = applicationState;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
-            d.RemoveApplication(Held<ApplicationState>(v).Get());
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceDeclineApply);
-        }>(this, std::move(onValidationResult),
-               ferrox::Ref<System::Object>(applicationState.Get())));
+    ExecuteAllianceOrder(order, Reply<&AllianceRejectApplicationAnswered>(
+                                    this, std::move(onValidationResult),
+                                    ferrox::Ref<System::Object>(applicationState.Get())));
 }
 
 void PlayerAllianceDigest::AllianceSendInvite(ferrox::StringRef allianceId,
@@ -226,43 +314,24 @@ void PlayerAllianceDigest::AllianceSendInvite(ferrox::StringRef allianceId,
     auto order = OA::AllianceSendInviteOrder::New();
     order->args->allianceId = std::move(allianceId);
     order->args->targetPlayerId = std::move(targetPlayerId);
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object*) {
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceInvite);
-        },
-                     CallbackAt::First>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceSendInviteAnswered, CallbackAt::First>(
+                                    this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::AllianceAcceptInvite(ferrox::Ref<InviteState> inviteState,
                                                 ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceAcceptInviteOrder::New();
     order->args->inviteState = inviteState;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object* v) {
-            auto invite = Held<InviteState>(v);
-            if (invite && d.IsNewChange(&r)) {
-                d.HandleJoin(d._playerId, invite->groupName,
-                             EntryOf<OA::AllianceAcceptInviteOrderResponse>(r));
-                d.AddPushRevisions(r.pushRevisions);
-            }
-            if (d._gameEvents)
-                Analytics::Raise(d._gameEvents->OnAllianceJoined);
-            d.RemoveInvite(invite);
-        }>(this, std::move(onValidationResult), ferrox::Ref<System::Object>(inviteState.Get())));
+    ExecuteAllianceOrder(order, Reply<&AllianceAcceptInviteAnswered>(
+                                    this, std::move(onValidationResult),
+                                    ferrox::Ref<System::Object>(inviteState.Get())));
 }
 
 void PlayerAllianceDigest::AllianceLeave(ferrox::StringRef allianceId,
                                          ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceLeaveOrder::New();
     order->args->allianceId = std::move(allianceId);
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse& r, System::Object*) {
-            if (!d.IsNewChange(&r))
-                return;
-            d.SetAlliance(nullptr, true);
-            d.AddPushRevisions(r.pushRevisions);
-        }>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceLeaveAnswered>(this, std::move(onValidationResult)));
 }
 
 void PlayerAllianceDigest::ChangeAllianceSummaryOrder(ferrox::StringRef banner,
@@ -274,62 +343,26 @@ void PlayerAllianceDigest::ChangeAllianceSummaryOrder(ferrox::StringRef banner,
     auto carried = ferrox::New<OA::ChangeAllianceSummaryOrder::Args>();
     carried->banner = banner;
     carried->description = description;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
-            auto args = Held<OA::ChangeAllianceSummaryOrder::Args>(v);
-            if (d._allianceRules)
-                d._allianceRules->ChangeSummary(nullptr, args->banner, args->description);
-            d.RaiseSummarySyncedEvent();
-        }>(this, std::move(onValidationResult), carried));
+    ExecuteAllianceOrder(order, Reply<&ChangeAllianceSummaryOrderAnswered>(
+                                    this, std::move(onValidationResult), carried));
 }
 
 void PlayerAllianceDigest::ChangeAllianceNameOrder(ferrox::StringRef displayName,
                                                    ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::ChangeAllianceNameOrder::New();
     order->args->displayName = displayName;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
-            if (d._allianceRules)
-                d._allianceRules->ChangeSummary(ferrox::StringRef(dynamic_cast<System::String*>(v)),
-                                                nullptr, nullptr);
-            d._playRules->ConsumeHardCurrency(d._playRules->GetAllianceNameEditCostHC(), [] {
-                auto info = Game::Model::Enums::AnalyticSinkInfo::New();
-                info->itemName = ferrox::NewString("RENAME");
-                info->itemCategory = ferrox::NewString(
-                    std::string(Game::Model::Enums::ItemCategory::ALLIANCE).c_str());
-                return info;
-            });
-            d.RaiseSummarySyncedEvent();
-        }>(this, std::move(onValidationResult), ferrox::Ref<System::Object>(displayName.Get())));
+    ExecuteAllianceOrder(order, Reply<&ChangeAllianceNameOrderAnswered>(
+                                    this, std::move(onValidationResult),
+                                    ferrox::Ref<System::Object>(displayName.Get())));
 }
 
 void PlayerAllianceDigest::AllianceDonate(std::int32_t donationSC,
                                           ferrox::Ref<Answer> onValidationResult) {
     auto order = OA::AllianceDonationOrder::New();
     order->args->donationSC = donationSC;
-    ExecuteAllianceOrder(
-        order, Reply<[](PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object* v) {
-            const std::int32_t donated = ferrox::UnboxAs<std::int32_t>(v);
-            if (d.HasAlliance())
-                d.RequestSummary();
-            d._playRules->SpendDonationSC(donated);
-            if (!d._allianceRules)
-                return;
-            const std::int32_t funds = d._allianceRules->ConvertDonatedFunds(donated, true);
-            if (d._playRules->IsAnalyticsEnabled() && d._gameEvents &&
-                d._gameEvents->OnFundsAcquired) {
-                namespace E = ::Vorn::Tarnwick::Game::Model::Enums;
-                auto info = E::AnalyticItemInfo::New();
-                info->source = ferrox::NewString(std::string(E::ItemSource::SC_CONVERSION).c_str());
-                info->sourceType =
-                    ferrox::NewString(std::string(E::ItemSourceType::CONVERSION).c_str());
-                info->itemCurrency = E::ItemCurrency::AF;
-                info->currencyAmount = funds;
-                info->quantity = funds;
-                Analytics::Raise(d._gameEvents->OnFundsAcquired, info);
-            }
-        }>(this, std::move(onValidationResult),
-               ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())));
+    ExecuteAllianceOrder(order, Reply<&AllianceDonateAnswered>(
+                                    this, std::move(onValidationResult),
+                                    ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())));
 }
 
 } // namespace Vorn::Tarnwick::Services

@@ -297,8 +297,9 @@ TEST_F(PlayerAllianceDigestOrdersTest, BastionOrdersNeedAnAllianceExceptTheSlotS
             const bool sends = alliance || !c.needsAlliance;
             EXPECT_EQ(w.orders->sent.size() - before, sends ? 1u : 0u) << c.name;
             EXPECT_EQ(static_cast<bool>(op), sends) << c.name;
-            if (sends)
+            if (sends) {
                 EXPECT_TRUE(c.isOrder(w.orders->sent.back().order.Get())) << c.name;
+            }
         }
     }
 }

@@ -25,6 +25,9 @@ class AlliancePush;
 namespace Vorn::Tarnwick::Game::Operators {
 class BaseChatRoom;
 }
+namespace Vorn::Tarnwick::Game::Model::Rules {
+class Cheat;
+}
 namespace Vorn::Tarnwick::Services::Analytics {
 class GameEvents;
 }
@@ -288,6 +291,10 @@ public:
     void ChangeAllianceNameOrder(ferrox::StringRef displayName,
                                  ferrox::Ref<ValidationAnswer> onValidationResult);
     void AllianceDonate(std::int32_t donationSC, ferrox::Ref<ValidationAnswer> onValidationResult);
+#ifdef TARNWICK_CHEATS
+    // The alliance cheats: a passed answer asks for a war-state synchronisation.
+    void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat);
+#endif
     // True when a passed answer's change is still to be applied (its revisions are new).
     bool IsNewChange(::Vorn::Tarnwick::Game::Model::Orders::AllianceOrderResponse* response);
     void RemoveApplication(ApplicationState* application);

@@ -5,6 +5,7 @@
 #include "Game/Model/Enums/AnalyticCodes.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/PlayRules/Cheat.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Events/GameEvents.h"
@@ -202,6 +203,15 @@ void AllianceDonateAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&, 
 
 } // namespace
 
+#ifdef TARNWICK_CHEATS
+namespace {
+void CheatAnswered(PlayerAllianceDigest& d, O::AllianceOrderResponse&, System::Object*) {
+    if (ferrox::Ref<DigestChanged> handlers = d.OnWarStateSyncRequired)
+        handlers->Invoke();
+}
+} // namespace
+#endif
+
 bool PlayerAllianceDigest::IsNewChange(O::AllianceOrderResponse* response) {
     return response && response->pushRevisions && !WasPushHandled(response->pushRevisions);
 }
@@ -364,5 +374,20 @@ void PlayerAllianceDigest::AllianceDonate(std::int32_t donationSC,
                                     this, std::move(onValidationResult),
                                     ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())));
 }
+
+#ifdef TARNWICK_CHEATS
+void PlayerAllianceDigest::Cheat(ferrox::Ref<Game::Model::Rules::Cheat> cheat) {
+    if (!cheat)
+        return;
+    auto order = OA::AllianceCheatOrder::New();
+    order->args->awELO = cheat->awELO;
+    order->args->awBP = cheat->awBP;
+    order->args->awZeroBP = cheat->awZeroBP;
+    order->args->awAF = cheat->awAF;
+    order->args->awZeroAF = cheat->awZeroAF;
+    order->args->awCheatSeason = cheat->awCheatSeason;
+    ExecuteAllianceOrder(order, Reply<&CheatAnswered>(this, nullptr));
+}
+#endif
 
 } // namespace Vorn::Tarnwick::Services

@@ -59,20 +59,18 @@ ferrox::Ref<PlayerAllianceDigest> PlayerAllianceDigest::New(
     ferrox::Ref<System::Object> timeProvider, ferrox::Ref<Analytics::GameEvents> gameEvents) {
     auto self = ferrox::New<PlayerAllianceDigest>();
     self->_applicationsOperation = Ops::OperationSet::New();
-    // The base set-up runs this class's alliance-change steps before the fields below are set;
-    // with no alliance that pass only resets the player fields and asks for the invites.
-    self->Ctor(std::move(playerId), std::move(playRules), std::move(vornOnRequests),
-               std::move(chatService), std::move(allianceName), defaultHistoryPageSize,
-               std::move(dispatcher), std::move(netCmdFactory), useOfflineEmulation,
-               std::move(serializer), std::move(logger), std::move(reference),
-               std::move(timeProvider));
+    // The base set-up runs this class's alliance-change steps, so the connections' services are
+    // set first: a digest made with an alliance opens its rooms and channel like a later change.
     self->_transmitter = std::move(transmitter);
     self->_broadcastsListener = std::move(broadcastsListener);
     self->_vornOnPort = std::move(vornOnPort);
     self->_enableScreenCommand = std::move(enableScreenCommand);
     self->_gameEvents = std::move(gameEvents);
-    self->_hasValidApplications = false;
-    self->_hasValidInvites = false;
+    self->Ctor(std::move(playerId), std::move(playRules), std::move(vornOnRequests),
+               std::move(chatService), std::move(allianceName), defaultHistoryPageSize,
+               std::move(dispatcher), std::move(netCmdFactory), useOfflineEmulation,
+               std::move(serializer), std::move(logger), std::move(reference),
+               std::move(timeProvider));
     if (auto* pushes =
             dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(self->_transmitter.Get()))
         pushes->add_onClientPushed(ClientKit::Pushes::ClientPushHandler::Bind(

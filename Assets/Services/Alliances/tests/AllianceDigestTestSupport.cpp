@@ -17,6 +17,9 @@ FERROX_DESCRIBE(ContainerFactories) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::IFactoryFactory>());
 }
 
+FERROX_DESCRIBE(Channels) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Pushes::IBroadcastsListener>());
+}
 FERROX_DESCRIBE(Transmitter) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Pushes::IClientPushTransmitter>());
 }
@@ -74,6 +77,9 @@ void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
     Services::RegisterAllianceDigestClasses(image);
     Services::RegisterPlayerAllianceDigestClasses(image);
     ferrox::RegisterClass<Services::Tests::Transmitter>(image, "Vorn.Tarnwick.Services.Tests");
+    ferrox::RegisterInterface<Vorn::ClientKit::Pushes::IBroadcastsListener>(
+        image, "Vorn.ClientKit.Pushes");
+    ferrox::RegisterClass<Services::Tests::Channels>(image, "Vorn.Tarnwick.Services.Tests");
     Services::Tests::RegisterAllianceOrdersTestDoubles(image);
     ferrox::RegisterClass<Services::Tests::ContainerFactories>(image,
                                                                "Vorn.Tarnwick.Services.Tests");

@@ -5,6 +5,7 @@
 
 #include "AllianceTestSupport.h"
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
+#include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Timer/FactoryFactory.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
@@ -234,6 +235,27 @@ public:
     }
 };
 
+// The broadcast channels: records "subscribe <channel>" and "unsubscribe <channel>" into the log
+// the test reads (set by the world), and hands back an operation per call.
+class Channels final : public System::Object, public ClientKit::Pushes::IBroadcastsListener {
+    FERROX_CLASS(Channels, System::Object)
+public:
+    Channels() = default;
+    std::vector<std::string> calls;
+    ferrox::Ref<System::Object>
+    subscribeTo(ferrox::StringRef channelName, ferrox::Ref<ClientKit::Pushes::ChannelCallback>,
+                ferrox::Ref<ClientKit::Pushes::ChannelCallback>) override {
+        calls.push_back("subscribe " + U(channelName));
+        return ferrox::New<Op>();
+    }
+    ferrox::Ref<System::Object>
+    unsubscribeFrom(ferrox::StringRef channelName, ferrox::Ref<ClientKit::Pushes::ChannelCallback>,
+                    ferrox::Ref<ClientKit::Pushes::ChannelCallback>) override {
+        calls.push_back("unsubscribe " + U(channelName));
+        return ferrox::New<Op>();
+    }
+};
+
 struct SentOrder {
     ferrox::Ref<ClientKit::Orders::Order> order;
     ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onResponse;
@@ -261,6 +283,7 @@ struct DigestWorld {
     // Set when the world holds the player's digest (then `digest` is the same object).
     ferrox::Ref<PlayerAllianceDigest> player;
     ferrox::Ref<Transmitter> transmitter = ferrox::New<Transmitter>();
+    ferrox::Ref<Channels> channels = ferrox::New<Channels>();
     ferrox::Ref<Analytics::GameEvents> gameEvents = Analytics::GameEvents::New();
 
     enum Kind { Plain, Player };
@@ -286,7 +309,7 @@ struct DigestWorld {
         if (kind == Player) {
             player = PlayerAllianceDigest::New(
                 S("p1"), world.player.rules, requests, nullptr, alliance ? S(alliance) : nullptr,
-                100, queue, factories, offline, nullptr, serializer, nullptr, transmitter, nullptr,
+                100, queue, factories, offline, nullptr, serializer, nullptr, transmitter, channels,
                 world.player.reference, Screen(), world.player.clock, gameEvents);
             digest = player;
         } else {

@@ -95,6 +95,24 @@ TEST_F(PlayerAllianceDigestTest, WithoutAllianceTheInvitesAreAskedAndReplacedInO
     EXPECT_EQ(w.Events(), "changed");
 }
 
+TEST_F(PlayerAllianceDigestTest, TheBroadcastChannelFollowsTheAlliance) {
+    PlayerWorld w("abc");
+    EXPECT_EQ(w.channels->calls, (std::vector<std::string>{"subscribe AllianceNotifications@abc"}));
+    EXPECT_EQ(w.queue->enqueued, 1);
+    w.channels->calls.clear();
+    // The old channel goes before the new one comes; the change is announced after both.
+    w.Events();
+    w.player->SetAlliance(S("xyz"), false);
+    EXPECT_EQ(w.channels->calls, (std::vector<std::string>{"unsubscribe AllianceNotifications@abc",
+                                                           "subscribe AllianceNotifications@xyz"}));
+    EXPECT_EQ(w.Events(), "changed");
+    w.channels->calls.clear();
+    w.player->SetAlliance(nullptr, false);
+    EXPECT_EQ(w.channels->calls,
+              (std::vector<std::string>{"unsubscribe AllianceNotifications@xyz"}));
+    EXPECT_EQ(w.requests->invites.size(), 1u) << "without an alliance the invites are asked";
+}
+
 TEST_F(PlayerAllianceDigestTest, SummaryIsValidWithThePlayerStateAndAskedOnce) {
     struct Case {
         AllyRank rank;

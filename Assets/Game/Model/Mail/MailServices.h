@@ -158,7 +158,7 @@ public:
 };
 
 // The player's own alliance cache.
-class IPlayerAllianceDigest : public IAllianceDigest {
+class IPlayerAllianceDigest : public virtual IAllianceDigest {
     FERROX_INTERFACE(IPlayerAllianceDigest)
 public:
     // Raised with the alliance id of an invitation that went away (accepted or refused).

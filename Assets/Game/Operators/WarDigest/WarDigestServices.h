@@ -65,7 +65,7 @@ public:
 };
 
 // The player's own alliance cache: its war events (Services.IPlayerAllianceDigest).
-class IWarPlayerAllianceDigest : public IWarAllianceDigest {
+class IWarPlayerAllianceDigest : public virtual IWarAllianceDigest {
     FERROX_INTERFACE(IWarPlayerAllianceDigest)
 public:
     virtual void add_OnAllianceChanged(ferrox::Ref<DigestChanged> handler) = 0;

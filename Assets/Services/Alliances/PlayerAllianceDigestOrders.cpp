@@ -1,17 +1,15 @@
 // The player digest's orders: war orders (the war-state synchronisation, the bastion slots, the
 // durables check) and the refusal of an invite. Only the backend executes them; the cache
 // changes when the answer (or the push of the same change) arrives.
-// The war order headers name the alliance pushes relative to their namespace: they come first.
-#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
-#include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
-#include "Game/Model/Orders/Warfare/StructureOrders.h"
-#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
-
 #include "ClientKit/Notifications/NotificationDigest.h"
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/Timer/FactoryFactory.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
+#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
+#include "Game/Model/Orders/Warfare/StructureOrders.h"
+#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"

@@ -111,7 +111,8 @@ public:
         PlayRulesRef targetPlayerRules;
         AllyStateRef replacementAllyState;
         AllyStateRef targetAllyState;
-        ferrox::Ref<Alliances::Pushes::AllianceBastionChangedPush> allianceBastionChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionChangedPush>
+            allianceBastionChangedPush;
     };
     SetupBastionSlotOrder() = default;
     void Ctor();
@@ -155,7 +156,8 @@ public:
         PlayRulesRef requesterRules;
         AllianceRulesRef allianceRules;
         AllyStateRef requesterAllyState;
-        ferrox::Ref<Alliances::Pushes::AllianceBastionChangedPush> allianceBastionChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionChangedPush>
+            allianceBastionChangedPush;
     };
     UpdateSlotOrder() = default;
     void Ctor();

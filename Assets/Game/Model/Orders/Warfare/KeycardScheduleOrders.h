@@ -34,7 +34,8 @@ public:
         ferrox::StringRef allianceId;
         AllyStateRef requesterAllyState;
         AllianceRulesRef allianceRules;
-        ferrox::Ref<Alliances::Pushes::AllianceBastionChangedPush> allianceBastionChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionChangedPush>
+            allianceBastionChangedPush;
     };
     AssignKeycardOrder() = default;
     void Ctor();
@@ -79,7 +80,8 @@ public:
         PlayRulesRef requesterRules;
         AllianceRulesRef allianceRules;
         AllyStateRef requesterAllyState;
-        ferrox::Ref<Alliances::Pushes::AllianceTimeslotsChangedPush> allianceTimeslotsChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceTimeslotsChangedPush>
+            allianceTimeslotsChangedPush;
         std::vector<ferrox::StringRef> removeIds;
         ClientKit::Reference::IReference* reference = nullptr;
         ferrox::ObjectRef referenceObject;

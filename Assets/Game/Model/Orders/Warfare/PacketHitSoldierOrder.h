@@ -54,8 +54,10 @@ public:
         AllianceRulesRef targetAllianceRules;
         ClientKit::Reference::IReference* reference = nullptr;
         ferrox::ObjectRef referenceObject;
-        ferrox::Ref<Alliances::Pushes::AllianceBastionDynamicsPush> dynamicsPush;
-        ferrox::Ref<Alliances::Pushes::AllianceSyncWarfarePush> syncPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionDynamicsPush>
+            dynamicsPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceSyncWarfarePush>
+            syncPush;
         std::int32_t warPointsEarned = 0;
     };
 

@@ -38,7 +38,9 @@ struct StructurePurchaseStates {
     ferrox::StringRef allianceId;
     AllianceRulesRef allianceRules;
     AllyStateRef requesterAllyState;
-    ferrox::Ref<Alliances::Pushes::AllianceBastionStructureUpgradeStartPush> upgradeStartPush;
+    ferrox::Ref<
+        ::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionStructureUpgradeStartPush>
+        upgradeStartPush;
 };
 
 #define VORN_UPGRADESTRUCTUREORDER_FIELDS(F)                                                       \
@@ -114,7 +116,8 @@ public:
         PlayRulesRef requesterRules;
         AllianceRulesRef allianceRules;
         bool isSoftLocked = false;
-        ferrox::Ref<Alliances::Pushes::AllianceBastionChangedPush> allianceBastionChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceBastionChangedPush>
+            allianceBastionChangedPush;
     };
     CheckDurablesOrder() = default;
     void Ctor();

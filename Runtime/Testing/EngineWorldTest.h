@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class EngineWorldEnvironment : public ::testing::Environment {
 public:

@@ -134,6 +134,21 @@ if(TARNWICK_BUILD_TESTS)
   set_target_properties(tarnwick_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endif()
 
+# The measured run time of the slowest test programs (cmake/test-costs.txt), as CTest's COST:
+# CTest starts the costliest tests first. Without it a fresh tree (no cost data of an earlier
+# run yet) runs them in the order they are declared, and a long program that happens to be
+# declared late runs alone at the end while the other processors idle.
+if(TARNWICK_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/cmake/test-costs.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/test-costs.txt)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/test-costs.txt _tarnwick_cost_lines REGEX "^[^#]")
+  foreach(line IN LISTS _tarnwick_cost_lines)
+    if(line MATCHES "^([A-Za-z0-9_]+)[ \t]+([0-9]+)")
+      set_property(GLOBAL PROPERTY TARNWICK_TEST_COST_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endif()
+
 # tarnwick_tests(<name> SOURCES ... DEPS ... [OPTIMISED_SOURCES ...] [ALONE])
 # One test executable per library; CTest runs the executables in parallel.
 function(tarnwick_tests name)
@@ -187,6 +202,10 @@ function(tarnwick_tests name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  get_property(cost GLOBAL PROPERTY TARNWICK_TEST_COST_${name})
+  if(cost)
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # tarnwick_benchmark(<name> SOURCES ... DEPS ...): built by default, never run by CI.

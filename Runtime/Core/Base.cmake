@@ -19,6 +19,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Memory/OndraDefaultAllocator.cpp
     ${_core_base_dir}/Memory/IphoneNewLabelAllocator.cpp
     ${_core_base_dir}/Memory/TlsfPool.cpp
+    ${_core_base_dir}/Memory/AddressTable.cpp
     ${_core_base_dir}/Memory/DynamicHeapAllocator.cpp
     ${_core_base_dir}/Memory/StackAllocator.cpp
     ${_core_base_dir}/Memory/TLSAllocator.cpp

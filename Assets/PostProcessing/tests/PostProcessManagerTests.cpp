@@ -56,7 +56,11 @@ protected:
     ferrox::Ref<PostProcessManager> manager;
 };
 
-TEST(PostProcessManagerScreenSize, CustomSizeIsClampedAndResettable) {
+// The screen size is kept by the script class: the run time must be up (the world starts it),
+// whichever test of the program runs first.
+class PostProcessManagerScreenSize : public PostProcessWorldTest {};
+
+TEST_F(PostProcessManagerScreenSize, CustomSizeIsClampedAndResettable) {
     PostProcessManager::SetScreenSize(8, 10000);
     int w = 0, h = 0;
     EXPECT_TRUE(PostProcessManager::GetScreenSize(w, h));

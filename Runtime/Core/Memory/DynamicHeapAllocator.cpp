@@ -36,11 +36,8 @@ DynamicHeapAllocator::~DynamicHeapAllocator() {
             LowLevelAllocator::Free(pool);
         }
     }
-    while (LargeAllocation* large = m_LargeAllocations) {
-        m_LargeAllocations = large->next;
-        LowLevelAllocator::Free(large->block);
-        LowLevelAllocator::Free(large);
-    }
+    m_LargeAllocations.Drain(
+        [](const AddressTable::Entry& large) { LowLevelAllocator::Free(large.block); });
     LowLevelAllocator::Free(m_PoolIndex);
 }
 
@@ -171,31 +168,29 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t align) {
     size_t rounded = RoundRequest(size, align);
     Pool* pool = nullptr;
     void* block = AllocateFromPools(ListFor(rounded), rounded, size, &pool);
-    LargeAllocation* large = nullptr;
     if (block == nullptr) {
         block = LowLevelAllocator::Malloc(rounded);
-        large =
-            block == nullptr
-                ? nullptr
-                : static_cast<LargeAllocation*>(LowLevelAllocator::Malloc(sizeof(LargeAllocation)));
-        if (large == nullptr) {
+        bool recorded = false;
+        if (block != nullptr) {
+            Mutex::AutoLock lock(m_Mutex);
+            // The user pointer is where Write will put it; it keys the record.
+            void* user = static_cast<uint8_t*>(block) + PaddingFor(block, align) + kHeaderSize;
+            recorded = m_LargeAllocations.Insert(AddressTable::Entry{user, block, size});
+            if (recorded)
+                m_TotalReservedMemory += size;
+        }
+        if (!recorded) {
             LowLevelAllocator::Free(block);
             PrintConsole("DynamicHeapAllocator out of memory - Could not get memory for large "
                          "allocation");
             Unlock();
             return nullptr;
         }
-        Mutex::AutoLock lock(m_Mutex);
-        *large = LargeAllocation{m_LargeAllocations, block, nullptr, size};
-        m_LargeAllocations = large;
-        m_TotalReservedMemory += size;
     } else {
         ++pool->allocationCount;
     }
     void* user = Write(block, size, align);
     RegisterAllocationData(size, kBookKeeping);
-    if (large != nullptr)
-        large->user = user;
     Unlock();
     return user;
 }
@@ -246,22 +241,19 @@ void DynamicHeapAllocator::Deallocate(void* p) {
         return;
     }
     Mutex::AutoLock lock(m_Mutex);
-    LargeAllocation** link = &m_LargeAllocations;
-    while (*link != nullptr && (*link)->block != block)
-        link = &(*link)->next;
-    if (*link == nullptr) {
+    const AddressTable::Entry* found = m_LargeAllocations.Find(p);
+    if (found == nullptr || found->block != block) {
         // Not ours: report and free nothing (the counters stay as they were).
         LogMessage("Could not find reallocpointer in LargeAllocationlist", 0, "", __LINE__,
                    kLogModeError);
         Unlock();
         return;
     }
-    LargeAllocation* large = *link;
-    *link = large->next;
+    AddressTable::Entry large;
+    m_LargeAllocations.Remove(p, &large);
     RegisterDeallocationData(size, kBookKeeping);
-    m_TotalReservedMemory -= large->size;
-    LowLevelAllocator::Free(large->block);
-    LowLevelAllocator::Free(large);
+    m_TotalReservedMemory -= large.size;
+    LowLevelAllocator::Free(large.block);
     Unlock();
 }
 
@@ -301,10 +293,7 @@ bool DynamicHeapAllocator::Contains(const void* p) {
     bool lock = m_UseLocking || !IsMainThread();
     if (lock)
         m_Mutex.Lock();
-    bool found = FindPool(p) != nullptr;
-    for (LargeAllocation* large = m_LargeAllocations; large != nullptr && !found;
-         large = large->next)
-        found = large->user == p;
+    bool found = FindPool(p) != nullptr || m_LargeAllocations.Find(p) != nullptr;
     if (lock)
         m_Mutex.Unlock();
     return found;
@@ -376,8 +365,5 @@ size_t DynamicHeapAllocator::GetPoolCount() const {
 
 size_t DynamicHeapAllocator::GetLargeAllocationCount() const {
     Mutex::AutoLock lock(m_Mutex);
-    size_t count = 0;
-    for (LargeAllocation* large = m_LargeAllocations; large != nullptr; large = large->next)
-        ++count;
-    return count;
+    return m_LargeAllocations.Count();
 }

@@ -2,6 +2,7 @@
 // Serves small and medium requests from TLSF pools obtained from the system heap and
 // hands requests of a quarter pool or more straight to the system ("ALLOC_FALLBACK").
 
+#include "Core/Memory/AddressTable.h"
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Threads/Mutex.h"
 
@@ -40,13 +41,6 @@ private:
         Pool* front = nullptr;
         Pool* back = nullptr;
     };
-    struct LargeAllocation {
-        LargeAllocation* next;
-        void* block;
-        void* user;
-        size_t size;
-    };
-
     static size_t RoundRequest(size_t size, size_t align);
     PoolList& ListFor(size_t rounded) {
         return rounded < m_SplitLimit ? m_SmallPools : m_LargePools;
@@ -75,7 +69,9 @@ private:
     mutable Mutex m_Mutex;
     PoolList m_SmallPools;
     PoolList m_LargePools;
-    LargeAllocation* m_LargeAllocations = nullptr;
+    // Large allocations by user pointer (every request in sanitizer builds, so tens of
+    // thousands may be live and each free asks every allocator whether it owns the block).
+    AddressTable m_LargeAllocations;
     Pool** m_PoolIndex = nullptr; // sorted by memory, under m_Mutex
     size_t m_PoolIndexCount = 0;
     size_t m_PoolIndexCapacity = 0;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "Core/Memory/AddressTable.h"
 #include "Core/Memory/DynamicHeapAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Memory/MemoryManagerCore.h"
@@ -308,6 +311,98 @@ TEST(DynamicHeapAllocator, OwnershipIsFoundAmongManyPoolsAndEndsWithThem) {
     }
     EXPECT_EQ(heap.GetPoolCount(), 0u);
     EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+}
+
+// Keys packed into a few probe runs (wrapping round the table's end), added and removed in a
+// random order: every key added and not removed is found with its own entry, no other is.
+TEST(AddressTable, FindsExactlyTheLiveKeysThroughGrowthAndRemovals) {
+    AddressTable table;
+    std::set<uintptr_t> live;
+    std::mt19937 random(60);
+    const uintptr_t base = 0x100000;
+    auto key = [&](uintptr_t k) { return reinterpret_cast<void*>(k); };
+    for (int round = 0; round < 20000; ++round) {
+        const uintptr_t k = base + 16 * (random() % 3000);
+        if (live.count(k) != 0 && random() % 3 != 0) {
+            AddressTable::Entry removed{};
+            ASSERT_TRUE(table.Remove(key(k), &removed));
+            EXPECT_EQ(removed.size, size_t(k));
+            live.erase(k);
+        } else if (live.count(k) == 0) {
+            ASSERT_TRUE(table.Insert(AddressTable::Entry{key(k), key(k + 8), size_t(k)}));
+            live.insert(k);
+        }
+        if (round % 997 == 0) {
+            for (uintptr_t probe = base - 32; probe < base + 16 * 3000 + 32; probe += 8) {
+                const AddressTable::Entry* found = table.Find(key(probe));
+                ASSERT_EQ(found != nullptr, live.count(probe) != 0) << probe;
+                if (found != nullptr)
+                    EXPECT_EQ(found->block, key(probe + 8));
+            }
+        }
+    }
+    EXPECT_EQ(table.Count(), live.size());
+    AddressTable::Entry none{};
+    EXPECT_FALSE(table.Remove(key(base + 8), &none));
+    EXPECT_EQ(table.Find(nullptr), nullptr);
+    size_t drained = 0;
+    table.Drain([&](const AddressTable::Entry& entry) {
+        drained += live.count(reinterpret_cast<uintptr_t>(entry.key));
+    });
+    EXPECT_EQ(drained, live.size());
+    EXPECT_EQ(table.Count(), 0u);
+    EXPECT_EQ(table.Find(key(*live.begin())), nullptr);
+}
+
+// Thousands of large allocations (a quarter pool or more), freed in a random order with new
+// ones made in between: each is owned until freed and not after, an inner or foreign pointer
+// never is, and a foreign pointer is refused without changing the counters.
+TEST(DynamicHeapAllocator, LargeAllocationOwnershipThroughAnyFreeOrder) {
+    LogCapture capture;
+    DynamicHeapAllocator heap(4096, 0, true, "heap");
+    std::mt19937 random(61);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; ++i) {
+        void* block = heap.Allocate(1024 + random() % 512, 16 << (i % 3));
+        ASSERT_NE(block, nullptr);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 3000u);
+    for (void* block : blocks) {
+        EXPECT_TRUE(heap.Contains(block));
+        EXPECT_FALSE(heap.Contains(static_cast<char*>(block) + 16));
+    }
+    std::vector<char> elsewhere(64);
+    alignas(16) uint64_t fake[4] = {0, 0, 0, 32 << 1};
+    EXPECT_FALSE(heap.Contains(elsewhere.data()));
+    EXPECT_FALSE(heap.Contains(&fake[3] + 1));
+    const size_t allocated = heap.GetAllocatedMemorySize();
+    heap.Deallocate(&fake[3] + 1);
+    EXPECT_TRUE(capture.AnyReportContains("Could not find reallocpointer in LargeAllocationlist"));
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), allocated);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 3000u);
+
+    std::shuffle(blocks.begin(), blocks.end(), random);
+    std::vector<void*> freed;
+    while (!blocks.empty()) {
+        void* block = blocks.back();
+        blocks.pop_back();
+        heap.Deallocate(block);
+        freed.push_back(block);
+        if (blocks.size() % 7 == 0 && freed.size() < 4000)
+            blocks.insert(blocks.begin() + random() % (blocks.size() + 1), heap.Allocate(2000, 16));
+        if (blocks.size() % 250 == 0) {
+            for (void* live : blocks)
+                ASSERT_TRUE(heap.Contains(live));
+            for (void* gone : freed)
+                ASSERT_EQ(heap.Contains(gone),
+                          std::find(blocks.begin(), blocks.end(), gone) != blocks.end());
+            EXPECT_EQ(heap.GetLargeAllocationCount(), blocks.size());
+        }
+    }
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0u);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
 }
 
 TEST(DynamicHeapAllocator, ReallocAndHistogram) {

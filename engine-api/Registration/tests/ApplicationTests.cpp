@@ -10,6 +10,7 @@
 #include <clocale>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::Application;
@@ -161,3 +162,4 @@ TEST_F(ApplicationTest, FormattedFramesAndSystemTypes) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,7 @@
 #include "engine-api/Attributes/MarkerAttributes.h"
 #include "engine-api/Objects/GameObject.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::AttributeHelperEngine;
@@ -105,3 +106,4 @@ TEST_F(AttributeTest, DefaultValueAndInferenceRuleMembers) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using apitest::Recorder;
@@ -156,7 +157,9 @@ TEST_F(BehaviourTest, SetupCoroutineInvokesByReflection) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // Started in Start and yielding null: the next step comes in the next frame, after Update.
@@ -177,3 +180,4 @@ TEST_F(BehaviourTest, CoroutineStartedInStartResumesInTheNextFrame) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

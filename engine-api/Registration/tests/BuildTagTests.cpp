@@ -3,6 +3,7 @@
 #include "ClientKit/Common/BuildTag.h"
 #include "engine-api/Objects/GameObject.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Vorn::ClientKit::Common::BuildTag;
@@ -23,3 +24,4 @@ TEST_F(BuildTagTest, ConstructorPlacesTheTag) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

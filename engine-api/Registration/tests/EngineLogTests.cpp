@@ -7,6 +7,7 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Vorn::Diagnostics::GetEngineLog;
@@ -51,3 +52,4 @@ TEST_F(EngineLogTest, RegisteredCallbackHearsTheEngineLog) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,7 @@
 
 // The live allocations of every allocator of the engine's memory manager (global new and
 // delete go through it).
+namespace TARNWICK_TEST_UNIT {
 namespace {
 std::size_t LiveAllocations() {
     std::size_t count = 0;
@@ -22,7 +23,9 @@ std::size_t LiveAllocations() {
     return count;
 }
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using apitest::Listener;
@@ -287,3 +290,4 @@ TEST_F(EventTest, InvokeKeepsNoAllocationOnceWarm) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

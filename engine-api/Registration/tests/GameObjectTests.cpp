@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/Box.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using apitest::Marker;
@@ -166,3 +167,4 @@ TEST_F(GameObjectTest, ComponentsOfDestroyedGameObjectsRaise) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,7 @@
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/Box.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::corlib::IteratorTask;
@@ -118,3 +119,4 @@ TEST_F(GameSeamTest, CoroutineStarterMakesItsHostOnceAndAgainAfterDestruction) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::Display;
@@ -212,3 +213,4 @@ TEST_F(InputAndDisplayTest, KeyboardWithoutARecordAndDeviceCalls) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

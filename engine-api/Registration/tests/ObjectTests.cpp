@@ -7,6 +7,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/InternalCalls.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -179,3 +180,4 @@ TEST_F(ObjectTest, UnregisteredInternalCallRaisesMissingMethodAndStaysUnbound) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::PlayerPrefs;
@@ -138,3 +139,4 @@ TEST_F(PrefsTest, ValuesSurviveARestartOfTheProcess) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

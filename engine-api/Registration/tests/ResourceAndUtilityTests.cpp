@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::LayerMask;
@@ -98,12 +99,14 @@ TEST_F(ResourceAndUtilityTest, ClockAndFormatting) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/TextAsset.h"
 #include "engine-api/Resources/TextAsset.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // The text stops at the first zero byte; the bytes are all of them.
@@ -125,3 +128,4 @@ TEST_F(ResourceAndUtilityTest, TextAssetTextStopsAtAZeroByte) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

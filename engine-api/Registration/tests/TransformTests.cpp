@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -141,3 +142,4 @@ TEST_F(TransformTest, DestroyedTransformsRaise) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -131,7 +132,9 @@ TEST_F(UIBaseTest, SimpleVertexFacesBackwardsInOpaqueWhite) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::CanvasGroup;
@@ -241,7 +244,9 @@ TEST_F(RectTransformScriptTest, CanvasGroupFlagsAndRaycastFilter) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 std::vector<std::string> g_Driven;
@@ -271,7 +276,9 @@ TEST_F(RectTransformScriptTest, DrivenPropertiesAreReappliedOnLoadAndDeactivatio
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(RectTransformScriptTest, ScreenPointsWithoutACameraAndParallelRays) {
@@ -325,7 +332,9 @@ TEST_F(RectTransformScriptTest, FlipsOnAnAxisAndAcrossAxes) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(RectTransformScriptTest, CanvasRendererRefusesMoreThan65535Vertices) {
@@ -349,7 +358,9 @@ TEST_F(RectTransformScriptTest, CanvasRendererRefusesMoreThan65535Vertices) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::Canvas;
@@ -466,3 +477,4 @@ TEST_F(CanvasScriptTest, PixelSnapsPassMissingObjectsThrough) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

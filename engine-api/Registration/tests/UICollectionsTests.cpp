@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -195,7 +196,9 @@ TEST_F(UICollectionsTest, PropertySettersStoreOnlyChanges) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(UICollectionsTest, MiscDestroyDetachesAGameObjectAndWaitsForTheFrameEnd) {
@@ -216,3 +219,4 @@ TEST_F(UICollectionsTest, MiscDestroyDetachesAGameObjectAndWaitsForTheFrameEnd) 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

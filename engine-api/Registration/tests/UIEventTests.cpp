@@ -98,6 +98,7 @@ void RegisterUITestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<uitest::Grabber>(image, "ApiTest");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -278,7 +279,9 @@ TEST_F(UIEventTest, RaycastersAreRegisteredWhileEnabled) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(UIEventTest, SelectionMovesOnceAndRefusesNestedChanges) {
@@ -347,3 +350,4 @@ TEST_F(UIEventTest, MoveDirectionsHaveADeadZone) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

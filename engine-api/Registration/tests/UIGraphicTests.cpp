@@ -88,6 +88,7 @@ void RegisterUIGraphicTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<uitest::TestFilter>(image, "ApiTest");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -282,7 +283,9 @@ TEST_F(UIGraphicTest, FadesWriteTheRendererColourOnly) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(UIGraphicTest, AGraphicWithoutACanvasRendererIsLoggedNotFatal) {
@@ -300,3 +303,4 @@ TEST_F(UIGraphicTest, AGraphicWithoutACanvasRendererIsLoggedNotFatal) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

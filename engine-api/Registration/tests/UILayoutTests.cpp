@@ -85,6 +85,7 @@ void RegisterUILayoutTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<uitest::TestFitter>(image, "ApiTest");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -314,3 +315,4 @@ TEST_F(UILayoutTest, DrivenPropertiesNotificationMarksTheLayout) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

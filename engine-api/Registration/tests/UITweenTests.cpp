@@ -9,6 +9,7 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -110,3 +111,4 @@ TEST_F(UITweenTest, WithoutAContainerNothingStarts) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

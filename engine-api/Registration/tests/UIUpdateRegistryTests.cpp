@@ -49,6 +49,7 @@ void RegisterUIRegistryTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<uitest::Element>(image, "ApiTest");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -171,3 +172,4 @@ TEST_F(UIUpdateRegistryTest, WillRenderHandlersRunInSubscriptionOrder) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::WWW;
@@ -171,3 +172,4 @@ TEST_F(WebTextTest, FinaliserOffTheMainThreadPostsTheRelease) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

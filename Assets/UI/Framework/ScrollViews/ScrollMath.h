@@ -24,6 +24,12 @@ OndraEngine::Vector2 ConstrainOffset(UIPanel& panel, const OndraEngine::Bounds& 
 // A bar's alpha is that of its foreground (else background) widget.
 float BarAlpha(UIProgressBar& bar);
 void SetBarAlpha(UIProgressBar& bar, float alpha);
+// One frame of a bar's fade: in at 6 per second while wanted, out at 3 per second otherwise.
+void FadeBar(UIProgressBar& bar, bool wanted, float deltaTime);
+// Sets a bar's value (and a scroll bar's size) from how far the content sticks out of the view
+// on either side; the caller keeps the bar's change callback from moving the content meanwhile.
+void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax, float contentSize,
+                      float viewSize, bool inverted);
 // The world point of a screen position on the plane, through the camera of the first enabled
 // event camera; without one the kit takes world x, y as pixels. False when the ray misses.
 bool TouchPointOnPlane(const OndraEngine::Plane& plane, OndraEngine::Vector2 screen,

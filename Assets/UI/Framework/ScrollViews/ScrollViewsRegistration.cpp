@@ -6,6 +6,7 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
+#include "UI/Framework/ScrollViews/UINonuniformVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UIParticlePanel.h"
 #include "UI/Framework/ScrollViews/UISeparateDragScrollView.h"
 #include "UI/Framework/ScrollViews/UISmoothProgress.h"
@@ -25,6 +26,8 @@ void RegisterScrollViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UICustomScrollView>(image, "");
     ferrox::RegisterClass<UIVirtualScrollView>(image, "");
     ferrox::RegisterClass<UIDragVirtualScrollView>(image, "");
+    ferrox::RegisterEnum<UINonuniformVirtualScrollViewListEnd>(image, "");
+    ferrox::RegisterClass<UINonuniformVirtualScrollView>(image, "");
     ferrox::RegisterEnum<UIVirtualGridArrangement>(image, "");
     ferrox::RegisterClass<UIVirtualGrid>(image, "");
     ferrox::RegisterClass<UIVirtualGridScroll>(image, "");

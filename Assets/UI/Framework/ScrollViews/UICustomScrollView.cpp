@@ -426,25 +426,7 @@ void UICustomScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin, 
         return;
     ferrox::Ref<UIProgressBar> keepBar(bar);
     mIgnoreCallbacks = true;
-    float a = 0.0f, b = 0.0f;
-    const bool larger = viewSize < contentSize;
-    if (larger) {
-        a = Clamp01(contentMin / contentSize);
-        b = Clamp01(contentMax / contentSize);
-    } else {
-        a = Clamp01(-contentMin / contentSize);
-        b = Clamp01(-contentMax / contentSize);
-    }
-    float pad = a + b;
-    bar->set_value(inverted ? (pad > 0.001f ? 1.0f - a / pad : 0.0f)
-                            : (pad > 0.001f ? a / pad : 1.0f));
-    if (!larger && contentSize > 0.0f) {
-        a = Clamp01(a / contentSize);
-        b = Clamp01(b / contentSize);
-        pad = a + b;
-    }
-    if (auto* scrollBar = dynamic_cast<UIScrollBar*>(bar))
-        scrollBar->set_barSize(1.0f - pad);
+    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
     mIgnoreCallbacks = false;
 }
 
@@ -542,12 +524,8 @@ void UICustomScrollView::LateUpdate() {
             horizontal = get_shouldMoveHorizontally();
         }
         const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool wanted) {
-            if (!bar)
-                return;
-            const float alpha = BarAlpha(*bar);
-            const float next = Clamp01(wanted ? alpha + dt * 6.0f : alpha - dt * 3.0f);
-            if (next != alpha)
-                SetBarAlpha(*bar, next);
+            if (bar)
+                FadeBar(*bar, wanted, dt);
         };
         fade(verticalScrollBar, vertical);
         fade(horizontalScrollBar, horizontal);

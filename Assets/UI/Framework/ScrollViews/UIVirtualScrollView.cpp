@@ -477,19 +477,7 @@ void UIVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin,
         return;
     ferrox::Ref<UIProgressBar> keepBar(bar);
     mIgnoreCallbacks = true;
-    const bool larger = viewSize < contentSize;
-    float a = Clamp01((larger ? contentMin : -contentMin) / contentSize);
-    float b = Clamp01((larger ? contentMax : -contentMax) / contentSize);
-    float slack = a + b;
-    bar->set_value(inverted ? (slack > 0.001f ? 1.0f - a / slack : 0.0f)
-                            : (slack > 0.001f ? a / slack : 1.0f));
-    if (!larger && contentSize > 0.0f) {
-        a = Clamp01(a / contentSize);
-        b = Clamp01(b / contentSize);
-        slack = a + b;
-    }
-    if (auto* scrollBar = dynamic_cast<UIScrollBar*>(bar))
-        scrollBar->set_barSize(1.0f - slack);
+    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
     mIgnoreCallbacks = false;
 }
 
@@ -582,12 +570,8 @@ void UIVirtualScrollView::LateUpdate() {
             horizontal = get_shouldMoveHorizontally();
         }
         const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool visible) {
-            if (!bar)
-                return;
-            const float alpha = BarAlpha(*bar);
-            const float next = Clamp01(alpha + (visible ? 6.0f * dt : -3.0f * dt));
-            if (next != alpha)
-                SetBarAlpha(*bar, next);
+            if (bar)
+                FadeBar(*bar, visible, dt);
         };
         fade(verticalScrollBar, vertical);
         fade(horizontalScrollBar, horizontal);

@@ -1,0 +1,524 @@
+#include "UI/Framework/ScrollViews/UINonuniformVirtualScrollView.h"
+
+#include "UI/Framework/ScrollViews/ScrollMath.h"
+
+#include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UITweens.h"
+#include "engine-api/Display/Screen.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+#include <cmath>
+
+using OndraEngine::Bounds;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+using OndraEngine::Vector4;
+namespace Listeners = Vorn::Tarnwick::UIIoC::Common::ViewModels::Listeners;
+using namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews;
+
+namespace {
+void NoScroll() {}
+void NoListEnd(UINonuniformVirtualScrollViewListEnd) {}
+} // namespace
+
+FERROX_DESCRIBE(UINonuniformVirtualScrollView) {
+    VORN_UINONUNIFORMVIRTUALSCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, Start, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, OnScrollBar);
+    FERROX_METHOD(builder, HandleClipMove);
+}
+
+UINonuniformVirtualScrollView::UINonuniformVirtualScrollView()
+    : dragEffect(DragEffect::MomentumAndSpring), restrictWithinPanel(true),
+      disableDragIfFits(false), smoothDragStart(true), iOSDragEmulation(true),
+      scrollWheelFactor(0.25f), momentumAmount(35.0f), showScrollBars(ShowCondition::OnlyIfNeeded),
+      contentPivot(UIWidgetPivot::TopLeft), ItemBreadth(1280.0f), mMomentum{0, 0, 0},
+      mDragID(kNoDrag), mDragStartOffset{0, 0} {
+    onScroll = UINonuniformVirtualScrollViewOnScroll::Static(&NoScroll);
+    onListEndReached = UINonuniformVirtualScrollViewListEndReached::Static(&NoListEnd);
+}
+
+// --- Content box
+
+void UINonuniformVirtualScrollView::set_TopOrLeftBound(float value) {
+    if (value == _topOrLeftBound)
+        return;
+    _topOrLeftBound = value;
+    mCalculatedBounds = false;
+}
+
+void UINonuniformVirtualScrollView::set_BottomOrRightBound(float value) {
+    if (value == _bottomOrRightBound)
+        return;
+    _bottomOrRightBound = value;
+    mCalculatedBounds = false;
+}
+
+// A horizontal strip runs from its left bound to its right one, a vertical one from its bottom
+// bound up to its top one; across the axis it is ItemBreadth, centred on 0.
+float UINonuniformVirtualScrollView::GetLeft() {
+    return movement == Movement::Horizontal ? _topOrLeftBound : -ItemBreadth / 2.0f;
+}
+float UINonuniformVirtualScrollView::GetBottom() {
+    return movement == Movement::Horizontal ? -ItemBreadth / 2.0f : _bottomOrRightBound;
+}
+float UINonuniformVirtualScrollView::GetWidth() {
+    return movement == Movement::Horizontal ? _bottomOrRightBound - _topOrLeftBound : ItemBreadth;
+}
+float UINonuniformVirtualScrollView::GetHeight() {
+    return movement == Movement::Horizontal ? ItemBreadth : _topOrLeftBound - _bottomOrRightBound;
+}
+
+Bounds UINonuniformVirtualScrollView::get_bounds() {
+    if (!mCalculatedBounds) {
+        mTrans = get_transform();
+        const float left = GetLeft(), bottom = GetBottom(), width = GetWidth(),
+                    height = GetHeight();
+        mBounds = Bounds(Vector3{left + width / 2.0f, bottom + height / 2.0f, 0.0f},
+                         Vector3{width, height, 0.0f});
+        mCalculatedBounds = true;
+    }
+    return mBounds;
+}
+
+// --- Should-move tests
+
+bool UINonuniformVirtualScrollView::get_shouldMoveHorizontally() {
+    ferrox::Ref<UIPanel> panel = mPanel;
+    float size = get_bounds().size().x;
+    if (panel->get_clipping() == UIDrawCallClipping::SoftClip)
+        size += panel->get_clipSoftness().x * 2.0f;
+    return RoundHalfAway(size - panel->get_finalClipRegion().z) > 0.0f;
+}
+
+bool UINonuniformVirtualScrollView::get_shouldMoveVertically() {
+    ferrox::Ref<UIPanel> panel = mPanel;
+    float size = get_bounds().size().y;
+    if (panel->get_clipping() == UIDrawCallClipping::SoftClip)
+        size += panel->get_clipSoftness().y * 2.0f;
+    return RoundHalfAway(size - panel->get_finalClipRegion().w) > 0.0f;
+}
+
+bool UINonuniformVirtualScrollView::get_shouldMove() {
+    if (!disableDragIfFits)
+        return true;
+    if (!mPanel)
+        mPanel = GetComponent<UIPanel>();
+    const Vector4 clip = mPanel->get_finalClipRegion();
+    const Bounds b = get_bounds();
+    const float hx =
+        clip.z == 0.0f ? static_cast<float>(OndraEngine::Screen::get_width()) : clip.z / 2.0f;
+    const float hy =
+        clip.w == 0.0f ? static_cast<float>(OndraEngine::Screen::get_height()) : clip.w / 2.0f;
+    if (movement == Movement::Horizontal)
+        return b.min().x < clip.x - hx || b.max().x > clip.x + hx;
+    if (movement == Movement::Vertical)
+        return b.min().y < clip.y - hy || b.max().y > clip.y + hy;
+    return false;
+}
+
+// --- Events
+
+void UINonuniformVirtualScrollView::add_onScroll(
+    ferrox::Ref<UINonuniformVirtualScrollViewOnScroll> l) {
+    Listeners::Add(onScroll, l);
+}
+void UINonuniformVirtualScrollView::remove_onScroll(
+    ferrox::Ref<UINonuniformVirtualScrollViewOnScroll> l) {
+    Listeners::Remove(onScroll, l);
+}
+void UINonuniformVirtualScrollView::add_onListEndReached(
+    ferrox::Ref<UINonuniformVirtualScrollViewListEndReached> l) {
+    Listeners::Add(onListEndReached, l);
+}
+void UINonuniformVirtualScrollView::remove_onListEndReached(
+    ferrox::Ref<UINonuniformVirtualScrollViewListEndReached> l) {
+    Listeners::Remove(onListEndReached, l);
+}
+void UINonuniformVirtualScrollView::RaiseDragFinished() {
+    Listeners::Raise(onDragFinished);
+}
+void UINonuniformVirtualScrollView::HandleClipMove(ferrox::Ref<UIPanel>) {
+    Listeners::Raise(onScroll);
+}
+
+// --- Input
+
+bool UINonuniformVirtualScrollView::ActiveAndEnabled() {
+    return get_enabled() && get_gameObject()->get_activeInHierarchy();
+}
+
+void UINonuniformVirtualScrollView::Press(bool pressed) {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    if (smoothDragStart && pressed) {
+        mSmoothDragStarted = false;
+        mDragStartOffset = Vector2{0, 0};
+    }
+    mDragStarted = false;
+    if (!ActiveAndEnabled())
+        return;
+    if (!pressed && mDragID == UICamera::currentTouchID)
+        mDragID = kNoDrag;
+    mShouldMove = get_shouldMove();
+    if (!mShouldMove)
+        return;
+    mPressed = pressed;
+    if (pressed) {
+        mMomentum = Vector3{0, 0, 0};
+        mScroll = 0.0f;
+        DisableSpring();
+        // The drag is measured on the content's plane, from where the touch went down.
+        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
+        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
+        Vector3 hit = mTrans->get_position();
+        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
+            TouchPointOnPlane(mPlane, touch->pos, hit);
+        mLastPos = hit;
+        mPlane = OndraEngine::Plane(normal, mLastPos);
+        Vector2 offset = mPanel->get_clipOffset();
+        offset.x = RoundHalfAway(offset.x);
+        offset.y = RoundHalfAway(offset.y);
+        mPanel->set_clipOffset(offset);
+        Vector3 local = mTrans->get_localPosition();
+        local.x = RoundHalfAway(local.x);
+        local.y = RoundHalfAway(local.y);
+        mTrans->set_localPosition(local);
+        return;
+    }
+    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
+        dragEffect == DragEffect::MomentumAndSpring)
+        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
+    RaiseDragFinished();
+}
+
+void UINonuniformVirtualScrollView::Drag() {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    if (!ActiveAndEnabled() || !mShouldMove)
+        return;
+    if (mDragID == kNoDrag)
+        mDragID = UICamera::currentTouchID;
+    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
+    if (!touch)
+        ferrox::RaiseNullReference();
+    if (smoothDragStart && !mSmoothDragStarted) {
+        mSmoothDragStarted = true;
+        mDragStartOffset = touch->totalDelta;
+    }
+    if (!mDragStarted) {
+        Listeners::Raise(onDragStarted);
+        mDragStarted = true;
+    }
+    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
+                                                     touch->pos.y - mDragStartOffset.y}
+                                           : touch->pos;
+    Vector3 point;
+    if (!TouchPointOnPlane(mPlane, screen, point))
+        return;
+    Vector3 offset = point - mLastPos;
+    mLastPos = point;
+    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
+        offset = mTrans->InverseTransformDirection(offset);
+        if (movement == Movement::Horizontal)
+            offset = Vector3{offset.x, 0, 0};
+        else if (movement == Movement::Vertical)
+            offset = Vector3{0, offset.y, 0};
+        offset = mTrans->TransformDirection(offset);
+    }
+    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
+    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring) {
+        const Vector2 c = ConstrainOffset();
+        if (std::sqrt(SqrLength(c)) > 1.0f) {
+            MoveAbsolute(offset * 0.5f);
+            mMomentum = mMomentum * 0.5f;
+        } else {
+            MoveAbsolute(offset);
+        }
+    } else {
+        MoveAbsolute(offset);
+    }
+    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
+        dragEffect != DragEffect::MomentumAndSpring)
+        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+}
+
+void UINonuniformVirtualScrollView::Scroll(float delta) {
+    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
+        return;
+    DisableSpring();
+    mShouldMove = get_shouldMove();
+    if (Sign(mScroll) != Sign(delta))
+        mScroll = 0.0f;
+    mScroll += delta * scrollWheelFactor;
+}
+
+// --- Restriction and positions
+
+Vector2 UINonuniformVirtualScrollView::ConstrainOffset() {
+    return Vorn::Tarnwick::UIIoC::Common::ScrollViews::ConstrainOffset(*mPanel, get_bounds());
+}
+
+bool UINonuniformVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal,
+                                                         bool vertical) {
+    if (!mPanel)
+        return false;
+    Vector2 c = ConstrainOffset();
+    if (!horizontal)
+        c.x = 0.0f;
+    if (!vertical)
+        c.y = 0.0f;
+    if (SqrLength(c) <= 0.1f)
+        return false;
+    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
+        MoveRelative(Vector3{c.x, c.y, 0.0f});
+        mMomentum = Vector3{0, 0, 0};
+        mScroll = 0.0f;
+        return true;
+    }
+    Vector3 target = mTrans->get_localPosition();
+    target.x = RoundHalfAway(target.x + c.x);
+    target.y = RoundHalfAway(target.y + c.y);
+    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
+    return true;
+}
+
+bool UINonuniformVirtualScrollView::NormalisedTarget(float x, float y, Vector4& clip, float& ox,
+                                                     float& oy) {
+    if (!mPanel)
+        mPanel = GetComponent<UIPanel>();
+    DisableSpring();
+    const Bounds b = get_bounds();
+    if (b.min().x == b.max().x || b.min().y == b.max().y)
+        return false;
+    clip = mPanel->get_finalClipRegion();
+    const float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
+    float left = b.min().x + hx, right = b.max().x - hx;
+    float bottom = b.min().y + hy, top = b.max().y - hy;
+    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
+        const Vector2 soft = mPanel->get_clipSoftness();
+        left -= soft.x;
+        right += soft.x;
+        bottom -= soft.y;
+        top += soft.y;
+    }
+    ox = Lerp01(left, right, x);
+    oy = Lerp01(top, bottom, y);
+    return true;
+}
+
+void UINonuniformVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    Vector4 clip;
+    float ox = 0.0f, oy = 0.0f;
+    if (!NormalisedTarget(x, y, clip, ox, oy))
+        return;
+    if (!updateScrollbars) {
+        Vector3 position = mTrans->get_localPosition();
+        if (movement == Movement::Vertical)
+            position.y += clip.y - oy;
+        else if (movement == Movement::Horizontal)
+            position.x += clip.x - ox;
+        mTrans->set_localPosition(position);
+    }
+    if (movement == Movement::Horizontal)
+        clip.x = ox;
+    if (movement == Movement::Vertical)
+        clip.y = oy;
+    const Vector4 base = mPanel->get_baseClipRegion();
+    mPanel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
+    if (updateScrollbars)
+        UpdateScrollbars(true);
+}
+
+void UINonuniformVirtualScrollView::ResetPosition() {
+    if (!ActiveAndEnabled())
+        return;
+    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
+    SetDragAmount(p.x, 1.0f - p.y, false);
+    SetDragAmount(p.x, 1.0f - p.y, true);
+}
+
+void UINonuniformVirtualScrollView::UpdatePosition() {
+    if (mIgnoreCallbacks || (!horizontalScrollBar && !verticalScrollBar))
+        return;
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    mIgnoreCallbacks = true;
+    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
+    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : p.x;
+    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 1.0f - p.y;
+    SetDragAmount(x, y, false);
+    UpdateScrollbars(true);
+    mIgnoreCallbacks = false;
+}
+
+void UINonuniformVirtualScrollView::OnScrollBar() {
+    if (mIgnoreCallbacks)
+        return;
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    mIgnoreCallbacks = true;
+    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f;
+    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 0.0f;
+    SetDragAmount(x, y, false);
+    mIgnoreCallbacks = false;
+}
+
+// --- Scroll bars
+
+void UINonuniformVirtualScrollView::UpdateScrollbars(bool) {
+    if (!mPanel || (!horizontalScrollBar && !verticalScrollBar))
+        return;
+    const Bounds b = get_bounds();
+    const Vector3 min = b.min(), max = b.max();
+    const Vector4 clip = mPanel->get_finalClipRegion();
+    const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
+    const auto viewOf = [](float size) {
+        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(size));
+        if (view % 2 != 0)
+            --view;
+        return static_cast<float>(view);
+    };
+    if (horizontalScrollBar && min.x < max.x) {
+        float half = viewOf(clip.z) / 2.0f;
+        if (soft)
+            half -= mPanel->get_clipSoftness().x;
+        UpdateScrollbars(horizontalScrollBar.Get(), (clip.x - half) - min.x,
+                         max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
+    }
+    if (verticalScrollBar && min.y < max.y) {
+        float half = viewOf(clip.w) / 2.0f;
+        if (soft)
+            half -= mPanel->get_clipSoftness().y;
+        UpdateScrollbars(verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
+                         max.y - min.y, half * 2.0f, true);
+    }
+}
+
+void UINonuniformVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin,
+                                                     float contentMax, float contentSize,
+                                                     float viewSize, bool inverted) {
+    if (!bar)
+        return;
+    ferrox::Ref<UIProgressBar> keepBar(bar);
+    mIgnoreCallbacks = true;
+    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
+    mIgnoreCallbacks = false;
+}
+
+// --- Moves
+
+void UINonuniformVirtualScrollView::MoveRelative(Vector3 relative) {
+    mTrans->set_localPosition(mTrans->get_localPosition() + relative);
+    Vector2 offset = mPanel->get_clipOffset();
+    offset.x -= relative.x;
+    offset.y -= relative.y;
+    mPanel->set_clipOffset(offset);
+    UpdateScrollbars(false);
+}
+
+void UINonuniformVirtualScrollView::MoveAbsolute(Vector3 absolute) {
+    MoveRelative(mTrans->InverseTransformPoint(absolute) -
+                 mTrans->InverseTransformPoint(Vector3{0, 0, 0}));
+}
+
+void UINonuniformVirtualScrollView::DisableSpring() {
+    ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>();
+    if (OndraEngine::IsAlive(spring))
+        spring->set_enabled(false);
+}
+
+// --- Frame callbacks
+
+void UINonuniformVirtualScrollView::Awake() {
+    mTrans = get_transform();
+    mPanel = GetComponent<UIPanel>();
+    if (!OndraEngine::IsAlive(mPanel))
+        ferrox::RaiseNullReference();
+    Listeners::Add(mPanel->onClipMove,
+                   UIPanelOnClippingMoved::Create<&UINonuniformVirtualScrollView::HandleClipMove>(
+                       ferrox::Ref<UINonuniformVirtualScrollView>(this)));
+    if (mPanel->get_clipping() == UIDrawCallClipping::None)
+        mPanel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
+}
+
+void UINonuniformVirtualScrollView::Start() {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    UpdatePosition();
+    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
+        if (!bar)
+            return;
+        EventDelegate::Add(
+            bar->OnChangeList().Get(),
+            EventDelegate::New(EventCallback::Create<&UINonuniformVirtualScrollView::OnScrollBar>(
+                ferrox::Ref<UINonuniformVirtualScrollView>(this))));
+        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
+    };
+    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
+    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+}
+
+void UINonuniformVirtualScrollView::Update() {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    const Vector2 offset = ConstrainOffset();
+    if (SqrLength(offset) <= 0.1f) {
+        _isEndReached = false;
+        return;
+    }
+    bool top = false;
+    if (movement == Movement::Vertical)
+        top = offset.y > 0.0f;
+    else if (movement == Movement::Horizontal)
+        top = offset.x < 0.0f;
+    else
+        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
+    const ListEnd end = top ? ListEnd::Top : ListEnd::Bottom;
+    if (_isEndReached && _reachedEnd == end)
+        return;
+    _isEndReached = true;
+    _reachedEnd = end;
+    Listeners::Raise(onListEndReached, end);
+}
+
+void UINonuniformVirtualScrollView::LateUpdate() {
+    ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
+    const float dt = RealTime::get_deltaTime();
+    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
+        bool vertical = false, horizontal = false;
+        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
+            mMomentum.magnitude() > 0.01f) {
+            vertical = get_shouldMoveVertically();
+            horizontal = get_shouldMoveHorizontally();
+        }
+        if (verticalScrollBar)
+            FadeBar(*verticalScrollBar, vertical, dt);
+        if (horizontalScrollBar)
+            FadeBar(*horizontalScrollBar, horizontal, dt);
+    }
+    if (mShouldMove && !mPressed) {
+        if (movement == Movement::Horizontal)
+            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
+        else if (movement == Movement::Vertical)
+            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
+        if (mMomentum.magnitude() > 0.0001f) {
+            mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
+            const Vector3 step = NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+            MoveAbsolute(step);
+            if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
+                RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
+            if (mMomentum.magnitude() < 0.0001f)
+                RaiseDragFinished();
+            return;
+        }
+        mScroll = 0.0f;
+        mMomentum = Vector3{0, 0, 0};
+    } else {
+        mScroll = 0.0f;
+    }
+    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+}

@@ -2,6 +2,7 @@
 
 #include "UI/Widgets/UIScrolling.h"
 #include "engine-api/Camera/Camera.h"
+#include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/GameObject.h"
 
 #include <algorithm>
@@ -55,6 +56,27 @@ Vector2 ConstrainOffset(UIPanel& panel, const OndraEngine::Bounds& box) {
     }
     return Vector2{AxisConstrain(box.min().x, box.max().x, clip.x - hx, clip.x + hx),
                    AxisConstrain(box.min().y, box.max().y, clip.y - hy, clip.y + hy)};
+}
+
+bool LongerThanClip(UIPanel& panel, const OndraEngine::Bounds& box, bool horizontal) {
+    float size = horizontal ? box.size().x : box.size().y;
+    if (panel.get_clipping() == UIDrawCallClipping::SoftClip)
+        size += (horizontal ? panel.get_clipSoftness().x : panel.get_clipSoftness().y) * 2.0f;
+    const Vector4 clip = panel.get_finalClipRegion();
+    return RoundHalfAway(size - (horizontal ? clip.z : clip.w)) > 0.0f;
+}
+
+bool OutsideClip(UIPanel& panel, const OndraEngine::Bounds& box, UIScrollViewMovement movement) {
+    const Vector4 clip = panel.get_finalClipRegion();
+    const float hx =
+        clip.z == 0.0f ? static_cast<float>(OndraEngine::Screen::get_width()) : clip.z / 2.0f;
+    const float hy =
+        clip.w == 0.0f ? static_cast<float>(OndraEngine::Screen::get_height()) : clip.w / 2.0f;
+    if (movement == UIScrollViewMovement::Horizontal)
+        return box.min().x < clip.x - hx || box.max().x > clip.x + hx;
+    if (movement == UIScrollViewMovement::Vertical)
+        return box.min().y < clip.y - hy || box.max().y > clip.y + hy;
+    return false;
 }
 
 float BarAlpha(UIProgressBar& bar) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Values/Bounds.h"
 #include "engine-api/Values/Plane.h"
@@ -21,6 +22,12 @@ float Lerp01(float from, float to, float t);
 // under SoftClip): content shorter than the window is kept within it, longer content covers it.
 // Zero when it already is.
 OndraEngine::Vector2 ConstrainOffset(UIPanel& panel, const OndraEngine::Bounds& box);
+// The box (with the panel's softness on both sides under SoftClip) is longer than the clip
+// window across x (horizontal) or y, by at least half a unit.
+bool LongerThanClip(UIPanel& panel, const OndraEngine::Bounds& box, bool horizontal);
+// The box reaches outside the clip window along the movement's axis (a window of size 0 counts
+// as the screen's width or height from its centre); false for any other movement.
+bool OutsideClip(UIPanel& panel, const OndraEngine::Bounds& box, UIScrollViewMovement movement);
 // A bar's alpha is that of its foreground (else background) widget.
 float BarAlpha(UIProgressBar& bar);
 void SetBarAlpha(UIProgressBar& bar, float alpha);

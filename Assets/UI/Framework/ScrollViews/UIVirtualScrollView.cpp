@@ -4,7 +4,6 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UITweens.h"
-#include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -167,17 +166,11 @@ void UIVirtualScrollView::HandleClipMoved(ferrox::Ref<UIPanel>) {
 // --- Fit tests
 
 bool UIVirtualScrollView::get_shouldMoveHorizontally() {
-    float size = get_bounds().size().x;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
-        size += mPanel->get_clipSoftness().x * 2.0f;
-    return RoundHalfAway(size - mPanel->get_finalClipRegion().z) > 0.0f;
+    return LongerThanClip(*mPanel, get_bounds(), true);
 }
 
 bool UIVirtualScrollView::get_shouldMoveVertically() {
-    float size = get_bounds().size().y;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
-        size += mPanel->get_clipSoftness().y * 2.0f;
-    return RoundHalfAway(size - mPanel->get_finalClipRegion().w) > 0.0f;
+    return LongerThanClip(*mPanel, get_bounds(), false);
 }
 
 bool UIVirtualScrollView::get_shouldMove() {
@@ -185,17 +178,7 @@ bool UIVirtualScrollView::get_shouldMove() {
         return true;
     if (!mPanel)
         mPanel = GetComponent<UIPanel>();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    const Bounds b = get_bounds();
-    const float hx =
-        clip.z == 0.0f ? static_cast<float>(OndraEngine::Screen::get_width()) : clip.z / 2.0f;
-    const float hy =
-        clip.w == 0.0f ? static_cast<float>(OndraEngine::Screen::get_height()) : clip.w / 2.0f;
-    if (movement == Movement::Horizontal)
-        return b.min().x < clip.x - hx || b.max().x > clip.x + hx;
-    if (movement == Movement::Vertical)
-        return b.min().y < clip.y - hy || b.max().y > clip.y + hy;
-    return false;
+    return OutsideClip(*mPanel, get_bounds(), movement);
 }
 
 // --- Events

@@ -31,9 +31,16 @@ ReadConfiguration(SoundManagerConfigurationData& asset) {
     return data;
 }
 
-FERROX_DESCRIBE(IDtoAssetPath){
-    VORN_IDTOASSETPATH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PoolSettings){
-    VORN_POOLSETTINGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SoundManagerConfigurationData) {
+// The map entries and pool settings are stored inside the configuration.
+FERROX_DESCRIBE(IDtoAssetPath) {
+    VORN_IDTOASSETPATH_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(PoolSettings) {
+    VORN_POOLSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(SoundManagerConfigurationData) {
     VORN_SOUNDMANAGERCONFIGURATIONDATA_FIELDS(FERROX_RECORD_FIELD)
 }
 

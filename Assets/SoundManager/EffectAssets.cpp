@@ -141,22 +141,44 @@ ReadEffect(SampleEffectConfiguration& asset) {
     return effect;
 }
 
-FERROX_DESCRIBE(AudioClipWrapper){
-    VORN_AUDIOCLIPWRAPPER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AudioClipProvider){
-    VORN_AUDIOCLIPPROVIDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PoolTypePicker){
-    VORN_POOLTYPEPICKER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RandomFloatValue){
-    VORN_RANDOMFLOATVALUE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Sound3DSettings){
-    VORN_SOUND3DSETTINGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TimingSettings){
-    VORN_TIMINGSETTINGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AnimatedFloat) {
+// The value records are stored inside the definitions that hold them.
+FERROX_DESCRIBE(AudioClipWrapper) {
+    VORN_AUDIOCLIPWRAPPER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(AudioClipProvider) {
+    VORN_AUDIOCLIPPROVIDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(PoolTypePicker) {
+    VORN_POOLTYPEPICKER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(RandomFloatValue) {
+    VORN_RANDOMFLOATVALUE_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(Sound3DSettings) {
+    VORN_SOUND3DSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(TimingSettings) {
+    VORN_TIMINGSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(AnimatedFloat) {
     VORN_ANIMATEDFLOAT_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, GetValue);
+    builder.AddFlags(ferrox::kClassSerializable);
 }
 FERROX_DESCRIBE(LowPassFilterConfiguration){VORN_LOWPASSFILTERCONFIGURATION_FIELDS(
     FERROX_RECORD_FIELD)} FERROX_DESCRIBE(HighPassFilterConfiguration){
     VORN_HIGHPASSFILTERCONFIGURATION_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SoundFilterConfigurationContainer){
-    VORN_SOUNDFILTERCONFIGURATIONCONTAINER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SampleEffectConfiguration) {
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SoundFilterConfigurationContainer) {
+    VORN_SOUNDFILTERCONFIGURATIONCONTAINER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+FERROX_DESCRIBE(SampleEffectConfiguration) {
     VORN_SAMPLEEFFECTCONFIGURATION_FIELDS(FERROX_RECORD_FIELD)
 }
 

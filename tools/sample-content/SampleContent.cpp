@@ -9,6 +9,7 @@
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleSound.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -257,6 +258,10 @@ bool WriteDataFolder(const fs::path& output,
     spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
     spec.levelZeroScene = nullptr;
     spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
+    data_folder_writer::DataFolderSpec::ResourceObject sound;
+    if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
+        return false;
+    spec.resourceObjects.push_back(std::move(sound));
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

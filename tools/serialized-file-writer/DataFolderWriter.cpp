@@ -148,6 +148,9 @@ void MakeResourceObject(FileBuilder& file, const DataFolderSpec::ResourceObject&
                 return file.Create(pathID, classID);
             },
             first);
+    for (const auto& [offset, bytes] : resource.scriptFields)
+        if (offset >= 0 && offset < kResourceObjectPathIDs)
+            file.AppendBytes(first + offset, bytes);
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {

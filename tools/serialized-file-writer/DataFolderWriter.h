@@ -72,6 +72,9 @@ struct DataFolderSpec {
     struct ResourceObject {
         std::string path;
         std::function<void(const CreateObject& create, int32_t first)> make;
+        // Script fields of behaviours `make` made, as (path ID less `first`, bytes), written
+        // after the behaviour's own fields as levelZeroScriptFields are.
+        std::vector<std::pair<int32_t, std::vector<uint8_t>>> scriptFields = {};
     };
     std::vector<ResourceObject> resourceObjects;
     // Modules the writer boots beside the player and the scripting bridge (the classes that

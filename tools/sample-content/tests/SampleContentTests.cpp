@@ -171,7 +171,8 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size());
+              expected.size() + sample_content::SamplePrefabs().size() +
+                  1); // + the sound configuration
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -3,6 +3,7 @@
 // platform not listed, the missing-component errors, the checker removing the profiler's object
 // when it starts, and the switched-off frame counter.
 #include "Services/Profiler/ProfilerComponents.h"
+#include "Services/Profiler/ProfilerSpyComponents.h"
 
 #include "EngineApiTest.h"
 #include "engine-api/Application/Application.h"
@@ -31,6 +32,8 @@ public:
     std::vector<std::vector<std::string>> calls;
 };
 FERROX_DESCRIBE(RecordingStore) {}
+
+void RegisterProfilerSpyTestClasses(ferrox::Image& image);
 
 namespace {
 
@@ -181,6 +184,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         "ProfilerTests",
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Services::RegisterProfilerClasses(image);
+            Vorn::Tarnwick::Services::RegisterProfilerSpyClasses(image);
+            Vorn::Tarnwick::Services::RegisterProfilerSpyTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::Services::RecordingStore>(
                 image, "Vorn.Tarnwick.Services.Tests");
         },

@@ -16,8 +16,9 @@ public:
     int32_t GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(int32_t instanceID) { m_InstanceID = instanceID; }
     bool IsNull() const { return m_InstanceID == 0; }
-    // Finds the object in memory or loads it through the persistent manager.
-    T* Resolve() const { return static_cast<T*>(ResolveInstanceID(m_InstanceID)); }
+    // Finds the object in memory or loads it through the persistent manager. An object of
+    // another class (a damaged or hostile file can point anywhere) resolves to null.
+    T* Resolve() const { return dynamic_cast<T*>(ResolveInstanceID(m_InstanceID)); }
     bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
 
     static std::string GetTypeString() {

@@ -1,6 +1,8 @@
 #include "TestWorld.h"
 
+#include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/PPtr.h"
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/MemoryManagerCore.h"
 #include "Core/Seams/ScriptingBridge.h"
@@ -147,6 +149,16 @@ TEST_F(ObjectTest, FindObjectsOfClassTakesDerivedClassesAndSortsOnRequest) {
     std::vector<Object*> appended{go, camera};
     EXPECT_EQ(FindObjectsOfClass(56, &appended, true), 2);
     EXPECT_EQ(appended, (std::vector<Object*>{go, camera, sphere, box}));
+}
+
+TEST_F(ObjectTest, AReferenceToAnObjectOfAnotherClassResolvesToNull) {
+    Object* go = NewObject(ClassID_GameObject);
+    Object* camera = NewObject(20);
+    EXPECT_EQ(PPtr<Component>(go->GetInstanceID()).Resolve(), nullptr);
+    EXPECT_EQ(PPtr<Component>(camera->GetInstanceID()).Resolve(), dynamic_cast<Component*>(camera));
+    EXPECT_EQ(PPtr<GameObject>(camera->GetInstanceID()).Resolve(), nullptr);
+    EXPECT_EQ(PPtr<GameObject>(go->GetInstanceID()).Resolve(), dynamic_cast<GameObject*>(go));
+    EXPECT_EQ(PPtr<GameObject>().Resolve(), nullptr);
 }
 
 TEST_F(ObjectTest, FilterAlreadyLoadedIDsZeroesLoadedOnes) {

@@ -296,7 +296,12 @@ void Run(Reader& in, InputField* field, UI::Text* text) {
         const std::int32_t after = field->m_Text->GetLength();
         // A cancelled edit restores the value held at activation, whatever its length.
         const bool restored = field->get_wasCanceled() && !field->get_isFocused();
-        if (typed && !restored && limit > 0 && after > limit && after > before)
+        // While the on-screen keyboard is open the field edits the keyboard's text, which the
+        // field's late update cuts to the limit; a key edit in between may hold more.
+        const bool keyboardText = !(InputField::m_Keyboard == nullptr) &&
+                                  InputField::m_Keyboard->get_active() &&
+                                  TouchScreenKeyboard::get_isSupported();
+        if (typed && !restored && !keyboardText && limit > 0 && after > limit && after > before)
             std::abort();
     }
 }

@@ -484,7 +484,6 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                 valid = !points.empty();
                 float minR = std::numeric_limits<float>::infinity(), maxR = -minR;
                 float minU = minR, maxU = -minR;
-                Vector3f mid(0, 0, 0);
                 for (const Vector3f& p : points) {
                     minR = std::min(minR, Dot(p, right));
                     maxR = std::max(maxR, Dot(p, right));

@@ -5,11 +5,13 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleAudioClips.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
 #include "SampleSound.h"
+#include "SampleSoundEffects.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -262,6 +264,9 @@ bool WriteDataFolder(const fs::path& output,
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;
     spec.resourceObjects.push_back(std::move(sound));
+    if (!SoundEffectResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
+        !AudioClipResources(spec.resourceObjects, error))
+        return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

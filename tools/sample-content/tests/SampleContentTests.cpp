@@ -2,11 +2,13 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAudioClips.h"
 #include "SampleContent.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleSoundEffects.h"
 
 #include "Camera/CameraModule.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -171,8 +173,9 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size() +
-                  1); // + the sound configuration
+              expected.size() + sample_content::SamplePrefabs().size() + 1 +
+                  sample_content::SampleSoundEffects().size() +
+                  sample_content::SampleAudioClips().size()); // + the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleLayout.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
@@ -260,6 +261,10 @@ bool WriteDataFolder(const fs::path& output,
     spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
     spec.levelZeroScene = nullptr;
     spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
+    LayoutNode layout;
+    if (!SampleSceneLayout(layout, error))
+        return false;
+    spec.resourceObjects.push_back(LayoutResource(kSceneLayoutPath, layout, spec.buildTagAssembly));
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;

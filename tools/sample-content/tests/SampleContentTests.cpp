@@ -173,9 +173,9 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size() + 1 +
+              expected.size() + sample_content::SamplePrefabs().size() + 2 +
                   sample_content::SampleSoundEffects().size() +
-                  sample_content::SampleAudioClips().size()); // + the sound data
+                  sample_content::SampleAudioClips().size()); // + the layout, the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -202,9 +202,14 @@ void AppendJson(const ConfMember& member, int depth, std::string& out) {
 // The client map: the set that downloads the localization as a whole; its pack entry only
 // refers to the content map's declaration.
 std::string ClientAssetsMapText() {
-    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n  <Set name=\"") +
-           kLocalizationSet + "\">\n    <Pack name=\"" + kLocalizationPackName +
-           "\" />\n  </Set>\n</AssetsMap>\n";
+    const std::pair<const char*, const char*> sets[] = {{kLocalizationSet, kLocalizationPackName},
+                                                        {kGateSet, kSamplePackName},
+                                                        {kBackgroundSet, kLocalizationPackName}};
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
+    for (const auto& [set, pack] : sets)
+        text += std::string("  <Set name=\"") + set + "\">\n    <Pack name=\"" + pack +
+                "\" />\n  </Set>\n";
+    return text + "</AssetsMap>\n";
 }
 
 // The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
@@ -583,9 +588,12 @@ bool WriteSampleContent(const std::string& output, std::string& error,
             if (!write("served/" + url, std::string(bytes.begin(), bytes.end())))
                 return false;
     }
-    if (!write("served/contentAssetsMap.xml", map))
-        return false;
-    if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))
+    // Under the names the device caches them as, and where the online start fetches them.
+    const std::string clientMap = ClientAssetsMapText();
+    if (!write("served/contentAssetsMap.xml", map) ||
+        !write("served/clientAssetsMap.xml", clientMap) ||
+        !write(std::string("served/") + kContentDlcPath + "/" + kDlcAssetsMapName, map) ||
+        !write(std::string("served/") + kClientDlcPath + "/" + kDlcAssetsMapName, clientMap))
         return false;
     // The offline start reads the content map from the built-in text resource.
     resources.emplace_back("contentAssetsMap", map);

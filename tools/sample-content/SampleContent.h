@@ -16,7 +16,10 @@
 //                                              "Conf/logging", "Conf/localization" and
 //                                              "Localization/<locale>", "local_build_tag",
 //                                              "profanity.en" and "profanityRules.en", and the
-//                                              prefab resources (SamplePrefabs.h)
+//                                              prefab resources (SamplePrefabs.h,
+//                                              SampleLayout.h) and the sound data
+//                                              (SampleSound.h, SampleSoundEffects.h,
+//                                              SampleAudioClips.h)
 //   resources/reference.xml                    the entity catalogue (document of tables)
 //   served/reference.lzh                       the same in its LZ4 block container
 //   resources/Conf/logging.xml                 the "Conf/logging" text resource

@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kWavTypeCode = 20; // the kit's sound type of a ".wav" file
 
-void AppendTag(std::vector<uint8_t>& bytes, const char* tag) {
-    bytes.insert(bytes.end(), tag, tag + 4);
+void AppendTag(std::vector<uint8_t>& bytes, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 void AppendInt16(std::vector<uint8_t>& bytes, uint16_t value) {
@@ -32,6 +33,7 @@ int ClipSamples(const SampleClipDeclaration& clip) {
 std::vector<uint8_t> WavFileBytes(const std::vector<int16_t>& samples, int rate) {
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> bytes;
+    bytes.reserve(44 + dataBytes);
     AppendTag(bytes, "RIFF");
     AppendInt32(bytes, 4 + 8 + 16 + 8 + dataBytes);
     AppendTag(bytes, "WAVE");

@@ -5,11 +5,14 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleAudioClips.h"
+#include "SampleLayout.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
 #include "SampleSound.h"
+#include "SampleSoundEffects.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -199,9 +202,14 @@ void AppendJson(const ConfMember& member, int depth, std::string& out) {
 // The client map: the set that downloads the localization as a whole; its pack entry only
 // refers to the content map's declaration.
 std::string ClientAssetsMapText() {
-    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n  <Set name=\"") +
-           kLocalizationSet + "\">\n    <Pack name=\"" + kLocalizationPackName +
-           "\" />\n  </Set>\n</AssetsMap>\n";
+    const std::pair<const char*, const char*> sets[] = {{kLocalizationSet, kLocalizationPackName},
+                                                        {kGateSet, kSamplePackName},
+                                                        {kBackgroundSet, kLocalizationPackName}};
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AssetsMap>\n";
+    for (const auto& [set, pack] : sets)
+        text += std::string("  <Set name=\"") + set + "\">\n    <Pack name=\"" + pack +
+                "\" />\n  </Set>\n";
+    return text + "</AssetsMap>\n";
 }
 
 // The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
@@ -258,10 +266,17 @@ bool WriteDataFolder(const fs::path& output,
     spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
     spec.levelZeroScene = nullptr;
     spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
+    LayoutNode layout;
+    if (!SampleSceneLayout(layout, error))
+        return false;
+    spec.resourceObjects.push_back(LayoutResource(kSceneLayoutPath, layout, spec.buildTagAssembly));
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;
     spec.resourceObjects.push_back(std::move(sound));
+    if (!SoundEffectResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
+        !AudioClipResources(spec.resourceObjects, error))
+        return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);
@@ -573,9 +588,12 @@ bool WriteSampleContent(const std::string& output, std::string& error,
             if (!write("served/" + url, std::string(bytes.begin(), bytes.end())))
                 return false;
     }
-    if (!write("served/contentAssetsMap.xml", map))
-        return false;
-    if (!write("served/clientAssetsMap.xml", ClientAssetsMapText()))
+    // Under the names the device caches them as, and where the online start fetches them.
+    const std::string clientMap = ClientAssetsMapText();
+    if (!write("served/contentAssetsMap.xml", map) ||
+        !write("served/clientAssetsMap.xml", clientMap) ||
+        !write(std::string("served/") + kContentDlcPath + "/" + kDlcAssetsMapName, map) ||
+        !write(std::string("served/") + kClientDlcPath + "/" + kDlcAssetsMapName, clientMap))
         return false;
     // The offline start reads the content map from the built-in text resource.
     resources.emplace_back("contentAssetsMap", map);

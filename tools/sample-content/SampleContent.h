@@ -16,7 +16,10 @@
 //                                              "Conf/logging", "Conf/localization" and
 //                                              "Localization/<locale>", "local_build_tag",
 //                                              "profanity.en" and "profanityRules.en", and the
-//                                              prefab resources (SamplePrefabs.h)
+//                                              prefab resources (SamplePrefabs.h,
+//                                              SampleLayout.h) and the sound data
+//                                              (SampleSound.h, SampleSoundEffects.h,
+//                                              SampleAudioClips.h)
 //   resources/reference.xml                    the entity catalogue (document of tables)
 //   served/reference.lzh                       the same in its LZ4 block container
 //   resources/Conf/logging.xml                 the "Conf/logging" text resource
@@ -27,8 +30,12 @@
 //   served/localization_pack_<hash>.ondra3d    the pack the content map declares: its index
 //                                              bundle
 //   served/localization_texts.ondra3d          the pack's bundle of the catalogues
-//   served/clientAssetsMap.xml                 the client asset map (the localization set)
-//   served/contentAssetsMap.xml                the content asset map
+//   served/clientAssetsMap.xml                 the client asset map (the localization, gate and
+//                                              background sets), under its cache name
+//   served/contentAssetsMap.xml                the content asset map, under its cache name
+//   served/dlc/{client,content}/sample-1/assetsMap.xml
+//                                              the same two maps where the online start fetches
+//                                              them (kClientDlcPath, kContentDlcPath)
 //   damaged/...                                on request: damaged copies for readers' tests
 //   manifest.txt                               path, size, sha256 per file (tab-separated),
 //                                              sorted by path
@@ -68,8 +75,21 @@ inline constexpr const char* kPseudoLocale = "qps";
 inline constexpr const char* kLocalizationPackName = "localization_pack";
 inline constexpr const char* kLocalizationFolder = "Localization";
 inline constexpr const char* kLocalizationSet = "localization";
+// The sets the downloading dialog fetches: the packs the first screens need ("dlc_gate_fue":
+// the sample pack) and the rest, fetched in the background ("dlc_background_fue": the sample
+// has no further pack, so it names the catalogues' pack, which the start-up has fetched by then).
+inline constexpr const char* kGateSet = "dlc_gate_fue";
+inline constexpr const char* kBackgroundSet = "dlc_background_fue";
 
-// The client asset map: the set kLocalizationSet naming the localization pack.
+// The DLC folders under served/ the backend's A/B-test answer would name as "clientDlcPath"
+// and "contentDlcPath" (their last part is the version every backend command carries); the
+// online start fetches "<folder>/assetsMap.xml" from each.
+inline constexpr const char* kClientDlcPath = "dlc/client/sample-1";
+inline constexpr const char* kContentDlcPath = "dlc/content/sample-1";
+inline constexpr const char* kDlcAssetsMapName = "assetsMap.xml";
+
+// The client asset map: the sets kLocalizationSet, kGateSet and kBackgroundSet naming the packs
+// the content map declares.
 std::string ClientAssetsMapText();
 
 // The catalogue of a locale ("en" or kPseudoLocale) in the PO form.

@@ -3,6 +3,8 @@
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "SampleSoundEffects.h"
+#include "ScriptFieldBytes.h"
 #include "SoundManager/ConfigurationAsset.h"
 
 namespace sample_content {
@@ -18,40 +20,16 @@ const std::vector<std::string> kMapEntryFields = {
 const std::vector<std::string> kPoolFields = {VORN_POOLSETTINGS_FIELDS(SAMPLE_SOUND_FIELD_NAME)};
 #undef SAMPLE_SOUND_FIELD_NAME
 
-bool SameFields(const char* record, const std::vector<std::string>& declared,
-                const std::vector<std::string>& inClass, std::string& error) {
-    for (size_t i = 0; i < std::max(declared.size(), inClass.size()); ++i) {
-        const std::string a = i < declared.size() ? declared[i] : "(none)";
-        const std::string b = i < inClass.size() ? inClass[i] : "(none)";
-        if (a != b) {
-            error = std::string(record) + " field " + std::to_string(i) + " is " + b +
-                    " in the class but " + a + " in the sample";
-            return false;
-        }
-    }
-    return true;
-}
-
-void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A string: its length, its bytes, padding to 4.
-void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
-    AppendInt32(bytes, static_cast<uint32_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    while (bytes.size() % 4 != 0)
-        bytes.push_back(0);
-}
-
 } // namespace
 
 SoundConfigurationDeclaration SampleSoundConfiguration() {
-    return {{{"ui_click", "Assets/Resources/Conf/SoundManager/Effects/UIClick.asset"},
-             {"ui_open", "Assets/Resources/Conf/SoundManager/Effects/UIOpen.asset"}},
-            "Assets/Resources/Conf/SoundManager/Effects",
-            {{"UI", 4}, {"Music", 1}}};
+    SoundConfigurationDeclaration declared;
+    // The map names every effect the sample defines, at its definition's asset path.
+    for (const SoundEffectDeclaration& effect : SampleSoundEffects())
+        declared.map.emplace_back(effect.id, effect.assetPath);
+    declared.lastFolder = "Assets/Resources/Conf/SoundManager/Effects";
+    declared.sharedPools = {{"UI", 4}, {"Music", 1}};
+    return declared;
 }
 
 SoundFieldNames SampleSoundFieldNames() {
@@ -83,24 +61,23 @@ bool SoundConfigurationBytes(const SoundConfigurationDeclaration& declared,
     return true;
 }
 
-bool SoundConfigurationResource(const std::string& assembly,
-                                data_folder_writer::DataFolderSpec::ResourceObject& resource,
-                                std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!SoundConfigurationBytes(SampleSoundConfiguration(), SampleSoundFieldNames(), bytes, error))
-        return false;
-    resource.path = kSoundConfigurationPath;
-    resource.make = [assembly](const data_folder_writer::DataFolderSpec::CreateObject& create,
+data_folder_writer::DataFolderSpec::ResourceObject
+ScriptedDataResource(const std::string& resourcePath, const std::string& name,
+                     const char* className, const char* nameSpace, const std::string& assembly,
+                     std::vector<uint8_t> fields) {
+    data_folder_writer::DataFolderSpec::ResourceObject resource;
+    resource.path = resourcePath;
+    resource.make = [name, className, nameSpace,
+                     assembly](const data_folder_writer::DataFolderSpec::CreateObject& create,
                                int32_t first) {
         auto* script = static_cast<FerroxScript*>(
-            create(first + kSoundConfigurationScriptOffset, FerroxScript::kClassID));
+            create(first + kScriptedDataScriptOffset, FerroxScript::kClassID));
         auto* data = static_cast<FerroxBehaviour*>(create(first, FerroxBehaviour::kClassID));
         if (script == nullptr || data == nullptr)
             return;
-        script->SetName(kSoundConfigurationClass);
-        script->Init(std::string(), kSoundConfigurationClass, kSoundConfigurationNamespace,
-                     assembly, false);
-        data->SetName("Config");
+        script->SetName(className);
+        script->Init(std::string(), className, nameSpace, assembly, false);
+        data->SetName(name.c_str());
         // The writer has no script image of the game: binding reports the class missing, which
         // says nothing about the file written.
         const ConsoleCallback previous = GetConsoleCallback();
@@ -108,7 +85,18 @@ bool SoundConfigurationResource(const std::string& assembly,
         data->SetScript(script->GetInstanceID());
         SetConsoleCallback(previous);
     };
-    resource.scriptFields = {{0, std::move(bytes)}};
+    resource.scriptFields = {{0, std::move(fields)}};
+    return resource;
+}
+
+bool SoundConfigurationResource(const std::string& assembly,
+                                data_folder_writer::DataFolderSpec::ResourceObject& resource,
+                                std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!SoundConfigurationBytes(SampleSoundConfiguration(), SampleSoundFieldNames(), bytes, error))
+        return false;
+    resource = ScriptedDataResource(kSoundConfigurationPath, "Config", kSoundConfigurationClass,
+                                    kSoundConfigurationNamespace, assembly, std::move(bytes));
     return true;
 }
 

@@ -15,8 +15,8 @@ namespace sample_content {
 inline constexpr const char* kSoundConfigurationPath = "Conf/SoundManager/Config";
 inline constexpr const char* kSoundConfigurationClass = "SoundManagerConfigurationData";
 inline constexpr const char* kSoundConfigurationNamespace = "Vorn.SoundManager.Internals";
-// Within the resource's block: the scripted object (the resource), then its script asset.
-inline constexpr int32_t kSoundConfigurationScriptOffset = 1;
+// Within a scripted data object's block: the object (the resource), then its script asset.
+inline constexpr int32_t kScriptedDataScriptOffset = 1;
 
 struct SoundConfigurationDeclaration {
     std::vector<std::pair<std::string, std::string>> map; // effect id, definition asset path
@@ -40,6 +40,13 @@ SoundFieldNames SampleSoundFieldNames();
 bool SoundConfigurationBytes(const SoundConfigurationDeclaration& declared,
                              const SoundFieldNames& names, std::vector<uint8_t>& bytes,
                              std::string& error);
+
+// A scripted data object named `name` of the class, bound to its script asset in the same
+// block, with its stored fields; `assembly` is the game's.
+data_folder_writer::DataFolderSpec::ResourceObject
+ScriptedDataResource(const std::string& resourcePath, const std::string& name,
+                     const char* className, const char* nameSpace, const std::string& assembly,
+                     std::vector<uint8_t> fields);
 
 // The configuration as a resource object of the data folder; `assembly` is the game's.
 bool SoundConfigurationResource(const std::string& assembly,

@@ -2,11 +2,13 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAudioClips.h"
 #include "SampleContent.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleSoundEffects.h"
 
 #include "Camera/CameraModule.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -121,12 +123,14 @@ TEST_F(SampleContentTest, ManifestListsEveryFileWithItsSizeAndHash) {
         EXPECT_EQ(sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())), hash)
             << path;
     }
-    for (const char* expected : {"Data/mainData", "Data/level0", "Data/sharedassets0.assets",
-                                 "Data/sharedassets1.assets", "Data/ondra default resources",
-                                 "resources/Conf/localization.xml", "resources/Conf/logging.xml",
-                                 "resources/Localization/en.txt", "resources/Localization/qps.txt",
-                                 "served/contentAssetsMap.xml", "served/clientAssetsMap.xml",
-                                 "served/client.conf", "Data/Assets/Configs/Resources/client.conf"})
+    for (const char* expected :
+         {"Data/mainData", "Data/level0", "Data/sharedassets0.assets", "Data/sharedassets1.assets",
+          "Data/ondra default resources", "resources/Conf/localization.xml",
+          "resources/Conf/logging.xml", "resources/Localization/en.txt",
+          "resources/Localization/qps.txt", "served/contentAssetsMap.xml",
+          "served/clientAssetsMap.xml", "served/dlc/client/sample-1/assetsMap.xml",
+          "served/dlc/content/sample-1/assetsMap.xml", "served/client.conf",
+          "Data/Assets/Configs/Resources/client.conf"})
         EXPECT_TRUE(listed.count(expected)) << expected;
     EXPECT_FALSE(listed.count("manifest.txt"));
 }
@@ -171,8 +175,9 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size() +
-                  1); // + the sound configuration
+              expected.size() + sample_content::SamplePrefabs().size() + 2 +
+                  sample_content::SampleSoundEffects().size() +
+                  sample_content::SampleAudioClips().size()); // + the layout, the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;
@@ -686,23 +691,45 @@ TEST(SampleBundles, SpritesAndPrefabsNamingNothingInTheirBundleFailTheWriting) {
     }
 }
 
-// Parsed as the online start does (client map, then content map), the client map's set
-// resolves to the pack the content map declares, under the served file's hashed name.
+// Fetched where the online start fetches them (each DLC folder's "assetsMap.xml", the same
+// bytes as the cached copies) and parsed as it does (client map, then content map), each of
+// the client map's sets resolves to the pack the content map declares, under the served
+// file's hashed name.
 TEST_F(SampleContentTest, ClientMapSetResolvesToTheContentMapsPack) {
     using Vorn::ClientKit::DLC::AssetType;
-    const std::string client = ReadText(Out() / "served" / "clientAssetsMap.xml");
+    const fs::path served = Out() / "served";
+    const std::string client =
+        ReadText(served / sample_content::kClientDlcPath / sample_content::kDlcAssetsMapName);
+    const std::string content =
+        ReadText(served / sample_content::kContentDlcPath / sample_content::kDlcAssetsMapName);
     EXPECT_EQ(client, sample_content::ClientAssetsMapText());
-    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    EXPECT_EQ(client, ReadText(served / "clientAssetsMap.xml"));
+    EXPECT_EQ(content, ReadText(served / "contentAssetsMap.xml"));
     Vorn::ClientKit::DLC::AssetsMap map;
     map.ParseMaps({client, content});
-    const std::string pack = sample_content::kLocalizationPackName;
-    EXPECT_EQ(map.ResolvePacks(AssetType::Set, sample_content::kLocalizationSet, std::nullopt),
-              std::vector<std::string>{pack});
-    const std::vector<std::string> hashed = map.ResolvePacksWithHashedName(
-        AssetType::Set, sample_content::kLocalizationSet, std::nullopt);
+    struct Case {
+        const char* set;
+        const char* pack;
+    };
+    const Case cases[] = {
+        {sample_content::kLocalizationSet, sample_content::kLocalizationPackName},
+        {sample_content::kGateSet, sample_content::kSamplePackName},
+        {sample_content::kBackgroundSet, sample_content::kLocalizationPackName},
+    };
+    std::vector<std::string> hashed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(map.ResolvePacks(AssetType::Set, c.set, std::nullopt),
+                  std::vector<std::string>{c.pack});
+        hashed = map.ResolvePacksWithHashedName(AssetType::Set, c.set, std::nullopt);
+        ASSERT_EQ(hashed.size(), 1u);
+        EXPECT_EQ(hashed[0].rfind(std::string(c.pack) + "_", 0), 0u) << hashed[0];
+        // The pack loader asks for the index bundle "<hashed name>.ondra3d".
+        EXPECT_TRUE(fs::is_regular_file(served / (hashed[0] + ".ondra3d"))) << hashed[0];
+    }
+    hashed = map.ResolvePacksWithHashedName(AssetType::Set, sample_content::kLocalizationSet,
+                                            std::nullopt);
     ASSERT_EQ(hashed.size(), 1u);
-    // The pack loader asks for the index bundle "<hashed name>.ondra3d".
-    EXPECT_TRUE(fs::is_regular_file(Out() / "served" / (hashed[0] + ".ondra3d"))) << hashed[0];
     // Every declared pack is served: the localization pack and the sample pack.
     const std::vector<std::string> all = map.AllPacksWithHashedName();
     ASSERT_EQ(all.size(), 2u);

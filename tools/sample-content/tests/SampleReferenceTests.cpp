@@ -5,6 +5,7 @@
 #include "SampleReference.h"
 
 #include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
@@ -57,6 +58,25 @@ TEST_F(SampleReferenceTest, ContainerDecodesToTheDocumentAndEveryFamilyLinks) {
     for (std::sregex_iterator it(xml.begin(), xml.end(), refClass), end; it != end; ++it)
         classes.insert((*it)[1]);
     EXPECT_GE(classes.size(), 30u);
+}
+
+// The ids the game's code names are records of the catalogue: the game's tuning under the
+// default configuration name, and the status update its five status links fall back on.
+TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Refs::Game::GameRef> game = reference->Get<Refs::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(game->id.Get()), "default");
+    for (const auto& link :
+         {game->pvpWinStatusUpdate, game->pvpLoseStatusUpdate, game->saWinStatusUpdate,
+          game->saLoseStatusUpdate, game->emptyStatusUpdate}) {
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(ferrox::ToUtf8(link->id.Get()), "su_empty");
+    }
 }
 
 // The damaged forms are damaged as declared: the cut container does not decode, and the renamed

@@ -1,0 +1,80 @@
+#pragma once
+// Stored script fields in the form the engine's script-field reader takes them: little-endian
+// 32-bit numbers; a bool one byte padded to 4; a string its length, its bytes, padding to 4; a
+// list its count, then each element's fields; a record its fields in place. The writer has no
+// script image, so the tool lays the bytes out from its declarations and checks the declared
+// field names against the class's own field lists.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+inline void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+inline void AlignTo4(std::vector<uint8_t>& bytes) {
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+}
+
+inline void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
+    AppendInt32(bytes, static_cast<uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    AlignTo4(bytes);
+}
+
+// Writes one record's fields and keeps their names, in order, for the check against the class.
+class FieldRecord {
+public:
+    explicit FieldRecord(std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
+    void Int(const char* name, int32_t value) {
+        m_Names.emplace_back(name);
+        AppendInt32(m_Bytes, static_cast<uint32_t>(value));
+    }
+    void Float(const char* name, float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        m_Names.emplace_back(name);
+        AppendInt32(m_Bytes, bits);
+    }
+    void Bool(const char* name, bool value) {
+        m_Names.emplace_back(name);
+        m_Bytes.push_back(value ? 1 : 0);
+        AlignTo4(m_Bytes);
+    }
+    void String(const char* name, const std::string& text) {
+        m_Names.emplace_back(name);
+        AppendString(m_Bytes, text);
+    }
+    // A field whose bytes the caller writes (a list or a nested record).
+    void Named(const char* name) { m_Names.emplace_back(name); }
+    std::vector<uint8_t>& Bytes() { return m_Bytes; }
+    const std::vector<std::string>& Names() const { return m_Names; }
+
+private:
+    std::vector<uint8_t>& m_Bytes;
+    std::vector<std::string> m_Names;
+};
+
+// False with an error naming the first field where the sample's names and the class's differ.
+inline bool SameFields(const std::string& record, const std::vector<std::string>& declared,
+                       const std::vector<std::string>& inClass, std::string& error) {
+    for (size_t i = 0; i < std::max(declared.size(), inClass.size()); ++i) {
+        const std::string a = i < declared.size() ? declared[i] : "(none)";
+        const std::string b = i < inClass.size() ? inClass[i] : "(none)";
+        if (a != b) {
+            error = record + " field " + std::to_string(i) + " is " + b + " in the class but " + a +
+                    " in the sample";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sample_content

@@ -142,8 +142,8 @@ public:
         Resolved<Tut::ITutorialBlinkViewModel>(_container).Show(element, std::move(id));
     }
     void ShowTextbox(ferrox::StringRef text, GameObjectRef anchor) {
-        Resolved<Tut::ITutorialTextboxViewModel>(_container).Show(std::move(text),
-                                                                   std::move(anchor));
+        Resolved<Tut::ITutorialTextboxViewModel>(_container)
+            .Show(std::move(text), std::move(anchor));
     }
     void HideTextbox() { Resolved<Tut::ITutorialTextboxViewModel>(_container).Hide(); }
     void EnableScreen(bool enabled) { Switch("screenBlocker", enabled); }
@@ -218,8 +218,8 @@ void UILayoutRegistration::Register(DI::Container* container) {
 
     // 1, 2: the UI-started flag and the injection that starts the UI.
     const ferrox::Ref<UIStartedFlag> flag = ferrox::New<UIStartedFlag>();
-    c->Register<IsUIStartedDelegate>(DI::Factory<IsUIStartedDelegate>::Bind(
-        flag, [](UIStartedFlag* f, CRef) {
+    c->Register<IsUIStartedDelegate>(
+        DI::Factory<IsUIStartedDelegate>::Bind(flag, [](UIStartedFlag* f, CRef) {
             return IsUIStartedDelegate::Create<&UIStartedFlag::IsStarted>(
                 ferrox::Ref<UIStartedFlag>(f));
         }));
@@ -259,12 +259,14 @@ void UILayoutRegistration::Register(DI::Container* container) {
         return Child(T(r, kUI2D), "ScreenBlocker")->get_gameObject();
     });
     SharedEntry<Transform>(c, "BlurPanel", [](CRef r) { return Child(T(r, kUI2D), "BlurPanel"); });
-    SharedEntry<Views::Appearances::IAppearance>(c, "clickBlockerAppearance", [](CRef r) -> ObjectRef {
-        return Views::Appearances::GameObjectAppearance::New(G(r, "ClickBlocker"));
-    });
-    SharedEntry<Views::Appearances::IAppearance>(c, "screenBlockerAppearance", [](CRef r) -> ObjectRef {
-        return Views::Appearances::GameObjectAppearance::New(G(r, "ScreenBlocker"));
-    });
+    SharedEntry<Views::Appearances::IAppearance>(
+        c, "clickBlockerAppearance", [](CRef r) -> ObjectRef {
+            return Views::Appearances::GameObjectAppearance::New(G(r, "ClickBlocker"));
+        });
+    SharedEntry<Views::Appearances::IAppearance>(
+        c, "screenBlockerAppearance", [](CRef r) -> ObjectRef {
+            return Views::Appearances::GameObjectAppearance::New(G(r, "ScreenBlocker"));
+        });
     SharedEntry<UIRoot>(c, "UIRoot", [](CRef r) {
         return ComponentOf<UIRoot>(Child(T(r, "UISceneLayout"), kUI2D), kUI2D);
     });
@@ -277,8 +279,7 @@ void UILayoutRegistration::Register(DI::Container* container) {
                                    "CameraUI2DForeground");
     });
     SharedEntry<Camera>(c, "UISceneLayout/UI2D/CameraUI2DBehind3D", [](CRef r) {
-        return ComponentOf<Camera>(Child(T(r, kUI2D), "CameraUI2DBehind3D"),
-                                   "CameraUI2DBehind3D");
+        return ComponentOf<Camera>(Child(T(r, kUI2D), "CameraUI2DBehind3D"), "CameraUI2DBehind3D");
     });
     SharedEntry<UICamera>(c, "UISceneLayout/UI2D/CameraUI2DForeground", [](CRef r) {
         return ComponentOf<UICamera>(Child(T(r, kUI2D), "CameraUI2DForeground"),
@@ -302,7 +303,7 @@ void UILayoutRegistration::Register(DI::Container* container) {
      })->Scoped(DI::Scope::Hierarchy);
     c->Register<Tarnwick::Game::Play::IQualityManager>([](CRef r) -> ObjectRef {
          return ComponentOf<Tarnwick::Game::Play::QualityManager>(G(r, "EnvLauncher"),
-                                                                 "EnvLauncher");
+                                                                  "EnvLauncher");
      })->Scoped(DI::Scope::Hierarchy);
     c->Register<Audio::AudioEventListener>([](CRef r) {
          return ComponentOf<Audio::AudioEventListener>(

@@ -24,9 +24,8 @@ inline constexpr const char* kInputAdapterPrefab = "InputAdapter";
 inline constexpr const char* kMainAwakeInjection = "main.Awake";
 
 // (prefab name, parent or none) → a new instance of the prefab under the parent.
-using PrefabInstanceFactory =
-    System::Func<ferrox::Ref<OndraEngine::GameObject>, ferrox::StringRef,
-                 ferrox::Ref<OndraEngine::Transform>>;
+using PrefabInstanceFactory = System::Func<ferrox::Ref<OndraEngine::GameObject>, ferrox::StringRef,
+                                           ferrox::Ref<OndraEngine::Transform>>;
 
 class UILayoutRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(UILayoutRegistration, System::Object)

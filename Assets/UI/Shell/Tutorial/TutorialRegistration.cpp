@@ -55,7 +55,7 @@ public:
     }
     void Textbox(ferrox::StringRef text, ferrox::Ref<OndraEngine::GameObject> anchor) {
         _container->Resolve<Shell::ShowTutorialTextboxCommand>()->Invoke(std::move(text),
-                                                                          std::move(anchor));
+                                                                         std::move(anchor));
     }
     void HideTextbox() { _container->Resolve<Shell::HideTutorialTextboxCommand>()->Invoke(); }
 };
@@ -67,17 +67,17 @@ FERROX_DESCRIBE(TutorialCommandForwarder) {
 } // namespace
 
 void TutorialRegistration::Register(const CRef& c) {
-    c->Register<ITutorialDialogViewModel>(
-         [](CRef) -> ObjectRef { return ferrox::New<TutorialDialogViewModel>(); })
-        ->Scoped(DI::Scope::Hierarchy);
+    c->Register<ITutorialDialogViewModel>([](CRef) -> ObjectRef {
+         return ferrox::New<TutorialDialogViewModel>();
+     })->Scoped(DI::Scope::Hierarchy);
     InjectShared<TutorialDialogView, TutorialDialogViewModel, ITutorialDialogViewModel>(c);
     c->Register<ITutorialArrowViewModel>([](CRef container) -> ObjectRef {
          return TutorialArrowViewModel::New(container->Resolve<ClientKit::Common::ITimer>());
      })->Scoped(DI::Scope::Hierarchy);
     InjectShared<TutorialArrowView, TutorialArrowViewModel, ITutorialArrowViewModel>(c);
-    c->Register<ITutorialTextboxViewModel>(
-         [](CRef) -> ObjectRef { return ferrox::New<TutorialTextboxViewModel>(); })
-        ->Scoped(DI::Scope::Hierarchy);
+    c->Register<ITutorialTextboxViewModel>([](CRef) -> ObjectRef {
+         return ferrox::New<TutorialTextboxViewModel>();
+     })->Scoped(DI::Scope::Hierarchy);
     InjectShared<TutorialTextboxView, TutorialTextboxViewModel, ITutorialTextboxViewModel>(c);
     c->Register<ITutorialBlinkViewModel>([](CRef container) -> ObjectRef {
          return TutorialBlinkViewModel::New(container->Resolve<ClientKit::Common::ITimer>());

@@ -128,7 +128,8 @@ void Arrow::OnDestroyed() {
 }
 
 Readable<GameObjectRef> Arrow::get_container() {
-    return Cache(System::Func<GameObjectRef>::Create<&Arrow::ReadContainer>(ferrox::Ref<Arrow>(this)));
+    return Cache(
+        System::Func<GameObjectRef>::Create<&Arrow::ReadContainer>(ferrox::Ref<Arrow>(this)));
 }
 
 void Arrow::Show(UIElement element, ferrox::StringRef id) {
@@ -157,9 +158,7 @@ void Arrow::OnUpdate() {
 
 // --- highlight
 
-FERROX_DESCRIBE(TutorialBlink) {
-    VORN_TUTORIALBLINK_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(TutorialBlink){VORN_TUTORIALBLINK_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(ITutorialBlinkViewModel) {}
 

@@ -55,13 +55,14 @@ void TutorialDialogView::Wire() {
     const ferrox::Ref<TutorialDialogViewModel> vm = get_viewModel();
     AddBinding(Bind::Create(vm->get_isVisible(),
                             System::Action<bool>::Create<&TutorialDialogView::SetVisible>(self)));
-    AddBinding(Bind::Create(vm->get_agent(),
-                            System::Action<DialogAgent>::Create<&TutorialDialogView::SetAgent>(self)));
     AddBinding(Bind::Create(
-        vm->get_isBlockScreen(),
-        System::Action<bool>::Create<&TutorialDialogView::SetBlockScreen>(self)));
+        vm->get_agent(), System::Action<DialogAgent>::Create<&TutorialDialogView::SetAgent>(self)));
+    AddBinding(
+        Bind::Create(vm->get_isBlockScreen(),
+                     System::Action<bool>::Create<&TutorialDialogView::SetBlockScreen>(self)));
     AddBinding(Bind::Create(
-        vm->get_text(), System::Action<ferrox::StringRef>::Create<&TutorialDialogView::SetText>(self)));
+        vm->get_text(),
+        System::Action<ferrox::StringRef>::Create<&TutorialDialogView::SetText>(self)));
     AddBinding(Bind::Create(
         vm->get_label(),
         System::Action<ferrox::StringRef>::Create<&TutorialDialogView::SetLabel>(self)));
@@ -145,12 +146,13 @@ void TutorialBlinkView::Awake() {
 void TutorialBlinkView::Wire() {
     const ferrox::Ref<TutorialBlinkView> self(this);
     const ferrox::Ref<TutorialBlinkViewModel> vm = get_viewModel();
-    AddBinding(Bind::Create(vm->get_position(),
-                            System::Action<Vector3>::Create<&TutorialBlinkView::SetPosition>(self)));
+    AddBinding(
+        Bind::Create(vm->get_position(),
+                     System::Action<Vector3>::Create<&TutorialBlinkView::SetPosition>(self)));
     AddBinding(Bind::Create(vm->get_size(),
                             System::Action<Vector2>::Create<&TutorialBlinkView::SetSize>(self)));
-    AddBinding(Bind::Create(vm->get_target(),
-                            System::Action<WidgetRef>::Create<&TutorialBlinkView::SetTarget>(self)));
+    AddBinding(Bind::Create(
+        vm->get_target(), System::Action<WidgetRef>::Create<&TutorialBlinkView::SetTarget>(self)));
 }
 
 void TutorialBlinkView::SetPosition(Vector3 position) {
@@ -190,10 +192,12 @@ void TutorialTextboxView::Wire() {
     const ferrox::Ref<TutorialTextboxViewModel> vm = get_viewModel();
     AddBinding(Bind::Create(vm->get_isVisible(),
                             System::Action<bool>::Create<&TutorialTextboxView::SetVisible>(self)));
+    AddBinding(
+        Bind::Create(vm->get_anchor(),
+                     System::Action<GameObjectRef>::Create<&TutorialTextboxView::SetAnchor>(self)));
     AddBinding(Bind::Create(
-        vm->get_anchor(), System::Action<GameObjectRef>::Create<&TutorialTextboxView::SetAnchor>(self)));
-    AddBinding(Bind::Create(
-        vm->get_text(), System::Action<ferrox::StringRef>::Create<&TutorialTextboxView::SetText>(self)));
+        vm->get_text(),
+        System::Action<ferrox::StringRef>::Create<&TutorialTextboxView::SetText>(self)));
 }
 
 void TutorialTextboxView::SetVisible(bool visible) {

@@ -104,7 +104,8 @@ ferrox::Ref<OndraEngine::Object> LayoutAssets::LoadObject(System::String* name, 
 }
 
 GameObjectRef At(const GameObjectRef& root, const char* path) {
-    ferrox::Ref<OndraEngine::Transform> t = root->get_transform()->Find(ferrox::NewString(path).Get());
+    ferrox::Ref<OndraEngine::Transform> t =
+        root->get_transform()->Find(ferrox::NewString(path).Get());
     return t ? t->get_gameObject() : nullptr;
 }
 
@@ -121,9 +122,9 @@ void LayoutTest::SetUp() {
     t->Ctor();
     timer = t;
     c->Register<ClientKit::Common::ITimer>(DI::Factory<ClientKit::Common::ITimer>::Bind(
-        t, [](ClientKit::Common::Timer* tm, ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> {
-            return ferrox::Ref<ClientKit::Common::Timer>(tm);
-        }));
+        t,
+        [](ClientKit::Common::Timer* tm, ferrox::Ref<DI::Container>)
+            -> ferrox::Ref<System::Object> { return ferrox::Ref<ClientKit::Common::Timer>(tm); }));
 }
 
 void LayoutTest::TearDown() {

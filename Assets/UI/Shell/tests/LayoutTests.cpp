@@ -100,9 +100,8 @@ TEST_F(LayoutRegistrationTest, EveryEntryResolvesItsPartOfTheLayoutWithItsScope)
     const std::vector<Entry> entries = {
         {"IsUIStartedDelegate", nullptr, Scope::MadeAgain, R<IsUIStartedDelegate>(nullptr)},
         {"prefab instance factory", nullptr, Scope::MadeAgain, R<PrefabInstanceFactory>(nullptr)},
-        {"IPrefabFactory", nullptr, Scope::Shared,
-         R<Views::PrefabFactory::IPrefabFactory>(nullptr), nullptr,
-         ferrox::ClassOf<Views::PrefabFactory::PrefabFactory>()},
+        {"IPrefabFactory", nullptr, Scope::Shared, R<Views::PrefabFactory::IPrefabFactory>(nullptr),
+         nullptr, ferrox::ClassOf<Views::PrefabFactory::PrefabFactory>()},
         {"GameObject", "UISceneLayout", Scope::Shared, R<GameObject>("UISceneLayout"),
          [this]() -> ObjectRef { return Layout()->get_transform()->get_root()->get_gameObject(); }},
         {"GameObject", "EnvLauncher", Scope::Shared, R<GameObject>("EnvLauncher"),
@@ -137,8 +136,8 @@ TEST_F(LayoutRegistrationTest, EveryEntryResolvesItsPartOfTheLayoutWithItsScope)
         {"UICamera", "UISceneLayout/UI2D/CameraUI2DForeground", Scope::Shared,
          R<UICamera>("UISceneLayout/UI2D/CameraUI2DForeground"),
          component("UI2D/CameraUI2DForeground", ferrox::ClassOf<UICamera>())},
-        {"Transform", "UISceneLayout/Camera3D", Scope::Shared, R<Transform>("UISceneLayout/Camera3D"),
-         transform("Camera3D")},
+        {"Transform", "UISceneLayout/Camera3D", Scope::Shared,
+         R<Transform>("UISceneLayout/Camera3D"), transform("Camera3D")},
         {"GameObject", "UISceneLayout/Camera3D", Scope::Shared,
          R<GameObject>("UISceneLayout/Camera3D"), object("Camera3D")},
         {"Camera", "UISceneLayout/Camera3D", Scope::Shared, R<Camera>("UISceneLayout/Camera3D"),
@@ -237,8 +236,8 @@ TEST_F(LayoutRegistrationTest, EachInputAdapterResolutionInstantiatesItsPrefabAg
 
 TEST_F(LayoutRegistrationTest, ThePrefabInstanceFactoryPutsTheInstanceUnderTheParent) {
     GameObjectRef parent = Make("Parent");
-    GameObjectRef home = c->Resolve<PrefabInstanceFactory>()->Invoke(N("HomeView"),
-                                                                      parent->get_transform());
+    GameObjectRef home =
+        c->Resolve<PrefabInstanceFactory>()->Invoke(N("HomeView"), parent->get_transform());
     ASSERT_TRUE(home);
     EXPECT_EQ(home->get_transform()->get_parent().Get(), parent->get_transform().Get());
     EXPECT_TRUE(home->GetComponent<HomeStandInView>());
@@ -291,6 +290,9 @@ TEST_F(LayoutRegistrationTest, BlockingInputSwitchesEveryUICameraOffAndReleasing
     ferrox::Ref<UICamera> a = cameraOn("CameraA");
     ferrox::Ref<UICamera> b = cameraOn("CameraB");
     b->useMouse = b->useTouch = b->useKeyboard = b->useController = false;
+    // A camera disabled again has left the list: the blocker leaves it alone.
+    ferrox::Ref<UICamera> off = cameraOn("CameraOff");
+    off->get_gameObject()->SetActive(false);
     auto switches = [](const ferrox::Ref<UICamera>& cam) {
         return std::string() + (cam->useMouse ? "M" : "-") + (cam->useTouch ? "T" : "-") +
                (cam->useKeyboard ? "K" : "-") + (cam->useController ? "C" : "-");
@@ -299,6 +301,7 @@ TEST_F(LayoutRegistrationTest, BlockingInputSwitchesEveryUICameraOffAndReleasing
     enable(false);
     EXPECT_EQ(switches(a), "----");
     EXPECT_EQ(switches(b), "----");
+    EXPECT_EQ(switches(off), "MTKC");
     // A camera enabled while input is blocked keeps its own switches; a nested block does not
     // walk the cameras again.
     ferrox::Ref<UICamera> late = cameraOn("CameraLate");

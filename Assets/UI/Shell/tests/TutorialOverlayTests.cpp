@@ -1,8 +1,10 @@
 // The tutorial overlays behind the tutorial bridge's commands and the layout's: views placed in
 // the scene bind to the shared view models; the arrow waits for a marker made later and follows
 // it; the highlight fits around its widget; the dialog closes on a touch of its blocker; the
-// text box hides and shows anew.
+// text box hides and shows anew; the tutorial bridge's requests reach them.
 #include "ClientKit/Timer/Timer.h"
+#include "Game/Model/Play/Tutorial.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "LayoutTestSupport.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Tutorial/TutorialRegistration.h"
@@ -224,8 +226,75 @@ TEST_F(TutorialOverlayTest, TheViewModelsAreSharedByTheContainerAndItsChildren) 
     }
 }
 
+namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
+
+// The shared view model of the interface, as its class.
+template <class VM, class I> ferrox::Ref<VM> Shared(const CRef& c) {
+    ObjectRef found = c->Resolve<I>();
+    return ferrox::Ref<VM>(static_cast<VM*>(found.Get()));
+}
+
+// The tutorial rules' request source as the bridge follows it: each request added is announced.
+class RequestSource final : public System::Object, public Ex::IExclusionInfo {
+    FERROX_CLASS(RequestSource, System::Object)
+public:
+    RequestSource() = default;
+    void add_OnExclusionAdded(const ferrox::Ref<Ex::ExclusionHandler>& handler) override {
+        m_Added = handler;
+    }
+    void remove_OnExclusionAdded(const ferrox::Ref<Ex::ExclusionHandler>&) override {
+        m_Added = nullptr;
+    }
+    void AddExclusion(ferrox::Ref<Ex::Exclusion> exclusion) override {
+        if (m_Added)
+            m_Added->Invoke(std::move(exclusion));
+    }
+    void RemoveAllExclusions() override {}
+    void RemoveExclusion(const ferrox::Ref<Ex::Exclusion>&) override {}
+    void RemoveAllStickyExclusions() override {}
+    void AddStickyExclusion(ferrox::Ref<Ex::Exclusion>) override {}
+    const Ex::ExclusionList& ExclusionsOfStep() override { return m_None; }
+    const Ex::ExclusionList& StickyExclusionsList() override { return m_None; }
+    void ExclusionsChanged() override {}
+
+private:
+    ferrox::Ref<Ex::ExclusionHandler> m_Added;
+    Ex::ExclusionList m_None;
+};
+FERROX_DESCRIBE(RequestSource) {}
+
+TEST_F(TutorialOverlayTest, TheTutorialBridgesRequestsReachTheOverlays) {
+    ferrox::Ref<RequestSource> source = ferrox::New<RequestSource>();
+    ferrox::Ref<Tarnwick::Game::Play::Tutorial> tutorial = Tarnwick::Game::Play::Tutorial::New(
+        nullptr, source, nullptr, nullptr, nullptr, bridge.showDialog, bridge.showArrow,
+        bridge.showBlink, bridge.showTextbox, bridge.hideTextbox, System::Action<>::Static([] {}));
+    auto dialog = Shared<TutorialDialogViewModel, ITutorialDialogViewModel>(c);
+    auto arrow = Shared<TutorialArrowViewModel, ITutorialArrowViewModel>(c);
+    auto box = Shared<TutorialTextboxViewModel, ITutorialTextboxViewModel>(c);
+
+    source->AddExclusion(Ex::UI_ShowDialog::Create(N("Agent M"), N("Hello"), DialogAgent::M, false,
+                                                   System::Action<>::Static([] {})));
+    EXPECT_TRUE(dialog->get_isVisible()->get_value());
+    EXPECT_EQ(dialog->get_agent()->get_value(), DialogAgent::M);
+    EXPECT_EQ(ferrox::ToUtf8(dialog->get_text()->get_value().Get()), "Hello");
+
+    GameObjectRef marker = Make("a1HomeButton_ArrowDummy");
+    source->AddExclusion(Ex::UI_ShowArrow::Create(UIElement::HomeButton, N("a1")));
+    EXPECT_EQ(arrow->get_container()->get_value().Get(), marker.Get());
+
+    GameObjectRef anchor = Make("HomeAnchor");
+    source->AddExclusion(Ex::UI_ShowTextbox::Create(N("Look here"), N("HomeAnchor")));
+    EXPECT_TRUE(box->get_isVisible()->get_value());
+    EXPECT_EQ(box->get_anchor()->get_value().Get(), anchor.Get());
+    source->AddExclusion(ferrox::New<Ex::UI_HideTextbox>());
+    EXPECT_FALSE(box->get_isVisible()->get_value());
+}
+
 } // namespace
 
-void RegisterTutorialTestClasses(ferrox::Image&) {}
+void RegisterTutorialTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RequestSource>(image, "Tests");
+    Tarnwick::Game::Play::RegisterTutorialBridgeClasses(image);
+}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::LayoutTesting

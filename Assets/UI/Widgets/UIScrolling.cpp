@@ -26,6 +26,9 @@ FERROX_DESCRIBE(UICamera) {
     builder.AddStaticField("currentTouchID", &currentTouchID);
     builder.AddStaticField("currentTouch", &currentTouch);
     builder.AddStaticField("mTouches", &mTouches);
+    builder.AddStaticField("list", &list);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
     FERROX_METHOD(builder, GetTouch);
     FERROX_METHOD(builder, get_touchCount);
     FERROX_METHOD(builder, Update);
@@ -58,6 +61,19 @@ void UICamera::RemoveTouch(std::int32_t id) {
 
 std::int32_t UICamera::get_touchCount() {
     return mTouches ? mTouches->Count() : 0;
+}
+
+void UICamera::OnEnable() {
+    if (!list)
+        list = CameraList::New();
+    const ferrox::Ref<UICamera> self(this);
+    if (!list->Contains(self))
+        list->Add(self);
+}
+
+void UICamera::OnDisable() {
+    if (list)
+        list->Remove(ferrox::Ref<UICamera>(this));
 }
 
 namespace {

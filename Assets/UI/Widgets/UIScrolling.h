@@ -6,6 +6,7 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 
 #define VORN_UICAMERA_FIELDS(F)                                                                    \
     F(std::int32_t, eventReceiverMask, ferrox::kFieldPublic)                                       \
@@ -13,6 +14,7 @@
     F(bool, useTouch, ferrox::kFieldPublic)                                                        \
     F(bool, allowMultiTouch, ferrox::kFieldPublic)                                                 \
     F(bool, useKeyboard, ferrox::kFieldPublic)                                                     \
+    F(bool, useController, ferrox::kFieldPublic)                                                   \
     F(float, mouseDragThreshold, ferrox::kFieldPublic)                                             \
     F(float, mouseClickThreshold, ferrox::kFieldPublic)                                            \
     F(float, touchDragThreshold, ferrox::kFieldPublic)                                             \
@@ -53,6 +55,11 @@ public:
     static inline ferrox::Ref<MouseOrTouch> currentTouch;
     // The fingers down, by id.
     static inline ferrox::Ref<Touches> mTouches;
+    using CameraList = System::Collections::Generic::List<ferrox::Ref<UICamera>>;
+    // The enabled UI cameras, in the order they were enabled (made at the first).
+    static inline ferrox::Ref<CameraList> list;
+    void OnEnable();
+    void OnDisable();
 
     // The record of a finger down, or null.
     static ferrox::Ref<MouseOrTouch> GetTouch(std::int32_t id);
@@ -80,8 +87,8 @@ public:
 
     UICamera()
         : eventReceiverMask(-1), useMouse(true), useTouch(true), allowMultiTouch(true),
-          useKeyboard(true), mouseDragThreshold(4.0f), mouseClickThreshold(10.0f),
-          touchDragThreshold(40.0f), touchClickThreshold(40.0f) {}
+          useKeyboard(true), useController(true), mouseDragThreshold(4.0f),
+          mouseClickThreshold(10.0f), touchDragThreshold(40.0f), touchClickThreshold(40.0f) {}
 };
 
 enum class UIScrollViewMovement : std::int32_t {

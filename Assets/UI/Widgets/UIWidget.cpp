@@ -27,6 +27,10 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, set_depth);
     FERROX_METHOD(builder, get_pivot);
     FERROX_METHOD(builder, set_pivot);
+    FERROX_METHOD(builder, get_rawPivot);
+    FERROX_METHOD(builder, set_rawPivot);
+    FERROX_METHOD(builder, get_localSize);
+    FERROX_METHOD(builder, SetDimensions);
     FERROX_METHOD(builder, get_panel);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_material, ferrox::kMethodVirtual);

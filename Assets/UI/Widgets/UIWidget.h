@@ -75,6 +75,17 @@ public:
     void set_depth(std::int32_t value);
     Pivot get_pivot() { return mPivot; }
     void set_pivot(Pivot value);
+    // The pivot alone: the widget's position stays (as set_pivot does here).
+    Pivot get_rawPivot() { return mPivot; }
+    void set_rawPivot(Pivot value) { set_pivot(value); }
+    // Width and height in local units.
+    OndraEngine::Vector2 get_localSize() {
+        return {static_cast<float>(mWidth), static_cast<float>(mHeight)};
+    }
+    void SetDimensions(std::int32_t width, std::int32_t height) {
+        set_width(width);
+        set_height(height);
+    }
     // The pivot as a fraction of the size: (0, 1) top left .. (1, 0) bottom right.
     OndraEngine::Vector2 get_pivotOffset();
     // Bottom left, top left, top right, bottom right, in local space.

@@ -1,7 +1,7 @@
 // The rest of the shell's command catalogue, declared for the screens and overlays that
 // register and call them: the region-locked dialog's commands, the tutorial overlays' commands
 // and the simple item views' factories. Reference entities and the views' own types are handed
-// over as objects.
+// over as objects; the tutorial's enumerations are the tutorial rules' own.
 #pragma once
 
 #include "UI/Shell/Common/ShellDelegate.h"
@@ -17,6 +17,9 @@ class Image;
 namespace Vorn::Tarnwick::Game::Model::Tutorial::Enums {
 enum class UIElement : std::int32_t;
 }
+namespace Vorn::Tarnwick::Game::Model::Rules {
+enum class DialogAgent : std::int32_t;
+}
 
 namespace Vorn::Tarnwick::UIIoC::Game::RegionLocked {
 // (globe, location).
@@ -28,7 +31,7 @@ VORN_SHELL_DELEGATE(ExitFromRegionLockedDialogCommand, void)
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 // (label, text, agent, isBlock, onClose).
 VORN_SHELL_DELEGATE(ShowTutorialDialogCommand, void, ferrox::StringRef, ferrox::StringRef,
-                    ferrox::Ref<System::Object>, bool, ferrox::Ref<System::Action<>>)
+                    Tarnwick::Game::Model::Rules::DialogAgent, bool, ferrox::Ref<System::Action<>>)
 // (element, id).
 VORN_SHELL_DELEGATE(ShowTutorialArrowCommand, void,
                     Tarnwick::Game::Model::Tutorial::Enums::UIElement, ferrox::StringRef)

@@ -7,6 +7,7 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
+#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -15,9 +16,11 @@
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
+#include "UI/Shell/Layout/UILayoutRegistration.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Shell/Tutorial/TutorialRegistration.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -314,6 +317,9 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSmallDialogClasses(image);
     RegisterAssetFactoryClasses(image);
     RegisterCatalogueTypeClasses(image);
+    RegisterHomeStandInClasses(image);
+    RegisterLayoutClasses(image);
+    Tutorial::RegisterTutorialClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
 }

@@ -1,11 +1,14 @@
 #include "UI/Shell/Common/ShellRegistration.h"
 
 #include "Foundation/DI/Container.h"
+#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
+#include "UI/Shell/Layout/UILayoutRegistration.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Shell/Tutorial/TutorialRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Registry {
@@ -27,11 +30,16 @@ void UIShellRegistration::Register(DI::Container* container) {
     Shell::NotEnoughResourcesDialogRegistration::Register(c);
     Shell::SpendGoldDialogRegistration::Register(c);
     Shell::UINavigationRegistration::RegisterScreenStandIns(c);
+    Shell::HomeStandIn::Register(c);
     Shell::UINavigationRegistration::Register(c);
+    UIIoC::Game::Tutorial::TutorialRegistration::Register(c);
 }
 
 void RegisterUIShellRegistrationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIShellRegistration>(image, "Vorn.Tarnwick.Registry");
+    // The scene layout runs after the shell's registration (image order).
+    ferrox::RegisterClass<UIIoC::Game::Common::UILayoutRegistration>(
+        image, UIIoC::Game::Common::kShellNamespace);
 }
 
 } // namespace Vorn::Tarnwick::Registry

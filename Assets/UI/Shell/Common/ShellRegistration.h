@@ -1,8 +1,10 @@
 // Vorn.Tarnwick.Registry.UIShellRegistration: the shell's default registration, run by the
 // process-wide container at its first use. It registers the dialog appearances and the two
 // shared slots, the confirmation, message, fatal-error, network-error and not-enough-resources
-// dialogs with their commands, the spend-gold commands, and "UINavigation" with its commands
-// over empty states for the screens that have not landed (their own registrations replace them).
+// dialogs with their commands, the spend-gold commands, "UINavigation" with its commands over
+// empty states for the screens that have not landed (their own registrations replace them; home
+// has a stand-in screen, HomeStandIn.h) and the tutorial overlays' view models. The scene
+// layout's registration (Layout/UILayoutRegistration.h) is registered with it and runs after it.
 #pragma once
 
 #include "Foundation/DI/Interfaces.h"

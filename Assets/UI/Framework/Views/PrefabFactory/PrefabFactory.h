@@ -42,6 +42,12 @@ public:
     static ferrox::Ref<PrefabFactory> New(const ferrox::Ref<P>& provider) {
         return Make(provider, provider.Get());
     }
+    // The same over an object that should be an asset provider (as a container resolves one);
+    // anything else raises the null-reference error.
+    static ferrox::Ref<PrefabFactory> FromObject(ferrox::Ref<System::Object> provider) {
+        auto* asProvider = dynamic_cast<ClientKit::DLC::IAssetsProvider*>(provider.Get());
+        return Make(std::move(provider), asProvider);
+    }
     ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override;
     ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
                                                         OndraEngine::Transform* parent) override;

@@ -197,6 +197,31 @@ TEST_F(ServicesTest, BadXPathExpressionsRaiseXPathException) {
               "System.ArgumentNullException");
 }
 
+// Long chains of operators, steps and unions within the length bound: each selects or raises
+// XPathException, without running out of stack.
+TEST_F(ServicesTest, LongXPathChainsSelectOrRaise) {
+    auto document = Parse("<a><a/></a>");
+    auto joined = [](const std::string& part, const std::string& separator, int count) {
+        std::string text = part;
+        for (int i = 1; i < count; ++i)
+            text += separator + part;
+        return text;
+    };
+    const std::string chains[] = {
+        "//*[" + joined("1", "+", 2000) + "]",
+        "/" + joined("a", "/", 2000),
+        joined("//a", "|", 1000),
+        "//a[" + std::string(4000, '-') + "1]",
+        "//a[" + joined("1=1", " or ", 800) + "]",
+    };
+    for (const std::string& chain : chains) {
+        std::string raised = RaisedMessage([&] { document->SelectNodes(NewString(chain)); });
+        EXPECT_TRUE(raised.empty() || raised.rfind("System.Xml.XPath.XPathException: ", 0) == 0)
+            << chain.substr(0, 40) << " -> " << raised;
+    }
+    EXPECT_EQ(document->SelectNodes(NewString(chains[2])).Length(), 2);
+}
+
 // An expression whose work grows with the cube of the document stops at the step limit.
 TEST_F(ServicesTest, XPathEvaluationStopsAtTheStepLimit) {
     std::string xml = "<r>";

@@ -222,6 +222,27 @@ TEST_F(ServicesTest, SerializerRoundTripsAndLeavesMissingMembersZero) {
     EXPECT_FALSE(partial->DebugLogHandlerEnabled);
 }
 
+// Nesting is bounded by the parser (256 levels): a deeper document is refused with
+// XmlException, however deep, and never exhausts the stack.
+TEST_F(ServicesTest, DeeplyNestedDocumentsAreRefused) {
+    auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<n>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</n>";
+        return xml;
+    };
+    auto document = ferrox::New<XmlDocument>();
+    document->LoadXml(NewString(nested(200)));
+    EXPECT_EQ(document->SelectNodes(NewString("//n")).Length(), 200);
+    for (int depth : {300, 100000})
+        EXPECT_EQ(RaisedClass([&] { document->LoadXml(NewString(nested(depth))); }),
+                  "System.Xml.XmlException")
+            << depth;
+    EXPECT_EQ(document->SelectNodes(NewString("//n")).Length(), 200); // the old content stays
+}
+
 TEST_F(ServicesTest, SerializerWithAnOverriddenRootNameReadsAndWritesThatName) {
     auto type = ferrox::TypeObjectOf(ferrox::ClassOf<servicestest::XmlLogger>());
     auto serializer = ferrox::New<XmlSerializer>(type, std::string("Agent.logger"));

@@ -294,6 +294,20 @@ TEST_F(XMLConfiguratorTest, TheSecondComponentUsesTheCachedParse) {
     EXPECT_EQ(XMLCache::GetXMLDocument(S("Config/agency")), nullptr);
 }
 
+TEST_F(XMLConfiguratorTest, TheEngineWakesItWhenItsObjectIsFirstActivated) {
+    Serve("config/agency", kAgency);
+    auto sleeper = OndraEngine::GameObject::New(S("Sleeper").Get());
+    sleeper->SetActive(false);
+    auto sleeping = sleeper->AddComponent<Agent>();
+    auto woken = sleeper->AddComponent<XMLConfigurator>();
+    woken->XMLConfigPath = S("Config/agency.xml//agent[@id='7']");
+    EXPECT_EQ(sleeping->rank, 0); // not awake while inactive
+    sleeper->SetActive(true);
+    EXPECT_EQ(sleeping->rank, 4);
+    EXPECT_EQ(Text(sleeper->get_name()), "Renamed");
+    OndraEngine::Object::DestroyImmediate(sleeper.Get());
+}
+
 TEST_F(XMLConfiguratorTest, AnAwakenConfiguratorDoesNothing) {
     Serve("config/agency", kAgency);
     configurator->_Awaken = true;

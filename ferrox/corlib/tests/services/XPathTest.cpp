@@ -185,6 +185,7 @@ TEST_F(ServicesTest, BadXPathExpressionsRaiseXPathException) {
         {deep, "nests brackets deeper than 64 levels."},
         {deepPredicates, "nests brackets deeper than 64 levels."},
         {tooLong, "longer than 4096 characters."},
+        {std::string("//agent\0[1]", 11), "holds a zero character."},
     };
     for (const Bad& c : bad) {
         std::string raised = RaisedMessage([&] { document->SelectNodes(NewString(c.expression)); });

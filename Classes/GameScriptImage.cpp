@@ -15,6 +15,7 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "Services/XmlConfig/XMLConfigurator.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -53,6 +54,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+    Vorn::Tarnwick::Services::RegisterXMLConfiguratorClasses(image);
     // The process-wide container and the shell's default registration (its dialogs, their
     // commands and the navigation), until the game's composition root assembles the image.
     Vorn::DI::RegisterDIClasses(image);

@@ -2,6 +2,7 @@
 
 #include "ferrox/corlib/System/IO/ServicesSupport.h"
 #include "ferrox/corlib/System/Text/Encoding.h"
+#include "ferrox/corlib/System/Xml/XPath.h"
 #include "ferrox/corlib/System/Xml/XmlWriter.h"
 
 #include <libxml/parser.h>
@@ -207,28 +208,21 @@ Ref<XmlNode> XmlNode::RemoveChild(Ref<XmlNode> child) {
     ferrox::RaiseArgument("The node to be removed is not a child of this node.");
 }
 
-Ref<XmlNode> XmlNode::SelectSingleNode(Ref<String> path) const {
-    std::u16string_view rest = View(path);
-    if (rest.empty())
-        ferrox::RaiseArgument("The path is empty.");
-    const XmlNode* node = this;
-    Ref<XmlNode> found;
-    while (!rest.empty()) {
-        std::size_t slash = rest.find(u'/');
-        std::u16string_view step = rest.substr(0, slash);
-        rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
-        found = nullptr;
-        for (const auto& child : node->m_Children) {
-            if (child->get_NodeType() == XmlNodeType::Element && View(child->m_Name) == step) {
-                found = child;
-                break;
-            }
-        }
-        if (!found)
-            return {};
-        node = found.Get();
-    }
-    return found;
+Ref<XmlNode> XmlNode::SelectSingleNode(Ref<String> xpath) const {
+    if (!xpath)
+        ferrox::corlib::RaiseArgumentNull("xpath");
+    std::vector<Ref<XmlNode>> selected = XPath::Select(*this, xpath->View());
+    return selected.empty() ? Ref<XmlNode>() : selected.front();
+}
+
+ferrox::ArrayRef<Ref<XmlNode>> XmlNode::SelectNodes(Ref<String> xpath) const {
+    if (!xpath)
+        ferrox::corlib::RaiseArgumentNull("xpath");
+    std::vector<Ref<XmlNode>> selected = XPath::Select(*this, xpath->View());
+    auto array = ferrox::ArrayRef<Ref<XmlNode>>::New(static_cast<std::int32_t>(selected.size()));
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        array[static_cast<std::int32_t>(i)] = selected[i];
+    return array;
 }
 
 void XmlNode::WriteContentTo(XmlWriter& writer) const {

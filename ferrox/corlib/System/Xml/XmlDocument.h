@@ -65,8 +65,11 @@ public:
     // for a document child of anything, or a node added below itself.
     ferrox::Ref<XmlNode> AppendChild(ferrox::Ref<XmlNode> child);
     ferrox::Ref<XmlNode> RemoveChild(ferrox::Ref<XmlNode> child);
-    // The first child element with the name; a path "a/b/c" walks child elements.
-    ferrox::Ref<XmlNode> SelectSingleNode(ferrox::Ref<String> path) const;
+    // The first node, in document order, that the XPath expression selects from this node
+    // (null when none), and all of them. A bad expression raises XPath.XPathException; see
+    // XPath.h for what is selected.
+    ferrox::Ref<XmlNode> SelectSingleNode(ferrox::Ref<String> xpath) const;
+    ferrox::ArrayRef<ferrox::Ref<XmlNode>> SelectNodes(ferrox::Ref<String> xpath) const;
     // The node written as XML without indentation.
     ferrox::Ref<String> get_OuterXml() const;
     ferrox::Ref<String> get_InnerXml() const;

@@ -1,5 +1,6 @@
 // Registration of System.Xml and System.Xml.Serialization.
 #include "ferrox/corlib/System/Xml/Serialization/XmlSerializer.h"
+#include "ferrox/corlib/System/Xml/XPath.h"
 #include "ferrox/corlib/System/Xml/XmlDocument.h"
 #include "ferrox/corlib/System/Xml/XmlWriter.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -22,6 +23,7 @@ FERROX_DESCRIBE(XmlNode) {
     FERROX_METHOD(builder, get_ChildNodes);
     FERROX_METHOD(builder, AppendChild);
     FERROX_METHOD(builder, SelectSingleNode);
+    FERROX_METHOD(builder, SelectNodes);
     FERROX_METHOD(builder, get_OuterXml);
 }
 FERROX_DESCRIBE(XmlElement) {
@@ -78,12 +80,19 @@ void RegisterXmlSerializationClasses(ferrox::Image& image) {
 
 } // namespace System::Xml::Serialization
 
+namespace System::Xml::XPath {
+FERROX_DESCRIBE(XPathException) {
+    builder.AddFlags(ferrox::kClassSerializable);
+}
+} // namespace System::Xml::XPath
+
 namespace System::Xml {
 
 void RegisterXmlClasses(ferrox::Image& image) {
     const char* ns = "System.Xml";
     ferrox::RegisterEnum<XmlNodeType>(image, ns);
     ferrox::RegisterClass<XmlException>(image, ns);
+    ferrox::RegisterClass<XPath::XPathException>(image, "System.Xml.XPath");
     ferrox::RegisterClass<XmlNode>(image, ns);
     ferrox::RegisterClass<XmlElement>(image, ns);
     ferrox::RegisterClass<XmlText>(image, ns);

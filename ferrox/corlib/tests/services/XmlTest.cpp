@@ -222,6 +222,49 @@ TEST_F(ServicesTest, SerializerRoundTripsAndLeavesMissingMembersZero) {
     EXPECT_FALSE(partial->DebugLogHandlerEnabled);
 }
 
+// Nesting is bounded by the parser (256 levels): a deeper document is refused with
+// XmlException, however deep, and never exhausts the stack.
+TEST_F(ServicesTest, DeeplyNestedDocumentsAreRefused) {
+    auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<n>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</n>";
+        return xml;
+    };
+    auto document = ferrox::New<XmlDocument>();
+    document->LoadXml(NewString(nested(200)));
+    EXPECT_EQ(document->SelectNodes(NewString("//n")).Length(), 200);
+    for (int depth : {300, 100000})
+        EXPECT_EQ(RaisedClass([&] { document->LoadXml(NewString(nested(depth))); }),
+                  "System.Xml.XmlException")
+            << depth;
+    EXPECT_EQ(document->SelectNodes(NewString("//n")).Length(), 200); // the old content stays
+}
+
+TEST_F(ServicesTest, SerializerWithAnOverriddenRootNameReadsAndWritesThatName) {
+    auto type = ferrox::TypeObjectOf(ferrox::ClassOf<servicestest::XmlLogger>());
+    auto serializer = ferrox::New<XmlSerializer>(type, std::string("Agent.logger"));
+    auto reader = ferrox::New<System::IO::StringReader>(
+        NewString("<Agent.logger><Name>net</Name><Level>7</Level></Agent.logger>"));
+    auto back = ferrox::Ref<servicestest::XmlLogger>(static_cast<servicestest::XmlLogger*>(
+        serializer->Deserialize(ferrox::Ref<System::IO::TextReader>(reader.Get())).Get()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name->ToUtf8(), "net");
+    EXPECT_EQ(back->Level, 7);
+    // The class's own root name is no longer the expected one.
+    auto own =
+        ferrox::New<System::IO::StringReader>(NewString("<XmlLogger><Level>7</Level></XmlLogger>"));
+    EXPECT_EQ(RaisedClass(
+                  [&] { serializer->Deserialize(ferrox::Ref<System::IO::TextReader>(own.Get())); }),
+              "System.InvalidOperationException");
+    auto output = ferrox::New<System::IO::StringWriter>();
+    serializer->Serialize(ferrox::Ref<System::IO::TextWriter>(output.Get()),
+                          ferrox::Ref<System::Object>(back.Get()));
+    EXPECT_NE(output->ToString()->ToUtf8().find("<Agent.logger "), std::string::npos);
+}
+
 struct BadDocument {
     const char* xml;
     const char* inner;

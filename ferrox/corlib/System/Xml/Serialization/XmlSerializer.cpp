@@ -513,11 +513,20 @@ XmlSerializer::XmlSerializer(const Class* type) : m_Class(type) {
 XmlSerializer::XmlSerializer(Ref<System::Type> type)
     : XmlSerializer(ferrox::ClassFromTypeObject(type.Get())) {}
 
+XmlSerializer::XmlSerializer(Ref<System::Type> type, std::string rootName)
+    : XmlSerializer(std::move(type)) {
+    m_RootName = std::move(rootName);
+}
+
+std::string XmlSerializer::Root() const {
+    return m_RootName.empty() ? RootName(m_Class) : m_RootName;
+}
+
 void XmlSerializer::Serialize(XmlWriter& writer, Object* value) {
     if (m_Class->IsArray())
         ferrox::corlib::RaiseNotSupported("Arrays as the root object are not supported.");
     writer.WriteStartDocument();
-    std::u16string root = U16(RootName(m_Class));
+    std::u16string root = U16(Root());
     if (!value) {
         writer.StartElement(root);
         writer.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
@@ -561,7 +570,7 @@ void XmlSerializer::Serialize(Ref<IO::TextWriter> output, Ref<Object> value) {
 }
 
 Ref<Object> XmlSerializer::DeserializeElement(const XmlElement& root) {
-    std::string expected = RootName(m_Class);
+    std::string expected = Root();
     if (root.get_Name()->ToUtf8() != expected)
         ferrox::corlib::RaiseInvalidOperation("<" + root.get_Name()->ToUtf8() +
                                               "> was not expected.");

@@ -8,6 +8,8 @@
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <string>
+
 namespace System::Xml {
 class XmlWriter;
 class XmlElement;
@@ -36,6 +38,9 @@ public:
     // A null class raises ArgumentNullException.
     explicit XmlSerializer(const ferrox::Class* type);
     explicit XmlSerializer(ferrox::Ref<System::Type> type);
+    // The root element is named `rootName` instead of the class's root name (an XmlRoot
+    // override).
+    XmlSerializer(ferrox::Ref<System::Type> type, std::string rootName);
 
     // UTF-8 without byte-order mark, indented, with the declaration.
     void Serialize(ferrox::Ref<IO::Stream> stream, ferrox::Ref<Object> value);
@@ -50,7 +55,9 @@ public:
     const ferrox::Class* GetSerializedClass() const noexcept { return m_Class; }
 
 private:
+    std::string Root() const;
     const ferrox::Class* m_Class = nullptr;
+    std::string m_RootName;
 };
 
 void RegisterXmlSerializationClasses(ferrox::Image& image);

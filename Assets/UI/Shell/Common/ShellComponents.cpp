@@ -18,6 +18,7 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Shell/Screens/ShellScreens.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -316,6 +317,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterCatalogueTypeClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
+    RegisterShellScreenClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

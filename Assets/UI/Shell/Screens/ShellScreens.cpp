@@ -1,0 +1,11 @@
+#include "UI/Shell/Screens/ShellScreens.h"
+
+#include "UI/Shell/Screens/StartupScreen.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common {
+
+void RegisterShellScreenClasses(ferrox::Image& image) {
+    Startup::RegisterStartupScreenClasses(image);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common

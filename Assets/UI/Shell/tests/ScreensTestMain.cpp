@@ -3,6 +3,7 @@
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Play/Commands/GameServerSeams.h"
 #include "ScreensTestSupport.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -58,9 +59,11 @@ void RegisterScreenTestSupportClasses(ferrox::Image& image) {
 }
 
 void RegisterStartupTestClasses(ferrox::Image& image);
+void RegisterDownloadingTestClasses(ferrox::Image& image);
 
 void RegisterScreenTestClasses(ferrox::Image& image) {
     RegisterStartupTestClasses(image);
+    RegisterDownloadingTestClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting
@@ -76,6 +79,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::ClientKit::Common::RegisterTimerClasses(image);
             Vorn::ClientKit::Operations::RegisterOperationsClasses(image);
             Vorn::Tarnwick::Game::Model::Rules::RegisterRulesInterfaces(image);
+            ferrox::RegisterInterface<Vorn::Tarnwick::Services::ISettings>(
+                image, "Vorn.Tarnwick.Services");
             Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);

@@ -1,13 +1,17 @@
 #include "UI/Shell/Screens/ShellScreens.h"
 
 #include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
+#include "UI/Shell/Views/ScreenBlockerView.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
 void RegisterShellScreenClasses(ferrox::Image& image) {
     Startup::RegisterStartupScreenClasses(image);
     DownloadingDialog::RegisterDownloadingDialogClasses(image);
+    RegionLocked::RegisterRegionLockedClasses(image);
+    ScreenBlocker::RegisterScreenBlockerViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

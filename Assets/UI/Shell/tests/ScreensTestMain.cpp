@@ -1,7 +1,12 @@
 // The script image of the screens' and views' tests and the shared test helpers.
+#include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Operations/OperationsRegistration.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
+#include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
+#include "Foundation/Plexa/PlexaRegistration.h"
+#include "Game/Model/ModelRegistration.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "ScreensTestSupport.h"
@@ -12,6 +17,8 @@
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting {
 
@@ -60,10 +67,12 @@ void RegisterScreenTestSupportClasses(ferrox::Image& image) {
 
 void RegisterStartupTestClasses(ferrox::Image& image);
 void RegisterDownloadingTestClasses(ferrox::Image& image);
+void RegisterRegionLockedTestClasses(ferrox::Image& image);
 
 void RegisterScreenTestClasses(ferrox::Image& image) {
     RegisterStartupTestClasses(image);
     RegisterDownloadingTestClasses(image);
+    RegisterRegionLockedTestClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting
@@ -76,6 +85,13 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
             Vorn::DI::RegisterDIClasses(image);
+            Vorn::Plexa::RegisterPlexaClasses(image);
+            Vorn::JSON::RegisterJSONClasses(image);
+            Vorn::MarlJSON::RegisterMarlJSONClasses(image);
+            Vorn::ClientKit::Common::RegisterClientKitCommonClasses(image);
+            Vorn::ClientKit::Reference::RegisterReferenceClasses(image);
+            Vorn::ClientKit::Orders::RegisterOrdersClasses(image);
+            Vorn::Tarnwick::Game::Model::RegisterModelClasses(image);
             Vorn::ClientKit::Common::RegisterTimerClasses(image);
             Vorn::ClientKit::Operations::RegisterOperationsClasses(image);
             Vorn::Tarnwick::Game::Model::Rules::RegisterRulesInterfaces(image);

@@ -4,6 +4,7 @@
 #include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
 #include "UI/Shell/Views/ScreenBlockerView.h"
+#include "UI/Shell/Views/SimpleItems.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
@@ -12,6 +13,7 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
     DownloadingDialog::RegisterDownloadingDialogClasses(image);
     RegionLocked::RegisterRegionLockedClasses(image);
     ScreenBlocker::RegisterScreenBlockerViewClasses(image);
+    SimpleItems::RegisterSimpleItemClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -68,11 +68,13 @@ void RegisterScreenTestSupportClasses(ferrox::Image& image) {
 void RegisterStartupTestClasses(ferrox::Image& image);
 void RegisterDownloadingTestClasses(ferrox::Image& image);
 void RegisterRegionLockedTestClasses(ferrox::Image& image);
+void RegisterSimpleItemTestClasses(ferrox::Image& image);
 
 void RegisterScreenTestClasses(ferrox::Image& image) {
     RegisterStartupTestClasses(image);
     RegisterDownloadingTestClasses(image);
     RegisterRegionLockedTestClasses(image);
+    RegisterSimpleItemTestClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting

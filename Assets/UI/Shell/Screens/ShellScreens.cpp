@@ -3,6 +3,8 @@
 #include "UI/Shell/Screens/DownloadingDialog.h"
 #include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
+#include "UI/Shell/Views/Mappers.h"
+#include "UI/Shell/Views/Marquee.h"
 #include "UI/Shell/Views/ScreenBlockerView.h"
 #include "UI/Shell/Views/SimpleItems.h"
 
@@ -14,6 +16,8 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
     RegionLocked::RegisterRegionLockedClasses(image);
     ScreenBlocker::RegisterScreenBlockerViewClasses(image);
     SimpleItems::RegisterSimpleItemClasses(image);
+    Mappers::RegisterMapperClasses(image);
+    Marquee::RegisterMarqueeClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -3,6 +3,7 @@
 #include "UI/Shell/Screens/DownloadingDialog.h"
 #include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
+#include "UI/Shell/Views/DownloadRegion.h"
 #include "UI/Shell/Views/Mappers.h"
 #include "UI/Shell/Views/Marquee.h"
 #include "UI/Shell/Views/ScreenBlockerView.h"
@@ -18,6 +19,7 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
     SimpleItems::RegisterSimpleItemClasses(image);
     Mappers::RegisterMapperClasses(image);
     Marquee::RegisterMarqueeClasses(image);
+    DownloadRegion::RegisterDownloadRegionClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

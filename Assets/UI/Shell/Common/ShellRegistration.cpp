@@ -6,6 +6,7 @@
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Shell/Screens/ShellScreens.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Registry {
@@ -27,6 +28,7 @@ void UIShellRegistration::Register(DI::Container* container) {
     Shell::NotEnoughResourcesDialogRegistration::Register(c);
     Shell::SpendGoldDialogRegistration::Register(c);
     Shell::UINavigationRegistration::RegisterScreenStandIns(c);
+    Shell::RegisterShellScreens(c);
     Shell::UINavigationRegistration::Register(c);
 }
 

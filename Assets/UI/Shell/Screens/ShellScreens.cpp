@@ -22,4 +22,12 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
     DownloadRegion::RegisterDownloadRegionClasses(image);
 }
 
+void RegisterShellScreens(const ferrox::Ref<DI::Container>& container) {
+    RegionLocked::RegionLockedRegistration::Register(container);
+    ScreenBlocker::ScreenBlockerRegistration::Register(container);
+    ::Vorn::Tarnwick::UIIoC::Game::SimpleItems::SimpleItemsRegistration::Register(container);
+    Mappers::RarityToColorRegistration::Register(container);
+    Mappers::CoreStatMapperRegistration::Register(container);
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -43,8 +43,8 @@ FERROX_DESCRIBE(DownloadRegionViewModel) {
     FERROX_METHOD(builder, HandleTick);
 }
 
-ferrox::Ref<DownloadRegionViewModel> DownloadRegionViewModel::New(ObjectRef timer,
-                                                                  ferrox::Ref<System::Action<>> close) {
+ferrox::Ref<DownloadRegionViewModel>
+DownloadRegionViewModel::New(ObjectRef timer, ferrox::Ref<System::Action<>> close) {
     if (!timer)
         ferrox::corlib::ThrowArgumentNull("timer");
     ferrox::Ref<DownloadRegionViewModel> vm = ferrox::New<DownloadRegionViewModel>();
@@ -74,8 +74,9 @@ Readable<ferrox::StringRef> DownloadRegionViewModel::packName() {
 }
 
 Readable<BundleState> DownloadRegionViewModel::state() {
-    return Cache<BundleState>(System::Func<BundleState>::Create<&DownloadRegionViewModel::ReadState>(
-        ferrox::Ref<DownloadRegionViewModel>(this)));
+    return Cache<BundleState>(
+        System::Func<BundleState>::Create<&DownloadRegionViewModel::ReadState>(
+            ferrox::Ref<DownloadRegionViewModel>(this)));
 }
 
 Readable<float> DownloadRegionViewModel::progress() {

@@ -22,7 +22,11 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common::DownloadRegion {
 inline constexpr const char* kDownloadRegionNamespace =
     "Vorn.Tarnwick.UIIoC.Game.Common.DownloadRegion";
 
-enum class BundleState : std::int32_t { AbsentLocally = 0, BeingDownloaded = 1, PresentLocally = 2 };
+enum class BundleState : std::int32_t {
+    AbsentLocally = 0,
+    BeingDownloaded = 1,
+    PresentLocally = 2
+};
 FERROX_ENUM(BundleState);
 
 template <class T> using Readable = UIIoC::Common::ViewModels::ReadableRef<T>;

@@ -15,6 +15,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "Json/JSON/JSONCodec.h"
@@ -102,6 +103,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+            Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
             Vorn::Tarnwick::UIIoC::Game::ScreenTesting::RegisterScreenTestSupportClasses(image);
             Vorn::Tarnwick::UIIoC::Game::ScreenTesting::RegisterScreenTestClasses(image);
         },

@@ -8,6 +8,8 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/ShellRegistration.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Views/SimpleItems.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -269,6 +271,21 @@ TEST_F(SimpleItemsTest, TheRegisteredFactoriesMakeTheViewModelsAndTheTwoTiles) {
 void RegisterSimpleItemTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordedBinding>(image, "Tests");
     ferrox::RegisterClass<TilePrefabs>(image, "Tests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting
+
+namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting {
+
+TEST_F(SimpleItemsTest, TheShellsDefaultRegistrationOffersTheTilesMappersAndRegionLock) {
+    CRef c = DI::Container::New();
+    ferrox::New<Registry::UIShellRegistration>()->Register(c.Get());
+    EXPECT_TRUE(c->Resolve<Items::SimpleItemViewModelFactory>());
+    EXPECT_TRUE(c->Resolve<Items::SimpleItemViewFactory>(S("SimpleGear")));
+    EXPECT_TRUE(c->Resolve<Common::Mappers::RarityToColor>());
+    EXPECT_TRUE(c->Resolve<Common::Mappers::CoreStatMapper>());
+    EXPECT_TRUE(c->Resolve<RegionLocked::ShowRegionLockedDialogCommand>());
+    EXPECT_TRUE(c->Resolve<RegionLocked::RegionLockedUIStateFactory>());
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting

@@ -210,20 +210,20 @@ TEST_F(DownloadingDialogTest, ADestroyedViewModelNeverCloses) {
 }
 
 TEST_F(DownloadingDialogTest, TheStartupFormHasNoCancelAndSetsUpTheBackgroundDownloadOnce) {
-    s_initial->totalSize = 2 * 1048576;
+    s_initial->totalSize = 5767168;
     s_initial->status = OperationStatus::Executing;
-    s_initial->progress = 0.25f;
+    s_initial->progress = 0.456f;
     ObjectRef state = c->Resolve<Common::StartupDownloadingDialogUIStateFactory>()->Invoke(
         System::Action<>::Static([] { s_log += "shown-game "; }));
     auto& face = UIIoC::Common::Fsm::AsState(state.Get());
     face.Enter();
     EXPECT_EQ(Take(), "load-settings spawn Baked/DownloadingDialog ");
     ASSERT_TRUE(s_view);
-    EXPECT_EQ(Shown(), "2.0MB - 25%");
+    EXPECT_EQ(Shown(), "5.5MB - 46%");
     EXPECT_FALSE(s_view->CancelButton->get_gameObject()->get_activeSelf());
     s_initial->progress = 0.5f;
     Tick(s_timer, 0.02f);
-    EXPECT_EQ(Shown(), "2.0MB - 50%");
+    EXPECT_EQ(Shown(), "5.5MB - 50%");
     s_initial->SetStatus(OperationStatus::Finalized);
     Tick(s_timer, 0.02f);
     EXPECT_EQ(Take(), "shown-game background ");

@@ -198,6 +198,22 @@ TEST_F(DownloadingDialogTest, ClosesOnTheTimerUpdateAfterTheOperationFinished) {
     }
 }
 
+TEST_F(DownloadingDialogTest, AFailedDownloadAlsoClosesTheDialogWithItsLastFigure) {
+    operation->totalSize = 1048576;
+    operation->SetStatus(OperationStatus::Executing);
+    auto vm = MakeVm(false);
+    auto percentage = vm->progressPercentage();
+    operation->progress = 0.3f;
+    Tick(s_timer, 0.02f);
+    Take();
+    operation->Fail();
+    EXPECT_EQ(Take(), "");
+    Tick(s_timer, 0.02f);
+    EXPECT_EQ(Take(), "close ");
+    EXPECT_EQ(percentage->get_value(), 30);
+    vm->Destroy();
+}
+
 TEST_F(DownloadingDialogTest, ADestroyedViewModelNeverCloses) {
     operation->status = OperationStatus::Executing;
     auto vm = MakeVm(true);

@@ -25,13 +25,15 @@ public:
 using ABTestingEventFactory = System::Func<ferrox::Ref<System::Object>>;
 
 // Vorn.Tarnwick.Services.ISettings: the client's settings; the abTesting value is the player's
-// A/B-test variant.
+// A/B-test variant. LoadLocal reads the locally stored settings (the downloading dialog asks for
+// it); until the client settings land, doubles store nothing locally and it reads nothing.
 class ISettings {
     FERROX_INTERFACE(ISettings)
 public:
     virtual ~ISettings() = default;
     virtual ferrox::StringRef get_abTesting() = 0;
     virtual void set_abTesting(ferrox::StringRef value) = 0;
+    virtual void LoadLocal() {}
 };
 
 } // namespace Vorn::Tarnwick::Services

@@ -298,8 +298,8 @@ public:
     std::int32_t GetPlayerBattleRank();
 
     // ---- Events ----
-    void add_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler);
-    void remove_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler);
+    void add_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler) override;
+    void remove_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler) override;
     // The state-changed raise (deferred while deferral is on).
     void ThrowEvent();
     // The list-changed raise.
@@ -914,7 +914,7 @@ public:
     // Open special missions of every location (the argument does not narrow the list).
     std::vector<ferrox::Ref<R::Pve::PveMissionRef>>
     GetSpecialMissions(R::World::LocationRef* location);
-    ferrox::Ref<R::World::LocationRef> GetMissionLocation(R::Pve::PveMissionRef* mission);
+    ferrox::Ref<R::World::LocationRef> GetMissionLocation(R::Pve::PveMissionRef* mission) override;
     std::int32_t GetGatheredIntelForLocation(R::World::LocationRef* location);
     std::int32_t GetTotalIntelForLocation(R::World::LocationRef* location);
     ferrox::Ref<R::Pve::PveRequirement> GetPveMissionRequirement(R::Pve::PveMissionRef* missionRef);

@@ -21,6 +21,7 @@
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Shell/Tutorial/TutorialRegistration.h"
+#include "UI/Shell/Screens/ShellScreens.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -322,6 +323,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     Tutorial::RegisterTutorialClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);
+    RegisterShellScreenClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -9,6 +9,7 @@
 #include "UI/Shell/Layout/UILayoutRegistration.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Shell/Tutorial/TutorialRegistration.h"
+#include "UI/Shell/Screens/ShellScreens.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Registry {
@@ -31,6 +32,7 @@ void UIShellRegistration::Register(DI::Container* container) {
     Shell::SpendGoldDialogRegistration::Register(c);
     Shell::UINavigationRegistration::RegisterScreenStandIns(c);
     Shell::HomeStandIn::Register(c);
+    Shell::RegisterShellScreens(c);
     Shell::UINavigationRegistration::Register(c);
     UIIoC::Game::Tutorial::TutorialRegistration::Register(c);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Game/Model/Reference/ReferenceClasses.h"
+#include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -24,6 +25,20 @@ public:
     virtual ferrox::Ref<Reference::Factions::FactionRef> GetActiveFaction() = 0;
     // The player's hard currency (gold).
     virtual std::int32_t GetPlayerHC() = 0;
+    // Raised after any change of the player's state. The play rules implement both; a double
+    // that does not takes no listener and never raises.
+    virtual void add_OnSomeStateChanged(const ferrox::Ref<System::Action<>>& handler) {
+        (void)handler;
+    }
+    virtual void remove_OnSomeStateChanged(const ferrox::Ref<System::Action<>>& handler) {
+        (void)handler;
+    }
+    // The location where the mission is played, or null (a double knows none).
+    virtual ferrox::Ref<Reference::World::LocationRef>
+    GetMissionLocation(Reference::Pve::PveMissionRef* mission) {
+        (void)mission;
+        return nullptr;
+    }
 };
 
 // What a finished PvE mission's state tells the objectives: its reference and the intel gained.

@@ -50,6 +50,7 @@ void RegisterOrdersTestClasses(ferrox::Image& image);
 
 namespace Vorn::Tarnwick::Services::Tests {
 void RegisterAllianceOrdersTestDoubles(ferrox::Image& image);
+void RegisterGroupNotificationsTestClasses(ferrox::Image& image);
 }
 
 void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
@@ -81,6 +82,7 @@ void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
         image, "Vorn.ClientKit.Pushes");
     ferrox::RegisterClass<Services::Tests::Channels>(image, "Vorn.Tarnwick.Services.Tests");
     Services::Tests::RegisterAllianceOrdersTestDoubles(image);
+    Services::Tests::RegisterGroupNotificationsTestClasses(image);
     ferrox::RegisterClass<Services::Tests::ContainerFactories>(image,
                                                                "Vorn.Tarnwick.Services.Tests");
     ferrox::RegisterClass<Services::Tests::Op>(image, "Vorn.Tarnwick.Services.Tests");

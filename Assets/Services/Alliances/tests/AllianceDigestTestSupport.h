@@ -287,8 +287,10 @@ struct DigestWorld {
     ferrox::Ref<Analytics::GameEvents> gameEvents = Analytics::GameEvents::New();
 
     enum Kind { Plain, Player };
+    // port: the backend port of the player's digest (none by default).
     explicit DigestWorld(const char* alliance, bool offline = false, Kind kind = Plain,
-                         const std::string& gameAttributes = "")
+                         const std::string& gameAttributes = "",
+                         ferrox::Ref<System::Object> port = nullptr)
         : world("", gameAttributes) {
         auto container = DI::Container::New();
         container->Register<OrderCGSCommandFactory>(DI::Factory<OrderCGSCommandFactory>::Bind(
@@ -309,7 +311,7 @@ struct DigestWorld {
         if (kind == Player) {
             player = PlayerAllianceDigest::New(
                 S("p1"), world.player.rules, requests, nullptr, alliance ? S(alliance) : nullptr,
-                100, queue, factories, offline, nullptr, serializer, nullptr, transmitter, channels,
+                100, queue, factories, offline, port, serializer, nullptr, transmitter, channels,
                 world.player.reference, Screen(), world.player.clock, gameEvents);
             digest = player;
         } else {

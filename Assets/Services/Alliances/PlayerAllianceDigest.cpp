@@ -238,8 +238,8 @@ void PlayerAllianceDigest::AddGroupCallbacks() {
         _allianceName,
         ferrox::NewString(Game::Model::Alliances::Rules::AllianceRules::ALLIANCE_GROUP_TYPE),
         nullptr));
-    facade->SubscribeToGroupNotifications(groups, [](Vornon::VornonMessage&) {},
-                                          SUBSCRIBE_TIMEOUT);
+    facade->SubscribeToGroupNotifications(
+        groups, [](Vornon::VornonMessage&) {}, SUBSCRIBE_TIMEOUT);
 }
 
 void PlayerAllianceDigest::RemoveGroupCallbacks() {

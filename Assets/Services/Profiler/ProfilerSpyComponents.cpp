@@ -1,14 +1,14 @@
 #include "Services/Profiler/ProfilerSpyComponents.h"
 
 #include "Diagnostics/FileDescriptorDetector.h"
+#include "Platform/System/PlatformSystem.h"
+#include "Services/Profiler/ProfilerWebStores.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Utilities/SystemInfo.h"
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Web/WWW.h"
-#include "Platform/System/PlatformSystem.h"
-#include "Services/Profiler/ProfilerWebStores.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 

@@ -60,8 +60,7 @@ private:
     ProfilerPosts m_Posts;
 };
 
-#define VORN_FPSMEMSPYSTOREWEB_FIELDS(F)                                                           \
-    F(ferrox::StringRef, WebStoreAddress, ferrox::kFieldPublic)
+#define VORN_FPSMEMSPYSTOREWEB_FIELDS(F) F(ferrox::StringRef, WebStoreAddress, ferrox::kFieldPublic)
 
 class FPSMemSpyStoreWeb final : public FPSMemSpyStore {
     FERROX_CLASS(FPSMemSpyStoreWeb, FPSMemSpyStore)

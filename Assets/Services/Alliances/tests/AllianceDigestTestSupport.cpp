@@ -51,7 +51,7 @@ void RegisterOrdersTestClasses(ferrox::Image& image);
 namespace Vorn::Tarnwick::Services::Tests {
 void RegisterAllianceOrdersTestDoubles(ferrox::Image& image);
 void RegisterGroupNotificationsTestClasses(ferrox::Image& image);
-}
+} // namespace Vorn::Tarnwick::Services::Tests
 
 void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
     using namespace Vorn::Tarnwick;

@@ -5,10 +5,10 @@
 #include "AllianceDigestTestSupport.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "EdgePeer.h"
+#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
-#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
@@ -156,9 +156,9 @@ protected:
     MemoryPreferences prefs;
     MemoryCredentials keychain;
     ScopedServiceInstall<Vornon::PlayerPreferences> installPrefs{Vornon::PlayerPreferencesSlot(),
-                                                                  prefs};
+                                                                 prefs};
     ScopedServiceInstall<Vornon::CredentialStore> installKeychain{Vornon::CredentialStoreSlot(),
-                                                                   keychain};
+                                                                  keychain};
     EdgePeer peer;
 };
 
@@ -167,9 +167,10 @@ TEST_F(GroupNotificationsTest, TheDigestSubscribesToItsAllianceGroup) {
     ASSERT_TRUE(Pump([&] { return Subscriptions() == 1; }));
     bool logged = false;
     for (const std::string& line : g_Log)
-        logged = logged || (line.find("SubscribeToGroupNotificationsRequest") != std::string::npos &&
-                            line.find("abc") != std::string::npos &&
-                            line.find("Alliance") != std::string::npos);
+        logged =
+            logged ||
+            (line.find("SubscribeToGroupNotificationsRequest") != std::string::npos &&
+             line.find("abc") != std::string::npos && line.find("Alliance") != std::string::npos);
     EXPECT_TRUE(logged) << "the request names the alliance's group and the group type";
     w.player->SetAlliance(nullptr, false);
 }
@@ -189,7 +190,8 @@ TEST_F(GroupNotificationsTest, OnlyAMemberListChangeOfTheAllianceAsksTheRosterAg
     for (const Case& c : cases) {
         const std::size_t before = w.requests->rosters.size();
         PushFromPeer({{"gsmn", StateChange(c.group, c.type)}});
-        ASSERT_EQ(w.requests->rosters.size() - before, c.rosterRequests) << c.group << " " << c.type;
+        ASSERT_EQ(w.requests->rosters.size() - before, c.rosterRequests)
+            << c.group << " " << c.type;
         if (c.rosterRequests) {
             EXPECT_EQ(w.requests->rosters.back().alliance, "abc");
             EXPECT_EQ(w.requests->rosters.back().page, 0);

@@ -69,7 +69,8 @@ protected:
 
 TEST_F(OnScreenLogGuiTest, TheKeptLinesAreDrawnInOrderOneLineApart) {
     // A skin whose labels are padded and spaced: the log's own message style drops that.
-    ferrox::Ref<OndraEngine::GUIStyle> label = OndraEngine::GUIUtility::GetDefaultSkin()->get_label();
+    ferrox::Ref<OndraEngine::GUIStyle> label =
+        OndraEngine::GUIUtility::GetDefaultSkin()->get_label();
     ferrox::Ref<OndraEngine::RectOffset> padding = label->get_padding();
     ferrox::Ref<OndraEngine::RectOffset> margin = label->get_margin();
     const int saved[] = {padding->top(), padding->bottom(), margin->top(), margin->bottom()};

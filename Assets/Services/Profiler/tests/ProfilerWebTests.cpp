@@ -123,7 +123,8 @@ private:
             if (got <= 0)
                 return false;
             data.append(buffer, static_cast<std::size_t>(got));
-            if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
+            if (headerEnd == std::string::npos &&
+                (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
                 const std::string head = data.substr(0, headerEnd);
                 const std::size_t space = head.find(' ');
                 request.method = head.substr(0, space);
@@ -179,8 +180,7 @@ Fields DecodeForm(const std::string& body) {
             else if (text[i] == '%' && i + 2 < text.size()) {
                 out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
                 i += 2;
-            }
-            else
+            } else
                 out += text[i];
         }
         return out;
@@ -295,7 +295,8 @@ TEST_F(ProfilerWebTest, TheWebStorePostsEachRecordAsTheFormCurlWouldSend) {
         EXPECT_EQ(ours.path, "/store");
         EXPECT_EQ(ours.contentType, theirs.contentType);
         EXPECT_EQ(DecodeForm(ours.body), samples[i]);
-        EXPECT_EQ(DecodeForm(ours.body), DecodeForm(theirs.body)) << ours.body << " / " << theirs.body;
+        EXPECT_EQ(DecodeForm(ours.body), DecodeForm(theirs.body))
+            << ours.body << " / " << theirs.body;
     }
     // Finished posts are let go.
     ASSERT_TRUE(PumpUntil([&] {
@@ -362,8 +363,7 @@ TEST_F(ProfilerWebTest, TheIdentityLookupStampsEverySampleWithItsAnswer) {
         keys.push_back(field.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"deviceModel", "platform", "OSVersion", "deviceName",
                                               "idfa"}));
-    EXPECT_EQ(sent[1].second,
-              ferrox::corlib::EnumName(OndraEngine::Application::get_platform()));
+    EXPECT_EQ(sent[1].second, ferrox::corlib::EnumName(OndraEngine::Application::get_platform()));
     EXPECT_EQ(sent[4].second, "") << "no tracking permission: no advertising identifier";
     ASSERT_TRUE(PumpUntil([&] { return !collector->Records()[0].Data().empty(); }));
     EXPECT_EQ(collector->Records()[0].Data()[0].first, "macAddress");
@@ -409,10 +409,9 @@ TEST_F(ProfilerWebTest, BuildAndDeviceSourcesFillTheirKeysInOrder) {
     build->Collect(record);
     device->Collect(record);
     auto text = [](const ferrox::StringRef& s) { return s ? s->ToUtf8() : std::string(); };
-    const std::string runText = OndraBuildSystem::BuildInfo::buildTag() +
-                                text(OndraEngine::SystemInfo::get_deviceModel()) +
-                                text(OndraEngine::SystemInfo::get_deviceName()) +
-                                text(build->_data.ToString());
+    const std::string runText =
+        OndraBuildSystem::BuildInfo::buildTag() + text(OndraEngine::SystemInfo::get_deviceModel()) +
+        text(OndraEngine::SystemInfo::get_deviceName()) + text(build->_data.ToString());
     const Fields expected = {
         {"bundleId", OndraBuildSystem::BuildInfo::bundleId()},
         {"bundleVersion", OndraBuildSystem::BuildInfo::bundleVersion()},

@@ -16,31 +16,29 @@ struct MatchCase {
 
 class RegexMatchTest : public ServicesTest, public ::testing::WithParamInterface<MatchCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Table, RegexMatchTest,
-                         ::testing::Values(
-                             // The identifier check of the analytics bridge.
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n",
-                                       true}, // $ before a final \n
-                             MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
-                             MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
-                             MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
-                             MatchCase{"a.c", RegexOptions::None, "a\nc", false},
-                             MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
-                             MatchCase{"\\d+", RegexOptions::None, "x42", true},
-                             MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
-                             MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true},
-                             // Machine code matches as the interpreter does.
-                             MatchCase{"\\b(k[a@4]r[o0])\\b",
-                                       RegexOptions::IgnoreCase | RegexOptions::Compiled,
-                                       "hi K@R0!", true},
-                             MatchCase{"\\b(k[a@4]r[o0])\\b",
-                                       RegexOptions::IgnoreCase | RegexOptions::Compiled,
-                                       "hikaro", false},
-                             MatchCase{"^\\w+$", RegexOptions::Compiled, "\xc3\xbcml", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegexMatchTest,
+    ::testing::Values(
+        // The identifier check of the analytics bridge.
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n", true}, // $ before a final \n
+        MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
+        MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
+        MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
+        MatchCase{"a.c", RegexOptions::None, "a\nc", false},
+        MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
+        MatchCase{"\\d+", RegexOptions::None, "x42", true},
+        MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
+        MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true},
+        // Machine code matches as the interpreter does.
+        MatchCase{"\\b(k[a@4]r[o0])\\b", RegexOptions::IgnoreCase | RegexOptions::Compiled,
+                  "hi K@R0!", true},
+        MatchCase{"\\b(k[a@4]r[o0])\\b", RegexOptions::IgnoreCase | RegexOptions::Compiled,
+                  "hikaro", false},
+        MatchCase{"^\\w+$", RegexOptions::Compiled, "\xc3\xbcml", true}));
 
 TEST_P(RegexMatchTest, MatchesAsTheTableSays) {
     auto regex = ferrox::New<Regex>(NewString(GetParam().pattern), GetParam().options);

@@ -49,9 +49,9 @@ bool RunAt(pcre2_code_16* code, std::uint32_t matchLimit, const String* input, s
     // Machine code runs on a small fixed stack; what outgrows it runs again interpreted, whose
     // frames live on the heap, so a compiled pattern matches exactly what an interpreted one does.
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
-        rc = pcre2_match_16(code, Units(input), static_cast<PCRE2_SIZE>(input->GetLength()),
-                            static_cast<PCRE2_SIZE>(start), PCRE2_NO_JIT, data.get(),
-                            context.get());
+        rc =
+            pcre2_match_16(code, Units(input), static_cast<PCRE2_SIZE>(input->GetLength()),
+                           static_cast<PCRE2_SIZE>(start), PCRE2_NO_JIT, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0) {

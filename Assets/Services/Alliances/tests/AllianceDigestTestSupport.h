@@ -8,6 +8,7 @@
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Timer/FactoryFactory.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Foundation/DI/Container.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
@@ -254,6 +255,24 @@ public:
         calls.push_back("unsubscribe " + U(channelName));
         return ferrox::New<Op>();
     }
+};
+
+// The port of a signed-in player whose backend facade is the real one.
+class FacadePort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
+    FERROX_CLASS(FacadePort, System::Object)
+public:
+    FacadePort() = default;
+    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    // The process's backend facade (Vornon/Facade/VornonImpl.h).
+    Vornon::VornonImpl* VornOn() override;
+    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
+        return ClientKit::VornOn::VornOnPlayerInfo::New(S("p1"), S("p1"));
+    }
+    bool Authenticated() override { return true; }
+    void Init() override {}
+    bool Initialized() override { return true; }
+    void SetServerTime(System::DateTime) override {}
 };
 
 struct SentOrder {

@@ -27,23 +27,6 @@ namespace {
 using VornonTests::Bytes;
 using VornonTests::EdgePeer;
 
-// The port of a signed-in player whose backend facade is the real one.
-class FacadePort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
-    FERROX_CLASS(FacadePort, System::Object)
-public:
-    FacadePort() = default;
-    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return Vornon::VornonImpl::Instance(); }
-    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
-        return ClientKit::VornOn::VornOnPlayerInfo::New(S("p1"), S("p1"));
-    }
-    bool Authenticated() override { return true; }
-    void Init() override {}
-    bool Initialized() override { return true; }
-    void SetServerTime(System::DateTime) override {}
-};
-
 class MemoryPreferences final : public Vornon::PlayerPreferences {
 public:
     std::map<std::string, std::string> values;
@@ -234,14 +217,6 @@ TEST_F(GroupNotificationsTest, OfflineNothingIsSubscribed) {
 }
 
 } // namespace
-
-FERROX_DESCRIBE(FacadePort) {
-    builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
-}
-
-void RegisterGroupNotificationsTestClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<FacadePort>(image, "Vorn.Tarnwick.Services.Tests");
-}
 
 } // namespace Vorn::Tarnwick::Services::Tests
 

@@ -43,11 +43,6 @@ bool IsProfilerWebAddress(const std::string& address) {
     return false;
 }
 
-ProfilerPosts::~ProfilerPosts() {
-    for (const ferrox::Ref<OndraEngine::WWW>& request : m_Running)
-        request->Dispose();
-}
-
 ferrox::Ref<OndraEngine::WWW> ProfilerPosts::Start(const std::string& address,
                                                    const Fields& fields) {
     auto form = ferrox::New<OndraEngine::WWWForm>();
@@ -75,6 +70,12 @@ void ProfilerPosts::Sweep() {
     m_Running.erase(done, m_Running.end());
 }
 
+void ProfilerPosts::Release() {
+    for (const ferrox::Ref<OndraEngine::WWW>& request : m_Running)
+        request->Dispose();
+    m_Running.clear();
+}
+
 ProfilerPosts::Fields FieldsOf(const FPSMemRecord& record) {
     ProfilerPosts::Fields fields;
     for (const FPSMemRecord::Pair& pair : record.Data())
@@ -91,7 +92,7 @@ void FPSMemStoreWeb::Store(const std::vector<FPSMemRecord>& records) {
 }
 
 void FPSMemStoreWeb::OnDestroy() {
-    m_Posts.Sweep();
+    m_Posts.Release();
 }
 
 void FPSMemSpyStoreWeb::Awake() {
@@ -108,7 +109,7 @@ void FPSMemSpyStoreWeb::Store(const std::vector<FPSMemSpyRecord>& records) {
 }
 
 void FPSMemSpyStoreWeb::OnDestroy() {
-    m_Posts.Sweep();
+    m_Posts.Release();
 }
 
 void RegisterProfilerWebClasses(ferrox::Image& image) {

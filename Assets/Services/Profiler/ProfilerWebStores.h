@@ -23,11 +23,13 @@ namespace Vorn::Tarnwick::Services {
 bool IsProfilerWebAddress(const std::string& address);
 
 // The posts of one store still running; each is disposed once done (the answer is not read).
+// Posts still running when the store goes are cancelled (a request lives only as long as its
+// handle, and the engine that runs it may be going too).
 class ProfilerPosts {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     ProfilerPosts() = default;
-    ~ProfilerPosts();
+    ~ProfilerPosts() = default;
     ProfilerPosts(const ProfilerPosts&) = delete;
     ProfilerPosts& operator=(const ProfilerPosts&) = delete;
     // Starts the post of `fields` to `address` (a form POST). Returns the request.
@@ -35,6 +37,8 @@ public:
     void Post(const std::string& address, const Fields& fields);
     // Disposes the finished posts.
     void Sweep();
+    // Disposes every post, finished or not.
+    void Release();
     std::size_t Running() const { return m_Running.size(); }
 
 private:

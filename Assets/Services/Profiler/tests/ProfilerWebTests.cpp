@@ -305,6 +305,22 @@ TEST_F(ProfilerWebTest, TheWebStorePostsEachRecordAsTheFormCurlWouldSend) {
     }));
 }
 
+TEST_F(ProfilerWebTest, AStoreThatGoesCancelsItsRunningPosts) {
+    HttpPeer peer("", true); // never answers
+    go = OndraEngine::GameObject::New(S("Store").Get());
+    auto store = go->AddComponent<FPSMemSpyStoreWeb>();
+    store->WebStoreAddress = ferrox::NewString(peer.Url("/late"));
+    std::vector<FPSMemSpyRecord> records(2);
+    records[0].Add("fps", "30");
+    records[1].Add("fps", "31");
+    store->Store(records);
+    ASSERT_TRUE(PumpUntil([&] { return peer.Requests().size() == 2; }));
+    store->Update();
+    EXPECT_EQ(store->Posts().Running(), 2u) << "unanswered posts keep running";
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    EXPECT_EQ(store->Posts().Running(), 0u);
+}
+
 TEST_F(ProfilerWebTest, NothingIsPostedWithoutAnHttpAddress) {
     HttpPeer peer;
     const std::string hostPort = peer.Url("").substr(std::string("http://").size());

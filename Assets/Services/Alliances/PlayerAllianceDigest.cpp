@@ -2,6 +2,7 @@
 
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
@@ -10,6 +11,9 @@
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Services/Events/GameEvents.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Messages/Generated/GroupMessages.h"
+#include "Vornon/Messages/Generated/GroupRecordsMessages.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -154,6 +158,7 @@ void PlayerAllianceDigest::AfterAllianceChanged(bool hadAlliance) {
 }
 
 void PlayerAllianceDigest::OpenAllianceConnections() {
+    AddGroupCallbacks();
     auto* chat = dynamic_cast<Chat::ChatService*>(_chatService.Get());
     if (!chat)
         return;
@@ -170,6 +175,7 @@ void PlayerAllianceDigest::OpenAllianceConnections() {
 }
 
 void PlayerAllianceDigest::CloseAllianceConnections() {
+    RemoveGroupCallbacks();
     auto* chat = dynamic_cast<Chat::ChatService*>(_chatService.Get());
     if (!chat)
         return;
@@ -190,6 +196,85 @@ void PlayerAllianceDigest::CloseAllianceConnections() {
     }
     _roomHandler = nullptr;
 }
+
+namespace {
+
+Vornon::VornonImpl* FacadeOf(const ferrox::Ref<System::Object>& port) {
+    return port ? ClientKit::VornOn::AsPort(port.Get()).VornOn() : nullptr;
+}
+
+template <class Handler> Handler* HandlerOf(const ferrox::Ref<System::Object>& handler) {
+    return dynamic_cast<Handler*>(handler.Get());
+}
+
+} // namespace
+
+void PlayerAllianceDigest::AddGroupCallbacks() {
+    Vornon::VornonImpl* facade = FacadeOf(_vornOnPort);
+    if (!facade)
+        return;
+    RemoveGroupCallbacks();
+    using Vornon::OnMessageDelegate;
+    ferrox::Ref<PlayerAllianceDigest> self(this);
+    auto state =
+        OnMessageDelegate::Create<&PlayerAllianceDigest::HandleGroupStateModifiedCallback>(self);
+    auto attributes =
+        OnMessageDelegate::Create<&PlayerAllianceDigest::HandleGroupAttributesModifiedCallback>(
+            self);
+    auto membership =
+        OnMessageDelegate::Create<&PlayerAllianceDigest::HandleGroupMembershipModifiedCallback>(
+            self);
+    _groupStateHandler = ferrox::Ref<System::Object>(state.Get());
+    _groupAttributesHandler = ferrox::Ref<System::Object>(attributes.Get());
+    _groupMembershipHandler = ferrox::Ref<System::Object>(membership.Get());
+    facade->AddGroupStateModifiedCallback(state);
+    facade->AddGroupAttributesModifiedCallback(attributes);
+    facade->AddGroupMembershipModifiedCallback(membership);
+    // Offline nothing goes to the backend; the emulation pushes no group notifications.
+    if (_useOfflineEmulation)
+        return;
+    auto groups = System::Collections::Generic::List<ferrox::Ref<Vornon::GroupDescriptor>>::New();
+    groups->Add(ferrox::New<Vornon::GroupDescriptor>(
+        _allianceName,
+        ferrox::NewString(Game::Model::Alliances::Rules::AllianceRules::ALLIANCE_GROUP_TYPE),
+        nullptr));
+    facade->SubscribeToGroupNotifications(
+        groups, [](Vornon::VornonMessage&) {}, SUBSCRIBE_TIMEOUT);
+}
+
+void PlayerAllianceDigest::RemoveGroupCallbacks() {
+    using Vornon::OnMessageDelegate;
+    Vornon::VornonImpl* facade = FacadeOf(_vornOnPort);
+    if (facade) {
+        if (auto* state = HandlerOf<OnMessageDelegate>(_groupStateHandler))
+            facade->RemoveGroupStateModifiedCallback(ferrox::Ref<OnMessageDelegate>(state));
+        if (auto* attributes = HandlerOf<OnMessageDelegate>(_groupAttributesHandler))
+            facade->RemoveGroupAttributesModifiedCallback(
+                ferrox::Ref<OnMessageDelegate>(attributes));
+        if (auto* membership = HandlerOf<OnMessageDelegate>(_groupMembershipHandler))
+            facade->RemoveGroupMembershipModifiedCallback(
+                ferrox::Ref<OnMessageDelegate>(membership));
+    }
+    _groupStateHandler = nullptr;
+    _groupAttributesHandler = nullptr;
+    _groupMembershipHandler = nullptr;
+}
+
+void PlayerAllianceDigest::HandleGroupStateModifiedCallback(ferrox::ObjectRef notification) {
+    auto* change = dynamic_cast<Vornon::GroupStateModifiedNotification*>(notification.Get());
+    if (!change || !change->group || !HasAlliance())
+        return;
+    if (change->modificationType != Vornon::GroupStateModificationType::MEMBER_LIST_CHANGED)
+        return;
+    if (SameText(change->group->name, _allianceName))
+        RequestRoster(0);
+}
+
+// Changed attributes and memberships change nothing here: the alliance's own pushes carry every
+// change the digest applies.
+void PlayerAllianceDigest::HandleGroupAttributesModifiedCallback(ferrox::ObjectRef) {}
+
+void PlayerAllianceDigest::HandleGroupMembershipModifiedCallback(ferrox::ObjectRef) {}
 
 void PlayerAllianceDigest::SetupBroadcastsListener() {
     auto* listener =

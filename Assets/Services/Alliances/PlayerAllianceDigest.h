@@ -58,6 +58,9 @@ using DigestScreenCommand = System::Action<bool>;
     F(ferrox::Ref<::Vorn::Tarnwick::Services::DigestScreenCommand>, _enableScreenCommand,          \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _roomHandler, ferrox::kFieldPrivate)                            \
+    F(ferrox::Ref<System::Object>, _groupStateHandler, ferrox::kFieldPrivate)                      \
+    F(ferrox::Ref<System::Object>, _groupAttributesHandler, ferrox::kFieldPrivate)                 \
+    F(ferrox::Ref<System::Object>, _groupMembershipHandler, ferrox::kFieldPrivate)                 \
     F(ferrox::Ref<System::Object>, _upgradeDoneHandler, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _durableFinishedHandler, ferrox::kFieldPrivate)                 \
     F(ferrox::Ref<System::Object>, _warStateOperation, ferrox::kFieldPrivate)                      \
@@ -104,6 +107,8 @@ public:
     using InviteState = ::Vorn::Tarnwick::Game::Model::Alliances::State::InviteState;
     using SeasonRef = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::SeasonRef;
 
+    // Seconds the backend has to confirm the subscription to the alliance's group notifications.
+    static constexpr float SUBSCRIBE_TIMEOUT = 30.0f;
     // Seconds after which a push that arrives as a notifications-room message is stale.
     static constexpr double CHAT_MESSAGES_TIMEOUT = 60.0;
     // Revisions remembered; the oldest go first once more have been applied. The backend's
@@ -327,6 +332,11 @@ public:
         ferrox::Ref<::Vorn::ClientKit::Chat::ChatMessage> chatMessage);
     // A client push from the transmitter: alliance pushes are processed, others ignored.
     void HandleClientPush(ferrox::Ref<System::Object> push);
+    // The backend's group notifications: a change of the member list of the player's alliance
+    // asks the roster again from its first page; other changes are only looked at.
+    void HandleGroupStateModifiedCallback(ferrox::ObjectRef notification);
+    void HandleGroupAttributesModifiedCallback(ferrox::ObjectRef notification);
+    void HandleGroupMembershipModifiedCallback(ferrox::ObjectRef notification);
 
     // Answer handlers (bound as callbacks).
     void HandlePlayerAllyState(ferrox::Ref<AllyState> player);
@@ -352,6 +362,8 @@ private:
     bool IsCurrentAlliance(const ferrox::StringRef& allianceId);
     void OpenAllianceConnections();
     void CloseAllianceConnections();
+    void AddGroupCallbacks();
+    void RemoveGroupCallbacks();
     void SetupBroadcastsListener();
     void RemoveBroadcastsListener();
     void RecordRevision(std::int64_t revision);

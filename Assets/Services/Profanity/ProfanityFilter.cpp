@@ -68,7 +68,8 @@ std::u16string Entry(std::u16string_view text) {
 ferrox::Ref<RE::Regex> Compile(const std::u16string& pattern) {
     auto regex =
         ferrox::New<RE::Regex>(ferrox::NewStringUtf16(pattern),
-                               RE::RegexOptions::IgnoreCase | RE::RegexOptions::CultureInvariant);
+                               RE::RegexOptions::IgnoreCase | RE::RegexOptions::CultureInvariant |
+                                   RE::RegexOptions::Compiled);
     regex->SetMatchLimit(ProfanityFilter::kMatchLimit);
     return regex;
 }

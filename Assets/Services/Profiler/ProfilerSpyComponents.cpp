@@ -1,10 +1,15 @@
 #include "Services/Profiler/ProfilerSpyComponents.h"
 
 #include "Diagnostics/FileDescriptorDetector.h"
+#include "Platform/System/PlatformSystem.h"
+#include "Services/Profiler/ProfilerWebStores.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Utilities/SystemInfo.h"
 #include "engine-api/Utilities/Time.h"
+#include "engine-api/Web/WWW.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -149,17 +154,65 @@ void FPSMemSpyCollector::Start() {
     _framesLeftToCollect = CollectPeriod;
     _lastCollectTime = Now();
     _timeStart = Now();
-    // No identity service is configured in this game: the lookup ends at once and the samples
-    // carry the unknown identity.
+    StartLookup();
+}
+
+void FPSMemSpyCollector::StartLookup() {
+    _lookupEndpoint = IdentityServer.empty() ? std::string() : IdentityServer + kIdentityPage;
+    // Without an identity server set on purpose nothing is sent: the samples carry the unknown
+    // identity.
+    if (!IsProfilerWebAddress(_lookupEndpoint)) {
+        _macAddressReceived = true;
+        return;
+    }
+    // The advertising identifier only where the player allows tracking.
+    std::string idfa;
+    if (Platform::System::AdvertisingTrackingEnabled().value_or(false))
+        idfa = Platform::System::AdvertisingIdentifier().value_or("");
+    ProfilerPosts::Fields fields = {
+        {"deviceModel", TextOf(OndraEngine::SystemInfo::get_deviceModel())},
+        {"platform", ferrox::corlib::EnumName(OndraEngine::Application::get_platform())},
+        {"OSVersion", TextOf(OndraEngine::SystemInfo::get_operatingSystem())},
+        {"deviceName", TextOf(OndraEngine::SystemInfo::get_deviceName())},
+        {"idfa", idfa},
+    };
+    _webClient = ProfilerPosts::Start(_lookupEndpoint, fields);
+}
+
+void FPSMemSpyCollector::FollowLookup() {
+    if (!_webClient) {
+        _macAddressReceived = true;
+        return;
+    }
+    if (_webClient->get_isDone()) {
+        if (ferrox::StringRef error = _webClient->get_error())
+            LogSpyError(TextOf(error));
+        else
+            _macAddress = _webClient->get_text();
+    } else if (Now() - _timeStart >= kLookupTimeout) {
+        OndraEngine::Debug::Log(ferrox::NewString("Server FPSMemSpy(" + _lookupEndpoint +
+                                                  ") does not respond within 3 seconds")
+                                    .Get());
+    } else {
+        return;
+    }
+    _webClient->Dispose();
+    _webClient = nullptr;
     _macAddressReceived = true;
 }
 
 void FPSMemSpyCollector::OnDestroy() {
+    if (_webClient) {
+        _webClient->Dispose();
+        _webClient = nullptr;
+    }
     if (_instance.Get() == this)
         _instance = nullptr;
 }
 
 void FPSMemSpyCollector::Update() {
+    if (!_macAddressReceived)
+        FollowLookup();
     if (!_macAddressReceived || _records.empty())
         return;
     if (CollectorTypeValue == CollectorType::PER_SECOND) {

@@ -16,6 +16,9 @@
 namespace ferrox {
 class Image;
 }
+namespace OndraEngine {
+class WWW;
+}
 
 namespace Vorn::Tarnwick::Services {
 
@@ -115,6 +118,14 @@ public:
     VORN_FPSMEMSPYCOLLECTOR_FIELDS(FERROX_DECLARE_FIELD)
     std::vector<OndraEngine::RuntimePlatform> Platforms;
 
+    // The identity page on the identity server (whose address is the setting below).
+    static constexpr const char* kIdentityPage = "/getMacAdress.php";
+    // The identity server, e.g. "https://identity.example.org"; none by default, and then no
+    // lookup is made (the device's identifiers go nowhere) and samples carry "000000000000".
+    static inline std::string IdentityServer;
+    // Seconds the identity lookup may take before it is cancelled.
+    static constexpr float kLookupTimeout = 3.0f;
+
     FPSMemSpyCollector();
     static ferrox::Ref<FPSMemSpyCollector> get_instance() { return _instance; }
 
@@ -130,8 +141,16 @@ public:
 
     const std::vector<FPSMemSpyRecord>& Records() const { return _records; }
     std::int32_t CurrentCachePosition() const { return _currentCachePosition; }
+    ferrox::StringRef MacAddress() const { return _macAddress; }
+    bool LookupEnded() const { return _macAddressReceived; }
 
 private:
+    void StartLookup();
+    // Reads the lookup's end (answer or error), or cancels it after kLookupTimeout.
+    void FollowLookup();
+
+    std::string _lookupEndpoint;
+    ferrox::Ref<OndraEngine::WWW> _webClient;
     static inline ferrox::Ref<FPSMemSpyCollector> _instance;
     std::vector<ferrox::Ref<FPSMemSpyData>> _datas;
     std::vector<ferrox::Ref<FPSMemSpyStore>> _stores;

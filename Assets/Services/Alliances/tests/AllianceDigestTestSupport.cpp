@@ -1,5 +1,6 @@
 #include "AllianceDigestTestSupport.h"
 #include "Game/Model/Chat/ChatRules.h"
+#include "Vornon/Facade/VornonImpl.h"
 
 namespace Vorn::Tarnwick::Services::Tests {
 
@@ -19,6 +20,12 @@ FERROX_DESCRIBE(ContainerFactories) {
 
 FERROX_DESCRIBE(Channels) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Pushes::IBroadcastsListener>());
+}
+FERROX_DESCRIBE(FacadePort) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
+}
+Vornon::VornonImpl* FacadePort::VornOn() {
+    return Vornon::VornonImpl::Instance();
 }
 FERROX_DESCRIBE(Transmitter) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Pushes::IClientPushTransmitter>());
@@ -50,7 +57,7 @@ void RegisterOrdersTestClasses(ferrox::Image& image);
 
 namespace Vorn::Tarnwick::Services::Tests {
 void RegisterAllianceOrdersTestDoubles(ferrox::Image& image);
-}
+} // namespace Vorn::Tarnwick::Services::Tests
 
 void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
     using namespace Vorn::Tarnwick;
@@ -81,6 +88,7 @@ void RegisterAllianceDigestTestClasses(ferrox::Image& image) {
         image, "Vorn.ClientKit.Pushes");
     ferrox::RegisterClass<Services::Tests::Channels>(image, "Vorn.Tarnwick.Services.Tests");
     Services::Tests::RegisterAllianceOrdersTestDoubles(image);
+    ferrox::RegisterClass<Services::Tests::FacadePort>(image, "Vorn.Tarnwick.Services.Tests");
     ferrox::RegisterClass<Services::Tests::ContainerFactories>(image,
                                                                "Vorn.Tarnwick.Services.Tests");
     ferrox::RegisterClass<Services::Tests::Op>(image, "Vorn.Tarnwick.Services.Tests");

@@ -8,6 +8,7 @@
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Timer/FactoryFactory.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Foundation/DI/Container.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
@@ -256,6 +257,24 @@ public:
     }
 };
 
+// The port of a signed-in player whose backend facade is the real one.
+class FacadePort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
+    FERROX_CLASS(FacadePort, System::Object)
+public:
+    FacadePort() = default;
+    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    // The process's backend facade (Vornon/Facade/VornonImpl.h).
+    Vornon::VornonImpl* VornOn() override;
+    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
+        return ClientKit::VornOn::VornOnPlayerInfo::New(S("p1"), S("p1"));
+    }
+    bool Authenticated() override { return true; }
+    void Init() override {}
+    bool Initialized() override { return true; }
+    void SetServerTime(System::DateTime) override {}
+};
+
 struct SentOrder {
     ferrox::Ref<ClientKit::Orders::Order> order;
     ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onResponse;
@@ -287,8 +306,10 @@ struct DigestWorld {
     ferrox::Ref<Analytics::GameEvents> gameEvents = Analytics::GameEvents::New();
 
     enum Kind { Plain, Player };
+    // port: the backend port of the player's digest (none by default).
     explicit DigestWorld(const char* alliance, bool offline = false, Kind kind = Plain,
-                         const std::string& gameAttributes = "")
+                         const std::string& gameAttributes = "",
+                         ferrox::Ref<System::Object> port = nullptr)
         : world("", gameAttributes) {
         auto container = DI::Container::New();
         container->Register<OrderCGSCommandFactory>(DI::Factory<OrderCGSCommandFactory>::Bind(
@@ -309,7 +330,7 @@ struct DigestWorld {
         if (kind == Player) {
             player = PlayerAllianceDigest::New(
                 S("p1"), world.player.rules, requests, nullptr, alliance ? S(alliance) : nullptr,
-                100, queue, factories, offline, nullptr, serializer, nullptr, transmitter, channels,
+                100, queue, factories, offline, port, serializer, nullptr, transmitter, channels,
                 world.player.reference, Screen(), world.player.clock, gameEvents);
             digest = player;
         } else {

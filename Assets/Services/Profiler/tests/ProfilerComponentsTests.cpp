@@ -34,6 +34,7 @@ public:
 FERROX_DESCRIBE(RecordingStore) {}
 
 void RegisterProfilerSpyTestClasses(ferrox::Image& image);
+void RegisterProfilerWebTestClasses(ferrox::Image& image);
 
 namespace {
 
@@ -186,6 +187,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Services::RegisterProfilerClasses(image);
             Vorn::Tarnwick::Services::RegisterProfilerSpyClasses(image);
             Vorn::Tarnwick::Services::RegisterProfilerSpyTestClasses(image);
+            Vorn::Tarnwick::Services::RegisterProfilerWebTestClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::Services::RecordingStore>(
                 image, "Vorn.Tarnwick.Services.Tests");
         },

@@ -16,23 +16,29 @@ struct MatchCase {
 
 class RegexMatchTest : public ServicesTest, public ::testing::WithParamInterface<MatchCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Table, RegexMatchTest,
-                         ::testing::Values(
-                             // The identifier check of the analytics bridge.
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
-                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n",
-                                       true}, // $ before a final \n
-                             MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
-                             MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
-                             MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
-                             MatchCase{"a.c", RegexOptions::None, "a\nc", false},
-                             MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
-                             MatchCase{"\\d+", RegexOptions::None, "x42", true},
-                             MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
-                             MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegexMatchTest,
+    ::testing::Values(
+        // The identifier check of the analytics bridge.
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
+        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n", true}, // $ before a final \n
+        MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
+        MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
+        MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
+        MatchCase{"a.c", RegexOptions::None, "a\nc", false},
+        MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
+        MatchCase{"\\d+", RegexOptions::None, "x42", true},
+        MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
+        MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true},
+        // Machine code matches as the interpreter does.
+        MatchCase{"\\b(k[a@4]r[o0])\\b", RegexOptions::IgnoreCase | RegexOptions::Compiled,
+                  "hi K@R0!", true},
+        MatchCase{"\\b(k[a@4]r[o0])\\b", RegexOptions::IgnoreCase | RegexOptions::Compiled,
+                  "hikaro", false},
+        MatchCase{"^\\w+$", RegexOptions::Compiled, "\xc3\xbcml", true}));
 
 TEST_P(RegexMatchTest, MatchesAsTheTableSays) {
     auto regex = ferrox::New<Regex>(NewString(GetParam().pattern), GetParam().options);
@@ -115,6 +121,22 @@ TEST_F(ServicesTest, BadPatternsAndArgumentsRaise) {
     EXPECT_EQ(Regex::Escape(NewString("a.b*c (d)"))->ToUtf8(), "a\\.b\\*c\\ \\(d\\)");
     EXPECT_TRUE(Regex::IsMatch(NewString("a.b"), Regex::Escape(NewString("a.b"))));
     EXPECT_FALSE(Regex::IsMatch(NewString("axb"), Regex::Escape(NewString("a.b"))));
+}
+
+TEST_F(ServicesTest, CompiledPatternsMatchWhatOutgrowsTheMachineStack) {
+    // Each repetition of the group takes machine stack: 40,000 of them outgrow it, and the
+    // match is run again interpreted instead of failing.
+    auto subject = NewString(std::string(40000, 'a') + "c");
+    for (RegexOptions options : {RegexOptions::None, RegexOptions::Compiled}) {
+        auto regex = ferrox::New<Regex>(NewString("(a|b)*c"), options);
+        auto match = regex->Match(subject);
+        ASSERT_TRUE(match->get_Success()) << static_cast<int>(options);
+        EXPECT_EQ(match->get_Length(), 40001);
+    }
+    // The match limit still stops a runaway compiled pattern.
+    auto runaway = ferrox::New<Regex>(NewString("((a+)+b)"), RegexOptions::Compiled);
+    runaway->SetMatchLimit(100000);
+    EXPECT_NE(RaisedClass([&] { runaway->IsMatch(NewString(std::string(40, 'a') + "!b")); }), "");
 }
 
 TEST_F(ServicesTest, MatchLimitStopsRunawayBacktracking) {

@@ -46,6 +46,12 @@ bool RunAt(pcre2_code_16* code, std::uint32_t matchLimit, const String* input, s
     }
     int rc = pcre2_match_16(code, Units(input), static_cast<PCRE2_SIZE>(input->GetLength()),
                             static_cast<PCRE2_SIZE>(start), 0, data.get(), context.get());
+    // Machine code runs on a small fixed stack; what outgrows it runs again interpreted, whose
+    // frames live on the heap, so a compiled pattern matches exactly what an interpreted one does.
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc =
+            pcre2_match_16(code, Units(input), static_cast<PCRE2_SIZE>(input->GetLength()),
+                           static_cast<PCRE2_SIZE>(start), PCRE2_NO_JIT, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0) {
@@ -151,6 +157,9 @@ Regex::Regex(Ref<String> pattern, RegexOptions options)
         ferrox::RaiseArgument("parsing \"" + m_Pattern->ToUtf8() + "\" - " + text + " at offset " +
                               std::to_string(offset) + ".");
     }
+    // Compiled: also translated to machine code where the library can (otherwise interpreted).
+    if (bits & static_cast<std::int32_t>(RegexOptions::Compiled))
+        (void)pcre2_jit_compile_16(Code(m_Code), PCRE2_JIT_COMPLETE);
 }
 
 Regex::~Regex() {

@@ -16,7 +16,7 @@ enum class RegexOptions : std::int32_t {
     IgnoreCase = 1,
     Multiline = 2,
     ExplicitCapture = 4,
-    Compiled = 8, // accepted; patterns are always compiled once
+    Compiled = 8, // also translated to machine code (same matches, faster)
     Singleline = 16,
     IgnorePatternWhitespace = 32,
     CultureInvariant = 512,

@@ -11,6 +11,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Icons/AssetRegistrations.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
@@ -313,6 +314,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
     RegisterAssetFactoryClasses(image);
+    Asset::RegisterIconClasses(image);
     RegisterCatalogueTypeClasses(image);
     Audio::RegisterAudioClasses(image);
     Audio::RegisterAudioEventClasses(image);

@@ -22,6 +22,7 @@
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -53,6 +54,7 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The process-wide container and the shell's default registration (its dialogs, their
     // commands and the navigation), until the game's composition root assembles the image.
     Vorn::DI::RegisterDIClasses(image);

@@ -61,87 +61,70 @@ template <class F>
 void RegisterBinding(DI::Container* container, const char* name, const char* registry,
                      const char* setter, bool fileNameOnly, DI::Scope scope,
                      bool emptyType = false) {
-    RegisterFactory<F>(container, name ? Name(name) : StringRef(),
-                      [registry, setter, fileNameOnly, emptyType](ContainerRef from) {
-                          WeakContainer weak(from);
-                          return NativeDelegate<F, ObjectRef, ObjectRef, ferrox::Ref<UITexture>,
-                                                StringRef>(
-                              [weak, registry, setter, fileNameOnly,
-                               emptyType](ObjectRef id, ferrox::Ref<UITexture> target,
-                                          StringRef type) -> ObjectRef {
-                                  ContainerRef c = Lock(weak);
-                                  auto factory =
-                                      c->Resolve<IconSetterFactoryFactory>()->Invoke(
-                                          Name(registry),
-                                          c->Resolve<SetIconToTexture>(Name(setter)));
-                                  return IconBinding::New(
-                                      std::move(id), std::move(target),
-                                      emptyType ? Name("") : std::move(type), factory,
-                                      c->Resolve<IProgressIndicator>(),
-                                      c->Resolve<Icon>(Name("Dummy")), fileNameOnly);
-                              });
-                      })
+    RegisterFactory<F>(
+        container, name ? Name(name) : StringRef(),
+        [registry, setter, fileNameOnly, emptyType](ContainerRef from) {
+            WeakContainer weak(from);
+            return NativeDelegate<F, ObjectRef, ObjectRef, ferrox::Ref<UITexture>, StringRef>(
+                [weak, registry, setter, fileNameOnly, emptyType](
+                    ObjectRef id, ferrox::Ref<UITexture> target, StringRef type) -> ObjectRef {
+                    ContainerRef c = Lock(weak);
+                    auto factory = c->Resolve<IconSetterFactoryFactory>()->Invoke(
+                        Name(registry), c->Resolve<SetIconToTexture>(Name(setter)));
+                    return IconBinding::New(std::move(id), std::move(target),
+                                            emptyType ? Name("") : std::move(type), factory,
+                                            c->Resolve<IProgressIndicator>(),
+                                            c->Resolve<Icon>(Name("Dummy")), fileNameOnly);
+                });
+        })
         ->Scoped(scope);
 }
 
 template <class F>
 void RegisterArrayBinding(DI::Container* container, const char* name, const char* setter,
                           DI::Scope scope) {
-    RegisterFactory<F>(container, name ? Name(name) : StringRef(),
-                      [setter](ContainerRef from) {
-                          WeakContainer weak(from);
-                          return NativeDelegate<F, ObjectRef, ObjectRef,
-                                                ferrox::ArrayRef<ferrox::Ref<UITexture>>,
-                                                StringRef>(
-                              [weak, setter](ObjectRef ids,
-                                             ferrox::ArrayRef<ferrox::Ref<UITexture>> targets,
-                                             StringRef type) -> ObjectRef {
-                                  ContainerRef c = Lock(weak);
-                                  auto factory =
-                                      c->Resolve<IconSetterFactoryFactory>()->Invoke(
-                                          Name("Characters/crops"),
-                                          c->Resolve<SetIconToTexture>(Name(setter)));
-                                  return IconArrayBinding::New(
-                                      std::move(ids), std::move(targets), std::move(type),
-                                      factory, c->Resolve<IProgressIndicator>(),
-                                      c->Resolve<Icon>(Name("Dummy")));
-                              });
-                      })
-        ->Scoped(scope);
+    RegisterFactory<F>(container, name ? Name(name) : StringRef(), [setter](ContainerRef from) {
+        WeakContainer weak(from);
+        return NativeDelegate<F, ObjectRef, ObjectRef, ferrox::ArrayRef<ferrox::Ref<UITexture>>,
+                              StringRef>(
+            [weak, setter](ObjectRef ids, ferrox::ArrayRef<ferrox::Ref<UITexture>> targets,
+                           StringRef type) -> ObjectRef {
+                ContainerRef c = Lock(weak);
+                auto factory = c->Resolve<IconSetterFactoryFactory>()->Invoke(
+                    Name("Characters/crops"), c->Resolve<SetIconToTexture>(Name(setter)));
+                return IconArrayBinding::New(std::move(ids), std::move(targets), std::move(type),
+                                             factory, c->Resolve<IProgressIndicator>(),
+                                             c->Resolve<Icon>(Name("Dummy")));
+            });
+    })->Scoped(scope);
 }
 
 using SetterFn = void (*)(UITexture*, Icon*);
 using HumanFn = void (*)(UITexture*, Icon*, SetIconToTexture*);
 
 void RegisterSetter(DI::Container* container, const char* name, SetterFn fn) {
-    RegisterFactory<SetIconToTexture>(container, Name(name),
-                                     [fn](ContainerRef) {
-                                         return NativeDelegate<SetIconToTexture, void,
-                                                               ferrox::Ref<UITexture>, ObjectRef>(
-                                             [fn](ferrox::Ref<UITexture> target, ObjectRef icon) {
-                                                 fn(target.Get(),
-                                                    dynamic_cast<Icon*>(icon.Get()));
-                                             });
-                                     })
-        ->Scoped(DI::Scope::Container);
+    RegisterFactory<SetIconToTexture>(container, Name(name), [fn](ContainerRef) {
+        return NativeDelegate<SetIconToTexture, void, ferrox::Ref<UITexture>, ObjectRef>(
+            [fn](ferrox::Ref<UITexture> target, ObjectRef icon) {
+                fn(target.Get(), dynamic_cast<Icon*>(icon.Get()));
+            });
+    })->Scoped(DI::Scope::Container);
 }
 
 void RegisterHumanSetter(DI::Container* container, const char* name, HumanFn fn) {
-    RegisterFactory<SetIconToTexture>(
-            container, Name(name),
-            [fn](ContainerRef from) {
-                WeakContainer weak(from);
-                return NativeDelegate<SetIconToTexture, void, ferrox::Ref<UITexture>, ObjectRef>(
-                    [fn, weak](ferrox::Ref<UITexture> target, ObjectRef icon) {
-                        ferrox::Ref<SetIconToTexture> byDefault =
-                            Lock(weak)->Resolve<SetIconToTexture>(Name("Default"));
-                        fn(target.Get(), dynamic_cast<Icon*>(icon.Get()), byDefault.Get());
-                    });
-            })
-        ->Scoped(DI::Scope::Container);
+    RegisterFactory<SetIconToTexture>(container, Name(name), [fn](ContainerRef from) {
+        WeakContainer weak(from);
+        return NativeDelegate<SetIconToTexture, void, ferrox::Ref<UITexture>, ObjectRef>(
+            [fn, weak](ferrox::Ref<UITexture> target, ObjectRef icon) {
+                ferrox::Ref<SetIconToTexture> byDefault =
+                    Lock(weak)->Resolve<SetIconToTexture>(Name("Default"));
+                fn(target.Get(), dynamic_cast<Icon*>(icon.Get()), byDefault.Get());
+            });
+    })->Scoped(DI::Scope::Container);
 }
 
-ferrox::Ref<IconSetterFactory> SetterFactoryOf(const WeakContainer& weak, const std::string& registry,
+ferrox::Ref<IconSetterFactory> SetterFactoryOf(const WeakContainer& weak,
+                                               const std::string& registry,
                                                ferrox::Ref<SetIconToTexture> setter) {
     return NativeDelegate<IconSetterFactory, ObjectRef, ferrox::Ref<UITexture>, ObjectRef>(
         [weak, registry, setter](ferrox::Ref<UITexture> target, ObjectRef indicator) -> ObjectRef {
@@ -190,17 +173,17 @@ void AssetRegistrations::Register(DI::Container* container) {
     using DI::Scope;
     // 1-2: the textures' service and the indicator prefab.
     container
-        ->Register<IIconService>(Name("Textures"),
-                                 [](ContainerRef) -> ObjectRef {
-                                     return ferrox::New<TexturesIconService>();
-                                 })
+        ->Register<IIconService>(
+            Name("Textures"),
+            [](ContainerRef) -> ObjectRef { return ferrox::New<TexturesIconService>(); })
         ->Scoped(Scope::Container);
     container
-        ->Register<OndraEngine::Object>(Name("ProgressIndicator"),
-                                        [](ContainerRef) {
-                                            return OndraEngine::Resources::Load<OndraEngine::Object>(
-                                                Name("ProgressIndicator").Get());
-                                        })
+        ->Register<OndraEngine::Object>(
+            Name("ProgressIndicator"),
+            [](ContainerRef) {
+                return OndraEngine::Resources::Load<OndraEngine::Object>(
+                    Name("ProgressIndicator").Get());
+            })
         ->Scoped(Scope::Container);
     // 3-13: the binding factories.
     RegisterBinding<IconBindingFactory>(container, "Factions", "Factions/crops", "Default", true,
@@ -216,11 +199,9 @@ void AssetRegistrations::Register(DI::Container* container) {
     RegisterBinding<AgentIconBindingFactory>(container, nullptr, "Characters/crops",
                                              "HumanSetTexture", true, Scope::Container);
     RegisterBinding<CharactersIconBindingWithShiftingFactory>(
-        container, nullptr, "Characters/crops", "HumanSetTextureWithShift", true,
-        Scope::Container);
-    RegisterBinding<AgentBackgroundBindingFactory>(container, nullptr,
-                                                   "Characters/crops_backgrounds", "Default", true,
-                                                   Scope::Container);
+        container, nullptr, "Characters/crops", "HumanSetTextureWithShift", true, Scope::Container);
+    RegisterBinding<AgentBackgroundBindingFactory>(
+        container, nullptr, "Characters/crops_backgrounds", "Default", true, Scope::Container);
     RegisterBinding<MissionsIconBindingFactory>(container, nullptr, "Missions/crops", "Default",
                                                 true, Scope::Container);
     // The texture binding's third argument is a path prefix it does not use; its type is "".
@@ -245,13 +226,13 @@ void AssetRegistrations::Register(DI::Container* container) {
         })
         ->Scoped(Scope::Container);
     container
-        ->Register<IconSetterFactory>(Name("Characters"),
-                                      [](ContainerRef from) {
-                                          return from->Resolve<IconSetterFactoryFactory>()->Invoke(
-                                              Name("Characters/crops"),
-                                              from->Resolve<SetIconToTexture>(
-                                                  Name("HumanSetTexture")));
-                                      })
+        ->Register<IconSetterFactory>(
+            Name("Characters"),
+            [](ContainerRef from) {
+                return from->Resolve<IconSetterFactoryFactory>()->Invoke(
+                    Name("Characters/crops"),
+                    from->Resolve<SetIconToTexture>(Name("HumanSetTexture")));
+            })
         ->Scoped(Scope::Container);
     container
         ->Register<IconSetterFactory>(Name("Textures"),
@@ -275,8 +256,9 @@ void AssetRegistrations::Register(DI::Container* container) {
         return NativeDelegate<TextAssetFactory, ObjectRef, StringRef>(
             [weak](StringRef name) -> ObjectRef {
                 ContainerRef c = Lock(weak);
-                return TextLoadOperation::New(LoadTextContent(
-                    Utf8(name), Native<S::IAssetsDownloader>(c.Get()), Native<S::LoadText>(c.Get())));
+                return TextLoadOperation::New(LoadTextContent(Utf8(name),
+                                                              Native<S::IAssetsDownloader>(c.Get()),
+                                                              Native<S::LoadText>(c.Get())));
             });
     });
     container->Register<S::TextureAssetFactory>([](ContainerRef from) {
@@ -317,14 +299,16 @@ void AssetRegistrations::Register(DI::Container* container) {
     });
     // 29-31: the indicator and the placeholder.
     container->Register<IProgressIndicator>([](ContainerRef from) -> ObjectRef {
-        return ProgressIndicator::New(from->Resolve<OndraEngine::Object>(Name("ProgressIndicator")));
+        return ProgressIndicator::New(
+            from->Resolve<OndraEngine::Object>(Name("ProgressIndicator")));
     });
     container
-        ->Register<OndraEngine::Texture>(Name("Dummy"),
-                                         [](ContainerRef) {
-                                             return OndraEngine::Resources::Load<
-                                                 OndraEngine::Texture>(Name("mock_placeholder").Get());
-                                         })
+        ->Register<OndraEngine::Texture>(
+            Name("Dummy"),
+            [](ContainerRef) {
+                return OndraEngine::Resources::Load<OndraEngine::Texture>(
+                    Name("mock_placeholder").Get());
+            })
         ->Scoped(Scope::Container);
     container->Register<Icon>(Name("Dummy"), [](ContainerRef from) {
         return Icon::New(from->Resolve<OndraEngine::Texture>(Name("Dummy")),

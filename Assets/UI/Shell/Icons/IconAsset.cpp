@@ -70,7 +70,8 @@ private:
         AOps::Error error = AOps::Capture([&] {
             const IconDescription description =
                 Service()->GetIcon(ferrox::NewString(id).Get(), ferrox::NewString(type).Get());
-            const DLC::OptionalString atlas = map->ResolveAtlass(description.filename, std::nullopt);
+            const DLC::OptionalString atlas =
+                map->ResolveAtlass(description.filename, std::nullopt);
             std::weak_ptr<IconAssetOperation> weak = shared_from_this();
             if (!atlas || atlas->empty()) {
                 auto load = textures(description.filename);
@@ -131,9 +132,9 @@ private:
             if (!texture)
                 ferrox::corlib::ThrowInvalidOperation("The atlas of icon '" + id +
                                                       "' has no texture");
-            icon = Icon::New(texture, IconAsset::MapIntoAtlas(description, *sprite,
-                                                              texture->get_width(),
-                                                              texture->get_height()));
+            icon = Icon::New(texture,
+                             IconAsset::MapIntoAtlas(description, *sprite, texture->get_width(),
+                                                     texture->get_height()));
         });
         Finish(icon, error);
     }
@@ -176,12 +177,12 @@ std::shared_ptr<Load<T>> ContentLoad(DLC::AssetType kind, const std::string& nam
 
 } // namespace
 
-std::shared_ptr<IconLoad>
-IconAsset::CreateIconAsset(const std::string& iconId, const std::string& iconType,
-                           std::shared_ptr<DLC::IAssetsMap> assetsMap,
-                           std::shared_ptr<IconServiceLoad> service,
-                           DLC::TextureAssetFactory textureAssetFactory,
-                           DLC::AtlasAssetFactory atlasAssetFactory) {
+std::shared_ptr<IconLoad> IconAsset::CreateIconAsset(const std::string& iconId,
+                                                     const std::string& iconType,
+                                                     std::shared_ptr<DLC::IAssetsMap> assetsMap,
+                                                     std::shared_ptr<IconServiceLoad> service,
+                                                     DLC::TextureAssetFactory textureAssetFactory,
+                                                     DLC::AtlasAssetFactory atlasAssetFactory) {
     if (!assetsMap)
         ferrox::corlib::ThrowArgumentNull("assetsMap");
     if (!service)
@@ -237,16 +238,16 @@ std::shared_ptr<TextLoad> LoadTextContent(const std::string& name,
                                                             std::move(loader), std::move(loadText));
 }
 
-std::shared_ptr<DLC::TextureLoad>
-LoadTextureContent(const std::string& name, std::shared_ptr<DLC::IAssetsDownloader> loader,
-                   DLC::LoadTexture loadTexture) {
+std::shared_ptr<DLC::TextureLoad> LoadTextureContent(const std::string& name,
+                                                     std::shared_ptr<DLC::IAssetsDownloader> loader,
+                                                     DLC::LoadTexture loadTexture) {
     return ContentLoad<ferrox::Ref<OndraEngine::Texture2D>>(
         DLC::AssetType::Texture, name, std::move(loader), std::move(loadTexture));
 }
 
-std::shared_ptr<DLC::AtlasLoad>
-LoadAtlasContent(const std::string& name, std::shared_ptr<DLC::IAssetsDownloader> loader,
-                 DLC::LoadPrefab loadPrefab) {
+std::shared_ptr<DLC::AtlasLoad> LoadAtlasContent(const std::string& name,
+                                                 std::shared_ptr<DLC::IAssetsDownloader> loader,
+                                                 DLC::LoadPrefab loadPrefab) {
     auto atlasOf = [loadPrefab](const std::string& n) -> ferrox::Ref<OndraEngine::Object> {
         ferrox::Ref<OndraEngine::GameObject> prefab = loadPrefab ? loadPrefab(n) : nullptr;
         if (!OndraEngine::IsAlive(prefab))

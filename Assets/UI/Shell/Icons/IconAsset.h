@@ -49,8 +49,7 @@ LoadTextureContent(const std::string& name,
                    ClientKit::DLC::LoadTexture loadTexture);
 // The result is the prefab's atlas component.
 std::shared_ptr<ClientKit::DLC::AtlasLoad>
-LoadAtlasContent(const std::string& name,
-                 std::shared_ptr<ClientKit::DLC::IAssetsDownloader> loader,
+LoadAtlasContent(const std::string& name, std::shared_ptr<ClientKit::DLC::IAssetsDownloader> loader,
                  ClientKit::DLC::LoadPrefab loadPrefab);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset

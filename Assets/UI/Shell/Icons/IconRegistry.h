@@ -68,8 +68,8 @@ public:
     F(float, defaultAspect, ferrox::kFieldPublic)                                                  \
     F(float, defaultHorizontalScale, ferrox::kFieldPublic)                                         \
     F(float, defaultVerticalScale, ferrox::kFieldPublic)                                           \
-    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<                                  \
-          ::Vorn::Tarnwick::UIIoC::Game::Common::IconsService::ImageItem>>>,                       \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::IconsService::ImageItem>>>,           \
       images, ferrox::kFieldPublic)
 
 class IconRegistry final : public System::Object {

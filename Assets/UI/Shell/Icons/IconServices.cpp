@@ -55,12 +55,12 @@ ferrox::Ref<IconService> IconService::New(const System::String* registryFilename
     ferrox::Ref<OndraEngine::TextAsset> text =
         OndraEngine::Resources::Load<OndraEngine::TextAsset>(ferrox::NewString(name).Get());
     if (!text)
-        ferrox::corlib::ThrowInvalidOperation("Icon registry resource '" + name +
-                                              "' is missing");
+        ferrox::corlib::ThrowInvalidOperation("Icon registry resource '" + name + "' is missing");
     ferrox::Ref<IconService> service = ferrox::New<IconService>();
     service->_registry = ReadRegistry(serializer, text->get_text().Get(), name);
     const std::size_t slash = name.rfind('/');
-    service->_searchPath = ferrox::NewString(slash == std::string::npos ? "" : name.substr(0, slash));
+    service->_searchPath =
+        ferrox::NewString(slash == std::string::npos ? "" : name.substr(0, slash));
     return service;
 }
 
@@ -98,10 +98,9 @@ void IconServiceRegistration::Register(DI::Container* container) {
                                          shipped("Locations/LocationRegistry"))
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<IIconService>(ferrox::NewString("Gears"),
-                                 [](ContainerRef) -> ferrox::ObjectRef {
-                                     return ferrox::New<GearIconService>();
-                                 })
+        ->Register<IIconService>(
+            ferrox::NewString("Gears"),
+            [](ContainerRef) -> ferrox::ObjectRef { return ferrox::New<GearIconService>(); })
         ->Scoped(DI::Scope::Hierarchy);
 }
 
@@ -123,8 +122,7 @@ ferrox::Ref<DlcIconService> DlcIconService::New(const System::String* searchPath
         ferrox::corlib::ThrowArgumentNull("registry");
     ferrox::Ref<DlcIconService> service = ferrox::New<DlcIconService>();
     service->_searchPath = ferrox::NewString(ferrox::ToUtf8(searchPath));
-    service->_registry =
-        IconsService::ReadRegistry(serializer, registry->get_text().Get(), origin);
+    service->_registry = IconsService::ReadRegistry(serializer, registry->get_text().Get(), origin);
     return service;
 }
 

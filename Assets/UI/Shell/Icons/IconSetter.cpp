@@ -62,7 +62,8 @@ void ProgressIndicator::ShowProgress(ferrox::Ref<UIWidget> parent) {
     if (!IsAlive(prefab))
         return;
     ferrox::Ref<OndraEngine::GameObject> parentObject = parent->get_gameObject();
-    ferrox::Ref<OndraEngine::GameObject> shown = NGUITools::AddChild(parentObject.Get(), prefab.Get());
+    ferrox::Ref<OndraEngine::GameObject> shown =
+        NGUITools::AddChild(parentObject.Get(), prefab.Get());
     NGUITools::SetChildLayer(shown->get_transform().Get(), parentObject->get_layer());
     for (const auto& widget : shown->GetComponentsInChildren<UIWidget>(true))
         if (IsAlive(widget))
@@ -120,8 +121,8 @@ void IconSetter::SetIcon(System::String* iconid, System::String* iconType,
     StopListening();
     if (!_iconAssetFactory)
         ferrox::RaiseNullReference();
-    std::shared_ptr<IconLoad> load = LoadOf<IconOperation>(_iconAssetFactory->Invoke(
-        ferrox::StringRef(iconid), ferrox::StringRef(iconType)));
+    std::shared_ptr<IconLoad> load = LoadOf<IconOperation>(
+        _iconAssetFactory->Invoke(ferrox::StringRef(iconid), ferrox::StringRef(iconType)));
     if (!load)
         ferrox::corlib::ThrowInvalidOperation("The icon asset factory gave no icon load");
     if (!load->isFinished()) {

@@ -33,7 +33,8 @@ template <class T, class F>
 DI::ServiceEntry* RegisterFactory(DI::Container* container, ferrox::StringRef name, F fn) {
     using Value = DI::ServiceValue<T>;
     return container->Register<T>(
-        std::move(name), NativeDelegate<DI::Factory<T>, Value, ferrox::Ref<DI::Container>>(std::move(fn)));
+        std::move(name),
+        NativeDelegate<DI::Factory<T>, Value, ferrox::Ref<DI::Container>>(std::move(fn)));
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset

@@ -6,18 +6,16 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Shaders/ScriptBindings/ShaderBindings.h"
-#include "Shaders/Material.h"
-#include "Shaders/ScriptMapper.h"
-#include "Shaders/Shader.h"
 #include "DLC/Registration/NativeServices.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/TextAsset.h"
-#include "Textures/ScriptBindings/TextureBindings.h"
 #include "Foundation/Async/AOps/Operations.h"
 #include "Foundation/DI/DIRegistration.h"
-#include "Json/JSON/JSONCodec.h"
-#include "Json/MarlJSON/JSONCodec.h"
+#include "Shaders/Material.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -29,6 +27,8 @@
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -134,7 +134,8 @@ ferrox::Ref<OndraEngine::GameObject> NewAtlasPrefab(ferrox::Ref<OndraEngine::Tex
     atlas->material =
         OndraEngine::Material::New(OndraEngine::Shader::Find(S("Tests/Atlas").Get()).Get());
     // The stand-in shader declares no properties: the material keeps its main texture anyway.
-    auto* native = static_cast<Ondra::Material*>(GetScriptingObjectCachedPtr(atlas->material.Get()));
+    auto* native =
+        static_cast<Ondra::Material*>(GetScriptingObjectCachedPtr(atlas->material.Get()));
     native->GetSavedProperties().texEnvs[OndraEngine::Shader::PropertyToID(S("_MainTex").Get())];
     atlas->mSprites = System::Collections::Generic::List<ferrox::Ref<UISpriteData>>::New();
     for (const SpriteRect& r : sprites) {
@@ -174,9 +175,9 @@ void IconsTest::Build() {
     namespace Svc = ::Vorn::ClientKit::DLC::Services;
     auto storeRef = store;
     auto mapRef = map;
-    RegisterFactory<Svc::IAssetsDownloader>(container.Get(), {}, [storeRef](ferrox::Ref<DI::Container>) {
-        return Svc::IAssetsDownloader::New(storeRef);
-    });
+    RegisterFactory<Svc::IAssetsDownloader>(
+        container.Get(), {},
+        [storeRef](ferrox::Ref<DI::Container>) { return Svc::IAssetsDownloader::New(storeRef); });
     RegisterFactory<Svc::IAssetsMap>(container.Get(), {}, [mapRef](ferrox::Ref<DI::Container>) {
         return Svc::IAssetsMap::New(mapRef);
     });
@@ -200,10 +201,9 @@ void IconsTest::Build() {
     prefab->AddComponent<UIWidget>()->set_width(40);
     prefab->SetActive(false);
     objects.push_back(prefab);
-    RegisterFactory<OndraEngine::Object>(container.Get(), S("ProgressIndicator"),
-                                         [prefab](ferrox::Ref<DI::Container>) {
-                                             return ferrox::Ref<OndraEngine::Object>(prefab);
-                                         });
+    RegisterFactory<OndraEngine::Object>(
+        container.Get(), S("ProgressIndicator"),
+        [prefab](ferrox::Ref<DI::Container>) { return ferrox::Ref<OndraEngine::Object>(prefab); });
 }
 
 void IconsTest::TearDown() {

@@ -81,8 +81,7 @@ class StoreProvider final : public System::Object, public DLC::IAssetsProvider {
     FERROX_CLASS(StoreProvider, System::Object)
 public:
     StoreProvider() = default;
-    ferrox::Ref<OndraEngine::Object> LoadObject(System::String* name,
-                                                System::Type* type) override;
+    ferrox::Ref<OndraEngine::Object> LoadObject(System::String* name, System::Type* type) override;
     static inline Store* store = nullptr;
 };
 

@@ -28,14 +28,13 @@ constexpr const char* kCrops = R"({"defaultAspect":1.5,"images":[
 std::string Describe(const IconDescription& d) {
     char text[200];
     std::snprintf(text, sizeof text, "%s %.2f [%.2f %.2f %.2f %.2f] %.1f,%.1f %d%d",
-                  d.filename.c_str(), d.aspect, d.left, d.bottom, d.right, d.top,
-                  d.horizontalShift, d.verticalShift, d.flipX, d.flipY);
+                  d.filename.c_str(), d.aspect, d.left, d.bottom, d.right, d.top, d.horizontalShift,
+                  d.verticalShift, d.flipX, d.flipY);
     return text;
 }
 
 std::shared_ptr<IconServiceLoad> Request(DI::Container* c, const char* path) {
-    return LoadOf<IconServiceOperation>(
-        c->Resolve<IconServiceAssetFactory>()->Invoke(S(path)));
+    return LoadOf<IconServiceOperation>(c->Resolve<IconServiceAssetFactory>()->Invoke(S(path)));
 }
 
 IIconService* ServiceOf(const std::shared_ptr<IconServiceLoad>& load) {
@@ -160,8 +159,9 @@ TEST_F(SharingTest, AFailedFetchIsForgottenAndTheNextRequestDownloadsAgain) {
     auto failed = Request(container.Get(), "Missions/crops");
     auto sharer = Request(container.Get(), "Missions/crops");
     store->Arrive("Missions/crops"); // the store lacks it: the fetch fails
-    EXPECT_EQ(ErrorOf(failed),
-              "System.InvalidOperationException: Asset 'Missions/crops' is not in the loaded content");
+    EXPECT_EQ(
+        ErrorOf(failed),
+        "System.InvalidOperationException: Asset 'Missions/crops' is not in the loaded content");
     EXPECT_EQ(ErrorOf(sharer), ErrorOf(failed));
     EXPECT_EQ(IconServiceAsset::SharedCount(), 0u);
 
@@ -206,7 +206,8 @@ protected:
     static std::string Uv(const ferrox::Ref<UITexture>& t) {
         const OndraEngine::Rect r = t->get_uvRect();
         char text[80];
-        std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", r.x(), r.y(), r.width(), r.height());
+        std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", r.x(), r.y(), r.width(),
+                      r.height());
         return text;
     }
     ferrox::Ref<OndraEngine::Texture2D> portrait;

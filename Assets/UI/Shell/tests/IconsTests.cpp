@@ -2,6 +2,11 @@
 // and atlases, the setters, the progress indicator and the bindings, over an in-memory store.
 #include "IconsTestWorld.h"
 
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Player/ResourceManager.h"
+
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Shell/Icons/IconAsset.h"
 #include "UI/Shell/Icons/IconBindings.h"
@@ -134,6 +139,32 @@ TEST_F(RegistryTest, BadRegistriesAreRefusedAndNotKept) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " gave " << error;
         EXPECT_EQ(IconServiceAsset::SharedCount(), 0u) << c.json;
     }
+}
+
+TEST_F(RegistryTest, ShippedRegistriesComeFromTheBuiltInResourcesAndTheirFolder) {
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    auto text = NewTextAsset(kCrops);
+    resources->m_Container.emplace(
+        "characters/registry",
+        ObjectReference{
+            static_cast<::Object*>(GetScriptingObjectCachedPtr(text.Get()))->GetInstanceID()});
+    IconsService::IconServiceRegistration().Register(container.Get());
+    ferrox::ObjectRef characters = container->Resolve<IIconService>(S("Characters"));
+    EXPECT_EQ(characters, container->Resolve<IIconService>(S("Characters"))); // shared
+    EXPECT_EQ(
+        Describe(IconsService::AsIconService(characters)->GetIcon(S("a").Get(), S("round").Get())),
+        "Characters/pics/a_round 2.00 [0.00 0.00 1.00 1.00] 0.0,0.0 00");
+    EXPECT_EQ(Raised([&] {
+                  container->Resolve<IIconService>(S("Locations"));
+              }).find("Icon registry resource 'Locations/LocationRegistry' is missing") !=
+                  std::string::npos,
+              true);
+    ferrox::ObjectRef gears = container->Resolve<IIconService>(S("Gears"));
+    EXPECT_NE(dynamic_cast<IconsService::GearIconService*>(gears.Get()), nullptr);
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
 }
 
 using SharingTest = IconsTest;

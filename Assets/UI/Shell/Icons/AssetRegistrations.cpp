@@ -2,6 +2,7 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "DLC/Registration/NativeServices.h"
+#include "Foundation/Async/AOps/Operation.h"
 #include "Foundation/DI/Container.h"
 #include "UI/Shell/Icons/IconAsset.h"
 #include "UI/Shell/Icons/IconBindings.h"
@@ -139,14 +140,25 @@ ferrox::Ref<IconAssetFactory> AssetFactoryOf(const WeakContainer& weak,
     return NativeDelegate<IconAssetFactory, ObjectRef, StringRef, StringRef>(
         [weak, registry](StringRef id, StringRef type) -> ObjectRef {
             ContainerRef c = Lock(weak);
-            auto textures = Native<S::TextureAssetFactory>(c.Get());
-            if (registry == "Textures")
-                return IconOperation::New(IconAsset::CreateTextureIconAsset(Utf8(id), textures));
-            auto service = LoadOf<IconServiceOperation>(
-                c->Resolve<IconServiceAssetFactory>()->Invoke(ferrox::NewString(registry)));
-            return IconOperation::New(IconAsset::CreateIconAsset(
-                Utf8(id), Utf8(type), Native<S::IAssetsMap>(c.Get()), service, textures,
-                Native<S::AtlasAssetFactory>(c.Get())));
+            std::shared_ptr<IconLoad> load;
+            // Starting a load can fail (an asset the map does not declare): the icon's load
+            // fails with that error, as a later failure would.
+            AOps::Error error = AOps::Capture([&] {
+                auto textures = Native<S::TextureAssetFactory>(c.Get());
+                if (registry == "Textures") {
+                    load = IconAsset::CreateTextureIconAsset(Utf8(id), textures);
+                    return;
+                }
+                auto service = LoadOf<IconServiceOperation>(
+                    c->Resolve<IconServiceAssetFactory>()->Invoke(ferrox::NewString(registry)));
+                load = IconAsset::CreateIconAsset(Utf8(id), Utf8(type),
+                                                  Native<S::IAssetsMap>(c.Get()), service, textures,
+                                                  Native<S::AtlasAssetFactory>(c.Get()));
+            });
+            if (error)
+                load = AOps::Operation::ConstantFunc<Progress, ferrox::Ref<Icon>>(
+                    std::make_shared<DLC::AssetProgress>(), nullptr, error);
+            return IconOperation::New(load);
         });
 }
 

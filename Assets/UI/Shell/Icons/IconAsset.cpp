@@ -39,10 +39,9 @@ public:
     void Cancel() override {
         if (isFinished())
             return;
+        // The registry's service is shared with other icons: only the picture load is stopped.
         if (_picture)
             _picture->Cancel();
-        else
-            service->Cancel();
         if (!isFinished())
             Finish(nullptr, AOps::NewOperationCanceled());
     }

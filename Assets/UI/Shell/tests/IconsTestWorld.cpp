@@ -26,6 +26,7 @@
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "Json/JSON/JSONCodec.h"
 #include "Json/MarlJSON/JSONCodec.h"
@@ -73,6 +74,8 @@ void StoreDownload::Finish() {
 std::shared_ptr<DLC::IAssetsDownloading>
 Store::RequestDownloading(DLC::AssetType, const std::string& name, const DLC::OptionalString&,
                           DLC::QueuePriority priority, DLC::QueuePosition position) {
+    if (name == refuse)
+        ferrox::corlib::ThrowInvalidOperation("undeclared '" + name + "'");
     ++requests[name];
     allImmediate = allImmediate && priority == DLC::QueuePriority::Immidiate &&
                    position == DLC::QueuePosition::Head;

@@ -68,6 +68,8 @@ public:
     void Reset() override {}
     // Finishes the pending downloads of the name (the store may or may not hold the object).
     void Arrive(const std::string& name);
+    // A name whose download cannot even be asked for (as an undeclared asset).
+    std::string refuse;
     // Every request was immediate and at the head of the queue.
     bool allImmediate = true;
 

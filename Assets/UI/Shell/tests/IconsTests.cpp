@@ -311,6 +311,19 @@ TEST_F(BindingTest, AFailedLoadIsLoggedAndKeepsTheFallback) {
     EXPECT_EQ(target->get_mainTexture(), dummy);
 }
 
+TEST_F(BindingTest, AnIconLoadThatCannotStartFailsLikeAnyOther) {
+    // The missions' registry is not served, and the store refuses to start its text load.
+    store->refuse = "Missions/crops";
+    auto target = NewTextureWidget(100, 100);
+    auto id = ValueHolder<ferrox::StringRef>::New(S("m1"));
+    ferrox::ObjectRef binding =
+        container->Resolve<MissionsIconBindingFactory>()->Invoke(id, target, S("face"));
+    EXPECT_NE(Logged().find("undeclared 'Missions/crops'"), std::string::npos) << Logged();
+    EXPECT_EQ(target->get_mainTexture(), nullptr); // finished at once: no fallback shown
+    EXPECT_EQ(IconServiceAsset::SharedCount(), 0u);
+    dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
+}
+
 TEST_F(BindingTest, AtlasIconsMapTheirRectangleIntoTheAtlasTexture) {
     auto atlasTexture = NewTexture(256, 256);
     auto atlas = NewAtlasPrefab(atlasTexture, {{"agent7", 64, 0, 64, 128}});

@@ -141,9 +141,10 @@ IconDescription TexturesIconService::GetIcon(const System::String* id, const Sys
 
 namespace {
 
+// Never destroyed: at exit the run time that its services belong to may be gone already.
 std::map<std::string, std::shared_ptr<IconServiceLoad>>& Shared() {
-    static std::map<std::string, std::shared_ptr<IconServiceLoad>> shared;
-    return shared;
+    static auto* shared = new std::map<std::string, std::shared_ptr<IconServiceLoad>>();
+    return *shared;
 }
 
 } // namespace

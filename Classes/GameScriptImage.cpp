@@ -26,6 +26,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
+#include "UI/Shell/Icons/AssetRegistrations.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
@@ -54,9 +55,10 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::Views::Menu::RegisterMenuClasses(image);
     Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
-    Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The process-wide container and the shell's default registration (its dialogs, their
     // commands and the navigation), until the game's composition root assembles the image.
     Vorn::DI::RegisterDIClasses(image);
     Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
+    Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
 }

@@ -349,6 +349,11 @@ void RegisterIconClasses(ferrox::Image& image) {
     RegisterIconBindingClasses(image);
     ferrox::RegisterClass<IconSetterFactoryFactory>(image, kAssetNamespace);
     ferrox::RegisterClass<IconAssetFactoryFactory>(image, kAssetNamespace);
+}
+
+void RegisterIconRegistrationClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<IconsService::IconServiceRegistration>(
+        image, IconsService::kIconsServiceNamespace);
     ferrox::RegisterClass<AssetRegistrations>(image, kAssetNamespace);
 }
 

@@ -28,7 +28,9 @@ public:
     }
 };
 
-// Every class of the icon services, loads, setters, bindings and registrations.
+// Every class of the icon services, loads, setters and bindings.
 void RegisterIconClasses(ferrox::Image& image);
+// The two registration classes; needs the container's classes (Vorn.DI) in the image before it.
+void RegisterIconRegistrationClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset

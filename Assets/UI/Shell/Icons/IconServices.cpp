@@ -197,7 +197,6 @@ void RegisterIconServiceClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<IIconService>(image, kIconsServiceNamespace);
     ferrox::RegisterClass<IconService>(image, kIconsServiceNamespace);
     ferrox::RegisterClass<GearIconService>(image, kIconsServiceNamespace);
-    ferrox::RegisterClass<IconServiceRegistration>(image, kIconsServiceNamespace);
     ferrox::RegisterClass<DlcIconService>(image, kAssetNamespace);
     ferrox::RegisterClass<TexturesIconService>(image, kAssetNamespace);
 }

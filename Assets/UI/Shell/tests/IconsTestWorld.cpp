@@ -46,6 +46,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::ClientKit::DLC::Services::RegisterNativeServiceClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterAssetFactoryClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Asset::Tests::RegisterIconTestClasses(image);
         },
         [] { Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconServiceAsset::ResetForTests(); },

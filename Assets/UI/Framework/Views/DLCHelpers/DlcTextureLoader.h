@@ -48,6 +48,7 @@ public:
     void Register(DI::Container* container) override;
 };
 
+// Needs the container's classes (Vorn.DI) in the image before it.
 void RegisterDlcTextureLoaderClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers

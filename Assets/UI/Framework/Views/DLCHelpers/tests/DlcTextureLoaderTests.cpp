@@ -57,6 +57,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterAssetFactoryClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(
                 image);
             Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::Tests::RegisterLoaderTestClasses(

@@ -23,9 +23,11 @@
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
+#include "UI/Shell/Icons/AssetRegistrations.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
@@ -59,4 +61,6 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     // commands and the navigation), until the game's composition root assembles the image.
     Vorn::DI::RegisterDIClasses(image);
     Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
+    Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
 }

@@ -17,6 +17,7 @@
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Layout/UILayoutRegistration.h"
+#include "UI/Shell/Icons/AssetRegistrations.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
@@ -317,6 +318,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
     RegisterAssetFactoryClasses(image);
+    Asset::RegisterIconClasses(image);
     RegisterCatalogueTypeClasses(image);
     RegisterHomeStandInClasses(image);
     RegisterLayoutClasses(image);

@@ -193,6 +193,8 @@ private:
     int32_t m_NormalIndex = -1;
     int32_t m_FixedIndex = -1;
     bool m_Visible = false;
+    // The pose job left changes on the hierarchy's transforms for the output to send.
+    bool m_TransformsPending = false;
     tendrix::memory::TendrixAllocator m_Allocator;
 
     const tendrix::animation::AvatarConstant* m_AvatarConstant = nullptr;

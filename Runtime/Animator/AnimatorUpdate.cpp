@@ -373,11 +373,11 @@ void Animator::EvaluateController() {
 }
 
 void Animator::FireAnimationEvents() {
-    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
-    if (controller == nullptr || m_Scratch == nullptr || m_Scratch->m_ControllerScratch == nullptr)
+    if (m_Scratch == nullptr || m_Scratch->m_ControllerScratch == nullptr)
         return;
     const uint32_t count = m_Scratch->m_ControllerScratch->m_ClipRecordCount;
-    if (count == 0)
+    RuntimeAnimatorController* controller = count != 0 ? GetRuntimeAnimatorController() : nullptr;
+    if (controller == nullptr)
         return;
     std::vector<int32_t>& clips = m_EventClips;
     controller->GetAnimationClips(clips);
@@ -482,11 +482,14 @@ void Animator::WritePoseToTransforms() {
     const AvatarConstant& avatar = *m_AvatarConstant;
     if (m_HasTransformHierarchy) {
         if (animation::IsHumanAvatar(avatar) && m_AvatarBindings != nullptr &&
-            m_Result->m_SkeletonPose != nullptr)
+            m_Result->m_SkeletonPose != nullptr) {
             m_AvatarBindings->WriteSkeletonPoseToTransforms(*m_Result->m_SkeletonPose);
+            m_TransformsPending = true;
+        }
         Transform* t = OwnTransform(GetGameObjectPtr());
-        if (m_Bound != nullptr && m_Result->m_DynamicValues != nullptr && t != nullptr)
-            m_Bound->WriteTransformValues(*m_Result->m_DynamicValues, *t);
+        if (m_Bound != nullptr && m_Result->m_DynamicValues != nullptr && t != nullptr &&
+            m_Bound->WriteTransformValues(*m_Result->m_DynamicValues, *t))
+            m_TransformsPending = true;
         return;
     }
     const skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
@@ -510,11 +513,16 @@ void Animator::WriteOutputToScene(float deltaTime) {
     Transform* t = OwnTransform(go);
     if (go == nullptr || !go->IsActiveInHierarchy() || t == nullptr || m_State == nullptr)
         return;
-    if (m_HasTransformHierarchy)
-        GenericBindings::NotifyTransformsChanged(*t, m_Bound, m_AvatarBindings);
-    else if (const skeleton::SkeletonPose* pose = GetGlobalSkeletonPose();
-             pose != nullptr && m_AvatarBindings != nullptr)
+    // Sending walks the whole hierarchy below the animator: only when the pose job changed a
+    // transform (values that stayed the same leave nothing to send).
+    if (m_HasTransformHierarchy) {
+        if (m_TransformsPending)
+            GenericBindings::NotifyTransformsChanged(*t, m_Bound, m_AvatarBindings);
+        m_TransformsPending = false;
+    } else if (const skeleton::SkeletonPose* pose = GetGlobalSkeletonPose();
+               pose != nullptr && m_AvatarBindings != nullptr) {
         m_AvatarBindings->WriteGlobalPoseToTransforms(*pose);
+    }
     if (m_Bound != nullptr && m_Result != nullptr && m_Result->m_DynamicValues != nullptr) {
         m_Bound->ApplyFloatValues(*m_Result->m_DynamicValues);
         m_Bound->ApplyIntegerValues(*m_Result->m_DynamicValues);

@@ -1,6 +1,7 @@
 #include "Animator/AvatarOutput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Animation/Tendrix/HumanIK.h"
 #include "Animation/Tendrix/HumanPose.h"
@@ -8,6 +9,7 @@
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/TwistDistribution.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animation/Tendrix/XformMath.h"
 #include "Animator/AnimatorRecords.h"
 
 namespace tendrix::animation {
@@ -53,16 +55,45 @@ void RetargetHumanPose(const AvatarConstant& avatar, const AvatarFrameInput& inp
     }
 }
 
-void StabilizeFeet(int foot, const AvatarConstant& avatar, const AvatarFrameInput&,
-                   AvatarStateRecord&, AvatarScratch& scratch, AvatarResult& result) {
+void StabilizeFeet(int foot, const AvatarConstant& avatar, const AvatarFrameInput& input,
+                   AvatarStateRecord& state, AvatarScratch& scratch, AvatarResult& result) {
     if (!IsHumanAvatar(avatar) || result.m_HumanPoses[1] == nullptr)
         return;
-    (void)scratch;
     // Foot 1 is the left foot (goal 0), foot 0 the right one (goal 1): the state asks for
     // IK on its feet, so the feet reach the goals the clips placed them at.
-    human::HumanGoal& goal = result.m_HumanPoses[1]->m_GoalArray[foot == 1 ? 0 : 1];
+    const bool left = foot == 1;
+    human::HumanGoal& goal = result.m_HumanPoses[1]->m_GoalArray[left ? 0 : 1];
     goal.m_WeightT = 1.0f;
     goal.m_WeightR = 1.0f;
+    if (!input.m_StabilizeFeet || state.m_FirstEval || !(input.m_DeltaTime > 0.0f))
+        return;
+    // Foot locking: a foot the clips hold still stays where it stood last frame instead of
+    // sliding with the blend or the root motion. Where it stood is the goal the IK pass kept
+    // (m_LeftFootX, m_RightFootX), in the same space as this frame's goals: both carry the
+    // avatar transform m_AvatarX of their frame. The clips' own foot speeds this frame
+    // (scratch, per foot: translation in units and rotation in radians per second) tell a
+    // planted foot from a stepping one:
+    // - position: held when the foot moves slower than kPlantedSpeed and the pose puts it
+    //   within kHoldDistance of where it stood. Farther away (the body drifted off, or the
+    //   character was placed elsewhere) the foot follows the pose again.
+    // - rotation: held when the foot turns slower than kPlantedTurnRate and the pose turns it
+    //   by at most kHoldAngle from how it stood.
+    // A foot that is released follows the pose that frame and can be held again from there.
+    constexpr float kPlantedSpeed = 0.1f;
+    constexpr float kHoldDistance = 0.1f;
+    constexpr float kDegree = 0.01745329252f;
+    constexpr float kPlantedTurnRate = 100.0f * kDegree;
+    constexpr float kHoldAngle = 10.0f * kDegree;
+    const math::xform& stood = left ? state.m_LeftFootX : state.m_RightFootX;
+    const float speedT = left ? scratch.m_FeetValues.x : scratch.m_FeetValues.z;
+    const float speedQ = left ? scratch.m_FeetValues.y : scratch.m_FeetValues.w;
+    const math::float4 gap(goal.m_X.t.x - stood.t.x, goal.m_X.t.y - stood.t.y,
+                           goal.m_X.t.z - stood.t.z, 0.0f);
+    if (speedT < kPlantedSpeed && math::Dot(gap, gap) <= kHoldDistance * kHoldDistance)
+        goal.m_X.t = stood.t;
+    const float cosHalf = std::min(std::fabs(math::Dot(goal.m_X.q, stood.q)), 1.0f);
+    if (speedQ < kPlantedTurnRate && 2.0f * std::acos(cosHalf) <= kHoldAngle)
+        goal.m_X.q = stood.q;
 }
 
 void EvaluateAvatarIK(const AvatarConstant& avatar, const AvatarFrameInput&, AvatarResult& result,

@@ -29,7 +29,8 @@ void RetargetHumanPose(const AvatarConstant& avatar, const AvatarFrameInput& inp
                        const ControllerConstant* controller);
 // Human avatars: one foot's goal of the pose at full IK weight (foot 1 the left foot,
 // foot 0 the right one). The retargeting runs it for both feet when a current or next state
-// asks for IK on its feet.
+// asks for IK on its feet. With the input's m_StabilizeFeet, after the first evaluation, a
+// foot the clips hold still is also locked where it stood last frame (see the body).
 void StabilizeFeet(int foot, const AvatarConstant& avatar, const AvatarFrameInput& input,
                    AvatarStateRecord& state, AvatarScratch& scratch, AvatarResult& result);
 // Human avatars with a controller, when the controller scratch asks for IK: the look-at and

@@ -586,8 +586,9 @@ void GenericBindings::NotifyTransformsChanged(Transform& root, const GenericBind
         root.SendDeferredTransformChanged();
 }
 
-void GenericBindings::WriteTransformValues(const ValueArray& values, const Transform& root) const {
+bool GenericBindings::WriteTransformValues(const ValueArray& values, const Transform& root) const {
     uint32_t running[4] = {};
+    bool pending = false;
     for (uint32_t i = 0; i < transformCount; ++i) {
         const BoundTransform& bound = transforms[i];
         const uint32_t kind = KindIndex(bound.kind);
@@ -608,7 +609,9 @@ void GenericBindings::WriteTransformValues(const ValueArray& values, const Trans
             const math::float4& s = values.m_ScaleValues[k];
             target->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
         }
+        pending = pending || target->GetPendingChangeMask() != 0;
     }
+    return pending;
 }
 
 namespace {

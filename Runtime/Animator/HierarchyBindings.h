@@ -129,8 +129,9 @@ struct GenericBindings {
                                   bool optimiseConstants, tendrix::memory::Allocator& allocator);
     static void Destroy(GenericBindings* bindings, tendrix::memory::Allocator& allocator);
     // The k-th bound transform of a kind takes the k-th value of that kind; the root and
-    // destroyed targets are skipped.
-    void WriteTransformValues(const tendrix::ValueArray& values, const Transform& root) const;
+    // destroyed targets are skipped. True when a written transform has a change waiting to be
+    // sent (the value differed, or an earlier change was not sent yet).
+    bool WriteTransformValues(const tendrix::ValueArray& values, const Transform& root) const;
     // Whether any value belongs to the animator's own transform.
     bool HasRootTransformValues() const {
         return rootPositionIndex != -1 || rootRotationIndex != -1 || rootScaleIndex != -1;

@@ -251,6 +251,11 @@ FERROX_DESCRIBE(UIScrollView) {
     FERROX_METHOD(builder, Press);
     FERROX_METHOD(builder, get_isDragging);
     FERROX_METHOD(builder, RestrictWithinBounds);
+    FERROX_METHOD(builder, ResetPosition);
+    builder.Def<static_cast<void (UIScrollView::*)()>(&UIScrollView::UpdateScrollbars)>(
+        "UpdateScrollbars");
+    builder.Def<static_cast<void (UIScrollView::*)(bool)>(&UIScrollView::UpdateScrollbars)>(
+        "UpdateScrollbars");
 }
 
 FERROX_DESCRIBE(UIGrid) {
@@ -425,6 +430,83 @@ void UIScrollView::MoveRelative(OndraEngine::Vector3 relative) {
         const OndraEngine::Vector2 offset = panel->get_clipOffset();
         panel->set_clipOffset({offset.x - relative.x, offset.y - relative.y});
     }
+    UpdateScrollbars(false);
+}
+
+void UIScrollView::ResetPosition() {
+    if (!get_isActiveAndEnabled())
+        return;
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return;
+    ferrox::Ref<UIScrollView> keep(this);
+    if (ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>())
+        spring->set_enabled(false);
+    const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+    const OndraEngine::Vector4 b = get_bounds();
+    const OndraEngine::Vector2 pivot = NGUIMath::GetPivotOffset(contentPivot);
+    // The region's centre between its two extreme places inside the content, at the pivot's
+    // fraction: left to right across x, top to bottom down y (pivot y 1 is the top).
+    const float hx = region.z * 0.5f, hy = region.w * 0.5f;
+    const float cx = (b.x + hx) + ((b.z - hx) - (b.x + hx)) * pivot.x;
+    const float cy = (b.w - hy) + ((b.y + hy) - (b.w - hy)) * (1.0f - pivot.y);
+    OndraEngine::Vector2 s{cx - region.x, cy - region.y};
+    if (movement == Movement::Horizontal)
+        s.y = 0.0f;
+    else if (movement == Movement::Vertical)
+        s.x = 0.0f;
+    // MoveRelative refreshes the bars; a content already in place still gets them refreshed.
+    if (s.x != 0.0f || s.y != 0.0f)
+        MoveRelative({-s.x, -s.y, 0.0f});
+    else
+        UpdateScrollbars(true);
+}
+
+void UIScrollView::UpdateScrollbars(bool /*recalculate*/) {
+    if (!horizontalScrollBar && !verticalScrollBar)
+        return;
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return;
+    ferrox::Ref<UIScrollView> keep(this);
+    const OndraEngine::Vector4 b = get_bounds();
+    const OndraEngine::Vector4 clip = panel->get_finalClipRegion();
+    const bool soft = panel->get_clipping() == UIDrawCallClipping::SoftClip;
+    // The view is the clip size rounded to an even whole number of units, less the softness.
+    auto halfView = [](float size, float softness) {
+        auto view = static_cast<std::int64_t>(std::round(size));
+        if (view % 2 != 0)
+            --view;
+        return static_cast<float>(view) * 0.5f - softness;
+    };
+    if (ferrox::Ref<UIProgressBar> bar = horizontalScrollBar; bar && b.x < b.z) {
+        const float half = halfView(clip.z, soft ? panel->get_clipSoftness().x : 0.0f);
+        ShowContentOnBar(*bar, (clip.x - half) - b.x, b.z - (clip.x + half), b.z - b.x, half * 2.0f,
+                         false);
+    }
+    if (ferrox::Ref<UIProgressBar> bar = verticalScrollBar; bar && b.y < b.w) {
+        const float half = halfView(clip.w, soft ? panel->get_clipSoftness().y : 0.0f);
+        ShowContentOnBar(*bar, (clip.y - half) - b.y, b.w - (clip.y + half), b.w - b.y, half * 2.0f,
+                         true);
+    }
+}
+
+void UIScrollView::ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax,
+                                    float contentSize, float viewSize, bool inverted) {
+    auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    const bool larger = viewSize < contentSize;
+    float a = clamp01((larger ? contentMin : -contentMin) / contentSize);
+    float b = clamp01((larger ? contentMax : -contentMax) / contentSize);
+    float slack = a + b;
+    bar.set_value(inverted ? (slack > 0.001f ? 1.0f - a / slack : 0.0f)
+                           : (slack > 0.001f ? a / slack : 1.0f));
+    if (!larger && contentSize > 0.0f) {
+        a = clamp01(a / contentSize);
+        b = clamp01(b / contentSize);
+        slack = a + b;
+    }
+    if (auto* scrollBar = dynamic_cast<UIScrollBar*>(&bar))
+        scrollBar->set_barSize(1.0f - slack);
 }
 
 OndraEngine::Vector2 UIScrollView::Overshoot() {

@@ -145,8 +145,23 @@ public:
     // The box (min x, min y, max x, max y) of the enabled widgets under the panel, in its space.
     OndraEngine::Vector4 get_bounds();
     // Moves the content by `relative` (the panel's object moves, its clip region moves back, so
-    // the region stays where it was on the screen).
+    // the region stays where it was on the screen), then refreshes the scroll bars.
     void MoveRelative(OndraEngine::Vector3 relative);
+    // Shows the content's contentPivot corner: the clip region's pivot point is put on the
+    // content's (along the axes the movement allows; both for Unrestricted and Custom) at once,
+    // a running spring is stopped, and the bars are refreshed. Nothing while inactive or
+    // disabled.
+    void ResetPosition();
+    void UpdateScrollbars() { UpdateScrollbars(true); }
+    // Sets each scroll bar's value (and a UIScrollBar's size) from how far the content sticks
+    // out of the clip region on either side (the vertical bar inverted: 0 shows the top). The
+    // content is measured afresh on every call, so `recalculate` changes nothing here. Without
+    // a panel or bars nothing happens.
+    void UpdateScrollbars(bool recalculate);
+    // One bar: its value from the content's overhang before (contentMin) and after
+    // (contentMax) the view, and a scroll bar's size from the part of the content in view.
+    static void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax,
+                                 float contentSize, float viewSize, bool inverted);
     // A touch's movement: kept to the allowed direction (Custom scales it by customMovement),
     // nothing when disableDragIfFits and the content fits.
     void Drag(OndraEngine::Vector2 delta);

@@ -1,5 +1,6 @@
 #include "UI/Widgets/UITweens.h"
 
+#include "UI/Widgets/UIScrolling.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -372,6 +373,9 @@ void SpringPanel::Update() {
         offset.y -= after.y - before.y;
         panel->set_clipOffset(offset);
     }
+    // A scroll view's bars follow the content the spring moves.
+    if (ferrox::Ref<UIScrollView> view = GetComponent<UIScrollView>())
+        view->UpdateScrollbars(false);
     if (!arrived)
         return;
     ferrox::Ref<SpringPanel> keep(this);

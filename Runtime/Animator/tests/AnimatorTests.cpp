@@ -213,6 +213,24 @@ TEST_F(AnimatorTest, GenericControllerAnimatesTheTransformBelow) {
     EXPECT_FALSE(rig.animator->GetCurrentStateInfo(0, false, info));
 }
 
+// The output sends the transforms' changes once; a frame that leaves every value as it was
+// sends nothing, and a transform moved by someone else meanwhile is put back and sent.
+TEST_F(AnimatorTest, TransformChangesAreSentOnlyWhenTheWritesChangedSomething) {
+    Rig rig = MakeRig();
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_TRUE(rig.a->HasChanged());
+    EXPECT_EQ(rig.a->GetPendingChangeMask(), 0);
+    rig.a->SetHasChanged(false);
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_FALSE(rig.a->HasChanged());
+    rig.a->SetLocalPosition(Vector3f(7, 7, 7));
+    rig.a->SetHasChanged(false);
+    rig.animator->UpdateWithDelta(0.1f);
+    EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_TRUE(rig.a->HasChanged());
+    EXPECT_EQ(rig.a->GetPendingChangeMask(), 0);
+}
+
 // Float curves reach their targets through the binding cache after the transforms.
 TEST_F(AnimatorTest, GenericControllerSwitchesAChildThroughItsFloatCurve) {
     Rig rig = MakeRig(1, kAnimatorUpdateNormal, PositionClip(Vector3f(1, 2, 3), true, 0.0f));

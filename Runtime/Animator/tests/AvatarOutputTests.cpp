@@ -333,5 +333,86 @@ TEST_F(AvatarOutputTest, StatesAskingForFeetIKPutTheFeetOnTheirGoals) {
     EXPECT_LT(misses[1], misses[0] - 0.05f);
 }
 
+TEST_F(AvatarOutputTest, StabilisedFeetStayWhereTheyStoodWhileTheClipsHoldThemStill) {
+    skeleton::Skeleton* s = Chain(kHumanoidCount);
+    skeleton::SkeletonPose* defaults = Pose(*s);
+    auto* h = Make<human::Human>();
+    human::Human::Construct(*h);
+    for (uint32_t i = 0; i < kHumanoidCount; ++i) {
+        s->m_Node[i].m_ParentId = kHumanoid[i].parent;
+        defaults->m_X[i].t = kHumanoid[i].t;
+        if (kHumanoid[i].bone >= 0)
+            h->m_HumanBoneIndex[kHumanoid[i].bone] = int32_t(i);
+    }
+    h->m_Skeleton.Set(s);
+    h->m_SkeletonPose.Set(defaults);
+    AvatarConstant* avatar =
+        BuildAvatarConstant(s, defaults, nullptr, h, nullptr, -1, math::xform{}, m_Chain);
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    auto& goals = result->m_HumanPoses[1]->m_GoalArray;
+
+    const float deg = 0.01745329252f;
+    // A rotation of a degrees about y.
+    const auto turn = [&](float a) {
+        return math::float4(0, std::sin(a * deg / 2), 0, std::cos(a * deg / 2));
+    };
+    const math::float4 stoodT(0.3f, 0.0f, 1.0f, 0), stoodQ = turn(0);
+    struct Case {
+        const char* what;
+        bool stabilise, first;
+        float dt;
+        float speedT, speedQ; // of the foot, per second (radians for the turn)
+        float offset, angle;  // of the pose's goal from where the foot stood
+        bool heldT, heldQ;
+    };
+    const Case cases[] = {
+        {"planted", true, false, 0.02f, 0.0f, 0.0f, 0.05f, 5.0f, true, true},
+        {"not asked", false, false, 0.02f, 0.0f, 0.0f, 0.05f, 5.0f, false, false},
+        {"first evaluation", true, true, 0.02f, 0.0f, 0.0f, 0.05f, 5.0f, false, false},
+        {"no time passed", true, false, 0.0f, 0.0f, 0.0f, 0.05f, 5.0f, false, false},
+        {"just within reach", true, false, 0.02f, 0.09f, 99.0f * deg, 0.099f, 9.9f, true, true},
+        {"stepping", true, false, 0.02f, 0.5f, 0.0f, 0.05f, 5.0f, false, true},
+        {"drifted off", true, false, 0.02f, 0.0f, 0.0f, 0.11f, 5.0f, false, true},
+        {"turning", true, false, 0.02f, 0.0f, 110.0f * deg, 0.05f, 5.0f, true, false},
+        {"turned off", true, false, 0.02f, 0.0f, 0.0f, 0.05f, 11.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        for (int foot : {1, 0}) {
+            const int g = foot == 1 ? 0 : 1;
+            input->m_StabilizeFeet = c.stabilise;
+            input->m_DeltaTime = c.dt;
+            state->m_FirstEval = c.first;
+            math::xform& stood = foot == 1 ? state->m_LeftFootX : state->m_RightFootX;
+            stood.t = stoodT;
+            stood.q = stoodQ;
+            // The other foot stood elsewhere and moves fast: it must not decide for this one.
+            math::xform& other = foot == 1 ? state->m_RightFootX : state->m_LeftFootX;
+            other.t = math::float4(5, 5, 5, 0);
+            scratch->m_FeetValues = foot == 1 ? math::float4(c.speedT, c.speedQ, 9, 9)
+                                              : math::float4(9, 9, c.speedT, c.speedQ);
+            const math::float4 poseT(stoodT.x + c.offset, stoodT.y, stoodT.z, 0);
+            const math::float4 poseQ = turn(c.angle);
+            for (human::HumanGoal& goal : goals) {
+                goal.m_X.t = poseT;
+                goal.m_X.q = poseQ;
+                goal.m_WeightT = goal.m_WeightR = 0.0f;
+            }
+            StabilizeFeet(foot, *avatar, *input, *state, *scratch, *result);
+            const human::HumanGoal& goal = goals[g];
+            EXPECT_EQ(goal.m_WeightT, 1.0f) << c.what << foot;
+            EXPECT_EQ(goal.m_WeightR, 1.0f) << c.what << foot;
+            EXPECT_EQ(goal.m_X.t, c.heldT ? stoodT : poseT) << c.what << foot;
+            EXPECT_EQ(goal.m_X.q, c.heldQ ? stoodQ : poseQ) << c.what << foot;
+            // The other goals are left as the pose has them.
+            EXPECT_EQ(goals[1 - g].m_X.t, poseT) << c.what << foot;
+            EXPECT_EQ(goals[1 - g].m_WeightT, 0.0f) << c.what << foot;
+            EXPECT_EQ(goals[2].m_X.t, poseT) << c.what << foot;
+        }
+    }
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT

@@ -153,6 +153,26 @@ TEST_F(HierarchyBindingsTest, ValuesAreWrittenExceptToTheRootAndToDestroyedTarge
     GenericBindings::Destroy(b, m_Heap);
 }
 
+TEST_F(HierarchyBindingsTest, AWriteTellsWhetherAChangeWaitsToBeSent) {
+    const AnimationSetBindings& set = Set(false);
+    GenericBindings* b = GenericBindings::BindToTransformHierarchy(set, *m_Root, nullptr,
+                                                                   *m_Controller, false, m_Heap);
+    ASSERT_NE(b, nullptr);
+    ValueArray& values = *b->evaluation.defaultValues;
+    values.m_PositionValues[1] = math::float4(1, 2, 3, 0);
+    EXPECT_TRUE(b->WriteTransformValues(values, *m_Root));
+    GenericBindings::NotifyTransformsChanged(*m_Root, b, nullptr);
+    // The same values again: nothing to send.
+    EXPECT_FALSE(b->WriteTransformValues(values, *m_Root));
+    // An unsent change of a bound transform counts, even when the write itself changes nothing.
+    m_B->SetLocalPositionDeferred(Vector3f(4, 4, 4));
+    EXPECT_TRUE(b->WriteTransformValues(values, *m_Root));
+    GenericBindings::NotifyTransformsChanged(*m_Root, b, nullptr);
+    values.m_PositionValues[1] = math::float4(1, 2, 4, 0);
+    EXPECT_TRUE(b->WriteTransformValues(values, *m_Root));
+    GenericBindings::Destroy(b, m_Heap);
+}
+
 TEST_F(HierarchyBindingsTest, OptimisedRigsTakeTheAvatarPose) {
     // Skeleton root, "a" and "a/b"; b's default rotation is the constant curve's.
     auto* skeleton = memory::Construct<skeleton::Skeleton>(m_Chain);

@@ -71,6 +71,7 @@ void NGUIExtensions::ScrollToY(ferrox::Ref<UIScrollView> scrollView, float y, fl
     const float h = panel->get_finalClipRegion().w;
     Vector3 target{0.0f, h / 2.0f - y, 0.0f};
     // The kit measures its content afresh: (min x, min y, max x, max y) in the panel's space.
+    scrollView->UpdateScrollbars();
     const Vector4 b = scrollView->get_bounds();
     const float sizeY = b.w - b.y;
     const float c = panel->get_baseClipRegion().y;
@@ -148,6 +149,8 @@ void ScrollViewReposition::UpdateItem(ferrox::Ref<OndraEngine::Behaviour> item) 
         table->Reposition();
     else if (auto* widgetTable = dynamic_cast<UIWidgetTable*>(o))
         widgetTable->Reposition();
+    else if (auto* scrollView = dynamic_cast<UIScrollView*>(o))
+        scrollView->ResetPosition();
 }
 
 void ScrollViewReposition::Update() {

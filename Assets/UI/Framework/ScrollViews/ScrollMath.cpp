@@ -103,19 +103,7 @@ void FadeBar(UIProgressBar& bar, bool wanted, float deltaTime) {
 
 void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax, float contentSize,
                       float viewSize, bool inverted) {
-    const bool larger = viewSize < contentSize;
-    float a = Clamp01((larger ? contentMin : -contentMin) / contentSize);
-    float b = Clamp01((larger ? contentMax : -contentMax) / contentSize);
-    float slack = a + b;
-    bar.set_value(inverted ? (slack > 0.001f ? 1.0f - a / slack : 0.0f)
-                           : (slack > 0.001f ? a / slack : 1.0f));
-    if (!larger && contentSize > 0.0f) {
-        a = Clamp01(a / contentSize);
-        b = Clamp01(b / contentSize);
-        slack = a + b;
-    }
-    if (auto* scrollBar = dynamic_cast<UIScrollBar*>(&bar))
-        scrollBar->set_barSize(1.0f - slack);
+    UIScrollView::ShowContentOnBar(bar, contentMin, contentMax, contentSize, viewSize, inverted);
 }
 
 bool TouchPointOnPlane(const OndraEngine::Plane& plane, Vector2 screen, Vector3& point) {

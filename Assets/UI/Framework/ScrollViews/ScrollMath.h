@@ -34,7 +34,8 @@ void SetBarAlpha(UIProgressBar& bar, float alpha);
 // One frame of a bar's fade: in at 6 per second while wanted, out at 3 per second otherwise.
 void FadeBar(UIProgressBar& bar, bool wanted, float deltaTime);
 // Sets a bar's value (and a scroll bar's size) from how far the content sticks out of the view
-// on either side; the caller keeps the bar's change callback from moving the content meanwhile.
+// on either side, as the kit's scroll view does; the caller keeps the bar's change callback from
+// moving the content meanwhile.
 void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax, float contentSize,
                       float viewSize, bool inverted);
 // The world point of a screen position on the plane, through the camera of the first enabled

@@ -107,4 +107,6 @@ void SwitchSpringPanel::AdvanceTowardsPosition() {
     // The content stays where it is on the screen while the panel moves.
     const Vector2 offset = mPanel->get_clipOffset();
     mPanel->set_clipOffset({offset.x - (placed.x - before.x), offset.y - (placed.y - before.y)});
+    if (OndraEngine::IsAlive(mDrag))
+        mDrag->UpdateScrollbars(false);
 }

@@ -132,8 +132,11 @@ void UICenteredTable::Reposition() {
     ferrox::Ref<ChildList> list = get_children();
     if (list->get_Count() > 0)
         RepositionVariableSize(*list);
-    if (keepWithinPanel && OndraEngine::IsAlive(mPanel))
+    if (keepWithinPanel && OndraEngine::IsAlive(mPanel)) {
         ConstrainTargetToPanel(*mPanel, *get_transform());
+        if (ferrox::Ref<UIScrollView> view = mPanel->GetComponent<UIScrollView>())
+            view->UpdateScrollbars(true);
+    }
     if (onReposition)
         onReposition->Invoke();
 }

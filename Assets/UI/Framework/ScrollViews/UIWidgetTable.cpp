@@ -135,10 +135,11 @@ void UIWidgetTable::Reposition() {
     ferrox::Ref<ChildList> list = get_children();
     if (list->get_Count() > 0)
         RepositionVariableSize(*list);
-    // The kit's scroll view measures its content on every use and keeps no scroll-bar state to
-    // refresh here.
-    if (keepWithinPanel && OndraEngine::IsAlive(mPanel))
+    if (keepWithinPanel && OndraEngine::IsAlive(mPanel)) {
         ConstrainTargetToPanel(*mPanel, *get_transform());
+        if (ferrox::Ref<UIScrollView> view = mPanel->GetComponent<UIScrollView>())
+            view->UpdateScrollbars(true);
+    }
     if (onReposition)
         onReposition->Invoke();
 }

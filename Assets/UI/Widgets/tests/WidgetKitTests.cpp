@@ -407,6 +407,120 @@ TEST_F(WidgetKitTest, AScrollViewMovesItsContentUnderAFixedRegionAndKeepsItCover
     EXPECT_FALSE(view->RestrictWithinBounds(true));
 }
 
+// A 400 x 400 region over a 1000 x 1000 content centred on the panel.
+class ScrollViewBarsTest : public WidgetKitTest {
+protected:
+    void SetUp() override {
+        WidgetKitTest::SetUp();
+        panel = go->AddComponent<UIPanel>();
+        panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+        panel->set_baseClipRegion({0, 0, 400, 400});
+        view = go->AddComponent<UIScrollView>();
+        view->restrictWithinPanel = false;
+        auto content = NGUITools::AddChild(go.Get());
+        sprite = content->AddComponent<UISprite>();
+        sprite->set_width(1000);
+        sprite->set_height(1000);
+    }
+    OndraEngine::Vector3 At() { return go->get_transform()->get_localPosition(); }
+    ferrox::Ref<UIPanel> panel;
+    ferrox::Ref<UIScrollView> view;
+    ferrox::Ref<UISprite> sprite;
+};
+
+TEST_F(ScrollViewBarsTest, ResetShowsTheContentPivotCornerAlongTheAllowedAxes) {
+    using P = UIWidgetPivot;
+    using M = UIScrollViewMovement;
+    struct Case {
+        M movement;
+        P pivot;
+        int height; // of the content
+        float x, y; // where the panel's object ends up
+    };
+    for (const Case& c :
+         {Case{M::Vertical, P::TopLeft, 1000, 0, -300}, Case{M::Vertical, P::Bottom, 1000, 0, 300},
+          Case{M::Horizontal, P::TopLeft, 1000, 300, 0},
+          Case{M::Horizontal, P::Right, 1000, -300, 0},
+          Case{M::Unrestricted, P::Center, 1000, 0, 0},
+          Case{M::Unrestricted, P::TopRight, 1000, -300, -300},
+          // Shorter than the region: its top lies at the region's top.
+          Case{M::Vertical, P::Top, 100, 0, 150}}) {
+        go->get_transform()->set_localPosition({40, -70, 0});
+        panel->set_clipOffset({-40, 70});
+        sprite->set_height(c.height);
+        view->movement = c.movement;
+        view->contentPivot = c.pivot;
+        view->ResetPosition();
+        const float x = c.movement == M::Vertical ? 40.0f : c.x;
+        const float y = c.movement == M::Horizontal ? -70.0f : c.y;
+        EXPECT_FLOAT_EQ(At().x, x) << static_cast<int>(c.pivot);
+        EXPECT_FLOAT_EQ(At().y, y) << static_cast<int>(c.pivot);
+        // The region stays on the screen.
+        EXPECT_FLOAT_EQ(panel->get_clipOffset().x, -x);
+        EXPECT_FLOAT_EQ(panel->get_clipOffset().y, -y);
+    }
+    // A running spring stops; a disabled view is left alone.
+    view->movement = M::Vertical;
+    view->contentPivot = P::TopLeft;
+    sprite->set_height(1000);
+    auto spring = SpringPanel::Begin(go.Get(), {0, 100, 0}, 8.0f);
+    view->ResetPosition();
+    EXPECT_FALSE(spring->get_enabled());
+    EXPECT_FLOAT_EQ(At().y, -300.0f);
+    view->MoveRelative({0, 50, 0});
+    view->set_enabled(false);
+    view->ResetPosition();
+    EXPECT_FLOAT_EQ(At().y, -250.0f);
+}
+
+TEST_F(ScrollViewBarsTest, BarsShowWhereTheRegionLiesOverTheContentAndHowMuchOfItIsInView) {
+    auto vertical = NGUITools::AddChild(go.Get())->AddComponent<UIScrollBar>();
+    auto horizontal = NGUITools::AddChild(go.Get())->AddComponent<UIScrollBar>();
+    view->verticalScrollBar = vertical;
+    view->horizontalScrollBar = horizontal;
+    view->movement = UIScrollViewMovement::Vertical;
+    view->contentPivot = UIWidgetPivot::TopLeft;
+    view->ResetPosition(); // region at the top, still centred across
+    EXPECT_FLOAT_EQ(vertical->get_value(), 0.0f);
+    EXPECT_FLOAT_EQ(vertical->get_barSize(), 0.4f);
+    EXPECT_FLOAT_EQ(horizontal->get_value(), 0.5f);
+    EXPECT_FLOAT_EQ(horizontal->get_barSize(), 0.4f);
+    view->movement = UIScrollViewMovement::Unrestricted;
+    view->ResetPosition(); // the top left corner: the horizontal bar is not inverted
+    EXPECT_FLOAT_EQ(horizontal->get_value(), 0.0f);
+    EXPECT_FLOAT_EQ(vertical->get_value(), 0.0f);
+    view->movement = UIScrollViewMovement::Vertical;
+    // Drags refresh the bar: the middle, the bottom, then 100 past it (the bar shrinks).
+    struct Step {
+        float by, value, size;
+    };
+    for (const Step& s : {Step{300, 0.5f, 0.4f}, Step{300, 1.0f, 0.4f}, Step{100, 1.0f, 0.3f}}) {
+        view->Drag({0, s.by});
+        EXPECT_NEAR(vertical->get_value(), s.value, 1e-5f) << At().y;
+        EXPECT_NEAR(vertical->get_barSize(), s.size, 1e-5f) << At().y;
+    }
+    // An odd region is made even (401 shows as 400); soft clipping takes its softness off.
+    view->MoveRelative({0, -400, 0}); // region centred again
+    panel->set_baseClipRegion({0, 0, 401, 401});
+    view->UpdateScrollbars();
+    EXPECT_NEAR(vertical->get_value(), 0.5f, 1e-5f);
+    EXPECT_NEAR(vertical->get_barSize(), 0.4f, 1e-5f);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({4, 4});
+    view->UpdateScrollbars(false);
+    EXPECT_NEAR(vertical->get_barSize(), 0.392f, 1e-5f);
+    // Content shorter than the view: the bar sits in the middle, nearly full.
+    sprite->set_height(100);
+    view->UpdateScrollbars(true);
+    EXPECT_NEAR(vertical->get_value(), 0.5f, 1e-5f);
+    EXPECT_NEAR(vertical->get_barSize(), 0.98f, 1e-5f);
+    // No panel: nothing happens.
+    vertical->set_barSize(0.5f);
+    OndraEngine::Object::DestroyImmediate(panel.Get());
+    view->UpdateScrollbars();
+    EXPECT_FLOAT_EQ(vertical->get_barSize(), 0.5f);
+}
+
 } // namespace WidgetKitTests
 
 void RegisterWidgetKitTestClasses(ferrox::Image& image) {

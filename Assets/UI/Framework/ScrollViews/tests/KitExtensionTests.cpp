@@ -1,6 +1,7 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/ScrollViews/NGUIExtensions.h"
 #include "UI/Framework/ScrollViews/SwitchSpringPanel.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -190,6 +191,97 @@ TEST_F(KitExtensionTest, ASwitchSpringPanelFlipsOnlyAfterADragBeyondItsThreshold
     view->Press(false);
     EXPECT_FALSE(view->get_isDragging());
     counter = nullptr;
+}
+
+// The kit's vertical scroll view over a 300 x 400 region with a vertical scroll bar.
+class KitScrollBarsTest : public KitExtensionTest {
+protected:
+    void SetUp() override {
+        KitExtensionTest::SetUp();
+        panel = go->AddComponent<UIPanel>();
+        panel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
+        panel->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+        view = go->AddComponent<UIScrollView>();
+        view->movement = UIScrollViewMovement::Vertical;
+        view->restrictWithinPanel = false;
+        bar = Child("bar")->AddComponent<UIScrollBar>();
+        view->verticalScrollBar = bar;
+    }
+    // A 100 x `height` sprite centred on a new child.
+    ferrox::Ref<OndraEngine::GameObject> Content(const char* name, int height) {
+        auto content = Child(name);
+        auto sprite = content->AddComponent<UISprite>();
+        sprite->set_width(100);
+        sprite->set_height(height);
+        return content;
+    }
+    float Y() { return go->get_transform()->get_localPosition().y; }
+    ferrox::Ref<UIPanel> panel;
+    ferrox::Ref<UIScrollView> view;
+    ferrox::Ref<UIScrollBar> bar;
+};
+
+TEST_F(KitScrollBarsTest, ARepositionedScrollViewShowsItsTopAndScrollToYRefreshesTheBar) {
+    Content("content", 1000); // y -500..500
+    auto items = ferrox::ArrayRef<ferrox::Ref<OndraEngine::Behaviour>>::New(1);
+    items[0] = view;
+    auto repositioner = go->AddComponent<ScrollViewReposition>();
+    repositioner->Items = items;
+    Frame(); // enabled from the start, it refreshes its one item at once
+    EXPECT_FLOAT_EQ(Y(), -300.0f);
+    view->MoveRelative({0.0f, 123.0f, 0.0f});
+    repositioner->Changed();
+    Frame(); // the delay
+    EXPECT_FLOAT_EQ(Y(), -177.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Y(), -300.0f); // the region's top on the content's
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, 300.0f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->get_barSize(), 0.4f);
+    EXPECT_FALSE(repositioner->get_enabled());
+    // ScrollToY brings the bars up to date before it measures.
+    bar->set_value(0.7f);
+    NGUIExtensions::ScrollToY(view, 0.0f, 8.0f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.0f);
+}
+
+TEST_F(KitScrollBarsTest, TheBarFollowsASwitchSpringPanel) {
+    Content("content", 1000);
+    auto spring = go->AddComponent<SwitchSpringPanel>();
+    spring->target1Position = {0.0f, 300.0f, 0.0f};
+    Frame();
+    view->UpdateScrollbars();
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+    spring->set_TargetIndex(1);
+    float last = bar->get_value();
+    bool followed = true;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        followed = followed && bar->get_value() >= last;
+        last = bar->get_value();
+    }
+    EXPECT_TRUE(followed);
+    EXPECT_FLOAT_EQ(Y(), 300.0f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 1.0f); // the region at the content's bottom
+}
+
+TEST_F(KitScrollBarsTest, ATableKeptWithinThePanelRefreshesTheBar) {
+    auto holder = Child("table");
+    auto table = holder->AddComponent<UIWidgetTable>();
+    table->keepWithinPanel = true;
+    auto row = OndraEngine::GameObject::New(S("row").Get());
+    row->get_transform()->SetParent(holder->get_transform().Get(), false);
+    auto sprite = row->AddComponent<UISprite>();
+    sprite->set_width(100);
+    sprite->set_height(1000);
+    Frame();
+    bar->set_value(0.5f);
+    table->Reposition();
+    // The rows hang down from the table, which the panel moved so that they start at the
+    // region's top.
+    EXPECT_FLOAT_EQ(holder->get_transform()->get_localPosition().y, 200.0f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->get_barSize(), 0.4f);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Shell/Scene/SceneBehaviours.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -312,6 +313,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSpendGoldClasses(image);
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
+    RegisterSceneBehaviourClasses(image);
     RegisterAssetFactoryClasses(image);
     RegisterCatalogueTypeClasses(image);
     Audio::RegisterAudioClasses(image);

@@ -63,9 +63,9 @@ TEST_F(SmallSceneBehavioursTest, AShakeDirectionLastsItsDurationAndIsRenewedWhen
 TEST_F(SmallSceneBehavioursTest, TheOscillationIsTheWeightedSumOfThreeSines) {
     auto shake = Make("Shaken")->AddComponent<ShakeAnimator>();
     for (float t : {0.0f, 1.0f, 2.5f, 10.0f, 100.0f}) {
-        const float want = (2.1f * std::sin(0.13f * t) + 0.5f * std::sin(0.5f * t) +
-                            0.12f * std::sin(1.4f * t)) /
-                           2.72f;
+        const float want =
+            (2.1f * std::sin(0.13f * t) + 0.5f * std::sin(0.5f * t) + 0.12f * std::sin(1.4f * t)) /
+            2.72f;
         EXPECT_NEAR(shake->OscillationCoef(t), want, 1e-6f);
         EXPECT_LE(std::fabs(shake->OscillationCoef(t)), 1.0f);
     }
@@ -126,8 +126,8 @@ TEST_F(SmallSceneBehavioursTest, ThePictureIsAQuarterOfTheScreenAndAtLeastOnePix
         int screen;
         int picture;
     };
-    for (const Case& c : {Case{2048, 512}, Case{1536, 384}, Case{7, 1}, Case{4, 1}, Case{3, 1},
-                          Case{0, 1}})
+    for (const Case& c :
+         {Case{2048, 512}, Case{1536, 384}, Case{7, 1}, Case{4, 1}, Case{3, 1}, Case{0, 1}})
         EXPECT_EQ(BlurUpdater::PictureSize(c.screen), c.picture) << c.screen;
 }
 

@@ -2,6 +2,7 @@
 
 #include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Shell/Scene/CameraSteering.h"
+#include "UI/Shell/Scene/ChildrenBatching.h"
 #include "UI/Shell/Scene/PostProcessCameraAttach.h"
 #include "UI/Shell/Scene/ShakeAnimator.h"
 
@@ -12,6 +13,7 @@ void RegisterSceneBehaviourClasses(ferrox::Image& image) {
     RegisterBlurUpdaterClasses(image);
     RegisterPostProcessCameraAttachClasses(image);
     RegisterShakeAnimatorClasses(image);
+    Utils::RegisterChildrenBatchingClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -5,6 +5,8 @@
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
 #include "UI/Shell/Scene/SceneBehaviours.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 
@@ -17,6 +19,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterSceneBehaviourClasses(image);
         },
         nullptr,
-        {&CameraBindingsModule(), &MeshesModule(), &MeshBindingsModule()}};
+        {&CameraBindingsModule(), &MeshesModule(), &MeshBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule()}};
     return image;
 }

@@ -30,10 +30,6 @@ using Vorn::Tarnwick::UIIoC::Game::Common::BlurUpdater;
 
 constexpr int kRootHeight = 1136;
 
-ferrox::StringRef S(const char* text) {
-    return ferrox::NewString(text);
-}
-
 class BlurBackgroundMesaTest : public SceneMesaTest {
 protected:
     void SetUp() override {

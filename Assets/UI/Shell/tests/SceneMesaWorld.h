@@ -13,6 +13,7 @@
 #include "Testing/EngineWorld.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Textures/RenderTexture.h"
+#include "ferrox/runtime/String.h"
 
 #include <array>
 #include <memory>
@@ -24,6 +25,10 @@ class FerroxManager;
 namespace SceneMesaTesting {
 
 using Pixel = std::array<int, 4>;
+
+inline ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
 
 // The screen size scripts see (Screen.width and Screen.height).
 class TestScreen final : public NullPlayerScreenModule {

@@ -1,5 +1,7 @@
 #include "UI/Shell/Scene/ChildrenBatching.h"
 
+#include "UI/Shell/Scene/GeneratedMeshObjects.h"
+
 #include "engine-api/Objects/Object.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -21,23 +23,6 @@ namespace {
 constexpr float kLightmapTilingTolerance = 0.0001f;
 constexpr std::int32_t kHashFactor = 997;
 
-bool InLayerMask(MeshFilter& filter, std::int32_t layerMaskInt) {
-    const std::int32_t layer = filter.get_gameObject()->get_layer();
-    return (static_cast<std::uint32_t>(layerMaskInt) >> (static_cast<std::uint32_t>(layer) & 31u) &
-            1u) != 0;
-}
-
-// The tests every source passes: a readable shared mesh and a layer in the mask.
-bool Usable(MeshFilter& filter, std::int32_t layerMaskInt) {
-    ferrox::Ref<Mesh> mesh = filter.get_sharedMesh();
-    return OndraEngine::IsAlive(mesh) && mesh->get_isReadable() &&
-           InLayerMask(filter, layerMaskInt);
-}
-
-ferrox::Ref<Renderer> RendererOf(MeshFilter& filter) {
-    return OndraEngine::As<Renderer>(filter.get_renderer().Get());
-}
-
 // A private copy of a mesh with every channel it has and its sub-meshes.
 ferrox::Ref<Mesh> CopyMesh(Mesh& source) {
     ferrox::Ref<Mesh> copy = Mesh::New();
@@ -58,19 +43,6 @@ ferrox::Ref<Mesh> CopyMesh(Mesh& source) {
     for (std::int32_t i = 0; i < subMeshes; ++i)
         copy->SetTriangles(source.GetTriangles(i), i);
     return copy;
-}
-
-void DestroyMeshObject(const ferrox::Ref<GameObject>& go) {
-    if (!OndraEngine::IsAlive(go))
-        return;
-    go->get_transform()->set_parent(nullptr);
-    if (ferrox::Ref<MeshFilter> filter = go->GetComponent<MeshFilter>();
-        OndraEngine::IsAlive(filter))
-        if (ferrox::Ref<Mesh> mesh = filter->get_sharedMesh(); OndraEngine::IsAlive(mesh)) {
-            filter->set_sharedMesh(nullptr);
-            OndraEngine::Object::DestroyImmediate(mesh.Get());
-        }
-    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 } // namespace
@@ -138,13 +110,14 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
     if (filters == nullptr)
         return;
     for (const ferrox::Ref<MeshFilter>& filter : filters) {
-        if (!OndraEngine::IsAlive(filter) || !Usable(*filter, layerMaskInt))
+        if (!OndraEngine::IsAlive(filter) || !UsableSource(*filter, layerMaskInt))
             continue;
         if (!AddMesh(filter.Get(), collection, target, maxMeshVertexCount))
             continue;
         if (detach != nullptr)
             detach->push_back(filter);
-        if (ferrox::Ref<Renderer> renderer = RendererOf(*filter); OndraEngine::IsAlive(renderer))
+        if (ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
+            OndraEngine::IsAlive(renderer))
             renderer->set_enabled(!disableSourceRenderers);
     }
 }
@@ -152,7 +125,7 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
 bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collection,
                                    Transform* target, std::int32_t maxMeshVertexCount) {
     // A filter without a renderer beside it draws nothing: it is left alone.
-    ferrox::Ref<Renderer> renderer = RendererOf(*filter);
+    ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
     if (!OndraEngine::IsAlive(renderer))
         return false;
     Renderer::Materials materials = renderer->get_sharedMaterials();
@@ -272,18 +245,16 @@ void ChildrenBatchingUtil::OnlyLightmapCoords(Mesh* mesh) {
 void ChildrenBatchingUtil::DestroyBatches() {
     for (auto& group : _batchGOs)
         for (const ferrox::Ref<GameObject>& go : group.second)
-            DestroyMeshObject(go);
+            DestroyGeneratedObject(go);
     _batchGOs.clear();
 }
 
 void ChildrenBatchingUtil::DetachSourceMeshes(const std::vector<ferrox::Ref<MeshFilter>>& filters,
                                               std::int32_t layerMaskInt) {
     for (const ferrox::Ref<MeshFilter>& filter : filters) {
-        if (!OndraEngine::IsAlive(filter) || !Usable(*filter, layerMaskInt))
+        if (!OndraEngine::IsAlive(filter) || !UsableSource(*filter, layerMaskInt))
             continue;
-        if (ferrox::Ref<Renderer> renderer = RendererOf(*filter); OndraEngine::IsAlive(renderer))
-            OndraEngine::Object::DestroyImmediate(renderer.Get());
-        OndraEngine::Object::DestroyImmediate(filter.Get());
+        DetachSource(filter);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Shell/Scene/ChildrenBatching.h"
+#include "UI/Shell/Scene/EdgeMeshes.h"
 #include "UI/Shell/Scene/PostProcessCameraAttach.h"
 #include "UI/Shell/Scene/ShakeAnimator.h"
 
@@ -14,6 +15,7 @@ void RegisterSceneBehaviourClasses(ferrox::Image& image) {
     RegisterPostProcessCameraAttachClasses(image);
     RegisterShakeAnimatorClasses(image);
     Utils::RegisterChildrenBatchingClasses(image);
+    Utils::RegisterEdgeMeshClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

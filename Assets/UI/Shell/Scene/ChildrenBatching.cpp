@@ -109,10 +109,11 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
     bool disableSourceRenderers, std::vector<ferrox::Ref<MeshFilter>>* detach) {
     if (filters == nullptr)
         return;
+    const OndraEngine::Matrix4x4 toTarget = target->get_worldToLocalMatrix();
     for (const ferrox::Ref<MeshFilter>& filter : filters) {
         if (!OndraEngine::IsAlive(filter) || !UsableSource(*filter, layerMaskInt))
             continue;
-        if (!AddMesh(filter.Get(), collection, target, maxMeshVertexCount))
+        if (!AddMesh(filter.Get(), collection, toTarget, maxMeshVertexCount))
             continue;
         if (detach != nullptr)
             detach->push_back(filter);
@@ -124,6 +125,12 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
 
 bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collection,
                                    Transform* target, std::int32_t maxMeshVertexCount) {
+    return AddMesh(filter, collection, target->get_worldToLocalMatrix(), maxMeshVertexCount);
+}
+
+bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collection,
+                                   const OndraEngine::Matrix4x4& targetWorldToLocal,
+                                   std::int32_t maxMeshVertexCount) {
     // A filter without a renderer beside it draws nothing: it is left alone.
     ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
     if (!OndraEngine::IsAlive(renderer))
@@ -132,7 +139,8 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
     if (materials == nullptr || materials.Length() == 0)
         return true;
     ferrox::Ref<Mesh> mesh = filter->get_sharedMesh();
-    if (maxMeshVertexCount > 0 && mesh->get_vertexCount() > maxMeshVertexCount)
+    const std::int32_t vertexCount = mesh->get_vertexCount();
+    if (maxMeshVertexCount > 0 && vertexCount > maxMeshVertexCount)
         return false;
     const Vector4 tiling = renderer->get_lightmapTilingOffset();
     const float dx = tiling.x - 1, dy = tiling.y - 1, dz = tiling.z, dw = tiling.w;
@@ -149,7 +157,7 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
         mesh = copy;
     }
     const OndraEngine::Matrix4x4 matrix =
-        target->get_worldToLocalMatrix() * filter->get_transform()->get_localToWorldMatrix();
+        targetWorldToLocal * filter->get_transform()->get_localToWorldMatrix();
     const std::int32_t lightmap = renderer->get_lightmapIndex();
     for (std::int32_t i = 0; i < materials.Length(); ++i) {
         ferrox::Ref<OndraEngine::Material> material = materials[i];
@@ -162,7 +170,7 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
             collection.emplace_back(key, std::vector<BatchEntry>{});
             found = collection.end() - 1;
         }
-        found->second.push_back(BatchEntry{mesh, i, matrix});
+        found->second.push_back(BatchEntry{mesh, i, matrix, vertexCount});
     }
     return true;
 }
@@ -181,7 +189,7 @@ void ChildrenBatchingUtil::BuildBatchesInternal(const MaterialMeshes& collection
         std::vector<BatchEntry> batch;
         std::int64_t vertices = 0;
         for (const BatchEntry& entry : entries) {
-            const std::int32_t count = entry.mesh->get_vertexCount();
+            const std::int32_t count = entry.vertexCount;
             if (!batch.empty() && vertices + count >= kBatchVertexLimit) {
                 found->second.push_back(CreateBatchGameObject(key, _batchGeneration, batch, target,
                                                               onlyLightmapCoords));

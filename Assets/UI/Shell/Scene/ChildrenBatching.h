@@ -12,6 +12,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Utilities/LayerMask.h"
+#include "engine-api/Values/Matrix4x4.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
@@ -45,6 +46,7 @@ struct BatchEntry {
     ferrox::Ref<OndraEngine::Mesh> mesh;
     std::int32_t subMeshIndex = 0;
     OndraEngine::Matrix4x4 transform;
+    std::int32_t vertexCount = 0; // the mesh's, read once
 };
 
 // The combine entries of one build, per key in the order the keys first appeared.
@@ -88,6 +90,10 @@ public:
     // One filter's sub-meshes into the collection; false when the filter is left alone.
     static bool AddMesh(OndraEngine::MeshFilter* filter, MaterialMeshes& collection,
                         OndraEngine::Transform* target, std::int32_t maxMeshVertexCount);
+    // The same with the target's world-to-local matrix already read (once per build).
+    static bool AddMesh(OndraEngine::MeshFilter* filter, MaterialMeshes& collection,
+                        const OndraEngine::Matrix4x4& targetWorldToLocal,
+                        std::int32_t maxMeshVertexCount);
     void BuildBatchesInternal(const MaterialMeshes& collection, OndraEngine::Transform* target,
                               bool onlyLightmapCoords);
     static ferrox::Ref<OndraEngine::GameObject>

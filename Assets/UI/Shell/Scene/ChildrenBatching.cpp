@@ -111,15 +111,19 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
         return;
     const OndraEngine::Matrix4x4 toTarget = target->get_worldToLocalMatrix();
     for (const ferrox::Ref<MeshFilter>& filter : filters) {
-        if (!OndraEngine::IsAlive(filter) || !UsableSource(*filter, layerMaskInt))
+        if (!OndraEngine::IsAlive(filter))
             continue;
-        if (!AddMesh(filter.Get(), collection, toTarget, maxMeshVertexCount))
+        // Mesh and renderer are read once per filter (each read is a call into the engine).
+        ferrox::Ref<Mesh> mesh = filter->get_sharedMesh();
+        if (!OndraEngine::IsAlive(mesh) || !mesh->get_isReadable() ||
+            !InLayerMask(*filter, layerMaskInt))
+            continue;
+        ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
+        if (!AddMesh(*filter, renderer, std::move(mesh), collection, toTarget, maxMeshVertexCount))
             continue;
         if (detach != nullptr)
             detach->push_back(filter);
-        if (ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
-            OndraEngine::IsAlive(renderer))
-            renderer->set_enabled(!disableSourceRenderers);
+        renderer->set_enabled(!disableSourceRenderers);
     }
 }
 
@@ -131,14 +135,20 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
 bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collection,
                                    const OndraEngine::Matrix4x4& targetWorldToLocal,
                                    std::int32_t maxMeshVertexCount) {
+    return AddMesh(*filter, RendererBeside(*filter), filter->get_sharedMesh(), collection,
+                   targetWorldToLocal, maxMeshVertexCount);
+}
+
+bool ChildrenBatchingUtil::AddMesh(MeshFilter& filter, const ferrox::Ref<Renderer>& renderer,
+                                   ferrox::Ref<Mesh> mesh, MaterialMeshes& collection,
+                                   const OndraEngine::Matrix4x4& targetWorldToLocal,
+                                   std::int32_t maxMeshVertexCount) {
     // A filter without a renderer beside it draws nothing: it is left alone.
-    ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
     if (!OndraEngine::IsAlive(renderer))
         return false;
     Renderer::Materials materials = renderer->get_sharedMaterials();
     if (materials == nullptr || materials.Length() == 0)
         return true;
-    ferrox::Ref<Mesh> mesh = filter->get_sharedMesh();
     const std::int32_t vertexCount = mesh->get_vertexCount();
     if (maxMeshVertexCount > 0 && vertexCount > maxMeshVertexCount)
         return false;
@@ -152,12 +162,12 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
                 uv = Vector2(tiling.z + tiling.x * uv.x, tiling.w + tiling.y * uv.y);
             copy->set_uv2(uv2);
         }
-        filter->set_mesh(copy.Get());
+        filter.set_mesh(copy.Get());
         renderer->set_lightmapTilingOffset(Vector4(1, 1, 0, 0));
         mesh = copy;
     }
     const OndraEngine::Matrix4x4 matrix =
-        targetWorldToLocal * filter->get_transform()->get_localToWorldMatrix();
+        targetWorldToLocal * filter.get_transform()->get_localToWorldMatrix();
     const std::int32_t lightmap = renderer->get_lightmapIndex();
     for (std::int32_t i = 0; i < materials.Length(); ++i) {
         ferrox::Ref<OndraEngine::Material> material = materials[i];

@@ -107,6 +107,12 @@ public:
                                    std::int32_t layerMaskInt);
 
 private:
+    // AddMesh with the filter's renderer and shared mesh already read.
+    static bool AddMesh(OndraEngine::MeshFilter& filter,
+                        const ferrox::Ref<OndraEngine::Renderer>& renderer,
+                        ferrox::Ref<OndraEngine::Mesh> mesh, MaterialMeshes& collection,
+                        const OndraEngine::Matrix4x4& targetWorldToLocal,
+                        std::int32_t maxMeshVertexCount);
     void Build(const std::vector<ferrox::Ref<OndraEngine::GameObject>>& sources,
                OndraEngine::Transform* target, std::int32_t layerMaskInt,
                std::int32_t maxMeshVertexCount, bool detachSourceMeshes, bool onlyLightmapCoords,

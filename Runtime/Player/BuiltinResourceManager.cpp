@@ -51,6 +51,16 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"Shader", 48, 9112, "UI-MaskTransition.shader"},
     {"Shader", 48, 9113, "UI-Colored-DistortionTexture.shader"},
     {"Shader", 48, 9114, "UI-Colored-Text-DistortionTexture.shader"},
+    {"Shader", 48, 9130, "Brightness.shader"},
+    {"Shader", 48, 9131, "Copy.shader"},
+    {"Shader", 48, 9132, "DebugOutput.shader"},
+    {"Shader", 48, 9133, "DepthOfFieldCopy.shader"},
+    {"Shader", 48, 9134, "MotionBlurCaptureVelocityField.shader"},
+    {"Shader", 48, 9135, "MotionBlurDummy.shader"},
+    {"Shader", 48, 9136, "MotionBlurDummySkinned.shader"},
+    {"Shader", 48, 9137, "SeparableGaussianBlur.shader"},
+    {"Shader", 48, 9138, "SeparableGaussianBlurDirtyLensGlare.shader"},
+    {"Shader", 48, 9139, "BlurBackgroundPass.shader"},
     {"Texture2D", 28, 10001, "Soft.psd"},
     {"Texture2D", 28, 10103, "Arial.ttf"},
     {"Texture2D", 28, 10401, "EscToExit_back.png"},
@@ -105,8 +115,8 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"FerroxScript", 115, 12000, "Terrain"},
     {"FerroxScript", 115, 12001, "GUISkin"},
 };
-static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 85,
-              "32 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
+static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 95,
+              "42 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
 
 bool EntryLess(const BuiltinResourceManager::Entry& a, const BuiltinResourceManager::Entry& b) {
     const int byName = std::strcmp(a.name, b.name);

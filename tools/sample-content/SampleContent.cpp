@@ -254,6 +254,7 @@ bool WriteDataFolder(const fs::path& output,
     spec.enableHWStatistics = false;
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinPostProcessingShaders(spec);
     data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);

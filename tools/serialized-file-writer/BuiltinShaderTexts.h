@@ -24,5 +24,8 @@ const std::vector<BuiltinShaderText>& BuiltinCameraShaderTexts();
 const std::vector<BuiltinShaderText>& BuiltinWidgetShaderTexts();
 // The canvas's shaders of Runtime/UI/BuiltinShaders ("UI/Default" and "UI/Default Font").
 const std::vector<BuiltinShaderText>& BuiltinCanvasShaderTexts();
+// The post-processing's effect shaders of Assets/PostProcessing/Shaders and the dialogs'
+// background blur pass of Assets/UI/Shell/Scene/Shaders.
+const std::vector<BuiltinShaderText>& BuiltinPostProcessingShaderTexts();
 
 } // namespace data_folder_writer

@@ -60,4 +60,10 @@ void AddBuiltinCanvasShaders(DataFolderSpec& spec) {
                                          shader.text);
 }
 
+void AddBuiltinPostProcessingShaders(DataFolderSpec& spec) {
+    for (const BuiltinShaderText& shader : BuiltinPostProcessingShaderTexts())
+        spec.builtinObjects.emplace_back(shader.localIdentifier, kShaderClassID, shader.fileName,
+                                         shader.text);
+}
+
 } // namespace data_folder_writer

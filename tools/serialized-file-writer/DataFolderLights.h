@@ -22,4 +22,9 @@ void AddBuiltinWidgetShaders(DataFolderSpec& spec);
 // "UI/Default Font" 10771).
 void AddBuiltinCanvasShaders(DataFolderSpec& spec);
 
+// Appends the post-processing's effect shaders (Assets/PostProcessing/Shaders, 9130 to 9138:
+// brightness, copy, debug output, depth-of-field copy, the motion blur's three, the separable
+// blur and its dirty-lens variant) and the dialogs' background blur pass (9139).
+void AddBuiltinPostProcessingShaders(DataFolderSpec& spec);
+
 } // namespace data_folder_writer

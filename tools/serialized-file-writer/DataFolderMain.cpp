@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
+    data_folder_writer::AddBuiltinPostProcessingShaders(spec);
     data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);

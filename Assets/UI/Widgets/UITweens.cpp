@@ -1,6 +1,7 @@
 #include "UI/Widgets/UITweens.h"
 
 #include "UI/Widgets/UIScrolling.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -227,6 +228,15 @@ FERROX_DESCRIBE(TweenRotation) {
 
 void TweenRotation::OnUpdate(float factor, bool) {
     get_transform()->set_localEulerAngles(Lerp(from, to, factor));
+}
+
+FERROX_DESCRIBE(TweenFOV) {
+    VORN_TWEENFOV_FIELDS(FERROX_RECORD_FIELD)
+}
+
+void TweenFOV::OnUpdate(float factor, bool) {
+    if (ferrox::Ref<OndraEngine::Camera> camera = GetComponent<OndraEngine::Camera>())
+        camera->set_fieldOfView(Lerp(from, to, factor));
 }
 
 FERROX_DESCRIBE(TweenAlpha) {

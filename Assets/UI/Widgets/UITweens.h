@@ -116,6 +116,21 @@ protected:
     void OnUpdate(float factor, bool isFinished) override;
 };
 
+#define VORN_TWEENFOV_FIELDS(F)                                                                    \
+    F(float, from, ferrox::kFieldPublic)                                                           \
+    F(float, to, ferrox::kFieldPublic)
+
+// The field of view of the camera on the same game object.
+class TweenFOV final : public UITweener {
+    FERROX_CLASS(TweenFOV, UITweener)
+public:
+    VORN_TWEENFOV_FIELDS(FERROX_DECLARE_FIELD)
+    TweenFOV() : from(45.0f), to(45.0f) {}
+
+protected:
+    void OnUpdate(float factor, bool isFinished) override;
+};
+
 #define VORN_TWEENALPHA_FIELDS(F)                                                                  \
     F(float, from, ferrox::kFieldPublic)                                                           \
     F(float, to, ferrox::kFieldPublic)

@@ -54,6 +54,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TweenPosition>(image, "");
     ferrox::RegisterClass<TweenScale>(image, "");
     ferrox::RegisterClass<TweenRotation>(image, "");
+    ferrox::RegisterClass<TweenFOV>(image, "");
     ferrox::RegisterClass<TweenAlpha>(image, "");
     ferrox::RegisterClass<TweenColor>(image, "");
     ferrox::RegisterClass<UIPlayTween>(image, "");

@@ -467,6 +467,66 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
 
 namespace {
 
+// The post-processing's effect shaders and the dialogs' background blur pass in the resource
+// file: each loads by its identifier with its text and shader name, is listed in the built-in
+// table under its file name, and runs on the device.
+TEST(BuiltinShaderResources, ThePostProcessingShadersLoadFromTheFile) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    spec.builtinObjects = BuiltinShaderObjects();
+    AddBuiltinPostProcessingShaders(spec);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    ASSERT_TRUE(InitializeEngineGraphics());
+
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+    const std::vector<BuiltinShaderText>& texts = BuiltinPostProcessingShaderTexts();
+    const struct {
+        int local;
+        const char* shaderName;
+    } cases[] = {{9130, "Kelmira/Post Effect/Brightness"},
+                 {9131, "Kelmira/Post Effect/Copy"},
+                 {9132, "Kelmira/Post Effect/Debug Output"},
+                 {9133, "Kelmira/Post Effect/Depth Of Field Copy"},
+                 {9134, "Kelmira/Post Effect/Motion Blur (Capture Velocity Field)"},
+                 {9135, "Kelmira/Post Effect/Motion Blur (Dummy)"},
+                 {9136, "Kelmira/Post Effect/Motion Blur (Dummy Skinned)"},
+                 {9137, "Kelmira/Post Effect/Separable Gaussian Blur"},
+                 {9138, "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)"},
+                 {9139, "Tarnwick/UI/Blur Background Pass"}};
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].localIdentifier, cases[i].local);
+        const int id = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+            BuiltinResourceManager::kResourcePath, cases[i].local);
+        auto* shader = dynamic_cast<Shader*>(ResolveInstanceID(id));
+        ASSERT_NE(shader, nullptr) << cases[i].shaderName;
+        EXPECT_EQ(shader->GetScriptClassName(), cases[i].shaderName);
+        EXPECT_EQ(shader->GetScript(), texts[i].text) << cases[i].shaderName;
+        EXPECT_TRUE(shader->IsSupported()) << cases[i].shaderName;
+        EXPECT_EQ(GetBuiltinResourceManager().GetResource(Shader::kClassID, texts[i].fileName),
+                  shader)
+            << texts[i].fileName;
+    }
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+} // namespace
+
+namespace {
+
 // The canvas's default shaders in the resource file: found by name, supported on the device,
 // with the stencil and colour-mask properties that masks set, drawing everything by default.
 TEST(BuiltinShaderResources, TheCanvasShadersLoadWithTheirStencilProperties) {

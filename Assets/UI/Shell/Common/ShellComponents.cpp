@@ -23,6 +23,7 @@
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Shell/Tutorial/TutorialRegistration.h"
 #include "UI/Shell/Screens/ShellScreens.h"
+#include "UI/Shell/Scene/SceneBehaviours.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Application/Application.h"
 #include "engine-api/Display/Screen.h"
@@ -317,6 +318,7 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterSpendGoldClasses(image);
     RegisterDialogAppearanceFactoryClasses(image);
     RegisterSmallDialogClasses(image);
+    RegisterSceneBehaviourClasses(image);
     RegisterAssetFactoryClasses(image);
     Asset::RegisterIconClasses(image);
     RegisterCatalogueTypeClasses(image);

@@ -19,6 +19,7 @@
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/Transform.h"
@@ -162,15 +163,6 @@ public:
 FERROX_DESCRIBE(Prefabs) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
 }
-
-// The blur background's behaviour as the scene places it: a script class of that name whose
-// enabled flag is all the appearance touches.
-class BlurUpdater final : public OndraEngine::FerroxBehaviour {
-    FERROX_CLASS(BlurUpdater, OndraEngine::FerroxBehaviour)
-public:
-    BlurUpdater() = default;
-};
-FERROX_DESCRIBE(BlurUpdater) {}
 
 static GoRef s_root;
 static ferrox::Ref<Background> s_background;
@@ -642,7 +634,9 @@ TEST_F(DialogAppearanceTest, TheDefaultRegistrationOffersTheDialogCommandsToTheG
 
 TEST_F(DialogAppearanceTest, TheBlurAppearanceSwitchesTheBlurBehaviourBelowThePanel) {
     // "BlurPanel" under the 2D root, its behaviour on a child, registered as the scene layout
-    // does: the first one on the panel or below it.
+    // does: the first one on the panel or below it. Only its enabled flag matters here: its
+    // scene references are not set, so its own enabling and disabling stop at the first one
+    // (the engine logs that); the picture itself is the scene picture tests' part.
     auto panel = OndraEngine::GameObject::New(S("BlurPanel").Get());
     panel->get_transform()->SetParent(s_root->get_transform().Get(), false);
     static ferrox::Ref<BlurUpdater> s_blur;
@@ -715,7 +709,6 @@ void RegisterSmallDialogTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Probe>(image, "Tests.SmallDialogs");
     ferrox::RegisterClass<Background>(image, "Tests.SmallDialogs");
     ferrox::RegisterClass<Prefabs>(image, "Tests.SmallDialogs");
-    ferrox::RegisterClass<BlurUpdater>(image, "Vorn.Tarnwick.UIIoC.Game.Common");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

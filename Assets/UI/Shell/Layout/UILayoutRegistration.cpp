@@ -14,6 +14,8 @@
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Shell/Tutorial/TutorialViewModels.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -293,8 +295,12 @@ void UILayoutRegistration::Register(DI::Container* container) {
     SharedEntry<Camera>(c, "UISceneLayout/Camera3D", [](CRef r) {
         return ComponentOf<Camera>(G(r, "UISceneLayout/Camera3D"), "Camera3D");
     });
-    // 23, 24: the 3D camera's steering (CameraSteering, ICameraSteering under
-    // "UISceneLayout/Camera3D/CameraSteering") is registered with the camera steering.
+    SharedEntry<CameraSteering>(c, kCameraSteering, [](CRef r) {
+        return ComponentOf<CameraSteering>(G(r, "UISceneLayout/Camera3D"), "Camera3D");
+    });
+    SharedEntry<ICameraSteering>(c, kCameraSteering, [](CRef r) -> ObjectRef {
+        return r->Resolve<CameraSteering>(Name(kCameraSteering));
+    });
 
     // 25 - 33: the scene services.
     c->Register<Audio::IAudioManager>([](CRef r) -> ObjectRef {
@@ -314,7 +320,8 @@ void UILayoutRegistration::Register(DI::Container* container) {
     });
     // 29, 30: the colour correction and bloom settings on or below "Camera3D" are registered
     // with the post-processing's components.
-    // 31: the BlurUpdater on or below "BlurPanel" is registered with the blur background.
+    c->Register<BlurUpdater>(
+        [](CRef r) { return FirstBelow<BlurUpdater>(T(r, "BlurPanel"), "BlurPanel"); });
     c->Register<Views::Input::IInputAdapter>([](CRef r) -> ObjectRef {
         GameObjectRef adapter =
             PrefabsOf(r).CreateInstance(Name(kInputAdapterPrefab).Get(), nullptr);

@@ -22,6 +22,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common {
 inline constexpr const char* kSceneLayoutPrefab = "Baked/UISceneLayout";
 inline constexpr const char* kInputAdapterPrefab = "InputAdapter";
 inline constexpr const char* kMainAwakeInjection = "main.Awake";
+// The name both the 3D camera's steering and its interface are registered under.
+inline constexpr const char* kCameraSteering = "UISceneLayout/Camera3D/CameraSteering";
 
 // (prefab name, parent or none) → a new instance of the prefab under the parent.
 using PrefabInstanceFactory = System::Func<ferrox::Ref<OndraEngine::GameObject>, ferrox::StringRef,

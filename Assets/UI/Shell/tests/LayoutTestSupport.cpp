@@ -13,6 +13,8 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CameraSteering.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
@@ -59,12 +61,13 @@ GameObjectRef LayoutPrefab() {
     Node(ui2d, "CameraUI2DBehind3D")->AddComponent<OndraEngine::Camera>();
     Node(ui2d, "ClickBlocker");
     Node(ui2d, "ScreenBlocker");
-    Node(ui2d, "BlurPanel");
+    Node(Node(ui2d, "BlurPanel"), "Blur")->AddComponent<BlurUpdater>();
     Node(Node(ui2d, "DragEventProvider"), "Collider")
         ->AddComponent<UIIoC::Common::Views::NguiComponents::DragEventProvider>();
     GameObjectRef camera3d = Node(root, "Camera3D");
     camera3d->AddComponent<OndraEngine::Camera>();
     camera3d->AddComponent<PostProcessing::PostProcessManager>();
+    camera3d->AddComponent<CameraSteering>();
     Node(root, "AudioManager")->AddComponent<Audio::AudioManager>();
     Node(root, "AudioEventListener")->AddComponent<Audio::AudioEventListener>();
     return root;

@@ -6,6 +6,8 @@
 #include "Game/Model/Play/QualityManager.h"
 #include "LayoutTestSupport.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Input/InputAdapter.h"
@@ -142,6 +144,10 @@ TEST_F(LayoutRegistrationTest, EveryEntryResolvesItsPartOfTheLayoutWithItsScope)
          R<GameObject>("UISceneLayout/Camera3D"), object("Camera3D")},
         {"Camera", "UISceneLayout/Camera3D", Scope::Shared, R<Camera>("UISceneLayout/Camera3D"),
          component("Camera3D", ferrox::ClassOf<Camera>())},
+        {"CameraSteering", kCameraSteering, Scope::Shared, R<CameraSteering>(kCameraSteering),
+         component("Camera3D", ferrox::ClassOf<CameraSteering>())},
+        {"ICameraSteering", kCameraSteering, Scope::Shared, R<ICameraSteering>(kCameraSteering),
+         component("Camera3D", ferrox::ClassOf<CameraSteering>())},
         {"IAudioManager", nullptr, Scope::Shared, R<Audio::IAudioManager>(nullptr),
          component("AudioManager", ferrox::ClassOf<Audio::AudioManager>())},
         {"IQualityManager", nullptr, Scope::Shared,
@@ -151,6 +157,8 @@ TEST_F(LayoutRegistrationTest, EveryEntryResolvesItsPartOfTheLayoutWithItsScope)
          component("AudioEventListener", ferrox::ClassOf<Audio::AudioEventListener>())},
         {"PostProcessManager", nullptr, Scope::FoundAgain, R<PPM>(nullptr),
          component("Camera3D", ferrox::ClassOf<PPM>())},
+        {"BlurUpdater", nullptr, Scope::FoundAgain, R<BlurUpdater>(nullptr),
+         component("UI2D/BlurPanel/Blur", ferrox::ClassOf<BlurUpdater>())},
         {"IInputAdapter", nullptr, Scope::MadeAgain, R<Views::Input::IInputAdapter>(nullptr),
          nullptr, ferrox::ClassOf<Views::Input::InputAdapter>()},
         {"IDragEventProvider", nullptr, Scope::FoundAgain,

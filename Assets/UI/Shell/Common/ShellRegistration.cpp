@@ -8,8 +8,8 @@
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Layout/UILayoutRegistration.h"
 #include "UI/Shell/Navigation/UINavigation.h"
-#include "UI/Shell/Tutorial/TutorialRegistration.h"
 #include "UI/Shell/Screens/ShellScreens.h"
+#include "UI/Shell/Tutorial/TutorialRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Registry {

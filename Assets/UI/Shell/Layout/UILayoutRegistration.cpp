@@ -73,11 +73,12 @@ template <class C, class Where> ferrox::Ref<C> ComponentOf(const Where& where, c
     return found;
 }
 
+// Inactive objects count: the blur panel, for one, stays hidden until a dialog needs it.
 template <class C> ferrox::Ref<C> FirstBelow(const TransformRef& where, const char* what) {
-    ferrox::Ref<C> found = where->template GetComponentInChildren<C>();
-    if (!OndraEngine::IsAlive(found))
+    auto found = where->template GetComponentsInChildren<C>(true);
+    if (!found || found.Length() == 0 || !OndraEngine::IsAlive(found[0]))
         RaiseMissing(std::string(ferrox::ClassOf<C>()->FullName()) + " on or below " + what);
-    return found;
+    return found[0];
 }
 
 IPrefabFactory& PrefabsOf(const CRef& c) {

@@ -64,6 +64,7 @@ bool UICameraFields(std::vector<uint8_t>& bytes, std::string& error) {
     camera.Bool("useTouch", true);
     camera.Bool("allowMultiTouch", true);
     camera.Bool("useKeyboard", true);
+    camera.Bool("useController", true);
     camera.Float("mouseDragThreshold", 4.0f);
     camera.Float("mouseClickThreshold", 10.0f);
     camera.Float("touchDragThreshold", 40.0f);

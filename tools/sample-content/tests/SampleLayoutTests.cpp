@@ -8,6 +8,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/FileUtilities.h"
 #include "EngineApiTest.h"
@@ -34,7 +35,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               PostProcessing::RegisterPostProcessingClasses(image);
                                           },
                                           nullptr,
-                                          {&ScriptFieldsModule(), &CameraModule()}};
+                                          {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 
@@ -193,7 +194,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     ASSERT_NE(uiCamera, nullptr);
     EXPECT_EQ(uiCamera->eventReceiverMask, -1);
     EXPECT_TRUE(uiCamera->useMouse && uiCamera->useTouch && uiCamera->allowMultiTouch &&
-                uiCamera->useKeyboard);
+                uiCamera->useKeyboard && uiCamera->useController);
     EXPECT_EQ(uiCamera->mouseDragThreshold, 4.0f);
     EXPECT_EQ(uiCamera->mouseClickThreshold, 10.0f);
     EXPECT_EQ(uiCamera->touchDragThreshold, 40.0f);
@@ -202,6 +203,8 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
                   BehaviourOf(*Find(root, "Camera3D"), "PostProcessManager")),
               nullptr);
     EXPECT_EQ(Logged().find("corrupted"), std::string::npos) << Logged();
+    // Waking the cameras reaches the engine's camera calls (the manager retargets its camera).
+    EXPECT_EQ(Logged().find("MissingMethodException"), std::string::npos) << Logged();
 
     DestroyObjectHighLevel(layout);
     SetCurrentDirectory(std::string());

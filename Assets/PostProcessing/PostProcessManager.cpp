@@ -77,7 +77,9 @@ ferrox::Ref<RenderTexture> MakeBuffer(const std::string& name, int width, int he
 
 } // namespace
 
-PostProcessManager::PostProcessManager() = default;
+PostProcessManager::PostProcessManager() {
+    debugOutput = DebugOutput::Nothing;
+}
 
 PostProcessManager::~PostProcessManager() {
     _postProcessProgram.reset();
@@ -357,6 +359,7 @@ void PostProcessManager::Destroy() {
 }
 
 FERROX_DESCRIBE(PostProcessManager) {
+    VORN_POSTPROCESSMANAGER_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<static_cast<void (PostProcessManager::*)()>(&PostProcessManager::Awake)>("Awake");
     FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, OnEnable);
@@ -371,6 +374,7 @@ FERROX_DESCRIBE(SceneViewPostProcessManager) {
 }
 
 void RegisterPostProcessingClasses(ferrox::Image& image) {
+    ferrox::RegisterEnum<DebugOutput>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<PostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<SceneViewPostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<MotionBlurPostEffectCaptureVelocityHelper>(image, "Vorn.PostProcessing");

@@ -10,7 +10,9 @@
 
 #include "PostProcessing/RenderTextureWrapper.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/ScriptName.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +34,13 @@ class PostProcessConfiguration;
 class PostProcessProgram;
 
 enum class DebugOutput : int32_t { Nothing = -1, Color = 0, Alpha = 1 };
+FERROX_ENUM(DebugOutput);
+
+// The manager's stored values, saved with the scene or prefab that holds it.
+#define VORN_POSTPROCESSMANAGER_FIELDS(F)                                                          \
+    F(ferrox::Ref<OndraEngine::Shader>, composeShader, ferrox::kFieldPublic)                      \
+    F(bool, captureDepth, ferrox::kFieldPublic)                                                    \
+    F(DebugOutput, debugOutput, ferrox::kFieldPublic)
 
 class PostProcessManager : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(PostProcessManager, OndraEngine::FerroxBehaviour)
@@ -45,11 +54,10 @@ public:
     PostProcessManager& operator=(const PostProcessManager&) = delete;
     virtual const char* ClassName() const { return "PostProcessManager"; }
 
-    // Serialized fields.
+    // The configuration made current on enable; a scene reference once configurations are
+    // components of their own, set by the caller until then.
     PostProcessConfiguration* defaultConfiguration = nullptr;
-    ferrox::Ref<OndraEngine::Shader> composeShader;
-    bool captureDepth = false;
-    DebugOutput debugOutput = DebugOutput::Nothing;
+    VORN_POSTPROCESSMANAGER_FIELDS(FERROX_DECLARE_FIELD)
 
     // Component callbacks. Awake takes the camera of the manager's object; without one the
     // manager logs it and disables itself.

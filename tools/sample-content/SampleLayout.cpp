@@ -6,6 +6,7 @@
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "PostProcessing/PostProcessManager.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
@@ -19,6 +20,8 @@ namespace {
 #define SAMPLE_LAYOUT_FIELD_NAME(type_, name_, flags_) #name_,
 const std::vector<std::string> kUIRootFields = {VORN_UIROOT_FIELDS(SAMPLE_LAYOUT_FIELD_NAME)};
 const std::vector<std::string> kUICameraFields = {VORN_UICAMERA_FIELDS(SAMPLE_LAYOUT_FIELD_NAME)};
+const std::vector<std::string> kPostProcessManagerFields = {
+    VORN_POSTPROCESSMANAGER_FIELDS(SAMPLE_LAYOUT_FIELD_NAME)};
 #undef SAMPLE_LAYOUT_FIELD_NAME
 
 // The widget kit's classes live in the global namespace.
@@ -70,6 +73,16 @@ bool UICameraFields(std::vector<uint8_t>& bytes, std::string& error) {
     camera.Float("touchDragThreshold", 40.0f);
     camera.Float("touchClickThreshold", 40.0f);
     return SameFields("UICamera", camera.Names(), kUICameraFields, error);
+}
+
+// No compose shader yet (the built-in file does not carry it), no depth capture, the normal
+// composition: the manager switches itself off when it wakes without a shader.
+bool PostProcessManagerFields(std::vector<uint8_t>& bytes, std::string& error) {
+    FieldRecord manager(bytes);
+    manager.Reference("composeShader", 0, 0);
+    manager.Bool("captureDepth", false);
+    manager.Int("debugOutput", static_cast<int32_t>(PostProcessing::DebugOutput::Nothing));
+    return SameFields("PostProcessManager", manager.Names(), kPostProcessManagerFields, error);
 }
 
 // Path IDs of one node, allocated in tree order from the block's first: game object, transform,
@@ -165,8 +178,9 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
 } // namespace
 
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {
-    std::vector<uint8_t> uiRoot, uiCamera;
-    if (!UIRootFields(uiRoot, error) || !UICameraFields(uiCamera, error))
+    std::vector<uint8_t> uiRoot, uiCamera, postProcessManager;
+    if (!UIRootFields(uiRoot, error) || !UICameraFields(uiCamera, error) ||
+        !PostProcessManagerFields(postProcessManager, error))
         return false;
     LayoutComponent camera3D;
     camera3D.nativeClassID = Camera::kClassID;
@@ -190,7 +204,10 @@ bool SampleSceneLayout(LayoutNode& root, std::string& error) {
            {"DragEventProvider",
             {},
             {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}}}},
-         {"Camera3D", {camera3D, Behaviour("PostProcessManager", kPostProcessingNamespace)}, {}},
+         {"Camera3D",
+          {camera3D,
+           Behaviour("PostProcessManager", kPostProcessingNamespace, postProcessManager)},
+          {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // Stored script fields in the form the engine's script-field reader takes them: little-endian
-// 32-bit numbers; a bool one byte padded to 4; a string its length, its bytes, padding to 4; a
+// 32-bit numbers; an object reference a file index and a path ID; a bool one byte padded to 4; a string its length, its bytes, padding to 4; a
 // list its count, then each element's fields; a record its fields in place. The writer has no
 // script image, so the tool lays the bytes out from its declarations and checks the declared
 // field names against the class's own field lists.
@@ -51,6 +51,13 @@ public:
     void String(const char* name, const std::string& text) {
         m_Names.emplace_back(name);
         AppendString(m_Bytes, text);
+    }
+    // An object reference: the file's index in the external list (0: this file) and the
+    // object's path ID; (0, 0) is none.
+    void Reference(const char* name, int32_t fileID, int32_t pathID) {
+        m_Names.emplace_back(name);
+        AppendInt32(m_Bytes, static_cast<uint32_t>(fileID));
+        AppendInt32(m_Bytes, static_cast<uint32_t>(pathID));
     }
     // A field whose bytes the caller writes (a list or a nested record).
     void Named(const char* name) { m_Names.emplace_back(name); }

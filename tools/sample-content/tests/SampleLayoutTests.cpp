@@ -199,9 +199,12 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_EQ(uiCamera->mouseClickThreshold, 10.0f);
     EXPECT_EQ(uiCamera->touchDragThreshold, 40.0f);
     EXPECT_EQ(uiCamera->touchClickThreshold, 40.0f);
-    EXPECT_NE(InstanceOf<PostProcessing::PostProcessManager>(
-                  BehaviourOf(*Find(root, "Camera3D"), "PostProcessManager")),
-              nullptr);
+    auto* manager = InstanceOf<PostProcessing::PostProcessManager>(
+        BehaviourOf(*Find(root, "Camera3D"), "PostProcessManager"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->composeShader, nullptr);
+    EXPECT_FALSE(manager->captureDepth);
+    EXPECT_EQ(manager->debugOutput, PostProcessing::DebugOutput::Nothing);
     EXPECT_EQ(Logged().find("corrupted"), std::string::npos) << Logged();
     // Waking the cameras reaches the engine's camera calls (the manager retargets its camera).
     EXPECT_EQ(Logged().find("MissingMethodException"), std::string::npos) << Logged();

@@ -140,7 +140,7 @@ void PostProcessManager::OnEnable() {
         SetEnabled(false);
         return;
     }
-    _currentConfiguration = defaultConfiguration;
+    _currentConfiguration = defaultConfiguration.Get();
 }
 
 void PostProcessManager::OnApplicationPause(bool pause) {
@@ -171,7 +171,7 @@ void PostProcessManager::Interpolate(PostProcessConfiguration* target, float tim
         ferrox::RaiseNullReference();
     _fromConfiguration = _currentConfiguration;
     _blendClone = _fromConfiguration->Clone();
-    _currentConfiguration = _blendClone.get();
+    _currentConfiguration = _blendClone.Get();
     _targetConfiguration = target;
     _haveTarget = true;
     _postProcessMaxBlendTime = time;
@@ -288,7 +288,7 @@ bool PostProcessManager::Init() {
     }
     if (ok) {
         _postProcessProgram = std::make_unique<PostProcessProgram>(
-            composeShader.Get(), defaultConfiguration,
+            composeShader.Get(), defaultConfiguration.Get(),
             _attachedCameras.empty() ? nullptr : _attachedCameras.front().Get());
         return true;
     }
@@ -323,7 +323,7 @@ void PostProcessManager::Update(float deltaTime) {
     if (_postProcessMaxBlendTime <= _postProcessBlendTime) {
         // The clone goes at the end of the blend; the program holds no reference to it.
         _currentConfiguration = _targetConfiguration;
-        _blendClone.reset();
+        _blendClone = nullptr;
         _targetConfiguration = nullptr;
         _haveTarget = false;
     }
@@ -375,6 +375,7 @@ FERROX_DESCRIBE(SceneViewPostProcessManager) {
 
 void RegisterPostProcessingClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<DebugOutput>(image, "Vorn.PostProcessing");
+    RegisterPostProcessConfigurationClasses(image);
     ferrox::RegisterClass<PostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<SceneViewPostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<MotionBlurPostEffectCaptureVelocityHelper>(image, "Vorn.PostProcessing");

@@ -205,8 +205,7 @@ bool SampleSceneLayout(LayoutNode& root, std::string& error) {
             {},
             {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}}}},
          {"Camera3D",
-          {camera3D,
-           Behaviour("PostProcessManager", kPostProcessingNamespace, postProcessManager)},
+          {camera3D, Behaviour("PostProcessManager", kPostProcessingNamespace, postProcessManager)},
           {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};

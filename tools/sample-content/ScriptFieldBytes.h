@@ -1,9 +1,9 @@
 #pragma once
 // Stored script fields in the form the engine's script-field reader takes them: little-endian
-// 32-bit numbers; an object reference a file index and a path ID; a bool one byte padded to 4; a string its length, its bytes, padding to 4; a
-// list its count, then each element's fields; a record its fields in place. The writer has no
-// script image, so the tool lays the bytes out from its declarations and checks the declared
-// field names against the class's own field lists.
+// 32-bit numbers; an object reference a file index and a path ID; a bool one byte padded to 4; a
+// string its length, its bytes, padding to 4; a list its count, then each element's fields; a
+// record its fields in place. The writer has no script image, so the tool lays the bytes out from
+// its declarations and checks the declared field names against the class's own field lists.
 
 #include <algorithm>
 #include <cstdint>

@@ -29,13 +29,14 @@
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"SampleLayoutTests",
-                                          [](ferrox::Image& image) {
-                                              RegisterWidgetKitClasses(image);
-                                              PostProcessing::RegisterPostProcessingClasses(image);
-                                          },
-                                          nullptr,
-                                          {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
+    static const EngineApiTestImage image{
+        "SampleLayoutTests",
+        [](ferrox::Image& image) {
+            RegisterWidgetKitClasses(image);
+            PostProcessing::RegisterPostProcessingClasses(image);
+        },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -18,6 +18,12 @@ inline void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
         bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+// Overwrites the 32-bit number at `at`.
+inline void SetInt32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 inline void AlignTo4(std::vector<uint8_t>& bytes) {
     while (bytes.size() % 4 != 0)
         bytes.push_back(0);
@@ -53,11 +59,14 @@ public:
         AppendString(m_Bytes, text);
     }
     // An object reference: the file's index in the external list (0: this file) and the
-    // object's path ID; (0, 0) is none.
-    void Reference(const char* name, int32_t fileID, int32_t pathID) {
+    // object's path ID; (0, 0) is none. Returns where the path ID's bytes are, for a reference
+    // whose path ID is known only when the objects are placed.
+    size_t Reference(const char* name, int32_t fileID, int32_t pathID) {
         m_Names.emplace_back(name);
         AppendInt32(m_Bytes, static_cast<uint32_t>(fileID));
+        const size_t at = m_Bytes.size();
         AppendInt32(m_Bytes, static_cast<uint32_t>(pathID));
+        return at;
     }
     // A field whose bytes the caller writes (a list or a nested record).
     void Named(const char* name) { m_Names.emplace_back(name); }

@@ -17,26 +17,30 @@
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/ResourceManager.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Math/AnimationCurve.h"
 
 #include <filesystem>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{
-        "SampleLayoutTests",
-        [](ferrox::Image& image) {
-            RegisterWidgetKitClasses(image);
-            PostProcessing::RegisterPostProcessingClasses(image);
-        },
-        nullptr,
-        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
+    static const EngineApiTestImage image{"SampleLayoutTests",
+                                          [](ferrox::Image& image) {
+                                              RegisterWidgetKitClasses(image);
+                                              PostProcessing::RegisterPostProcessingClasses(image);
+                                          },
+                                          nullptr,
+                                          {&ScriptFieldsModule(), &CameraModule(),
+                                           &CameraBindingsModule(), &TextureBindingsModule()}};
     return image;
 }
 
@@ -138,7 +142,10 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         {"UI2D/ScreenBlocker", {}, {}},
         {"UI2D/BlurPanel", {}, {}},
         {"UI2D/DragEventProvider/Collider", {}, {"DragEventProvider"}},
-        {"Camera3D", {kCamera}, {"PostProcessManager"}},
+        {"Camera3D",
+         {kCamera},
+         {"PostProcessConfiguration", "ColorCorrectionPostEffectSettings",
+          "BloomPostEffectSettings", "PostProcessManager"}},
         {"AudioManager", {}, {"AudioManager"}},
         {"AudioEventListener", {}, {"AudioEventListener"}},
     };
@@ -200,14 +207,40 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_EQ(uiCamera->mouseClickThreshold, 10.0f);
     EXPECT_EQ(uiCamera->touchDragThreshold, 40.0f);
     EXPECT_EQ(uiCamera->touchClickThreshold, 40.0f);
-    auto* manager = InstanceOf<PostProcessing::PostProcessManager>(
-        BehaviourOf(*Find(root, "Camera3D"), "PostProcessManager"));
+    // The 3D camera's post-processing: the manager's default configuration is the
+    // configuration beside it (the clone's own), which finds its two settings on the object.
+    GameObject& camera3D = *Find(root, "Camera3D");
+    auto* manager =
+        InstanceOf<PostProcessing::PostProcessManager>(BehaviourOf(camera3D, "PostProcessManager"));
+    auto* configuration = InstanceOf<PostProcessing::PostProcessConfiguration>(
+        BehaviourOf(camera3D, "PostProcessConfiguration"));
     ASSERT_NE(manager, nullptr);
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(manager->defaultConfiguration.Get(), configuration);
     EXPECT_EQ(manager->composeShader, nullptr);
     EXPECT_FALSE(manager->captureDepth);
     EXPECT_EQ(manager->debugOutput, PostProcessing::DebugOutput::Nothing);
+    EXPECT_EQ(configuration->SharedConfiguration, nullptr);
+    EXPECT_EQ(configuration->GetPostEffectTypes(),
+              (std::vector<std::string>{"ColorCorrectionPostEffect", "BloomPostEffect"}));
+    auto* colors = dynamic_cast<PostProcessing::ColorCorrectionPostEffectSettings*>(
+        configuration->GetSettings("ColorCorrectionPostEffect"));
+    ASSERT_NE(colors, nullptr);
+    ASSERT_NE(colors->red, nullptr);
+    EXPECT_FLOAT_EQ(colors->red->Evaluate(0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(colors->contrast, 1.0f);
+    EXPECT_FLOAT_EQ(colors->gamma, 1.0f);
+    auto* bloom = dynamic_cast<PostProcessing::BloomPostEffectSettings*>(
+        configuration->GetSettings("BloomPostEffect"));
+    ASSERT_NE(bloom, nullptr);
+    EXPECT_TRUE(bloom->IsEnabled());
+    EXPECT_EQ(bloom->blurQuality, PostProcessing::BloomPostEffectSettings::BlurQuality::Medium);
+    EXPECT_FLOAT_EQ(bloom->blackThreshold, 0.6f);
+    EXPECT_FLOAT_EQ(bloom->intensity, 0.5f);
+    EXPECT_FLOAT_EQ(bloom->saturation.y, 0.587f);
     EXPECT_EQ(Logged().find("corrupted"), std::string::npos) << Logged();
-    // Waking the cameras reaches the engine's camera calls (the manager retargets its camera).
+    // Waking the layout reaches the engine's calls the player binds (the colour correction
+    // makes its ramp texture).
     EXPECT_EQ(Logged().find("MissingMethodException"), std::string::npos) << Logged();
 
     DestroyObjectHighLevel(layout);

@@ -12,8 +12,11 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Services/Events/GameEvents.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/Input/InputAdapter.h"
@@ -65,6 +68,13 @@ GameObjectRef LayoutPrefab() {
     GameObjectRef camera3d = Node(root, "Camera3D");
     camera3d->AddComponent<OndraEngine::Camera>();
     camera3d->AddComponent<PostProcessing::PostProcessManager>();
+    // The colour correction on the 3D camera, the bloom on an object below it, each beside a
+    // configuration.
+    camera3d->AddComponent<PostProcessing::PostProcessConfiguration>();
+    camera3d->AddComponent<PostProcessing::ColorCorrectionPostEffectSettings>();
+    GameObjectRef effects = Node(camera3d, "Effects");
+    effects->AddComponent<PostProcessing::PostProcessConfiguration>();
+    effects->AddComponent<PostProcessing::BloomPostEffectSettings>();
     Node(root, "AudioManager")->AddComponent<Audio::AudioManager>();
     Node(root, "AudioEventListener")->AddComponent<Audio::AudioEventListener>();
     return root;
@@ -181,6 +191,6 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::LayoutTesting::RegisterLayoutTestClasses(image);
         },
         nullptr,
-        {&CameraModule(), &CameraBindingsModule()}};
+        {&CameraModule(), &CameraBindingsModule(), &TextureBindingsModule()}};
     return image;
 }

@@ -3,7 +3,9 @@
 #include "Foundation/Logging/EngineLog.h"
 #include "engine-api/Math/AnimationCurve.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 #include <cmath>
 #include <string>
@@ -49,8 +51,14 @@ ColorCorrectionPostEffectSettings& AsColorCorrection(PostEffectSettings* setting
 
 } // namespace
 
-ColorCorrectionPostEffectSettings::ColorCorrectionPostEffectSettings()
-    : red(LinearCurve()), green(LinearCurve()), blue(LinearCurve()) {}
+ColorCorrectionPostEffectSettings::ColorCorrectionPostEffectSettings() {
+    red = LinearCurve();
+    green = LinearCurve();
+    blue = LinearCurve();
+    contrast = 1.0f;
+    gamma = 1.0f;
+    _ColorCorrectionRampDirty = true;
+}
 
 ColorCorrectionPostEffectSettings::~ColorCorrectionPostEffectSettings() {
     if (Texture2D* ramp = StoredRamp())
@@ -124,6 +132,12 @@ void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* from, PostEffe
             Color(Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)));
     }
     mine.Apply(false, false);
+}
+
+FERROX_DESCRIBE(ColorCorrectionPostEffectSettings) {
+    VORN_COLORCORRECTIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&ColorCorrectionPostEffectSettings::AwakeColorCorrection>("Awake");
+    FERROX_METHOD(builder, OnValidate);
 }
 
 } // namespace PostProcessing

@@ -13,30 +13,36 @@ class Texture2D;
 
 namespace PostProcessing {
 
+#define VORN_COLORCORRECTIONPOSTEFFECTSETTINGS_FIELDS(F)                                           \
+    F(ferrox::Ref<OndraEngine::AnimationCurve>, red, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<OndraEngine::AnimationCurve>, green, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<OndraEngine::AnimationCurve>, blue, ferrox::kFieldPublic)                        \
+    F(float, brightness, ferrox::kFieldPublic)                                                     \
+    F(float, contrast, ferrox::kFieldPublic)                                                       \
+    F(float, gamma, ferrox::kFieldPublic)                                                          \
+    F(bool, _ColorCorrectionRampDirty, ferrox::kFieldPublic)
+
 class ColorCorrectionPostEffectSettings final : public PostEffectSettings {
+    FERROX_CLASS(ColorCorrectionPostEffectSettings, PostEffectSettings)
 public:
     static constexpr int RampTextureSize = 256;
 
+    VORN_COLORCORRECTIONPOSTEFFECTSETTINGS_FIELDS(FERROX_DECLARE_FIELD)
     ColorCorrectionPostEffectSettings();
     ~ColorCorrectionPostEffectSettings() override;
 
-    ferrox::Ref<OndraEngine::AnimationCurve> red, green, blue;
-    float brightness = 0.0f;
-    float contrast = 1.0f;
-    float gamma = 1.0f;
-    bool _ColorCorrectionRampDirty = true;
-
     const char* GetPostEffectType() const override { return "ColorCorrectionPostEffect"; }
     const char* ClassName() const override { return "ColorCorrectionPostEffectSettings"; }
-    std::unique_ptr<PostEffectSettings> NewOfSameClass() const override {
-        return std::make_unique<ColorCorrectionPostEffectSettings>();
+    ferrox::Ref<PostEffectSettings> NewOfSameClass() const override {
+        return ferrox::New<ColorCorrectionPostEffectSettings>();
     }
     // A copy of this ramp (rebuilt first when dirty) as the other's ramp.
     void Clone(PostEffectSettings* other) const override;
     // This ramp's pixels become the per-channel mix of the two ramps.
     void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
 
-    // The component's Awake: builds the ramp (the configuration is not told).
+    // The component's Awake in place of the base's: builds the ramp (the configuration is not
+    // told).
     void AwakeColorCorrection() { UpdateColorCorrectionRamp(); }
     void OnValidate() { _ColorCorrectionRampDirty = true; }
     void UpdateColorCorrectionRamp();

@@ -1,7 +1,13 @@
 #include "PostProcessing/PostProcessConfiguration.h"
 
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/String.h"
 
 #include <algorithm>
 
@@ -32,16 +38,43 @@ float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
+bool PostEffectSettings::IsEnabled() const {
+    auto* self = const_cast<PostEffectSettings*>(this);
+    return OndraEngine::Object::op_Implicit(self) ? self->get_enabled() : m_Enabled;
+}
+
+void PostEffectSettings::SetEnabled(bool enabled) {
+    if (OndraEngine::Object::op_Implicit(this))
+        set_enabled(enabled);
+    else
+        m_Enabled = enabled;
+}
+
 void PostEffectSettings::Clone(PostEffectSettings* other) const {
     if (other == nullptr)
         ferrox::RaiseNullReference();
-    other->enabled = enabled;
+    other->SetEnabled(IsEnabled());
 }
 
 void PostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float) {
     if (from == nullptr || to == nullptr)
         ferrox::RaiseNullReference();
-    enabled = from->enabled || to->enabled;
+    SetEnabled(from->IsEnabled() || to->IsEnabled());
+}
+
+ferrox::Ref<PostProcessConfiguration> PostEffectSettings::ConfigurationOfObject() {
+    if (!OndraEngine::Object::op_Implicit(this))
+        return nullptr;
+    return get_gameObject()->GetComponent<PostProcessConfiguration>();
+}
+
+void PostEffectSettings::Awake() {
+    // The object must carry a configuration; without one the script run time's null
+    // reference is raised, as the component's own lookup would.
+    ferrox::Ref<PostProcessConfiguration> configuration = ConfigurationOfObject();
+    if (!OndraEngine::IsAlive(configuration))
+        ferrox::RaiseNullReference();
+    configuration->AddSettings(*this);
 }
 
 void PostEffectSettings::Awake(PostProcessConfiguration& configuration) {
@@ -50,8 +83,40 @@ void PostEffectSettings::Awake(PostProcessConfiguration& configuration) {
 }
 
 void PostEffectSettings::OnDestroy() {
-    if (m_Configuration != nullptr)
+    if (m_Configuration != nullptr) {
         m_Configuration->RemoveSettings(*this);
+        return;
+    }
+    ferrox::Ref<PostProcessConfiguration> configuration = ConfigurationOfObject();
+    if (OndraEngine::IsAlive(configuration))
+        configuration->RemoveSettings(*this);
+}
+
+BloomPostEffectSettings::BloomPostEffectSettings() {
+    intensity = 1.0f;
+    blurSpread = 1.0f;
+    saturation = OndraEngine::Vector4(0.299f, 0.587f, 0.114f, 1.0f);
+}
+
+BlurPostEffectSettings::BlurPostEffectSettings() {
+    downsampleIterations = 2;
+    blurSpread = 1.0f;
+}
+
+DepthOfFieldPostEffectSettings::DepthOfFieldPostEffectSettings() {
+    blurSpread = 1.0f;
+    focusDistance = 70.0f;
+    nearPlane = 10.0f;
+    farPlane = 150.0f;
+}
+
+MotionBlurPostEffectSettings::MotionBlurPostEffectSettings() {
+    blurScale = 1.0f;
+    cullingMask = -1;
+}
+
+VignettingPostEffectSettings::VignettingPostEffectSettings() {
+    vignetteColor = OndraEngine::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void BloomPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -176,16 +241,49 @@ PostProcessConfiguration::~PostProcessConfiguration() {
 }
 
 PostEffectSettings&
-PostProcessConfiguration::AddComponentObject(std::unique_ptr<PostEffectSettings> settings) {
+PostProcessConfiguration::AddComponentObject(ferrox::Ref<PostEffectSettings> settings) {
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
     m_Components.push_back(std::move(settings));
     m_Components.back()->Awake(*this);
     return *m_Components.back();
 }
 
+ferrox::Ref<PostEffectSettings>
+PostProcessConfiguration::AddComponentToObject(const ferrox::Class* settingsClass) {
+    auto type = ferrox::TypeObjectOf(settingsClass);
+    ferrox::Ref<OndraEngine::Component> added = get_gameObject()->AddComponent(type.Get());
+    ferrox::Ref<PostEffectSettings> settings = OndraEngine::CastTo<PostEffectSettings>(added.Get());
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
+    return settings;
+}
+
 void PostProcessConfiguration::RemoveComponent(PostEffectSettings& settings) {
-    settings.OnDestroy();
     std::erase_if(_currentSettings, [&](const auto& entry) { return entry.second == &settings; });
-    std::erase_if(m_Components, [&](const auto& c) { return c.get() == &settings; });
+    if (OndraEngine::Object::op_Implicit(&settings)) {
+        // The engine runs the component's OnDestroy, which tells this configuration.
+        OndraEngine::Object::DestroyImmediate(&settings);
+        return;
+    }
+    settings.OnDestroy();
+    std::erase_if(m_Components, [&](const auto& c) { return c.Get() == &settings; });
+}
+
+std::vector<ferrox::Ref<PostEffectSettings>> PostProcessConfiguration::Components() {
+    if (!OndraEngine::Object::op_Implicit(this))
+        return m_Components;
+    std::vector<ferrox::Ref<PostEffectSettings>> components;
+    for (const ferrox::Ref<PostEffectSettings>& settings :
+         get_gameObject()->GetComponents<PostEffectSettings>())
+        components.push_back(settings);
+    return components;
+}
+
+std::string PostProcessConfiguration::Name() {
+    if (!OndraEngine::Object::op_Implicit(this))
+        return m_Name;
+    return ferrox::ToUtf8(get_gameObject()->get_name().Get());
 }
 
 bool PostProcessConfiguration::SettingsChanged() const {
@@ -193,14 +291,14 @@ bool PostProcessConfiguration::SettingsChanged() const {
            (SharedConfiguration != nullptr && SharedConfiguration->_settingsChanged);
 }
 
-void PostProcessConfiguration::AddSettingsFromComponents(const PostProcessConfiguration& object) {
-    for (const auto& settings : object.m_Components) {
+void PostProcessConfiguration::AddSettingsFromComponents(PostProcessConfiguration& object) {
+    for (const auto& settings : object.Components()) {
         const std::string type = settings->GetPostEffectType();
         const bool present = std::any_of(_currentSettings.begin(), _currentSettings.end(),
                                          [&](const auto& entry) { return entry.first == type; });
         if (present)
             ferrox::RaiseArgument("An item with the same key has already been added.");
-        _currentSettings.emplace_back(type, settings.get());
+        _currentSettings.emplace_back(type, settings.Get());
     }
 }
 
@@ -242,8 +340,8 @@ void PostProcessConfiguration::Blend2PostProcessConfigurations(PostProcessConfig
         settings->Blend(confFrom->GetSettings(type), confTo->GetSettings(type), t);
 }
 
-std::unique_ptr<PostProcessConfiguration> PostProcessConfiguration::Clone() {
-    auto clone = std::make_unique<PostProcessConfiguration>(m_Name);
+ferrox::Ref<PostProcessConfiguration> PostProcessConfiguration::Clone() {
+    ferrox::Ref<PostProcessConfiguration> clone = ferrox::New<PostProcessConfiguration>(Name());
     if (SettingsChanged())
         Init();
     // The shared settings are copied in as the clone's own, so the clone keeps no shared
@@ -253,6 +351,56 @@ std::unique_ptr<PostProcessConfiguration> PostProcessConfiguration::Clone() {
         settings->Clone(&copy);
     }
     return clone;
+}
+
+// --- script classes ---
+
+FERROX_DESCRIBE(PostEffectSettings) {
+    builder.Def<static_cast<void (PostEffectSettings::*)()>(&PostEffectSettings::Awake)>("Awake");
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+FERROX_DESCRIBE(BloomPostEffectSettings){VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(BloomWithLensGlarePostEffectSettings){
+    VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(BlurPostEffectSettings){VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(ChromaticAberrationPostEffectSettings){
+    VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(DepthOfFieldPostEffectSettings){
+    VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MotionBlurPostEffectSettings){
+    VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(VignettingPostEffectSettings){
+    VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(PostProcessConfiguration) {
+    VORN_POSTPROCESSCONFIGURATION_FIELDS(FERROX_RECORD_FIELD)
+}
+
+void RegisterPostProcessConfigurationClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.PostProcessing";
+    ferrox::RegisterEnum<BloomPostEffectSettings::BloomSize>(image, ns,
+                                                             "BloomPostEffectSettings/BloomSize");
+    ferrox::RegisterEnum<BloomPostEffectSettings::BlurQuality>(
+        image, ns, "BloomPostEffectSettings/BlurQuality");
+    ferrox::RegisterEnum<MotionBlurPostEffectSettings::VelocityBufferSize>(
+        image, ns, "MotionBlurPostEffectSettings/VelocityBufferSize");
+    ferrox::RegisterClass<PostProcessConfiguration>(image, ns);
+    ferrox::RegisterClass<PostEffectSettings>(image, ns);
+    ferrox::RegisterClass<BloomPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<BloomWithLensGlarePostEffectSettings>(image, ns);
+    ferrox::RegisterClass<BlurPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<ChromaticAberrationPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<ColorCorrectionPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<DepthOfFieldPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<MotionBlurPostEffectSettings>(image, ns);
+    ferrox::RegisterClass<VignettingPostEffectSettings>(image, ns);
 }
 
 } // namespace PostProcessing

@@ -77,7 +77,9 @@ ferrox::Ref<RenderTexture> MakeBuffer(const std::string& name, int width, int he
 
 } // namespace
 
-PostProcessManager::PostProcessManager() = default;
+PostProcessManager::PostProcessManager() {
+    debugOutput = DebugOutput::Nothing;
+}
 
 PostProcessManager::~PostProcessManager() {
     _postProcessProgram.reset();
@@ -138,7 +140,7 @@ void PostProcessManager::OnEnable() {
         SetEnabled(false);
         return;
     }
-    _currentConfiguration = defaultConfiguration;
+    _currentConfiguration = defaultConfiguration.Get();
 }
 
 void PostProcessManager::OnApplicationPause(bool pause) {
@@ -169,7 +171,7 @@ void PostProcessManager::Interpolate(PostProcessConfiguration* target, float tim
         ferrox::RaiseNullReference();
     _fromConfiguration = _currentConfiguration;
     _blendClone = _fromConfiguration->Clone();
-    _currentConfiguration = _blendClone.get();
+    _currentConfiguration = _blendClone.Get();
     _targetConfiguration = target;
     _haveTarget = true;
     _postProcessMaxBlendTime = time;
@@ -286,7 +288,7 @@ bool PostProcessManager::Init() {
     }
     if (ok) {
         _postProcessProgram = std::make_unique<PostProcessProgram>(
-            composeShader.Get(), defaultConfiguration,
+            composeShader.Get(), defaultConfiguration.Get(),
             _attachedCameras.empty() ? nullptr : _attachedCameras.front().Get());
         return true;
     }
@@ -321,7 +323,7 @@ void PostProcessManager::Update(float deltaTime) {
     if (_postProcessMaxBlendTime <= _postProcessBlendTime) {
         // The clone goes at the end of the blend; the program holds no reference to it.
         _currentConfiguration = _targetConfiguration;
-        _blendClone.reset();
+        _blendClone = nullptr;
         _targetConfiguration = nullptr;
         _haveTarget = false;
     }
@@ -357,6 +359,7 @@ void PostProcessManager::Destroy() {
 }
 
 FERROX_DESCRIBE(PostProcessManager) {
+    VORN_POSTPROCESSMANAGER_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<static_cast<void (PostProcessManager::*)()>(&PostProcessManager::Awake)>("Awake");
     FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, OnEnable);
@@ -371,6 +374,8 @@ FERROX_DESCRIBE(SceneViewPostProcessManager) {
 }
 
 void RegisterPostProcessingClasses(ferrox::Image& image) {
+    ferrox::RegisterEnum<DebugOutput>(image, "Vorn.PostProcessing");
+    RegisterPostProcessConfigurationClasses(image);
     ferrox::RegisterClass<PostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<SceneViewPostProcessManager>(image, "Vorn.PostProcessing");
     ferrox::RegisterClass<MotionBlurPostEffectCaptureVelocityHelper>(image, "Vorn.PostProcessing");

@@ -8,9 +8,12 @@
 // callbacks; a manager made with ferrox::New outside any object is driven by its caller (the
 // overloads that take the camera and the frame time).
 
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/RenderTextureWrapper.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/ScriptName.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +35,14 @@ class PostProcessConfiguration;
 class PostProcessProgram;
 
 enum class DebugOutput : int32_t { Nothing = -1, Color = 0, Alpha = 1 };
+FERROX_ENUM(DebugOutput);
+
+// The manager's stored values, saved with the scene or prefab that holds it.
+#define VORN_POSTPROCESSMANAGER_FIELDS(F)                                                          \
+    F(ferrox::Ref<PostProcessConfiguration>, defaultConfiguration, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<OndraEngine::Shader>, composeShader, ferrox::kFieldPublic)                       \
+    F(bool, captureDepth, ferrox::kFieldPublic)                                                    \
+    F(DebugOutput, debugOutput, ferrox::kFieldPublic)
 
 class PostProcessManager : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(PostProcessManager, OndraEngine::FerroxBehaviour)
@@ -45,11 +56,7 @@ public:
     PostProcessManager& operator=(const PostProcessManager&) = delete;
     virtual const char* ClassName() const { return "PostProcessManager"; }
 
-    // Serialized fields.
-    PostProcessConfiguration* defaultConfiguration = nullptr;
-    ferrox::Ref<OndraEngine::Shader> composeShader;
-    bool captureDepth = false;
-    DebugOutput debugOutput = DebugOutput::Nothing;
+    VORN_POSTPROCESSMANAGER_FIELDS(FERROX_DECLARE_FIELD)
 
     // Component callbacks. Awake takes the camera of the manager's object; without one the
     // manager logs it and disables itself.
@@ -75,7 +82,7 @@ public:
     void StopEffectIfExists(const std::string& effectType);
     PostProcessConfiguration* CurrentConfiguration() const { return _currentConfiguration; }
     void SetCurrentConfiguration(PostProcessConfiguration* c) { _currentConfiguration = c; }
-    void ResetConfiguration() { _currentConfiguration = defaultConfiguration; }
+    void ResetConfiguration() { _currentConfiguration = defaultConfiguration.Get(); }
     // Starts a blend towards target over time seconds (ignored while one is under way).
     void Interpolate(PostProcessConfiguration* target, float time);
 
@@ -124,7 +131,7 @@ private:
     PostProcessConfiguration* _fromConfiguration = nullptr;
     PostProcessConfiguration* _currentConfiguration = nullptr;
     PostProcessConfiguration* _targetConfiguration = nullptr;
-    std::unique_ptr<PostProcessConfiguration> _blendClone; // owns the blended clone
+    ferrox::Ref<PostProcessConfiguration> _blendClone; // keeps the blended clone
     float _postProcessBlendTime = 0.0f;
     float _postProcessMaxBlendTime = 0.0f;
     bool _hasStarted = false;
@@ -140,8 +147,9 @@ public:
     const char* ClassName() const override { return "SceneViewPostProcessManager"; }
 };
 
-// Registers the post-processing's behaviours ("Vorn.PostProcessing": the managers and the
-// motion blur's capture component) into an image registered after the engine's.
+// Registers the post-processing's behaviours ("Vorn.PostProcessing": the configuration and its
+// settings, the managers and the motion blur's capture component) into an image registered after
+// the engine's.
 void RegisterPostProcessingClasses(ferrox::Image& image);
 
 } // namespace PostProcessing

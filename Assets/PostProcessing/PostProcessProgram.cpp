@@ -81,7 +81,7 @@ void PostProcessProgram::CollectPasses(PostProcessConfiguration* config, bool de
         }
         effect->Init(settings, _postProcessManagerCamera.Get(), *_renderTextureManager);
         _maxPassCount = std::max(_maxPassCount, effect->GetPassCount());
-        AdjustVisibility(*effect, settings->enabled, firstTime);
+        AdjustVisibility(*effect, settings->IsEnabled(), firstTime);
     }
     _renderTextureManager->CreateAllRenderTextures();
 }
@@ -116,7 +116,7 @@ void PostProcessProgram::Update(PostProcessConfiguration* config) {
             ferrox::RaiseNullReference();
         if (effect->Tick(settings) == PostEffect::PipelineResetStatus::Reset)
             reset = true;
-        AdjustVisibility(*effect, settings->enabled, false);
+        AdjustVisibility(*effect, settings->IsEnabled(), false);
     }
     if (reset) {
         _renderTextureManager->DestroyAllRenderTextures();
@@ -208,7 +208,7 @@ void PostProcessProgram::PlayEffect(PostProcessConfiguration* config,
     PostEffectSettings* settings = SettingsOf(config, *effect);
     if (settings == nullptr)
         ferrox::RaiseNullReference();
-    settings->enabled = true;
+    settings->SetEnabled(true);
     effect->Show();
 }
 
@@ -221,7 +221,7 @@ void PostProcessProgram::StopEffect(PostProcessConfiguration* config,
     PostEffectSettings* settings = SettingsOf(config, *effect);
     if (settings == nullptr)
         ferrox::RaiseNullReference();
-    settings->enabled = false;
+    settings->SetEnabled(false);
 }
 
 void PostProcessProgram::DestroyResources() {

@@ -122,7 +122,8 @@ void PostProcessedFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
-    PostProcessConfiguration config;
+    ferrox::Ref<PostProcessConfiguration> held = ferrox::New<PostProcessConfiguration>();
+    PostProcessConfiguration& config = *held;
     config.AddComponent<BloomPostEffectSettings>();
     config.AddComponent<ColorCorrectionPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();

@@ -270,7 +270,15 @@ bool WriteDataFolder(const fs::path& output,
     LayoutNode layout;
     if (!SampleSceneLayout(layout, error))
         return false;
-    spec.resourceObjects.push_back(LayoutResource(kSceneLayoutPath, layout, spec.buildTagAssembly));
+    // Resource objects take blocks of path IDs in their order in the list.
+    const int32_t layoutFirst = data_folder_writer::kFirstResourceObjectPathID +
+                                static_cast<int32_t>(spec.resourceObjects.size()) *
+                                    data_folder_writer::kResourceObjectPathIDs;
+    data_folder_writer::DataFolderSpec::ResourceObject layoutResource;
+    if (!LayoutResource(kSceneLayoutPath, layout, spec.buildTagAssembly, layoutFirst,
+                        layoutResource, error))
+        return false;
+    spec.resourceObjects.push_back(std::move(layoutResource));
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;

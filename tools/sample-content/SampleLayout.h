@@ -15,12 +15,22 @@ namespace sample_content {
 
 inline constexpr const char* kSceneLayoutPath = "Baked/UISceneLayout";
 
+// A stored reference from a behaviour's fields to a component of the same layout: the byte
+// offset of the reference's path ID in the fields, the target node's '/'-separated path under
+// the root and the target's index among that node's components.
+struct LayoutReference {
+    size_t pathIDAt = 0;
+    std::string node;
+    size_t component = 0;
+};
+
 // A component: an engine component of a class ID, or a behaviour of a game script class.
 struct LayoutComponent {
     int32_t nativeClassID = 0; // 0: a behaviour
     const char* className = "";
     const char* nameSpace = "";
-    std::vector<uint8_t> fields = {}; // the behaviour's stored fields
+    std::vector<uint8_t> fields = {};             // the behaviour's stored fields
+    std::vector<LayoutReference> references = {}; // completed when the layout is placed
     // Settings of an engine camera.
     bool orthographic = false;
     int clearFlags = 1; // the skybox
@@ -37,9 +47,13 @@ struct LayoutNode {
 // match its class.
 bool SampleSceneLayout(LayoutNode& root, std::string& error);
 
-// The tree as a prefab resource at `path`: every game object active, with its transform under
-// its parent's, components enabled, behaviours bound to script assets of the same block.
-data_folder_writer::DataFolderSpec::ResourceObject
-LayoutResource(const std::string& path, const LayoutNode& root, const std::string& assembly);
+// The tree as a prefab resource at `path` whose objects take the path IDs from `firstPathID`:
+// every game object active, with its transform under its parent's, components enabled,
+// behaviours bound to script assets of the same block, references to the layout's own
+// components completed. False with an error when a reference names no component.
+bool LayoutResource(const std::string& path, const LayoutNode& root, const std::string& assembly,
+                    int32_t firstPathID,
+                    data_folder_writer::DataFolderSpec::ResourceObject& resource,
+                    std::string& error);
 
 } // namespace sample_content

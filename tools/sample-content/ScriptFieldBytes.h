@@ -1,9 +1,9 @@
 #pragma once
 // Stored script fields in the form the engine's script-field reader takes them: little-endian
-// 32-bit numbers; a bool one byte padded to 4; a string its length, its bytes, padding to 4; a
-// list its count, then each element's fields; a record its fields in place. The writer has no
-// script image, so the tool lays the bytes out from its declarations and checks the declared
-// field names against the class's own field lists.
+// 32-bit numbers; an object reference a file index and a path ID; a bool one byte padded to 4; a
+// string its length, its bytes, padding to 4; a list its count, then each element's fields; a
+// record its fields in place. The writer has no script image, so the tool lays the bytes out from
+// its declarations and checks the declared field names against the class's own field lists.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +16,12 @@ namespace sample_content {
 inline void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// Overwrites the 32-bit number at `at`.
+inline void SetInt32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 inline void AlignTo4(std::vector<uint8_t>& bytes) {
@@ -51,6 +57,16 @@ public:
     void String(const char* name, const std::string& text) {
         m_Names.emplace_back(name);
         AppendString(m_Bytes, text);
+    }
+    // An object reference: the file's index in the external list (0: this file) and the
+    // object's path ID; (0, 0) is none. Returns where the path ID's bytes are, for a reference
+    // whose path ID is known only when the objects are placed.
+    size_t Reference(const char* name, int32_t fileID, int32_t pathID) {
+        m_Names.emplace_back(name);
+        AppendInt32(m_Bytes, static_cast<uint32_t>(fileID));
+        const size_t at = m_Bytes.size();
+        AppendInt32(m_Bytes, static_cast<uint32_t>(pathID));
+        return at;
     }
     // A field whose bytes the caller writes (a list or a nested record).
     void Named(const char* name) { m_Names.emplace_back(name); }

@@ -87,7 +87,7 @@ void BloomPostEffect::Hide() {
 
 PostEffect::PipelineResetStatus BloomPostEffect::Tick(PostEffectSettings* settings) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    if (s.masked && s.enabled) {
+    if (s.masked && s.IsEnabled()) {
         if (_bloomMask != BloomMask::Enabled) {
             _bloomMask = BloomMask::Enabled;
             SwitchKeywordPair("BLOOM_ALPHA_MASK_ON", "BLOOM_ALPHA_MASK_OFF");
@@ -373,7 +373,7 @@ PostEffect::PipelineResetStatus DepthOfFieldPostEffect::Tick(PostEffectSettings*
     s.nearPlane = std::clamp(s.nearPlane, 0.0f, s.focusDistance);
     if (s.farPlane < s.focusDistance)
         s.farPlane = s.focusDistance;
-    if (s.visualize && s.enabled) {
+    if (s.visualize && s.IsEnabled()) {
         if (_visualize != Visualize::Enabled) {
             _visualize = Visualize::Enabled;
             SwitchKeywordPair("DEPTH_OF_FIELD_DEBUG_ENABLED", "DEPTH_OF_FIELD_ENABLED");

@@ -8,12 +8,14 @@
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/Exception.h"
 
+#include "HeldScriptObjects.h"
 #include "ScriptBridge.h"
 
 #include <string>
 #include <vector>
 
 using namespace PostProcessing;
+using PostProcessingTesting::HeldScriptObjects;
 using PostProcessingTesting::ScriptBridge;
 
 namespace {
@@ -52,7 +54,8 @@ private:
 };
 
 TEST_F(ColorCorrectionTest, DefaultRampIsTheIdentity) {
-    ColorCorrectionPostEffectSettings settings;
+    HeldScriptObjects held;
+    ColorCorrectionPostEffectSettings& settings = held.Make<ColorCorrectionPostEffectSettings>();
     settings.AwakeColorCorrection();
     OndraEngine::Texture2D* ramp = settings.colorCorrectionRamp();
     ASSERT_NE(ramp, nullptr);
@@ -68,7 +71,10 @@ TEST_F(ColorCorrectionTest, DefaultRampIsTheIdentity) {
 }
 
 TEST_F(ColorCorrectionTest, CloneCopiesTheRampAndBlendMixesRamps) {
-    ColorCorrectionPostEffectSettings dark, bright, mixed;
+    HeldScriptObjects held;
+    ColorCorrectionPostEffectSettings& dark = held.Make<ColorCorrectionPostEffectSettings>();
+    ColorCorrectionPostEffectSettings& bright = held.Make<ColorCorrectionPostEffectSettings>();
+    ColorCorrectionPostEffectSettings& mixed = held.Make<ColorCorrectionPostEffectSettings>();
     dark.brightness = -1.0f; // every channel 0 after clamping to the texture's range
     bright.brightness = 1.0f;
     dark.AwakeColorCorrection();
@@ -77,7 +83,7 @@ TEST_F(ColorCorrectionTest, CloneCopiesTheRampAndBlendMixesRamps) {
     mixed.Blend(&dark, &bright, 0.5f);
     EXPECT_NEAR(mixed.StoredRamp()->GetPixel(10, 0).g, 0.5f, 1.0f / 255);
 
-    ColorCorrectionPostEffectSettings copy;
+    ColorCorrectionPostEffectSettings& copy = held.Make<ColorCorrectionPostEffectSettings>();
     bright.Clone(&copy);
     ASSERT_NE(copy.StoredRamp(), nullptr);
     EXPECT_NE(copy.StoredRamp(), bright.StoredRamp());
@@ -89,6 +95,7 @@ TEST_F(ColorCorrectionTest, CloneCopiesTheRampAndBlendMixesRamps) {
 // The ramp is a script texture anyone may destroy: rebuilding then warns and stays dirty, and
 // a blend or clone needing it raises the null reference instead of drawing from nothing.
 TEST_F(ColorCorrectionTest, DestroyedRampWarnsAndStaysDirty) {
+    HeldScriptObjects held;
     std::vector<std::string> warnings;
     Vorn::Diagnostics::EngineLog log;
     log.debugLog = [&](Vorn::Diagnostics::LogType type, const std::string& text,
@@ -97,7 +104,8 @@ TEST_F(ColorCorrectionTest, DestroyedRampWarnsAndStaysDirty) {
             warnings.push_back(text);
     };
     Vorn::Diagnostics::SetEngineLog(log);
-    ColorCorrectionPostEffectSettings settings, other;
+    ColorCorrectionPostEffectSettings& settings = held.Make<ColorCorrectionPostEffectSettings>();
+    ColorCorrectionPostEffectSettings& other = held.Make<ColorCorrectionPostEffectSettings>();
     settings.AwakeColorCorrection();
     other.AwakeColorCorrection();
     OndraEngine::Object::DestroyImmediate(settings.StoredRamp());

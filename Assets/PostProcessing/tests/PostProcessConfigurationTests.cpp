@@ -2,10 +2,28 @@
 
 #include <gtest/gtest.h>
 
-using namespace PostProcessing;
+#include "HeldScriptObjects.h"
+#include "ScriptBridge.h"
 
-TEST(PostProcessConfiguration, EffectsInComponentOrderAndLookup) {
-    PostProcessConfiguration conf;
+using namespace PostProcessing;
+using PostProcessingTesting::HeldScriptObjects;
+
+namespace {
+
+// The settings are script objects: the run time with the game's classes must be up.
+class PostProcessConfigurationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(PostProcessingTesting::ScriptBridge::RuntimeStarted())
+            << ferrox::harness::StartError();
+    }
+};
+
+} // namespace
+
+TEST_F(PostProcessConfigurationTest, EffectsInComponentOrderAndLookup) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& conf = held.Make<PostProcessConfiguration>();
     conf.AddComponent<BloomPostEffectSettings>();
     conf.AddComponent<VignettingPostEffectSettings>();
     EXPECT_TRUE(conf.SettingsChanged());
@@ -19,8 +37,11 @@ TEST(PostProcessConfiguration, EffectsInComponentOrderAndLookup) {
     EXPECT_EQ(conf.GetPostEffectTypes().size(), 3u);
 }
 
-TEST(PostProcessConfiguration, BlendRulesPerSettingsClass) {
-    BloomPostEffectSettings from, to, into;
+TEST_F(PostProcessConfigurationTest, BlendRulesPerSettingsClass) {
+    HeldScriptObjects held;
+    BloomPostEffectSettings& from = held.Make<BloomPostEffectSettings>();
+    BloomPostEffectSettings& to = held.Make<BloomPostEffectSettings>();
+    BloomPostEffectSettings& into = held.Make<BloomPostEffectSettings>();
     to.intensity = 3.0f;
     to.masked = true;
     to.bloomSize = BloomPostEffectSettings::BloomSize::Half;
@@ -29,7 +50,9 @@ TEST(PostProcessConfiguration, BlendRulesPerSettingsClass) {
     EXPECT_TRUE(into.masked);
     EXPECT_EQ(into.bloomSize, BloomPostEffectSettings::BloomSize::Quarter);
 
-    MotionBlurPostEffectSettings a, b, c;
+    MotionBlurPostEffectSettings& a = held.Make<MotionBlurPostEffectSettings>();
+    MotionBlurPostEffectSettings& b = held.Make<MotionBlurPostEffectSettings>();
+    MotionBlurPostEffectSettings& c = held.Make<MotionBlurPostEffectSettings>();
     a.cullingMask = 0b0011;
     b.cullingMask = 0b0100;
     for (float t : {0.0f, 0.5f, 1.0f}) {
@@ -37,7 +60,8 @@ TEST(PostProcessConfiguration, BlendRulesPerSettingsClass) {
         EXPECT_EQ(c.cullingMask, 0b0111);
     }
 
-    DepthOfFieldPostEffectSettings dof, target;
+    DepthOfFieldPostEffectSettings& dof = held.Make<DepthOfFieldPostEffectSettings>();
+    DepthOfFieldPostEffectSettings& target = held.Make<DepthOfFieldPostEffectSettings>();
     dof.visualize = true;
     dof.focusDistance = 5.0f;
     target.visualize = false;
@@ -45,15 +69,16 @@ TEST(PostProcessConfiguration, BlendRulesPerSettingsClass) {
     EXPECT_FALSE(target.visualize);
     EXPECT_FLOAT_EQ(target.focusDistance, 5.0f);
 
-    from.enabled = false;
-    to.enabled = false;
+    from.SetEnabled(false);
+    to.SetEnabled(false);
     into.Blend(&from, &to, 0.5f);
-    EXPECT_FALSE(into.enabled);
+    EXPECT_FALSE(into.IsEnabled());
 }
 
-TEST(PostProcessConfiguration, WrongOrMissingSettingsRaiseScriptErrors) {
-    BloomPostEffectSettings bloom;
-    BlurPostEffectSettings blur;
+TEST_F(PostProcessConfigurationTest, WrongOrMissingSettingsRaiseScriptErrors) {
+    HeldScriptObjects held;
+    BloomPostEffectSettings& bloom = held.Make<BloomPostEffectSettings>();
+    BlurPostEffectSettings& blur = held.Make<BlurPostEffectSettings>();
     // Script errors, never a native null dereference (before the run time starts they surface
     // as its start-up fault).
     EXPECT_ANY_THROW(bloom.Blend(&bloom, &blur, 0.5f));
@@ -62,8 +87,11 @@ TEST(PostProcessConfiguration, WrongOrMissingSettingsRaiseScriptErrors) {
     EXPECT_ANY_THROW(bloom.Clone(nullptr));
 }
 
-TEST(PostProcessConfiguration, BlendingConfigurationsClampsTheFactor) {
-    PostProcessConfiguration from, to, current;
+TEST_F(PostProcessConfigurationTest, BlendingConfigurationsClampsTheFactor) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& from = held.Make<PostProcessConfiguration>();
+    PostProcessConfiguration& to = held.Make<PostProcessConfiguration>();
+    PostProcessConfiguration& current = held.Make<PostProcessConfiguration>();
     from.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 1.0f;
     to.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 3.0f;
     auto& mine = current.AddComponent<ChromaticAberrationPostEffectSettings>();
@@ -74,10 +102,11 @@ TEST(PostProcessConfiguration, BlendingConfigurationsClampsTheFactor) {
     EXPECT_FLOAT_EQ(mine.aberration, 1.0f);
 }
 
-TEST(PostProcessConfiguration, SharedSettingsFollowOwnOnesAndDuplicatesAreErrors) {
-    PostProcessConfiguration shared("shared");
+TEST_F(PostProcessConfigurationTest, SharedSettingsFollowOwnOnesAndDuplicatesAreErrors) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& shared = held.Make<PostProcessConfiguration>("shared");
     shared.AddComponent<VignettingPostEffectSettings>();
-    PostProcessConfiguration conf("conf");
+    PostProcessConfiguration& conf = held.Make<PostProcessConfiguration>("conf");
     conf.AddComponent<BloomPostEffectSettings>();
     conf.SharedConfiguration = &shared;
     EXPECT_EQ(conf.GetPostEffectTypes(),
@@ -89,16 +118,17 @@ TEST(PostProcessConfiguration, SharedSettingsFollowOwnOnesAndDuplicatesAreErrors
     EXPECT_ANY_THROW(conf.GetPostEffectTypes());
 }
 
-TEST(PostProcessConfiguration, CloneTakesSharedSettingsAsItsOwn) {
-    PostProcessConfiguration shared("shared");
+TEST_F(PostProcessConfigurationTest, CloneTakesSharedSettingsAsItsOwn) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& shared = held.Make<PostProcessConfiguration>("shared");
     shared.AddComponent<VignettingPostEffectSettings>().vignetteColor =
         OndraEngine::Vector4(1, 0, 0, 1);
-    PostProcessConfiguration conf("conf");
+    PostProcessConfiguration& conf = held.Make<PostProcessConfiguration>("conf");
     auto& bloom = conf.AddComponent<BloomPostEffectSettings>();
     bloom.intensity = 2.0f;
-    bloom.enabled = false;
+    bloom.SetEnabled(false);
     conf.SharedConfiguration = &shared;
-    std::unique_ptr<PostProcessConfiguration> clone = conf.Clone();
+    ferrox::Ref<PostProcessConfiguration> clone = conf.Clone();
     EXPECT_EQ(clone->Name(), "conf");
     EXPECT_EQ(clone->SharedConfiguration, nullptr);
     EXPECT_TRUE(clone->SettingsChanged());
@@ -109,7 +139,7 @@ TEST(PostProcessConfiguration, CloneTakesSharedSettingsAsItsOwn) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, &bloom);
     EXPECT_FLOAT_EQ(copy->intensity, 2.0f);
-    EXPECT_FALSE(copy->enabled);
+    EXPECT_FALSE(copy->IsEnabled());
     auto* vignette =
         dynamic_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
     ASSERT_NE(vignette, nullptr);

@@ -5,6 +5,7 @@
 #include "PostProcessing/PostProcessProgram.h"
 #include "Shaders/Material.h"
 
+#include "HeldScriptObjects.h"
 #include "PostProcessTestWorld.h"
 
 using namespace PostProcessing;
@@ -16,15 +17,19 @@ class PostProcessManagerTest : public PostProcessWorldTest {
 protected:
     void SetUp() override {
         PostProcessWorldTest::SetUp();
-        config.AddComponent<VignettingPostEffectSettings>();
-        config.AddComponent<BloomPostEffectSettings>();
+        if (HasFatalFailure())
+            return;
+        config = ferrox::New<PostProcessConfiguration>();
+        config->AddComponent<VignettingPostEffectSettings>();
+        config->AddComponent<BloomPostEffectSettings>();
         camera = MakeCamera();
         manager = ferrox::New<PostProcessManager>();
         manager->composeShader = ScriptShader(compose);
-        manager->defaultConfiguration = &config;
+        manager->defaultConfiguration = config.Get();
     }
     void TearDown() override {
         manager = nullptr;
+        config = nullptr;
         PostProcessWorldTest::TearDown();
     }
     // Awake, enable, start and the first update (which builds everything).
@@ -51,7 +56,7 @@ protected:
                cam->GetTargetDepthBuffer() == device.GetBackBufferDepthSurface();
     }
 
-    PostProcessConfiguration config;
+    ferrox::Ref<PostProcessConfiguration> config;
     Camera* camera = nullptr;
     ferrox::Ref<PostProcessManager> manager;
 };
@@ -86,7 +91,7 @@ TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCa
     EXPECT_EQ(color->GetDepthFormat(), RenderTexture::DepthFormatFromBits(16));
     EXPECT_EQ(manager->TargetDepthTexture(), nullptr);
     EXPECT_TRUE(TargetsTexture(camera, color, color));
-    EXPECT_EQ(manager->CurrentConfiguration(), &config);
+    EXPECT_EQ(manager->CurrentConfiguration(), config.Get());
 
     // A second camera renders into the same buffers.
     Camera* second = MakeCamera();
@@ -139,7 +144,7 @@ TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSuppo
     auto made = ferrox::New<PostProcessManager>();
     PostProcessManager& supported = *made;
     supported.composeShader = ScriptShader(compose);
-    supported.defaultConfiguration = &config;
+    supported.defaultConfiguration = config.Get();
     supported.captureDepth = true;
     supported.Awake(ScriptCamera(camera));
     supported.OnEnable();
@@ -165,7 +170,8 @@ TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSuppo
 }
 
 TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
-    PostProcessConfiguration target("target");
+    HeldScriptObjects held;
+    PostProcessConfiguration& target = held.Make<PostProcessConfiguration>("target");
     target.AddComponent<VignettingPostEffectSettings>().vignetteColor =
         OndraEngine::Vector4(1, 1, 1, 1);
     target.AddComponent<BloomPostEffectSettings>();
@@ -173,8 +179,8 @@ TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
     manager->Interpolate(&target, 1.0f);
     ASSERT_TRUE(manager->IsBlending());
     PostProcessConfiguration* clone = manager->CurrentConfiguration();
-    EXPECT_NE(clone, &config);
-    manager->Interpolate(&config, 5.0f); // ignored while blending
+    EXPECT_NE(clone, config.Get());
+    manager->Interpolate(config.Get(), 5.0f); // ignored while blending
     manager->Update(0.5f);
     auto* halfway =
         static_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
@@ -185,9 +191,9 @@ TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
     EXPECT_EQ(manager->CurrentConfiguration(), &target);
 
     // A blend of no time switches at the next update.
-    manager->Interpolate(&config, 0.0f);
+    manager->Interpolate(config.Get(), 0.0f);
     manager->Update(0.0f);
-    EXPECT_EQ(manager->CurrentConfiguration(), &config);
+    EXPECT_EQ(manager->CurrentConfiguration(), config.Get());
 }
 
 TEST_F(PostProcessManagerTest, PauseDestroysAndTheFirstUpdateAfterResumeRebuilds) {
@@ -216,7 +222,7 @@ TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManage
         EngineLogCapture log;
         auto madeNoShader = ferrox::New<PostProcessManager>();
         PostProcessManager& noShader = *madeNoShader;
-        noShader.defaultConfiguration = &config;
+        noShader.defaultConfiguration = config.Get();
         noShader.OnEnable();
         EXPECT_FALSE(noShader.IsEnabled());
         EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
@@ -271,10 +277,10 @@ TEST_F(PostProcessManagerTest, TheHostedManagerWithoutReferencesIsOffUntilSwitch
     EXPECT_EQ(NativeCamera(hosted->AttachedCameras().front().Get()), camera);
     EXPECT_TRUE(TargetsDisplay(camera));
     hosted->composeShader = ScriptShader(compose);
-    hosted->defaultConfiguration = &config;
+    hosted->defaultConfiguration = config.Get();
     hosted->set_enabled(true);
     EXPECT_TRUE(hosted->IsEnabled());
-    EXPECT_EQ(hosted->CurrentConfiguration(), &config);
+    EXPECT_EQ(hosted->CurrentConfiguration(), config.Get());
     EXPECT_EQ(log.Count("disabling"), 1);
 }
 
@@ -285,7 +291,7 @@ TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAnd
     PostProcessProgram* program = manager->postProcessProgram();
     ASSERT_NE(program->DebugMaterial(), nullptr);
     manager->StopEffectIfExists("BloomPostEffect");
-    EXPECT_FALSE(config.GetSettings("BloomPostEffect")->enabled);
+    EXPECT_FALSE(config->GetSettings("BloomPostEffect")->IsEnabled());
     EXPECT_FALSE(program->Effect("BloomPostEffect")->IsVisible());
     manager->PlayEffectIfExists("BloomPostEffect");
     EXPECT_TRUE(program->Effect("BloomPostEffect")->IsVisible());

@@ -43,6 +43,7 @@
 #include "engine-api/Textures/RenderTexture.h"
 #include "engine-api/Textures/Texture2D.h"
 
+#include "HeldScriptObjects.h"
 #include "ScriptBridge.h"
 #include "ScriptHandles.h"
 
@@ -129,6 +130,7 @@ protected:
         if (m_World == nullptr)
             return;
         m_Program.reset();
+        held.Clear();
         PostProcessManager::ResetScreenSize();
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         if (m_Device != nullptr)
@@ -207,6 +209,7 @@ protected:
     RenderTexture* m_Frame = nullptr;
     std::shared_ptr<RenderTextureWrapper> m_Source;
     std::unique_ptr<PostProcessProgram> m_Program;
+    HeldScriptObjects held;
     int m_Width = kW;
 };
 
@@ -215,7 +218,7 @@ protected:
 TEST_P(PostProcessPictureTest, ComposeOnlyEffectsApplyRampAndVignette) {
     const ColorRGBAf frame(0.6f, 0.4f, 0.2f, 1.0f);
     PaintFrame([&](int) { return frame; });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& cc = config.AddComponent<ColorCorrectionPostEffectSettings>();
     cc.brightness = 0.1f;
     cc.contrast = 1.5f;
@@ -250,7 +253,7 @@ TEST_P(PostProcessPictureTest, ComposeOnlyEffectsApplyRampAndVignette) {
 TEST_P(PostProcessPictureTest, BloomAddsTheBrightPartOfTheFrame) {
     const ColorRGBAf frame(0.5f, 0.375f, 0.25f, 1.0f);
     PaintFrame([&](int) { return frame; });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& bloom = config.AddComponent<BloomPostEffectSettings>();
     bloom.blackThreshold = 0.25f;
     bloom.intensity = 2.0f;
@@ -270,7 +273,7 @@ TEST_P(PostProcessPictureTest, BloomAddsTheBrightPartOfTheFrame) {
 // out dark at the left edge, bright at the right one and rising across the middle; rows alike.
 TEST_P(PostProcessPictureTest, BlurSmoothsTheEdgeThroughDownsampledCopies) {
     PaintFrame([](int x) { return x < kW / 2 ? ColorRGBAf(0, 0, 0, 1) : ColorRGBAf(1, 1, 1, 1); });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& blur = config.AddComponent<BlurPostEffectSettings>();
     blur.downsampleIterations = 3;
     blur.blurSpread = 1.0f;
@@ -294,7 +297,7 @@ TEST_P(PostProcessPictureTest, DepthOfFieldWithoutDepthCopiesTheFrameUnblurred) 
         GTEST_SKIP() << "no depth render textures";
     const ColorRGBAf frame(0.25f, 0.75f, 0.5f, 1.0f);
     PaintFrame([&](int) { return frame; });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& dof = config.AddComponent<DepthOfFieldPostEffectSettings>();
     const std::vector<uint8_t> plain = Run(config);
     EXPECT_EQ(m_Program->MaxPassCount(), 5);
@@ -314,7 +317,7 @@ TEST_P(PostProcessPictureTest, DepthOfFieldWithoutDepthCopiesTheFrameUnblurred) 
 TEST_P(PostProcessPictureTest, ChromaticAberrationShiftsRedOutwardsAndBlueInwards) {
     auto ramp = [](int x) { return float(x) / float(kW - 1); };
     PaintFrame([&](int x) { return ColorRGBAf(ramp(x), ramp(x), ramp(x), 1.0f); });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.25f;
     const std::vector<uint8_t> pixels = Run(config);
     // The frame sampled bilinearly between column centres, as the compose draw does.
@@ -341,7 +344,7 @@ TEST_P(PostProcessPictureTest, MotionBlurWithoutMotionLeavesTheFrame) {
     ASSERT_NE(LoadShader(ReadShader("MotionBlurCaptureVelocityField.shader")), nullptr);
     auto ramp = [](int x) { return float(x) / float(kW - 1); };
     PaintFrame([&](int x) { return ColorRGBAf(ramp(x), 0.5f, 1.0f - ramp(x), 1.0f); });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& blur = config.AddComponent<MotionBlurPostEffectSettings>();
     blur.blurScale = 8.0f;
     const std::vector<uint8_t> pixels = Run(config, kW, kH, camera);
@@ -403,7 +406,7 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
     ASSERT_TRUE(capture.IsEnabled());
 
     PaintFrame([](int) { return ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f); });
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<MotionBlurPostEffectSettings>().velocityBufferSize =
         MotionBlurPostEffectSettings::VelocityBufferSize::Half;
     Run(config, kW, kH, camera); // the first frame: no motion yet
@@ -463,7 +466,7 @@ TEST_P(PostProcessPictureTest, TheManagerComposesItsCamerasFrameIntoTheDisplay) 
     gGL.glClearColor(0, 0, 0, 1);
     gGL.glClear(GL_COLOR_BUFFER_BIT);
 
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto made = ferrox::New<PostProcessManager>();
     PostProcessManager& manager = *made;
     manager.composeShader = ScriptShader(m_Compose);
@@ -513,7 +516,7 @@ TEST_P(PostProcessPictureTest, TheHostedManagerComposesThroughTheCameraRender) {
         OndraEngine::Color(float(background[0]), float(background[1]), float(background[2]), 1));
     auto manager = eye->AddComponent<PostProcessManager>();
     ASSERT_TRUE(OndraEngine::IsAlive(manager));
-    PostProcessConfiguration config;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<VignettingPostEffectSettings>().vignetteColor =
         OndraEngine::Vector4(1.0f, 0.0f, 0.0f, 1.0f);
     manager->composeShader = ScriptShader(m_Compose);

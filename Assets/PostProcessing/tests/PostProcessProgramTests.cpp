@@ -10,6 +10,7 @@
 #include "Textures/Texture2D.h"
 #include "ferrox/runtime/Exception.h"
 
+#include "HeldScriptObjects.h"
 #include "PostProcessTestWorld.h"
 
 #include <algorithm>
@@ -23,14 +24,14 @@ class PostProcessProgramTest : public PostProcessWorldTest {
 protected:
     // A configuration of spies: A with 3 passes, B with 1, C with 2 and disabled.
     void Spies(PostProcessConfiguration& config) {
-        auto& a = static_cast<SpySettings&>(
-            config.AddComponentObject(std::make_unique<SpySettings>("SpyA")));
+        auto& a =
+            static_cast<SpySettings&>(config.AddComponentObject(ferrox::New<SpySettings>("SpyA")));
         a.passes = 3;
-        config.AddComponentObject(std::make_unique<SpySettings>("SpyB"));
-        auto& c = static_cast<SpySettings&>(
-            config.AddComponentObject(std::make_unique<SpySettings>("SpyC")));
+        config.AddComponentObject(ferrox::New<SpySettings>("SpyB"));
+        auto& c =
+            static_cast<SpySettings&>(config.AddComponentObject(ferrox::New<SpySettings>("SpyC")));
         c.passes = 2;
-        c.enabled = false;
+        c.SetEnabled(false);
     }
     std::shared_ptr<RenderTextureWrapper> Source() {
         frame = MakeTexture(960, 640);
@@ -43,7 +44,8 @@ protected:
 };
 
 TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneComposeDraw) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     Spies(config);
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     // The first build forces every effect's visibility, disabled ones included.
@@ -66,7 +68,8 @@ TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneCompos
 }
 
 TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     Spies(config);
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     PostEffect* first = program.Effect("SpyA");
@@ -87,7 +90,7 @@ TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
     static_cast<SpySettings*>(config.GetSettings("SpyB"))->reset = false;
 
     // New settings: new effect objects.
-    config.AddComponentObject(std::make_unique<SpySettings>("SpyC")); // replaced below
+    config.AddComponentObject(ferrox::New<SpySettings>("SpyC")); // replaced below
     config.RemoveComponent(*config.Components().back());
     program.Update(&config);
     EXPECT_NE(program.Effect("SpyA"), nullptr);
@@ -95,27 +98,30 @@ TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
 }
 
 TEST_F(PostProcessProgramTest, PlayAndStopSwitchSettingsAndVisibility) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     Spies(config);
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     SpyLog().clear();
     program.PlayEffect(&config, "BloomPostEffect"); // not in the configuration
     EXPECT_TRUE(SpyLog().empty());
     program.PlayEffect(&config, "SpyC");
-    EXPECT_TRUE(config.GetSettings("SpyC")->enabled);
+    EXPECT_TRUE(config.GetSettings("SpyC")->IsEnabled());
     EXPECT_TRUE(program.Effect("SpyC")->IsVisible());
     program.Update(&config);
     EXPECT_TRUE(program.Effect("SpyC")->IsVisible());
     program.StopEffect(&config, "SpyA");
-    EXPECT_FALSE(config.GetSettings("SpyA")->enabled);
+    EXPECT_FALSE(config.GetSettings("SpyA")->IsEnabled());
     EXPECT_FALSE(program.Effect("SpyA")->IsVisible());
 }
 
 TEST_F(PostProcessProgramTest, MissingSettingsRaiseTheRunTimesError) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     Spies(config);
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);
-    PostProcessConfiguration other; // holds none of the program's effect types
+    PostProcessConfiguration& other =
+        held.Make<PostProcessConfiguration>(); // holds none of the program's effect types
     other.AddComponent<VignettingPostEffectSettings>();
     auto source = Source();
     EXPECT_ANY_THROW(program.Execute(&other, source.get(), nullptr, nullptr));
@@ -124,10 +130,11 @@ TEST_F(PostProcessProgramTest, MissingSettingsRaiseTheRunTimesError) {
 
 // Texture demands on a 960 x 640 screen, with the pass counts of each quality.
 TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
+    HeldScriptObjects held;
     using Q = BloomPostEffectSettings::BlurQuality;
     {
         RenderTextureManager manager;
-        BloomPostEffectSettings s;
+        BloomPostEffectSettings& s = held.Make<BloomPostEffectSettings>();
         s.blurQuality = Q::Medium;
         BloomPostEffect bloom;
         bloom.Init(&s, nullptr, manager);
@@ -172,7 +179,7 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
     for (const BlurCase& c : cases) {
         SCOPED_TRACE(c.iterations);
         RenderTextureManager manager;
-        BlurPostEffectSettings s;
+        BlurPostEffectSettings& s = held.Make<BlurPostEffectSettings>();
         s.downsampleIterations = c.iterations;
         s.blurQuality = c.quality;
         BlurPostEffect blur;
@@ -193,7 +200,8 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
 
 // Textures are made when the program is built; executing frames makes none.
 TEST_F(PostProcessProgramTest, ExecutingFramesAllocatesNoTexture) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<BloomPostEffectSettings>().blurQuality =
         BloomPostEffectSettings::BlurQuality::High;
     config.AddComponent<BlurPostEffectSettings>().downsampleIterations = 3;
@@ -218,8 +226,9 @@ TEST_F(PostProcessProgramTest, ExecutingFramesAllocatesNoTexture) {
 }
 
 TEST_F(PostProcessProgramTest, BloomTickResetsOnShapeChangesAndSwitchesTheMaskPair) {
+    HeldScriptObjects held;
     RenderTextureManager manager;
-    BloomPostEffectSettings s;
+    BloomPostEffectSettings& s = held.Make<BloomPostEffectSettings>();
     BloomPostEffect bloom;
     bloom.Init(&s, nullptr, manager);
     EXPECT_EQ(bloom.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
@@ -237,13 +246,14 @@ TEST_F(PostProcessProgramTest, BloomTickResetsOnShapeChangesAndSwitchesTheMaskPa
     EXPECT_TRUE(Keyword("BLOOM_DISABLED"));
     EXPECT_FALSE(Keyword("BLOOM_ALPHA_MASK_ON"));
     // Settings of another class are the run time's cast error.
-    BlurPostEffectSettings wrong;
+    BlurPostEffectSettings& wrong = held.Make<BlurPostEffectSettings>();
     EXPECT_ANY_THROW(bloom.Tick(&wrong));
     bloom.Destroy();
 }
 
 TEST_F(PostProcessProgramTest, ReplacingTheBloomQualityRebuildsEveryEffectInOneUpdate) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     auto& bloom = config.AddComponent<BloomPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);
@@ -263,8 +273,9 @@ TEST_F(PostProcessProgramTest, ReplacingTheBloomQualityRebuildsEveryEffectInOneU
 }
 
 TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPass) {
+    HeldScriptObjects held;
     RenderTextureManager manager;
-    BloomWithLensGlarePostEffectSettings s;
+    BloomWithLensGlarePostEffectSettings& s = held.Make<BloomWithLensGlarePostEffectSettings>();
     s.blurQuality = BloomPostEffectSettings::BlurQuality::Medium;
     BloomWithLensGlarePostEffect glare;
     glare.Init(&s, nullptr, manager);
@@ -296,8 +307,9 @@ TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPas
 }
 
 TEST_F(PostProcessProgramTest, DepthOfFieldCorrectsItsPlanesAndSwitchesTheDebugKeyword) {
+    HeldScriptObjects held;
     RenderTextureManager manager;
-    DepthOfFieldPostEffectSettings s;
+    DepthOfFieldPostEffectSettings& s = held.Make<DepthOfFieldPostEffectSettings>();
     DepthOfFieldPostEffect dof;
     ASSERT_FALSE(dof.ForceDisabled());
     EXPECT_EQ(dof.GetPassCount(), 5);
@@ -330,7 +342,8 @@ TEST_F(PostProcessProgramTest, DepthOfFieldCorrectsItsPlanesAndSwitchesTheDebugK
 }
 
 TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<VignettingPostEffectSettings>();
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.25f;
     auto& cc = config.AddComponent<ColorCorrectionPostEffectSettings>();
@@ -349,7 +362,7 @@ TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     EXPECT_FALSE(cc._ColorCorrectionRampDirty); // rebuilt by the patch
     // A hidden effect patches nothing.
     program.StopEffect(&config, "ChromaticAberrationPostEffect");
-    config.GetSettings("ChromaticAberrationPostEffect")->enabled = false;
+    config.GetSettings("ChromaticAberrationPostEffect")->SetEnabled(false);
     static_cast<ChromaticAberrationPostEffectSettings*>(
         config.GetSettings("ChromaticAberrationPostEffect"))
         ->aberration = 0.75f;
@@ -391,8 +404,9 @@ TEST_F(PostProcessProgramTest, HelpersSwitchKeywordsAndMakeMaterialsThroughTheSc
 }
 
 TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretchPair) {
+    HeldScriptObjects held;
     RenderTextureManager manager;
-    MotionBlurPostEffectSettings s;
+    MotionBlurPostEffectSettings& s = held.Make<MotionBlurPostEffectSettings>();
     s.velocityBufferSize = MotionBlurPostEffectSettings::VelocityBufferSize::Half;
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
@@ -428,6 +442,7 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
 // The capture components run around the velocity render; the first frame after Show uses the
 // camera's current matrices as the previous ones.
 TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptures) {
+    HeldScriptObjects held;
     struct Capture final : MotionBlurCaptureTarget {
         std::vector<std::string>* log;
         OndraEngine::Matrix4x4 seenV{};
@@ -442,7 +457,7 @@ TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptur
     capture.log = &log;
     MotionBlurPostEffect::RegisterObject(&capture);
     RenderTextureManager manager;
-    MotionBlurPostEffectSettings s;
+    MotionBlurPostEffectSettings& s = held.Make<MotionBlurPostEffectSettings>();
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
     blur.Init(&s, ScriptCamera(camera), manager);
@@ -466,7 +481,8 @@ TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptur
 
 // Five passes and two uber textures: five thumbnails, cellW apart, alternating the textures.
 TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
-    PostProcessConfiguration config;
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
     config.AddComponent<BloomPostEffectSettings>().blurQuality =
         BloomPostEffectSettings::BlurQuality::Medium;
     PostProcessProgram program(ScriptShader(compose), &config, nullptr);

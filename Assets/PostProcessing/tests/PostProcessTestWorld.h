@@ -30,20 +30,6 @@ inline std::vector<std::string>& SpyLog() {
     return log;
 }
 
-// Settings of a spy effect type ("SpyA", "SpyB", "SpyC").
-class SpySettings final : public PostProcessing::PostEffectSettings {
-public:
-    explicit SpySettings(std::string effectType = "SpyA") : type(std::move(effectType)) {}
-    std::string type;
-    int passes = 1;
-    bool reset = false;
-    const char* GetPostEffectType() const override { return type.c_str(); }
-    const char* ClassName() const override { return "SpySettings"; }
-    std::unique_ptr<PostProcessing::PostEffectSettings> NewOfSameClass() const override {
-        return std::make_unique<SpySettings>(type);
-    }
-};
-
 class SpyEffect final : public PostProcessing::PostEffect {
 public:
     explicit SpyEffect(const char* type) : _type(type) {}

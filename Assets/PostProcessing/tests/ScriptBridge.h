@@ -29,6 +29,8 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/testing/RuntimeStart.h"
 
+#include "SpySettings.h"
+
 #include <string>
 #include <vector>
 
@@ -67,9 +69,14 @@ public:
         RegisterInternalCallsAndModules();
         static const ferrox::ImageDefinition images[] = {
             {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
-            {kGameImage, &PostProcessing::RegisterPostProcessingClasses}};
+            {kGameImage, &RegisterGameClasses}};
         return ferrox::harness::StartRuntime(images,
                                              ferrox::harness::ClassLibrary::CoreAndServices);
+    }
+    // The game image: the post-processing's classes and the tests' spy settings.
+    static void RegisterGameClasses(ferrox::Image& image) {
+        PostProcessing::RegisterPostProcessingClasses(image);
+        ferrox::RegisterClass<SpySettings>(image, "Tests");
     }
     // After the world booted: the internal calls, the scripting manager and the shader index
     // that Shader.Find reads (the player's comes from the main data file).

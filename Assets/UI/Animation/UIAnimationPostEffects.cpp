@@ -28,14 +28,14 @@ void UIAnimationPostEffect::OnPlay() {
         ferrox::RaiseNullReference();
     _backup = OndraEngine::GameObject::New(ferrox::NewString("_PostEffectBackup").Get());
     m_SettingBackup = m_SettingCurrent->NewOfSameClass();
-    m_SettingCurrent->Clone(m_SettingBackup.get());
-    m_SettingCurrent->enabled = true;
+    m_SettingCurrent->Clone(m_SettingBackup.Get());
+    m_SettingCurrent->SetEnabled(true);
 }
 
 void UIAnimationPostEffect::OnStop() {
     if (m_SettingCurrent && m_SettingBackup)
         m_SettingBackup->Clone(m_SettingCurrent);
-    m_SettingBackup.reset();
+    m_SettingBackup = nullptr;
     if (IsAlive(_backup))
         OndraEngine::Object::Destroy(_backup.Get());
     _backup = nullptr;

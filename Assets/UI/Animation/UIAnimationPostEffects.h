@@ -34,7 +34,7 @@ protected:
 
 private:
     PostProcessing::PostEffectSettings* m_SettingCurrent = nullptr;
-    std::unique_ptr<PostProcessing::PostEffectSettings> m_SettingBackup;
+    ferrox::Ref<PostProcessing::PostEffectSettings> m_SettingBackup;
 };
 
 #define VORN_UIANIMATIONPOSTEFFECTABERRATION_FIELDS(F)                                             \

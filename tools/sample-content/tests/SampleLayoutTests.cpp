@@ -8,6 +8,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/FileUtilities.h"
 #include "EngineApiTest.h"
@@ -16,13 +17,17 @@
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/ResourceManager.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Math/AnimationCurve.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -34,7 +39,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               PostProcessing::RegisterPostProcessingClasses(image);
                                           },
                                           nullptr,
-                                          {&ScriptFieldsModule(), &CameraModule()}};
+                                          {&ScriptFieldsModule(), &CameraModule(),
+                                           &CameraBindingsModule(), &TextureBindingsModule()}};
     return image;
 }
 
@@ -136,7 +142,10 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         {"UI2D/ScreenBlocker", {}, {}},
         {"UI2D/BlurPanel", {}, {}},
         {"UI2D/DragEventProvider/Collider", {}, {"DragEventProvider"}},
-        {"Camera3D", {kCamera}, {"PostProcessManager"}},
+        {"Camera3D",
+         {kCamera},
+         {"PostProcessConfiguration", "ColorCorrectionPostEffectSettings",
+          "BloomPostEffectSettings", "PostProcessManager"}},
         {"AudioManager", {}, {"AudioManager"}},
         {"AudioEventListener", {}, {"AudioEventListener"}},
     };
@@ -193,15 +202,46 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     ASSERT_NE(uiCamera, nullptr);
     EXPECT_EQ(uiCamera->eventReceiverMask, -1);
     EXPECT_TRUE(uiCamera->useMouse && uiCamera->useTouch && uiCamera->allowMultiTouch &&
-                uiCamera->useKeyboard);
+                uiCamera->useKeyboard && uiCamera->useController);
     EXPECT_EQ(uiCamera->mouseDragThreshold, 4.0f);
     EXPECT_EQ(uiCamera->mouseClickThreshold, 10.0f);
     EXPECT_EQ(uiCamera->touchDragThreshold, 40.0f);
     EXPECT_EQ(uiCamera->touchClickThreshold, 40.0f);
-    EXPECT_NE(InstanceOf<PostProcessing::PostProcessManager>(
-                  BehaviourOf(*Find(root, "Camera3D"), "PostProcessManager")),
-              nullptr);
+    // The 3D camera's post-processing: the manager's default configuration is the
+    // configuration beside it (the clone's own), which finds its two settings on the object.
+    GameObject& camera3D = *Find(root, "Camera3D");
+    auto* manager =
+        InstanceOf<PostProcessing::PostProcessManager>(BehaviourOf(camera3D, "PostProcessManager"));
+    auto* configuration = InstanceOf<PostProcessing::PostProcessConfiguration>(
+        BehaviourOf(camera3D, "PostProcessConfiguration"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(manager->defaultConfiguration.Get(), configuration);
+    EXPECT_EQ(manager->composeShader, nullptr);
+    EXPECT_FALSE(manager->captureDepth);
+    EXPECT_EQ(manager->debugOutput, PostProcessing::DebugOutput::Nothing);
+    EXPECT_EQ(configuration->SharedConfiguration, nullptr);
+    EXPECT_EQ(configuration->GetPostEffectTypes(),
+              (std::vector<std::string>{"ColorCorrectionPostEffect", "BloomPostEffect"}));
+    auto* colors = dynamic_cast<PostProcessing::ColorCorrectionPostEffectSettings*>(
+        configuration->GetSettings("ColorCorrectionPostEffect"));
+    ASSERT_NE(colors, nullptr);
+    ASSERT_NE(colors->red, nullptr);
+    EXPECT_FLOAT_EQ(colors->red->Evaluate(0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(colors->contrast, 1.0f);
+    EXPECT_FLOAT_EQ(colors->gamma, 1.0f);
+    auto* bloom = dynamic_cast<PostProcessing::BloomPostEffectSettings*>(
+        configuration->GetSettings("BloomPostEffect"));
+    ASSERT_NE(bloom, nullptr);
+    EXPECT_TRUE(bloom->IsEnabled());
+    EXPECT_EQ(bloom->blurQuality, PostProcessing::BloomPostEffectSettings::BlurQuality::Medium);
+    EXPECT_FLOAT_EQ(bloom->blackThreshold, 0.6f);
+    EXPECT_FLOAT_EQ(bloom->intensity, 0.5f);
+    EXPECT_FLOAT_EQ(bloom->saturation.y, 0.587f);
     EXPECT_EQ(Logged().find("corrupted"), std::string::npos) << Logged();
+    // Waking the layout reaches the engine's calls the player binds (the colour correction
+    // makes its ramp texture).
+    EXPECT_EQ(Logged().find("MissingMethodException"), std::string::npos) << Logged();
 
     DestroyObjectHighLevel(layout);
     SetCurrentDirectory(std::string());

@@ -23,16 +23,18 @@ class EffectTest : public AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        aberration = &config.AddComponent<PostProcessing::ChromaticAberrationPostEffectSettings>();
-        bloom = &config.AddComponent<PostProcessing::BloomPostEffectSettings>();
-        aberration->enabled = false;
+        // The configuration and its settings are components of the player's object.
+        config = go->AddComponent<PostProcessing::PostProcessConfiguration>();
+        aberration = &config->AddComponent<PostProcessing::ChromaticAberrationPostEffectSettings>();
+        bloom = &config->AddComponent<PostProcessing::BloomPostEffectSettings>();
+        aberration->SetEnabled(false);
         aberration->aberration = 0.3f;
         bloom->intensity = 0.7f;
         bloom->blackThreshold = 0.2f;
         manager = go->AddComponent<PostProcessing::PostProcessManager>();
-        manager->SetCurrentConfiguration(&config);
+        manager->SetCurrentConfiguration(config.Get());
     }
-    PostProcessing::PostProcessConfiguration config;
+    ferrox::Ref<PostProcessing::PostProcessConfiguration> config;
     PostProcessing::ChromaticAberrationPostEffectSettings* aberration = nullptr;
     PostProcessing::BloomPostEffectSettings* bloom = nullptr;
     ferrox::Ref<PostProcessing::PostProcessManager> manager;
@@ -45,14 +47,14 @@ TEST_F(EffectTest, AberrationIsEnabledForTheRunAndRestoredAfterIt) {
     StepFrame(0.25);
     StepFrame(0.25);
     a->Play();
-    EXPECT_TRUE(aberration->enabled);
+    EXPECT_TRUE(aberration->IsEnabled());
     EXPECT_NEAR(aberration->aberration, 0.5f, 1e-4f);
     auto backup = OndraEngine::GameObject::Find(S("_PostEffectBackup").Get());
     EXPECT_TRUE(OndraEngine::IsAlive(backup));
     for (int i = 0; i < 5; ++i)
         StepFrame(0.25);
     EXPECT_FALSE(a->get_isPlaying());
-    EXPECT_FALSE(aberration->enabled);
+    EXPECT_FALSE(aberration->IsEnabled());
     EXPECT_FLOAT_EQ(aberration->aberration, 0.3f);
 }
 

@@ -2,6 +2,8 @@
 
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Play/QualityManager.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
@@ -319,8 +321,13 @@ void UILayoutRegistration::Register(DI::Container* container) {
     c->Register<PostProcessing::PostProcessManager>([](CRef r) {
         return ComponentOf<PostProcessing::PostProcessManager>(T(r, "Camera3D"), "Camera3D");
     });
-    // 29, 30: the colour correction and bloom settings on or below "Camera3D" are registered
-    // with the post-processing's components.
+    c->Register<PostProcessing::ColorCorrectionPostEffectSettings>([](CRef r) {
+        return FirstBelow<PostProcessing::ColorCorrectionPostEffectSettings>(T(r, "Camera3D"),
+                                                                             "Camera3D");
+    });
+    c->Register<PostProcessing::BloomPostEffectSettings>([](CRef r) {
+        return FirstBelow<PostProcessing::BloomPostEffectSettings>(T(r, "Camera3D"), "Camera3D");
+    });
     c->Register<BlurUpdater>(
         [](CRef r) { return FirstBelow<BlurUpdater>(T(r, "BlurPanel"), "BlurPanel"); });
     c->Register<Views::Input::IInputAdapter>([](CRef r) -> ObjectRef {

@@ -12,8 +12,11 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Services/Events/GameEvents.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/Input/InputAdapter.h"
@@ -68,6 +71,13 @@ GameObjectRef LayoutPrefab() {
     camera3d->AddComponent<OndraEngine::Camera>();
     camera3d->AddComponent<PostProcessing::PostProcessManager>();
     camera3d->AddComponent<CameraSteering>();
+    // The colour correction on the 3D camera, the bloom on an object below it, each beside a
+    // configuration.
+    camera3d->AddComponent<PostProcessing::PostProcessConfiguration>();
+    camera3d->AddComponent<PostProcessing::ColorCorrectionPostEffectSettings>();
+    GameObjectRef effects = Node(camera3d, "Effects");
+    effects->AddComponent<PostProcessing::PostProcessConfiguration>();
+    effects->AddComponent<PostProcessing::BloomPostEffectSettings>();
     Node(root, "AudioManager")->AddComponent<Audio::AudioManager>();
     Node(root, "AudioEventListener")->AddComponent<Audio::AudioEventListener>();
     return root;
@@ -184,6 +194,6 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::LayoutTesting::RegisterLayoutTestClasses(image);
         },
         nullptr,
-        {&CameraModule(), &CameraBindingsModule()}};
+        {&CameraModule(), &CameraBindingsModule(), &TextureBindingsModule()}};
     return image;
 }

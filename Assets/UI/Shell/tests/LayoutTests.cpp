@@ -5,6 +5,8 @@
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Play/QualityManager.h"
 #include "LayoutTestSupport.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
@@ -336,6 +338,34 @@ TEST_F(LayoutRegistrationTest, AMissingLayoutPartIsNamedInTheError) {
     OndraEngine::Object::DestroyImmediate(At(Layout(), "UI2D/BlurPanel").Get());
     EXPECT_EQ(Raised([this] { c->Resolve<Transform>(N("BlurPanel")); }),
               "System.NullReferenceException: The scene layout has no 'UI2D/BlurPanel'");
+}
+
+// The settings are looked up among active objects only, as in the player, where the layout is
+// awake when the registration runs.
+TEST_F(LayoutRegistrationTest, EffectSettingsAreFoundOnTheCameraOrBelowItAndNowhereElse) {
+    using ColorCorrection = PostProcessing::ColorCorrectionPostEffectSettings;
+    using Bloom = PostProcessing::BloomPostEffectSettings;
+    GameObjectRef effects = At(Layout(), "Camera3D/Effects");
+    // Settings elsewhere in the layout are not the 3D camera's.
+    GameObjectRef elsewhere = At(Layout(), "UI2D/ClickBlocker");
+    elsewhere->AddComponent<PostProcessing::PostProcessConfiguration>();
+    elsewhere->AddComponent<Bloom>();
+    // Woken, the audio would start the sound library, which this test does not need.
+    OndraEngine::Object::DestroyImmediate(At(Layout(), "AudioManager").Get());
+    OndraEngine::Object::DestroyImmediate(At(Layout(), "AudioEventListener").Get());
+    Layout()->SetActive(true);
+    // On the camera itself, and below it; each found again the same.
+    ObjectRef colors = c->Resolve<ColorCorrection>();
+    EXPECT_EQ(colors.Get(), At(Layout(), "Camera3D")->GetComponent<ColorCorrection>().Get());
+    EXPECT_EQ(c->Resolve<ColorCorrection>().Get(), colors.Get());
+    ObjectRef bloom = c->Resolve<Bloom>();
+    EXPECT_EQ(bloom.Get(), effects->GetComponent<Bloom>().Get());
+    EXPECT_EQ(c->Resolve<Bloom>().Get(), bloom.Get());
+
+    OndraEngine::Object::DestroyImmediate(effects.Get());
+    EXPECT_EQ(Raised([this] { c->Resolve<Bloom>(); }),
+              "System.NullReferenceException: The scene layout has no "
+              "Vorn.PostProcessing.BloomPostEffectSettings on or below Camera3D");
 }
 
 // --- the start of the UI

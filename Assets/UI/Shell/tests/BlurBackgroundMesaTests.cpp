@@ -49,7 +49,7 @@ protected:
         camera3D->set_depth(0);
         post = eye->AddComponent<PostProcessing::PostProcessManager>();
         post->composeShader = OndraEngine::Shader::Find(S("Kelmira/Post Effect/Compose").Get());
-        post->defaultConfiguration = &configuration;
+        post->defaultConfiguration = configuration;
         eye->SetActive(true);
 
         // The UI camera: the root's whole height, drawing over what is there.
@@ -122,7 +122,9 @@ protected:
         return OndraEngine::Object::FindObjectsOfType<T>().Length();
     }
 
-    PostProcessing::PostProcessConfiguration configuration;
+    // A configuration of no object (no effects): the manager only composes.
+    ferrox::Ref<PostProcessing::PostProcessConfiguration> configuration =
+        ferrox::New<PostProcessing::PostProcessConfiguration>();
     std::vector<ferrox::Ref<OndraEngine::GameObject>> made;
     ferrox::Ref<OndraEngine::Camera> camera3D;
     ferrox::Ref<OndraEngine::Camera> cameraUI;

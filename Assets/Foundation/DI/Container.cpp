@@ -1,5 +1,7 @@
 #include "Foundation/DI/Container.h"
 
+#include "ferrox/runtime/CycleCollector.h"
+
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -9,7 +11,19 @@ namespace Vorn::DI {
 
 using DisposableList = System::Collections::Generic::List<ferrox::Ref<System::Object>>;
 
+// The entries and injections sit in C++ maps, out of the field list: the cycle collector is
+// shown them here, or a container reached again from one of its own services (a state holding
+// the container it was made from) would keep itself alive for ever.
+void Container::TraceMaps(System::Object* self, ferrox::TraceVisitor& visitor) {
+    Container* c = static_cast<Container*>(self);
+    for (auto& [key, entry] : c->_services)
+        visitor.Visit(entry);
+    for (auto& [key, holder] : c->_injections)
+        visitor.Visit(holder.injector);
+}
+
 FERROX_DESCRIBE(Container) {
+    builder.GetClass().extraTrace = &Container::TraceMaps;
     builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
     VORN_CONTAINER_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Child);

@@ -15,6 +15,10 @@
 #include <type_traits>
 #include <unordered_map>
 
+namespace ferrox {
+class TraceVisitor;
+}
+
 namespace Vorn::DI {
 
 // Whether a service type is a value type (a primitive, an enumeration or a value struct): such
@@ -129,6 +133,8 @@ public:
     ferrox::ObjectRef GetDisposable(std::int32_t index) { return (*_disposables)[index]; }
 
 private:
+    // Shows the cycle collector the entries and injections of the maps below.
+    static void TraceMaps(System::Object* self, ferrox::TraceVisitor& visitor);
     using InjectorCall = void (*)(System::Delegate*, Container*, System::Object*);
     struct InjectorHolder {
         ferrox::Ref<System::Delegate> injector;

@@ -1,6 +1,7 @@
 #include "DITestClasses.h"
 
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/CycleCollector.h"
 
 namespace Vorn::DI::Tests {
 namespace {
@@ -46,6 +47,24 @@ TEST_F(ContainerTest, NamedAndUnnamedKeysAreDistinct) {
               "Vorn.DI.ResolutionException:b");
     EXPECT_EQ(c->TryResolve<Service>(ferrox::NewString("b")), nullptr);
     EXPECT_NE(c->Resolve<Service>(), nullptr);
+}
+
+// A service factory (or injection) that holds the container it is registered in closes a
+// cycle through the container's entries; once nothing else holds the container, the cycle
+// collector frees it.
+TEST_F(ContainerTest, AContainerHeldByItsOwnEntriesIsCollected) {
+    auto held = Container::New();
+    held->Register<Service>(DI::Factory<Service>::Bind(
+        held, [](Container*, ferrox::Ref<Container> from) { return MakeService(from); }));
+    held->RegisterInjection<Service>(
+        ferrox::NewString("i"),
+        DI::Injection<Service>::Bind(
+            held, [](Container*, ferrox::Ref<Container>, ferrox::Ref<Service>) {}));
+    EXPECT_NE(held->Resolve<Service>(), nullptr);
+    const ferrox::WeakRef<Container> weak(held);
+    held = nullptr;
+    ferrox::CollectCycles();
+    EXPECT_EQ(weak.Lock(), nullptr);
 }
 
 TEST_F(ContainerTest, ScopesCacheAsDeclared) {

@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollGestures.h"
 #include "UI/Framework/ScrollViews/ScrollMath.h"
 
 #include "UI/Framework/ViewModels/Listeners.h"
@@ -142,100 +143,16 @@ bool UICustomScrollView::PointOnPlane(Vector2 screen, Vector3& point) {
 
 void UICustomScrollView::Press(bool pressed) {
     ferrox::Ref<UICustomScrollView> keep(this);
-    if (smoothDragStart && pressed) {
-        mDragStarted = false;
-        mDragStartOffset = Vector2{0, 0};
-    }
-    if (!ActiveAndEnabled())
-        return;
-    if (!pressed && mDragID == UICamera::currentTouchID)
-        mDragID = kNoDrag;
-    mShouldMove = get_shouldMove();
-    if (!mShouldMove)
-        return;
-    mPressed = pressed;
-    if (pressed) {
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        DisableSpring();
-        // The drag is measured on the content's plane, from where the touch went down.
-        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
-        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
-        Vector3 hit = mTrans->get_position();
-        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
-            PointOnPlane(touch->pos, hit);
-        mLastPos = hit;
-        mPlane = OndraEngine::Plane(normal, mLastPos);
-        Vector2 offset = mPanel->get_clipOffset();
-        offset.x = RoundHalfAway(offset.x);
-        offset.y = RoundHalfAway(offset.y);
-        mPanel->set_clipOffset(offset);
-        Vector3 local = mTrans->get_localPosition();
-        local.x = RoundHalfAway(local.x);
-        local.y = RoundHalfAway(local.y);
-        mTrans->set_localPosition(local);
-        return;
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect == DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-    RaiseDragFinished();
+    ScrollGesturesOf<UICustomScrollView>(*this, mDragStarted).Press(pressed);
 }
 
 void UICustomScrollView::Drag() {
     ferrox::Ref<UICustomScrollView> keep(this);
-    if (!ActiveAndEnabled() || !mShouldMove)
-        return;
-    if (mDragID == kNoDrag)
-        mDragID = UICamera::currentTouchID;
-    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch)
-        ferrox::RaiseNullReference();
-    if (smoothDragStart && !mDragStarted) {
-        mDragStarted = true;
-        mDragStartOffset = touch->totalDelta;
-    }
-    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
-                                                     touch->pos.y - mDragStartOffset.y}
-                                           : touch->pos;
-    Vector3 point;
-    if (!PointOnPlane(screen, point))
-        return;
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
-        offset = mTrans->InverseTransformDirection(offset);
-        if (movement == Movement::Horizontal)
-            offset = Vector3{offset.x, 0, 0};
-        else if (movement == Movement::Vertical)
-            offset = Vector3{0, offset.y, 0};
-        offset = mTrans->TransformDirection(offset);
-    }
-    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
-    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring) {
-        const Vector2 c = ConstrainOffset();
-        if (std::sqrt(SqrLength(c)) > 1.0f) {
-            MoveAbsolute(offset * 0.5f);
-            mMomentum = mMomentum * 0.5f;
-        } else {
-            MoveAbsolute(offset);
-        }
-    } else {
-        MoveAbsolute(offset);
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect != DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+    ScrollGesturesOf<UICustomScrollView>(*this, mDragStarted).Drag(true);
 }
 
 void UICustomScrollView::Scroll(float delta) {
-    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    if (Sign(mScroll) != Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    ScrollGesturesOf<UICustomScrollView>(*this, mDragStarted).Scroll(delta);
 }
 
 // --- Restriction and positions
@@ -253,24 +170,8 @@ bool UICustomScrollView::RestrictWithinBounds(bool instant, bool horizontal, boo
         ScrollToPoint(p.x, 1.0f - p.y);
         return true;
     }
-    Vector2 c = ConstrainOffset();
-    if (!horizontal)
-        c.x = 0.0f;
-    if (!vertical)
-        c.y = 0.0f;
-    if (SqrLength(c) <= 0.1f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
-        MoveRelative(Vector3{c.x, c.y, 0.0f});
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        return true;
-    }
-    Vector3 target = mTrans->get_localPosition();
-    target.x = RoundHalfAway(target.x + c.x);
-    target.y = RoundHalfAway(target.y + c.y);
-    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
-    return true;
+    return ScrollGesturesOf<UICustomScrollView>(*this, mDragStarted)
+        .RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 bool UICustomScrollView::NormalisedTarget(float x, float y, Vector4& clip, float& ox, float& oy) {
@@ -496,40 +397,5 @@ void UICustomScrollView::Update() {
 
 void UICustomScrollView::LateUpdate() {
     ferrox::Ref<UICustomScrollView> keep(this);
-    const float dt = RealTime::get_deltaTime();
-    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
-            mMomentum.magnitude() > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool wanted) {
-            if (bar)
-                FadeBar(*bar, wanted, dt);
-        };
-        fade(verticalScrollBar, vertical);
-        fade(horizontalScrollBar, horizontal);
-    }
-    if (mShouldMove && !mPressed) {
-        if (movement == Movement::Horizontal)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
-        else if (movement == Movement::Vertical)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
-        if (mMomentum.magnitude() > 0.0001f) {
-            mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
-            const Vector3 step = NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-            MoveAbsolute(step);
-            if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
-                RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-            if (mMomentum.magnitude() < 0.0001f)
-                RaiseDragFinished();
-            return;
-        }
-        mScroll = 0.0f;
-        mMomentum = Vector3{0, 0, 0};
-    } else {
-        mScroll = 0.0f;
-    }
-    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+    ScrollGesturesOf<UICustomScrollView>(*this, mDragStarted).LateUpdate(RealTime::get_deltaTime());
 }

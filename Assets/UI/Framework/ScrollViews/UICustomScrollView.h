@@ -18,6 +18,10 @@ enum class UICustomScrollViewListEnd : std::int32_t { Head = 0, Tail = 1 };
 FERROX_ENUM(UICustomScrollViewListEnd);
 using UICustomScrollViewListEndReached = System::Action<UICustomScrollViewListEnd>;
 
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+template <class View> class ScrollGesturesOf;
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews
+
 #define VORN_UICUSTOMSCROLLVIEW_FIELDS(F)                                                          \
     F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
     F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
@@ -140,6 +144,9 @@ protected:
                           float viewSize, bool inverted);
 
 private:
+    // The shared press, drag, wheel and glide bodies.
+    friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UICustomScrollView>;
+
     bool ActiveAndEnabled();
     // The offset that brings the content box inside the clip region (zero when inside).
     OndraEngine::Vector2 ConstrainOffset();

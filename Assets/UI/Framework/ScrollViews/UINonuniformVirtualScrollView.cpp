@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/UINonuniformVirtualScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollGestures.h"
 #include "UI/Framework/ScrollViews/ScrollMath.h"
 
 #include "UI/Framework/ViewModels/Listeners.h"
@@ -139,105 +140,20 @@ bool UINonuniformVirtualScrollView::ActiveAndEnabled() {
 
 void UINonuniformVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    if (smoothDragStart && pressed) {
-        mSmoothDragStarted = false;
-        mDragStartOffset = Vector2{0, 0};
-    }
-    mDragStarted = false;
-    if (!ActiveAndEnabled())
-        return;
-    if (!pressed && mDragID == UICamera::currentTouchID)
-        mDragID = kNoDrag;
-    mShouldMove = get_shouldMove();
-    if (!mShouldMove)
-        return;
-    mPressed = pressed;
-    if (pressed) {
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        DisableSpring();
-        // The drag is measured on the content's plane, from where the touch went down.
-        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
-        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
-        Vector3 hit = mTrans->get_position();
-        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
-            TouchPointOnPlane(mPlane, touch->pos, hit);
-        mLastPos = hit;
-        mPlane = OndraEngine::Plane(normal, mLastPos);
-        Vector2 offset = mPanel->get_clipOffset();
-        offset.x = RoundHalfAway(offset.x);
-        offset.y = RoundHalfAway(offset.y);
-        mPanel->set_clipOffset(offset);
-        Vector3 local = mTrans->get_localPosition();
-        local.x = RoundHalfAway(local.x);
-        local.y = RoundHalfAway(local.y);
-        mTrans->set_localPosition(local);
-        return;
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect == DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-    RaiseDragFinished();
+    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
+                                                    onDragStarted)
+        .Press(pressed);
 }
 
 void UINonuniformVirtualScrollView::Drag() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    if (!ActiveAndEnabled() || !mShouldMove)
-        return;
-    if (mDragID == kNoDrag)
-        mDragID = UICamera::currentTouchID;
-    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch)
-        ferrox::RaiseNullReference();
-    if (smoothDragStart && !mSmoothDragStarted) {
-        mSmoothDragStarted = true;
-        mDragStartOffset = touch->totalDelta;
-    }
-    if (!mDragStarted) {
-        Listeners::Raise(onDragStarted);
-        mDragStarted = true;
-    }
-    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
-                                                     touch->pos.y - mDragStartOffset.y}
-                                           : touch->pos;
-    Vector3 point;
-    if (!TouchPointOnPlane(mPlane, screen, point))
-        return;
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
-        offset = mTrans->InverseTransformDirection(offset);
-        if (movement == Movement::Horizontal)
-            offset = Vector3{offset.x, 0, 0};
-        else if (movement == Movement::Vertical)
-            offset = Vector3{0, offset.y, 0};
-        offset = mTrans->TransformDirection(offset);
-    }
-    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
-    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring) {
-        const Vector2 c = ConstrainOffset();
-        if (std::sqrt(SqrLength(c)) > 1.0f) {
-            MoveAbsolute(offset * 0.5f);
-            mMomentum = mMomentum * 0.5f;
-        } else {
-            MoveAbsolute(offset);
-        }
-    } else {
-        MoveAbsolute(offset);
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect != DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
+                                                    onDragStarted)
+        .Drag(true);
 }
 
 void UINonuniformVirtualScrollView::Scroll(float delta) {
-    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    if (Sign(mScroll) != Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted).Scroll(delta);
 }
 
 // --- Restriction and positions
@@ -248,26 +164,8 @@ Vector2 UINonuniformVirtualScrollView::ConstrainOffset() {
 
 bool UINonuniformVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal,
                                                          bool vertical) {
-    if (!mPanel)
-        return false;
-    Vector2 c = ConstrainOffset();
-    if (!horizontal)
-        c.x = 0.0f;
-    if (!vertical)
-        c.y = 0.0f;
-    if (SqrLength(c) <= 0.1f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
-        MoveRelative(Vector3{c.x, c.y, 0.0f});
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        return true;
-    }
-    Vector3 target = mTrans->get_localPosition();
-    target.x = RoundHalfAway(target.x + c.x);
-    target.y = RoundHalfAway(target.y + c.y);
-    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
-    return true;
+    return ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted)
+        .RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 bool UINonuniformVirtualScrollView::NormalisedTarget(float x, float y, Vector4& clip, float& ox,
@@ -468,38 +366,6 @@ void UINonuniformVirtualScrollView::Update() {
 
 void UINonuniformVirtualScrollView::LateUpdate() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    const float dt = RealTime::get_deltaTime();
-    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
-            mMomentum.magnitude() > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        if (verticalScrollBar)
-            FadeBar(*verticalScrollBar, vertical, dt);
-        if (horizontalScrollBar)
-            FadeBar(*horizontalScrollBar, horizontal, dt);
-    }
-    if (mShouldMove && !mPressed) {
-        if (movement == Movement::Horizontal)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
-        else if (movement == Movement::Vertical)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
-        if (mMomentum.magnitude() > 0.0001f) {
-            mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
-            const Vector3 step = NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-            MoveAbsolute(step);
-            if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
-                RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-            if (mMomentum.magnitude() < 0.0001f)
-                RaiseDragFinished();
-            return;
-        }
-        mScroll = 0.0f;
-        mMomentum = Vector3{0, 0, 0};
-    } else {
-        mScroll = 0.0f;
-    }
-    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted)
+        .LateUpdate(RealTime::get_deltaTime());
 }

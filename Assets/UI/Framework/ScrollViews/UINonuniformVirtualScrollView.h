@@ -25,6 +25,10 @@ using UINonuniformVirtualScrollViewOnDragFinished = System::Action<>;
 using UINonuniformVirtualScrollViewOnDragStarted = System::Action<>;
 using UINonuniformVirtualScrollViewOnScroll = System::Action<>;
 
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+template <class View> class ScrollGesturesOf;
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews
+
 #define VORN_UINONUNIFORMVIRTUALSCROLLVIEW_FIELDS(F)                                               \
     F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
     F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
@@ -141,6 +145,10 @@ protected:
                           float viewSize, bool inverted);
 
 private:
+    // The shared press, drag, wheel and glide bodies.
+    friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<
+        UINonuniformVirtualScrollView>;
+
     bool ActiveAndEnabled();
     OndraEngine::Vector2 ConstrainOffset();
     void RaiseDragFinished();

@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollGestures.h"
 #include "UI/Framework/ScrollViews/ScrollMath.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
@@ -209,92 +210,16 @@ void UIVirtualScrollView::RaiseDragFinished() {
 
 void UIVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (smoothDragStart && pressed) {
-        mDragStarted = false;
-        mDragStartOffset = Vector2{0, 0};
-    }
-    if (!ActiveAndEnabled())
-        return;
-    if (!pressed && mDragID == UICamera::currentTouchID)
-        mDragID = kNoDrag;
-    mShouldMove = get_shouldMove();
-    if (!mShouldMove)
-        return;
-    mPressed = pressed;
-    if (pressed) {
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        DisableSpring();
-        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
-        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
-        Vector3 hit = mTrans->get_position();
-        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
-            TouchPointOnPlane(mPlane, touch->pos, hit);
-        mLastPos = hit;
-        mPlane = OndraEngine::Plane(normal, mLastPos);
-        Vector2 offset = mPanel->get_clipOffset();
-        mPanel->set_clipOffset(Vector2{RoundHalfAway(offset.x), RoundHalfAway(offset.y)});
-        Vector3 local = mTrans->get_localPosition();
-        local.x = RoundHalfAway(local.x);
-        local.y = RoundHalfAway(local.y);
-        mTrans->set_localPosition(local);
-        return;
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect == DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-    RaiseDragFinished();
+    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Press(pressed);
 }
 
 void UIVirtualScrollView::Drag() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (!ActiveAndEnabled() || !mShouldMove)
-        return;
-    if (mDragID == kNoDrag)
-        mDragID = UICamera::currentTouchID;
-    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch)
-        ferrox::RaiseNullReference();
-    if (smoothDragStart && !mDragStarted) {
-        mDragStarted = true;
-        mDragStartOffset = touch->totalDelta;
-    }
-    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
-                                                     touch->pos.y - mDragStartOffset.y}
-                                           : touch->pos;
-    Vector3 point;
-    if (!TouchPointOnPlane(mPlane, screen, point))
-        return;
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
-        offset = mTrans->InverseTransformDirection(offset);
-        offset = movement == Movement::Horizontal ? Vector3{offset.x, 0, 0}
-                 : movement == Movement::Vertical ? Vector3{0, offset.y, 0}
-                                                  : Vector3{offset.x, offset.y, 0};
-        offset = mTrans->TransformDirection(offset);
-    }
-    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
-    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring &&
-        std::sqrt(SqrLength(ConstrainOffset(*mPanel, get_bounds()))) > 1.0f) {
-        MoveAbsolute(offset * 0.5f);
-        mMomentum = mMomentum * 0.5f;
-    } else {
-        MoveAbsolute(offset);
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect != DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Drag(false);
 }
 
 void UIVirtualScrollView::Scroll(float delta) {
-    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    if (Sign(mScroll) != Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Scroll(delta);
 }
 
 // --- Positions
@@ -328,26 +253,8 @@ void UIVirtualScrollView::ScrollToItem(std::int32_t index, bool instant) {
 }
 
 bool UIVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vertical) {
-    if (!mPanel)
-        return false;
-    Vector2 c = ConstrainOffset(*mPanel, get_bounds());
-    if (!horizontal)
-        c.x = 0.0f;
-    if (!vertical)
-        c.y = 0.0f;
-    if (SqrLength(c) <= 0.1f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
-        MoveRelative(Vector3{c.x, c.y, 0.0f});
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        return true;
-    }
-    Vector3 target = mTrans->get_localPosition();
-    target.x = RoundHalfAway(target.x + c.x);
-    target.y = RoundHalfAway(target.y + c.y);
-    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
-    return true;
+    return ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted)
+        .RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 void UIVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
@@ -544,40 +451,6 @@ void UIVirtualScrollView::Update() {
 
 void UIVirtualScrollView::LateUpdate() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    const float dt = RealTime::get_deltaTime();
-    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
-            mMomentum.magnitude() > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool visible) {
-            if (bar)
-                FadeBar(*bar, visible, dt);
-        };
-        fade(verticalScrollBar, vertical);
-        fade(horizontalScrollBar, horizontal);
-    }
-    if (!mShouldMove || mPressed) {
-        mScroll = 0.0f;
-        NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-        return;
-    }
-    if (movement == Movement::Horizontal)
-        mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
-    else if (movement == Movement::Vertical)
-        mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
-    if (mMomentum.magnitude() > 0.0001f) {
-        mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
-        MoveAbsolute(NGUIMath::SpringDampen(&mMomentum, 9.0f, dt));
-        if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
-            RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-        if (mMomentum.magnitude() < 0.0001f)
-            RaiseDragFinished();
-        return;
-    }
-    mScroll = 0.0f;
-    mMomentum = Vector3{0, 0, 0};
-    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted)
+        .LateUpdate(RealTime::get_deltaTime());
 }

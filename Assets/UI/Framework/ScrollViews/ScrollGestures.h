@@ -1,0 +1,133 @@
+// The touch handling the framework's scroll views have in common: press, drag, wheel, the glide
+// after release (momentum and wheel) with the scroll bars' fade, and pulling the content back
+// inside the clip window. Each view keeps its own fields (they are its saved and reflected
+// state); a gesture borrows them by reference and asks the view, through a few hooks, for what
+// each view does its own way. Only the views' sources include this.
+#pragma once
+
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Bounds.h"
+#include "engine-api/Values/Plane.h"
+#include "ferrox/corlib/System/Delegate.h"
+
+#include <cstdint>
+
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+
+// A view's settings and drag state, by reference.
+struct ScrollGestureState {
+    UIScrollViewMovement& movement;
+    UIScrollViewDragEffect& dragEffect;
+    bool& restrictWithinPanel;
+    bool& smoothDragStart;
+    bool& iOSDragEmulation;
+    float& scrollWheelFactor;
+    float& momentumAmount;
+    ferrox::Ref<UIProgressBar>& horizontalScrollBar;
+    ferrox::Ref<UIProgressBar>& verticalScrollBar;
+    UIScrollViewShowCondition& showScrollBars;
+    ferrox::Ref<OndraEngine::Transform>& trans;
+    ferrox::Ref<UIPanel>& panel;
+    OndraEngine::Plane& plane;
+    OndraEngine::Vector3& lastPos;
+    bool& pressed;
+    OndraEngine::Vector3& momentum;
+    float& scroll;
+    bool& shouldMove;
+    std::int32_t& dragID;
+    OndraEngine::Vector2& dragStartOffset;
+    // Set once the smooth start has taken the touch's first delta.
+    bool& smoothStarted;
+    // Only the non-uniform view announces the start of each drag (on its first step after a
+    // press); the others leave these empty.
+    bool* dragStarted = nullptr;
+    ferrox::Ref<System::Action<>>* onDragStarted = nullptr;
+};
+
+class ScrollGestures {
+public:
+    // The touch id that stands for no drag.
+    static constexpr std::int32_t kNoDrag = -10;
+
+    explicit ScrollGestures(ScrollGestureState state) : s(state) {}
+
+    void Press(bool pressed);
+    // `keepFreeDepth`: under a movement along neither axis, the custom and non-uniform views
+    // keep the drag's local depth while the virtual one drops it. Both ends of the drag lie on
+    // the content's plane, so this is rounding at most; it is kept so that no view's motion
+    // changes.
+    void Drag(bool keepFreeDepth);
+    void Scroll(float delta);
+    // Moves (instant, or without a spring) or springs the content back inside the clip window on
+    // the axes asked; true when it moved or began to.
+    bool RestrictWithinBounds(bool instant, bool horizontal, bool vertical);
+    // One frame after the drag: the bars fade in or out, then the content glides on its momentum
+    // and the wheel's pull, pulled back inside when restricted.
+    void LateUpdate(float deltaTime);
+
+protected:
+    ~ScrollGestures() = default;
+    ScrollGestureState& State() { return s; }
+
+    virtual bool Live() = 0;
+    virtual bool ShouldMove() = 0;
+    virtual OndraEngine::Bounds ContentBounds() = 0;
+    virtual bool ShouldMoveHorizontally() = 0;
+    virtual bool ShouldMoveVertically() = 0;
+    virtual void MoveAbsolute(OndraEngine::Vector3 absolute) = 0;
+    virtual void MoveRelative(OndraEngine::Vector3 relative) = 0;
+    // The view's own restriction (which may first stick short content to its pivot).
+    virtual bool Restrict(bool instant, bool horizontal, bool vertical) = 0;
+    virtual void DisableSpring() = 0;
+    virtual void DragFinished() = 0;
+
+private:
+    bool CanMoveHorizontally() { return s.movement == UIScrollViewMovement::Horizontal; }
+    bool CanMoveVertically() { return s.movement == UIScrollViewMovement::Vertical; }
+    bool Restricted() {
+        return s.restrictWithinPanel && s.panel->get_clipping() != UIDrawCallClipping::None;
+    }
+
+    ScrollGestureState s;
+};
+
+// The gestures over a view whose fields and members carry the shared names; the view befriends
+// it. `smoothStarted` is the view's smooth-start flag.
+template <class View> class ScrollGesturesOf final : public ScrollGestures {
+public:
+    ScrollGesturesOf(View& view, bool& smoothStarted)
+        : ScrollGestures({view.movement, view.dragEffect, view.restrictWithinPanel,
+                          view.smoothDragStart, view.iOSDragEmulation, view.scrollWheelFactor,
+                          view.momentumAmount, view.horizontalScrollBar, view.verticalScrollBar,
+                          view.showScrollBars, view.mTrans, view.mPanel, view.mPlane,
+                          view.mLastPos, view.mPressed, view.mMomentum, view.mScroll,
+                          view.mShouldMove, view.mDragID, view.mDragStartOffset, smoothStarted}),
+          v(view) {}
+    ScrollGesturesOf(View& view, bool& smoothStarted, bool& dragStarted,
+                     ferrox::Ref<System::Action<>>& onDragStarted)
+        : ScrollGesturesOf(view, smoothStarted) {
+        State().dragStarted = &dragStarted;
+        State().onDragStarted = &onDragStarted;
+    }
+
+private:
+    bool Live() override { return v.ActiveAndEnabled(); }
+    bool ShouldMove() override { return v.get_shouldMove(); }
+    OndraEngine::Bounds ContentBounds() override { return v.get_bounds(); }
+    bool ShouldMoveHorizontally() override { return v.get_shouldMoveHorizontally(); }
+    bool ShouldMoveVertically() override { return v.get_shouldMoveVertically(); }
+    void MoveAbsolute(OndraEngine::Vector3 absolute) override { v.MoveAbsolute(absolute); }
+    void MoveRelative(OndraEngine::Vector3 relative) override { v.MoveRelative(relative); }
+    bool Restrict(bool instant, bool horizontal, bool vertical) override {
+        return v.RestrictWithinBounds(instant, horizontal, vertical);
+    }
+    void DisableSpring() override { v.DisableSpring(); }
+    void DragFinished() override { v.RaiseDragFinished(); }
+
+    View& v;
+};
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

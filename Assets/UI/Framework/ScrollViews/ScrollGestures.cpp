@@ -89,8 +89,7 @@ void ScrollGestures::Drag(bool keepFreeDepth) {
             offset = Vector3{offset.x, offset.y, 0};
         offset = s.trans->TransformDirection(offset);
     }
-    s.momentum =
-        Vector3::Lerp(s.momentum, s.momentum + offset * (0.01f * s.momentumAmount), 0.67f);
+    s.momentum = Vector3::Lerp(s.momentum, s.momentum + offset * (0.01f * s.momentumAmount), 0.67f);
     if (s.iOSDragEmulation && s.dragEffect == UIScrollViewDragEffect::MomentumAndSpring &&
         std::sqrt(SqrLength(ConstrainOffset(*s.panel, ContentBounds()))) > 1.0f) {
         MoveAbsolute(offset * 0.5f);

@@ -99,12 +99,27 @@ private:
 template <class View> class ScrollGesturesOf final : public ScrollGestures {
 public:
     ScrollGesturesOf(View& view, bool& smoothStarted)
-        : ScrollGestures({view.movement, view.dragEffect, view.restrictWithinPanel,
-                          view.smoothDragStart, view.iOSDragEmulation, view.scrollWheelFactor,
-                          view.momentumAmount, view.horizontalScrollBar, view.verticalScrollBar,
-                          view.showScrollBars, view.mTrans, view.mPanel, view.mPlane,
-                          view.mLastPos, view.mPressed, view.mMomentum, view.mScroll,
-                          view.mShouldMove, view.mDragID, view.mDragStartOffset, smoothStarted}),
+        : ScrollGestures({view.movement,
+                          view.dragEffect,
+                          view.restrictWithinPanel,
+                          view.smoothDragStart,
+                          view.iOSDragEmulation,
+                          view.scrollWheelFactor,
+                          view.momentumAmount,
+                          view.horizontalScrollBar,
+                          view.verticalScrollBar,
+                          view.showScrollBars,
+                          view.mTrans,
+                          view.mPanel,
+                          view.mPlane,
+                          view.mLastPos,
+                          view.mPressed,
+                          view.mMomentum,
+                          view.mScroll,
+                          view.mShouldMove,
+                          view.mDragID,
+                          view.mDragStartOffset,
+                          smoothStarted}),
           v(view) {}
     ScrollGesturesOf(View& view, bool& smoothStarted, bool& dragStarted,
                      ferrox::Ref<System::Action<>>& onDragStarted)

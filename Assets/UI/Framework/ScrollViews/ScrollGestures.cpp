@@ -12,8 +12,10 @@
 namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
 
 namespace Listeners = Vorn::Tarnwick::UIIoC::Common::ViewModels::Listeners;
+using OndraEngine::Bounds;
 using OndraEngine::Vector2;
 using OndraEngine::Vector3;
+using OndraEngine::Vector4;
 
 void ScrollGestures::Press(bool pressed) {
     if (s.smoothDragStart && pressed) {
@@ -171,6 +173,135 @@ void ScrollGestures::LateUpdate(float dt) {
         s.scroll = 0.0f;
     }
     NGUIMath::SpringDampen(&s.momentum, 9.0f, dt);
+}
+
+bool ScrollGestures::NormalisedTarget(float x, float y, Vector4& clip, float& ox, float& oy) {
+    EnsurePanel();
+    DisableSpring();
+    const Bounds b = ContentBounds();
+    if (b.min().x == b.max().x || b.min().y == b.max().y)
+        return false;
+    clip = s.panel->get_finalClipRegion();
+    const float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
+    float left = b.min().x + hx, right = b.max().x - hx;
+    float bottom = b.min().y + hy, top = b.max().y - hy;
+    if (s.panel->get_clipping() == UIDrawCallClipping::SoftClip) {
+        const Vector2 soft = s.panel->get_clipSoftness();
+        left -= soft.x;
+        right += soft.x;
+        bottom -= soft.y;
+        top += soft.y;
+    }
+    ox = Lerp01(left, right, x);
+    oy = Lerp01(top, bottom, y);
+    return true;
+}
+
+void ScrollGestures::SetDragAmount(float x, float y, bool updateScrollbars,
+                                   bool barsRecalculateAlways) {
+    Vector4 clip;
+    float ox = 0.0f, oy = 0.0f;
+    if (!NormalisedTarget(x, y, clip, ox, oy))
+        return;
+    if (!updateScrollbars) {
+        Vector3 position = s.trans->get_localPosition();
+        if (s.movement == UIScrollViewMovement::Vertical)
+            position.y += clip.y - oy;
+        else if (s.movement == UIScrollViewMovement::Horizontal)
+            position.x += clip.x - ox;
+        s.trans->set_localPosition(position);
+    }
+    if (s.movement == UIScrollViewMovement::Horizontal)
+        clip.x = ox;
+    if (s.movement == UIScrollViewMovement::Vertical)
+        clip.y = oy;
+    const Vector4 base = s.panel->get_baseClipRegion();
+    s.panel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
+    if (updateScrollbars)
+        UpdateScrollbars(barsRecalculateAlways || s.dragID == kNoDrag);
+}
+
+void ScrollGestures::ResetPosition() {
+    if (!Live())
+        return;
+    const Vector2 p = NGUIMath::GetPivotOffset(s.contentPivot);
+    JumpTo(p.x, 1.0f - p.y, false);
+    JumpTo(p.x, 1.0f - p.y, true);
+}
+
+void ScrollGestures::UpdatePosition() {
+    if (s.ignoreCallbacks || (!s.horizontalScrollBar && !s.verticalScrollBar))
+        return;
+    s.ignoreCallbacks = true;
+    const Vector2 p = NGUIMath::GetPivotOffset(s.contentPivot);
+    const float x = s.horizontalScrollBar ? s.horizontalScrollBar->get_value() : p.x;
+    const float y = s.verticalScrollBar ? s.verticalScrollBar->get_value() : 1.0f - p.y;
+    JumpTo(x, y, false);
+    UpdateScrollbars(true);
+    s.ignoreCallbacks = false;
+}
+
+void ScrollGestures::OnScrollBar() {
+    if (s.ignoreCallbacks)
+        return;
+    s.ignoreCallbacks = true;
+    const float x = s.horizontalScrollBar ? s.horizontalScrollBar->get_value() : 0.0f;
+    const float y = s.verticalScrollBar ? s.verticalScrollBar->get_value() : 0.0f;
+    JumpTo(x, y, false);
+    s.ignoreCallbacks = false;
+}
+
+void ScrollGestures::ShowContentOnBars() {
+    const Bounds b = ContentBounds();
+    const Vector3 min = b.min(), max = b.max();
+    const Vector4 clip = s.panel->get_finalClipRegion();
+    const bool soft = s.panel->get_clipping() == UIDrawCallClipping::SoftClip;
+    // The view is an even number of units, so that its half is whole.
+    const auto viewOf = [](float size) {
+        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(size));
+        if (view % 2 != 0)
+            --view;
+        return static_cast<float>(view);
+    };
+    if (s.horizontalScrollBar && min.x < max.x) {
+        float half = viewOf(clip.z) / 2.0f;
+        if (soft)
+            half -= s.panel->get_clipSoftness().x;
+        UpdateScrollbar(s.horizontalScrollBar.Get(), (clip.x - half) - min.x,
+                        max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
+    }
+    if (s.verticalScrollBar && min.y < max.y) {
+        float half = viewOf(clip.w) / 2.0f;
+        if (soft)
+            half -= s.panel->get_clipSoftness().y;
+        UpdateScrollbar(s.verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
+                        max.y - min.y, half * 2.0f, true);
+    }
+}
+
+void ScrollGestures::UpdateScrollbar(UIProgressBar* bar, float contentMin, float contentMax,
+                                     float contentSize, float viewSize, bool inverted) {
+    if (!bar)
+        return;
+    ferrox::Ref<UIProgressBar> keepBar(bar);
+    s.ignoreCallbacks = true;
+    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
+    s.ignoreCallbacks = false;
+}
+
+void ScrollGestures::MoveBy(Vector3 relative) {
+    s.trans->set_localPosition(s.trans->get_localPosition() + relative);
+    Vector2 offset = s.panel->get_clipOffset();
+    offset.x -= relative.x;
+    offset.y -= relative.y;
+    s.panel->set_clipOffset(offset);
+    UpdateScrollbars(false);
+}
+
+void DisableSpringOn(OndraEngine::Component& view) {
+    ferrox::Ref<SpringPanel> spring = view.GetComponent<SpringPanel>();
+    if (OndraEngine::IsAlive(spring))
+        spring->set_enabled(false);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

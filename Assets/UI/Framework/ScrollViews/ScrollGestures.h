@@ -1,8 +1,9 @@
-// The touch handling the framework's scroll views have in common: press, drag, wheel, the glide
-// after release (momentum and wheel) with the scroll bars' fade, and pulling the content back
-// inside the clip window. Each view keeps its own fields (they are its saved and reflected
-// state); a gesture borrows them by reference and asks the view, through a few hooks, for what
-// each view does its own way. Only the views' sources include this.
+// What the framework's scroll views have in common: press, drag, wheel, the glide after release
+// (momentum and wheel) with the scroll bars' fade, pulling the content back inside the clip
+// window, jumps to a normalised position, the scroll bars and relative moves. Each view keeps its
+// own fields (they are its saved and reflected state); a gesture borrows them by reference and asks
+// the view, through a few hooks, for what each view does its own way. Only the views' sources
+// include this.
 #pragma once
 
 #include "UI/Widgets/UIControls.h"
@@ -29,6 +30,7 @@ struct ScrollGestureState {
     ferrox::Ref<UIProgressBar>& horizontalScrollBar;
     ferrox::Ref<UIProgressBar>& verticalScrollBar;
     UIScrollViewShowCondition& showScrollBars;
+    UIWidgetPivot& contentPivot;
     ferrox::Ref<OndraEngine::Transform>& trans;
     ferrox::Ref<UIPanel>& panel;
     OndraEngine::Plane& plane;
@@ -38,6 +40,7 @@ struct ScrollGestureState {
     float& scroll;
     bool& shouldMove;
     std::int32_t& dragID;
+    bool& ignoreCallbacks;
     OndraEngine::Vector2& dragStartOffset;
     // Set once the smooth start has taken the touch's first delta.
     bool& smoothStarted;
@@ -68,6 +71,23 @@ public:
     // and the wheel's pull, pulled back inside when restricted.
     void LateUpdate(float deltaTime);
 
+    // The clip-window centre for a normalised position (x 0 left to 1 right, y 0 top to 1
+    // bottom), with the window's final region; false when the content box is empty on an axis.
+    bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
+    // `barsRecalculateAlways`: the non-uniform view asks its bars to recalculate every time, the
+    // others only when no drag is on (as their callers rely on).
+    void SetDragAmount(float x, float y, bool updateScrollbars, bool barsRecalculateAlways);
+    void ResetPosition();
+    // Follows the bars' values (the pivot's position on an axis without a bar).
+    void UpdatePosition();
+    void OnScrollBar();
+    // Shows the content's overhang on each bar there is.
+    void ShowContentOnBars();
+    void UpdateScrollbar(UIProgressBar* bar, float contentMin, float contentMax, float contentSize,
+                         float viewSize, bool inverted);
+    // Moves the content and shifts the clip window back, so the window stays put.
+    void MoveBy(OndraEngine::Vector3 relative);
+
 protected:
     ~ScrollGestures() = default;
     ScrollGestureState& State() { return s; }
@@ -83,6 +103,10 @@ protected:
     virtual bool Restrict(bool instant, bool horizontal, bool vertical) = 0;
     virtual void DisableSpring() = 0;
     virtual void DragFinished() = 0;
+    // Finds the view's panel when it has none yet.
+    virtual void EnsurePanel() = 0;
+    virtual void JumpTo(float x, float y, bool updateScrollbars) = 0;
+    virtual void UpdateScrollbars(bool recalculate) = 0;
 
 private:
     bool CanMoveHorizontally() { return s.movement == UIScrollViewMovement::Horizontal; }
@@ -109,6 +133,7 @@ public:
                           view.horizontalScrollBar,
                           view.verticalScrollBar,
                           view.showScrollBars,
+                          view.contentPivot,
                           view.mTrans,
                           view.mPanel,
                           view.mPlane,
@@ -118,6 +143,7 @@ public:
                           view.mScroll,
                           view.mShouldMove,
                           view.mDragID,
+                          view.mIgnoreCallbacks,
                           view.mDragStartOffset,
                           smoothStarted}),
           v(view) {}
@@ -141,8 +167,19 @@ private:
     }
     void DisableSpring() override { v.DisableSpring(); }
     void DragFinished() override { v.RaiseDragFinished(); }
+    void EnsurePanel() override {
+        if (!v.mPanel)
+            v.mPanel = v.template GetComponent<UIPanel>();
+    }
+    void JumpTo(float x, float y, bool updateScrollbars) override {
+        v.SetDragAmount(x, y, updateScrollbars);
+    }
+    void UpdateScrollbars(bool recalculate) override { v.UpdateScrollbars(recalculate); }
 
     View& v;
 };
+
+// Stops the spring that may be moving the view's panel.
+void DisableSpringOn(OndraEngine::Component& view);
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews

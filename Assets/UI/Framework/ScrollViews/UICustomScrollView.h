@@ -144,8 +144,9 @@ protected:
                           float viewSize, bool inverted);
 
 private:
-    // The shared press, drag, wheel and glide bodies.
+    // The bodies the framework's scroll views share, over this view's fields.
     friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UICustomScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UICustomScrollView> Gestures();
 
     bool ActiveAndEnabled();
     // The offset that brings the content box inside the clip region (zero when inside).
@@ -154,6 +155,4 @@ private:
     // The world point of a screen position on the drag plane; false when the ray misses it.
     bool PointOnPlane(OndraEngine::Vector2 screen, OndraEngine::Vector3& point);
     void RaiseDragFinished();
-    // Steps 1 to 5 of ScrollToPoint: false when the content box is empty on an axis.
-    bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
 };

@@ -134,26 +134,28 @@ void UINonuniformVirtualScrollView::HandleClipMove(ferrox::Ref<UIPanel>) {
 
 // --- Input
 
+// The shared bodies over this view's fields.
+ScrollGesturesOf<UINonuniformVirtualScrollView> UINonuniformVirtualScrollView::Gestures() {
+    return ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
+                                                           onDragStarted);
+}
+
 bool UINonuniformVirtualScrollView::ActiveAndEnabled() {
     return get_enabled() && get_gameObject()->get_activeInHierarchy();
 }
 
 void UINonuniformVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
-                                                    onDragStarted)
-        .Press(pressed);
+    Gestures().Press(pressed);
 }
 
 void UINonuniformVirtualScrollView::Drag() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
-                                                    onDragStarted)
-        .Drag(true);
+    Gestures().Drag(true);
 }
 
 void UINonuniformVirtualScrollView::Scroll(float delta) {
-    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted).Scroll(delta);
+    Gestures().Scroll(delta);
 }
 
 // --- Restriction and positions
@@ -164,88 +166,26 @@ Vector2 UINonuniformVirtualScrollView::ConstrainOffset() {
 
 bool UINonuniformVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal,
                                                          bool vertical) {
-    return ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted)
-        .RestrictWithinBounds(instant, horizontal, vertical);
-}
-
-bool UINonuniformVirtualScrollView::NormalisedTarget(float x, float y, Vector4& clip, float& ox,
-                                                     float& oy) {
-    if (!mPanel)
-        mPanel = GetComponent<UIPanel>();
-    DisableSpring();
-    const Bounds b = get_bounds();
-    if (b.min().x == b.max().x || b.min().y == b.max().y)
-        return false;
-    clip = mPanel->get_finalClipRegion();
-    const float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
-    float left = b.min().x + hx, right = b.max().x - hx;
-    float bottom = b.min().y + hy, top = b.max().y - hy;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
-        const Vector2 soft = mPanel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    ox = Lerp01(left, right, x);
-    oy = Lerp01(top, bottom, y);
-    return true;
+    return Gestures().RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 void UINonuniformVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    Vector4 clip;
-    float ox = 0.0f, oy = 0.0f;
-    if (!NormalisedTarget(x, y, clip, ox, oy))
-        return;
-    if (!updateScrollbars) {
-        Vector3 position = mTrans->get_localPosition();
-        if (movement == Movement::Vertical)
-            position.y += clip.y - oy;
-        else if (movement == Movement::Horizontal)
-            position.x += clip.x - ox;
-        mTrans->set_localPosition(position);
-    }
-    if (movement == Movement::Horizontal)
-        clip.x = ox;
-    if (movement == Movement::Vertical)
-        clip.y = oy;
-    const Vector4 base = mPanel->get_baseClipRegion();
-    mPanel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
-    if (updateScrollbars)
-        UpdateScrollbars(true);
+    Gestures().SetDragAmount(x, y, updateScrollbars, true);
 }
 
 void UINonuniformVirtualScrollView::ResetPosition() {
-    if (!ActiveAndEnabled())
-        return;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    SetDragAmount(p.x, 1.0f - p.y, false);
-    SetDragAmount(p.x, 1.0f - p.y, true);
+    Gestures().ResetPosition();
 }
 
 void UINonuniformVirtualScrollView::UpdatePosition() {
-    if (mIgnoreCallbacks || (!horizontalScrollBar && !verticalScrollBar))
-        return;
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : p.x;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 1.0f - p.y;
-    SetDragAmount(x, y, false);
-    UpdateScrollbars(true);
-    mIgnoreCallbacks = false;
+    Gestures().UpdatePosition();
 }
 
 void UINonuniformVirtualScrollView::OnScrollBar() {
-    if (mIgnoreCallbacks)
-        return;
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 0.0f;
-    SetDragAmount(x, y, false);
-    mIgnoreCallbacks = false;
+    Gestures().OnScrollBar();
 }
 
 // --- Scroll bars
@@ -253,52 +193,19 @@ void UINonuniformVirtualScrollView::OnScrollBar() {
 void UINonuniformVirtualScrollView::UpdateScrollbars(bool) {
     if (!mPanel || (!horizontalScrollBar && !verticalScrollBar))
         return;
-    const Bounds b = get_bounds();
-    const Vector3 min = b.min(), max = b.max();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
-    const auto viewOf = [](float size) {
-        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(size));
-        if (view % 2 != 0)
-            --view;
-        return static_cast<float>(view);
-    };
-    if (horizontalScrollBar && min.x < max.x) {
-        float half = viewOf(clip.z) / 2.0f;
-        if (soft)
-            half -= mPanel->get_clipSoftness().x;
-        UpdateScrollbars(horizontalScrollBar.Get(), (clip.x - half) - min.x,
-                         max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
-    }
-    if (verticalScrollBar && min.y < max.y) {
-        float half = viewOf(clip.w) / 2.0f;
-        if (soft)
-            half -= mPanel->get_clipSoftness().y;
-        UpdateScrollbars(verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
-                         max.y - min.y, half * 2.0f, true);
-    }
+    Gestures().ShowContentOnBars();
 }
 
 void UINonuniformVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin,
                                                      float contentMax, float contentSize,
                                                      float viewSize, bool inverted) {
-    if (!bar)
-        return;
-    ferrox::Ref<UIProgressBar> keepBar(bar);
-    mIgnoreCallbacks = true;
-    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
-    mIgnoreCallbacks = false;
+    Gestures().UpdateScrollbar(bar, contentMin, contentMax, contentSize, viewSize, inverted);
 }
 
 // --- Moves
 
 void UINonuniformVirtualScrollView::MoveRelative(Vector3 relative) {
-    mTrans->set_localPosition(mTrans->get_localPosition() + relative);
-    Vector2 offset = mPanel->get_clipOffset();
-    offset.x -= relative.x;
-    offset.y -= relative.y;
-    mPanel->set_clipOffset(offset);
-    UpdateScrollbars(false);
+    Gestures().MoveBy(relative);
 }
 
 void UINonuniformVirtualScrollView::MoveAbsolute(Vector3 absolute) {
@@ -307,9 +214,7 @@ void UINonuniformVirtualScrollView::MoveAbsolute(Vector3 absolute) {
 }
 
 void UINonuniformVirtualScrollView::DisableSpring() {
-    ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (OndraEngine::IsAlive(spring))
-        spring->set_enabled(false);
+    DisableSpringOn(*this);
 }
 
 // --- Frame callbacks
@@ -366,6 +271,5 @@ void UINonuniformVirtualScrollView::Update() {
 
 void UINonuniformVirtualScrollView::LateUpdate() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted)
-        .LateUpdate(RealTime::get_deltaTime());
+    Gestures().LateUpdate(RealTime::get_deltaTime());
 }

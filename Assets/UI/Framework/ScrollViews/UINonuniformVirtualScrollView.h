@@ -145,13 +145,14 @@ protected:
                           float viewSize, bool inverted);
 
 private:
-    // The shared press, drag, wheel and glide bodies.
+    // The bodies the framework's scroll views share, over this view's fields.
     friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<
         UINonuniformVirtualScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UINonuniformVirtualScrollView>
+    Gestures();
 
     bool ActiveAndEnabled();
     OndraEngine::Vector2 ConstrainOffset();
     void RaiseDragFinished();
     void HandleClipMove(ferrox::Ref<UIPanel> panel);
-    bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
 };

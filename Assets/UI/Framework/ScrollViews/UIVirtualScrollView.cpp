@@ -208,18 +208,23 @@ void UIVirtualScrollView::RaiseDragFinished() {
 
 // --- Input
 
+// The shared bodies over this view's fields.
+ScrollGesturesOf<UIVirtualScrollView> UIVirtualScrollView::Gestures() {
+    return ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted);
+}
+
 void UIVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Press(pressed);
+    Gestures().Press(pressed);
 }
 
 void UIVirtualScrollView::Drag() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Drag(false);
+    Gestures().Drag(false);
 }
 
 void UIVirtualScrollView::Scroll(float delta) {
-    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted).Scroll(delta);
+    Gestures().Scroll(delta);
 }
 
 // --- Positions
@@ -253,76 +258,26 @@ void UIVirtualScrollView::ScrollToItem(std::int32_t index, bool instant) {
 }
 
 bool UIVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vertical) {
-    return ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted)
-        .RestrictWithinBounds(instant, horizontal, vertical);
+    return Gestures().RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 void UIVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (!mPanel)
-        mPanel = GetComponent<UIPanel>();
-    DisableSpring();
-    const Bounds b = get_bounds();
-    if (b.min().x == b.max().x || b.min().y == b.max().y)
-        return;
-    Vector4 clip = mPanel->get_finalClipRegion();
-    float left = b.min().x + clip.z / 2.0f, right = b.max().x - clip.z / 2.0f;
-    float bottom = b.min().y + clip.w / 2.0f, top = b.max().y - clip.w / 2.0f;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
-        const Vector2 soft = mPanel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    const float ox = Lerp01(left, right, x), oy = Lerp01(top, bottom, y);
-    if (!updateScrollbars) {
-        Vector3 position = mTrans->get_localPosition();
-        if (movement == Movement::Horizontal)
-            position.x += clip.x - ox;
-        else if (movement == Movement::Vertical)
-            position.y += clip.y - oy;
-        mTrans->set_localPosition(position);
-    }
-    if (movement == Movement::Horizontal)
-        clip.x = ox;
-    else if (movement == Movement::Vertical)
-        clip.y = oy;
-    const Vector4 base = mPanel->get_baseClipRegion();
-    mPanel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
-    if (updateScrollbars)
-        UpdateScrollbars(mDragID == kNoDrag);
+    Gestures().SetDragAmount(x, y, updateScrollbars, false);
 }
 
 void UIVirtualScrollView::ResetPosition() {
-    if (!ActiveAndEnabled())
-        return;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    SetDragAmount(p.x, 1.0f - p.y, false);
-    SetDragAmount(p.x, 1.0f - p.y, true);
+    Gestures().ResetPosition();
 }
 
 void UIVirtualScrollView::UpdatePosition() {
-    if (mIgnoreCallbacks || (!horizontalScrollBar && !verticalScrollBar))
-        return;
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : p.x;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 1.0f - p.y;
-    SetDragAmount(x, y, false);
-    UpdateScrollbars(true);
-    mIgnoreCallbacks = false;
+    Gestures().UpdatePosition();
 }
 
 void UIVirtualScrollView::OnScrollBar() {
-    if (mIgnoreCallbacks)
-        return;
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    SetDragAmount(horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f,
-                  verticalScrollBar ? verticalScrollBar->get_value() : 0.0f, false);
-    mIgnoreCallbacks = false;
+    Gestures().OnScrollBar();
 }
 
 // --- Scroll bars
@@ -335,51 +290,18 @@ void UIVirtualScrollView::UpdateScrollbars(bool recalculateBounds) {
             mCalculatedBounds = false;
         return;
     }
-    const Bounds b = get_bounds();
-    const Vector3 min = b.min(), max = b.max();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
-    const auto halfOf = [](float extent) {
-        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(extent));
-        if (view % 2 != 0)
-            --view;
-        return RoundHalfAway(static_cast<float>(view) / 2.0f);
-    };
-    if (horizontalScrollBar && max.x > min.x) {
-        float half = halfOf(clip.z);
-        if (soft)
-            half -= mPanel->get_clipSoftness().x;
-        UpdateScrollbars(horizontalScrollBar.Get(), (clip.x - half) - min.x,
-                         max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
-    }
-    if (verticalScrollBar && max.y > min.y) {
-        float half = halfOf(clip.w);
-        if (soft)
-            half -= mPanel->get_clipSoftness().y;
-        UpdateScrollbars(verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
-                         max.y - min.y, half * 2.0f, true);
-    }
+    Gestures().ShowContentOnBars();
 }
 
 void UIVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin, float contentMax,
                                            float contentSize, float viewSize, bool inverted) {
-    if (!bar)
-        return;
-    ferrox::Ref<UIProgressBar> keepBar(bar);
-    mIgnoreCallbacks = true;
-    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
-    mIgnoreCallbacks = false;
+    Gestures().UpdateScrollbar(bar, contentMin, contentMax, contentSize, viewSize, inverted);
 }
 
 // --- Moves
 
 void UIVirtualScrollView::MoveRelative(Vector3 relative) {
-    mTrans->set_localPosition(mTrans->get_localPosition() + relative);
-    Vector2 offset = mPanel->get_clipOffset();
-    offset.x -= relative.x;
-    offset.y -= relative.y;
-    mPanel->set_clipOffset(offset);
-    UpdateScrollbars(false);
+    Gestures().MoveBy(relative);
 }
 
 void UIVirtualScrollView::MoveAbsolute(Vector3 absolute) {
@@ -389,9 +311,7 @@ void UIVirtualScrollView::MoveAbsolute(Vector3 absolute) {
 }
 
 void UIVirtualScrollView::DisableSpring() {
-    ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (OndraEngine::IsAlive(spring))
-        spring->set_enabled(false);
+    DisableSpringOn(*this);
 }
 
 // --- Frame callbacks
@@ -451,6 +371,5 @@ void UIVirtualScrollView::Update() {
 
 void UIVirtualScrollView::LateUpdate() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted)
-        .LateUpdate(RealTime::get_deltaTime());
+    Gestures().LateUpdate(RealTime::get_deltaTime());
 }

@@ -144,8 +144,9 @@ protected:
                           float viewSize, bool inverted);
 
 private:
-    // The shared press, drag, wheel and glide bodies.
+    // The bodies the framework's scroll views share, over this view's fields.
     friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UIVirtualScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UIVirtualScrollView> Gestures();
 
     bool ActiveAndEnabled();
     void RaiseDragFinished();

@@ -6,6 +6,9 @@
 // include this.
 #pragma once
 
+#include "UI/Framework/ScrollViews/ScrollMath.h"
+#include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -13,6 +16,7 @@
 #include "engine-api/Values/Bounds.h"
 #include "engine-api/Values/Plane.h"
 #include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/corlib/System/Exceptions.h"
 
 #include <cstdint>
 
@@ -176,6 +180,48 @@ private:
     }
     void UpdateScrollbars(bool recalculate) override { v.UpdateScrollbars(recalculate); }
 
+public:
+    // Ties each bar's changes to the view's OnScrollBar and shows the bar when it is always
+    // shown or needed.
+    void HookBars() {
+        const auto hook = [this](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
+            if (!bar)
+                return;
+            EventDelegate::Add(bar->OnChangeList().Get(),
+                               EventDelegate::New(EventCallback::Create<&View::OnScrollBar>(
+                                   ferrox::Ref<View>(&v))));
+            SetBarAlpha(*bar, v.showScrollBars == UIScrollViewShowCondition::Always || needed
+                                  ? 1.0f
+                                  : 0.0f);
+        };
+        hook(v.horizontalScrollBar, v.horizontalScrollBar && v.get_shouldMoveHorizontally());
+        hook(v.verticalScrollBar, v.verticalScrollBar && v.get_shouldMoveVertically());
+    }
+
+    // Reports, once per episode, that the content is pulled past one end of the list: `atStart`
+    // is the end at the window's top (left), `atEnd` the other (each view names its ends).
+    template <class End> void ReportListEnd(End atStart, End atEnd) {
+        const OndraEngine::Vector2 offset = ConstrainOffset(*v.mPanel, v.get_bounds());
+        if (SqrLength(offset) <= 0.1f) {
+            v._isEndReached = false;
+            return;
+        }
+        bool start = false;
+        if (v.movement == UIScrollViewMovement::Vertical)
+            start = offset.y > 0.0f;
+        else if (v.movement == UIScrollViewMovement::Horizontal)
+            start = offset.x < 0.0f;
+        else
+            ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
+        const End end = start ? atStart : atEnd;
+        if (v._isEndReached && v._reachedEnd == end)
+            return;
+        v._isEndReached = true;
+        v._reachedEnd = end;
+        ViewModels::Listeners::Raise(v.onListEndReached, end);
+    }
+
+private:
     View& v;
 };
 

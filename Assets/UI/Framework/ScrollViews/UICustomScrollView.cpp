@@ -267,41 +267,14 @@ void UICustomScrollView::FinishDelayedReset() {
 void UICustomScrollView::Start() {
     ferrox::Ref<UICustomScrollView> keep(this);
     UpdatePosition();
-    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
-        if (!bar)
-            return;
-        EventDelegate::Add(
-            bar->OnChangeList().Get(),
-            EventDelegate::New(EventCallback::Create<&UICustomScrollView::OnScrollBar>(
-                ferrox::Ref<UICustomScrollView>(this))));
-        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
-    };
-    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
-    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+    Gestures().HookBars();
 }
 
 void UICustomScrollView::Update() {
     ferrox::Ref<UICustomScrollView> keep(this);
     const Bounds b = get_bounds();
     (void)b;
-    const Vector2 offset = ConstrainOffset();
-    if (SqrLength(offset) <= 0.1f) {
-        _isEndReached = false;
-        return;
-    }
-    bool head = false;
-    if (movement == Movement::Vertical)
-        head = offset.y > 0.0f;
-    else if (movement == Movement::Horizontal)
-        head = offset.x < 0.0f;
-    else
-        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
-    const ListEnd end = head ? ListEnd::Head : ListEnd::Tail;
-    if (_isEndReached && _reachedEnd == end)
-        return;
-    _isEndReached = true;
-    _reachedEnd = end;
-    Listeners::Raise(onListEndReached, end);
+    Gestures().ReportListEnd(ListEnd::Head, ListEnd::Tail);
 }
 
 void UICustomScrollView::LateUpdate() {

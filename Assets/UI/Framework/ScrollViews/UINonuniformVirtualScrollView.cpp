@@ -234,39 +234,12 @@ void UINonuniformVirtualScrollView::Awake() {
 void UINonuniformVirtualScrollView::Start() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
     UpdatePosition();
-    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
-        if (!bar)
-            return;
-        EventDelegate::Add(
-            bar->OnChangeList().Get(),
-            EventDelegate::New(EventCallback::Create<&UINonuniformVirtualScrollView::OnScrollBar>(
-                ferrox::Ref<UINonuniformVirtualScrollView>(this))));
-        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
-    };
-    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
-    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+    Gestures().HookBars();
 }
 
 void UINonuniformVirtualScrollView::Update() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    const Vector2 offset = ConstrainOffset();
-    if (SqrLength(offset) <= 0.1f) {
-        _isEndReached = false;
-        return;
-    }
-    bool top = false;
-    if (movement == Movement::Vertical)
-        top = offset.y > 0.0f;
-    else if (movement == Movement::Horizontal)
-        top = offset.x < 0.0f;
-    else
-        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
-    const ListEnd end = top ? ListEnd::Top : ListEnd::Bottom;
-    if (_isEndReached && _reachedEnd == end)
-        return;
-    _isEndReached = true;
-    _reachedEnd = end;
-    Listeners::Raise(onListEndReached, end);
+    Gestures().ReportListEnd(ListEnd::Top, ListEnd::Bottom);
 }
 
 void UINonuniformVirtualScrollView::LateUpdate() {

@@ -329,17 +329,7 @@ void UIVirtualScrollView::Awake() {
 void UIVirtualScrollView::Start() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
     UpdatePosition();
-    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
-        if (!bar)
-            return;
-        EventDelegate::Add(
-            bar->OnChangeList().Get(),
-            EventDelegate::New(EventCallback::Create<&UIVirtualScrollView::OnScrollBar>(
-                ferrox::Ref<UIVirtualScrollView>(this))));
-        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
-    };
-    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
-    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+    Gestures().HookBars();
 }
 
 void UIVirtualScrollView::OnEnable() {
@@ -349,24 +339,11 @@ void UIVirtualScrollView::OnEnable() {
 
 void UIVirtualScrollView::Update() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    const Vector2 offset = ConstrainOffset(*mPanel, get_bounds());
-    if (SqrLength(offset) <= 0.1f) {
-        _isEndReached = false;
-        return;
-    }
-    bool past = false;
-    if (movement == Movement::Vertical)
-        past = offset.y > 0.0f;
-    else if (movement == Movement::Horizontal)
-        past = offset.x < 0.0f;
+    // An inverted list starts at the window's bottom (right).
+    if (invertedArrangement)
+        Gestures().ReportListEnd(ListEnd::Tail, ListEnd::Head);
     else
-        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
-    const ListEnd end = past == invertedArrangement ? ListEnd::Tail : ListEnd::Head;
-    if (_isEndReached && _reachedEnd == end)
-        return;
-    _isEndReached = true;
-    _reachedEnd = end;
-    Listeners::Raise(onListEndReached, end);
+        Gestures().ReportListEnd(ListEnd::Head, ListEnd::Tail);
 }
 
 void UIVirtualScrollView::LateUpdate() {

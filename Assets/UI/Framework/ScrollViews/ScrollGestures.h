@@ -125,6 +125,8 @@ private:
 // The gestures over a view whose fields and members carry the shared names; the view befriends
 // it. `smoothStarted` is the view's smooth-start flag.
 template <class View> class ScrollGesturesOf final : public ScrollGestures {
+    static_assert(View::kNoDrag == kNoDrag, "the view's no-drag id is the gestures' one");
+
 public:
     ScrollGesturesOf(View& view, bool& smoothStarted)
         : ScrollGestures({view.movement,

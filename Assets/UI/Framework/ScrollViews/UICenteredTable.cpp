@@ -1,6 +1,7 @@
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 
 #include "UI/Framework/ScrollViews/LayoutMath.h"
+#include "UI/Framework/ScrollViews/TableChildren.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/GameObject.h"
@@ -59,34 +60,9 @@ ferrox::Ref<UICenteredTable::ChildList> UICenteredTable::get_children() {
         mChildren = ChildList::New();
     if (mChildren->get_Count() > 0)
         return mChildren;
-    ferrox::Ref<Transform> own = get_transform();
-    const std::int32_t count = own->get_childCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        ferrox::Ref<Transform> child = own->GetChild(i);
-        if (!OndraEngine::IsAlive(child) || !OndraEngine::IsAlive(child->get_gameObject()))
-            continue;
-        if (hideInactive && !NGUITools::GetActive(child->get_gameObject().Get()))
-            continue;
-        mChildren->Add(child);
-    }
-    switch (sorting) {
-    case Sorting::None:
-        if (sorted)
-            Sort(mChildren);
-        break;
-    case Sorting::Alphabetic:
-        SortChildren(*mChildren, &UIWidgetGrid::SortByName);
-        break;
-    case Sorting::Horizontal:
-        SortChildren(*mChildren, &UIWidgetGrid::SortHorizontal);
-        break;
-    case Sorting::Vertical:
-        SortChildren(*mChildren, &UIWidgetGrid::SortVertical);
-        break;
-    default:
+    CollectTableChildren(*get_transform(), hideInactive, *mChildren);
+    if (SortTableChildren(*mChildren, sorting, sorted, UnknownTableSorting::AsCustom))
         Sort(mChildren);
-        break;
-    }
     return mChildren;
 }
 
@@ -132,11 +108,5 @@ void UICenteredTable::Reposition() {
     ferrox::Ref<ChildList> list = get_children();
     if (list->get_Count() > 0)
         RepositionVariableSize(*list);
-    if (keepWithinPanel && OndraEngine::IsAlive(mPanel)) {
-        ConstrainTargetToPanel(*mPanel, *get_transform());
-        if (ferrox::Ref<UIScrollView> view = mPanel->GetComponent<UIScrollView>())
-            view->UpdateScrollbars(true);
-    }
-    if (onReposition)
-        onReposition->Invoke();
+    FinishTableReposition(keepWithinPanel, mPanel, *get_transform(), onReposition);
 }

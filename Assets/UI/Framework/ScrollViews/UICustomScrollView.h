@@ -18,6 +18,10 @@ enum class UICustomScrollViewListEnd : std::int32_t { Head = 0, Tail = 1 };
 FERROX_ENUM(UICustomScrollViewListEnd);
 using UICustomScrollViewListEndReached = System::Action<UICustomScrollViewListEnd>;
 
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+template <class View> class ScrollGesturesOf;
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews
+
 #define VORN_UICUSTOMSCROLLVIEW_FIELDS(F)                                                          \
     F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
     F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
@@ -140,6 +144,10 @@ protected:
                           float viewSize, bool inverted);
 
 private:
+    // The bodies the framework's scroll views share, over this view's fields.
+    friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UICustomScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UICustomScrollView> Gestures();
+
     bool ActiveAndEnabled();
     // The offset that brings the content box inside the clip region (zero when inside).
     OndraEngine::Vector2 ConstrainOffset();
@@ -147,6 +155,4 @@ private:
     // The world point of a screen position on the drag plane; false when the ray misses it.
     bool PointOnPlane(OndraEngine::Vector2 screen, OndraEngine::Vector3& point);
     void RaiseDragFinished();
-    // Steps 1 to 5 of ScrollToPoint: false when the content box is empty on an axis.
-    bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
 };

@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/UINonuniformVirtualScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollGestures.h"
 #include "UI/Framework/ScrollViews/ScrollMath.h"
 
 #include "UI/Framework/ViewModels/Listeners.h"
@@ -133,111 +134,28 @@ void UINonuniformVirtualScrollView::HandleClipMove(ferrox::Ref<UIPanel>) {
 
 // --- Input
 
+// The shared bodies over this view's fields.
+ScrollGesturesOf<UINonuniformVirtualScrollView> UINonuniformVirtualScrollView::Gestures() {
+    return ScrollGesturesOf<UINonuniformVirtualScrollView>(*this, mSmoothDragStarted, mDragStarted,
+                                                           onDragStarted);
+}
+
 bool UINonuniformVirtualScrollView::ActiveAndEnabled() {
     return get_enabled() && get_gameObject()->get_activeInHierarchy();
 }
 
 void UINonuniformVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    if (smoothDragStart && pressed) {
-        mSmoothDragStarted = false;
-        mDragStartOffset = Vector2{0, 0};
-    }
-    mDragStarted = false;
-    if (!ActiveAndEnabled())
-        return;
-    if (!pressed && mDragID == UICamera::currentTouchID)
-        mDragID = kNoDrag;
-    mShouldMove = get_shouldMove();
-    if (!mShouldMove)
-        return;
-    mPressed = pressed;
-    if (pressed) {
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        DisableSpring();
-        // The drag is measured on the content's plane, from where the touch went down.
-        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
-        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
-        Vector3 hit = mTrans->get_position();
-        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
-            TouchPointOnPlane(mPlane, touch->pos, hit);
-        mLastPos = hit;
-        mPlane = OndraEngine::Plane(normal, mLastPos);
-        Vector2 offset = mPanel->get_clipOffset();
-        offset.x = RoundHalfAway(offset.x);
-        offset.y = RoundHalfAway(offset.y);
-        mPanel->set_clipOffset(offset);
-        Vector3 local = mTrans->get_localPosition();
-        local.x = RoundHalfAway(local.x);
-        local.y = RoundHalfAway(local.y);
-        mTrans->set_localPosition(local);
-        return;
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect == DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-    RaiseDragFinished();
+    Gestures().Press(pressed);
 }
 
 void UINonuniformVirtualScrollView::Drag() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    if (!ActiveAndEnabled() || !mShouldMove)
-        return;
-    if (mDragID == kNoDrag)
-        mDragID = UICamera::currentTouchID;
-    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch)
-        ferrox::RaiseNullReference();
-    if (smoothDragStart && !mSmoothDragStarted) {
-        mSmoothDragStarted = true;
-        mDragStartOffset = touch->totalDelta;
-    }
-    if (!mDragStarted) {
-        Listeners::Raise(onDragStarted);
-        mDragStarted = true;
-    }
-    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
-                                                     touch->pos.y - mDragStartOffset.y}
-                                           : touch->pos;
-    Vector3 point;
-    if (!TouchPointOnPlane(mPlane, screen, point))
-        return;
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
-        offset = mTrans->InverseTransformDirection(offset);
-        if (movement == Movement::Horizontal)
-            offset = Vector3{offset.x, 0, 0};
-        else if (movement == Movement::Vertical)
-            offset = Vector3{0, offset.y, 0};
-        offset = mTrans->TransformDirection(offset);
-    }
-    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
-    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring) {
-        const Vector2 c = ConstrainOffset();
-        if (std::sqrt(SqrLength(c)) > 1.0f) {
-            MoveAbsolute(offset * 0.5f);
-            mMomentum = mMomentum * 0.5f;
-        } else {
-            MoveAbsolute(offset);
-        }
-    } else {
-        MoveAbsolute(offset);
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect != DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+    Gestures().Drag(true);
 }
 
 void UINonuniformVirtualScrollView::Scroll(float delta) {
-    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    if (Sign(mScroll) != Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    Gestures().Scroll(delta);
 }
 
 // --- Restriction and positions
@@ -248,106 +166,26 @@ Vector2 UINonuniformVirtualScrollView::ConstrainOffset() {
 
 bool UINonuniformVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal,
                                                          bool vertical) {
-    if (!mPanel)
-        return false;
-    Vector2 c = ConstrainOffset();
-    if (!horizontal)
-        c.x = 0.0f;
-    if (!vertical)
-        c.y = 0.0f;
-    if (SqrLength(c) <= 0.1f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
-        MoveRelative(Vector3{c.x, c.y, 0.0f});
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        return true;
-    }
-    Vector3 target = mTrans->get_localPosition();
-    target.x = RoundHalfAway(target.x + c.x);
-    target.y = RoundHalfAway(target.y + c.y);
-    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
-    return true;
-}
-
-bool UINonuniformVirtualScrollView::NormalisedTarget(float x, float y, Vector4& clip, float& ox,
-                                                     float& oy) {
-    if (!mPanel)
-        mPanel = GetComponent<UIPanel>();
-    DisableSpring();
-    const Bounds b = get_bounds();
-    if (b.min().x == b.max().x || b.min().y == b.max().y)
-        return false;
-    clip = mPanel->get_finalClipRegion();
-    const float hx = clip.z / 2.0f, hy = clip.w / 2.0f;
-    float left = b.min().x + hx, right = b.max().x - hx;
-    float bottom = b.min().y + hy, top = b.max().y - hy;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
-        const Vector2 soft = mPanel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    ox = Lerp01(left, right, x);
-    oy = Lerp01(top, bottom, y);
-    return true;
+    return Gestures().RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 void UINonuniformVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    Vector4 clip;
-    float ox = 0.0f, oy = 0.0f;
-    if (!NormalisedTarget(x, y, clip, ox, oy))
-        return;
-    if (!updateScrollbars) {
-        Vector3 position = mTrans->get_localPosition();
-        if (movement == Movement::Vertical)
-            position.y += clip.y - oy;
-        else if (movement == Movement::Horizontal)
-            position.x += clip.x - ox;
-        mTrans->set_localPosition(position);
-    }
-    if (movement == Movement::Horizontal)
-        clip.x = ox;
-    if (movement == Movement::Vertical)
-        clip.y = oy;
-    const Vector4 base = mPanel->get_baseClipRegion();
-    mPanel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
-    if (updateScrollbars)
-        UpdateScrollbars(true);
+    Gestures().SetDragAmount(x, y, updateScrollbars, true);
 }
 
 void UINonuniformVirtualScrollView::ResetPosition() {
-    if (!ActiveAndEnabled())
-        return;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    SetDragAmount(p.x, 1.0f - p.y, false);
-    SetDragAmount(p.x, 1.0f - p.y, true);
+    Gestures().ResetPosition();
 }
 
 void UINonuniformVirtualScrollView::UpdatePosition() {
-    if (mIgnoreCallbacks || (!horizontalScrollBar && !verticalScrollBar))
-        return;
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : p.x;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 1.0f - p.y;
-    SetDragAmount(x, y, false);
-    UpdateScrollbars(true);
-    mIgnoreCallbacks = false;
+    Gestures().UpdatePosition();
 }
 
 void UINonuniformVirtualScrollView::OnScrollBar() {
-    if (mIgnoreCallbacks)
-        return;
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 0.0f;
-    SetDragAmount(x, y, false);
-    mIgnoreCallbacks = false;
+    Gestures().OnScrollBar();
 }
 
 // --- Scroll bars
@@ -355,52 +193,19 @@ void UINonuniformVirtualScrollView::OnScrollBar() {
 void UINonuniformVirtualScrollView::UpdateScrollbars(bool) {
     if (!mPanel || (!horizontalScrollBar && !verticalScrollBar))
         return;
-    const Bounds b = get_bounds();
-    const Vector3 min = b.min(), max = b.max();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
-    const auto viewOf = [](float size) {
-        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(size));
-        if (view % 2 != 0)
-            --view;
-        return static_cast<float>(view);
-    };
-    if (horizontalScrollBar && min.x < max.x) {
-        float half = viewOf(clip.z) / 2.0f;
-        if (soft)
-            half -= mPanel->get_clipSoftness().x;
-        UpdateScrollbars(horizontalScrollBar.Get(), (clip.x - half) - min.x,
-                         max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
-    }
-    if (verticalScrollBar && min.y < max.y) {
-        float half = viewOf(clip.w) / 2.0f;
-        if (soft)
-            half -= mPanel->get_clipSoftness().y;
-        UpdateScrollbars(verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
-                         max.y - min.y, half * 2.0f, true);
-    }
+    Gestures().ShowContentOnBars();
 }
 
 void UINonuniformVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin,
                                                      float contentMax, float contentSize,
                                                      float viewSize, bool inverted) {
-    if (!bar)
-        return;
-    ferrox::Ref<UIProgressBar> keepBar(bar);
-    mIgnoreCallbacks = true;
-    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
-    mIgnoreCallbacks = false;
+    Gestures().UpdateScrollbar(bar, contentMin, contentMax, contentSize, viewSize, inverted);
 }
 
 // --- Moves
 
 void UINonuniformVirtualScrollView::MoveRelative(Vector3 relative) {
-    mTrans->set_localPosition(mTrans->get_localPosition() + relative);
-    Vector2 offset = mPanel->get_clipOffset();
-    offset.x -= relative.x;
-    offset.y -= relative.y;
-    mPanel->set_clipOffset(offset);
-    UpdateScrollbars(false);
+    Gestures().MoveBy(relative);
 }
 
 void UINonuniformVirtualScrollView::MoveAbsolute(Vector3 absolute) {
@@ -409,9 +214,7 @@ void UINonuniformVirtualScrollView::MoveAbsolute(Vector3 absolute) {
 }
 
 void UINonuniformVirtualScrollView::DisableSpring() {
-    ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (OndraEngine::IsAlive(spring))
-        spring->set_enabled(false);
+    DisableSpringOn(*this);
 }
 
 // --- Frame callbacks
@@ -431,75 +234,15 @@ void UINonuniformVirtualScrollView::Awake() {
 void UINonuniformVirtualScrollView::Start() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
     UpdatePosition();
-    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
-        if (!bar)
-            return;
-        EventDelegate::Add(
-            bar->OnChangeList().Get(),
-            EventDelegate::New(EventCallback::Create<&UINonuniformVirtualScrollView::OnScrollBar>(
-                ferrox::Ref<UINonuniformVirtualScrollView>(this))));
-        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
-    };
-    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
-    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+    Gestures().HookBars();
 }
 
 void UINonuniformVirtualScrollView::Update() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    const Vector2 offset = ConstrainOffset();
-    if (SqrLength(offset) <= 0.1f) {
-        _isEndReached = false;
-        return;
-    }
-    bool top = false;
-    if (movement == Movement::Vertical)
-        top = offset.y > 0.0f;
-    else if (movement == Movement::Horizontal)
-        top = offset.x < 0.0f;
-    else
-        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
-    const ListEnd end = top ? ListEnd::Top : ListEnd::Bottom;
-    if (_isEndReached && _reachedEnd == end)
-        return;
-    _isEndReached = true;
-    _reachedEnd = end;
-    Listeners::Raise(onListEndReached, end);
+    Gestures().ReportListEnd(ListEnd::Top, ListEnd::Bottom);
 }
 
 void UINonuniformVirtualScrollView::LateUpdate() {
     ferrox::Ref<UINonuniformVirtualScrollView> keep(this);
-    const float dt = RealTime::get_deltaTime();
-    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
-            mMomentum.magnitude() > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        if (verticalScrollBar)
-            FadeBar(*verticalScrollBar, vertical, dt);
-        if (horizontalScrollBar)
-            FadeBar(*horizontalScrollBar, horizontal, dt);
-    }
-    if (mShouldMove && !mPressed) {
-        if (movement == Movement::Horizontal)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
-        else if (movement == Movement::Vertical)
-            mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
-        if (mMomentum.magnitude() > 0.0001f) {
-            mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
-            const Vector3 step = NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-            MoveAbsolute(step);
-            if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
-                RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-            if (mMomentum.magnitude() < 0.0001f)
-                RaiseDragFinished();
-            return;
-        }
-        mScroll = 0.0f;
-        mMomentum = Vector3{0, 0, 0};
-    } else {
-        mScroll = 0.0f;
-    }
-    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+    Gestures().LateUpdate(RealTime::get_deltaTime());
 }

@@ -25,6 +25,10 @@ using UINonuniformVirtualScrollViewOnDragFinished = System::Action<>;
 using UINonuniformVirtualScrollViewOnDragStarted = System::Action<>;
 using UINonuniformVirtualScrollViewOnScroll = System::Action<>;
 
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+template <class View> class ScrollGesturesOf;
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews
+
 #define VORN_UINONUNIFORMVIRTUALSCROLLVIEW_FIELDS(F)                                               \
     F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
     F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
@@ -141,9 +145,14 @@ protected:
                           float viewSize, bool inverted);
 
 private:
+    // The bodies the framework's scroll views share, over this view's fields.
+    friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<
+        UINonuniformVirtualScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UINonuniformVirtualScrollView>
+    Gestures();
+
     bool ActiveAndEnabled();
     OndraEngine::Vector2 ConstrainOffset();
     void RaiseDragFinished();
     void HandleClipMove(ferrox::Ref<UIPanel> panel);
-    bool NormalisedTarget(float x, float y, OndraEngine::Vector4& clip, float& ox, float& oy);
 };

@@ -67,6 +67,74 @@ Direction Choose(Vector2 delta) {
     return std::fabs(delta.x) > std::fabs(delta.y) ? Direction::Horizontal : Direction::Vertical;
 }
 
+// What both forwarders do alike: finding their two views, handing press and release to both and
+// choosing a gesture's direction. They differ in the views' types and in where a drag goes. Each
+// passes its own found-view fields (their names belong to its saved shape) and its own liveness
+// test, asked where the forwarder used to ask it, as a press may switch the forwarder off.
+template <class F, class H, class V> struct Forwarding {
+    F& f;
+    ferrox::Ref<H>& foundHorizontal;
+    ferrox::Ref<V>& foundVertical;
+    void (F::*findHorizontal)();
+    void (F::*findVertical)();
+
+    void Start() {
+        f.mStarted = true;
+        (f.*findHorizontal)();
+        (f.*findVertical)();
+    }
+
+    void OnEnable() {
+        f.mTrans = f.get_transform();
+        if (!f.mStarted)
+            return;
+        if (f.mAutoFind || !foundHorizontal)
+            (f.*findHorizontal)();
+        if (f.mAutoFind || !foundVertical)
+            (f.*findVertical)();
+    }
+
+    template <class Live> void OnPress(bool pressed, Live live) {
+        if (f.mAutoFind && foundVertical.Get() != f.verticalScrollView.Get()) {
+            foundVertical = f.verticalScrollView;
+            f.mAutoFind = false;
+        }
+        if (OndraEngine::IsAlive(f.verticalScrollView) && live())
+            f.verticalScrollView->Press(pressed);
+        if (f.horizontalScrollEnabled && OndraEngine::IsAlive(f.horizontalScrollView) && live())
+            f.horizontalScrollView->Press(pressed);
+        if (!pressed)
+            f.mDirection = Direction::None;
+    }
+
+    // The gesture's direction, chosen by its first movement; None while the forwarder is off.
+    template <class Live> Direction OnDrag(Vector2 delta, Live live) {
+        if (!live())
+            return Direction::None;
+        if (f.mDirection == Direction::None)
+            f.mDirection = Choose(delta);
+        return f.mDirection;
+    }
+};
+
+template <class F, class H, class V>
+Forwarding<F, H, V> ForwardingOf(F& f, ferrox::Ref<H>& horizontal, ferrox::Ref<V>& vertical,
+                                 void (F::*findHorizontal)(), void (F::*findVertical)()) {
+    return {f, horizontal, vertical, findHorizontal, findVertical};
+}
+
+auto ForwardingFor(UISeparateDragScrollView& f) {
+    return ForwardingOf(f, f.mHorizontalScroll, f.mVerticalScroll,
+                        &UISeparateDragScrollView::FindHorizontalScrollView,
+                        &UISeparateDragScrollView::FindVerticalScrollView);
+}
+
+auto ForwardingFor(UISeparateDragScrollViewInsideVirtualScrollView& f) {
+    return ForwardingOf(f, f.mVirtualScroll, f.mOrdinaryScroll,
+                        &UISeparateDragScrollViewInsideVirtualScrollView::FindVirtualScrollView,
+                        &UISeparateDragScrollViewInsideVirtualScrollView::FindOrdinaryScrollView);
+}
+
 } // namespace
 
 // --- Over two scrollables
@@ -82,19 +150,11 @@ void UISeparateDragScrollView::FindVerticalScrollView() {
 }
 
 void UISeparateDragScrollView::Start() {
-    mStarted = true;
-    FindHorizontalScrollView();
-    FindVerticalScrollView();
+    ForwardingFor(*this).Start();
 }
 
 void UISeparateDragScrollView::OnEnable() {
-    mTrans = get_transform();
-    if (!mStarted)
-        return;
-    if (mAutoFind || !mHorizontalScroll)
-        FindHorizontalScrollView();
-    if (mAutoFind || !mVerticalScroll)
-        FindVerticalScrollView();
+    ForwardingFor(*this).OnEnable();
 }
 
 bool UISeparateDragScrollView::Live() {
@@ -103,27 +163,16 @@ bool UISeparateDragScrollView::Live() {
 
 void UISeparateDragScrollView::OnPress(bool pressed) {
     ferrox::Ref<UISeparateDragScrollView> keep(this);
-    if (mAutoFind && mVerticalScroll.Get() != verticalScrollView.Get()) {
-        mVerticalScroll = verticalScrollView;
-        mAutoFind = false;
-    }
-    if (OndraEngine::IsAlive(verticalScrollView) && Live())
-        verticalScrollView->Press(pressed);
-    if (horizontalScrollEnabled && OndraEngine::IsAlive(horizontalScrollView) && Live())
-        horizontalScrollView->Press(pressed);
-    if (!pressed)
-        mDirection = Direction::None;
+    ForwardingFor(*this).OnPress(pressed, [this] { return Live(); });
 }
 
 void UISeparateDragScrollView::OnDrag(Vector2 delta) {
-    if (!Live())
-        return;
-    if (mDirection == Direction::None)
-        mDirection = Choose(delta);
-    if (mDirection == Direction::Vertical) {
+    const Direction direction = ForwardingFor(*this).OnDrag(delta, [this] { return Live(); });
+    if (direction == Direction::Vertical) {
         if (OndraEngine::IsAlive(verticalScrollView))
             verticalScrollView->Drag();
-    } else if (horizontalScrollEnabled && OndraEngine::IsAlive(horizontalScrollView)) {
+    } else if (direction == Direction::Horizontal && horizontalScrollEnabled &&
+               OndraEngine::IsAlive(horizontalScrollView)) {
         horizontalScrollView->Drag();
     }
 }
@@ -146,19 +195,11 @@ void UISeparateDragScrollViewInsideVirtualScrollView::FindOrdinaryScrollView() {
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::Start() {
-    mStarted = true;
-    FindVirtualScrollView();
-    FindOrdinaryScrollView();
+    ForwardingFor(*this).Start();
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::OnEnable() {
-    mTrans = get_transform();
-    if (!mStarted)
-        return;
-    if (mAutoFind || !mVirtualScroll)
-        FindVirtualScrollView();
-    if (mAutoFind || !mOrdinaryScroll)
-        FindOrdinaryScrollView();
+    ForwardingFor(*this).OnEnable();
 }
 
 bool UISeparateDragScrollViewInsideVirtualScrollView::Live() {
@@ -167,16 +208,7 @@ bool UISeparateDragScrollViewInsideVirtualScrollView::Live() {
 
 void UISeparateDragScrollViewInsideVirtualScrollView::OnPress(bool pressed) {
     ferrox::Ref<UISeparateDragScrollViewInsideVirtualScrollView> keep(this);
-    if (mAutoFind && mOrdinaryScroll.Get() != verticalScrollView.Get()) {
-        mOrdinaryScroll = verticalScrollView;
-        mAutoFind = false;
-    }
-    if (OndraEngine::IsAlive(verticalScrollView) && Live())
-        verticalScrollView->Press(pressed);
-    if (horizontalScrollEnabled && OndraEngine::IsAlive(horizontalScrollView) && Live())
-        horizontalScrollView->Press(pressed);
-    if (!pressed)
-        mDirection = Direction::None;
+    ForwardingFor(*this).OnPress(pressed, [this] { return Live(); });
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::DragOrdinary(Vector2 delta) {
@@ -190,16 +222,13 @@ void UISeparateDragScrollViewInsideVirtualScrollView::DragVirtual() {
 }
 
 void UISeparateDragScrollViewInsideVirtualScrollView::OnDrag(Vector2 delta) {
-    if (!Live())
-        return;
-    if (mDirection == Direction::None)
-        mDirection = Choose(delta);
-    if (mDirection == Direction::Vertical) {
+    const Direction direction = ForwardingFor(*this).OnDrag(delta, [this] { return Live(); });
+    if (direction == Direction::Vertical) {
         if (swapDirections)
             DragVirtual();
         else
             DragOrdinary(delta);
-    } else if (horizontalScrollEnabled) {
+    } else if (direction == Direction::Horizontal && horizontalScrollEnabled) {
         if (swapDirections)
             DragOrdinary(delta);
         else

@@ -1,5 +1,6 @@
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 
+#include "UI/Framework/ScrollViews/ScrollGestures.h"
 #include "UI/Framework/ScrollViews/ScrollMath.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
@@ -207,94 +208,23 @@ void UIVirtualScrollView::RaiseDragFinished() {
 
 // --- Input
 
+// The shared bodies over this view's fields.
+ScrollGesturesOf<UIVirtualScrollView> UIVirtualScrollView::Gestures() {
+    return ScrollGesturesOf<UIVirtualScrollView>(*this, mDragStarted);
+}
+
 void UIVirtualScrollView::Press(bool pressed) {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (smoothDragStart && pressed) {
-        mDragStarted = false;
-        mDragStartOffset = Vector2{0, 0};
-    }
-    if (!ActiveAndEnabled())
-        return;
-    if (!pressed && mDragID == UICamera::currentTouchID)
-        mDragID = kNoDrag;
-    mShouldMove = get_shouldMove();
-    if (!mShouldMove)
-        return;
-    mPressed = pressed;
-    if (pressed) {
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        DisableSpring();
-        const Vector3 normal = mTrans->get_rotation() * Vector3{0, 0, -1};
-        mPlane = OndraEngine::Plane(normal, mTrans->get_position());
-        Vector3 hit = mTrans->get_position();
-        if (ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch)
-            TouchPointOnPlane(mPlane, touch->pos, hit);
-        mLastPos = hit;
-        mPlane = OndraEngine::Plane(normal, mLastPos);
-        Vector2 offset = mPanel->get_clipOffset();
-        mPanel->set_clipOffset(Vector2{RoundHalfAway(offset.x), RoundHalfAway(offset.y)});
-        Vector3 local = mTrans->get_localPosition();
-        local.x = RoundHalfAway(local.x);
-        local.y = RoundHalfAway(local.y);
-        mTrans->set_localPosition(local);
-        return;
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect == DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-    RaiseDragFinished();
+    Gestures().Press(pressed);
 }
 
 void UIVirtualScrollView::Drag() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (!ActiveAndEnabled() || !mShouldMove)
-        return;
-    if (mDragID == kNoDrag)
-        mDragID = UICamera::currentTouchID;
-    ferrox::Ref<UICameraMouseOrTouch> touch = UICamera::currentTouch;
-    if (!touch)
-        ferrox::RaiseNullReference();
-    if (smoothDragStart && !mDragStarted) {
-        mDragStarted = true;
-        mDragStartOffset = touch->totalDelta;
-    }
-    const Vector2 screen = smoothDragStart ? Vector2{touch->pos.x - mDragStartOffset.x,
-                                                     touch->pos.y - mDragStartOffset.y}
-                                           : touch->pos;
-    Vector3 point;
-    if (!TouchPointOnPlane(mPlane, screen, point))
-        return;
-    Vector3 offset = point - mLastPos;
-    mLastPos = point;
-    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
-        offset = mTrans->InverseTransformDirection(offset);
-        offset = movement == Movement::Horizontal ? Vector3{offset.x, 0, 0}
-                 : movement == Movement::Vertical ? Vector3{0, offset.y, 0}
-                                                  : Vector3{offset.x, offset.y, 0};
-        offset = mTrans->TransformDirection(offset);
-    }
-    mMomentum = Vector3::Lerp(mMomentum, mMomentum + offset * (0.01f * momentumAmount), 0.67f);
-    if (iOSDragEmulation && dragEffect == DragEffect::MomentumAndSpring &&
-        std::sqrt(SqrLength(ConstrainOffset(*mPanel, get_bounds()))) > 1.0f) {
-        MoveAbsolute(offset * 0.5f);
-        mMomentum = mMomentum * 0.5f;
-    } else {
-        MoveAbsolute(offset);
-    }
-    if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None &&
-        dragEffect != DragEffect::MomentumAndSpring)
-        RestrictWithinBounds(true, get_canMoveHorizontally(), get_canMoveVertically());
+    Gestures().Drag(false);
 }
 
 void UIVirtualScrollView::Scroll(float delta) {
-    if (!ActiveAndEnabled() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    if (Sign(mScroll) != Sign(delta))
-        mScroll = 0.0f;
-    mScroll += delta * scrollWheelFactor;
+    Gestures().Scroll(delta);
 }
 
 // --- Positions
@@ -328,94 +258,26 @@ void UIVirtualScrollView::ScrollToItem(std::int32_t index, bool instant) {
 }
 
 bool UIVirtualScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vertical) {
-    if (!mPanel)
-        return false;
-    Vector2 c = ConstrainOffset(*mPanel, get_bounds());
-    if (!horizontal)
-        c.x = 0.0f;
-    if (!vertical)
-        c.y = 0.0f;
-    if (SqrLength(c) <= 0.1f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring) {
-        MoveRelative(Vector3{c.x, c.y, 0.0f});
-        mMomentum = Vector3{0, 0, 0};
-        mScroll = 0.0f;
-        return true;
-    }
-    Vector3 target = mTrans->get_localPosition();
-    target.x = RoundHalfAway(target.x + c.x);
-    target.y = RoundHalfAway(target.y + c.y);
-    SpringPanel::Begin(mPanel->get_gameObject().Get(), target, 13.0f);
-    return true;
+    return Gestures().RestrictWithinBounds(instant, horizontal, vertical);
 }
 
 void UIVirtualScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    if (!mPanel)
-        mPanel = GetComponent<UIPanel>();
-    DisableSpring();
-    const Bounds b = get_bounds();
-    if (b.min().x == b.max().x || b.min().y == b.max().y)
-        return;
-    Vector4 clip = mPanel->get_finalClipRegion();
-    float left = b.min().x + clip.z / 2.0f, right = b.max().x - clip.z / 2.0f;
-    float bottom = b.min().y + clip.w / 2.0f, top = b.max().y - clip.w / 2.0f;
-    if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip) {
-        const Vector2 soft = mPanel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    const float ox = Lerp01(left, right, x), oy = Lerp01(top, bottom, y);
-    if (!updateScrollbars) {
-        Vector3 position = mTrans->get_localPosition();
-        if (movement == Movement::Horizontal)
-            position.x += clip.x - ox;
-        else if (movement == Movement::Vertical)
-            position.y += clip.y - oy;
-        mTrans->set_localPosition(position);
-    }
-    if (movement == Movement::Horizontal)
-        clip.x = ox;
-    else if (movement == Movement::Vertical)
-        clip.y = oy;
-    const Vector4 base = mPanel->get_baseClipRegion();
-    mPanel->set_clipOffset(Vector2{clip.x - base.x, clip.y - base.y});
-    if (updateScrollbars)
-        UpdateScrollbars(mDragID == kNoDrag);
+    Gestures().SetDragAmount(x, y, updateScrollbars, false);
 }
 
 void UIVirtualScrollView::ResetPosition() {
-    if (!ActiveAndEnabled())
-        return;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    SetDragAmount(p.x, 1.0f - p.y, false);
-    SetDragAmount(p.x, 1.0f - p.y, true);
+    Gestures().ResetPosition();
 }
 
 void UIVirtualScrollView::UpdatePosition() {
-    if (mIgnoreCallbacks || (!horizontalScrollBar && !verticalScrollBar))
-        return;
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    const Vector2 p = NGUIMath::GetPivotOffset(contentPivot);
-    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : p.x;
-    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 1.0f - p.y;
-    SetDragAmount(x, y, false);
-    UpdateScrollbars(true);
-    mIgnoreCallbacks = false;
+    Gestures().UpdatePosition();
 }
 
 void UIVirtualScrollView::OnScrollBar() {
-    if (mIgnoreCallbacks)
-        return;
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    mIgnoreCallbacks = true;
-    SetDragAmount(horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f,
-                  verticalScrollBar ? verticalScrollBar->get_value() : 0.0f, false);
-    mIgnoreCallbacks = false;
+    Gestures().OnScrollBar();
 }
 
 // --- Scroll bars
@@ -428,51 +290,18 @@ void UIVirtualScrollView::UpdateScrollbars(bool recalculateBounds) {
             mCalculatedBounds = false;
         return;
     }
-    const Bounds b = get_bounds();
-    const Vector3 min = b.min(), max = b.max();
-    const Vector4 clip = mPanel->get_finalClipRegion();
-    const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
-    const auto halfOf = [](float extent) {
-        std::int32_t view = static_cast<std::int32_t>(RoundHalfAway(extent));
-        if (view % 2 != 0)
-            --view;
-        return RoundHalfAway(static_cast<float>(view) / 2.0f);
-    };
-    if (horizontalScrollBar && max.x > min.x) {
-        float half = halfOf(clip.z);
-        if (soft)
-            half -= mPanel->get_clipSoftness().x;
-        UpdateScrollbars(horizontalScrollBar.Get(), (clip.x - half) - min.x,
-                         max.x - (clip.x + half), max.x - min.x, half * 2.0f, false);
-    }
-    if (verticalScrollBar && max.y > min.y) {
-        float half = halfOf(clip.w);
-        if (soft)
-            half -= mPanel->get_clipSoftness().y;
-        UpdateScrollbars(verticalScrollBar.Get(), (clip.y - half) - min.y, max.y - (clip.y + half),
-                         max.y - min.y, half * 2.0f, true);
-    }
+    Gestures().ShowContentOnBars();
 }
 
 void UIVirtualScrollView::UpdateScrollbars(UIProgressBar* bar, float contentMin, float contentMax,
                                            float contentSize, float viewSize, bool inverted) {
-    if (!bar)
-        return;
-    ferrox::Ref<UIProgressBar> keepBar(bar);
-    mIgnoreCallbacks = true;
-    ShowContentOnBar(*bar, contentMin, contentMax, contentSize, viewSize, inverted);
-    mIgnoreCallbacks = false;
+    Gestures().UpdateScrollbar(bar, contentMin, contentMax, contentSize, viewSize, inverted);
 }
 
 // --- Moves
 
 void UIVirtualScrollView::MoveRelative(Vector3 relative) {
-    mTrans->set_localPosition(mTrans->get_localPosition() + relative);
-    Vector2 offset = mPanel->get_clipOffset();
-    offset.x -= relative.x;
-    offset.y -= relative.y;
-    mPanel->set_clipOffset(offset);
-    UpdateScrollbars(false);
+    Gestures().MoveBy(relative);
 }
 
 void UIVirtualScrollView::MoveAbsolute(Vector3 absolute) {
@@ -482,9 +311,7 @@ void UIVirtualScrollView::MoveAbsolute(Vector3 absolute) {
 }
 
 void UIVirtualScrollView::DisableSpring() {
-    ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (OndraEngine::IsAlive(spring))
-        spring->set_enabled(false);
+    DisableSpringOn(*this);
 }
 
 // --- Frame callbacks
@@ -502,17 +329,7 @@ void UIVirtualScrollView::Awake() {
 void UIVirtualScrollView::Start() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
     UpdatePosition();
-    const auto hook = [&](const ferrox::Ref<UIProgressBar>& bar, bool needed) {
-        if (!bar)
-            return;
-        EventDelegate::Add(
-            bar->OnChangeList().Get(),
-            EventDelegate::New(EventCallback::Create<&UIVirtualScrollView::OnScrollBar>(
-                ferrox::Ref<UIVirtualScrollView>(this))));
-        SetBarAlpha(*bar, showScrollBars == ShowCondition::Always || needed ? 1.0f : 0.0f);
-    };
-    hook(horizontalScrollBar, horizontalScrollBar && get_shouldMoveHorizontally());
-    hook(verticalScrollBar, verticalScrollBar && get_shouldMoveVertically());
+    Gestures().HookBars();
 }
 
 void UIVirtualScrollView::OnEnable() {
@@ -522,62 +339,14 @@ void UIVirtualScrollView::OnEnable() {
 
 void UIVirtualScrollView::Update() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    const Vector2 offset = ConstrainOffset(*mPanel, get_bounds());
-    if (SqrLength(offset) <= 0.1f) {
-        _isEndReached = false;
-        return;
-    }
-    bool past = false;
-    if (movement == Movement::Vertical)
-        past = offset.y > 0.0f;
-    else if (movement == Movement::Horizontal)
-        past = offset.x < 0.0f;
+    // An inverted list starts at the window's bottom (right).
+    if (invertedArrangement)
+        Gestures().ReportListEnd(ListEnd::Tail, ListEnd::Head);
     else
-        ferrox::corlib::ThrowInvalidOperation("That should not have happend.");
-    const ListEnd end = past == invertedArrangement ? ListEnd::Tail : ListEnd::Head;
-    if (_isEndReached && _reachedEnd == end)
-        return;
-    _isEndReached = true;
-    _reachedEnd = end;
-    Listeners::Raise(onListEndReached, end);
+        Gestures().ReportListEnd(ListEnd::Head, ListEnd::Tail);
 }
 
 void UIVirtualScrollView::LateUpdate() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
-    const float dt = RealTime::get_deltaTime();
-    if (showScrollBars != ShowCondition::Always && (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
-            mMomentum.magnitude() > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool visible) {
-            if (bar)
-                FadeBar(*bar, visible, dt);
-        };
-        fade(verticalScrollBar, vertical);
-        fade(horizontalScrollBar, horizontal);
-    }
-    if (!mShouldMove || mPressed) {
-        mScroll = 0.0f;
-        NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
-        return;
-    }
-    if (movement == Movement::Horizontal)
-        mMomentum = mMomentum - mTrans->TransformDirection(Vector3{mScroll * 0.05f, 0, 0});
-    else if (movement == Movement::Vertical)
-        mMomentum = mMomentum - mTrans->TransformDirection(Vector3{0, mScroll * 0.05f, 0});
-    if (mMomentum.magnitude() > 0.0001f) {
-        mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
-        MoveAbsolute(NGUIMath::SpringDampen(&mMomentum, 9.0f, dt));
-        if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
-            RestrictWithinBounds(false, get_canMoveHorizontally(), get_canMoveVertically());
-        if (mMomentum.magnitude() < 0.0001f)
-            RaiseDragFinished();
-        return;
-    }
-    mScroll = 0.0f;
-    mMomentum = Vector3{0, 0, 0};
-    NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+    Gestures().LateUpdate(RealTime::get_deltaTime());
 }

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
+template <class View> class ScrollGesturesOf;
+} // namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews
+
 #define VORN_UIVIRTUALSCROLLVIEW_FIELDS(F)                                                         \
     F(UIScrollViewMovement, movement, ferrox::kFieldPublic)                                        \
     F(UIScrollViewDragEffect, dragEffect, ferrox::kFieldPublic)                                    \
@@ -140,6 +144,10 @@ protected:
                           float viewSize, bool inverted);
 
 private:
+    // The bodies the framework's scroll views share, over this view's fields.
+    friend class Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UIVirtualScrollView>;
+    Vorn::Tarnwick::UIIoC::Common::ScrollViews::ScrollGesturesOf<UIVirtualScrollView> Gestures();
+
     bool ActiveAndEnabled();
     void RaiseDragFinished();
 };

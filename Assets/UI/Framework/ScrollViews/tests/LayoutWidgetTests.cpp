@@ -1,4 +1,5 @@
 #include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/TableChildren.h"
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
@@ -243,6 +244,45 @@ TEST_F(LayoutWidgetTest, CenteredTableGivesRoomForContentAwayFromItsOrigin) {
     table->Reposition();
     EXPECT_EQ(kids[1]->get_localPosition(), (Vector3{0, 0, 0}));
     EXPECT_EQ(kids[0]->get_localPosition(), (Vector3{0, -20 - 65, 0}));
+}
+
+// Which orders the tables leave to their own (overridable) Sort: the custom one, none once the
+// legacy flag is set, and a value outside the enum as each table always took it.
+TEST_F(LayoutWidgetTest, TablesLeaveTheCustomOrderAndUnknownValuesToTheirOwnSort) {
+    using Vorn::Tarnwick::UIIoC::Common::ScrollViews::SortTableChildren;
+    using Vorn::Tarnwick::UIIoC::Common::ScrollViews::TableChildList;
+    using Unknown = Vorn::Tarnwick::UIIoC::Common::ScrollViews::UnknownTableSorting;
+    const auto unknownValue = static_cast<UIGridSorting>(9);
+    struct Case {
+        UIGridSorting sorting;
+        bool sorted;
+        Unknown unknown;
+        bool ownSort;
+    };
+    const Case cases[] = {
+        {UIGridSorting::None, false, Unknown::AsCustom, false},
+        {UIGridSorting::None, true, Unknown::AsNone, true},
+        {UIGridSorting::Custom, false, Unknown::AsNone, true},
+        {UIGridSorting::Alphabetic, true, Unknown::AsCustom, false},
+        {UIGridSorting::Horizontal, true, Unknown::AsCustom, false},
+        {UIGridSorting::Vertical, true, Unknown::AsNone, false},
+        {unknownValue, false, Unknown::AsCustom, true},
+        {unknownValue, false, Unknown::AsNone, false},
+        {unknownValue, true, Unknown::AsNone, true},
+    };
+    for (const Case& c : cases) {
+        const Children kids = Kids({"b", "a"});
+        ferrox::Ref<TableChildList> list = TableChildList::New();
+        for (const auto& k : kids)
+            list->Add(k);
+        EXPECT_EQ(SortTableChildren(*list, c.sorting, c.sorted, c.unknown), c.ownSort)
+            << static_cast<int>(c.sorting) << " sorted " << c.sorted;
+        // Only the alphabetic order moves these two (they share a position).
+        const bool byName = c.sorting == UIGridSorting::Alphabetic;
+        EXPECT_EQ(list->get_Item(0).Get(), (byName ? kids[1] : kids[0]).Get());
+        for (const auto& k : kids)
+            OndraEngine::Object::DestroyImmediate(k->get_gameObject().Get());
+    }
 }
 
 TEST_F(LayoutWidgetTest, NestedGridReportsTheItemsUnderTheWindowAroundIt) {

@@ -3,9 +3,14 @@
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/Thread.h"
 
+#include <chrono>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,38 @@ int ProcessorCount() {
         return CPU_COUNT(&allowed);
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int>(count) : 1;
+}
+
+// How long a thread that ran out of jobs keeps looking before it sleeps. Callers open groups
+// in quick succession (a frame's passes, with short serial steps between them), and a thread
+// woken from sleep starts tens of microseconds later, more on a virtual machine: a worker that
+// is still looking starts the next group's jobs at once, and a waiter that is still looking
+// returns without being woken.
+constexpr auto kWorkerSpin = std::chrono::microseconds(100);
+constexpr auto kWaiterSpin = std::chrono::microseconds(20);
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+// Spins until `ready` holds or the time is up; true when it held.
+// It yields between rounds: on a loaded machine the processor goes to whoever has work.
+template <class Ready> bool SpinUntil(Ready ready, std::chrono::microseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (ready())
+                return true;
+            CpuRelax();
+        }
+        sched_yield();
+        if (std::chrono::steady_clock::now() >= end)
+            return ready();
+    }
 }
 
 } // namespace
@@ -154,6 +191,11 @@ std::intptr_t JobScheduler::WorkerThreadEntry(void* self) {
             ExecuteJob(job, scheduler->m_Groups[currentGroup]);
             continue;
         }
+        // Not counted idle while spinning: nobody signals it, it finds the next jobs itself.
+        if (SpinUntil(
+                [scheduler] { return scheduler->m_Quit.load() || scheduler->HasUnclaimedJob(); },
+                kWorkerSpin))
+            continue;
         scheduler->m_IdleWorkers.fetch_add(1);
         scheduler->m_Work.WaitForSignal();
     }
@@ -178,6 +220,15 @@ bool JobScheduler::FetchNextJob(int& currentGroup, JobInfo& job) {
         }
     }
     currentGroup = -1;
+    return false;
+}
+
+bool JobScheduler::HasUnclaimedJob() const {
+    for (int i = 0; i < m_GroupCount; ++i) {
+        const JobGroup& g = m_Groups[i];
+        if (g.nextJob.load(std::memory_order_relaxed) < g.jobCount.load(std::memory_order_relaxed))
+            return true;
+    }
     return false;
 }
 
@@ -213,6 +264,10 @@ void JobScheduler::WaitForGroup(int groupID) {
         JobInfo job;
         while (TakeJobFromGroup(group, job))
             ExecuteJob(job, group);
+        // The last job's end signals `done` whether or not we sleep: the signal is always
+        // taken, only sooner when the jobs end while we look.
+        SpinUntil([&group] { return group.remaining.load(std::memory_order_acquire) == 0; },
+                  kWaiterSpin);
         group.done.WaitForSignal();
     }
     group.remaining.fetch_sub(1); // 0 -> -1: the slot is free

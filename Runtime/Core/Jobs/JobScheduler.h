@@ -57,6 +57,7 @@ private:
     int TryReserveGroup(int maxJobCount, bool lenient);
     void WakeWorkers(int count);
     bool FetchNextJob(int& currentGroup, JobInfo& job);
+    bool HasUnclaimedJob() const;
     static bool TakeJobFromGroup(JobGroup& group, JobInfo& job);
     static void ExecuteJob(const JobInfo& job, JobGroup& group);
 

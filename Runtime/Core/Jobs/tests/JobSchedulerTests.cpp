@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <dirent.h>
 #include <fstream>
 #include <mutex>
@@ -81,6 +82,51 @@ TEST_F(JobSchedulerTest, EveryJobRunsOnceAndResultsAreVisibleAfterWaiting) {
         scheduler.WaitForGroup(group);
         for (int i = 0; i < kJobs; ++i)
             ASSERT_EQ(results[i], (i + round) * (i + round));
+    }
+}
+
+// Workers that ran out of jobs look for more a short while before they sleep. Groups opened at
+// once after the last one and groups opened after a pause (the workers asleep by then) must
+// both reach a worker, and a wait returns only after every job of its group ended.
+struct HandOff {
+    std::thread::id submitter;
+    std::atomic<bool> workerRan{false};
+    std::atomic<int> finished{0};
+};
+
+std::int32_t RunUntilAWorkerJoins(void* data) {
+    auto* handOff = static_cast<HandOff*>(data);
+    if (std::this_thread::get_id() != handOff->submitter) {
+        handOff->workerRan.store(true);
+    } else {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!handOff->workerRan.load() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    handOff->finished.fetch_add(1);
+    return 0;
+}
+
+TEST_F(JobSchedulerTest, GroupsRightAfterAnotherAndAfterAPauseReachTheWorkers) {
+    JobScheduler scheduler(2, 16, -1);
+    const std::chrono::microseconds pauses[] = {std::chrono::microseconds(0),
+                                                std::chrono::microseconds(20000)};
+    for (const auto pause : pauses) {
+        for (int round = 0; round < 8; ++round) {
+            std::this_thread::sleep_for(pause);
+            HandOff handOff;
+            handOff.submitter = std::this_thread::get_id();
+            const int group = scheduler.BeginGroup(2);
+            ASSERT_GE(group, 0);
+            ASSERT_TRUE(scheduler.SubmitJob(group, &RunUntilAWorkerJoins, &handOff, nullptr));
+            ASSERT_TRUE(scheduler.SubmitJob(group, &RunUntilAWorkerJoins, &handOff, nullptr));
+            scheduler.WaitForGroup(group);
+            EXPECT_EQ(handOff.finished.load(), 2)
+                << "pause " << pause.count() << " round " << round;
+            EXPECT_TRUE(handOff.workerRan.load())
+                << "pause " << pause.count() << " round " << round;
+        }
     }
 }
 

@@ -603,6 +603,7 @@ TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
     spec.builtinObjects = BuiltinShaderObjects();
     AddBuiltinPostProcessingShaders(spec);
     AddBuiltinWidgetShaders(spec);
+    AddBuiltinCanvasShaders(spec);
     std::string error;
     ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
 
@@ -634,6 +635,8 @@ TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
                  {9101, "Unlit/Transparent Colored"},
                  {9108, "Unlit/Text (TextureClip)"},
                  {9114, "Pelt/UI/UI-Colored-Text-DistortionTexture"},
+                 {10770, "UI/Default"},
+                 {10771, "UI/Default Font"},
                  {17, "Hidden/InternalErrorShader"},
                  {68, "Hidden/InternalClear"}};
     for (const auto& c : cases) {
@@ -660,7 +663,7 @@ TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
         EXPECT_EQ(held->GetScriptClassName(), entry.shaderName) << entry.name;
         EXPECT_EQ(mapper->FindShader(entry.shaderName), held) << entry.name;
     }
-    EXPECT_EQ(named, 37);
+    EXPECT_EQ(named, 39);
     // Unknown names, a name differing in case only, a file name, and a listed shader that this
     // folder lacks (the lights' are not written): none, silently.
     const char* const absent[] = {"Kelmira/Post Effect/Nowhere", "kelmira/post effect/copy",

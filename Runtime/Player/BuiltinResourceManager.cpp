@@ -16,51 +16,68 @@ struct BuiltinRow {
     int32_t classID; // the class's fixed number, used while the class is not registered
     int32_t localIdentifier;
     const char* name;
+    // Shaders: the name the shader's own text gives it (what lookups by shader name ask
+    // for); null where it is not known.
+    const char* shaderName = nullptr;
 };
 
 constexpr BuiltinRow kBuiltinResources[] = {
-    {"Shader", 48, 17, "Internal-ErrorShader.shader"},
-    {"Shader", 48, 60, "Shadow-ScreenBlur.shader"},
-    {"Shader", 48, 61, "Camera-DepthTexture.shader"},
-    {"Shader", 48, 62, "Camera-DepthNormalTexture.shader"},
-    {"Shader", 48, 63, "Internal-PrePassLighting.shader"},
-    {"Shader", 48, 64, "Internal-PrePassCollectShadows.shader"},
-    {"Shader", 48, 65, "Internal-CombineDepthNormals.shader"},
-    {"Shader", 48, 66, "Internal-BlitCopy.shader"},
-    {"Shader", 48, 67, "Shadow-ScreenBlurRotated.shader"},
-    {"Shader", 48, 68, "Internal-Clear.shader"},
-    {"Shader", 48, 102, "Internal-Flare.shader"},
-    {"Shader", 48, 105, "Internal-Halo.shader"},
+    {"Shader", 48, 17, "Internal-ErrorShader.shader", "Hidden/InternalErrorShader"},
+    {"Shader", 48, 60, "Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+    {"Shader", 48, 61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+    {"Shader", 48, 62, "Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
+    {"Shader", 48, 63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
+    {"Shader", 48, 64, "Internal-PrePassCollectShadows.shader",
+     "Hidden/Internal-PrePassCollectShadows"},
+    {"Shader", 48, 65, "Internal-CombineDepthNormals.shader",
+     "Hidden/Internal-CombineDepthNormals"},
+    {"Shader", 48, 66, "Internal-BlitCopy.shader", "Hidden/BlitCopy"},
+    {"Shader", 48, 67, "Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
+    {"Shader", 48, 68, "Internal-Clear.shader", "Hidden/InternalClear"},
+    {"Shader", 48, 102, "Internal-Flare.shader", "Hidden/Internal-Flare"},
+    {"Shader", 48, 105, "Internal-Halo.shader", "Hidden/Internal-Halo"},
     {"Shader", 48, 9000, "Internal-GUITextureClip.shader"},
     {"Shader", 48, 9001, "Internal-GUITextureClipText.shader"},
-    {"Shader", 48, 9002, "Internal-GUITexture.shader"},
+    {"Shader", 48, 9002, "Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
     {"Shader", 48, 9003, "Internal-GUITextureBlit.shader"},
     {"Shader", 48, 10101, "Font.shader"},
     {"Shader", 48, 10753, "Sprites-Default.shader"},
-    {"Shader", 48, 9101, "UI-TransparentColored.shader"},
-    {"Shader", 48, 9102, "UI-TransparentColored-HardClip.shader"},
-    {"Shader", 48, 9103, "UI-TransparentColored-SoftClip.shader"},
-    {"Shader", 48, 9104, "UI-Text.shader"},
-    {"Shader", 48, 9105, "UI-Text-HardClip.shader"},
-    {"Shader", 48, 9106, "UI-Text-SoftClip.shader"},
-    {"Shader", 48, 9107, "UI-TransparentColored-TextureClip.shader"},
-    {"Shader", 48, 9108, "UI-Text-TextureClip.shader"},
-    {"Shader", 48, 9109, "UI-Colored-Highlight.shader"},
-    {"Shader", 48, 9110, "UI-Colored-HighlightAnimated.shader"},
-    {"Shader", 48, 9111, "UI-Colored-Selflum.shader"},
-    {"Shader", 48, 9112, "UI-MaskTransition.shader"},
-    {"Shader", 48, 9113, "UI-Colored-DistortionTexture.shader"},
-    {"Shader", 48, 9114, "UI-Colored-Text-DistortionTexture.shader"},
-    {"Shader", 48, 9130, "Brightness.shader"},
-    {"Shader", 48, 9131, "Copy.shader"},
-    {"Shader", 48, 9132, "DebugOutput.shader"},
-    {"Shader", 48, 9133, "DepthOfFieldCopy.shader"},
-    {"Shader", 48, 9134, "MotionBlurCaptureVelocityField.shader"},
-    {"Shader", 48, 9135, "MotionBlurDummy.shader"},
-    {"Shader", 48, 9136, "MotionBlurDummySkinned.shader"},
-    {"Shader", 48, 9137, "SeparableGaussianBlur.shader"},
-    {"Shader", 48, 9138, "SeparableGaussianBlurDirtyLensGlare.shader"},
-    {"Shader", 48, 9139, "BlurBackgroundPass.shader"},
+    {"Shader", 48, 9101, "UI-TransparentColored.shader", "Unlit/Transparent Colored"},
+    {"Shader", 48, 9102, "UI-TransparentColored-HardClip.shader",
+     "Unlit/Transparent Colored (HardClip)"},
+    {"Shader", 48, 9103, "UI-TransparentColored-SoftClip.shader",
+     "Unlit/Transparent Colored (SoftClip)"},
+    {"Shader", 48, 9104, "UI-Text.shader", "Unlit/Text"},
+    {"Shader", 48, 9105, "UI-Text-HardClip.shader", "Unlit/Text (HardClip)"},
+    {"Shader", 48, 9106, "UI-Text-SoftClip.shader", "Unlit/Text (SoftClip)"},
+    {"Shader", 48, 9107, "UI-TransparentColored-TextureClip.shader",
+     "Unlit/Transparent Colored (TextureClip)"},
+    {"Shader", 48, 9108, "UI-Text-TextureClip.shader", "Unlit/Text (TextureClip)"},
+    {"Shader", 48, 9109, "UI-Colored-Highlight.shader", "Pelt/UI/UI-Colored-Highlight"},
+    {"Shader", 48, 9110, "UI-Colored-HighlightAnimated.shader",
+     "Pelt/UI/UI-Colored-HighlightAnimated"},
+    {"Shader", 48, 9111, "UI-Colored-Selflum.shader", "Pelt/UI/UI-Colored-Selflum"},
+    {"Shader", 48, 9112, "UI-MaskTransition.shader", "Pelt/UI/UI-MaskTransition"},
+    {"Shader", 48, 9113, "UI-Colored-DistortionTexture.shader",
+     "Pelt/UI/UI-Colored-DistortionTexture"},
+    {"Shader", 48, 9114, "UI-Colored-Text-DistortionTexture.shader",
+     "Pelt/UI/UI-Colored-Text-DistortionTexture"},
+    {"Shader", 48, 9130, "Brightness.shader", "Kelmira/Post Effect/Brightness"},
+    {"Shader", 48, 9131, "Copy.shader", "Kelmira/Post Effect/Copy"},
+    {"Shader", 48, 9132, "DebugOutput.shader", "Kelmira/Post Effect/Debug Output"},
+    {"Shader", 48, 9133, "DepthOfFieldCopy.shader", "Kelmira/Post Effect/Depth Of Field Copy"},
+    {"Shader", 48, 9134, "MotionBlurCaptureVelocityField.shader",
+     "Kelmira/Post Effect/Motion Blur (Capture Velocity Field)"},
+    {"Shader", 48, 9135, "MotionBlurDummy.shader", "Kelmira/Post Effect/Motion Blur (Dummy)"},
+    {"Shader", 48, 9136, "MotionBlurDummySkinned.shader",
+     "Kelmira/Post Effect/Motion Blur (Dummy Skinned)"},
+    {"Shader", 48, 9137, "SeparableGaussianBlur.shader",
+     "Kelmira/Post Effect/Separable Gaussian Blur"},
+    {"Shader", 48, 9138, "SeparableGaussianBlurDirtyLensGlare.shader",
+     "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)"},
+    {"Shader", 48, 9139, "BlurBackgroundPass.shader", "Tarnwick/UI/Blur Background Pass"},
+    {"Shader", 48, 10770, "UI-Default.shader", "UI/Default"},
+    {"Shader", 48, 10771, "UI-DefaultFont.shader", "UI/Default Font"},
     {"Texture2D", 28, 10001, "Soft.psd"},
     {"Texture2D", 28, 10103, "Arial.ttf"},
     {"Texture2D", 28, 10401, "EscToExit_back.png"},
@@ -115,8 +132,8 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"FerroxScript", 115, 12000, "Terrain"},
     {"FerroxScript", 115, 12001, "GUISkin"},
 };
-static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 95,
-              "42 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
+static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 97,
+              "44 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
 
 bool EntryLess(const BuiltinResourceManager::Entry& a, const BuiltinResourceManager::Entry& b) {
     const int byName = std::strcmp(a.name, b.name);
@@ -135,6 +152,7 @@ void BuiltinResourceManager::RegisterBuiltinResources() {
         const int registered = ClassNameToID(row.className);
         entry.classID = registered != -1 ? registered : row.classID;
         entry.localIdentifier = row.localIdentifier;
+        entry.shaderName = row.shaderName;
         entry.instanceID =
             persistent != nullptr
                 ? persistent->InstanceIDFromPathAndLocalID(m_ResourcePath, row.localIdentifier)
@@ -158,6 +176,14 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name) {
         return object;
     ONDRA_ERROR(std::string("The resource ") + name +
                 " could not be loaded from the resource file!");
+    return nullptr;
+}
+
+const BuiltinResourceManager::Entry*
+BuiltinResourceManager::FindByShaderName(const std::string& shaderName) const {
+    for (const Entry& entry : m_Entries)
+        if (entry.shaderName != nullptr && shaderName == entry.shaderName)
+            return &entry;
     return nullptr;
 }
 

@@ -19,6 +19,8 @@ public:
         int32_t classID = 0;
         int32_t localIdentifier = 0;
         int32_t instanceID = 0;
+        // Shaders: the name the shader's text gives it, or null.
+        const char* shaderName = nullptr;
     };
 
     // Fills the list (instance IDs from the persistent manager) and sorts it.
@@ -26,6 +28,8 @@ public:
     // The built-in object, or null (silently for an unknown pair; logged when a listed one
     // cannot be loaded or has another class).
     Object* GetResource(int classID, const char* name);
+    // The listed shader whose text names it `shaderName`, or null. Nothing is loaded.
+    const Entry* FindByShaderName(const std::string& shaderName) const;
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
     const std::string& GetResourcePath() const { return m_ResourcePath; }
     void Clear();

@@ -154,10 +154,16 @@ Shader* ScriptMapper::FindInIndex(const std::string& name) const {
     return result;
 }
 
-Shader* ScriptMapper::FindShader(const std::string& name) const {
+Shader* ScriptMapper::FindIndexedOrBuiltin(const std::string& name) const {
     if (Shader* shader = FindInIndex(name))
         return shader;
+    return BuiltinShaderSourceSlot().Get().FindBuiltinShaderByName(name);
+}
+
+Shader* ScriptMapper::FindShader(const std::string& name) const {
+    if (Shader* shader = FindIndexedOrBuiltin(name))
+        return shader;
     if (const char* current = FindShaderAlias(name))
-        return FindInIndex(current);
+        return FindIndexedOrBuiltin(current);
     return nullptr;
 }

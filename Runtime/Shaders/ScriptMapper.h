@@ -24,7 +24,9 @@ public:
     static void RegisterClass();
 
     // The last ordinary shader of that name that resolves (a hidden built-in one only when
-    // no other came before it), else the shader of the name's current form, else null.
+    // no other came before it), else the engine's built-in shader of that name (the built-in
+    // resource file's, which the main data does not list), else the same for the name's
+    // current form, else null.
     Shader* FindShader(const std::string& name) const;
     // Adds an entry (a reference keeps its first name) and indexes it.
     void AddShader(Shader* shader, const std::string& name);
@@ -32,6 +34,7 @@ public:
 
 private:
     Shader* FindInIndex(const std::string& name) const;
+    Shader* FindIndexedOrBuiltin(const std::string& name) const;
     void RebuildIndex();
 
     std::map<int, std::string> m_ObjectToName; // by shader instance ID

@@ -107,6 +107,12 @@ public:
     virtual ~BuiltinShaderSource() = default;
     // The built-in shader of that resource file name ("Internal-ErrorShader.shader"), or null.
     virtual Shader* GetBuiltinShader(const char* fileName) = 0;
+    // The built-in shader whose text gives it that name ("Hidden/BlitCopy"), or null (also
+    // when the resource file does not hold it).
+    virtual Shader* FindBuiltinShaderByName(const std::string& shaderName) {
+        (void)shaderName;
+        return nullptr;
+    }
 };
 class NullBuiltinShaderSource final : public BuiltinShaderSource {
 public:

@@ -104,6 +104,17 @@ public:
                    ? static_cast<Shader*>(object)
                    : nullptr;
     }
+    Shader* FindBuiltinShaderByName(const std::string& shaderName) override {
+        const BuiltinResourceManager::Entry* entry =
+            GetBuiltinResourceManager().FindByShaderName(shaderName);
+        if (entry == nullptr || entry->classID != Shader::kClassID)
+            return nullptr;
+        // One the data folder does not hold counts as absent: no error, as for any name.
+        Object* object = ResolveInstanceID(entry->instanceID);
+        return object != nullptr && object->GetClassID() == Shader::kClassID
+                   ? static_cast<Shader*>(object)
+                   : nullptr;
+    }
 };
 
 RegistryPropertyNames g_PropertyNames;

@@ -83,4 +83,36 @@ TEST_F(ScriptMapperTest, DependenciesBakedAndNot) {
     EXPECT_TRUE(empty.empty());
 }
 
+// The engine's built-in shaders answer by the names their texts give them when the main data
+// lists no shader of that name; a listed one comes first, old names reach them by their
+// current names, and a name neither knows gives null.
+TEST_F(ScriptMapperTest, BuiltinShadersAnswerAfterTheListedOnes) {
+    ScriptMapper* mapper = MakeMapper();
+    g_Builtins->texts["Internal-BlitCopy.shader"] =
+        "Shader \"Hidden/BlitCopy\" { SubShader { Pass { } } }";
+    g_Builtins->files["Hidden/BlitCopy"] = "Internal-BlitCopy.shader";
+    g_Builtins->texts["Builtin-Specular.shader"] = "Shader \"Specular\" { SubShader { Pass { } } }";
+    g_Builtins->files["Specular"] = "Builtin-Specular.shader";
+    // Listed by its table but absent from the resource file.
+    g_Builtins->files["Hidden/Missing"] = "Missing.shader";
+
+    Shader* blit = mapper->FindShader("Hidden/BlitCopy");
+    ASSERT_NE(blit, nullptr);
+    EXPECT_EQ(blit, g_Builtins->made["Internal-BlitCopy.shader"]);
+    EXPECT_EQ(mapper->FindShader(" Glossy"), g_Builtins->made["Builtin-Specular.shader"]);
+    // A shader the main data lists under the name wins over the built-in one, also for old
+    // names.
+    Shader* own = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
+    mapper->AddShader(own, "Specular");
+    EXPECT_EQ(mapper->FindShader("Specular"), own);
+    EXPECT_EQ(mapper->FindShader(" Glossy"), own);
+    EXPECT_EQ(mapper->FindShader("Hidden/Missing"), nullptr);
+    EXPECT_EQ(mapper->FindShader("Hidden/Nowhere"), nullptr);
+    EXPECT_EQ(mapper->FindShader(""), nullptr);
+    // Shaders naming a built-in one (fallbacks, UsePass) resolve it through the mapper too.
+    std::vector<PPtr<Shader>> list;
+    EXPECT_EQ(FindShaderForDependency("Hidden/BlitCopy", list, false), blit);
+    EXPECT_EQ(list.size(), 1u);
+}
+
 } // namespace

@@ -51,6 +51,12 @@ struct TextBuiltins : BuiltinShaderSource {
         made[fileName] = shader;
         return shader;
     }
+    // Shader name -> file name, as the player's built-in table lists them.
+    std::map<std::string, std::string> files;
+    Shader* FindBuiltinShaderByName(const std::string& shaderName) override {
+        auto file = files.find(shaderName);
+        return file != files.end() ? GetBuiltinShader(file->second.c_str()) : nullptr;
+    }
 };
 
 inline CombinerDevice* g_Device = nullptr;

@@ -208,6 +208,13 @@ TEST_F(ShaderBindingsTest, ShadersByNameAndPropertyIDs) {
     ObjectRef found = find(Text("Custom/Tint").Get());
     EXPECT_EQ(ScriptingObjectTo<Shader>(found.Get()), shader);
     EXPECT_EQ(find(Text("Custom/Nowhere").Get()).Get(), nullptr);
+    // A built-in shader the mapper does not list answers by its own name, from the source.
+    g_Builtins->texts["Copy.shader"] = "Shader \"Post/Copy\" { SubShader { Pass { } } }";
+    g_Builtins->files["Post/Copy"] = "Copy.shader";
+    ObjectRef builtin = find(Text("Post/Copy").Get());
+    ASSERT_NE(builtin.Get(), nullptr);
+    EXPECT_EQ(ScriptingObjectTo<Shader>(builtin.Get()), g_Builtins->made["Copy.shader"]);
+    EXPECT_EQ(find(Text("Copy.shader").Get()).Get(), nullptr);
 
     auto toID = Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Shader::PropertyToID");
     EXPECT_EQ(toID(Text("_Color").Get()), PropertyID("_Color"));

@@ -7,14 +7,20 @@
 #include "Core/Math/AnimationCurve.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/SerializeUtility.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
+#include "Shaders/Material.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 
 namespace sample_content {
@@ -33,9 +39,42 @@ const std::vector<std::string> kBloomFields = {
     VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(SAMPLE_LAYOUT_FIELD_NAME)};
 #undef SAMPLE_LAYOUT_FIELD_NAME
 
+// Classes with private fields (or a base's fields) keep only some of their fields: these lists
+// are the stored ones.
+#define SAMPLE_LAYOUT_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+const std::vector<std::string> kCameraSteeringFields =
+    StoredFieldNames({VORN_CAMERASTEERING_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kTweenPositionFields = StoredFieldNames(
+    {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENPOSITION_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kTweenRotationFields = StoredFieldNames(
+    {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENROTATION_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kTweenFOVFields = StoredFieldNames(
+    {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENFOV_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kUITextureFields =
+    StoredFieldNames({VORN_UIWIDGET_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_UIBASICSPRITE_FIELDS(
+        SAMPLE_LAYOUT_FIELD) VORN_UITEXTURE_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kBlurUpdaterFields =
+    StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
+#undef SAMPLE_LAYOUT_FIELD
+
+bool Check(const char* record, const std::vector<std::string>& written,
+           const LayoutClassFields& classes, std::string& error) {
+    const auto found = classes.find(record);
+    if (found == classes.end()) {
+        error = std::string("no field list for ") + record;
+        return false;
+    }
+    return SameFields(record, written, found->second, error);
+}
+
+// The data-folder writer's local identifier of the dialogs' background blur pass
+// ("Tarnwick/UI/Blur Background Pass") in the built-in resource file.
+constexpr int32_t kBlurBackgroundPassShader = 9139;
+
 // The widget kit's classes live in the global namespace.
 constexpr const char* kWidgetKitNamespace = "";
 constexpr const char* kPostProcessingNamespace = "Vorn.PostProcessing";
+constexpr const char* kSceneNamespace = "Vorn.Tarnwick.UIIoC.Game.Common";
 namespace audio = Vorn::Tarnwick::UIIoC::Game::Audio;
 namespace ngui = Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents;
 
@@ -59,17 +98,19 @@ LayoutComponent UICameraLens(float depth) {
 }
 
 // The screen is 720 units high on every device, within the kit's bounds.
-bool UIRootFields(std::vector<uint8_t>& bytes, std::string& error) {
+bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                  std::string& error) {
     FieldRecord root(bytes);
     root.Int("scalingStyle", static_cast<int32_t>(UIRootScaling::FixedSize));
     root.Int("manualHeight", 720);
     root.Int("minimumHeight", 320);
     root.Int("maximumHeight", 1536);
-    return SameFields("UIRoot", root.Names(), kUIRootFields, error);
+    return Check("UIRoot", root.Names(), classes, error);
 }
 
 // Every input on, the kit's own thresholds.
-bool UICameraFields(std::vector<uint8_t>& bytes, std::string& error) {
+bool UICameraFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                    std::string& error) {
     FieldRecord camera(bytes);
     camera.Int("eventReceiverMask", -1);
     camera.Bool("useMouse", true);
@@ -81,31 +122,40 @@ bool UICameraFields(std::vector<uint8_t>& bytes, std::string& error) {
     camera.Float("mouseClickThreshold", 10.0f);
     camera.Float("touchDragThreshold", 40.0f);
     camera.Float("touchClickThreshold", 40.0f);
-    return SameFields("UICamera", camera.Names(), kUICameraFields, error);
+    return Check("UICamera", camera.Names(), classes, error);
 }
 
 // "Camera3D"'s components, in order: the camera, the configuration, its two settings, the
-// manager.
+// manager, the three tweeners and the steering.
+constexpr size_t kCamera3DCamera = 0;
 constexpr size_t kCamera3DConfiguration = 1;
+constexpr size_t kCamera3DManager = 4;
+// "BlurPanel"'s: the texture widget and the updater; its materials: the vertical pass, the
+// horizontal pass.
+constexpr const char* kBlurPanel = "UI2D/BlurPanel";
+constexpr size_t kBlurPanelTexture = 0;
+constexpr size_t kBlurPassV = 0;
+constexpr size_t kBlurPassH = 1;
 
 // The manager's default configuration is the configuration beside it; no compose shader yet
 // (the built-in file does not carry it), no depth capture, the normal composition. Without a
 // shader the manager switches itself off when it wakes.
-bool PostProcessManagerFields(LayoutComponent& manager, std::string& error) {
+bool PostProcessManagerFields(LayoutComponent& manager, const LayoutClassFields& classes,
+                              std::string& error) {
     FieldRecord record(manager.fields);
     manager.references.push_back(
         {record.Reference("defaultConfiguration", 0, 0), "Camera3D", kCamera3DConfiguration});
     record.Reference("composeShader", 0, 0);
     record.Bool("captureDepth", false);
     record.Int("debugOutput", static_cast<int32_t>(PostProcessing::DebugOutput::Nothing));
-    return SameFields("PostProcessManager", record.Names(), kPostProcessManagerFields, error);
+    return Check("PostProcessManager", record.Names(), classes, error);
 }
 
-bool ConfigurationFields(std::vector<uint8_t>& bytes, std::string& error) {
+bool ConfigurationFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                         std::string& error) {
     FieldRecord configuration(bytes);
     configuration.Reference("SharedConfiguration", 0, 0);
-    return SameFields("PostProcessConfiguration", configuration.Names(), kConfigurationFields,
-                      error);
+    return Check("PostProcessConfiguration", configuration.Names(), classes, error);
 }
 
 // A curve of float keys (time, value, in and out slopes), holding its end values outside them.
@@ -123,7 +173,8 @@ void LinearCurve(FieldRecord& record, const char* name) {
 }
 
 // The identity: linear curves, no brightness, contrast and gamma 1.
-bool ColorCorrectionFields(std::vector<uint8_t>& bytes, std::string& error) {
+bool ColorCorrectionFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                           std::string& error) {
     FieldRecord colors(bytes);
     LinearCurve(colors, "red");
     LinearCurve(colors, "green");
@@ -132,12 +183,12 @@ bool ColorCorrectionFields(std::vector<uint8_t>& bytes, std::string& error) {
     colors.Float("contrast", 1.0f);
     colors.Float("gamma", 1.0f);
     colors.Bool("_ColorCorrectionRampDirty", true);
-    return SameFields("ColorCorrectionPostEffectSettings", colors.Names(), kColorCorrectionFields,
-                      error);
+    return Check("ColorCorrectionPostEffectSettings", colors.Names(), classes, error);
 }
 
 // A light quarter-size bloom of the bright parts.
-bool BloomFields(std::vector<uint8_t>& bytes, std::string& error) {
+bool BloomFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                 std::string& error) {
     using Bloom = PostProcessing::BloomPostEffectSettings;
     FieldRecord bloom(bytes);
     bloom.Int("bloomSize", static_cast<int32_t>(Bloom::BloomSize::Quarter));
@@ -152,7 +203,99 @@ bool BloomFields(std::vector<uint8_t>& bytes, std::string& error) {
         std::memcpy(&bits, &channel, sizeof bits);
         AppendInt32(bloom.Bytes(), bits);
     }
-    return SameFields("BloomPostEffectSettings", bloom.Names(), kBloomFields, error);
+    return Check("BloomPostEffectSettings", bloom.Names(), classes, error);
+}
+
+void Vector3Field(FieldRecord& record, const char* name, float x, float y, float z) {
+    record.Named(name);
+    for (float value : {x, y, z}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        AppendInt32(record.Bytes(), bits);
+    }
+}
+
+// The kit's tweener fields as the steering wants them: a linear run, played once, in real time;
+// the steering sets from, to and the duration of every tween.
+void TweenerFields(FieldRecord& tween) {
+    tween.Int("method", static_cast<int32_t>(UITweenerMethod::Linear));
+    tween.Int("style", static_cast<int32_t>(UITweenerStyle::Once));
+    LinearCurve(tween, "animationCurve");
+    tween.Bool("ignoreTimeScale", true);
+    tween.Float("delay", 0.0f);
+    tween.Float("duration", 1.0f);
+    tween.Bool("steeperCurves", false);
+    tween.Int("tweenGroup", 0);
+    tween.Named("onFinished");
+    AppendInt32(tween.Bytes(), 0); // no callbacks: the steering adds its own when it wakes
+}
+
+// Disabled as stored: nothing moves until the steering starts a tween. The position tweens in
+// world space, as the steering reads the camera's world position.
+bool TweenerComponents(std::vector<LayoutComponent>& components, const LayoutClassFields& classes,
+                       std::string& error) {
+    LayoutComponent position = Behaviour("TweenPosition", kWidgetKitNamespace);
+    LayoutComponent rotation = Behaviour("TweenRotation", kWidgetKitNamespace);
+    LayoutComponent fov = Behaviour("TweenFOV", kWidgetKitNamespace);
+    FieldRecord p(position.fields), r(rotation.fields), f(fov.fields);
+    TweenerFields(p);
+    Vector3Field(p, "from", 0.0f, 0.0f, 0.0f);
+    Vector3Field(p, "to", 0.0f, 0.0f, 0.0f);
+    p.Bool("worldSpace", true);
+    TweenerFields(r);
+    Vector3Field(r, "from", 0.0f, 0.0f, 0.0f);
+    Vector3Field(r, "to", 0.0f, 0.0f, 0.0f);
+    TweenerFields(f);
+    f.Float("from", 60.0f);
+    f.Float("to", 60.0f);
+    if (!Check("TweenPosition", p.Names(), classes, error) ||
+        !Check("TweenRotation", r.Names(), classes, error) ||
+        !Check("TweenFOV", f.Names(), classes, error))
+        return false;
+    for (LayoutComponent* tween : {&position, &rotation, &fov}) {
+        tween->enabled = false;
+        components.push_back(*tween);
+    }
+    return true;
+}
+
+// The steering stores nothing: its Awake takes the tweeners and the camera of its object.
+bool CameraSteeringComponent(LayoutComponent& steering, const LayoutClassFields& classes,
+                             std::string& error) {
+    steering = Behaviour("CameraSteering", kSceneNamespace);
+    FieldRecord record(steering.fields);
+    return Check("CameraSteering", record.Names(), classes, error);
+}
+
+// The picture's widget stays off until a blur shows it; the kit's other widget fields are
+// private and not stored.
+bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& classes,
+                          std::string& error) {
+    texture = Behaviour("UITexture", kWidgetKitNamespace);
+    texture.enabled = false;
+    FieldRecord record(texture.fields);
+    record.Bool("autoResizeBoxCollider", false);
+    record.Bool("hideIfOffScreen", false);
+    return Check("UITexture", record.Names(), classes, error);
+}
+
+// Off as stored: the dialogs' blur appearance enables it, which takes the picture.
+bool BlurUpdaterComponent(LayoutComponent& blur, const LayoutClassFields& classes,
+                          std::string& error) {
+    blur = Behaviour("BlurUpdater", kSceneNamespace);
+    blur.enabled = false;
+    FieldRecord record(blur.fields);
+    const auto refer = [&](const char* name, const char* node, size_t index, bool material) {
+        blur.references.push_back({record.Reference(name, 0, 0), node, index, material});
+    };
+    refer("texture", kBlurPanel, kBlurPanelTexture, false);
+    refer("manager", "Camera3D", kCamera3DManager, false);
+    refer("cameraBehind3D", "UI2D/CameraUI2DBehind3D", 0, false);
+    refer("camera3D", "Camera3D", kCamera3DCamera, false);
+    refer("cameraUI", "UI2D/CameraUI2DForeground", 0, false);
+    refer("materialV", kBlurPanel, kBlurPassV, true);
+    refer("materialH", kBlurPanel, kBlurPassH, true);
+    return Check("BlurUpdater", record.Names(), classes, error);
 }
 
 // Path IDs of one node, allocated in tree order from the block's first: game object, transform,
@@ -162,6 +305,7 @@ struct PlannedNode {
     int32_t transform = 0;
     std::vector<int32_t> components;
     std::vector<int32_t> scripts; // 0 for an engine component
+    std::vector<int32_t> materials;
     std::vector<PlannedNode> children;
 };
 
@@ -173,6 +317,8 @@ PlannedNode Plan(const LayoutNode& node, int32_t& next) {
         planned.components.push_back(next++);
         planned.scripts.push_back(component.nativeClassID == 0 ? next++ : 0);
     }
+    for (size_t i = 0; i < node.materials.size(); ++i)
+        planned.materials.push_back(next++);
     for (const LayoutNode& child : node.children)
         planned.children.push_back(Plan(child, next));
     return planned;
@@ -208,7 +354,7 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         camera->SetOrthographic(declared.orthographic);
         camera->SetClearFlags(declared.clearFlags);
         camera->SetDepth(declared.depth);
-        camera->SetEnabledFlagInternal(true);
+        camera->SetEnabledFlagInternal(declared.enabled);
         return camera;
     }
     auto* script = static_cast<FerroxScript*>(create(scriptID, FerroxScript::kClassID));
@@ -217,9 +363,30 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         return nullptr;
     script->SetName(declared.className);
     script->Init(std::string(), declared.className, declared.nameSpace, assembly, false);
-    behaviour->SetEnabledFlagInternal(true);
+    behaviour->SetEnabledFlagInternal(declared.enabled);
     Bind(*behaviour, *script);
     return behaviour;
+}
+
+// The shader lives in the built-in resource file, which is not loaded while the files are
+// written: its reference goes in through the material's in-memory form, whose shader slot (an
+// instance ID) follows the name.
+void MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& create,
+                  const LayoutMaterial& declared, int32_t pathID) {
+    auto* material = static_cast<Ondra::Material*>(create(pathID, Ondra::Material::kClassID));
+    if (material == nullptr)
+        return;
+    material->SetName(declared.name.c_str());
+    std::vector<uint8_t> bytes;
+    WriteObjectToBytes(*material, bytes, 0);
+    std::vector<uint8_t> name;
+    AppendString(name, declared.name);
+    if (bytes.size() < name.size() + 8)
+        return;
+    const int32_t shader = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+        data_folder_writer::kBuiltinResourceFileName, declared.builtinShader);
+    SetInt32At(bytes, name.size(), static_cast<uint32_t>(shader));
+    ReadObjectFromBytes(*material, bytes, 0);
 }
 
 Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
@@ -235,6 +402,8 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],
                                                  planned.scripts[i], assembly))
             go->AddComponentInternal(component);
+    for (size_t i = 0; i < node.materials.size(); ++i)
+        MakeMaterial(create, node.materials[i], planned.materials[i]);
     for (size_t i = 0; i < node.children.size(); ++i) {
         Transform* child = Make(create, node.children[i], planned.children[i], assembly);
         if (child == nullptr)
@@ -272,15 +441,18 @@ bool CompleteReferences(LayoutNode& node, const LayoutNode& root, const PlannedN
     for (LayoutComponent& component : node.components)
         for (const LayoutReference& reference : component.references) {
             const PlannedNode* target = PlannedAt(root, planned, reference.node);
-            if (target == nullptr || reference.component >= target->components.size() ||
+            const std::vector<int32_t>* targets =
+                target == nullptr ? nullptr
+                                  : (reference.material ? &target->materials : &target->components);
+            if (targets == nullptr || reference.component >= targets->size() ||
                 reference.pathIDAt + 4 > component.fields.size()) {
-                error = std::string(component.className) + " refers to no component " +
+                error = std::string(component.className) + " refers to no " +
+                        (reference.material ? "material " : "component ") +
                         std::to_string(reference.component) + " of " + reference.node;
                 return false;
             }
-            SetInt32At(
-                component.fields, reference.pathIDAt,
-                static_cast<uint32_t>(firstPathID + target->components[reference.component]));
+            SetInt32At(component.fields, reference.pathIDAt,
+                       static_cast<uint32_t>(firstPathID + (*targets)[reference.component]));
         }
     for (LayoutNode& child : node.children)
         if (!CompleteReferences(child, root, planned, firstPathID, error))
@@ -290,20 +462,54 @@ bool CompleteReferences(LayoutNode& node, const LayoutNode& root, const PlannedN
 
 } // namespace
 
+LayoutClassFields SampleLayoutClassFields() {
+    return {{"UIRoot", kUIRootFields},
+            {"UICamera", kUICameraFields},
+            {"PostProcessManager", kPostProcessManagerFields},
+            {"PostProcessConfiguration", kConfigurationFields},
+            {"ColorCorrectionPostEffectSettings", kColorCorrectionFields},
+            {"BloomPostEffectSettings", kBloomFields},
+            {"TweenPosition", kTweenPositionFields},
+            {"TweenRotation", kTweenRotationFields},
+            {"TweenFOV", kTweenFOVFields},
+            {"CameraSteering", kCameraSteeringFields},
+            {"UITexture", kUITextureFields},
+            {"BlurUpdater", kBlurUpdaterFields}};
+}
+
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {
+    return SampleSceneLayout(root, SampleLayoutClassFields(), error);
+}
+
+bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::string& error) {
     std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom;
     LayoutComponent manager = Behaviour("PostProcessManager", kPostProcessingNamespace);
-    if (!UIRootFields(uiRoot, error) || !UICameraFields(uiCamera, error) ||
-        !ConfigurationFields(configuration, error) ||
-        !ColorCorrectionFields(colorCorrection, error) || !BloomFields(bloom, error) ||
-        !PostProcessManagerFields(manager, error))
-        return false;
+    LayoutComponent steering, blurTexture, blur;
     LayoutComponent camera3D;
     camera3D.nativeClassID = Camera::kClassID;
     camera3D.clearFlags = kClearSolidColor;
+    std::vector<LayoutComponent> camera3DComponents = {camera3D};
+    if (!UIRootFields(uiRoot, classes, error) || !UICameraFields(uiCamera, classes, error) ||
+        !ConfigurationFields(configuration, classes, error) ||
+        !ColorCorrectionFields(colorCorrection, classes, error) ||
+        !BloomFields(bloom, classes, error) || !PostProcessManagerFields(manager, classes, error) ||
+        !CameraSteeringComponent(steering, classes, error) ||
+        !BlurTextureComponent(blurTexture, classes, error) ||
+        !BlurUpdaterComponent(blur, classes, error))
+        return false;
+    camera3DComponents.push_back(
+        Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
+    camera3DComponents.push_back(
+        Behaviour("ColorCorrectionPostEffectSettings", kPostProcessingNamespace, colorCorrection));
+    camera3DComponents.push_back(
+        Behaviour("BloomPostEffectSettings", kPostProcessingNamespace, bloom));
+    camera3DComponents.push_back(manager);
+    if (!TweenerComponents(camera3DComponents, classes, error))
+        return false;
+    camera3DComponents.push_back(steering);
     LayoutComponent foreground = UICameraLens(2.0f);
-    // Camera steering and the blur panel's updater join "Camera3D" and "BlurPanel" as
-    // Behaviour("CameraSteering", ...) and Behaviour("BlurUpdater", ...) once they stand.
+    // The panel itself stays active: the blur appearance only switches the updater, whose
+    // enabling must reach it.
     root = {
         "UISceneLayout",
         {},
@@ -316,16 +522,14 @@ bool SampleSceneLayout(LayoutNode& root, std::string& error) {
            {"CameraUI2DBehind3D", {UICameraLens(-0.5f)}, {}},
            {"ClickBlocker", {}, {}},
            {"ScreenBlocker", {}, {}},
-           {"BlurPanel", {}, {}},
+           {"BlurPanel",
+            {blurTexture, blur},
+            {},
+            {{"BlurPassV", kBlurBackgroundPassShader}, {"BlurPassH", kBlurBackgroundPassShader}}},
            {"DragEventProvider",
             {},
             {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}}}},
-         {"Camera3D",
-          {camera3D, Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration),
-           Behaviour("ColorCorrectionPostEffectSettings", kPostProcessingNamespace,
-                     colorCorrection),
-           Behaviour("BloomPostEffectSettings", kPostProcessingNamespace, bloom), manager},
-          {}},
+         {"Camera3D", camera3DComponents, {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};
     return true;

@@ -2,12 +2,14 @@
 // The scene layout prefab "Baked/UISceneLayout": the tree of named objects the UI shell's layout
 // registration looks up (the 2D UI with its root, cameras, blockers, blur panel and drag
 // collider; the 3D camera with its post-processing; the audio manager and its event listener),
-// each carrying the components the registration takes from it. Written as a prefab resource
-// of "sharedassets0.assets" from the declaration below; behaviours with stored fields get them
-// from declared records checked against the classes' field lists.
+// each carrying the components the registration takes from it, and the 3D camera's steering
+// with its tweeners and the blur panel's updater with its texture and pass materials. Written as a
+// prefab resource of "sharedassets0.assets" from the declaration below; behaviours with stored
+// fields get them from declared records checked against the classes' field lists.
 #include "DataFolderWriter.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,20 @@ inline constexpr const char* kSceneLayoutPath = "Baked/UISceneLayout";
 
 // A stored reference from a behaviour's fields to a component of the same layout: the byte
 // offset of the reference's path ID in the fields, the target node's '/'-separated path under
-// the root and the target's index among that node's components.
+// the root and the target's index among that node's components (or, for a material, among the
+// node's materials).
 struct LayoutReference {
     size_t pathIDAt = 0;
     std::string node;
     size_t component = 0;
+    bool material = false;
+};
+
+// A material asset of the layout's file over a shader of the built-in resource file (its local
+// identifier there), with the shader's defaults.
+struct LayoutMaterial {
+    std::string name;
+    int32_t builtinShader = 0;
 };
 
 // A component: an engine component of a class ID, or a behaviour of a game script class.
@@ -31,6 +42,7 @@ struct LayoutComponent {
     const char* nameSpace = "";
     std::vector<uint8_t> fields = {};             // the behaviour's stored fields
     std::vector<LayoutReference> references = {}; // completed when the layout is placed
+    bool enabled = true;                          // as stored
     // Settings of an engine camera.
     bool orthographic = false;
     int clearFlags = 1; // the skybox
@@ -41,16 +53,26 @@ struct LayoutNode {
     std::string name;
     std::vector<LayoutComponent> components;
     std::vector<LayoutNode> children;
+    // Assets the node's behaviours refer to, written after the node's components.
+    std::vector<LayoutMaterial> materials = {};
 };
 
-// The layout's tree, root first. False with an error when a behaviour's declared fields do not
-// match its class.
+// Stored field names by class name, as the engine selects them from the class's declaration.
+using LayoutClassFields = std::map<std::string, std::vector<std::string>>;
+
+// The stored field lists of the classes whose records the layout writes.
+LayoutClassFields SampleLayoutClassFields();
+
+// The layout's tree, root first. False with an error naming the class and field when a
+// behaviour's written fields do not match its class's list in `classes` (or it has none).
 bool SampleSceneLayout(LayoutNode& root, std::string& error);
+bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::string& error);
 
 // The tree as a prefab resource at `path` whose objects take the path IDs from `firstPathID`:
-// every game object active, with its transform under its parent's, components enabled,
-// behaviours bound to script assets of the same block, references to the layout's own
-// components completed. False with an error when a reference names no component.
+// every game object active, with its transform under its parent's, components enabled or
+// disabled as declared, behaviours bound to script assets of the same block, materials over
+// their built-in shaders, references to the layout's own components and materials completed.
+// False with an error when a reference names no component or material.
 bool LayoutResource(const std::string& path, const LayoutNode& root, const std::string& assembly,
                     int32_t firstPathID,
                     data_folder_writer::DataFolderSpec::ResourceObject& resource,

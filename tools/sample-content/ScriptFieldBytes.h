@@ -5,6 +5,8 @@
 // record its fields in place. The writer has no script image, so the tool lays the bytes out from
 // its declarations and checks the declared field names against the class's own field lists.
 
+#include "ferrox/runtime/Layout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +79,27 @@ private:
     std::vector<uint8_t>& m_Bytes;
     std::vector<std::string> m_Names;
 };
+
+// A field as a class declares it: its name and attribute flags.
+struct DeclaredField {
+    const char* name;
+    uint16_t flags;
+};
+
+// The names of the fields the engine's field selection stores, in order: public ones that are
+// neither static, read-only nor marked not serialized. Private and protected fields are stored
+// only with a serialize-field attribute, which the game's classes do not give. (Delegate fields
+// are not stored either; the classes mark theirs not serialized.) A class's stored fields are
+// its base's first.
+inline std::vector<std::string> StoredFieldNames(const std::vector<DeclaredField>& fields) {
+    std::vector<std::string> names;
+    for (const DeclaredField& field : fields)
+        if ((field.flags & ferrox::kFieldAccessMask) == ferrox::kFieldPublic &&
+            (field.flags &
+             (ferrox::kFieldStatic | ferrox::kFieldInitOnly | ferrox::kFieldNotSerialized)) == 0)
+            names.emplace_back(field.name);
+    return names;
+}
 
 // False with an error naming the first field where the sample's names and the class's differ.
 inline bool SameFields(const std::string& record, const std::vector<std::string>& declared,

@@ -1,15 +1,17 @@
 // The scene layout prefab read back on the booted engine with the widget kit's and the
-// post-processing's classes: it loads by its resource path from "sharedassets0.assets",
-// instantiates, and every object the layout registration looks up is found under its name with
-// the components taken from it, the behaviours bound to their classes and carrying their stored
-// fields.
+// post-processing's and the shell's scene classes: it loads by its resource path from
+// "sharedassets0.assets", instantiates, and every object the layout registration looks up is found
+// under its name with the components taken from it, the behaviours bound to their classes and
+// carrying their stored fields; the camera steering and the blur work on what the layout holds.
 #include "SampleContent.h"
 #include "SampleLayout.h"
+#include "ScriptFieldBytes.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/Files/FileUtilities.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -23,30 +25,44 @@
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/TypeTree.h"
+#include "Shaders/Material.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShadersModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CameraSteering.h"
+#include "UI/Shell/Scene/SceneBehaviours.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Math/AnimationCurve.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"SampleLayoutTests",
-                                          [](ferrox::Image& image) {
-                                              RegisterWidgetKitClasses(image);
-                                              PostProcessing::RegisterPostProcessingClasses(image);
-                                          },
-                                          nullptr,
-                                          {&ScriptFieldsModule(), &CameraModule(),
-                                           &CameraBindingsModule(), &TextureBindingsModule()}};
+    static const EngineApiTestImage image{
+        "SampleLayoutTests",
+        [](ferrox::Image& image) {
+            RegisterWidgetKitClasses(image);
+            PostProcessing::RegisterPostProcessingClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterSceneBehaviourClasses(image);
+        },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &TextureBindingsModule(),
+         &ShadersModule(), &ShaderBindingsModule()}};
     return image;
 }
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace scene = Vorn::Tarnwick::UIIoC::Game::Common;
 
 class SampleLayoutTest : public EngineApiTest {
 protected:
@@ -112,6 +128,8 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     SetCurrentDirectory(data);
     PersistentManager& persistent = *GetPersistentManager();
     persistent.AddAllowedRoot(data);
+    // As the player finds the built-in resource file beside the data files.
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
     auto* resources = dynamic_cast<ResourceManager*>(
         persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
     ASSERT_NE(resources, nullptr);
@@ -128,10 +146,16 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     Transform& root = *static_cast<Transform*>(layout->GetTransformComponent());
 
     constexpr int kCamera = Camera::kClassID;
+    struct Behaviour {
+        Behaviour(const char* name, bool on = true) : className(name), enabled(on) {}
+        const char* className;
+        bool enabled; // as stored
+    };
+    constexpr bool kOff = false;
     struct Expected {
         const char* path; // under the layout's root
         std::vector<int> engineComponents;
-        std::vector<const char*> behaviours; // class names, in order
+        std::vector<Behaviour> behaviours; // in order
     };
     const Expected table[] = {
         {"UI2D", {}, {"UIRoot"}},
@@ -140,12 +164,18 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         {"UI2D/CameraUI2DBehind3D", {kCamera}, {}},
         {"UI2D/ClickBlocker", {}, {}},
         {"UI2D/ScreenBlocker", {}, {}},
-        {"UI2D/BlurPanel", {}, {}},
+        {"UI2D/BlurPanel", {}, {{"UITexture", kOff}, {"BlurUpdater", kOff}}},
         {"UI2D/DragEventProvider/Collider", {}, {"DragEventProvider"}},
         {"Camera3D",
          {kCamera},
-         {"PostProcessConfiguration", "ColorCorrectionPostEffectSettings",
-          "BloomPostEffectSettings", "PostProcessManager"}},
+         {"PostProcessConfiguration",
+          "ColorCorrectionPostEffectSettings",
+          "BloomPostEffectSettings",
+          "PostProcessManager",
+          {"TweenPosition", kOff},
+          {"TweenRotation", kOff},
+          {"TweenFOV", kOff},
+          "CameraSteering"}},
         {"AudioManager", {}, {"AudioManager"}},
         {"AudioEventListener", {}, {"AudioEventListener"}},
     };
@@ -160,12 +190,19 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         for (size_t i = 0; i < expected.engineComponents.size(); ++i)
             EXPECT_EQ(go->GetComponentClassIDAtIndex(static_cast<int>(1 + i)),
                       expected.engineComponents[i]);
-        for (const char* className : expected.behaviours) {
-            FerroxBehaviour* behaviour = BehaviourOf(*go, className);
-            ASSERT_NE(behaviour, nullptr) << className;
+        for (size_t i = 0; i < expected.behaviours.size(); ++i) {
+            const Behaviour& b = expected.behaviours[i];
+            FerroxBehaviour* behaviour = BehaviourOf(*go, b.className);
+            ASSERT_NE(behaviour, nullptr) << b.className;
+            EXPECT_EQ(
+                go->GetComponentAtIndex(static_cast<int>(1 + expected.engineComponents.size() + i)),
+                behaviour)
+                << b.className << " in its place";
             // Enabled as stored (a behaviour may switch itself off when it wakes: the
             // post-processing does without a compose shader).
-            EXPECT_TRUE(BehaviourOf(*Find(stored, expected.path), className)->GetEnabled());
+            EXPECT_EQ(BehaviourOf(*Find(stored, expected.path), b.className)->GetEnabled(),
+                      b.enabled)
+                << b.className;
             EXPECT_EQ(behaviour->GetScript()->GetAssemblyName(), "Tarnwick.dll");
         }
     }
@@ -238,10 +275,124 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_FLOAT_EQ(bloom->blackThreshold, 0.6f);
     EXPECT_FLOAT_EQ(bloom->intensity, 0.5f);
     EXPECT_FLOAT_EQ(bloom->saturation.y, 0.587f);
+
+    // The steering took the tweeners and the camera of its object when it woke; they stay off
+    // until it starts a tween, which keeps the stored curve, style and space.
+    auto* steering = InstanceOf<scene::CameraSteering>(BehaviourOf(camera3D, "CameraSteering"));
+    auto* tweenPos = InstanceOf<TweenPosition>(BehaviourOf(camera3D, "TweenPosition"));
+    auto* tweenRot = InstanceOf<TweenRotation>(BehaviourOf(camera3D, "TweenRotation"));
+    auto* tweenFOV = InstanceOf<TweenFOV>(BehaviourOf(camera3D, "TweenFOV"));
+    ASSERT_TRUE(steering && tweenPos && tweenRot && tweenFOV);
+    EXPECT_EQ(steering->_tweenPos.Get(), tweenPos);
+    EXPECT_EQ(steering->_tweenRot.Get(), tweenRot);
+    EXPECT_EQ(steering->_tweenFOV.Get(), tweenFOV);
+    auto* camera3DCamera = static_cast<Camera*>(camera3D.QueryComponentOfClass(Camera::kClassID));
+    ASSERT_NE(steering->_camera, nullptr);
+    EXPECT_EQ(steering->_camera->GetInstanceID(), camera3DCamera->GetInstanceID());
+    for (UITweener* tween : std::initializer_list<UITweener*>{tweenPos, tweenRot, tweenFOV}) {
+        EXPECT_FALSE(tween->get_enabled());
+        EXPECT_EQ(tween->method, UITweenerMethod::Linear);
+        EXPECT_EQ(tween->style, UITweenerStyle::Once);
+        ASSERT_NE(tween->animationCurve, nullptr);
+        EXPECT_FLOAT_EQ(tween->animationCurve->Evaluate(0.3f), 0.3f);
+        EXPECT_TRUE(tween->ignoreTimeScale);
+        EXPECT_FLOAT_EQ(tween->delay, 0.0f);
+        EXPECT_FLOAT_EQ(tween->duration, 1.0f);
+        EXPECT_EQ(tween->tweenGroup, 0);
+        // The steering's end handler, added when it woke.
+        ASSERT_NE(tween->onFinished, nullptr);
+        EXPECT_EQ(tween->onFinished->get_Count(), 1);
+    }
+    EXPECT_TRUE(tweenPos->worldSpace);
+    EXPECT_FLOAT_EQ(tweenFOV->from, 60.0f);
+    steering->TweenFOV(30.0f, 0.5f);
+    EXPECT_TRUE(tweenFOV->get_enabled());
+    EXPECT_FLOAT_EQ(tweenFOV->from, camera3DCamera->GetFov());
+    EXPECT_FLOAT_EQ(tweenFOV->to, 30.0f);
+    EXPECT_FLOAT_EQ(tweenFOV->duration, 0.5f);
+    steering->SetVFov(45.0f);
+    EXPECT_FLOAT_EQ(camera3DCamera->GetFov(), 45.0f);
+
+    // The blur on the panel refers to the clone's texture widget, manager and cameras, and to
+    // the two pass materials over the built-in blur pass.
+    GameObject& panel = *Find(root, "UI2D/BlurPanel");
+    auto* blur = InstanceOf<scene::BlurUpdater>(BehaviourOf(panel, "BlurUpdater"));
+    auto* texture = InstanceOf<UITexture>(BehaviourOf(panel, "UITexture"));
+    ASSERT_TRUE(blur && texture);
+    EXPECT_EQ(blur->texture.Get(), texture);
+    EXPECT_EQ(blur->manager.Get(), manager);
+    const auto cameraOf = [&](const char* path) {
+        return Find(root, path)->QueryComponentOfClass(Camera::kClassID)->GetInstanceID();
+    };
+    ASSERT_TRUE(blur->cameraBehind3D && blur->camera3D && blur->cameraUI);
+    EXPECT_EQ(blur->cameraBehind3D->GetInstanceID(), cameraOf("UI2D/CameraUI2DBehind3D"));
+    EXPECT_EQ(blur->camera3D->GetInstanceID(), cameraOf("Camera3D"));
+    EXPECT_EQ(blur->cameraUI->GetInstanceID(), cameraOf("UI2D/CameraUI2DForeground"));
+    const int32_t blurPass =
+        persistent.InstanceIDFromPathAndLocalID("library/ondra default resources", 9139);
+    for (const auto& [name, material] :
+         {std::pair{"BlurPassV", blur->materialV}, std::pair{"BlurPassH", blur->materialH}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(material, nullptr);
+        auto* native =
+            dynamic_cast<Ondra::Material*>(FindObjectByInstanceIDNoLock(material->GetInstanceID()));
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(std::string(native->GetName()), name);
+        EXPECT_EQ(FileOf(native->GetInstanceID()), "sharedassets0.assets");
+        EXPECT_EQ(native->GetShaderPPtr().GetInstanceID(), blurPass);
+        ASSERT_NE(native->GetShaderPPtr().Resolve(), nullptr);
+        EXPECT_EQ(std::string(native->GetShader()->GetName()), "Tarnwick/UI/Blur Background Pass");
+    }
+    // The dialogs' blur appearance switches the updater: enabling it copies the pass materials
+    // (the picture follows at the end of the frame), disabling it gives the cameras back and
+    // hides the widget.
+    blur->set_enabled(true);
+    ASSERT_NE(blur->_materialV, nullptr);
+    ASSERT_NE(blur->_materialH, nullptr);
+    EXPECT_NE(blur->_materialV->GetInstanceID(), blur->materialV->GetInstanceID());
+    blur->set_enabled(false);
+    EXPECT_EQ(blur->_materialV, nullptr);
+    EXPECT_TRUE(blur->camera3D->get_enabled());
+    EXPECT_TRUE(blur->cameraUI->get_enabled());
+    EXPECT_FALSE(texture->get_enabled());
+
+    // The engine stores exactly the fields the tool's checks list, for every class the layout
+    // writes a record of (its own selection over the registered class: the behaviour's type
+    // tree, script fields after the behaviour's own).
+    std::map<std::string, std::vector<std::string>> unseen =
+        sample_content::SampleLayoutClassFields();
+    std::function<void(Transform&)> walk = [&](Transform& at) {
+        GameObject& go = *at.GetGameObjectPtr();
+        for (int i = 0; i < go.GetComponentCount(); ++i) {
+            auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i));
+            if (behaviour == nullptr || behaviour->GetScript() == nullptr)
+                continue;
+            const auto listed = unseen.find(behaviour->GetScript()->GetScriptClassName());
+            if (listed == unseen.end())
+                continue;
+            TypeTree tree;
+            GenerateTypeTreeOfObject(*behaviour, tree, 0);
+            std::vector<std::string> stored;
+            bool scriptFields = false;
+            for (const TypeTree& child : tree.m_Children) {
+                if (scriptFields)
+                    stored.push_back(child.m_Name);
+                scriptFields = scriptFields || child.m_Name == "m_Name";
+            }
+            EXPECT_EQ(stored, listed->second) << listed->first;
+            unseen.erase(listed);
+        }
+        for (int i = 0; i < at.GetChildCount(); ++i)
+            walk(*at.GetChild(i));
+    };
+    walk(root);
+    for (const auto& [className, fields] : unseen)
+        ADD_FAILURE() << className << " is checked but not in the layout";
+
     EXPECT_EQ(Logged().find("corrupted"), std::string::npos) << Logged();
     // Waking the layout reaches the engine's calls the player binds (the colour correction
-    // makes its ramp texture).
-    EXPECT_EQ(Logged().find("MissingMethodException"), std::string::npos) << Logged();
+    // makes its ramp texture); no behaviour raises.
+    EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
 
     DestroyObjectHighLevel(layout);
     SetCurrentDirectory(std::string());
@@ -262,6 +413,77 @@ TEST(SampleLayout, EveryNamedObjectIsDeclaredOnce) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
         << "a name the registration looks up is ambiguous";
+}
+
+// A class whose declaration changed since the sample was written fails the writing, naming the
+// class and the field; only the fields the engine stores count.
+TEST(SampleLayout, ALayoutUnlikeItsClassesFailsTheWriting) {
+    using sample_content::DeclaredField;
+#define SAMPLE_LAYOUT_TEST_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+    const std::vector<DeclaredField> blur = {VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_TEST_FIELD)};
+    const std::vector<DeclaredField> steering = {
+        VORN_CAMERASTEERING_FIELDS(SAMPLE_LAYOUT_TEST_FIELD)};
+    const std::vector<DeclaredField> fov = {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_TEST_FIELD)
+                                                VORN_TWEENFOV_FIELDS(SAMPLE_LAYOUT_TEST_FIELD)};
+#undef SAMPLE_LAYOUT_TEST_FIELD
+    struct Change {
+        const char* className;
+        std::vector<DeclaredField> declared;
+        const char* field; // the declared field changed
+        const char* renamed;
+        uint16_t flags;
+        const char* named; // the field the error names
+    };
+    const Change table[] = {
+        {"BlurUpdater", blur, "texture", "picture", ferrox::kFieldPublic, "picture"},
+        {"BlurUpdater", blur, "_materialV", "_materialV", ferrox::kFieldPublic, "_materialV"},
+        {"BlurUpdater", blur, "materialH", "materialH", ferrox::kFieldPrivate, "materialH"},
+        {"CameraSteering", steering, "_camera", "_camera", ferrox::kFieldPublic, "_camera"},
+        {"TweenFOV", fov, "duration", "duration",
+         ferrox::kFieldPublic | ferrox::kFieldNotSerialized, "duration"},
+        {"TweenFOV", fov, "from", "from", ferrox::kFieldPublic | ferrox::kFieldStatic, "from"},
+    };
+    sample_content::LayoutNode root;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleSceneLayout(root, error)) << error;
+    for (const Change& change : table) {
+        SCOPED_TRACE(std::string(change.className) + "." + change.field);
+        std::vector<DeclaredField> declared = change.declared;
+        bool found = false;
+        for (DeclaredField& field : declared)
+            if (std::string(field.name) == change.field) {
+                field = DeclaredField{change.renamed, change.flags};
+                found = true;
+            }
+        ASSERT_TRUE(found);
+        sample_content::LayoutClassFields classes = sample_content::SampleLayoutClassFields();
+        classes[change.className] = sample_content::StoredFieldNames(declared);
+        error.clear();
+        EXPECT_FALSE(sample_content::SampleSceneLayout(root, classes, error));
+        EXPECT_NE(error.find(change.className), std::string::npos) << error;
+        EXPECT_NE(error.find(change.named), std::string::npos) << error;
+    }
+    // A class without a list.
+    sample_content::LayoutClassFields classes = sample_content::SampleLayoutClassFields();
+    classes.erase("CameraSteering");
+    EXPECT_FALSE(sample_content::SampleSceneLayout(root, classes, error));
+    EXPECT_EQ(error, "no field list for CameraSteering");
+}
+
+// The engine's selection: public fields not static, read-only or marked not serialized.
+TEST(SampleLayout, OnlyStoredFieldsAreListed) {
+    using sample_content::DeclaredField;
+    const std::vector<DeclaredField> declared = {
+        {"pub", ferrox::kFieldPublic},
+        {"priv", ferrox::kFieldPrivate},
+        {"prot", ferrox::kFieldFamily},
+        {"skipped", ferrox::kFieldPublic | ferrox::kFieldNotSerialized},
+        {"shared", ferrox::kFieldPublic | ferrox::kFieldStatic},
+        {"fixed", ferrox::kFieldPublic | ferrox::kFieldInitOnly},
+        {"last", ferrox::kFieldPublic},
+    };
+    EXPECT_EQ(sample_content::StoredFieldNames(declared),
+              (std::vector<std::string>{"pub", "last"}));
 }
 
 } // namespace

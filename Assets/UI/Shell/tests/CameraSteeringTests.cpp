@@ -74,7 +74,10 @@ TEST_F(SteeringTest, ATweenToWhereTheCameraAlmostIsLastsAMillisecondAndStillEnds
         steering->SetWorldPosition(Vector3(1, 2, 3));
         steering->TweenPosition(Vector3(1 + c.distance, 2, 3), 0.5f);
         EXPECT_FLOAT_EQ(steering->_tweenPos->duration, c.duration);
-        EXPECT_TRUE(steering->_tweenPos->get_enabled());
+        // Playing runs the tween's first update at once: a millisecond's tween may already have
+        // ended there (after a long last frame), a half-second one still runs.
+        if (c.duration > 0.1f)
+            EXPECT_TRUE(steering->_tweenPos->get_enabled());
         Frames(40);
         EXPECT_EQ(Events(), std::vector<std::string>{"pos"});
         EXPECT_FLOAT_EQ(steering->GetWorldPosition().x, 1 + c.distance);

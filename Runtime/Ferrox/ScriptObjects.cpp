@@ -38,15 +38,20 @@ struct ComponentMatch {
 
     bool Matches(Component& component) const {
         const int id = component.GetCachedClassID();
-        if (classID >= 0) {
-            if (id == classID)
-                return true;
-            return classID != 20 && classID != 111 && IsDerivedFromClassID(id, classID);
-        }
-        if (scriptClass == nullptr || id != FerroxBehaviour::kClassID)
+        if (!MayMatch(id))
             return false;
+        if (classID >= 0)
+            return true;
         ScriptingClassPtr cls = static_cast<FerroxBehaviour&>(component).GetClass();
         return cls != nullptr && ferrox::IsSubclassOf(cls, scriptClass);
+    }
+    // The class test alone, on the class ID a game object records for each component: a search
+    // over a large hierarchy then resolves only the components that can match.
+    bool MayMatch(int id) const {
+        if (classID >= 0)
+            return id == classID ||
+                   (classID != 20 && classID != 111 && IsDerivedFromClassID(id, classID));
+        return scriptClass != nullptr && id == FerroxBehaviour::kClassID;
     }
 };
 
@@ -67,9 +72,10 @@ void Collect(GameObject& go, const ComponentMatch& match, bool includeInactive,
     if (!includeInactive && !go.IsActiveInHierarchy())
         return;
     for (int i = 0; i < go.GetComponentCount(); ++i)
-        if (Component* component = go.GetComponentAtIndex(i))
-            if (match.Matches(*component))
-                out.push_back(component);
+        if (match.MayMatch(go.GetComponentClassIDAtIndex(i)))
+            if (Component* component = go.GetComponentAtIndex(i))
+                if (match.Matches(*component))
+                    out.push_back(component);
 }
 
 void CollectRecursive(GameObject& go, const ComponentMatch& match, bool includeInactive,

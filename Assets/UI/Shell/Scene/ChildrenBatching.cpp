@@ -110,16 +110,28 @@ void ChildrenBatchingUtil::BuildMaterialMeshes(
     if (filters == nullptr)
         return;
     const OndraEngine::Matrix4x4 toTarget = target->get_worldToLocalMatrix();
+    // Sibling filters mostly share one mesh: its readability and vertex count are read once for
+    // a run of filters with that mesh (nothing here changes either).
+    ferrox::Ref<Mesh> lastMesh;
+    bool lastReadable = false;
+    std::int32_t lastVertexCount = 0;
     for (const ferrox::Ref<MeshFilter>& filter : filters) {
         if (!OndraEngine::IsAlive(filter))
             continue;
         // Mesh and renderer are read once per filter (each read is a call into the engine).
         ferrox::Ref<Mesh> mesh = filter->get_sharedMesh();
-        if (!OndraEngine::IsAlive(mesh) || !mesh->get_isReadable() ||
-            !InLayerMask(*filter, layerMaskInt))
+        if (!OndraEngine::IsAlive(mesh))
+            continue;
+        if (mesh.Get() != lastMesh.Get()) {
+            lastMesh = mesh;
+            lastReadable = mesh->get_isReadable();
+            lastVertexCount = lastReadable ? mesh->get_vertexCount() : 0;
+        }
+        if (!lastReadable || !InLayerMask(*filter, layerMaskInt))
             continue;
         ferrox::Ref<Renderer> renderer = RendererBeside(*filter);
-        if (!AddMesh(*filter, renderer, std::move(mesh), collection, toTarget, maxMeshVertexCount))
+        if (!AddMesh(*filter, renderer, std::move(mesh), lastVertexCount, collection, toTarget,
+                     maxMeshVertexCount))
             continue;
         if (detach != nullptr)
             detach->push_back(filter);
@@ -135,12 +147,13 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collectio
 bool ChildrenBatchingUtil::AddMesh(MeshFilter* filter, MaterialMeshes& collection,
                                    const OndraEngine::Matrix4x4& targetWorldToLocal,
                                    std::int32_t maxMeshVertexCount) {
-    return AddMesh(*filter, RendererBeside(*filter), filter->get_sharedMesh(), collection,
+    return AddMesh(*filter, RendererBeside(*filter), filter->get_sharedMesh(), -1, collection,
                    targetWorldToLocal, maxMeshVertexCount);
 }
 
 bool ChildrenBatchingUtil::AddMesh(MeshFilter& filter, const ferrox::Ref<Renderer>& renderer,
-                                   ferrox::Ref<Mesh> mesh, MaterialMeshes& collection,
+                                   ferrox::Ref<Mesh> mesh, std::int32_t vertexCount,
+                                   MaterialMeshes& collection,
                                    const OndraEngine::Matrix4x4& targetWorldToLocal,
                                    std::int32_t maxMeshVertexCount) {
     // A filter without a renderer beside it draws nothing: it is left alone.
@@ -149,7 +162,8 @@ bool ChildrenBatchingUtil::AddMesh(MeshFilter& filter, const ferrox::Ref<Rendere
     Renderer::Materials materials = renderer->get_sharedMaterials();
     if (materials == nullptr || materials.Length() == 0)
         return true;
-    const std::int32_t vertexCount = mesh->get_vertexCount();
+    if (vertexCount < 0)
+        vertexCount = mesh->get_vertexCount();
     if (maxMeshVertexCount > 0 && vertexCount > maxMeshVertexCount)
         return false;
     const Vector4 tiling = renderer->get_lightmapTilingOffset();

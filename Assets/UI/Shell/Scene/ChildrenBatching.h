@@ -107,10 +107,12 @@ public:
                                    std::int32_t layerMaskInt);
 
 private:
-    // AddMesh with the filter's renderer and shared mesh already read.
+    // AddMesh with the filter's renderer and shared mesh already read, and the mesh's vertex
+    // count (negative: read here).
     static bool AddMesh(OndraEngine::MeshFilter& filter,
                         const ferrox::Ref<OndraEngine::Renderer>& renderer,
-                        ferrox::Ref<OndraEngine::Mesh> mesh, MaterialMeshes& collection,
+                        ferrox::Ref<OndraEngine::Mesh> mesh, std::int32_t vertexCount,
+                        MaterialMeshes& collection,
                         const OndraEngine::Matrix4x4& targetWorldToLocal,
                         std::int32_t maxMeshVertexCount);
     void Build(const std::vector<ferrox::Ref<OndraEngine::GameObject>>& sources,

@@ -13,6 +13,9 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Utils {
 
 inline bool InLayerMask(OndraEngine::MeshFilter& filter, std::int32_t layerMaskInt) {
+    // Every layer: no need to read the filter's (two calls into the engine per filter).
+    if (layerMaskInt == -1)
+        return true;
     const auto layer = static_cast<std::uint32_t>(filter.get_gameObject()->get_layer()) & 31u;
     return ((static_cast<std::uint32_t>(layerMaskInt) >> layer) & 1u) != 0;
 }

@@ -192,6 +192,40 @@ TEST_F(ChildrenBatchingTest, TheBehavioursVertexLimitLeavesLargerMeshesAlone) {
     EXPECT_TRUE(large->get_enabled());
 }
 
+// Children sharing meshes, runs broken by another mesh: each child counts with its own mesh.
+TEST_F(ChildrenBatchingTest, SharedMeshesInterleavedKeepEachChildsVertexCount) {
+    auto small = StripMesh(9), large = StripMesh(30);
+    const std::vector<std::pair<const char*, ferrox::Ref<Mesh>>> children = {
+        {"S1", small}, {"S2", small}, {"L1", large}, {"S3", small}, {"L2", large}};
+    std::vector<ferrox::Ref<MeshRenderer>> renderers;
+    for (const auto& [name, mesh] : children)
+        renderers.push_back(Child(name, mesh, wall));
+    Build(20);
+    EXPECT_EQ(BatchVertexCounts(), std::vector<int>{27});
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(renderers[i]->get_enabled(), children[i].second.Get() == large.Get())
+            << children[i].first;
+    Build();
+    EXPECT_EQ(BatchVertexCounts(), std::vector<int>{87});
+}
+
+// The mask of every layer takes every layer, the highest too; a mask without it leaves it.
+TEST_F(ChildrenBatchingTest, TheAllLayersMaskTakesLayer31) {
+    struct Case {
+        int mask;
+        int vertices;
+    };
+    const Case cases[] = {{-1, 21}, {1 << 31, 12}, {~(1 << 31), 9}, {0, 0}};
+    Child("Low", StripMesh(9), wall);
+    Child("High", StripMesh(12), wall)->get_gameObject()->set_layer(31);
+    for (const Case& c : cases) {
+        Build(0, false, c.mask);
+        const std::vector<int> expected =
+            c.vertices > 0 ? std::vector<int>{c.vertices} : std::vector<int>{};
+        EXPECT_EQ(BatchVertexCounts(), expected) << "mask " << c.mask;
+    }
+}
+
 TEST_F(ChildrenBatchingTest, ASecondBuildReplacesTheFirst) {
     Child("A", StripMesh(9), wall);
     Build();

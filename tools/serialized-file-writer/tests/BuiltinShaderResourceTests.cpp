@@ -1,5 +1,6 @@
 // The built-in resource file the data-folder writer produces, read the way the player starts:
 // the default (error) shader and the clear shader resolve by name and build from their texts.
+#include "BuiltinResourceTestSupport.h"
 #include "BuiltinShaderTexts.h"
 #include "DataFolderGUI.h"
 #include "DataFolderLights.h"
@@ -43,49 +44,7 @@
 namespace {
 
 using namespace data_folder_writer;
-
-// A headless device that makes texture combiners, so both sub-shader kinds can run.
-struct CombinerDevice : RecordingGfxDevice {
-    int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
-                                                  const PropertySheet*, bool, bool) override {
-        return TextureCombinersHandle{&made};
-    }
-    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
-        handle.object = nullptr;
-    }
-};
-
-class TemporaryApplicationFolder {
-public:
-    TemporaryApplicationFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "builtin-shaders-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_Path = pattern;
-    }
-    ~TemporaryApplicationFolder() {
-        std::error_code ignored;
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path, ignored);
-    }
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string LogText(const EngineLogCapture& log) {
-    std::string text;
-    for (const CapturedLog& entry : log.Logs())
-        text += entry.message + "\n";
-    return text;
-}
+using namespace builtin_resource_testing;
 
 // Boots the player's classes with the fonts, points the built-in resource file at the folder's
 // and fills the resource table.
@@ -581,100 +540,6 @@ TEST(BuiltinShaderResources, TheCanvasShadersLoadWithTheirStencilProperties) {
         }
     }
     ShutdownEngine();
-    SetGfxDevice(nullptr);
-    SetRealGfxDevice(nullptr);
-}
-
-} // namespace
-
-namespace {
-
-// Scripts find the engine's built-in shaders by the names their texts give them: the player
-// starts on a written folder (whose main data lists no shader) and its script mapper answers
-// each post-processing shader, the dialogs' blur pass and the other built-in shaders the
-// folder holds with the object the resource file holds at the shader's identifier; a name no
-// shader bears, or a listed shader the folder does not hold, gives none and reports nothing.
-TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
-    TemporaryApplicationFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    DataFolderSpec spec;
-    spec.gameObjectsPerLevel = {1};
-    spec.assetsPerLevel = 0;
-    spec.builtinObjects = BuiltinShaderObjects();
-    AddBuiltinPostProcessingShaders(spec);
-    AddBuiltinWidgetShaders(spec);
-    AddBuiltinCanvasShaders(spec);
-    std::string error;
-    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
-
-    CombinerDevice device;
-    SetGfxDevice(&device);
-    SetRealGfxDevice(&device);
-    EngineLogCapture log;
-    SetPlayerEngineModules({&ShadersModule()});
-    PlayerRuntimeInitialize();
-    ASSERT_TRUE(PlayerInitEngineNoGraphics(AppendPathName(folder.Path(), "Data"), folder.Path()));
-    ASSERT_TRUE(PlayerInitEngineGraphics());
-    ScriptMapper* mapper = GetScriptMapper();
-    ASSERT_NE(mapper, nullptr);
-    EXPECT_EQ(mapper->GetShaderCount(), 0u);
-
-    const struct {
-        int local;
-        const char* shaderName;
-    } cases[] = {{9130, "Kelmira/Post Effect/Brightness"},
-                 {9131, "Kelmira/Post Effect/Copy"},
-                 {9132, "Kelmira/Post Effect/Debug Output"},
-                 {9133, "Kelmira/Post Effect/Depth Of Field Copy"},
-                 {9134, "Kelmira/Post Effect/Motion Blur (Capture Velocity Field)"},
-                 {9135, "Kelmira/Post Effect/Motion Blur (Dummy)"},
-                 {9136, "Kelmira/Post Effect/Motion Blur (Dummy Skinned)"},
-                 {9137, "Kelmira/Post Effect/Separable Gaussian Blur"},
-                 {9138, "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)"},
-                 {9139, "Tarnwick/UI/Blur Background Pass"},
-                 {9101, "Unlit/Transparent Colored"},
-                 {9108, "Unlit/Text (TextureClip)"},
-                 {9114, "Pelt/UI/UI-Colored-Text-DistortionTexture"},
-                 {10770, "UI/Default"},
-                 {10771, "UI/Default Font"},
-                 {17, "Hidden/InternalErrorShader"},
-                 {68, "Hidden/InternalClear"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shaderName);
-        Shader* found = mapper->FindShader(c.shaderName);
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->GetInstanceID(), GetPersistentManager()->InstanceIDFromPathAndLocalID(
-                                              BuiltinResourceManager::kResourcePath, c.local));
-        EXPECT_EQ(found->GetScriptClassName(), c.shaderName);
-        // The error shader runs on the shared error form, which reports itself unsupported.
-        EXPECT_EQ(found->IsSupported(), c.local != 17);
-        EXPECT_EQ(mapper->FindShader(c.shaderName), found);
-    }
-    // Every shader the table names by its text is found by that name, and the name matches
-    // the text the folder holds (a table row that drifted from its shader is caught here).
-    int named = 0;
-    for (const BuiltinResourceManager::Entry& entry : GetBuiltinResourceManager().GetEntries()) {
-        if (entry.shaderName == nullptr)
-            continue;
-        ++named;
-        auto* held = dynamic_cast<Shader*>(ResolveInstanceID(entry.instanceID));
-        if (held == nullptr)
-            continue; // not written into this folder
-        EXPECT_EQ(held->GetScriptClassName(), entry.shaderName) << entry.name;
-        EXPECT_EQ(mapper->FindShader(entry.shaderName), held) << entry.name;
-    }
-    EXPECT_EQ(named, 39);
-    // Unknown names, a name differing in case only, a file name, and a listed shader that this
-    // folder lacks (the lights' are not written): none, silently.
-    const char* const absent[] = {"Kelmira/Post Effect/Nowhere", "kelmira/post effect/copy",
-                                  "Copy.shader", "Hidden/Internal-Flare", ""};
-    for (const char* name : absent)
-        EXPECT_EQ(mapper->FindShader(name), nullptr) << name;
-    EXPECT_EQ(LogText(log).find("could not be loaded"), std::string::npos) << LogText(log);
-
-    EXPECT_TRUE(PlayerCleanup(true, true));
-    RunStaticCleanup();
-    SetPlayerEngineModules({});
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
 }

@@ -3,12 +3,12 @@
 // whole player, which the engine-only boots of the other built-in resource tests do not undo.
 #include "BuiltinResourceTestSupport.h"
 #include "BuiltinShaderTexts.h"
+#include "Core/Files/PathNames.h"
+#include "Core/Modules/EngineModule.h"
 #include "DataFolderGUI.h"
 #include "DataFolderLights.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
-#include "Core/Files/PathNames.h"
-#include "Core/Modules/EngineModule.h"
 #include "Fonts/Font.h"
 #include "Fonts/FontsModule.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -30,11 +30,11 @@
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>

@@ -1,0 +1,400 @@
+#include "Services/Registry/ServiceRegistrations.h"
+
+#include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Issues/Issue.h"
+#include "Game/Model/Orders/Social/SocialOrders.h"
+#include "Game/Rules/PlayRules/ChatTerms.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/NotificationsRegistration.h"
+#include "ClientKit/Operations/DelegateOperation.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Orders/OrderExecutor.h"
+#include "ClientKit/Orders/OrderLoggers.h"
+#include "ClientKit/Pushes/BroadcastsListener.h"
+#include "ClientKit/Pushes/ClientPushTransmitter.h"
+#include "ClientKit/Reference/IReference.h"
+#include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Reference/ReferenceConverter.h"
+#include "ClientKit/Timer/FactoryFactory.h"
+#include "ClientKit/Timer/ITimer.h"
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
+#include "ClientKit/VornOn/Queue/OperationsQueue.h"
+#include "ClientKit/VornOn/VornOnRegistration.h"
+#include "Foundation/DI/Container.h"
+#include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Play/Tutorial.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Operators/Chat/ChatRooms.h"
+#include "Game/Operators/Chat/ChatService.h"
+#include "Game/Operators/Mail/Mailbox.h"
+#include "Game/Operators/Queries/VornOnRequests.h"
+#include "Game/Rules/Logger/GameLogger.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Services/Alliances/PlayerAllianceDigest.h"
+#include "Services/Chat/ChatRoomHistory.h"
+#include "Services/Events/GameEvents.h"
+#include "Services/GameTimer/GameTimer.h"
+#include "Services/Leaderboards/LeaderboardService.h"
+#include "Services/Mail/CombinedMail.h"
+#include "Services/Notifications/InGameNotifications.h"
+#include "Services/PlayTime/PlayTime.h"
+#include "Services/Prefs/PlayerPrefsWrapper.h"
+#include "Services/Profanity/ProfanityFilter.h"
+#include "Services/Pushes/ClientPushHandler.h"
+#include "Services/Registry/RegistryTools.h"
+#include "Storage/StorageManager.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
+
+namespace Vorn::Tarnwick::Registry {
+
+namespace {
+
+using namespace Tools;
+namespace Ops = Game::Operators;
+namespace CK = ClientKit;
+using Game::Model::Rules::PlayRules;
+
+// Registers the plain key as the "offline" or "online" one, chosen at its first resolve.
+template <class T> void RegisterOnlineOrOffline(DI::Container* container) {
+    container
+        ->Register<T>([](ContainerRef c) {
+            return c->Resolve<T>(Name(Offline(c.Get()) ? "offline" : "online"));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+}
+
+ferrox::Ref<Ops::BaseChatRoom> NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRef name,
+                      std::int32_t maxEntries, ferrox::Ref<Game::Model::Chat::PlayerShortcut> interlocutor,
+                      ObjectRef history) {
+    ferrox::Ref<PlayRules> rules = c->Resolve<PlayRules>();
+    ObjectRef orders = c->Resolve<Game::Play::IPlayOrders>();
+    ObjectRef port = c->Resolve<CK::VornOn::IVornOnPort>();
+    ObjectRef time = c->Resolve<CK::Common::ITimeProvider>();
+    ObjectRef filter = c->Resolve<Ops::IProfanityFilter>();
+    ObjectRef digest = c->Resolve<Services::IPlayerAllianceDigest>();
+    const bool offline = Offline(c);
+    switch (type) {
+    case Game::Model::Chat::RoomType::Private:
+        return ferrox::Ref<Ops::BaseChatRoom>(Ops::PrivateChatRoom::New(interlocutor, name, maxEntries, rules, orders,
+                                                  port, time, history,
+                                                  c->Resolve<Ops::IChatService>(), filter, digest,
+                                                  offline).Get());
+    case Game::Model::Chat::RoomType::General:
+        return ferrox::Ref<Ops::BaseChatRoom>(Ops::GeneralChatRoom::New(
+            name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+            c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port, time,
+            history, filter, digest, offline).Get());
+    default:
+        return ferrox::Ref<Ops::BaseChatRoom>(Ops::ChatRoom::New(
+            type, name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+            c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port, time,
+            history, filter, digest, offline).Get());
+    }
+}
+
+} // namespace
+
+ferrox::StringRef TimeStampText(System::DateTime now, System::DateTime stamp) {
+    const System::TimeSpan ago = now - stamp;
+    if (ago.TotalDays() >= 1.0)
+        return stamp.ToLocalTime().ToString("d");
+    std::string text;
+    if (ago.TotalHours() > 1.0)
+        text = std::to_string(static_cast<std::int64_t>(ago.TotalHours())) + "h " +
+               std::to_string(ago.Minutes()) + "m ago";
+    else
+        text = std::to_string(static_cast<std::int64_t>(ago.TotalMinutes())) + "m ago";
+    return ferrox::NewString(text);
+}
+
+#define VORN_DESCRIBE_REGISTRATION(Name)                                                           \
+    FERROX_DESCRIBE(Name) {                                                                        \
+        builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());                                 \
+        builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());                  \
+    }
+
+VORN_DESCRIBE_REGISTRATION(SystemRegistrations)
+VORN_DESCRIBE_REGISTRATION(SerializersRegistration)
+VORN_DESCRIBE_REGISTRATION(PlayRulesRegistration)
+VORN_DESCRIBE_REGISTRATION(ServicesRegistration)
+
+FERROX_DESCRIBE(DelegateOperationFactory) {}
+FERROX_DESCRIBE(TimeStampToLocalizedString) {}
+
+void SystemRegistrations::Register(DI::Container* container) {
+    CK::Common::RegisterSystemServices(container);
+}
+
+void SerializersRegistration::Register(DI::Container* container) {
+    CK::Common::SerializerSetup setup;
+    // The game's own script classes: the image this registration was registered into.
+    setup.module = ferrox::ClassOf<SerializersRegistration>()->image;
+    setup.polymorphicBases = ::Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
+    setup.referenceConverter = [](System::Object* reference) {
+        return ferrox::Ref<JSON::JSONConverter>(
+            CK::Reference::ReferenceConverter::New(dynamic_cast<CK::Reference::IReference*>(reference))
+                .Get());
+    };
+    CK::Common::RegisterSerializers(container, setup);
+}
+
+void PlayRulesRegistration::Register(DI::Container* container) {
+    container
+        ->Register<CK::Reference::IReference>(
+            [](ContainerRef) { return AsObject(ferrox::New<CK::Reference::Reference>()); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<CK::Reference::IReferenceWriter>(
+            [](ContainerRef c) { return ObjectRef(c->Resolve<CK::Reference::IReference>()); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Game::Model::Rules::IPlayInfo>([](ContainerRef c) {
+            ObjectRef reference = c->Resolve<CK::Reference::IReference>();
+            ObjectRef time = c->Resolve<CK::Common::ITimeProvider>();
+            // The end of the tutorial is reported to whoever registered "tutorialEnd" (the
+            // offer service's wrapper); without one it reports nowhere.
+            auto onTutorialEnd = System::Action<>::Bind(c, [](DI::Container* from) {
+                if (auto end = from->TryResolve<System::Action<>>(Name("tutorialEnd")))
+                    end->Invoke();
+            });
+            ferrox::Ref<PlayRules> rules = PlayRules::New(
+                {}, dynamic_cast<CK::Reference::IReference*>(reference.Get()),
+                dynamic_cast<CK::Common::ITimeProvider*>(time.Get()), onTutorialEnd);
+            ObjectRef log = c->Resolve<CK::Orders::IFileOrderReponseLogger>(Name(kGameLogger));
+            Game::Model::Logger::GameLogger::New(
+                rules, dynamic_cast<CK::Orders::IFileOrderReponseLogger*>(log.Get()));
+            return AsObject(rules);
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<PlayRules>([](ContainerRef c) {
+            ObjectRef rules = c->Resolve<Game::Model::Rules::IPlayInfo>();
+            return ferrox::Ref<PlayRules>(dynamic_cast<PlayRules*>(rules.Get()));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+}
+
+void ServicesRegistration::Register(DI::Container* container) {
+    // Operations queues (the main one and the named ones it runs).
+    CK::VornOn::RegisterQueueServices(container);
+    container->Register<DelegateOperationFactory>([](ContainerRef) {
+        return DelegateOperationFactory::Static([](ferrox::Ref<System::Action<>> action) {
+            return AsObject(CK::Operations::DelegateOperation::New(std::move(action)));
+        });
+    });
+    // Pushes.
+    RegisterOnlineOrOffline<CK::Pushes::IClientPushTransmitter>(container);
+    container
+        ->Register<CK::Pushes::IClientPushTransmitter>(
+            Name("online"),
+            [](ContainerRef c) {
+                return AsObject(CK::Pushes::ClientPushTransmitter::New(
+                    c->Resolve<CK::VornOn::IVornOnPort>(), c->Resolve<CK::Common::ISerializer>()));
+            })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<CK::Pushes::IClientPushTransmitter>(
+            Name("offline"),
+            [](ContainerRef) { return AsObject(CK::Pushes::ClientPushTransmitterOffline::New()); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Getter>(Name(kClientPushHandlerFactory),
+                           [](ContainerRef c) {
+                               return Getter::Bind(c, [](DI::Container* from) {
+                                   return AsObject(Services::ClientPushHandler::New(
+                                       from->Resolve<CK::Pushes::IClientPushTransmitter>(),
+                                       from->Resolve<PlayRules>(),
+                                       from->Resolve<Game::Play::IPlayOrders>(),
+                                       from->Resolve<CK::Common::ITimeProvider>(),
+                                       from->Resolve<CK::Issues::ResyncClient>(),
+                                       from->Resolve<CK::VornOn::IVornOnPort>()));
+                               });
+                           })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<CK::Pushes::IBroadcastsListener>([](ContainerRef c) {
+            return AsObject(CK::Pushes::EdgeBroadcastsListener::New(
+                c->Resolve<CK::VornOn::IVornOnPort>(),
+                c->Resolve<CK::Operations::IOperationsQueueFactory>(),
+                c->Resolve<CK::Common::IFactoryFactory>(),
+                CK::Pushes::ChannelOrderFactory::Static([](ferrox::StringRef channel) {
+                    return ferrox::Ref<CK::Orders::Order>(
+                        Game::Model::Orders::SubscribeBroadcastOrder::New(channel).Get());
+                }),
+                CK::Pushes::ChannelOrderFactory::Static([](ferrox::StringRef channel) {
+                    return ferrox::Ref<CK::Orders::Order>(
+                        Game::Model::Orders::UnsubscribeBroadcastOrder::New(channel).Get());
+                })));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Getter>(Name(kGameTimerFactory),
+                           [](ContainerRef c) {
+                               return Getter::Bind(c, [](DI::Container* from) {
+                                   return AsObject(Services::GameTimer::New(
+                                       from->Resolve<CK::Common::ITimer>(),
+                                       from->Resolve<PlayRules>(),
+                                       from->Resolve<Services::IPlayerAllianceDigest>(),
+                                       from->Resolve<Services::IPlayerPrefsWrapper>()));
+                               });
+                           })
+        ->Scoped(DI::Scope::Hierarchy);
+    // Time.
+    RegisterOnlineOrOffline<CK::Common::ITimeProvider>(container);
+    container
+        ->Register<CK::Common::ITimeProvider>(
+            Name("online"),
+            [](ContainerRef c) {
+                return AsObject(Services::PlayTime::New(
+                    c->Resolve<CK::Operations::IOperationsQueue>(),
+                    c->Resolve<CK::Common::IFactoryFactory>(), c->Resolve<CK::Common::ITimer>(),
+                    c->Resolve<Services::EnableScreenCommand>(),
+                    c->Resolve<CK::VornOn::IVornOnPort>(),
+                    c->Resolve<Services::Analytics::GameEvents>()));
+            })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<CK::Common::ITimeProvider>(
+            Name("offline"),
+            [](ContainerRef) { return AsObject(ferrox::New<CK::Common::PlayTimeOffline>()); })
+        ->Scoped(DI::Scope::Hierarchy);
+
+    // Game services.
+    container
+        ->Register<Services::LeaderboardService>([](ContainerRef c) {
+            return Services::LeaderboardService::New(
+                c->Resolve<PlayRules>(), c->Resolve<Game::Play::IPlayOrders>(),
+                Game::Play::LeaderboardFinished::Static(
+                    [](ferrox::Ref<Game::Play::PlayOrdersTypes::PlayerEntry>,
+                       ferrox::Ref<Game::Model::Reference::Prizes::RewardRef>) {}));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Getter>(Name(kLeaderboardServiceFactory),
+                           [](ContainerRef c) {
+                               return Getter::Bind(c, [](DI::Container* from) {
+                                   return AsObject(from->Resolve<Services::LeaderboardService>());
+                               });
+                           })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Ops::IMailbox>([](ContainerRef c) {
+            return AsObject(Ops::Mailbox::New(
+                20, c->Resolve<CK::Operations::IOperationsQueue>(),
+                c->Resolve<CK::Common::IFactoryFactory>(),
+                c->Resolve<CK::Operations::IOperationsQueueFactory>(),
+                c->Resolve<Ops::GameMailSetupDelegate>(), c->Resolve<CK::Common::ISerializer>(),
+                c->Resolve<CK::VornOn::IVornOnPort>(), Offline(c.Get())));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Services::CombinedMail>([](ContainerRef c) {
+            return Services::CombinedMail::New(c->Resolve<Ops::IMailbox>());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Ops::IChatService>([](ContainerRef c) {
+            return AsObject(Ops::ChatService::New(
+                c->Resolve<PlayRules>(), c->Resolve<Game::Play::IPlayOrders>(),
+                c->Resolve<Ops::IMailbox>(), c->Resolve<CK::Common::ISerializer>(),
+                c->Resolve<CK::VornOn::IVornOnPort>(), c->Resolve<CK::Common::ITimeProvider>(),
+                c->Resolve<Ops::ChatRoomFactory>(), c->Resolve<Ops::ChatRoomHistoryFactory>(),
+                Offline(c.Get())));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Game::Model::Chat::ChatRules>([](ContainerRef c) {
+            return Game::Model::Chat::ChatRules::New(c->Resolve<PlayRules>());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Game::Play::Tutorial>([](ContainerRef c) {
+            ferrox::Ref<PlayRules> rules = c->Resolve<PlayRules>();
+            return Game::Play::Tutorial::New(
+                rules, ObjectRef(rules.Get()), c->Resolve<Game::Play::IPlayOrders>(),
+                c->Resolve<Getter>(Name(kPlayerAllianceDigestGetter)),
+                c->Resolve<Getter>(Name(kWarfareDigestGetter)),
+                c->Resolve<Game::Play::ShowTutorialDialogCommand>(),
+                c->Resolve<Game::Play::ShowTutorialArrowCommand>(),
+                c->Resolve<Game::Play::ShowTutorialBlinkCommand>(),
+                c->Resolve<Game::Play::ShowTutorialTextboxCommand>(),
+                c->Resolve<Game::Play::HideTutorialTextboxCommand>(),
+                System::Action<>::Bind(c, [](DI::Container* from) {
+                    if (auto show = from->TryResolve<System::Action<>>(Name("ShowChangeNickname")))
+                        show->Invoke();
+                }));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Ops::ChatRoomFactory>(
+            [](ContainerRef c) { return Ops::ChatRoomFactory::Bind(c, &NewChatRoom); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Ops::ChatRoomHistoryFactory>([](ContainerRef c) {
+            return Services::MakeChatRoomHistoryFactory(c->Resolve<CK::Common::ISerializer>(),
+                                                        c->Resolve<CK::Common::ITimer>(),
+                                                        ferrox::StringRef());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    CK::Notifications::RegisterNotificationServices(container);
+    container
+        ->Register<Notifications::PlayRulesNotificationFactory>(
+            Name(kPlayRulesNotificationFactory),
+            [](ContainerRef c) { return Notifications::MakePlayRulesNotificationFactory(c); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Notifications::AllianceNotificationFactory>(
+            Name(kAllianceNotificationFactory),
+            [](ContainerRef) { return Notifications::MakeAllianceNotificationFactory(); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Notifications::WarfareNotificationFactory>(
+            Name(kWarfareNotificationFactory),
+            [](ContainerRef) { return Notifications::MakeWarfareNotificationFactory(); })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<TimeStampToLocalizedString>([](ContainerRef c) {
+            return TimeStampToLocalizedString::Bind(c, [](DI::Container* from,
+                                                          System::DateTime stamp) {
+                ObjectRef time = from->Resolve<CK::Common::ITimeProvider>();
+                return TimeStampText(
+                    dynamic_cast<CK::Common::ITimeProvider*>(time.Get())->GetUtcTime(), stamp);
+            });
+        })
+        ->Scoped(DI::Scope::Container);
+    container
+        ->Register<Ops::IProfanityFilter>([](ContainerRef) {
+            ferrox::Ref<Services::ProfanityFilter> filter = Services::ProfanityFilter::New();
+            filter->Init();
+            return AsObject(filter);
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Services::IPlayerPrefsWrapper>(
+            [](ContainerRef) { return AsObject(Services::PlayerPrefsWrapper::New()); })
+        ->Scoped(DI::Scope::Hierarchy);
+    CK::Orders::RegisterOrderLoggerServices(container);
+    container
+        ->Register<Services::Analytics::GameEvents>(
+            [](ContainerRef) { return Services::Analytics::GameEvents::New(); })
+        ->Scoped(DI::Scope::Hierarchy);
+}
+
+void RegisterServiceRegistrationClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Registry";
+    ferrox::RegisterClass<DelegateOperationFactory>(image, ns);
+    ferrox::RegisterClass<TimeStampToLocalizedString>(image, ns);
+    ferrox::RegisterClass<SystemRegistrations>(image, ns);
+    ferrox::RegisterClass<SerializersRegistration>(image, ns);
+    ferrox::RegisterClass<PlayRulesRegistration>(image, ns);
+    ferrox::RegisterClass<ServicesRegistration>(image, ns);
+}
+
+} // namespace Vorn::Tarnwick::Registry

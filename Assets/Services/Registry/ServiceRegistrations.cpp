@@ -3,6 +3,7 @@
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Issues/Issue.h"
+#include "Services/Issues/IssuesRegistration.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/State/PlayerRecords.h"
@@ -48,6 +49,8 @@
 #include "Services/Pushes/ClientPushHandler.h"
 #include "Services/Registry/RegistryTools.h"
 #include "Storage/StorageManager.h"
+#include "UI/Shell/Common/CatalogueTypes.h"
+#include "UI/Shell/Common/InputCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -97,6 +100,50 @@ ferrox::Ref<Ops::BaseChatRoom> NewChatRoom(DI::Container* c, Game::Model::Chat::
             c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port, time,
             history, filter, digest, offline).Get());
     }
+}
+
+
+namespace Shell = UIIoC::Game::Common;
+namespace Play = Game::Play;
+
+// The services take the shell's commands as plain actions; each forwards to the command the
+// container holds when it is invoked (the scene layout registers them once it is loaded).
+ferrox::Ref<System::Action<bool>> EnableScreen(DI::Container* c) {
+    return System::Action<bool>::Bind(ContainerRef(c), [](DI::Container* from, bool enable) {
+        from->Resolve<Shell::EnableScreenCommand>()->Invoke(enable);
+    });
+}
+
+ferrox::Ref<Play::ShowTutorialDialogCommand> ShowTutorialDialog(DI::Container* c) {
+    return Play::ShowTutorialDialogCommand::Bind(
+        ContainerRef(c), [](DI::Container* from, ferrox::StringRef label, ferrox::StringRef text,
+                            Play::TutorialTypes::DialogAgent agent, bool block,
+                            ferrox::Ref<System::Action<>> onClose) {
+            from->Resolve<Shell::ShowTutorialDialogCommand>()->Invoke(label, text, agent, block,
+                                                                       onClose);
+        });
+}
+
+template <class ShellCommand> ferrox::Ref<Play::ShowTutorialArrowCommand> PointAt(DI::Container* c) {
+    return Play::ShowTutorialArrowCommand::Bind(
+        ContainerRef(c),
+        [](DI::Container* from, Play::TutorialTypes::UIElement element, ferrox::StringRef id) {
+            from->Resolve<ShellCommand>()->Invoke(element, id);
+        });
+}
+
+ferrox::Ref<Play::ShowTutorialTextboxCommand> ShowTutorialTextbox(DI::Container* c) {
+    return Play::ShowTutorialTextboxCommand::Bind(
+        ContainerRef(c), [](DI::Container* from, ferrox::StringRef text,
+                            ferrox::Ref<OndraEngine::GameObject> anchor) {
+            from->Resolve<Shell::ShowTutorialTextboxCommand>()->Invoke(text, anchor);
+        });
+}
+
+ferrox::Ref<Play::HideTutorialTextboxCommand> HideTutorialTextbox(DI::Container* c) {
+    return Play::HideTutorialTextboxCommand::Bind(ContainerRef(c), [](DI::Container* from) {
+        from->Resolve<Shell::HideTutorialTextboxCommand>()->Invoke();
+    });
 }
 
 } // namespace
@@ -182,6 +229,12 @@ void PlayRulesRegistration::Register(DI::Container* container) {
 }
 
 void ServicesRegistration::Register(DI::Container* container) {
+    // The services' "enable the screen" action (pushes, time, chat, digests): the shell's command.
+    container->Register<System::Action<bool>>([](ContainerRef c) { return EnableScreen(c.Get()); });
+    // The issues table, the dispatcher over the shell's two dialog commands, the issue factory
+    // and the resynchronisations (registration classes the container does not run by itself).
+    ferrox::New<IssuesRegistration>()->Register(container);
+    ferrox::New<IssuesHandlingRegistration>()->Register(container);
     // Operations queues (the main one and the named ones it runs).
     CK::VornOn::RegisterQueueServices(container);
     container->Register<DelegateOperationFactory>([](ContainerRef) {
@@ -321,11 +374,9 @@ void ServicesRegistration::Register(DI::Container* container) {
                 rules, ObjectRef(rules.Get()), c->Resolve<Game::Play::IPlayOrders>(),
                 c->Resolve<Getter>(Name(kPlayerAllianceDigestGetter)),
                 c->Resolve<Getter>(Name(kWarfareDigestGetter)),
-                c->Resolve<Game::Play::ShowTutorialDialogCommand>(),
-                c->Resolve<Game::Play::ShowTutorialArrowCommand>(),
-                c->Resolve<Game::Play::ShowTutorialBlinkCommand>(),
-                c->Resolve<Game::Play::ShowTutorialTextboxCommand>(),
-                c->Resolve<Game::Play::HideTutorialTextboxCommand>(),
+                ShowTutorialDialog(c.Get()), PointAt<Shell::ShowTutorialArrowCommand>(c.Get()),
+                PointAt<Shell::ShowTutorialBlinkCommand>(c.Get()), ShowTutorialTextbox(c.Get()),
+                HideTutorialTextbox(c.Get()),
                 System::Action<>::Bind(c, [](DI::Container* from) {
                     if (auto show = from->TryResolve<System::Action<>>(Name("ShowChangeNickname")))
                         show->Invoke();

@@ -4,6 +4,16 @@
 // the backend environment before the configuration, the restart's order of steps and the
 // time-stamp texts.
 #include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Operations/DelegateOperation.h"
+#include "DLC/AssetsDownloader.h"
+#include "DLC/Downloading.h"
+#include "DLC/Providers/AssetsProviders.h"
+#include "DLC/Registration/NativeServices.h"
+#include "Services/Startup/IStartupService.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Shell/Common/Blockers.h"
+#include "engine-api/Input/Input.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -41,9 +51,122 @@
 #include <string>
 #include <vector>
 
+
+namespace Vorn::Tarnwick::Registry::Doubles {
+
+// What the restart did, in order.
+inline std::vector<std::string>& Steps() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingState, System::Object)
+public:
+    RecordingState() = default;
+    void Enter() override { Steps().push_back("enter UINavigation"); }
+    void Exit() override {}
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ferrox::Ref<System::Object>&) override {
+        return false;
+    }
+};
+
+#define VORN_RECORDINGBLOCKER_FIELDS(F) F(ferrox::StringRef, name, ferrox::kFieldPublic)
+class RecordingBlocker final : public System::Object, public UIIoC::Game::Common::IResourceBlocker {
+    FERROX_CLASS(RecordingBlocker, System::Object)
+public:
+    VORN_RECORDINGBLOCKER_FIELDS(FERROX_DECLARE_FIELD)
+    RecordingBlocker() = default;
+    void add_OnBlockChanged(ferrox::Ref<UIIoC::Game::Common::BlockerAction>) override {}
+    void remove_OnBlockChanged(ferrox::Ref<UIIoC::Game::Common::BlockerAction>) override {}
+    void Block() override {}
+    void Release() override {}
+    void Reset() override { Steps().push_back("reset " + ferrox::ToUtf8(name.Get())); }
+    bool get_IsBlocked() override { return false; }
+};
+
+class RecordingTracker final : public System::Object, public Services::IStatusTracker {
+    FERROX_CLASS(RecordingTracker, System::Object)
+public:
+    RecordingTracker() = default;
+    bool CheckStatus() override { return true; }
+    void CheckConfigurationAndStatus() override {}
+    void Enable() override {}
+    void Disable() override { Steps().push_back("disable status tracker"); }
+};
+
+class RecordingStartup final : public System::Object, public Services::IStartupService {
+    FERROX_CLASS(RecordingStartup, System::Object)
+public:
+    RecordingStartup() = default;
+    void StartupGame() override {}
+    void RestartGame() override {}
+};
+
+FERROX_DESCRIBE(RecordingState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+FERROX_DESCRIBE(RecordingBlocker) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Game::Common::IResourceBlocker>());
+    VORN_RECORDINGBLOCKER_FIELDS(FERROX_RECORD_FIELD)
+}
+FERROX_DESCRIBE(RecordingTracker) {
+    builder.AddInterface(ferrox::ClassOf<Services::IStatusTracker>());
+}
+FERROX_DESCRIBE(RecordingStartup) {
+    builder.AddInterface(ferrox::ClassOf<Services::IStartupService>());
+}
+
+inline void RegisterDoubleClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Registry.Doubles";
+    ferrox::RegisterClass<RecordingState>(image, ns);
+    ferrox::RegisterClass<RecordingBlocker>(image, ns);
+    ferrox::RegisterClass<RecordingTracker>(image, ns);
+    ferrox::RegisterClass<RecordingStartup>(image, ns);
+}
+
+class RecordingDownloader final : public ClientKit::DLC::IAssetsDownloader {
+public:
+    bool IsAssetDownloaded(ClientKit::DLC::AssetType, const std::string&,
+                           const ClientKit::DLC::OptionalString&) override {
+        return true;
+    }
+    std::int64_t EstimateSizeToDownloadContent(ClientKit::DLC::AssetType, const std::string&,
+                                               const ClientKit::DLC::OptionalString&) override {
+        return 0;
+    }
+    std::shared_ptr<ClientKit::DLC::IAssetsDownloading>
+    RequestDownloading(ClientKit::DLC::AssetType, const std::string&,
+                       const ClientKit::DLC::OptionalString&, ClientKit::DLC::QueuePriority,
+                       ClientKit::DLC::QueuePosition) override {
+        return nullptr;
+    }
+    const ClientKit::DLC::DownloadingQueues& GetDonwloadingStatus() override { return queues; }
+    const ClientKit::DLC::PackNames& GetDownloadedPacks() override { return packs; }
+    void Reset() override { Steps().push_back("reset downloader"); }
+    ClientKit::DLC::DownloadingQueues queues;
+    ClientKit::DLC::PackNames packs;
+};
+
+class RecordingPacksCache final : public ClientKit::DLC::IPacksCache {
+public:
+    int add_onChanged(ChangedHandler) override { return 0; }
+    void remove_onChanged(int) override {}
+    void Add(const std::string&) override {}
+    bool IsCached(const std::string&) override { return false; }
+    const ClientKit::DLC::PackNames& AllCached() override { return packs; }
+    void Reset() override { Steps().push_back("reset packs cache"); }
+    ClientKit::DLC::PackNames packs;
+};
+
+} // namespace Vorn::Tarnwick::Registry::Doubles
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
-        "RegistryTests", [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        "RegistryTests", [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::Registry::Doubles::RegisterDoubleClasses(image);
+        },
         nullptr};
     return image;
 }
@@ -239,6 +362,72 @@ TEST_F(CompositionTest, TimeStampFunctionIsOnePerContainer) {
     auto mine = c->Resolve<TimeStampToLocalizedString>();
     EXPECT_EQ(mine, c->Resolve<TimeStampToLocalizedString>());
     EXPECT_NE(mine, child->Resolve<TimeStampToLocalizedString>());
+}
+
+// "restartClient" in its order: multi-touch off, downloader, main bar, navigation, the two
+// blockers, the packs' cache and provider, the start-up set, the main queue, the status
+// tracker, then a new start-up service; each target resolved when the step runs.
+TEST_F(CompositionTest, RestartRunsItsStepsInOrder) {
+    namespace D = Doubles;
+    namespace DLCS = CK::DLC::Services;
+    auto c = Game();
+    D::Steps().clear();
+    c->Register<DLCS::IAssetsDownloader>([](ferrox::Ref<DI::Container>) {
+        return DLCS::IAssetsDownloader::New(std::make_shared<D::RecordingDownloader>());
+    });
+    c->Register<Junk::ForgetMainBarDelegate>([](ferrox::Ref<DI::Container>) {
+        return Junk::ForgetMainBarDelegate::Static([] { D::Steps().push_back("forget main bar"); });
+    });
+    c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"), [](ferrox::Ref<DI::Container>) {
+        return ObjectRef(ferrox::New<D::RecordingState>().Get());
+    });
+    for (const char* name : {"screenBlocker", "inputBlocker"}) {
+        c->Register<UIIoC::Game::Common::IResourceBlocker>(
+            S(name), DI::Factory<UIIoC::Game::Common::IResourceBlocker>::Bind(
+                         S(name), [](System::String* held, ferrox::Ref<DI::Container>) {
+                             auto blocker = ferrox::New<D::RecordingBlocker>();
+                             blocker->name = ferrox::StringRef(held);
+                             return ObjectRef(blocker.Get());
+                         }));
+    }
+    c->Register<DLCS::IPacksCache>([](ferrox::Ref<DI::Container>) {
+        return DLCS::IPacksCache::New(std::make_shared<D::RecordingPacksCache>());
+    });
+    auto packs = std::make_shared<CK::DLC::PackAssetsProvider>(nullptr);
+    c->Register<DLCS::PackAssetsProvider>(DI::Factory<DLCS::PackAssetsProvider>::Bind(
+        DLCS::PackAssetsProvider::New(packs),
+        [](DLCS::PackAssetsProvider* held, ferrox::Ref<DI::Container>) {
+            D::Steps().push_back("pack provider");
+            return ferrox::Ref<DLCS::PackAssetsProvider>(held);
+        }));
+    c->Register<Services::IStatusTracker>([](ferrox::Ref<DI::Container>) {
+        return ObjectRef(ferrox::New<D::RecordingTracker>().Get());
+    });
+    c->Register<Services::IStartupService>([](ferrox::Ref<DI::Container>) {
+        D::Steps().push_back("new start-up service");
+        return ObjectRef(ferrox::New<D::RecordingStartup>().Get());
+    });
+    auto chain = c->Resolve<CK::Operations::OperationSet>(S(Junk::kStartupOperation));
+    chain->Add(ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
+    auto queue = c->Resolve<CK::Operations::IOperationsQueue>();
+    auto* main = dynamic_cast<CK::Operations::IOperationsQueue*>(queue.Get());
+    main->Enqueue(ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
+    ASSERT_EQ(main->Entries()->Count(), 1);
+    OndraEngine::Input::set_multiTouchEnabled(true);
+
+    c->Resolve<System::Action<>>(S(Services::Startup::kRestartClient))->Invoke();
+
+    EXPECT_FALSE(OndraEngine::Input::get_multiTouchEnabled());
+    const std::vector<std::string> expected = {
+        "reset downloader",     "forget main bar",        "enter UINavigation",
+        "reset screenBlocker",  "reset inputBlocker",     "reset packs cache",
+        "pack provider",        "disable status tracker", "new start-up service"};
+    EXPECT_EQ(D::Steps(), expected);
+    EXPECT_EQ(main->Entries()->Count(), 0);
+    // A second restart builds one more start-up service and repeats every step.
+    D::Steps().clear();
+    c->Resolve<System::Action<>>(S(Services::Startup::kRestartClient))->Invoke();
+    EXPECT_EQ(D::Steps(), expected);
 }
 
 } // namespace

@@ -97,9 +97,9 @@ void VornOnPortsRegistration::Register(DI::Container* container) {
                 // The environment is read at each call, so the port follows the document.
                 auto environment = VornOn::EnvironmentProvider::Bind(
                     c, [](DI::Container* from) { return ConfiguredEnvironment(from); });
-                return AsObject(VornOn::VornOnPort::New(
-                    environment, c->Resolve<ClientKit::Common::ITimer>(),
-                    c->Resolve<ClientKit::Issues::IIssueDispatcher>()));
+                return AsObject(
+                    VornOn::VornOnPort::New(environment, c->Resolve<ClientKit::Common::ITimer>(),
+                                            c->Resolve<ClientKit::Issues::IIssueDispatcher>()));
             })
         ->Scoped(DI::Scope::Hierarchy);
 }
@@ -150,8 +150,8 @@ ObjectRef NewPlayerAllianceDigest(DI::Container* c, ferrox::StringRef allianceNa
         c->Resolve<ClientKit::Orders::IOrderLogger>(),
         c->Resolve<ClientKit::Pushes::IClientPushTransmitter>(),
         c->Resolve<ClientKit::Pushes::IBroadcastsListener>(),
-        c->Resolve<ClientKit::Reference::IReference>(),
-        c->Resolve<Services::DigestScreenCommand>(), c->Resolve<ClientKit::Common::ITimeProvider>(),
+        c->Resolve<ClientKit::Reference::IReference>(), c->Resolve<Services::DigestScreenCommand>(),
+        c->Resolve<ClientKit::Common::ITimeProvider>(),
         c->Resolve<Services::Analytics::GameEvents>()));
 }
 
@@ -161,8 +161,7 @@ ObjectRef NewAllianceDigest(DI::Container* c, ferrox::StringRef allianceName) {
         c->Resolve<Ops::IChatService>(), std::move(allianceName), kDefaultHistoryPageSize,
         c->Resolve<ClientKit::Operations::IOperationsQueue>(),
         c->Resolve<ClientKit::Common::IFactoryFactory>(), Offline(c),
-        c->Resolve<ClientKit::Common::ISerializer>(),
-        c->Resolve<ClientKit::Orders::IOrderLogger>(),
+        c->Resolve<ClientKit::Common::ISerializer>(), c->Resolve<ClientKit::Orders::IOrderLogger>(),
         c->Resolve<ClientKit::Reference::IReference>(),
         c->Resolve<ClientKit::Common::ITimeProvider>()));
 }
@@ -175,11 +174,9 @@ ObjectRef NewWarfareDigest(DI::Container* c, ObjectRef playerDigest) {
         c->Resolve<ClientKit::Reference::IReference>(), c->Resolve<ClientKit::Common::ITimer>(),
         c->Resolve<ClientKit::Operations::IOperationsQueue>(),
         c->Resolve<ClientKit::Common::IFactoryFactory>(),
-        c->Resolve<ClientKit::Common::ISerializer>(),
-        c->Resolve<ClientKit::Orders::IOrderLogger>(),
+        c->Resolve<ClientKit::Common::ISerializer>(), c->Resolve<ClientKit::Orders::IOrderLogger>(),
         c->Resolve<Services::Analytics::GameEvents>(), Offline(c)));
 }
-
 
 } // namespace
 
@@ -200,9 +197,8 @@ void AlliancesRegistration::Register(DI::Container* container) {
         })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<Ops::IAllianceOrders>([](ContainerRef c) {
-            return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>());
-        })
+        ->Register<Ops::IAllianceOrders>(
+            [](ContainerRef c) { return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()); })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Getter>(Name(kPlayerAllianceDigestGetter),
@@ -214,9 +210,8 @@ void AlliancesRegistration::Register(DI::Container* container) {
                            })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<WarfareDigestFactory>([](ContainerRef c) {
-            return WarfareDigestFactory::Bind(c, &NewWarfareDigest);
-        })
+        ->Register<WarfareDigestFactory>(
+            [](ContainerRef c) { return WarfareDigestFactory::Bind(c, &NewWarfareDigest); })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Ops::IWarfareDigest>([](ContainerRef c) {
@@ -233,15 +228,13 @@ void AlliancesRegistration::Register(DI::Container* container) {
                            })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<Ops::IBastionOrders>([](ContainerRef c) {
-            return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>());
-        })
+        ->Register<Ops::IBastionOrders>(
+            [](ContainerRef c) { return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()); })
         ->Scoped(DI::Scope::Hierarchy);
     // The war digest's view of the same object (its alliance orders).
     container
-        ->Register<Ops::IAllianceWarfareOrders>([](ContainerRef c) {
-            return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>());
-        })
+        ->Register<Ops::IAllianceWarfareOrders>(
+            [](ContainerRef c) { return ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()); })
         ->Scoped(DI::Scope::Hierarchy);
 }
 

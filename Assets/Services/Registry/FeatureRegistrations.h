@@ -45,7 +45,7 @@ inline constexpr const char* kMainCgsId = "mainCgsId";
         FERROX_CLASS(Name, System::Object)                                                         \
     public:                                                                                        \
         Name() = default;                                                                          \
-        void Register(DI::Container* container) override;                                         \
+        void Register(DI::Container* container) override;                                          \
     };
 
 // IVornOnPort "offline" (a VornOnPortOffline over ITimer) and "online" (a VornOnPort over the

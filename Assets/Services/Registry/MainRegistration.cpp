@@ -23,8 +23,8 @@
 #include "Services/Status/StatusTracker.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/PrefabFactory/IAssetsProvider.h"
-#include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/Blockers.h"
+#include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Resources/Resources.h"
@@ -145,7 +145,8 @@ void MainRegistration::Register(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<CK::Operations::OperationSet>(
-            Name(kStartupOperation), [](ContainerRef) { return CK::Operations::OperationSet::New(); })
+            Name(kStartupOperation),
+            [](ContainerRef) { return CK::Operations::OperationSet::New(); })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Services::ClientConfiguration>(
@@ -157,8 +158,9 @@ void MainRegistration::Register(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     // 7-8: recomputed at each resolve.
     container->Register<System::String>(Name(kRootUrl), [](ContainerRef c) {
-        return ferrox::NewString(ContentServer() + kContentPath +
-                                 ferrox::ToUtf8(c->Resolve<System::String>(Name(kGameVersion)).Get()));
+        return ferrox::NewString(
+            ContentServer() + kContentPath +
+            ferrox::ToUtf8(c->Resolve<System::String>(Name(kGameVersion)).Get()));
     });
     container->Register<System::String>(Name(kGameVersion), [](ContainerRef) {
         return ferrox::NewString(OndraBuildSystem::BuildInfo::bundleShortVersionString());
@@ -175,9 +177,9 @@ void MainRegistration::Register(DI::Container* container) {
             ferrox::StringRef tag = c->Resolve<System::String>(Name(kBuildTag));
             ObjectRef timer = c->Resolve<CK::Common::ITimer>();
             auto events = c->Resolve<Services::Analytics::GameEvents>();
-            return AsObject(Services::StatusTracker::New(
-                configuration, dispatcher, issues, system, restart, configUrl, tag, timer, events,
-                c->Resolve<CK::Common::ISerializer>()));
+            return AsObject(Services::StatusTracker::New(configuration, dispatcher, issues, system,
+                                                         restart, configUrl, tag, timer, events,
+                                                         c->Resolve<CK::Common::ISerializer>()));
         })
         ->Scoped(DI::Scope::Hierarchy);
     // 10-12.
@@ -186,13 +188,13 @@ void MainRegistration::Register(DI::Container* container) {
             Name(kBuildTag), [](ContainerRef) { return ferrox::NewString(ResolveBuildTag()); })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<System::String>(Name(kClientConfigUrl),
-                                   [](ContainerRef c) {
-                                       return ferrox::NewString(
-                                           ferrox::ToUtf8(c->Resolve<System::String>(Name(kRootUrl)).Get()) +
-                                           "/Clients/" +
-                                           ferrox::ToUtf8(c->Resolve<System::String>(Name(kBuildTag)).Get()));
-                                   })
+        ->Register<System::String>(
+            Name(kClientConfigUrl),
+            [](ContainerRef c) {
+                return ferrox::NewString(
+                    ferrox::ToUtf8(c->Resolve<System::String>(Name(kRootUrl)).Get()) + "/Clients/" +
+                    ferrox::ToUtf8(c->Resolve<System::String>(Name(kBuildTag)).Get()));
+            })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<CK::VornOn::ClientVersion>(
@@ -200,12 +202,14 @@ void MainRegistration::Register(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     // 13-14: the two control actions, closures over the container.
     container
-        ->Register<System::Action<>>(Name(kResyncVersion),
-                                     [](ContainerRef c) { return ContainerAction(c.Get(), &ResyncVersion); })
+        ->Register<System::Action<>>(
+            Name(kResyncVersion),
+            [](ContainerRef c) { return ContainerAction(c.Get(), &ResyncVersion); })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<System::Action<>>(Name(Startup::kRestartClient),
-                                     [](ContainerRef c) { return ContainerAction(c.Get(), &RestartClient); })
+        ->Register<System::Action<>>(
+            Name(Startup::kRestartClient),
+            [](ContainerRef c) { return ContainerAction(c.Get(), &RestartClient); })
         ->Scoped(DI::Scope::Hierarchy);
     // Not one of the fourteen: the main bar is not built yet; its registration replaces this.
     container->Register<ForgetMainBarDelegate>(

@@ -3,10 +3,6 @@
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Issues/Issue.h"
-#include "Services/Issues/IssuesRegistration.h"
-#include "Game/Model/Orders/Social/SocialOrders.h"
-#include "Game/Rules/PlayRules/ChatTerms.h"
-#include "Game/Rules/State/PlayerRecords.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/NotificationsRegistration.h"
 #include "ClientKit/Operations/DelegateOperation.h"
@@ -27,6 +23,7 @@
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -35,11 +32,14 @@
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Rules/Logger/GameLogger.h"
+#include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Chat/ChatRoomHistory.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/GameTimer/GameTimer.h"
+#include "Services/Issues/IssuesRegistration.h"
 #include "Services/Leaderboards/LeaderboardService.h"
 #include "Services/Mail/CombinedMail.h"
 #include "Services/Notifications/InGameNotifications.h"
@@ -73,9 +73,10 @@ template <class T> void RegisterOnlineOrOffline(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
 }
 
-ferrox::Ref<Ops::BaseChatRoom> NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRef name,
-                      std::int32_t maxEntries, ferrox::Ref<Game::Model::Chat::PlayerShortcut> interlocutor,
-                      ObjectRef history) {
+ferrox::Ref<Ops::BaseChatRoom>
+NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRef name,
+            std::int32_t maxEntries, ferrox::Ref<Game::Model::Chat::PlayerShortcut> interlocutor,
+            ObjectRef history) {
     ferrox::Ref<PlayRules> rules = c->Resolve<PlayRules>();
     ObjectRef orders = c->Resolve<Game::Play::IPlayOrders>();
     ObjectRef port = c->Resolve<CK::VornOn::IVornOnPort>();
@@ -85,23 +86,27 @@ ferrox::Ref<Ops::BaseChatRoom> NewChatRoom(DI::Container* c, Game::Model::Chat::
     const bool offline = Offline(c);
     switch (type) {
     case Game::Model::Chat::RoomType::Private:
-        return ferrox::Ref<Ops::BaseChatRoom>(Ops::PrivateChatRoom::New(interlocutor, name, maxEntries, rules, orders,
-                                                  port, time, history,
-                                                  c->Resolve<Ops::IChatService>(), filter, digest,
-                                                  offline).Get());
+        return ferrox::Ref<Ops::BaseChatRoom>(
+            Ops::PrivateChatRoom::New(interlocutor, name, maxEntries, rules, orders, port, time,
+                                      history, c->Resolve<Ops::IChatService>(), filter, digest,
+                                      offline)
+                .Get());
     case Game::Model::Chat::RoomType::General:
-        return ferrox::Ref<Ops::BaseChatRoom>(Ops::GeneralChatRoom::New(
-            name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
-            c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port, time,
-            history, filter, digest, offline).Get());
+        return ferrox::Ref<Ops::BaseChatRoom>(
+            Ops::GeneralChatRoom::New(
+                name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+                c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
+                time, history, filter, digest, offline)
+                .Get());
     default:
-        return ferrox::Ref<Ops::BaseChatRoom>(Ops::ChatRoom::New(
-            type, name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
-            c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port, time,
-            history, filter, digest, offline).Get());
+        return ferrox::Ref<Ops::BaseChatRoom>(
+            Ops::ChatRoom::New(
+                type, name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+                c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
+                time, history, filter, digest, offline)
+                .Get());
     }
 }
-
 
 namespace Shell = UIIoC::Game::Common;
 namespace Play = Game::Play;
@@ -120,11 +125,12 @@ ferrox::Ref<Play::ShowTutorialDialogCommand> ShowTutorialDialog(DI::Container* c
                             Play::TutorialTypes::DialogAgent agent, bool block,
                             ferrox::Ref<System::Action<>> onClose) {
             from->Resolve<Shell::ShowTutorialDialogCommand>()->Invoke(label, text, agent, block,
-                                                                       onClose);
+                                                                      onClose);
         });
 }
 
-template <class ShellCommand> ferrox::Ref<Play::ShowTutorialArrowCommand> PointAt(DI::Container* c) {
+template <class ShellCommand>
+ferrox::Ref<Play::ShowTutorialArrowCommand> PointAt(DI::Container* c) {
     return Play::ShowTutorialArrowCommand::Bind(
         ContainerRef(c),
         [](DI::Container* from, Play::TutorialTypes::UIElement element, ferrox::StringRef id) {
@@ -186,7 +192,8 @@ void SerializersRegistration::Register(DI::Container* container) {
     setup.polymorphicBases = ::Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
     setup.referenceConverter = [](System::Object* reference) {
         return ferrox::Ref<JSON::JSONConverter>(
-            CK::Reference::ReferenceConverter::New(dynamic_cast<CK::Reference::IReference*>(reference))
+            CK::Reference::ReferenceConverter::New(
+                dynamic_cast<CK::Reference::IReference*>(reference))
                 .Get());
     };
     CK::Common::RegisterSerializers(container, setup);
@@ -211,9 +218,9 @@ void PlayRulesRegistration::Register(DI::Container* container) {
                 if (auto end = from->TryResolve<System::Action<>>(Name("tutorialEnd")))
                     end->Invoke();
             });
-            ferrox::Ref<PlayRules> rules = PlayRules::New(
-                {}, dynamic_cast<CK::Reference::IReference*>(reference.Get()),
-                dynamic_cast<CK::Common::ITimeProvider*>(time.Get()), onTutorialEnd);
+            ferrox::Ref<PlayRules> rules =
+                PlayRules::New({}, dynamic_cast<CK::Reference::IReference*>(reference.Get()),
+                               dynamic_cast<CK::Common::ITimeProvider*>(time.Get()), onTutorialEnd);
             ObjectRef log = c->Resolve<CK::Orders::IFileOrderReponseLogger>(Name(kGameLogger));
             Game::Model::Logger::GameLogger::New(
                 rules, dynamic_cast<CK::Orders::IFileOrderReponseLogger*>(log.Get()));
@@ -348,9 +355,8 @@ void ServicesRegistration::Register(DI::Container* container) {
         })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<Services::CombinedMail>([](ContainerRef c) {
-            return Services::CombinedMail::New(c->Resolve<Ops::IMailbox>());
-        })
+        ->Register<Services::CombinedMail>(
+            [](ContainerRef c) { return Services::CombinedMail::New(c->Resolve<Ops::IMailbox>()); })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Ops::IChatService>([](ContainerRef c) {
@@ -373,11 +379,10 @@ void ServicesRegistration::Register(DI::Container* container) {
             return Game::Play::Tutorial::New(
                 rules, ObjectRef(rules.Get()), c->Resolve<Game::Play::IPlayOrders>(),
                 c->Resolve<Getter>(Name(kPlayerAllianceDigestGetter)),
-                c->Resolve<Getter>(Name(kWarfareDigestGetter)),
-                ShowTutorialDialog(c.Get()), PointAt<Shell::ShowTutorialArrowCommand>(c.Get()),
+                c->Resolve<Getter>(Name(kWarfareDigestGetter)), ShowTutorialDialog(c.Get()),
+                PointAt<Shell::ShowTutorialArrowCommand>(c.Get()),
                 PointAt<Shell::ShowTutorialBlinkCommand>(c.Get()), ShowTutorialTextbox(c.Get()),
-                HideTutorialTextbox(c.Get()),
-                System::Action<>::Bind(c, [](DI::Container* from) {
+                HideTutorialTextbox(c.Get()), System::Action<>::Bind(c, [](DI::Container* from) {
                     if (auto show = from->TryResolve<System::Action<>>(Name("ShowChangeNickname")))
                         show->Invoke();
                 }));
@@ -412,12 +417,12 @@ void ServicesRegistration::Register(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<TimeStampToLocalizedString>([](ContainerRef c) {
-            return TimeStampToLocalizedString::Bind(c, [](DI::Container* from,
-                                                          System::DateTime stamp) {
-                ObjectRef time = from->Resolve<CK::Common::ITimeProvider>();
-                return TimeStampText(
-                    dynamic_cast<CK::Common::ITimeProvider*>(time.Get())->GetUtcTime(), stamp);
-            });
+            return TimeStampToLocalizedString::Bind(
+                c, [](DI::Container* from, System::DateTime stamp) {
+                    ObjectRef time = from->Resolve<CK::Common::ITimeProvider>();
+                    return TimeStampText(
+                        dynamic_cast<CK::Common::ITimeProvider*>(time.Get())->GetUtcTime(), stamp);
+                });
         })
         ->Scoped(DI::Scope::Container);
     container

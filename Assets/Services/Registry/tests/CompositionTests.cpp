@@ -5,36 +5,31 @@
 // time-stamp texts.
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Operations/DelegateOperation.h"
-#include "DLC/AssetsDownloader.h"
-#include "DLC/Downloading.h"
-#include "DLC/Providers/AssetsProviders.h"
-#include "DLC/Registration/NativeServices.h"
-#include "Services/Startup/IStartupService.h"
-#include "UI/Framework/ViewModels/Fsm/Fsm.h"
-#include "UI/Shell/Common/Blockers.h"
-#include "engine-api/Input/Input.h"
-#include "ferrox/runtime/ClassBuilder.h"
-#include "ClientKit/Reference/Reference.h"
-#include "Game/Model/Reference/Game/GameRef.h"
-#include "Game/Rules/PlayRules/PlayRules.h"
-#include "Core/BaseObject/GameManager.h"
-#include "Core/BaseObject/Object.h"
 #include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
+#include "ClientKit/Reference/Reference.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "ClientKit/VornOn/VornOnCGSCommand.h"
 #include "ClientKit/VornOn/VornOnPort.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/Object.h"
+#include "DLC/AssetsDownloader.h"
+#include "DLC/Downloading.h"
+#include "DLC/Providers/AssetsProviders.h"
+#include "DLC/Registration/NativeServices.h"
 #include "EngineApiTest.h"
+#include "Ferrox/TextAsset.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Player/ResourceManager.h"
-#include "Ferrox/TextAsset.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Services/PlayTime/PlayTime.h"
 #include "Services/Registry/FeatureRegistrations.h"
@@ -42,15 +37,19 @@
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Registry/ServiceRegistrations.h"
+#include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupNames.h"
 #include "Services/Startup/StartupStatus.h"
 #include "Services/Status/StatusTracker.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Shell/Common/Blockers.h"
+#include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
 #include <string>
 #include <vector>
-
 
 namespace Vorn::Tarnwick::Registry::Doubles {
 
@@ -163,7 +162,8 @@ public:
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
-        "RegistryTests", [](ferrox::Image& image) {
+        "RegistryTests",
+        [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::Registry::Doubles::RegisterDoubleClasses(image);
         },
@@ -192,15 +192,14 @@ protected:
         OndraBuildSystem::BuildInfo::ResetBuildTag();
         EngineApiTest::TearDown();
     }
-    static ferrox::Ref<DI::Container> Game() {
-        return DI::Injector::GetContainerInstance();
-    }
+    static ferrox::Ref<DI::Container> Game() { return DI::Injector::GetContainerInstance(); }
     // The game record the play rules read once the start-up has loaded the reference.
     static void LoadGame(DI::Container* c) {
-        const std::string xml = R"(<reference><t><records>)"
-                                R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" )"
-                                R"(maxNicknameLength="8"/>)"
-                                R"(</records></t></reference>)";
+        const std::string xml =
+            R"(<reference><t><records>)"
+            R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" )"
+            R"(maxNicknameLength="8"/>)"
+            R"(</records></t></reference>)";
         auto reference = c->Resolve<CK::Reference::IReference>();
         auto* store = dynamic_cast<CK::Reference::Reference*>(reference.Get());
         store->ParseTablesBytes(std::span<const std::uint8_t>(
@@ -237,7 +236,8 @@ TEST_F(CompositionTest, RunsOnlineWhenTheSettingIsOff) {
     EXPECT_TRUE(Is<Services::PlayTime>(time));
     EXPECT_TRUE(Is<CK::Pushes::ClientPushTransmitter>(pushes));
     // Both named variants stay reachable whatever the setting.
-    EXPECT_TRUE(Is<CK::VornOn::VornOnPortOffline>(c->Resolve<CK::VornOn::IVornOnPort>(S("offline"))));
+    EXPECT_TRUE(
+        Is<CK::VornOn::VornOnPortOffline>(c->Resolve<CK::VornOn::IVornOnPort>(S("offline"))));
 }
 
 TEST_F(CompositionTest, StartupStateHoldersAreSingleAndTheVersionIsNot) {
@@ -343,8 +343,11 @@ TEST_F(CompositionTest, TimeStampTextsByAge) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0m ago"},   {59, "59m ago"},    {60, "60m ago"},
-        {61, "1h 1m ago"}, {23 * 60 + 59, "23h 59m ago"},
+        {0, "0m ago"},
+        {59, "59m ago"},
+        {60, "60m ago"},
+        {61, "1h 1m ago"},
+        {23 * 60 + 59, "23h 59m ago"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.minutesAgo);
@@ -408,10 +411,12 @@ TEST_F(CompositionTest, RestartRunsItsStepsInOrder) {
         return ObjectRef(ferrox::New<D::RecordingStartup>().Get());
     });
     auto chain = c->Resolve<CK::Operations::OperationSet>(S(Junk::kStartupOperation));
-    chain->Add(ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
+    chain->Add(
+        ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
     auto queue = c->Resolve<CK::Operations::IOperationsQueue>();
     auto* main = dynamic_cast<CK::Operations::IOperationsQueue*>(queue.Get());
-    main->Enqueue(ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
+    main->Enqueue(
+        ObjectRef(CK::Operations::DelegateOperation::New(System::Action<>::Static([] {})).Get()));
     ASSERT_EQ(main->Entries()->Count(), 1);
     OndraEngine::Input::set_multiTouchEnabled(true);
 
@@ -419,9 +424,9 @@ TEST_F(CompositionTest, RestartRunsItsStepsInOrder) {
 
     EXPECT_FALSE(OndraEngine::Input::get_multiTouchEnabled());
     const std::vector<std::string> expected = {
-        "reset downloader",     "forget main bar",        "enter UINavigation",
-        "reset screenBlocker",  "reset inputBlocker",     "reset packs cache",
-        "pack provider",        "disable status tracker", "new start-up service"};
+        "reset downloader",    "forget main bar",        "enter UINavigation",
+        "reset screenBlocker", "reset inputBlocker",     "reset packs cache",
+        "pack provider",       "disable status tracker", "new start-up service"};
     EXPECT_EQ(D::Steps(), expected);
     EXPECT_EQ(main->Entries()->Count(), 0);
     // A second restart builds one more start-up service and repeats every step.

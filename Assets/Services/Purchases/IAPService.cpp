@@ -19,12 +19,12 @@
 
 namespace Vorn::Tarnwick::Services {
 
-using ::System::Runtime::CompilerServices::Capture;
-using ::System::Runtime::CompilerServices::Closure;
 using Game::Model::Reference::Items::IAPRef;
 using Game::Play::Commands::CGSReplyHandler;
 using Game::Play::Commands::IAPValidate;
 using Game::Play::Commands::IAPValidateRequestParameters;
+using ::System::Runtime::CompilerServices::Capture;
+using ::System::Runtime::CompilerServices::Closure;
 using Vornon::CustomGameServerMessageResponse;
 using Vornon::ErrorType;
 
@@ -85,9 +85,7 @@ using PurchaseParts::SameText;
 
 // IAPTransaction
 
-FERROX_DESCRIBE(IAPTransaction) {
-    VORN_IAPTRANSACTION_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(IAPTransaction){VORN_IAPTRANSACTION_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<IAPTransaction> IAPTransaction::New() {
     return ferrox::New<IAPTransaction>();
@@ -187,19 +185,18 @@ bool IAPService::FinishesRefusedTransaction(std::int32_t errorType) {
 
 void IAPService::StartProcessing() {
     _state = State::OPENING;
-    ValidateProducts(IAPValidatedHandler::Bind(ferrox::Ref<IAPService>(this),
-                                               [](IAPService* service, bool validated) {
-                                                   ferrox::Ref<IAPService> keep(service);
-                                                   if (validated) {
-                                                       service->_state = State::OPENED;
-                                                       Iap(service->_iap.Get()).StartProcessing();
-                                                       Analytics::Raise(
-                                                           service->OnValidationSuccess);
-                                                   } else {
-                                                       service->_state = State::CLOSED;
-                                                       Analytics::Raise(service->OnValidationFail);
-                                                   }
-                                               }));
+    ValidateProducts(IAPValidatedHandler::Bind(
+        ferrox::Ref<IAPService>(this), [](IAPService* service, bool validated) {
+            ferrox::Ref<IAPService> keep(service);
+            if (validated) {
+                service->_state = State::OPENED;
+                Iap(service->_iap.Get()).StartProcessing();
+                Analytics::Raise(service->OnValidationSuccess);
+            } else {
+                service->_state = State::CLOSED;
+                Analytics::Raise(service->OnValidationFail);
+            }
+        }));
 }
 
 void IAPService::ValidateProducts(ferrox::Ref<IAPValidatedHandler> onValidated) {
@@ -293,8 +290,8 @@ void IAPService::BuyIAP(ferrox::Ref<IAPRef> iapRef, ferrox::Ref<System::Action<>
     auto fail = IAPTransactionHandler::Bind(
         Capture(self, onFailed), [](Closure* call, ferrox::Ref<IAPTransaction> t) {
             ferrox::Ref<IAPService> service(call->Get<IAPService>(0));
-            service->OnTransactionFailed(t,
-                                         ferrox::Ref<IAPFailedHandler>(call->Get<IAPFailedHandler>(1)));
+            service->OnTransactionFailed(
+                t, ferrox::Ref<IAPFailedHandler>(call->Get<IAPFailedHandler>(1)));
         });
     TransactionStateListener::New(self, transaction, complete, cancel, fail);
     Iap(_iap.Get()).StartTransaction(transaction->productId);
@@ -521,8 +518,8 @@ void RegisterIAPServiceClasses(ferrox::Image& image) {
     ferrox::RegisterClass<IAPService>(image, ns);
     ferrox::RegisterClass<IAPService::TransactionStateListener>(
         image, ns, "IAPService/TransactionStateListener");
-    ferrox::RegisterClass<IAPService::ProductsValidateWrapper>(image, ns,
-                                                               "IAPService/ProductsValidateWrapper");
+    ferrox::RegisterClass<IAPService::ProductsValidateWrapper>(
+        image, ns, "IAPService/ProductsValidateWrapper");
 }
 
 } // namespace Vorn::Tarnwick::Services

@@ -162,7 +162,8 @@ private:
     void OnTransactionFailed(const ferrox::Ref<IAPTransaction>& transaction,
                              const ferrox::Ref<IAPFailedHandler>& onFailed);
     // The first IAPRef of the product, else null.
-    ferrox::Ref<Game::Model::Reference::Items::IAPRef> FindProduct(const ferrox::StringRef& productId);
+    ferrox::Ref<Game::Model::Reference::Items::IAPRef>
+    FindProduct(const ferrox::StringRef& productId);
     // Finishes the store transaction (logged and skipped without an id).
     void FinishInStore(const ferrox::StringRef& transactionId);
     void ValidateOnServerAndGrantIAP(const ferrox::StringRef& productId,

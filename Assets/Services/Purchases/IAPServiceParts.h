@@ -21,7 +21,8 @@ IAP::IIAP& Iap(System::Object* iap);
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPTransactionHandler>, _onFailed,                   \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPTransaction>, _transaction, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPTransaction>, _transaction,                       \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _iap, ferrox::kFieldPrivate)                                    \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPService>, _owner, ferrox::kFieldPrivate)          \
     F(ferrox::Ref<::Vorn::IAP::ProductHandler>, _cancelledHandler, ferrox::kFieldPrivate)          \
@@ -35,10 +36,11 @@ public:
     VORN_IAPTRANSACTIONSTATELISTENER_FIELDS(FERROX_DECLARE_FIELD)
     TransactionStateListener() = default;
     // Subscribes to the store's cancelled, completed and failed events, in that order.
-    static ferrox::Ref<TransactionStateListener>
-    New(ferrox::Ref<IAPService> owner, ferrox::Ref<IAPTransaction> transaction,
-        ferrox::Ref<IAPTransactionHandler> onComplete, ferrox::Ref<IAPTransactionHandler> onCanceled,
-        ferrox::Ref<IAPTransactionHandler> onFailed);
+    static ferrox::Ref<TransactionStateListener> New(ferrox::Ref<IAPService> owner,
+                                                     ferrox::Ref<IAPTransaction> transaction,
+                                                     ferrox::Ref<IAPTransactionHandler> onComplete,
+                                                     ferrox::Ref<IAPTransactionHandler> onCanceled,
+                                                     ferrox::Ref<IAPTransactionHandler> onFailed);
 
     void SubsribeToIapEvents();
     void UnsubscribeToIapEvents();
@@ -58,7 +60,8 @@ private:
     F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPValidatedHandler>, _callback,                     \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _iap, ferrox::kFieldPrivate)                                    \
-    F(ferrox::Ref<::Vorn::IAP::ProductsValidatedHandler>, _validatedHandler, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::IAP::ProductsValidatedHandler>, _validatedHandler,                       \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::IAP::ErrorHandler>, _failedHandler, ferrox::kFieldPrivate)
 
 // Hands the answer of one product validation to its callback, once.

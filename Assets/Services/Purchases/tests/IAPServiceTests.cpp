@@ -114,19 +114,20 @@ TEST_F(IAPServiceTest, ThePurchaseIsGrantedOnlyWhenTheBackendAccepts) {
     Open(*service);
     Buy(*service, "com.small", "a");
     EXPECT_EQ(kit.calls, Lines{"buy com.small 1"});
-    server->accept = R"({"result":"OK"})";
+    server->Accept(R"({"result":"OK"})");
     StorePaid("com.small", "t-1", "receipt-1");
     // The buyer hears of the payment at once; nothing is granted yet.
     EXPECT_EQ(Log(), Lines{"a complete"});
     EXPECT_EQ(HC(), 20);
     EXPECT_EQ(service->ActiveTransactionCount(), 1);
     ASSERT_TRUE(LogHas("success com.small t-1"));
-    EXPECT_EQ(Log(), (Lines{"a complete", "ended com.small t-1 COMPLETE", "success com.small t-1"}));
+    EXPECT_EQ(Log(),
+              (Lines{"a complete", "ended com.small t-1 COMPLETE", "success com.small t-1"}));
     EXPECT_EQ(HC(), 30);
     EXPECT_EQ(kit.calls, (Lines{"buy com.small 1", "finish t-1"}));
     EXPECT_EQ(service->ActiveTransactionCount(), 0);
     ASSERT_EQ(server->Count(), 1u);
-    const std::string& payload = server->payloads[0];
+    const std::string payload = server->Payload(0);
     EXPECT_NE(payload.find(R"("parameters":{"ticket":"receipt-1","transactionId":"t-1",)"
                            R"("productId":"com.small","quantity":1})"),
               std::string::npos)
@@ -177,8 +178,8 @@ TEST_F(IAPServiceTest, OnlyTheFinishingRefusalsFinishTheStoreTransaction) {
         const std::string fail = "fail com.big " + id + " -1 " + std::to_string(c.value);
         ASSERT_TRUE(LogHas(fail));
         EXPECT_EQ(Log(), (Lines{"a complete", fail, "ended com.big " + id + " FAILED"}));
-        EXPECT_EQ(kit.calls, c.finished ? (Lines{"buy com.big 1", "finish " + id})
-                                        : Lines{"buy com.big 1"});
+        EXPECT_EQ(kit.calls,
+                  c.finished ? (Lines{"buy com.big 1", "finish " + id}) : Lines{"buy com.big 1"});
         EXPECT_EQ(HC(), 20);
         EXPECT_EQ(service->ActiveTransactionCount(), 0);
     }
@@ -199,7 +200,7 @@ TEST_F(IAPServiceTest, AnUnfinishedPurchaseIsSettledAfterARestart) {
     // purchase; the backend accepts it now.
     auto after = NewService();
     Open(*after);
-    server->accept = R"({"result":"OK"})";
+    server->Accept(R"({"result":"OK"})");
     StorePaid("com.small", "t-7", "receipt-7");
     ASSERT_TRUE(LogHas("success com.small t-7"));
     EXPECT_EQ(Log(), (Lines{"ended com.small t-7 COMPLETE", "success com.small t-7"}));
@@ -215,7 +216,7 @@ TEST_F(IAPServiceTest, TwoPurchasesOfOneProductEachEndByTheirOwnTransaction) {
     Buy(*service, "com.small", "first");
     Buy(*service, "com.small", "second");
     EXPECT_EQ(service->ActiveTransactionCount(), 2);
-    server->accept = R"({"result":"OK"})";
+    server->Accept(R"({"result":"OK"})");
     // Each store report ends one purchase: the earliest still waiting for the store.
     StorePaid("com.small", "t-1", "r-1");
     EXPECT_EQ(Log(), Lines{"first complete"});
@@ -230,9 +231,9 @@ TEST_F(IAPServiceTest, TwoPurchasesOfOneProductEachEndByTheirOwnTransaction) {
     // Each backend answer finishes its own store transaction.
     EXPECT_EQ(kit.calls, (Lines{"buy com.small 1", "buy com.small 1", "finish t-1", "finish t-2"}));
     ASSERT_EQ(server->Count(), 2u);
-    EXPECT_NE(server->payloads[0].find(R"("ticket":"r-1","transactionId":"t-1")"),
+    EXPECT_NE(server->Payload(0).find(R"("ticket":"r-1","transactionId":"t-1")"),
               std::string::npos);
-    EXPECT_NE(server->payloads[1].find(R"("ticket":"r-2","transactionId":"t-2")"),
+    EXPECT_NE(server->Payload(1).find(R"("ticket":"r-2","transactionId":"t-2")"),
               std::string::npos);
 }
 
@@ -267,14 +268,14 @@ TEST_F(IAPServiceTest, APaidProductTheReferenceDoesNotKnowIsSettledByTheBackend)
     auto service = NewService();
     Open(*service);
     // Accepted: nothing to grant locally, so the client resynchronises; the store is finished.
-    server->accept = R"({"result":"OK"})";
+    server->Accept(R"({"result":"OK"})");
     StorePaid("com.ghost", "t-1", "r-1");
     ASSERT_TRUE(LogHas("resync"));
     EXPECT_EQ(Log(), (Lines{"ended com.ghost t-1 COMPLETE", "success com.ghost t-1", "resync"}));
     EXPECT_EQ(HC(), 20);
     EXPECT_EQ(kit.calls, Lines{"finish t-1"});
     // Refused as an unknown product: finished, no resync.
-    server->accept.reset();
+    server->Accept(std::nullopt);
     Log().clear();
     kit.calls.clear();
     peer->PushFailureOnce("cgsq", "cgsp", "UNKNOWN_PRODUCT", "what");

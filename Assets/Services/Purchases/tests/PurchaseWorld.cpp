@@ -34,7 +34,8 @@ ferrox::Ref<System::Object> s_Port, s_Timer, s_Dispatcher, s_Serializer, s_Versi
 int* s_Resyncs = nullptr;
 
 // Two products the reference knows; "com.small" grants 10 HC, "com.big" 100.
-const char* kRecords = R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
+const char* kRecords =
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
     <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0"/>
     <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
@@ -107,7 +108,8 @@ void PurchaseWorld::SetUp() {
     Log().clear();
     resyncs = 0;
     s_Resyncs = &resyncs;
-    installKit = std::make_unique<ScopedServiceInstall<IAP::PurchaseKit>>(IAP::PurchaseKitSlot(), kit);
+    installKit =
+        std::make_unique<ScopedServiceInstall<IAP::PurchaseKit>>(IAP::PurchaseKitSlot(), kit);
     IAP::IAPBase::ResetState();
 
     server = std::make_shared<GameServer>();
@@ -137,10 +139,9 @@ void PurchaseWorld::SetUp() {
     version->contentDlcVersion = ferrox::NewString("content-1");
     s_Serializer = Obj(serializer.Get());
     s_Version = Obj(version.Get());
-    container->Register<System::String>(ferrox::NewString("mainCgsId"),
-                                        [](ferrox::Ref<DI::Container>) {
-                                            return ferrox::NewString("cgs-main");
-                                        });
+    container->Register<System::String>(
+        ferrox::NewString("mainCgsId"),
+        [](ferrox::Ref<DI::Container>) { return ferrox::NewString("cgs-main"); });
     container->Register<ClientKit::VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) {
         return ferrox::Ref<ClientKit::VornOn::ClientVersion>(
             static_cast<ClientKit::VornOn::ClientVersion*>(s_Version.Get()));
@@ -162,8 +163,8 @@ void PurchaseWorld::SetUp() {
     Game::Play::Commands::RegisterGameServerCommandServices(container.Get());
 
     // The play rules over the two products, with a player holding 20 HC.
-    const std::string xml = std::string("<reference><t><records>") + kRecords +
-                            "</records></t></reference>";
+    const std::string xml =
+        std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
     reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
@@ -290,15 +291,15 @@ void PurchaseWorld::Buy(IAPService& service, const char* productId, const std::s
     ASSERT_TRUE(product) << productId;
     auto closure = ferrox::NewString(tag.c_str());
     service.BuyIAP(
-        product, System::Action<>::Bind(closure, [](System::String* t) {
-            Log().push_back(t->ToUtf8() + " complete");
-        }),
-        System::Action<>::Bind(closure,
-                               [](System::String* t) { Log().push_back(t->ToUtf8() + " canceled"); }),
-        IAPFailedHandler::Bind(closure, [](System::String* t, std::int32_t code,
-                                           ferrox::StringRef text) {
-            Log().push_back(t->ToUtf8() + " failed " + std::to_string(code) + " " + Text(text));
-        }));
+        product,
+        System::Action<>::Bind(
+            closure, [](System::String* t) { Log().push_back(t->ToUtf8() + " complete"); }),
+        System::Action<>::Bind(
+            closure, [](System::String* t) { Log().push_back(t->ToUtf8() + " canceled"); }),
+        IAPFailedHandler::Bind(
+            closure, [](System::String* t, std::int32_t code, ferrox::StringRef text) {
+                Log().push_back(t->ToUtf8() + " failed " + std::to_string(code) + " " + Text(text));
+            }));
 }
 
 bool PurchaseWorld::ServerGot(std::size_t count) {

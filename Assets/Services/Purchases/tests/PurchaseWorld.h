@@ -46,6 +46,14 @@ struct GameServer {
         std::lock_guard guard(lock);
         return payloads.size();
     }
+    std::string Payload(std::size_t index) {
+        std::lock_guard guard(lock);
+        return index < payloads.size() ? payloads[index] : std::string();
+    }
+    void Accept(std::optional<std::string> answer) {
+        std::lock_guard guard(lock);
+        accept = std::move(answer);
+    }
 };
 
 class PurchaseWorld : public ClientKit::Testing::BackendWorld {

@@ -128,6 +128,7 @@ ferrox::Ref<IAPService> IAPService::New(ferrox::Ref<Game::Model::Rules::PlayRule
     service->_state = State::CLOSED;
     service->_activeTransactions =
         System::Collections::Generic::List<ferrox::Ref<IAPTransaction>>::New();
+    service->_validating = System::Collections::Generic::List<ferrox::StringRef>::New();
     service->OnValidationSuccess = System::Action<>::Static([] {});
     service->OnValidationFail = System::Action<>::Static([] {});
     service->_iap = ferrox::Ref<System::Object>(IAP::IAPCocoa::New().Get());
@@ -429,6 +430,14 @@ void IAPService::ValidateOnServerAndGrantIAP(const ferrox::StringRef& productId,
                               Utf8(transactionId));
         return;
     }
+    // The store reports an unfinished transaction again each time it starts processing; one
+    // backend request per transaction is out at a time, so one payment is never sent twice.
+    if (!Empty(transactionId)) {
+        for (const ferrox::StringRef& pending : *_validating)
+            if (SameText(pending.Get(), transactionId.Get()))
+                return;
+        _validating->Add(transactionId);
+    }
     ferrox::Ref<IAPValidateRequestParameters> args = ferrox::New<IAPValidateRequestParameters>();
     args->ticket = receipt;
     args->transactionId = transactionId;
@@ -460,6 +469,7 @@ void IAPService::OnVornonValidationSuccess(ferrox::StringRef productId,
                                            ferrox::StringRef transactionId,
                                            ferrox::Ref<CustomGameServerMessageResponse>) {
     ferrox::Ref<IAPService> keep(this);
+    EndValidation(transactionId);
     // Granted only through the product's entry; otherwise the backend has the purchase and the
     // client fetches its state again.
     bool resync = !FindProduct(productId);
@@ -490,6 +500,7 @@ void IAPService::OnVornonValidationFail(ferrox::StringRef productId,
                                         ferrox::StringRef transactionId,
                                         ferrox::Ref<CustomGameServerMessageResponse> response) {
     ferrox::Ref<IAPService> keep(this);
+    EndValidation(transactionId);
     ferrox::Ref<IAPTransaction> t = GetTransactionOrDefault(productId, transactionId);
     t->state = IAPTransaction::State::FAILED;
     // No answer at all (the connection went) is a time-out: the store keeps the transaction.
@@ -500,6 +511,14 @@ void IAPService::OnVornonValidationFail(ferrox::StringRef productId,
         Analytics::Raise(_gameEvents->OnIAPFail, productId, t->transactionId, -1, error);
     Analytics::Raise(_onPurchaseComplete, t);
     RemoveTransaction(t);
+}
+
+void IAPService::EndValidation(const ferrox::StringRef& transactionId) {
+    if (Empty(transactionId))
+        return;
+    _validating->RemoveAll([&](const ferrox::StringRef& pending) {
+        return SameText(pending.Get(), transactionId.Get());
+    });
 }
 
 void IAPService::FinishInStore(const ferrox::StringRef& transactionId) {

@@ -209,6 +209,25 @@ TEST_F(IAPServiceTest, AnUnfinishedPurchaseIsSettledAfterARestart) {
     EXPECT_EQ(after->ActiveTransactionCount(), 0);
 }
 
+TEST_F(IAPServiceTest, ATransactionReportedAgainWhileTheBackendAnswersIsSentOnce) {
+    Online();
+    auto service = NewService();
+    Open(*service);
+    Buy(*service, "com.small", "a");
+    server->Accept(R"({"result":"OK"})");
+    StorePaid("com.small", "t-1", "r-1");
+    StorePaid("com.small", "t-1", "r-1"); // the store starts processing again
+    ASSERT_TRUE(LogHas("success com.small t-1"));
+    for (int i = 0; i < 5; ++i)
+        Frame(1.0f);
+    EXPECT_EQ(server->Count(), 1u);
+    EXPECT_EQ(HC(), 30);
+    EXPECT_EQ(kit.calls, (Lines{"buy com.small 1", "finish t-1"}));
+    // Answered, it may go again (the store did not take the finish): the backend decides.
+    StorePaid("com.small", "t-1", "r-1");
+    ASSERT_TRUE(ServerGot(2));
+}
+
 TEST_F(IAPServiceTest, TwoPurchasesOfOneProductEachEndByTheirOwnTransaction) {
     Online();
     auto service = NewService();

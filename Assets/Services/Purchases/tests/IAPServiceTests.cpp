@@ -25,10 +25,11 @@ TEST_F(IAPServiceTest, OpeningValidatesEveryProductAndCopiesThePrices) {
     EXPECT_EQ(service->GetState(), IAPService::State::CLOSED);
     service->StartProcessing();
     EXPECT_EQ(service->GetState(), IAPService::State::OPENING);
-    EXPECT_EQ(kit.calls, Lines{"validate com.big com.small"}); // the reference's order (by id)
+    // The reference's order (by id).
+    EXPECT_EQ(kit.calls, Lines{"validate com.big com.broken com.small"});
     StoreValidates({"com.small"});
     EXPECT_EQ(service->GetState(), IAPService::State::OPENED);
-    EXPECT_EQ(kit.calls, (Lines{"validate com.big com.small", "start"}));
+    EXPECT_EQ(kit.calls, (Lines{"validate com.big com.broken com.small", "start"}));
     EXPECT_EQ(Log(), Lines{"opened"});
     auto small = Product("small");
     EXPECT_TRUE(small->validated);
@@ -304,6 +305,22 @@ TEST_F(IAPServiceTest, APaidProductTheReferenceDoesNotKnowIsSettledByTheBackend)
     EXPECT_EQ(kit.calls, Lines{"finish t-2"});
     EXPECT_EQ(resyncs, 1);
     EXPECT_EQ(server->Count(), 2u);
+}
+
+TEST_F(IAPServiceTest, AnAcceptedPurchaseTheRulesCannotGrantIsFinishedAndResynchronised) {
+    Online();
+    auto service = NewService();
+    Open(*service);
+    Buy(*service, "com.broken", "a");
+    server->Accept(R"({"result":"OK"})");
+    StorePaid("com.broken", "t-1", "r-1");
+    ASSERT_TRUE(LogHas("resync"));
+    // The backend holds the purchase: the store is finished and the client fetches its state.
+    EXPECT_EQ(Log(), (Lines{"a complete", "ended com.broken t-1 COMPLETE", "success com.broken t-1",
+                            "resync"}));
+    EXPECT_EQ(HC(), 20);
+    EXPECT_EQ(kit.calls, (Lines{"buy com.broken 1", "finish t-1"}));
+    EXPECT_EQ(service->ActiveTransactionCount(), 0);
 }
 
 TEST_F(IAPServiceTest, OfflineNothingIsGrantedAndTheStoreKeepsTheTransaction) {

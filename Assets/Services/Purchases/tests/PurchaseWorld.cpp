@@ -33,7 +33,8 @@ using M::Reference::Items::IAPRef;
 ferrox::Ref<System::Object> s_Port, s_Timer, s_Dispatcher, s_Serializer, s_Version;
 int* s_Resyncs = nullptr;
 
-// Two products the reference knows; "com.small" grants 10 HC, "com.big" 100.
+// Products the reference knows: "com.small" grants 10 HC, "com.big" 100; "com.broken" names a
+// store item that does not exist, so the rules refuse to grant it.
 const char* kRecords =
     R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
@@ -43,7 +44,8 @@ const char* kRecords =
     <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
     <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
     <r refClass="IAPRef" id="small" productId="com.small" gainHC="10" defaultPrice="4.99" isVisible="true"/>
-    <r refClass="IAPRef" id="big" productId="com.big" gainHC="100" defaultPrice="50" isVisible="true"/>)";
+    <r refClass="IAPRef" id="big" productId="com.big" gainHC="100" defaultPrice="50" isVisible="true"/>
+    <r refClass="IAPRef" id="broken" productId="com.broken" gainHC="7" defaultPrice="1" storeItem="ghost"/>)";
 
 std::string Text(const ferrox::StringRef& text) {
     return text ? text->ToUtf8() : std::string("-");

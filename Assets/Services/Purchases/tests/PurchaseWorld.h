@@ -1,6 +1,6 @@
 // The purchase service's test world: the client kit's backend world (the loopback peer, the
 // stepped timer, the main queue) with the "IAPValidate" command registered, play rules over a
-// reference with two products, the purchase bridge over a recording native kit, and a log of
+// reference with three products, the purchase bridge over a recording native kit, and a log of
 // everything the service tells the game.
 #pragma once
 

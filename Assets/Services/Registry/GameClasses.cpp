@@ -86,6 +86,7 @@
 #include "Services/PlayTime/PlayTime.h"
 #include "Services/Prefs/PlayerPrefsWrapper.h"
 #include "Services/Profanity/ProfanityFilter.h"
+#include "Services/Purchases/IAPService.h"
 #include "Services/Pushes/ClientPushHandler.h"
 #include "Services/Registry/FeatureRegistrations.h"
 #include "Services/Registry/MainRegistration.h"
@@ -195,6 +196,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Services::RegisterChatRoomHistoryClasses(image);
     ::Vorn::Tarnwick::Services::Analytics::DLC::RegisterContentDeliveryEventClasses(image);
     ::Vorn::Tarnwick::Services::RegisterStartupServiceClasses(image);
+    ::Vorn::Tarnwick::Services::RegisterIAPServiceClasses(image);
     // The engine-facing game classes: behaviours, widgets, views, the shell.
     Vorn::ClientKit::Common::RegisterBuildTag(image);
     ::Vorn::Tarnwick::Game::Play::RegisterQualityClasses(image);

@@ -46,11 +46,13 @@
 #include "Services/PlayTime/PlayTime.h"
 #include "Services/Prefs/PlayerPrefsWrapper.h"
 #include "Services/Profanity/ProfanityFilter.h"
+#include "Services/Purchases/IAPService.h"
 #include "Services/Pushes/ClientPushHandler.h"
 #include "Services/Registry/RegistryTools.h"
 #include "Storage/StorageManager.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/InputCommands.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -326,7 +328,25 @@ void ServicesRegistration::Register(DI::Container* container) {
             [](ContainerRef) { return AsObject(ferrox::New<CK::Common::PlayTimeOffline>()); })
         ->Scoped(DI::Scope::Hierarchy);
 
-    // Game services.
+    // Game services. One purchase service for the process: the store's events are class-wide.
+    container
+        ->Register<Services::IAPService>([](ContainerRef c) {
+            auto onPurchase = Services::IAPTransactionHandler::Bind(
+                c, [](DI::Container* from, ferrox::Ref<Services::IAPTransaction> transaction) {
+                    if (!transaction ||
+                        transaction->state != Services::IAPTransaction::State::COMPLETE)
+                        return;
+                    from->Resolve<UIIoC::Game::Common::MessageDialogCommand>()->Invoke(
+                        Name("PURCHASE COMPLETE"), Name("SUCCESS"),
+                        System::Action<>::Static([] {}));
+                });
+            return Services::IAPService::New(
+                c->Resolve<PlayRules>(), c->Resolve<CK::Operations::IOperationsQueue>(),
+                c->Resolve<CK::Common::IFactoryFactory>(), c->Resolve<CK::Reference::IReference>(),
+                onPurchase, c->Resolve<Services::Analytics::GameEvents>(),
+                c->Resolve<CK::Issues::ResyncClient>());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Services::LeaderboardService>([](ContainerRef c) {
             return Services::LeaderboardService::New(

@@ -32,6 +32,7 @@
 #include "Player/ResourceManager.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Services/PlayTime/PlayTime.h"
+#include "Services/Purchases/IAPService.h"
 #include "Services/Registry/FeatureRegistrations.h"
 #include "Services/Registry/GameClasses.h"
 #include "Services/Registry/MainRegistration.h"
@@ -319,6 +320,14 @@ TEST_F(CompositionTest, ThePlayersDigestIsAlsoItsOrderFacades) {
     using Getter = System::Func<ObjectRef>;
     EXPECT_EQ(c->Resolve<Getter>(S(kWarfareDigestGetter))->Invoke(), war);
     EXPECT_EQ(c->Resolve<Getter>(S(kPlayerAllianceDigestGetter))->Invoke(), digest);
+}
+
+TEST_F(CompositionTest, OnePurchaseServiceForTheProcess) {
+    auto c = Game();
+    auto service = c->Resolve<Services::IAPService>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service, c->Resolve<Services::IAPService>());
+    EXPECT_EQ(service, c->Child()->Resolve<Services::IAPService>());
 }
 
 TEST_F(CompositionTest, FactoryFunctionsAreSharedAndEachCallMakesAnObject) {

@@ -34,6 +34,10 @@ help_status=0
 "$player" --help >"$work/help.txt" 2>&1 || help_status=$?
 [ "$help_status" -eq 0 ] && grep -q -- '-screenshot PATH\[@FRAME\]' "$work/help.txt" ||
   fail "--help: exit $help_status"
+grep -q -- '-online ' "$work/help.txt" || fail "--help does not list -online"
+# The game image's classes all register (a class registered twice stops the run time).
+! grep -q 'registered twice\|interface not registered' "$work/stdout.txt" "$work/stderr.txt" ||
+  fail "the game image does not register cleanly"
 bad_status=0
 "$player" -nosuchoption >"$work/bad.txt" 2>&1 || bad_status=$?
 [ "$bad_status" -eq 2 ] && grep -q "unknown option '-nosuchoption'" "$work/bad.txt" ||

@@ -73,6 +73,8 @@
 #include "PostProcessing/PostProcessManager.h"
 #include "Services/Alliances/AllianceDigest.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
+#include "Services/Analytics/AnalyticsContext.h"
+#include "Services/Analytics/AnalyticsInterfaces.h"
 #include "Services/Analytics/DLC/ContentDeliveryEvents.h"
 #include "Services/Chat/ChatRoomHistory.h"
 #include "Services/Configuration/ClientCfg.h"
@@ -197,6 +199,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Services::Analytics::DLC::RegisterContentDeliveryEventClasses(image);
     ::Vorn::Tarnwick::Services::RegisterStartupServiceClasses(image);
     ::Vorn::Tarnwick::Services::RegisterIAPServiceClasses(image);
+    ::Vorn::Tarnwick::Services::Analytics::RegisterAnalyticsInterfaces(image);
     // The engine-facing game classes: behaviours, widgets, views, the shell.
     Vorn::ClientKit::Common::RegisterBuildTag(image);
     ::Vorn::Tarnwick::Game::Play::RegisterQualityClasses(image);

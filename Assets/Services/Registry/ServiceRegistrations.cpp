@@ -36,6 +36,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
+#include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Chat/ChatRoomHistory.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/GameTimer/GameTimer.h"
@@ -192,6 +193,8 @@ void SerializersRegistration::Register(DI::Container* container) {
     // The game's own script classes: the image this registration was registered into.
     setup.module = ferrox::ClassOf<SerializersRegistration>()->image;
     setup.polymorphicBases = ::Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
+    // Last, the analytics mission contexts (saved in the analytics context file).
+    setup.polymorphicBases.push_back(ferrox::ClassOf<Services::Analytics::MissionContext>());
     setup.referenceConverter = [](System::Object* reference) {
         return ferrox::Ref<JSON::JSONConverter>(
             CK::Reference::ReferenceConverter::New(

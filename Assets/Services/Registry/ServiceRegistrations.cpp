@@ -35,6 +35,8 @@
 #include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "Game/Rules/Tutorial/TutorialSteps.h"
+#include "Localization/Strings.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Chat/ChatRoomHistory.h"
@@ -226,6 +228,10 @@ void PlayRulesRegistration::Register(DI::Container* container) {
             ferrox::Ref<PlayRules> rules =
                 PlayRules::New({}, dynamic_cast<CK::Reference::IReference*>(reference.Get()),
                                dynamic_cast<CK::Common::ITimeProvider*>(time.Get()), onTutorialEnd);
+            // The tutorial's steps steer the rules' tutorial; the entity names read through the
+            // text lookup; the game action log listens to the rules.
+            Game::Model::Tutorial::Steps::TutorialSteps::Install(rules.Get(), onTutorialEnd);
+            Localization::Strings::InstallAsReferenceResolver();
             ObjectRef log = c->Resolve<CK::Orders::IFileOrderReponseLogger>(Name(kGameLogger));
             Game::Model::Logger::GameLogger::New(
                 rules, dynamic_cast<CK::Orders::IFileOrderReponseLogger*>(log.Get()));

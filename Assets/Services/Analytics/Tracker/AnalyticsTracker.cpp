@@ -32,6 +32,23 @@ void Add(ferrox::Ref<D>& event, const ferrox::Ref<AnalyticsTracker>& self) {
     event = ferrox::corlib::Combine(event, D::template Create<Fn>(self));
 }
 
+// The stored form writes each record where it is referenced; the last missions get back the
+// statistics object kept for their mission, so that the next try counts into the same record.
+void ShareKeptStatistics(AnalyticsContext& context) {
+    auto relink = [](MissionContext* mission, MissionStatsMap& kept, const ferrox::StringRef& key) {
+        ferrox::Ref<MissionStats> stats;
+        if (mission && key && kept.TryGetValue(key, &stats) && stats)
+            mission->missionStats = stats;
+    };
+    MissionContext* last = context.lastStartedMission.Get();
+    if (dynamic_cast<PvEMissionContext*>(last))
+        relink(last, *context.previousPVEMissionsStats, last->missionId);
+    if (auto* boss = dynamic_cast<BossMissionContext*>(last))
+        relink(boss, *context.previousBossMissionsStats, boss->uniqueBossId);
+    if (BossMissionContext* boss = context.lastBossMission.Get())
+        relink(boss, *context.previousBossMissionsStats, boss->uniqueBossId);
+}
+
 ferrox::StringRef RoomText(RoomType room) {
     switch (room) {
     case RoomType::General:
@@ -46,6 +63,10 @@ ferrox::StringRef RoomText(RoomType room) {
 }
 
 } // namespace
+
+FERROX_DESCRIBE(TrackerSenderFactory) {
+    DescribeInvoke(builder);
+}
 
 FERROX_DESCRIBE(AnalyticsTracker) {
     builder.AddInterface(ferrox::ClassOf<IAnalyticsTracker>());
@@ -192,6 +213,7 @@ void AnalyticsTracker::LoadContext() {
             if (core && core->featureTimes && core->previousPVEMissionsStats &&
                 core->previousBossMissionsStats) {
                 _context = AnalyticsContext::New(core.Get());
+                ShareKeptStatistics(*_context);
                 // A core stored before a feature existed counts that feature from 0.
                 for (auto [name, value] : ferrox::corlib::GetEnumConstants(
                          ferrox::ClassOf<GameFeature>())) {
@@ -540,6 +562,7 @@ void AnalyticsTracker::OnRequestFinishedWithError(ferrox::StringRef id,
 
 void RegisterAnalyticsTrackerClasses(ferrox::Image& image) {
     RegisterTrackedSettingsInterface(image);
+    ferrox::RegisterClass<TrackerSenderFactory>(image, "Vorn.Tarnwick.Services.Analytics");
     ferrox::RegisterClass<AnalyticsTracker>(image, "Vorn.Tarnwick.Services.Analytics");
 }
 

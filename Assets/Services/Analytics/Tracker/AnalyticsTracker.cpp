@@ -3,12 +3,12 @@
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Services/Analytics/AnalyticsContext.h"
-#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Services/Analytics/IAnalyticsSender.h"
 #include "Services/Analytics/Tracker/TrackerSettings.h"
 #include "Storage/StorageManager.h"
@@ -77,12 +77,13 @@ FERROX_DESCRIBE(AnalyticsTracker) {
     FERROX_METHOD(builder, HandleOnPause);
 }
 
-ferrox::Ref<AnalyticsTracker>
-AnalyticsTracker::New(ferrox::Ref<TrackerSenderFactory> senderFactory,
-                      ferrox::Ref<GameEvents> gameEvents, ferrox::Ref<System::Object> reference,
-                      ferrox::Ref<System::Object> vornOnPort, ferrox::Ref<System::Object> timer,
-                      ferrox::Ref<System::Object> serializer,
-                      ferrox::Ref<System::Object> settings) {
+ferrox::Ref<AnalyticsTracker> AnalyticsTracker::New(ferrox::Ref<TrackerSenderFactory> senderFactory,
+                                                    ferrox::Ref<GameEvents> gameEvents,
+                                                    ferrox::Ref<System::Object> reference,
+                                                    ferrox::Ref<System::Object> vornOnPort,
+                                                    ferrox::Ref<System::Object> timer,
+                                                    ferrox::Ref<System::Object> serializer,
+                                                    ferrox::Ref<System::Object> settings) {
     if (!senderFactory || !gameEvents)
         ferrox::Throw<System::ArgumentNullException>(
             "The analytics tracker needs a sender factory and the game-event hub");
@@ -163,8 +164,8 @@ void AnalyticsTracker::SubscribeOnGameEvents() {
     Add<&T::HandleIAPCancelClicked>(e.OnIAPCancelClicked, self);
     Add<&T::HandleIAPFail>(e.OnIAPFail, self);
     Add<&T::HandleIAPSuccess>(e.OnIAPSuccess, self);
-    Add<&T::HandleBastionStructureSpecializationStarted>(
-        e.OnBastionStructureSpecializationStarted, self);
+    Add<&T::HandleBastionStructureSpecializationStarted>(e.OnBastionStructureSpecializationStarted,
+                                                         self);
     Add<&T::HandleBastionStructureUpgradeStarted>(e.OnBastionStructureUpgradeStarted, self);
     Add<&T::HandleSpeedUp>(e.OnSpeedUp, self);
     Add<&T::HandleChatOpened>(e.OnChatOpened, self);
@@ -190,8 +191,7 @@ void AnalyticsTracker::SubscribeOnGameEvents() {
     Add<&T::OnForcedUpdateProcessed>(e.OnForceUpdateProcessed, self);
     Add<&T::OnAbTestingResolutionStarted>(e.OnABTestingResolutionStarted, self);
     Add<&T::OnAbTestingResolutionFinished>(e.OnABTestingResolutionFinished, self);
-    Add<&T::OnAbTestingResolutionFinishedWithError>(e.OnABTestingResolutionFinishedWithError,
-                                                    self);
+    Add<&T::OnAbTestingResolutionFinishedWithError>(e.OnABTestingResolutionFinishedWithError, self);
     Add<&T::OnConfigLoadStarted>(e.OnConfigLoadStarted, self);
     Add<&T::OnConfigLoadFinished>(e.OnConfigLoadFinished, self);
     Add<&T::OnConfigLoadFinishedWithError>(e.OnConfigLoadFinishedWithError, self);
@@ -215,8 +215,8 @@ void AnalyticsTracker::LoadContext() {
                 _context = AnalyticsContext::New(core.Get());
                 ShareKeptStatistics(*_context);
                 // A core stored before a feature existed counts that feature from 0.
-                for (auto [name, value] : ferrox::corlib::GetEnumConstants(
-                         ferrox::ClassOf<GameFeature>())) {
+                for (auto [name, value] :
+                     ferrox::corlib::GetEnumConstants(ferrox::ClassOf<GameFeature>())) {
                     (void)name;
                     const auto feature = static_cast<GameFeature>(value);
                     if (!_context->featureTimes->ContainsKey(feature))
@@ -251,8 +251,7 @@ void AnalyticsTracker::SaveContext() {
     if (!serializer)
         return;
     _context->timeInGameInSave = _context->timeInGame;
-    const std::string text =
-        ferrox::ToUtf8(serializer->Serialize(_context->GetCore()).Get());
+    const std::string text = ferrox::ToUtf8(serializer->Serialize(_context->GetCore()).Get());
     try {
         StorageManager::Write(SAVE_FILENAME, Bytes(text.begin(), text.end()));
     } catch (const std::exception&) {
@@ -334,9 +333,9 @@ void AnalyticsTracker::AttachRuleHandlers(Game::Model::Rules::PlayRules& rules, 
         rules.remove_OnChoiceMade(choice);
     }
     ferrox::Ref<Game::Model::Rules::TutorialRules> tutorial = rules.GetTutorialRules();
-    auto* steps = tutorial ? dynamic_cast<Game::Model::Tutorial::Steps::TutorialSteps*>(
-                                 tutorial->GetSteps())
-                           : nullptr;
+    auto* steps =
+        tutorial ? dynamic_cast<Game::Model::Tutorial::Steps::TutorialSteps*>(tutorial->GetSteps())
+                 : nullptr;
     if (!steps)
         return;
     auto step = System::Action<Game::Model::Enums::AnalyticTutorialStep>::Create<
@@ -383,8 +382,7 @@ void AnalyticsTracker::InitAlliance(ferrox::Ref<System::Object> playerDigest,
         System::Action<>::Create<&AnalyticsTracker::CheckWaitingForSummary>(self));
     if (auto* wars = dynamic_cast<Game::Operators::IWarfareDigest*>(_warfareDigest.Get())) {
         wars->add_OnBastionChanged(
-            Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleBastionChanged>(
-                self));
+            Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleBastionChanged>(self));
         wars->add_OnWarStateChanged(
             Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleWarStateChanged>(
                 self));
@@ -552,8 +550,7 @@ void AnalyticsTracker::OnRequestFinished(ferrox::StringRef id, ferrox::StringRef
                                      duration);
 }
 
-void AnalyticsTracker::OnRequestFinishedWithError(ferrox::StringRef id,
-                                                  ferrox::StringRef contentId,
+void AnalyticsTracker::OnRequestFinishedWithError(ferrox::StringRef id, ferrox::StringRef contentId,
                                                   ferrox::ExceptionRef error,
                                                   std::int32_t duration) {
     Sender().DLC__FAILREQUESTEVENT(std::move(id), std::move(contentId), std::move(error),

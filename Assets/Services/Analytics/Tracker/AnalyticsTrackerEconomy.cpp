@@ -37,10 +37,9 @@ using Game::Model::Enums::ItemSourceType;
 
 // The effects whose upgrade ranks a structure record reports, in report order.
 constexpr const char* kUpgradeEffects[] = {
-    "eff_astr_hq_cap",         "eff_astr_hq_cfunds", "eff_astr_hq_income", "eff_astr_hq_xp",
-    "eff_astr_dmg_dmg",        "eff_astr_dmg_slots", "eff_astr_dmg_health",
-    "eff_astr_dmg_mitigation", "eff_astr_def_def",   "eff_astr_off_off",   "eff_astr_hp_hp",
-    "eff_astr_nrg_nrg"};
+    "eff_astr_hq_cap",  "eff_astr_hq_cfunds", "eff_astr_hq_income",  "eff_astr_hq_xp",
+    "eff_astr_dmg_dmg", "eff_astr_dmg_slots", "eff_astr_dmg_health", "eff_astr_dmg_mitigation",
+    "eff_astr_def_def", "eff_astr_off_off",   "eff_astr_hp_hp",      "eff_astr_nrg_nrg"};
 
 ferrox::Ref<IntList> UpgradeLevels(const W::StructureState& structure) {
     auto levels = IntList::New();
@@ -96,7 +95,8 @@ void AnalyticsTracker::HandleHCLost(TrackerTypes::ItemInfo info) {
 void AnalyticsTracker::HandleTCAcquired(TrackerTypes::ItemInfo info) {
     if (info && info->itemCurrency == ItemCurrency::SC) {
         MissionContext* mission = _context->currentMission.Get();
-        if (mission && TrackerText::Same(info->sourceType, TrackerText::Text(ItemSourceType::GAME))) {
+        if (mission &&
+            TrackerText::Same(info->sourceType, TrackerText::Text(ItemSourceType::GAME))) {
             mission->scSum += info->currencyAmount;
             return;
         }
@@ -125,8 +125,8 @@ void AnalyticsTracker::HandleIAPPurchaseClicked(
     auto record = IAPContext::New();
     if (product) {
         record->iapPack = product->productId;
-        record->priceCents =
-            static_cast<std::int32_t>(std::round(static_cast<double>(product->defaultPrice) * 100.0));
+        record->priceCents = static_cast<std::int32_t>(
+            std::round(static_cast<double>(product->defaultPrice) * 100.0));
     }
     record->iapType = IAPType::HC;
     _context->iapContext = record;
@@ -154,10 +154,9 @@ void AnalyticsTracker::HandleIAPFail(ferrox::StringRef productId, ferrox::String
                                      std::int32_t code, ::Vorn::Vornon::ErrorType errorType) {
     TakeIAPContext(std::move(productId));
     _context->iapContext->transactionId = std::move(transactionId);
-    _context->iapContext->failCode =
-        errorType == ::Vorn::Vornon::ErrorType::NO_ERROR
-            ? ferrox::NewString(std::to_string(code))
-            : ferrox::NewString(ferrox::corlib::EnumName(errorType));
+    _context->iapContext->failCode = errorType == ::Vorn::Vornon::ErrorType::NO_ERROR
+                                         ? ferrox::NewString(std::to_string(code))
+                                         : ferrox::NewString(ferrox::corlib::EnumName(errorType));
     Sender().IAP__IAP_FAIL();
     _context->iapContext = nullptr;
 }
@@ -246,7 +245,8 @@ void AnalyticsTracker::HandleAWWarparticipatedChanged(std::int32_t count) {
     _context->awTotalCount = count;
 }
 
-ferrox::Ref<AWStructureContext> AnalyticsTracker::GetStructureContext(ferrox::StringRef structureId) {
+ferrox::Ref<AWStructureContext>
+AnalyticsTracker::GetStructureContext(ferrox::StringRef structureId) {
     auto* digest = dynamic_cast<IAllianceDigest*>(_playerDigest.Get());
     ferrox::Ref<AllianceInfo> alliance = digest ? digest->GetInfo() : nullptr;
     if (!alliance)
@@ -256,7 +256,8 @@ ferrox::Ref<AWStructureContext> AnalyticsTracker::GetStructureContext(ferrox::St
         return nullptr;
     auto* wars = dynamic_cast<Game::Operators::IWarfareDigest*>(_warfareDigest.Get());
     W::IWarfareInfo* info = wars ? wars->GetInfo() : nullptr;
-    ferrox::Ref<W::StructureInfo> facts = info ? info->GetStructureInfo(false, structureId) : nullptr;
+    ferrox::Ref<W::StructureInfo> facts =
+        info ? info->GetStructureInfo(false, structureId) : nullptr;
     if (!facts)
         return nullptr;
     auto record = AWStructureContext::New();

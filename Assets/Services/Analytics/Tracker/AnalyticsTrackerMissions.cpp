@@ -15,8 +15,8 @@
 #include "Game/Rules/State/MissionRecords.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Analytics/IAnalyticsSender.h"
-#include "Services/Analytics/Tracker/TrackerText.h"
 #include "Services/Analytics/Tracker/TrackerLookups.h"
+#include "Services/Analytics/Tracker/TrackerText.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <cmath>
@@ -338,7 +338,8 @@ void AnalyticsTracker::HandleBossForfeit() {
     EndCurrentMission(MissionResult::Forfeit);
 }
 
-void AnalyticsTracker::HandleBossListChanged(ferrox::ArrayRef<ferrox::Ref<Inf::InfusionInfo>> infos) {
+void AnalyticsTracker::HandleBossListChanged(
+    ferrox::ArrayRef<ferrox::Ref<Inf::InfusionInfo>> infos) {
     auto& kept = *_context->previousBossMissionsStats;
     if (kept.get_Count() == 0)
         return;

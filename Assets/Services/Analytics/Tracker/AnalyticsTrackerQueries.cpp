@@ -18,8 +18,8 @@
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
-#include "Services/Analytics/Tracker/TrackerText.h"
 #include "Services/Analytics/Tracker/TrackerSettings.h"
+#include "Services/Analytics/Tracker/TrackerText.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 
 #include <cmath>
@@ -147,10 +147,9 @@ ferrox::Ref<IntList> AnalyticsTracker::GetMissionStats() {
     if (!mission || !mission->missionStats)
         return list;
     const MissionStats& s = *mission->missionStats;
-    for (std::int32_t value :
-         {s.numStarts, s.numCompletions, s.numActions, s.numFailedActions,
-          s.numActionsAfterAllIntel, s.numFailedActionsAfterAllIntel, s.numFinishingMoves,
-          s.numFailedFinishingMoves})
+    for (std::int32_t value : {s.numStarts, s.numCompletions, s.numActions, s.numFailedActions,
+                               s.numActionsAfterAllIntel, s.numFailedActionsAfterAllIntel,
+                               s.numFinishingMoves, s.numFailedFinishingMoves})
         list->Add(value);
     return list;
 }
@@ -274,8 +273,9 @@ std::int32_t AnalyticsTracker::GetFacilityCount() {
     return _playInfo ? _playInfo->GetFacilityCount() : 0;
 }
 
-template <class T> static std::int32_t InventoryCount(Game::Model::Rules::PlayRules* rules,
-                                                      System::Object* reference) {
+template <class T>
+static std::int32_t InventoryCount(Game::Model::Rules::PlayRules* rules,
+                                   System::Object* reference) {
     auto* entities = dynamic_cast<ClientKit::Reference::IReference*>(reference);
     if (!rules || !entities)
         return 0;
@@ -293,7 +293,7 @@ std::int32_t AnalyticsTracker::GetGearCount() {
 
 std::int32_t AnalyticsTracker::GetRecombinatorCount() {
     return InventoryCount<Game::Model::Reference::Items::RecombinatorRef>(_playInfo.Get(),
-                                                                         _reference.Get());
+                                                                          _reference.Get());
 }
 
 ferrox::StringRef AnalyticsTracker::GetLastMissionOutcome() {
@@ -321,8 +321,8 @@ static std::vector<std::int32_t> DeckPassports(Game::Model::Rules::PlayRules* ru
 ferrox::Ref<TextList> AnalyticsTracker::GetCurrentDeck() {
     auto list = TextList::New();
     for (std::int32_t passport : DeckPassports(_playInfo.Get())) {
-        auto agent = passport == PlayConst::EMPTY_PASSPORT ? nullptr
-                                                           : _playInfo->GetAgentState(passport);
+        auto agent =
+            passport == PlayConst::EMPTY_PASSPORT ? nullptr : _playInfo->GetAgentState(passport);
         list->Add(agent && agent->agentRef ? agent->agentRef->id : TrackerText::Text(""));
     }
     return list;
@@ -472,8 +472,7 @@ ferrox::StringRef AnalyticsTracker::GetIAPPackName() {
         return nullptr;
     std::string pack = ferrox::ToUtf8(record->iapPack.Get());
     static constexpr std::string_view kPrefix = "com.vorn.tarnwick.";
-    for (std::size_t at = pack.find(kPrefix); at != std::string::npos;
-         at = pack.find(kPrefix, at))
+    for (std::size_t at = pack.find(kPrefix); at != std::string::npos; at = pack.find(kPrefix, at))
         pack.erase(at, kPrefix.size());
     return ferrox::NewString(pack);
 }

@@ -25,8 +25,9 @@ template <class List, class T> bool Holds(const List& list, const T* entry) {
     return false;
 }
 
-template <class T> const std::vector<ClientKit::Reference::EntityRef*>& All(
-    ClientKit::Reference::IReference& reference) {
+template <class T>
+const std::vector<ClientKit::Reference::EntityRef*>&
+All(ClientKit::Reference::IReference& reference) {
     static const std::vector<ClientKit::Reference::EntityRef*> none;
     const auto* entities = reference.TrySortedEntities(ferrox::ClassOf<T>());
     return entities ? *entities : none;

@@ -23,7 +23,7 @@ namespace TrackerLookups {
 ClientKit::Reference::IReference& Reference(System::Object* reference);
 // The mission's entry; an id that names no PvE mission raises "Mission <id> is not PVE".
 Game::Model::Reference::Pve::PveMissionRef& PveMission(ClientKit::Reference::IReference& reference,
-                                                      const ferrox::StringRef& missionId);
+                                                       const ferrox::StringRef& missionId);
 // secret when a secret operation lists it, specops for a special assignment, else field.
 MissionType PveMissionType(ClientKit::Reference::IReference& reference,
                            const ferrox::StringRef& missionId);

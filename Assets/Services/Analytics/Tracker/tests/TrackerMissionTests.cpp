@@ -62,9 +62,9 @@ TEST_F(TrackerTest, MissionsAAndAThenB) {
     Raise(hub->OnPvEMissionEnter, S("mA"));
     EXPECT_EQ(Context().currentMission.Get(), first.Get());
     Raise(hub->OnPvEMissionEnter, S("mB"));
-    EXPECT_EQ(Take(), (Strings{"PROG__MISSION_STARTED 01_0005_field",
-                               "PROG__MISSION_FAILED Forfeit",
-                               "PROG__MISSION_STARTED 01_0006_field"}));
+    EXPECT_EQ(Take(),
+              (Strings{"PROG__MISSION_STARTED 01_0005_field", "PROG__MISSION_FAILED Forfeit",
+                       "PROG__MISSION_STARTED 01_0006_field"}));
     EXPECT_EQ(first->result, MissionResult::Forfeit);
 
     // Playing A again reuses its statistics.
@@ -105,9 +105,9 @@ TEST_F(TrackerTest, ASpecialAssignmentEndsOnItsSpecialRewardAndSecretMissionsTak
     Take();
     Raise(hub->OnPvEMissionAction, S("sa"), PveState(0, false, true));
     Raise(hub->OnPvEMissionEnter, S("o1"));
-    EXPECT_EQ(Take(), (Strings{"PROG__MISSION_STARTED 07_0009_specops",
-                               "PROG__MISSION_COMPLETED Completed",
-                               "PROG__MISSION_STARTED 07_0003_secret"}));
+    EXPECT_EQ(Take(),
+              (Strings{"PROG__MISSION_STARTED 07_0009_specops", "PROG__MISSION_COMPLETED Completed",
+                       "PROG__MISSION_STARTED 07_0003_secret"}));
     EXPECT_EQ(RecordingSender::T(tracker->GetLastStartedMissionType()), "secret");
     EXPECT_EQ(RecordingSender::T(tracker->GetLastStartedMissionTier()), "07");
     // A field mission goes on until its last step.
@@ -151,7 +151,8 @@ TEST_F(TrackerTest, SoftCurrencyFromTheGameDuringAMissionIsReportedWhenItEnds) {
     EXPECT_EQ(Take(), (Strings{"ECO__SC_SOURCE FACILITY/STORE SC 50",
                                "ECO__TC_SOURCE FACILITY/GAME AF 4"}));
     Raise(hub->OnPvEMissionComplete, S("mA"));
-    EXPECT_EQ(Take(), (Strings{"ECO__SC_SOURCE PVE/GAME SC 50", "PROG__MISSION_COMPLETED Completed"}));
+    EXPECT_EQ(Take(),
+              (Strings{"ECO__SC_SOURCE PVE/GAME SC 50", "PROG__MISSION_COMPLETED Completed"}));
     // Outside a mission it goes at once.
     Raise(hub->OnFundsAcquired, Currency(ItemCurrency::SC, 50, "GAME"));
     EXPECT_EQ(Take(), Strings{"ECO__SC_SOURCE FACILITY/GAME SC 50"});
@@ -209,9 +210,9 @@ TEST_F(TrackerTest, AFailedExecutionThatGoesOnKeepsTheFight) {
     state->lastOutcome->isExecutionSuccess = true;
     Raise(hub->OnPvPMissionEnter, state, ferrox::New<Game::Model::State::Pvp::PvpOpponent>());
     Raise(hub->OnPvPMissionExecution, state, false);
-    EXPECT_EQ(Take(), (Strings{"PROG__MISSION_FAILED FinishFailed",
-                               "PROG__MISSION_STARTED individual",
-                               "PROG__MISSION_COMPLETED Completed"}));
+    EXPECT_EQ(Take(),
+              (Strings{"PROG__MISSION_FAILED FinishFailed", "PROG__MISSION_STARTED individual",
+                       "PROG__MISSION_COMPLETED Completed"}));
     EXPECT_FALSE(tracker->get_hasOpponentInfo());
 }
 
@@ -274,16 +275,16 @@ TEST_F(TrackerTest, APurchaseCarriesItsPriceFromClickToOutcome) {
     Raise(hub->OnIAPSuccess, S("other"), S("t3"));
     Raise(hub->OnIAPFail, S("other"), S("t4"), 2, Vornon::ErrorType::NO_ERROR);
     Raise(hub->OnIAPFail, S("other"), S("t5"), 2, Vornon::ErrorType::INVALID_SESSION);
-    EXPECT_EQ(Take(),
-              (Strings{"IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
-                       "IAP__IAP_SUCCESS com.vorn.tarnwick.gold_pack 499 HC t1 <null> 20 100 0",
-                       "RevenueTracking 499",
-                       "IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
-                       "IAP__IAP_CANCEL_CLICKED com.vorn.tarnwick.gold_pack 499 HC t2 <null>",
-                       "IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
-                       "IAP__IAP_SUCCESS other 0 - t3 <null> 20 100 0", "RevenueTracking 0",
-                       "IAP__IAP_FAIL other 0 - t4 2",
-                       "IAP__IAP_FAIL other 0 - t5 INVALID_SESSION"}));
+    EXPECT_EQ(
+        Take(),
+        (Strings{"IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
+                 "IAP__IAP_SUCCESS com.vorn.tarnwick.gold_pack 499 HC t1 <null> 20 100 0",
+                 "RevenueTracking 499",
+                 "IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
+                 "IAP__IAP_CANCEL_CLICKED com.vorn.tarnwick.gold_pack 499 HC t2 <null>",
+                 "IAP__IAP_PURCHASE_CLICKED com.vorn.tarnwick.gold_pack 499 HC <null> <null>",
+                 "IAP__IAP_SUCCESS other 0 - t3 <null> 20 100 0", "RevenueTracking 0",
+                 "IAP__IAP_FAIL other 0 - t4 2", "IAP__IAP_FAIL other 0 - t5 INVALID_SESSION"}));
     EXPECT_FALSE(Context().iapContext);
     EXPECT_FALSE(tracker->GetIAPPackName());
 }

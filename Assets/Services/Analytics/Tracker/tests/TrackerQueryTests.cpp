@@ -56,7 +56,8 @@ TEST_F(TrackerTest, TheDeckReportsEmptySlots) {
     for (std::int32_t i = 0; i < deck->Count(); ++i)
         ids.push_back(RecordingSender::T((*deck)[i]));
     EXPECT_EQ(ids, (Strings{"spy", "", "dog", "", ""}));
-    EXPECT_EQ(Ints(tracker->GetCurrentDeckXpLevel()), (std::vector<std::int32_t>{4, -1, 7, -1, -1}));
+    EXPECT_EQ(Ints(tracker->GetCurrentDeckXpLevel()),
+              (std::vector<std::int32_t>{4, -1, 7, -1, -1}));
     EXPECT_EQ(Ints(tracker->GetCurrentDeckTrainingLevel()),
               (std::vector<std::int32_t>{2, -1, 1, -1, -1}));
     const auto speed = Ints(tracker->GetCurrentDeckSpeed());

@@ -4,6 +4,7 @@
 #include "ClientKit/Manifest/GameManifest.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/Infusions/InfusionOutcome.h"
 #include "Services/Analytics/AnalyticsInterfaces.h"
 #include "Vornon/Protocol/Messages.h"
@@ -37,8 +38,13 @@ FERROX_DESCRIBE(SummaryDigest) {
 
 } // namespace Vorn::Tarnwick::Services::Analytics::Tests
 
+namespace Vorn::Tarnwick::Services::Analytics::Tests {
+void RegisterWarTestClasses(ferrox::Image& image);
+}
+
 void RegisterTrackerTestClasses(ferrox::Image& image) {
     namespace A = Vorn::Tarnwick::Services::Analytics;
+    Vorn::Tarnwick::Game::Model::Alliances::Rules::RegisterAllianceRulesClasses(image);
     Vorn::Vornon::RegisterVornonMessageClasses(image);
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionOutcomeClasses(image);
     A::RegisterGameEventsClasses(image);
@@ -46,9 +52,10 @@ void RegisterTrackerTestClasses(ferrox::Image& image) {
     A::RegisterAnalyticsTrackerClasses(image);
     ferrox::RegisterInterface<Vorn::ClientKit::Common::ITimer>(image, "Vorn.ClientKit.Common");
     ferrox::RegisterInterface<Vorn::ClientKit::VornOn::IVornOnPort>(image, "Vorn.ClientKit.VornOn");
-    ferrox::RegisterClass<Vorn::ClientKit::VornOn::VornOnPlayerInfo>(image, "Vorn.ClientKit.VornOn");
-    ferrox::RegisterInterface<Vorn::Tarnwick::Services::IAllianceDigest>(
-        image, "Vorn.Tarnwick.Services");
+    ferrox::RegisterClass<Vorn::ClientKit::VornOn::VornOnPlayerInfo>(image,
+                                                                     "Vorn.ClientKit.VornOn");
+    ferrox::RegisterInterface<Vorn::Tarnwick::Services::IAllianceDigest>(image,
+                                                                         "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Vorn::Tarnwick::Services::IWarAllianceDigest>(
         image, "Vorn.Tarnwick.Services");
     constexpr const char* ns = "Vorn.Tarnwick.Services.Analytics.Tests";
@@ -57,6 +64,7 @@ void RegisterTrackerTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<A::Tests::PlayerPort>(image, ns);
     ferrox::RegisterClass<A::Tests::CountingSettings>(image, ns);
     ferrox::RegisterClass<A::Tests::SummaryDigest>(image, ns);
+    A::Tests::RegisterWarTestClasses(image);
 }
 
 namespace Vorn::Tarnwick::Services::Analytics::Tests {
@@ -121,8 +129,8 @@ std::string RecordingSender::Purchase() {
     if (!record)
         return "<no record>";
     return T(record->iapPack) + " " + std::to_string(record->priceCents) + " " +
-           (record->iapType ? ferrox::corlib::EnumName(*record->iapType) : std::string("-")) +
-           " " + T(record->transactionId) + " " + T(record->failCode);
+           (record->iapType ? ferrox::corlib::EnumName(*record->iapType) : std::string("-")) + " " +
+           T(record->transactionId) + " " + T(record->failCode);
 }
 
 std::string RecordingSender::Structure() {
@@ -148,9 +156,8 @@ void TrackerTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
     StorageManager::SetPersistentDataPath(root);
-    const std::string failure = Game::Model::Rules::Tests::MessageOf([this] {
-        world = std::make_unique<Game::Model::Rules::Tests::World>(kTrackerRecords);
-    });
+    const std::string failure = Game::Model::Rules::Tests::MessageOf(
+        [this] { world = std::make_unique<Game::Model::Rules::Tests::World>(kTrackerRecords); });
     ASSERT_EQ(failure, "");
     timer = ferrox::New<SteppedTimer>();
     port = ferrox::New<PlayerPort>();
@@ -174,11 +181,10 @@ ferrox::Ref<AnalyticsTracker> TrackerTest::Start(bool load) {
         return ferrox::ObjectRef(s);
     });
     const std::string failure = Game::Model::Rules::Tests::MessageOf([&] {
-        tracker = AnalyticsTracker::New(factory, hub, ferrox::ObjectRef(world->reference.Get()),
-                                        ferrox::ObjectRef(port.Get()),
-                                        ferrox::ObjectRef(timer.Get()),
-                                        Serializer(world->reference.Get()),
-                                        ferrox::ObjectRef(settings.Get()));
+        tracker = AnalyticsTracker::New(
+            factory, hub, ferrox::ObjectRef(world->reference.Get()), ferrox::ObjectRef(port.Get()),
+            ferrox::ObjectRef(timer.Get()), Serializer(world->reference.Get()),
+            ferrox::ObjectRef(settings.Get()));
         if (load)
             Raise(hub->OnLoadComplete, world->rules);
     });

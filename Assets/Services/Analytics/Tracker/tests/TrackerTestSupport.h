@@ -6,8 +6,8 @@
 
 #include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
-#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "RulesTestSupport.h"
 #include "Services/Analytics/IAnalyticsSender.h"
 #include "Services/Analytics/Tracker/AnalyticsTracker.h"
@@ -47,8 +47,8 @@ public:
     void IAP__IAP_CANCEL_CLICKED() override { Log("IAP__IAP_CANCEL_CLICKED " + Purchase()); }
     void IAP__IAP_FAIL() override { Log("IAP__IAP_FAIL " + Purchase()); }
     void IAP__IAP_SUCCESS(std::int32_t hc, std::int32_t sc, std::int32_t tig) override {
-        Log("IAP__IAP_SUCCESS " + Purchase() + " " + std::to_string(hc) + " " +
-            std::to_string(sc) + " " + std::to_string(tig));
+        Log("IAP__IAP_SUCCESS " + Purchase() + " " + std::to_string(hc) + " " + std::to_string(sc) +
+            " " + std::to_string(tig));
     }
     void RevenueTracking(std::int32_t cents) override {
         Log("RevenueTracking " + std::to_string(cents));
@@ -216,7 +216,8 @@ public:
         if (onSummary)
             onSummary->Invoke();
     }
-    ferrox::Ref<AllianceInfo> GetInfo() override { return nullptr; }
+    ferrox::Ref<AllianceInfo> info;
+    ferrox::Ref<AllianceInfo> GetInfo() override { return info; }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>> handler) override {
         onSummary = ferrox::corlib::Combine(onSummary, handler);
     }

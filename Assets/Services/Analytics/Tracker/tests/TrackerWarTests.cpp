@@ -327,5 +327,50 @@ TEST_F(WarTest, SlotEventsCarryTheStructureWithItsUpgradeLevels) {
     EXPECT_EQ(mission->awStructureContext->structureSoldiersCount, 4);
 }
 
+TEST_F(WarTest, AllianceQueriesReadTheAllianceOnceItsSummaryIsValid) {
+    namespace Terms = Game::Model::Alliances::Terms;
+    auto& state = *info.own->GetState();
+    state.creationTimeMS = 1425232800123;
+    state.funds = 75;
+    state.level = 3;
+    state.xp = 410;
+    state.membersCount = 12;
+    state.playerLevelRequired = 9;
+    state.playerBattleRankRequired = 2;
+    state.warsWon = 5;
+    state.warsFailed = 6;
+    EXPECT_EQ(RecordingSender::T(tracker->GetAllianceID()), "wolves+1425232800123");
+    EXPECT_EQ(RecordingSender::T(tracker->GetAllianceDisplayName()), "wolves");
+    EXPECT_EQ(tracker->GetFourthCurrencyBalance(), 75);
+    EXPECT_EQ(tracker->GetAllianceLevel(), 3);
+    EXPECT_EQ(tracker->GetAllianceXP(), 410);
+    EXPECT_EQ(tracker->GetMembersCount(), 12);
+    EXPECT_EQ(tracker->GetMinEntryLevel(), 9);
+    EXPECT_EQ(tracker->GetMinEntryBattleRank(), 2);
+    EXPECT_EQ(tracker->GetWarsWon(), 5);
+    EXPECT_EQ(tracker->GetWarsFailed(), 6);
+    const struct {
+        Terms::RecruitmentStatus status;
+        Terms::RecruitmentPolicy policy;
+        const char* text;
+    } policies[] = {
+        {Terms::RecruitmentStatus::Open, Terms::RecruitmentPolicy::InvitesOnly, "Open"},
+        {Terms::RecruitmentStatus::Closed, Terms::RecruitmentPolicy::Applications, "Apply"},
+        {Terms::RecruitmentStatus::Closed, Terms::RecruitmentPolicy::InvitesOnly, "Invite"},
+        {Terms::RecruitmentStatus::Closed, Terms::RecruitmentPolicy::Closed, "Closed"},
+    };
+    for (const auto& p : policies) {
+        state.recruitmentStatus = p.status;
+        state.recruitmentPolicy = p.policy;
+        EXPECT_EQ(RecordingSender::T(tracker->GetMembersPolicy()), p.text);
+    }
+    // Without a valid summary nothing is read.
+    digest->validSummary = false;
+    EXPECT_FALSE(tracker->GetAllianceID());
+    EXPECT_FALSE(tracker->GetMembersPolicy());
+    EXPECT_EQ(tracker->GetFourthCurrencyBalance(), 0);
+    EXPECT_EQ(tracker->GetAllianceLevel(), 0);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Services::Analytics::Tests

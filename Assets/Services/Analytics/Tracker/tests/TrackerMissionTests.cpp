@@ -315,7 +315,7 @@ TEST_F(TrackerTest, AWarEndsWithItsReasonWinnerAndFunds) {
     }
 }
 
-TEST_F(TrackerTest, AStructureUpgradeSpendsFundsAndAcquiresTheUpgrade) {
+TEST_F(TrackerTest, AStructureUpgradeOrSpecialisationSpendsFundsAndAcquiresIt) {
     Start();
     auto rank = ferrox::New<Game::Model::Warfare::StructureUpgradeRankRef>();
     rank->costFunds = 40;
@@ -324,6 +324,11 @@ TEST_F(TrackerTest, AStructureUpgradeSpendsFundsAndAcquiresTheUpgrade) {
     EXPECT_EQ(Take(), (Strings{"ECO__TC_SINK <null>/<null> AF 40 st4_up",
                                "ECO__ITEM_SOURCE FACILITY/STORE AF 1 st4_up"}));
     EXPECT_FALSE(Context().awStructureContext);
+    auto structure = ferrox::New<Game::Model::Warfare::StructureRef>();
+    structure->costFunds = 25;
+    Raise(hub->OnBastionStructureSpecializationStarted, S("st5"), structure);
+    EXPECT_EQ(Take(), (Strings{"ECO__TC_SINK <null>/<null> AF 25 st5_up",
+                               "ECO__ITEM_SOURCE FACILITY/STORE AF 1 st5_up"}));
 }
 
 } // namespace

@@ -79,6 +79,13 @@ TEST_F(TrackerTest, TheStoredCoreComesBackAfterARestart) {
     TickAt(12.5f);
     Pause();
     ASSERT_TRUE(StorageManager::Exists("analytics"));
+    // Only the core is stored, not what the context keeps while the game runs.
+    const std::string stored = StoredText();
+    EXPECT_NE(stored.find("timeInGame"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("featureTimes"), std::string::npos) << stored;
+    for (const char* runOnly :
+         {"currentFeature", "firstScreenReached", "currentMission", "iapOrigin"})
+        EXPECT_EQ(stored.find(runOnly), std::string::npos) << runOnly << " in " << stored;
 
     Start();
     EXPECT_FLOAT_EQ(Context().timeInGame, 12.5f);

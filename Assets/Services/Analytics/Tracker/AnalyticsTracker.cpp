@@ -361,31 +361,41 @@ void AnalyticsTracker::HandleLoadComplete(ferrox::Ref<Game::Model::Rules::PlayRu
 
 void AnalyticsTracker::InitAlliance(ferrox::Ref<System::Object> playerDigest,
                                     ferrox::Ref<System::Object> warfareDigest) {
+    ferrox::Ref<AnalyticsTracker> self(this);
+    auto summarySynced = System::Action<>::Create<&AnalyticsTracker::CheckWaitingForSummary>(self);
+    auto bastionChanged =
+        Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleBastionChanged>(self);
+    auto warStateChanged =
+        Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleWarStateChanged>(self);
+    // Digests handed over earlier (or the same ones again) keep no handler of the tracker: each
+    // digest event is heard once, and a player-info event still waiting is dropped.
+    if (auto* earlier = dynamic_cast<IAllianceDigest*>(_playerDigest.Get())) {
+        if (_logPlayerInfo)
+            earlier->remove_OnSummarySynced(_logPlayerInfo);
+        earlier->remove_OnSummarySynced(summarySynced);
+    }
+    if (auto* earlier = dynamic_cast<Game::Operators::IWarfareDigest*>(_warfareDigest.Get())) {
+        earlier->remove_OnBastionChanged(bastionChanged);
+        earlier->remove_OnWarStateChanged(warStateChanged);
+    }
+    _logPlayerInfo = nullptr;
     _playerDigest = std::move(playerDigest);
     _warfareDigest = std::move(warfareDigest);
-    ferrox::Ref<AnalyticsTracker> self(this);
     auto* digest = dynamic_cast<IAllianceDigest*>(_playerDigest.Get());
     auto* war = dynamic_cast<IWarAllianceDigest*>(_playerDigest.Get());
     if (!digest || !war) {
         Sender().APP__GAME_PLAYER_INFO();
         return;
     }
-    // The player-info event waits for the summary once per alliance-info event.
-    if (_logPlayerInfo)
-        digest->remove_OnSummarySynced(_logPlayerInfo);
     _logPlayerInfo = System::Action<>::Create<&AnalyticsTracker::LogGamePlayerInfo>(self);
     if (!war->HasAlliance() || war->HasValidSummary())
         LogGamePlayerInfo();
     else
         digest->add_OnSummarySynced(_logPlayerInfo);
-    digest->add_OnSummarySynced(
-        System::Action<>::Create<&AnalyticsTracker::CheckWaitingForSummary>(self));
+    digest->add_OnSummarySynced(summarySynced);
     if (auto* wars = dynamic_cast<Game::Operators::IWarfareDigest*>(_warfareDigest.Get())) {
-        wars->add_OnBastionChanged(
-            Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleBastionChanged>(self));
-        wars->add_OnWarStateChanged(
-            Game::Operators::WarDigestEvent::Create<&AnalyticsTracker::HandleWarStateChanged>(
-                self));
+        wars->add_OnBastionChanged(bastionChanged);
+        wars->add_OnWarStateChanged(warStateChanged);
     }
 }
 

@@ -335,6 +335,14 @@ TEST_F(TrackerTest, ThePlayerInfoWaitsForTheSummaryAndACreatedAllianceIsReported
     digest->SummarySynced();
     EXPECT_EQ(Take(), Strings{});
 
+    // The same digest handed over again before its summary: one player info, one create.
+    digest->validSummary = false;
+    Raise(hub->OnAllianceInfoRecieved, ferrox::ObjectRef(digest.Get()), ferrox::ObjectRef());
+    Raise(hub->OnAllianceInfoRecieved, ferrox::ObjectRef(digest.Get()), ferrox::ObjectRef());
+    Raise(hub->OnAllianceCreated);
+    digest->SummarySynced();
+    EXPECT_EQ(Take(), (Strings{"APP__GAME_PLAYER_INFO", "SOC__GUILD_CREATE"}));
+
     // Without an alliance, or with a valid summary, the player info goes at once.
     auto alone = ferrox::New<SummaryDigest>();
     alone->hasAlliance = false;

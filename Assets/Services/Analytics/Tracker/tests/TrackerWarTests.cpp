@@ -80,11 +80,15 @@ public:
     void add_OnWarStateChanged(ferrox::Ref<Event> e) override {
         warStateChanged = ferrox::corlib::Combine(warStateChanged, e);
     }
-    void remove_OnWarStateChanged(ferrox::Ref<Event>) override {}
+    void remove_OnWarStateChanged(ferrox::Ref<Event> e) override {
+        warStateChanged = ferrox::corlib::Remove(warStateChanged, e);
+    }
     void add_OnBastionChanged(ferrox::Ref<Event> e) override {
         bastionChanged = ferrox::corlib::Combine(bastionChanged, e);
     }
-    void remove_OnBastionChanged(ferrox::Ref<Event>) override {}
+    void remove_OnBastionChanged(ferrox::Ref<Event> e) override {
+        bastionChanged = ferrox::corlib::Remove(bastionChanged, e);
+    }
     void add_OnAllianceChanged(ferrox::Ref<Event>) override {}
     void remove_OnAllianceChanged(ferrox::Ref<Event>) override {}
     void add_OnNotificationCreated(ferrox::Ref<Game::Operators::NotificationCreated>) override {}
@@ -262,12 +266,20 @@ TEST_F(WarTest, TheBastionAndTheWarStateEndTheMission) {
     info.soldiers[{false, "f1"}]->currentHp = 0;
     wars->bastionChanged->Invoke();
     Raise(hub->OnAWMissionAction, Hit(1, 1, 5), false, S("f1"), false);
+    const Strings calls = Take();
+    // Handed over again, the digests still carry one handler each.
+    Raise(hub->OnAllianceInfoRecieved, ferrox::ObjectRef(digest.Get()),
+          ferrox::ObjectRef(wars.Get()));
+    EXPECT_EQ(wars->bastionChanged->GetInvocationList().size(), 1u);
+    EXPECT_EQ(wars->warStateChanged->GetInvocationList().size(), 1u);
+    Take();
     info.inWar = false;
     wars->bastionChanged->Invoke(); // not at war: the bastion is not followed
     wars->warStateChanged->Invoke();
-    EXPECT_EQ(Take(), (Strings{"PROG__MISSION_STARTED friend", "PROG__MISSION_FAILED HP",
-                               "PROG__MISSION_STARTED friend", "PROG__MISSION_COMPLETED Completed",
-                               "PROG__MISSION_STARTED friend", "PROG__MISSION_FAILED Timer"}));
+    EXPECT_EQ(calls, (Strings{"PROG__MISSION_STARTED friend", "PROG__MISSION_FAILED HP",
+                              "PROG__MISSION_STARTED friend", "PROG__MISSION_COMPLETED Completed",
+                              "PROG__MISSION_STARTED friend"}));
+    EXPECT_EQ(Take(), (Strings{"PROG__MISSION_FAILED Timer"}));
     EXPECT_EQ(RecordingSender::T(tracker->GetLastStartedMissionType()), "heal");
 }
 

@@ -577,6 +577,10 @@ void AnalyticsSender::DLC__FAILREQUESTEVENT(ferrox::StringRef guid, ferrox::Stri
     LogEvent("DLC", "", Text("REQUEST"), Text("FAILURE"), 0, 0, set.Get());
 }
 
+FERROX_DESCRIBE(AnalyticsSenderFactory) {
+    DescribeInvoke(builder);
+}
+
 ferrox::Ref<AnalyticsSenderFactory>
 MakeAnalyticsSenderFactory(ferrox::Ref<ClientConfiguration> configuration,
                            ferrox::Ref<System::Object> serializer) {

@@ -189,6 +189,12 @@ void AnalyticsSender::LogEvent(const char* st1, const char* st2, ferrox::StringR
                                ferrox::StringRef name, std::int32_t level, std::int32_t value,
                                ParameterSet* parameters) {
     DropEmptyValues(parameters);
+    // The record's parts are texts: a missing one (an economy record without a source, an
+    // error without a text) goes as the empty text rather than making a service refuse it.
+    if (!name)
+        name = ferrox::EmptyString();
+    if (!st3)
+        st3 = ferrox::EmptyString();
     ferrox::StringRef st1Text = Text(st1);
     ferrox::StringRef st2Text = Text(st2);
     if (KontagentOn())
@@ -253,6 +259,8 @@ void AnalyticsSender::IAP__IAP_FAIL() {
 
 void AnalyticsSender::IAP__IAP_SUCCESS(std::int32_t hc, std::int32_t sc, std::int32_t tig) {
     ferrox::StringRef pack = _data->GetIAPPack();
+    if (!pack)
+        pack = ferrox::EmptyString(); // no purchase record or pack: as LogEvent's missing name
     const std::int32_t price = _data->GetIAPPrice();
     ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
     DropEmptyValues(parameters.Get());

@@ -6,7 +6,11 @@
 #include "FakeAnalyticsTracker.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
+#include "Platform/Geolocation/Locator.h"
+#include "Platform/Kontagent/Kontagent.h"
+#include "Platform/Kontagent/KontagentNative.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
+#include "Platform/VornAnalytic/VornAnalyticNative.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Analytics/AnalyticsInterfaces.h"
 #include "Services/Configuration/ClientCfg.h"
@@ -15,6 +19,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,7 @@ void RegisterAll(ferrox::Image& image) {
     Game::Model::Enums::RegisterAnalyticClasses(image);
     RegisterClientConfigurationClasses(image);
     VornAnalytic::RegisterVornAnalyticClasses(image);
+    Geolocation::RegisterGeolocationClasses(image);
     RegisterAnalyticsInterfaces(image);
     RegisterAnalyticsSenderClasses(image);
     RegisterFakeAnalyticsTrackerClasses(image);
@@ -723,6 +729,108 @@ TEST_F(AnalyticsSenderTest, TheFactoryReadsTheConfigurationHeldAtItsCall) {
     ASSERT_NE(sender, nullptr);
     EXPECT_EQ(sender->_kontagentCfg.Get(), cfg->Kontagent.Get());
     EXPECT_EQ(sender->_analyticsCfg.Get(), cfg->Analytics.Get());
+}
+
+TEST_F(AnalyticsSenderTest, MissingTextsGoAsEmptyTexts) {
+    tracker->FillAll();
+    tracker->GetIAPPackName_ = nullptr;
+    auto sender = Make(Switch::ON, Switch::ON);
+    ItemInfoRef info = Item();
+    info->source = nullptr;
+    info->sourceType = nullptr;
+    info->itemCategory = nullptr;
+    sender->ECO__HC_SOURCE(info.Get());
+    sender->ECO__ITEM_SINK(info.Get());
+    sender->APP__NETWORK_ERROR(nullptr);
+    sender->IAP__IAP_FAIL();
+    ASSERT_EQ(g_Sent.size(), 8u);
+    EXPECT_EQ(g_Sent[0].name, "");
+    EXPECT_EQ(g_Sent[2].st3, "");
+    EXPECT_EQ(g_Sent[2].name, "gear1");
+    for (const Sent& sent : g_Sent) {
+        EXPECT_NE(sent.name, "<null>") << sent.st2;
+        EXPECT_NE(sent.st3, "<null>") << sent.st2;
+    }
+}
+
+// The platform bridges themselves, over recording native kits: what reaches the two native
+// entry points.
+class RecordingKontagentNative final : public Kontagent::KontagentNative {
+public:
+    std::vector<std::string> calls;
+    static std::string Or(const char* text) { return text ? text : "<null>"; }
+    void StartSession(const char* apiKey, bool, const char*) override {
+        calls.push_back("start " + Or(apiKey));
+    }
+    void CustomEvent(const char* name, const char* st1, const char* st2, const char* st3,
+                     const char* level, const char* val, const char* data) override {
+        calls.push_back(Or(name) + "|" + Or(st1) + "|" + Or(st2) + "|" + Or(st3) + "|" + Or(level) +
+                        "|" + Or(val) + "|" + Or(data));
+    }
+    void RevenueTracking(std::int32_t val) override {
+        calls.push_back("revenue " + std::to_string(val));
+    }
+    const char* GetUserID() override { return "native-user"; }
+};
+
+class RecordingRecordNative final : public VornAnalytic::VornAnalyticNative {
+public:
+    std::vector<std::string> sessions;
+    std::vector<Pairs> events;
+    std::vector<std::string> names;
+    void StartSession(std::int32_t region, const char* accountId, const char*, const char*,
+                      const char*, bool, const char* streamName, const char*,
+                      const char*) override {
+        sessions.push_back(std::to_string(region) + "|" + RecordingKontagentNative::Or(accountId) +
+                           "|" + RecordingKontagentNative::Or(streamName));
+    }
+    void LogEvent(const char* name, const char*, const char*, const char*, std::int32_t,
+                  std::int32_t, const char* const* stringKeys, const char* const* stringValues,
+                  std::uint32_t stringPairsCount, const char* const*, const double*,
+                  std::uint32_t) override {
+        Pairs pairs;
+        for (std::uint32_t i = 0; i < stringPairsCount; ++i)
+            pairs.emplace_back(stringKeys[i], stringValues[i] ? stringValues[i] : "<null>");
+        events.push_back(pairs);
+        names.push_back(RecordingKontagentNative::Or(name));
+    }
+    const char* GetUserID() override { return nullptr; }
+    void SetHeartbeatPeriod(std::int32_t) override {}
+    void TrackRevenue(std::int32_t) override {}
+};
+
+TEST_F(AnalyticsSenderTest, ThePlatformBridgesCarryTheRecords) {
+    RecordingKontagentNative kontagent;
+    RecordingRecordNative record;
+    ScopedServiceInstall<Kontagent::KontagentNative> k{Kontagent::KontagentNativeSlot(), kontagent};
+    ScopedServiceInstall<VornAnalytic::VornAnalyticNative> r{VornAnalytic::VornAnalyticNativeSlot(),
+                                                             record};
+    Kontagent::Kontagent::ResetForTests();
+    auto analyticsCfg = ferrox::New<Configuration::AnalyticsCfg>();
+    analyticsCfg->Switch = Switch::ON;
+    analyticsCfg->region = Configuration::AWSRegion::EUWest1;
+    analyticsCfg->AccountId = T("acct");
+    analyticsCfg->StreamName = T("stream");
+    auto kontagentCfg = ferrox::New<Configuration::KontagentCfg>();
+    kontagentCfg->Switch = Switch::ON;
+    kontagentCfg->KontagentId = T("key-from-document");
+    auto sender = AnalyticsSender::New(data, nullptr, analyticsCfg, kontagentCfg);
+    sender->StartAnalytics();
+    sender->DLC__STARTREQUESTEVENT(T("g1"), nullptr, 42);
+    Kontagent::Kontagent::ResetForTests();
+
+    ASSERT_EQ(kontagent.calls.size(), 2u);
+    EXPECT_EQ(kontagent.calls[0], "start key-from-document");
+    EXPECT_EQ(kontagent.calls[1], "START|DLC||REQUEST|0|0|{\"guid\":\"g1\",\"ttig\":\"42\","
+                                  "\"network\":\"Unknown\"}");
+    ASSERT_EQ(record.sessions.size(), 1u);
+    EXPECT_EQ(record.sessions[0], "4|acct|stream");
+    ASSERT_EQ(record.events.size(), 1u);
+    EXPECT_EQ(record.names[0], "START");
+    EXPECT_EQ(ValueOf(record.events[0], "guid"), "g1");
+    EXPECT_EQ(ValueOf(record.events[0], "content_id"), "<absent>");
+    EXPECT_EQ(ValueOf(record.events[0], "network"), "Unknown");
+    EXPECT_NE(ValueOf(record.events[0], "ver"), "<absent>");
 }
 
 } // namespace

@@ -36,24 +36,13 @@ bool Equals(const System::String* text, std::u16string_view value) {
     return text && text->View() == value;
 }
 
-// Appends (or overwrites) one entry; sets are built key by key in their documented order.
-class SetBuilder {
-public:
-    SetBuilder() : m_Set(ParameterSet::New()) {}
-    SetBuilder& Put(std::string_view key, ferrox::StringRef value) {
-        m_Set->set_Item(Text(key), std::move(value));
-        return *this;
-    }
-    SetBuilder& PutInt(std::string_view key, std::int32_t value) { return Put(key, Int(value)); }
-    SetBuilder& PutBool(std::string_view key, bool value) {
-        return Put(key, AnalyticsData::BoolToString(value));
-    }
-    ParameterSetRef Done() { return std::move(m_Set); }
-    ParameterSet& Set() { return *m_Set; }
-
-private:
-    ParameterSetRef m_Set;
-};
+// Every key the sets write, made once per builder (the sets of one event share them).
+// clang-format off
+#define VORN_ANALYTICS_KEYS(K) K(ab_group) K(ad_type) K(agent) K(agent_d) K(alerted) K(amt) K(aw_health) K(bldn) K(bldn_capacity) K(bldn_health) K(bldn_health_cap) K(bldn_id) K(bldn_inhab) K(bldn_lvl) K(bldn_n) K(bldn_type) K(boss_al) K(boss_cr) K(boss_dmg) K(boss_pub) K(boss_uid) K(campaign_id) K(card_id) K(card_type) K(clan_bp) K(clan_entr_lvl) K(clan_entr_rnk) K(clan_id) K(clan_lvl) K(clan_members) K(clan_name) K(clan_policy) K(clan_pos) K(clan_xp) K(class) K(csbm) K(cur) K(draw_flag) K(exp) K(faction) K(fail_code) K(feature) K(ffc) K(ftc) K(gdgt) K(glt) K(hc) K(hm) K(iap_origin) K(iap_pack) K(iap_type) K(income_cap) K(item) K(item_category) K(item_region) K(itm1_name) K(itm1_tl) K(itm2_name) K(itm2_tl) K(last_pve) K(lmout) K(loyalty) K(max_ag_lvl) K(mi_stat) K(mid) K(mt) K(music) K(nickname) K(nrg) K(nrg_cur) K(opp_al_bp) K(opp_al_id) K(opp_al_lvl) K(opp_al_name) K(opp_al_xp) K(opp_alerted) K(opp_allies) K(opp_health) K(opp_lvl) K(opp_pwr) K(opp_rnk) K(opp_tr) K(opp_wfail) K(opp_wwon) K(pl) K(pwr) K(pwr_cur) K(rating_opp) K(rating_play) K(recomb) K(rem_pwr) K(sa_chance) K(safe_cap) K(sc) K(sess_cnt) K(source) K(source_type) K(speed) K(st) K(st_cur) K(stealth) K(tc) K(team) K(team_lvl) K(team_spd) K(team_stl) K(team_tl) K(tier) K(tig) K(tof) K(totrev) K(transaction_id) K(utc_end) K(utc_start) K(vornon1) K(vornon2) K(war_id) K(wars_ttl) K(wfail) K(win_id) K(wwon)
+// clang-format on
+#define VORN_ANALYTICS_KEY_ENUM(name_) k_##name_,
+enum Key : std::size_t { VORN_ANALYTICS_KEYS(VORN_ANALYTICS_KEY_ENUM) kKeyCount };
+#undef VORN_ANALYTICS_KEY_ENUM
 
 constexpr std::array<std::string_view, 7> kItemCurrencyNames{"NONE", "USD", "HC", "SC",
                                                              "AP",   "AF",  "CC"};
@@ -66,6 +55,26 @@ ferrox::StringRef NameOfCurrency(ItemCurrency currency) {
 }
 
 } // namespace
+
+// Writes one set's entries in their documented order into a target set. Into a set of its own
+// a key is set; into a merged set the first set holding a key wins (as Merge).
+class AnalyticsData::Writer {
+public:
+    Writer(ParameterSet& target, const std::vector<ferrox::StringRef>& keys)
+        : m_Set(target), m_Keys(keys) {}
+    Writer& Put(Key key, ferrox::StringRef value) {
+        const ferrox::StringRef& text = m_Keys[key];
+        if (!m_Set.ContainsKey(text))
+            m_Set.Add(text, std::move(value));
+        return *this;
+    }
+    Writer& PutInt(Key key, std::int32_t value) { return Put(key, Int(value)); }
+    Writer& PutBool(Key key, bool value) { return Put(key, AnalyticsData::BoolToString(value)); }
+
+private:
+    ParameterSet& m_Set;
+    const std::vector<ferrox::StringRef>& m_Keys;
+};
 
 FERROX_DESCRIBE(AnalyticsData) {
     VORN_ANALYTICSDATA_FIELDS(FERROX_RECORD_FIELD)
@@ -92,6 +101,10 @@ void AnalyticsData::Ctor(System::Object* tracker) {
     if (!m_Tracker)
         ferrox::Throw<System::ArgumentException>("tracker is not an IAnalyticsTracker");
     _tr = ferrox::Ref<System::Object>(tracker);
+#define VORN_ANALYTICS_KEY_TEXT(name_) m_Keys.push_back(Text(#name_));
+    m_Keys.reserve(kKeyCount);
+    VORN_ANALYTICS_KEYS(VORN_ANALYTICS_KEY_TEXT)
+#undef VORN_ANALYTICS_KEY_TEXT
 }
 
 ferrox::Ref<AnalyticsData> AnalyticsData::New(System::Object* tracker) {
@@ -182,249 +195,293 @@ ferrox::StringRef AnalyticsData::ListToString(TextList* list, const System::Stri
     return ferrox::NewString(text);
 }
 
-ParameterSetRef AnalyticsData::GetPLST() {
+void AnalyticsData::WritePLST(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
-    set.PutInt("hm", tr.GetMonetizationCounter())
-        .PutInt("totrev", tr.GetTotalIAPRevenue())
-        .PutInt("hc", tr.GetHardCurrencyBalance())
-        .PutInt("sc", tr.GetSoftCurrencyBalance())
-        .PutInt("tc", tr.GetThirdCurrencyBalance())
-        .PutInt("ffc", tr.GetFourthCurrencyBalance())
-        .PutInt("ftc", tr.GetFifthCurrencyBalance())
-        .PutInt("pl", tr.GetPlayerLevel())
-        .Put("mt", tr.GetLastStartedMissionType())
-        .Put("tier", tr.GetLastStartedMissionTier())
-        .Put("mid", tr.GetLastStartedMission())
-        .Put("csbm", tr.GetLastUnlockedMission())
-        .Put("mi_stat", ListToString(tr.GetMissionStats().Get(), 0))
-        .Put("boss_uid", tr.GetLastBossUID())
-        .PutBool("boss_al", tr.GetLastBossAllianceFlag())
-        .PutBool("boss_pub", tr.GetLastBossPublicFlag())
-        .PutBool("boss_cr", tr.GetLastBossCreatedByPlayerFlag())
-        .PutInt("boss_dmg", tr.GetLastBossDamageInflicted())
-        .PutInt("sa_chance", tr.GetSpecialAssignmentPrizeChance())
-        .PutInt("exp", tr.GetPlayerXP())
-        .PutInt("tig", tr.GetTimeInGameSeconds())
-        .Put("last_pve", tr.GetLastStartedPveMission());
-    return set.Done();
+    set.PutInt(k_hm, tr.GetMonetizationCounter())
+        .PutInt(k_totrev, tr.GetTotalIAPRevenue())
+        .PutInt(k_hc, tr.GetHardCurrencyBalance())
+        .PutInt(k_sc, tr.GetSoftCurrencyBalance())
+        .PutInt(k_tc, tr.GetThirdCurrencyBalance())
+        .PutInt(k_ffc, tr.GetFourthCurrencyBalance())
+        .PutInt(k_ftc, tr.GetFifthCurrencyBalance())
+        .PutInt(k_pl, tr.GetPlayerLevel())
+        .Put(k_mt, tr.GetLastStartedMissionType())
+        .Put(k_tier, tr.GetLastStartedMissionTier())
+        .Put(k_mid, tr.GetLastStartedMission())
+        .Put(k_csbm, tr.GetLastUnlockedMission())
+        .Put(k_mi_stat, ListToString(tr.GetMissionStats().Get(), 0))
+        .Put(k_boss_uid, tr.GetLastBossUID())
+        .PutBool(k_boss_al, tr.GetLastBossAllianceFlag())
+        .PutBool(k_boss_pub, tr.GetLastBossPublicFlag())
+        .PutBool(k_boss_cr, tr.GetLastBossCreatedByPlayerFlag())
+        .PutInt(k_boss_dmg, tr.GetLastBossDamageInflicted())
+        .PutInt(k_sa_chance, tr.GetSpecialAssignmentPrizeChance())
+        .PutInt(k_exp, tr.GetPlayerXP())
+        .PutInt(k_tig, tr.GetTimeInGameSeconds())
+        .Put(k_last_pve, tr.GetLastStartedPveMission());
 }
 
-ParameterSetRef AnalyticsData::GetCPLST() {
+void AnalyticsData::WriteCPLST(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
-    set.PutInt("income_cap", tr.GetHourlySCIncome())
-        .PutInt("safe_cap", tr.GetCurrentSafeCapacity())
-        .PutInt("sess_cnt", tr.GetNumSessions())
-        .PutInt("glt", tr.GetLoadingTime())
-        .Put("nickname", tr.GetPlayerNickname())
-        .Put("class", tr.GetPlayerClassTag())
-        .PutInt("nrg", tr.GetPlayerPveEnergyCap())
-        .PutInt("nrg_cur", tr.GetPlayerPveEnergy())
-        .PutInt("st", tr.GetPlayerStaminaCap())
-        .PutInt("st_cur", tr.GetPlayerStamina())
-        .PutInt("pwr", tr.GetPlayerHPCap())
-        .PutInt("pwr_cur", tr.GetPlayerHP())
-        .PutInt("stealth", tr.GetPlayerStealth())
-        .PutInt("speed", tr.GetPlayerSpeed())
-        .PutInt("max_ag_lvl", tr.GetMaxAgentLevel())
-        .PutInt("agent", tr.GetAgentsCount())
-        .PutInt("agent_d", tr.GetAgentDoublesCount())
-        .PutInt("bldn", tr.GetFacilityCount())
-        .PutInt("gdgt", tr.GetGearCount())
-        .PutInt("recomb", tr.GetRecombinatorCount())
-        .Put("lmout", tr.GetLastMissionOutcome())
-        .Put("faction", tr.GetActiveFaction())
-        .Put("loyalty", ListToString(tr.GetSixCurrencyBalance().Get(), -1))
-        .Put("team", ListToString(tr.GetCurrentDeck().Get(), nullptr))
-        .Put("team_spd", ListToString(tr.GetCurrentDeckSpeed().Get(), -1))
-        .Put("team_stl", ListToString(tr.GetCurrentDeckStealth().Get(), -1))
-        .Put("team_lvl", ListToString(tr.GetCurrentDeckXpLevel().Get(), -1))
-        .Put("team_tl", ListToString(tr.GetCurrentDeckTrainingLevel().Get(), -1))
-        .PutBool("music", tr.GetMusicFlag());
-    return set.Done();
+    set.PutInt(k_income_cap, tr.GetHourlySCIncome())
+        .PutInt(k_safe_cap, tr.GetCurrentSafeCapacity())
+        .PutInt(k_sess_cnt, tr.GetNumSessions())
+        .PutInt(k_glt, tr.GetLoadingTime())
+        .Put(k_nickname, tr.GetPlayerNickname())
+        .Put(k_class, tr.GetPlayerClassTag())
+        .PutInt(k_nrg, tr.GetPlayerPveEnergyCap())
+        .PutInt(k_nrg_cur, tr.GetPlayerPveEnergy())
+        .PutInt(k_st, tr.GetPlayerStaminaCap())
+        .PutInt(k_st_cur, tr.GetPlayerStamina())
+        .PutInt(k_pwr, tr.GetPlayerHPCap())
+        .PutInt(k_pwr_cur, tr.GetPlayerHP())
+        .PutInt(k_stealth, tr.GetPlayerStealth())
+        .PutInt(k_speed, tr.GetPlayerSpeed())
+        .PutInt(k_max_ag_lvl, tr.GetMaxAgentLevel())
+        .PutInt(k_agent, tr.GetAgentsCount())
+        .PutInt(k_agent_d, tr.GetAgentDoublesCount())
+        .PutInt(k_bldn, tr.GetFacilityCount())
+        .PutInt(k_gdgt, tr.GetGearCount())
+        .PutInt(k_recomb, tr.GetRecombinatorCount())
+        .Put(k_lmout, tr.GetLastMissionOutcome())
+        .Put(k_faction, tr.GetActiveFaction())
+        .Put(k_loyalty, ListToString(tr.GetSixCurrencyBalance().Get(), -1))
+        .Put(k_team, ListToString(tr.GetCurrentDeck().Get(), nullptr))
+        .Put(k_team_spd, ListToString(tr.GetCurrentDeckSpeed().Get(), -1))
+        .Put(k_team_stl, ListToString(tr.GetCurrentDeckStealth().Get(), -1))
+        .Put(k_team_lvl, ListToString(tr.GetCurrentDeckXpLevel().Get(), -1))
+        .Put(k_team_tl, ListToString(tr.GetCurrentDeckTrainingLevel().Get(), -1))
+        .PutBool(k_music, tr.GetMusicFlag());
 }
 
-ParameterSetRef AnalyticsData::GetNAV() {
+void AnalyticsData::WriteNAV(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
-    set.Put("feature", NameOf(tr.GetGameFeature())).PutInt("tof", tr.GetGameFeatureTime());
-    return set.Done();
+    set.Put(k_feature, NameOf(tr.GetGameFeature())).PutInt(k_tof, tr.GetGameFeatureTime());
 }
 
-ParameterSetRef AnalyticsData::GetPVP() {
+void AnalyticsData::WritePVP(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
-    set.PutInt("rating_play", tr.GetRating())
-        .Put("vornon1", tr.GetPlayerId())
-        .PutInt("rem_pwr", tr.GetRemainingPlayerPower());
+    set.PutInt(k_rating_play, tr.GetRating())
+        .Put(k_vornon1, tr.GetPlayerId())
+        .PutInt(k_rem_pwr, tr.GetRemainingPlayerPower());
     if (!tr.get_hasOpponentInfo())
-        return set.Done();
-    set.PutInt("rating_opp", tr.GetOpponentRating())
-        .Put("vornon2", tr.GetOpponentPlayerId())
-        .PutInt("opp_lvl", tr.GetOpponentLevel())
-        .PutInt("opp_rnk", tr.GetOpponentRank())
-        .PutInt("opp_tr", tr.GetOpponentAgentTrainingLevel())
-        .PutInt("opp_pwr", tr.GetRemainingOpponentPower())
-        .PutInt("opp_allies", tr.GetOpponentAlliesCount());
-    return set.Done();
+        return;
+    set.PutInt(k_rating_opp, tr.GetOpponentRating())
+        .Put(k_vornon2, tr.GetOpponentPlayerId())
+        .PutInt(k_opp_lvl, tr.GetOpponentLevel())
+        .PutInt(k_opp_rnk, tr.GetOpponentRank())
+        .PutInt(k_opp_tr, tr.GetOpponentAgentTrainingLevel())
+        .PutInt(k_opp_pwr, tr.GetRemainingOpponentPower())
+        .PutInt(k_opp_allies, tr.GetOpponentAlliesCount());
 }
 
-ParameterSetRef AnalyticsData::GetSOC() {
+void AnalyticsData::WriteSOC(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
     ferrox::StringRef allianceId = tr.GetAllianceID();
     if (IsNullOrEmpty(allianceId.Get()))
-        return set.Done();
-    set.Put("clan_id", std::move(allianceId))
-        .Put("clan_name", tr.GetAllianceDisplayName())
-        .Put("clan_policy", tr.GetMembersPolicy())
-        .PutInt("clan_entr_lvl", tr.GetMinEntryLevel())
-        .PutInt("clan_entr_rnk", tr.GetMinEntryBattleRank())
-        .PutInt("clan_members", tr.GetMembersCount())
-        .PutInt("clan_bp", tr.GetBattlePoints())
-        .PutInt("clan_lvl", tr.GetAllianceLevel())
-        .PutInt("clan_xp", tr.GetAllianceXP())
-        .Put("clan_pos", tr.GetAllianceRole());
-    return set.Done();
+        return;
+    set.Put(k_clan_id, std::move(allianceId))
+        .Put(k_clan_name, tr.GetAllianceDisplayName())
+        .Put(k_clan_policy, tr.GetMembersPolicy())
+        .PutInt(k_clan_entr_lvl, tr.GetMinEntryLevel())
+        .PutInt(k_clan_entr_rnk, tr.GetMinEntryBattleRank())
+        .PutInt(k_clan_members, tr.GetMembersCount())
+        .PutInt(k_clan_bp, tr.GetBattlePoints())
+        .PutInt(k_clan_lvl, tr.GetAllianceLevel())
+        .PutInt(k_clan_xp, tr.GetAllianceXP())
+        .Put(k_clan_pos, tr.GetAllianceRole());
 }
 
-ParameterSetRef AnalyticsData::GetAW() {
+void AnalyticsData::WriteAW(Writer& set) {
     IAnalyticsTracker& tr = Tracker();
-    SetBuilder set;
     if (IsNullOrEmpty(tr.GetAllianceID().Get()))
-        return set.Done();
-    set.PutInt("wwon", tr.GetWarsWon()).PutInt("wfail", tr.GetWarsFailed());
+        return;
+    set.PutInt(k_wwon, tr.GetWarsWon()).PutInt(k_wfail, tr.GetWarsFailed());
     AnalyticsContext& context = Context();
     if (AWContext* war = context.awContext.Get()) {
-        set.Put("war_id", war->warId)
-            .Put("opp_al_id", war->opAllianceId)
-            .Put("opp_al_name", war->opDisplayName)
-            .PutInt("opp_al_lvl", war->opAllianceLevel)
-            .PutInt("opp_al_xp", war->opAllianceXP)
-            .PutInt("opp_al_bp", war->opAllianceBattlePoints)
-            .PutInt("opp_wwon", war->opWarsWon)
-            .PutInt("opp_wfail", war->opWarsFailed)
-            .Put("draw_flag", war->drawFlag ? BoolToString(*war->drawFlag) : ferrox::EmptyString())
-            .Put("win_id", war->winnerId)
-            .Put("utc_start", FormatDateTime(war->warStart))
-            .Put("utc_end", FormatDateTime(war->warFinish));
+        set.Put(k_war_id, war->warId)
+            .Put(k_opp_al_id, war->opAllianceId)
+            .Put(k_opp_al_name, war->opDisplayName)
+            .PutInt(k_opp_al_lvl, war->opAllianceLevel)
+            .PutInt(k_opp_al_xp, war->opAllianceXP)
+            .PutInt(k_opp_al_bp, war->opAllianceBattlePoints)
+            .PutInt(k_opp_wwon, war->opWarsWon)
+            .PutInt(k_opp_wfail, war->opWarsFailed)
+            .Put(k_draw_flag, war->drawFlag ? BoolToString(*war->drawFlag) : ferrox::EmptyString())
+            .Put(k_win_id, war->winnerId)
+            .Put(k_utc_start, FormatDateTime(war->warStart))
+            .Put(k_utc_end, FormatDateTime(war->warFinish));
     }
     auto* awMission = dynamic_cast<AWMissionContext*>(context.currentMission.Get());
     AWStructureContext* structure =
         awMission ? awMission->awStructureContext.Get() : context.awStructureContext.Get();
     if (structure) {
-        set.Put("bldn_id", structure->structureId)
-            .Put("bldn_type", structure->structureType)
-            .PutInt("bldn_n", structure->structureNum)
-            .Put("bldn_lvl", ListToString(structure->structureLevels.Get(), 0))
-            .PutInt("bldn_health_cap", structure->structureHealthCap)
-            .PutInt("bldn_health", structure->structureHealth)
-            .PutInt("bldn_capacity", structure->structureCapacityCap)
-            .PutInt("bldn_inhab", structure->structureSoldiersCount)
-            .Put("card_id", Text("card"))
-            .Put("card_type", Text("common"));
+        set.Put(k_bldn_id, structure->structureId)
+            .Put(k_bldn_type, structure->structureType)
+            .PutInt(k_bldn_n, structure->structureNum)
+            .Put(k_bldn_lvl, ListToString(structure->structureLevels.Get(), 0))
+            .PutInt(k_bldn_health_cap, structure->structureHealthCap)
+            .PutInt(k_bldn_health, structure->structureHealth)
+            .PutInt(k_bldn_capacity, structure->structureCapacityCap)
+            .PutInt(k_bldn_inhab, structure->structureSoldiersCount)
+            .Put(k_card_id, Text("card"))
+            .Put(k_card_type, Text("common"));
     }
     if (awMission) {
-        set.PutBool("alerted", awMission->playerAlertFlag)
-            .PutBool("opp_alerted", awMission->targetAlertFlag)
-            .PutInt("aw_health", awMission->playerHP)
-            .PutInt("opp_health", awMission->targetHP);
+        set.PutBool(k_alerted, awMission->playerAlertFlag)
+            .PutBool(k_opp_alerted, awMission->targetAlertFlag)
+            .PutInt(k_aw_health, awMission->playerHP)
+            .PutInt(k_opp_health, awMission->targetHP);
     }
-    set.PutInt("wars_ttl", context.awTotalCount);
-    return set.Done();
+    set.PutInt(k_wars_ttl, context.awTotalCount);
 }
 
-ParameterSetRef AnalyticsData::GetIAP() {
+void AnalyticsData::WriteIAP(Writer& set) {
     AnalyticsContext& context = Context();
-    SetBuilder set;
-    set.Put("iap_origin", NameOf(context.iapOrigin));
+    set.Put(k_iap_origin, NameOf(context.iapOrigin));
     IAPContext* purchase = context.iapContext.Get();
     if (!purchase)
-        return set.Done();
-    set.Put("transaction_id", purchase->transactionId)
-        .Put("fail_code", purchase->failCode)
-        .Put("iap_pack", Tracker().GetIAPPackName())
-        .Put("iap_type", purchase->iapType ? NameOf(*purchase->iapType) : ferrox::StringRef());
-    return set.Done();
+        return;
+    set.Put(k_transaction_id, purchase->transactionId)
+        .Put(k_fail_code, purchase->failCode)
+        .Put(k_iap_pack, Tracker().GetIAPPackName())
+        .Put(k_iap_type, purchase->iapType ? NameOf(*purchase->iapType) : ferrox::StringRef());
+}
+
+void AnalyticsData::WriteAD(Writer& set) {
+    AnalyticsContext& context = Context();
+    ADContext* ad = context.adContext.Get();
+    set.Put(k_ad_type, ad ? ad->adType : ferrox::StringRef())
+        .Put(k_campaign_id, ad ? ad->campaignId : ferrox::StringRef());
+}
+
+void AnalyticsData::WriteECO(Writer& set, ItemInfoRecord* info) {
+    if (!info)
+        return;
+    set.Put(k_source, info->source)
+        .Put(k_source_type, info->sourceType)
+        .Put(k_item, info->itemName)
+        .Put(k_item_category, info->itemCategory);
+    if (info->currencyAmount > 0)
+        set.Put(k_cur, NameOfCurrency(info->itemCurrency)).PutInt(k_amt, info->currencyAmount);
+    set.Put(k_item_region, Text("0"));
+}
+
+void AnalyticsData::WriteItmsForSource(Writer& set, ItemInfoRecord* info) {
+    if (Equals(info->source.Get(), u"EVOLUTION") || Equals(info->source.Get(), u"FUSION")) {
+        set.Put(k_itm1_name, info->itemName);
+        if (info->itemLevelAfterCraft > 0)
+            set.PutInt(k_itm1_tl, info->itemLevelAfterCraft);
+    }
+}
+
+void AnalyticsData::WriteItmsForSink(Writer& set, ItemInfoRecord* info) {
+    if (!IsNullOrEmpty(info->source.Get())) {
+        set.Put(k_itm1_name, info->source);
+        if (info->sourceLevel > 0)
+            set.PutInt(k_itm1_tl, info->sourceLevel);
+    }
+    if (!IsNullOrEmpty(info->itemName.Get())) {
+        set.Put(k_itm2_name, info->itemName);
+        if (info->itemLevelBeforeCraft > 0)
+            set.PutInt(k_itm2_tl, info->itemLevelBeforeCraft);
+    }
+}
+
+template <class Fill> ParameterSetRef AnalyticsData::Build(Fill&& fill) {
+    ParameterSetRef set = ParameterSet::New();
+    Writer writer(*set, m_Keys);
+    fill(writer);
+    return set;
+}
+
+void AnalyticsData::WriteStd(Writer& set) {
+    WritePLST(set);
+    WriteNAV(set);
+    set.Put(k_ab_group, Context().variantId);
+}
+
+// Common, PROG and the tails of IAPData and ECOData (GetITEMS is always empty).
+void AnalyticsData::WriteProgression(Writer& set) {
+    WriteCPLST(set);
+    WritePVP(set);
+    WriteSOC(set);
+    WriteAW(set);
+}
+
+ParameterSetRef AnalyticsData::GetStdData() {
+    return Build([this](Writer& set) { WriteStd(set); });
+}
+
+ParameterSetRef AnalyticsData::GetCommonData() {
+    return Build([this](Writer& set) { WriteProgression(set); });
+}
+
+ParameterSetRef AnalyticsData::GetIAPData() {
+    return Build([this](Writer& set) {
+        WriteIAP(set);
+        WriteProgression(set);
+    });
+}
+
+ParameterSetRef AnalyticsData::GetECOData(ItemInfoRecord* info) {
+    return Build([this, info](Writer& set) {
+        WriteECO(set, info);
+        WriteProgression(set);
+    });
+}
+
+ParameterSetRef AnalyticsData::GetPROGData() {
+    return Build([this](Writer& set) { WriteProgression(set); });
 }
 
 ParameterSetRef AnalyticsData::GetAD() {
-    AnalyticsContext& context = Context();
-    SetBuilder set;
-    ADContext* ad = context.adContext.Get();
-    set.Put("ad_type", ad ? ad->adType : ferrox::StringRef())
-        .Put("campaign_id", ad ? ad->campaignId : ferrox::StringRef());
-    return set.Done();
-}
-
-ParameterSetRef AnalyticsData::GetITEMS() {
-    return ParameterSet::New();
-}
-
-ParameterSetRef AnalyticsData::GetECO(ItemInfoRecord* info) {
-    SetBuilder set;
-    if (!info)
-        return set.Done();
-    set.Put("source", info->source)
-        .Put("source_type", info->sourceType)
-        .Put("item", info->itemName)
-        .Put("item_category", info->itemCategory);
-    if (info->currencyAmount > 0)
-        set.Put("cur", NameOfCurrency(info->itemCurrency)).PutInt("amt", info->currencyAmount);
-    set.Put("item_region", Text("0"));
-    return set.Done();
+    return Build([this](Writer& set) { WriteAD(set); });
 }
 
 ParameterSetRef AnalyticsData::GetItmsForSourceData(ItemInfoRecord* info) {
     if (!info)
         ferrox::corlib::ThrowArgumentNull("info");
-    SetBuilder set;
-    if (Equals(info->source.Get(), u"EVOLUTION") || Equals(info->source.Get(), u"FUSION")) {
-        set.Put("itm1_name", info->itemName);
-        if (info->itemLevelAfterCraft > 0)
-            set.PutInt("itm1_tl", info->itemLevelAfterCraft);
-    }
-    return set.Done();
+    return Build([this, info](Writer& set) { WriteItmsForSource(set, info); });
 }
 
 ParameterSetRef AnalyticsData::GetItmsForSinkData(ItemInfoRecord* info) {
     if (!info)
         ferrox::corlib::ThrowArgumentNull("info");
-    SetBuilder set;
-    if (!IsNullOrEmpty(info->source.Get())) {
-        set.Put("itm1_name", info->source);
-        if (info->sourceLevel > 0)
-            set.PutInt("itm1_tl", info->sourceLevel);
-    }
-    if (!IsNullOrEmpty(info->itemName.Get())) {
-        set.Put("itm2_name", info->itemName);
-        if (info->itemLevelBeforeCraft > 0)
-            set.PutInt("itm2_tl", info->itemLevelBeforeCraft);
-    }
-    return set.Done();
+    return Build([this, info](Writer& set) { WriteItmsForSink(set, info); });
 }
 
-ParameterSetRef AnalyticsData::GetStdData() {
-    ParameterSetRef set = Merge({GetPLST(), GetNAV()});
-    set->set_Item(Text("ab_group"), Context().variantId);
-    return set;
-}
-
-ParameterSetRef AnalyticsData::GetCommonData() {
-    return Merge({GetCPLST(), GetPVP(), GetSOC(), GetAW()});
-}
-
-ParameterSetRef AnalyticsData::GetIAPData() {
-    return Merge({GetIAP(), GetCPLST(), GetPVP(), GetSOC(), GetAW()});
-}
-
-ParameterSetRef AnalyticsData::GetECOData(ItemInfoRecord* info) {
-    return Merge({GetECO(info), GetCPLST(), GetPVP(), GetSOC(), GetAW(), GetITEMS()});
-}
-
-ParameterSetRef AnalyticsData::GetPROGData() {
-    return Merge({GetCPLST(), GetPVP(), GetSOC(), GetAW()});
+ParameterSetRef AnalyticsData::GetStdMerged(Composite composite, ItemInfoRecord* info) {
+    if ((composite == Composite::ECOAndSourceItems || composite == Composite::ECOAndSinkItems) &&
+        !info)
+        ferrox::corlib::ThrowArgumentNull("info");
+    return Build([this, composite, info](Writer& set) {
+        WriteStd(set);
+        switch (composite) {
+        case Composite::Common:
+        case Composite::PROG:
+            WriteProgression(set);
+            break;
+        case Composite::IAP:
+            WriteIAP(set);
+            WriteProgression(set);
+            break;
+        case Composite::PROGAndAD:
+            WriteProgression(set);
+            WriteAD(set);
+            break;
+        case Composite::ECO:
+        case Composite::ECOAndSourceItems:
+        case Composite::ECOAndSinkItems:
+            WriteECO(set, info);
+            WriteProgression(set);
+            if (composite == Composite::ECOAndSourceItems)
+                WriteItmsForSource(set, info);
+            else if (composite == Composite::ECOAndSinkItems)
+                WriteItmsForSink(set, info);
+            break;
+        }
+    });
 }
 
 ferrox::StringRef AnalyticsData::GetIAPScreenName() {

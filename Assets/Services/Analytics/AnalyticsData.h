@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace ferrox {
 class Image;
@@ -62,6 +63,19 @@ public:
     ParameterSetRef GetItmsForSourceData(ItemInfoRecord* info);
     ParameterSetRef GetItmsForSinkData(ItemInfoRecord* info);
 
+    // Merge(GetStdData(), the composite's sets) built into one set (the same entries in the same
+    // order, without the intermediate sets): what the event operations send.
+    enum class Composite {
+        Common,            // Std, Common
+        IAP,               // Std, IAPData
+        PROG,              // Std, PROG
+        PROGAndAD,         // Std, PROG, AD
+        ECO,               // Std, ECOData(info)
+        ECOAndSourceItems, // Std, ECOData(info), SourceItems(info); info must not be null
+        ECOAndSinkItems    // Std, ECOData(info), SinkItems(info); info must not be null
+    };
+    ParameterSetRef GetStdMerged(Composite composite, ItemInfoRecord* info = nullptr);
+
     // "GAME" or "STORE".
     ferrox::StringRef GetIAPScreenName();
     ferrox::StringRef GetIAPPack();
@@ -85,20 +99,28 @@ public:
     static ferrox::StringRef ListToString(TextList* list, const System::String* emptyMarker);
 
 private:
+    class Writer;
+
     IAnalyticsTracker& Tracker();
     AnalyticsContext& Context();
+    template <class Fill> ParameterSetRef Build(Fill&& fill);
 
-    ParameterSetRef GetPLST();
-    ParameterSetRef GetCPLST();
-    ParameterSetRef GetNAV();
-    ParameterSetRef GetPVP();
-    ParameterSetRef GetSOC();
-    ParameterSetRef GetAW();
-    ParameterSetRef GetIAP();
-    ParameterSetRef GetITEMS();
-    ParameterSetRef GetECO(ItemInfoRecord* info);
+    void WriteStd(Writer& set);
+    void WriteProgression(Writer& set);
+    void WritePLST(Writer& set);
+    void WriteCPLST(Writer& set);
+    void WriteNAV(Writer& set);
+    void WritePVP(Writer& set);
+    void WriteSOC(Writer& set);
+    void WriteAW(Writer& set);
+    void WriteIAP(Writer& set);
+    void WriteAD(Writer& set);
+    void WriteECO(Writer& set, ItemInfoRecord* info);
+    void WriteItmsForSource(Writer& set, ItemInfoRecord* info);
+    void WriteItmsForSink(Writer& set, ItemInfoRecord* info);
 
     IAnalyticsTracker* m_Tracker = nullptr; // what `_tr` stands for
+    std::vector<ferrox::StringRef> m_Keys;  // the key texts, made once
 };
 
 void RegisterAnalyticsDataClasses(ferrox::Image& image);

@@ -213,8 +213,7 @@ void AnalyticsSender::LogEvent(const char* st1, const char* st2, ferrox::StringR
 // Application events.
 
 void AnalyticsSender::APP__GAME_PLAYER_INFO() {
-    ParameterSetRef parameters =
-        AnalyticsData::Merge({_data->GetStdData(), _data->GetCommonData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::Common);
     LogEvent("APP", "GAME_PLAYER_INFO", ferrox::EmptyString(), Text("GAME_PLAYER_INFO"), 1, 0,
              parameters.Get());
 }
@@ -234,25 +233,25 @@ void AnalyticsSender::APP__NETWORK_ERROR(ferrox::StringRef error) {
 // Purchase events.
 
 void AnalyticsSender::IAP__IAP_ADD_CURRENCY_CLICKED() {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::IAP);
     LogEvent("IAP", "IAP_ADD_CURRENCY_CLICKED", ferrox::EmptyString(), _data->GetIAPScreenName(), 1,
              0, parameters.Get());
 }
 
 void AnalyticsSender::IAP__IAP_PURCHASE_CLICKED() {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::IAP);
     LogEvent("IAP", "IAP_PURCHASE_CLICKED", ferrox::EmptyString(), _data->GetIAPPack(), 1,
              _data->GetIAPPrice(), parameters.Get());
 }
 
 void AnalyticsSender::IAP__IAP_CANCEL_CLICKED() {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::IAP);
     LogEvent("IAP", "IAP_CANCEL_CLICKED", ferrox::EmptyString(), _data->GetIAPPack(), 1,
              _data->GetIAPPrice(), parameters.Get());
 }
 
 void AnalyticsSender::IAP__IAP_FAIL() {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::IAP);
     LogEvent("IAP", "IAP_FAIL", ferrox::EmptyString(), _data->GetIAPPack(), 1, _data->GetIAPPrice(),
              parameters.Get());
 }
@@ -262,7 +261,7 @@ void AnalyticsSender::IAP__IAP_SUCCESS(std::int32_t hc, std::int32_t sc, std::in
     if (!pack)
         pack = ferrox::EmptyString(); // no purchase record or pack: as LogEvent's missing name
     const std::int32_t price = _data->GetIAPPrice();
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetIAPData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::IAP);
     DropEmptyValues(parameters.Get());
     if (KontagentOn())
         m_Services->KontagentEvent(pack.Get(), Text("IAP").Get(), Text("IAP_SUCCESS").Get(),
@@ -283,10 +282,8 @@ void AnalyticsSender::IAP__IAP_SUCCESS(std::int32_t hc, std::int32_t sc, std::in
 // Economy events.
 
 void AnalyticsSender::LogEconomy(const char* st2, ferrox::StringRef st3, ferrox::StringRef name,
-                                 ItemInfo* info, ParameterSetRef extra) {
-    ParameterSetRef parameters =
-        extra ? AnalyticsData::Merge({_data->GetStdData(), _data->GetECOData(info), extra})
-              : AnalyticsData::Merge({_data->GetStdData(), _data->GetECOData(info)});
+                                 ItemInfo* info, AnalyticsData::Composite sets) {
+    ParameterSetRef parameters = _data->GetStdMerged(sets, info);
     LogEvent("ECO", st2, std::move(st3), std::move(name), 1, info->quantity, parameters.Get());
 }
 
@@ -294,7 +291,7 @@ void AnalyticsSender::ECO__ITEM_SOURCE(ItemInfo* info) {
     if (!info)
         return;
     LogEconomy("ITEM_SOURCE", info->sourceType, info->itemName, info,
-               _data->GetItmsForSourceData(info));
+               AnalyticsData::Composite::ECOAndSourceItems);
 }
 
 void AnalyticsSender::ECO__ITEM_SINK(ItemInfo* info) {
@@ -303,50 +300,55 @@ void AnalyticsSender::ECO__ITEM_SINK(ItemInfo* info) {
     ferrox::StringRef st3 =
         IsNullOrEmpty(info->sourceType.Get()) ? info->itemCategory : info->sourceType;
     ferrox::StringRef name = IsNullOrEmpty(info->source.Get()) ? info->itemName : info->source;
-    LogEconomy("ITEM_SINK", std::move(st3), std::move(name), info, _data->GetItmsForSinkData(info));
+    LogEconomy("ITEM_SINK", std::move(st3), std::move(name), info,
+               AnalyticsData::Composite::ECOAndSinkItems);
 }
 
 void AnalyticsSender::ECO__HC_SOURCE(ItemInfo* info) {
     if (!info || info->quantity <= 0)
         return;
-    LogEconomy("HC_SOURCE", ferrox::EmptyString(), info->source, info, nullptr);
+    LogEconomy("HC_SOURCE", ferrox::EmptyString(), info->source, info,
+               AnalyticsData::Composite::ECO);
 }
 
 void AnalyticsSender::ECO__HC_SINK(ItemInfo* info) {
     if (!info)
         return;
     LogEconomy("HC_SINK", _data->GetPayers(),
-               info->isScConversion ? Text("SC_CONVERSION") : info->itemName, info, nullptr);
+               info->isScConversion ? Text("SC_CONVERSION") : info->itemName, info,
+               AnalyticsData::Composite::ECO);
 }
 
 void AnalyticsSender::ECO__SC_SOURCE(ItemInfo* info) {
     if (!info || info->quantity <= 0)
         return;
-    LogEconomy("SC_SOURCE", ferrox::EmptyString(), info->source, info, nullptr);
+    LogEconomy("SC_SOURCE", ferrox::EmptyString(), info->source, info,
+               AnalyticsData::Composite::ECO);
 }
 
 void AnalyticsSender::ECO__SC_SINK(ItemInfo* info) {
     if (!info)
         return;
-    LogEconomy("SC_SINK", _data->GetPayers(), info->itemName, info, nullptr);
+    LogEconomy("SC_SINK", _data->GetPayers(), info->itemName, info, AnalyticsData::Composite::ECO);
 }
 
 void AnalyticsSender::ECO__TC_SOURCE(ItemInfo* info) {
     if (!info || info->quantity <= 0)
         return;
-    LogEconomy("TC_SOURCE", ferrox::EmptyString(), info->source, info, nullptr);
+    LogEconomy("TC_SOURCE", ferrox::EmptyString(), info->source, info,
+               AnalyticsData::Composite::ECO);
 }
 
 void AnalyticsSender::ECO__TC_SINK(ItemInfo* info) {
     if (!info)
         return;
-    LogEconomy("TC_SINK", _data->GetPayers(), info->itemName, info, nullptr);
+    LogEconomy("TC_SINK", _data->GetPayers(), info->itemName, info, AnalyticsData::Composite::ECO);
 }
 
 // Progression events.
 
 void AnalyticsSender::LogProgress(const char* st2, ferrox::StringRef st3, ferrox::StringRef name) {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     LogEvent("PROG", st2, std::move(st3), std::move(name), 1, 0, parameters.Get());
 }
 
@@ -373,19 +375,19 @@ void AnalyticsSender::PROG__MISSION_COMPLETED() {
 }
 
 void AnalyticsSender::PROG__LEVEL_UP(std::int32_t level) {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     LogEvent("PROG", "LEVEL_UP", Text("PLAYER"), Text("LEVEL_UP"), level, 0, parameters.Get());
 }
 
 void AnalyticsSender::PROG__MAKE_CHOICE(ferrox::StringRef choice) {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     parameters->set_Item(Text("cvariant_id"), choice);
     LogEvent("PROG", "MAKE_CHOICE", ferrox::EmptyString(), std::move(choice), 1, 0,
              parameters.Get());
 }
 
 void AnalyticsSender::LogTutorialEvent(std::int32_t step) {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     ferrox::StringRef stepName = TutorialStepName(step);
     char number[16];
     std::snprintf(number, sizeof number, "%03d_", step);
@@ -411,19 +413,17 @@ void AnalyticsSender::PROG_TUTORIAL_STEP_COMPLETED(AnalyticTutorialStep step) {
 
 void AnalyticsSender::AD__AD_DISPLAY(ferrox::StringRef adType, ferrox::StringRef second) {
     (void)second;
-    ParameterSetRef parameters =
-        AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData(), _data->GetAD()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROGAndAD);
     LogEvent("AD", "AD_DISPLAY", adType, adType, 1, 0, parameters.Get());
 }
 
 void AnalyticsSender::AD__AD_CLICKED(ferrox::StringRef adType) {
-    ParameterSetRef parameters =
-        AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData(), _data->GetAD()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROGAndAD);
     LogEvent("AD", "AD_DISPLAY", std::move(adType), Text("AD_CLICKED"), 1, 0, parameters.Get());
 }
 
 void AnalyticsSender::NAV__FIRST_GAMEPLAY() {
-    ParameterSetRef parameters = AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});
+    ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     LogEvent("NAV", "FIRST_GAMEPLAY", ferrox::EmptyString(), ferrox::EmptyString(), 1, 0,
              parameters.Get());
 }
@@ -432,20 +432,17 @@ void AnalyticsSender::NAV__FIRST_GAMEPLAY() {
 
 #define VORN_SIMPLE_EVENT(St1_, St2_, Operation_)                                                  \
     void AnalyticsSender::Operation_() {                                                           \
-        ParameterSetRef parameters =                                                               \
-            AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});                     \
+        ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);          \
         LogEvent(St1_, St2_, ferrox::EmptyString(), Text(St2_), 1, 0, parameters.Get());           \
     }
 #define VORN_QUALIFIED_EVENT(St1_, St2_, Operation_)                                               \
     void AnalyticsSender::Operation_(ferrox::StringRef qualifier) {                                \
-        ParameterSetRef parameters =                                                               \
-            AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});                     \
+        ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);          \
         LogEvent(St1_, St2_, std::move(qualifier), Text(St2_), 1, 0, parameters.Get());            \
     }
 #define VORN_MEMBER_EVENT(St1_, St2_, Operation_)                                                  \
     void AnalyticsSender::Operation_(ferrox::StringRef memberId) {                                 \
-        ParameterSetRef parameters =                                                               \
-            AnalyticsData::Merge({_data->GetStdData(), _data->GetPROGData()});                     \
+        ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);          \
         parameters->set_Item(Text("vornon2"), std::move(memberId));                                \
         LogEvent(St1_, St2_, ferrox::EmptyString(), Text(St2_), 1, 0, parameters.Get());           \
     }

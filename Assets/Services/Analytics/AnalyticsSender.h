@@ -162,7 +162,7 @@ private:
                   std::int32_t level, std::int32_t value, ParameterSet* parameters);
     void LogTutorialEvent(std::int32_t step);
     void LogEconomy(const char* st2, ferrox::StringRef st3, ferrox::StringRef name, ItemInfo* info,
-                    ParameterSetRef extra);
+                    AnalyticsData::Composite sets);
     void LogProgress(const char* st2, ferrox::StringRef st3, ferrox::StringRef name);
     // A copy of the set for the record client, "ver" added (to the set too) when absent.
     ferrox::Ref<System::Object> ConvertToVornAnalytic(ParameterSet* parameters);

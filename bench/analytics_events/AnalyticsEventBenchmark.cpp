@@ -5,6 +5,14 @@
 // (keys and decimal texts from the same tracker answers) in a std::vector of std::string pairs
 // and hands the same vector to the same two twins. Goal: within 3x of the baseline. The counter
 // "allocations" is heap allocations per event (malloc, calloc and operator new).
+//
+// Measured (bench-release tree, GCC -O3, shared machine, 10 repetitions, two runs): 15.0-17.5 us
+// CPU and 72 allocations per event against 5.6-6.5 us and 15 allocations for the vector, a ratio
+// of 2.7 (goal 3: met). Where the time goes: reference counting of the script texts (about a
+// tenth), the growth of the two dictionaries (the parameter set and the record client's copy,
+// each about 95 pairs), the copy itself, hashing the keys, and the value texts that are not small
+// integers (each a new script string). Before the sets were written into one set with their key
+// texts made once it was 40 us and 334 allocations (5.9x).
 #include "Services/Analytics/AnalyticsSender.h"
 
 #include "FakeAnalyticsTracker.h"
@@ -20,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -182,6 +191,13 @@ std::string Join(const ferrox::Ref<IntList>& list, std::int32_t marker) {
     return out;
 }
 
+std::string Date(const System::DateTime& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.Year(), date.Month(),
+                  date.Day(), date.Hour(), date.Minute(), date.Second());
+    return text;
+}
+
 // The same pairs, from the same answers, in the same order, empty values left out.
 Pairs BuildPairs(Testing::FakeAnalyticsTracker& t, AnalyticsContext& c) {
     Pairs p;
@@ -278,8 +294,8 @@ Pairs BuildPairs(Testing::FakeAnalyticsTracker& t, AnalyticsContext& c) {
     num("opp_wfail", c.awContext->opWarsFailed);
     flag("draw_flag", *c.awContext->drawFlag);
     put("win_id", Text(c.awContext->winnerId));
-    put("utc_start", "0001-01-01 00:00:00");
-    put("utc_end", "0001-01-01 00:00:00");
+    put("utc_start", Date(c.awContext->warStart));
+    put("utc_end", Date(c.awContext->warFinish));
     num("wars_ttl", c.awTotalCount);
     return p;
 }

@@ -41,6 +41,9 @@ bool Equals(const System::String* text, std::u16string_view value) {
 #define VORN_ANALYTICS_KEYS(K) K(ab_group) K(ad_type) K(agent) K(agent_d) K(alerted) K(amt) K(aw_health) K(bldn) K(bldn_capacity) K(bldn_health) K(bldn_health_cap) K(bldn_id) K(bldn_inhab) K(bldn_lvl) K(bldn_n) K(bldn_type) K(boss_al) K(boss_cr) K(boss_dmg) K(boss_pub) K(boss_uid) K(campaign_id) K(card_id) K(card_type) K(clan_bp) K(clan_entr_lvl) K(clan_entr_rnk) K(clan_id) K(clan_lvl) K(clan_members) K(clan_name) K(clan_policy) K(clan_pos) K(clan_xp) K(class) K(csbm) K(cur) K(draw_flag) K(exp) K(faction) K(fail_code) K(feature) K(ffc) K(ftc) K(gdgt) K(glt) K(hc) K(hm) K(iap_origin) K(iap_pack) K(iap_type) K(income_cap) K(item) K(item_category) K(item_region) K(itm1_name) K(itm1_tl) K(itm2_name) K(itm2_tl) K(last_pve) K(lmout) K(loyalty) K(max_ag_lvl) K(mi_stat) K(mid) K(mt) K(music) K(nickname) K(nrg) K(nrg_cur) K(opp_al_bp) K(opp_al_id) K(opp_al_lvl) K(opp_al_name) K(opp_al_xp) K(opp_alerted) K(opp_allies) K(opp_health) K(opp_lvl) K(opp_pwr) K(opp_rnk) K(opp_tr) K(opp_wfail) K(opp_wwon) K(pl) K(pwr) K(pwr_cur) K(rating_opp) K(rating_play) K(recomb) K(rem_pwr) K(sa_chance) K(safe_cap) K(sc) K(sess_cnt) K(source) K(source_type) K(speed) K(st) K(st_cur) K(stealth) K(tc) K(team) K(team_lvl) K(team_spd) K(team_stl) K(team_tl) K(tier) K(tig) K(tof) K(totrev) K(transaction_id) K(utc_end) K(utc_start) K(vornon1) K(vornon2) K(war_id) K(wars_ttl) K(wfail) K(win_id) K(wwon)
 // clang-format on
 #define VORN_ANALYTICS_KEY_ENUM(name_) k_##name_,
+// Integers below this have their texts made once per builder.
+constexpr std::int32_t kSmallIntegers = 128;
+
 enum Key : std::size_t { VORN_ANALYTICS_KEYS(VORN_ANALYTICS_KEY_ENUM) kKeyCount };
 #undef VORN_ANALYTICS_KEY_ENUM
 
@@ -60,20 +63,27 @@ ferrox::StringRef NameOfCurrency(ItemCurrency currency) {
 // a key is set; into a merged set the first set holding a key wins (as Merge).
 class AnalyticsData::Writer {
 public:
-    Writer(ParameterSet& target, const std::vector<ferrox::StringRef>& keys)
-        : m_Set(target), m_Keys(keys) {}
+    Writer(ParameterSet& target, const std::vector<ferrox::StringRef>& keys,
+           const std::vector<ferrox::StringRef>& small)
+        : m_Set(target), m_Keys(keys), m_Small(small) {}
     Writer& Put(Key key, ferrox::StringRef value) {
         const ferrox::StringRef& text = m_Keys[key];
         if (!m_Set.ContainsKey(text))
             m_Set.Add(text, std::move(value));
         return *this;
     }
-    Writer& PutInt(Key key, std::int32_t value) { return Put(key, Int(value)); }
-    Writer& PutBool(Key key, bool value) { return Put(key, AnalyticsData::BoolToString(value)); }
+    // Small values (counts, levels, flags) share texts made once.
+    Writer& PutInt(Key key, std::int32_t value) {
+        if (value >= 0 && static_cast<std::size_t>(value) < m_Small.size())
+            return Put(key, m_Small[static_cast<std::size_t>(value)]);
+        return Put(key, Int(value));
+    }
+    Writer& PutBool(Key key, bool value) { return Put(key, m_Small[value ? 1 : 0]); }
 
 private:
     ParameterSet& m_Set;
     const std::vector<ferrox::StringRef>& m_Keys;
+    const std::vector<ferrox::StringRef>& m_Small;
 };
 
 FERROX_DESCRIBE(AnalyticsData) {
@@ -105,6 +115,9 @@ void AnalyticsData::Ctor(System::Object* tracker) {
     m_Keys.reserve(kKeyCount);
     VORN_ANALYTICS_KEYS(VORN_ANALYTICS_KEY_TEXT)
 #undef VORN_ANALYTICS_KEY_TEXT
+    m_Small.reserve(kSmallIntegers);
+    for (std::int32_t value = 0; value < kSmallIntegers; ++value)
+        m_Small.push_back(Int(value));
 }
 
 ferrox::Ref<AnalyticsData> AnalyticsData::New(System::Object* tracker) {
@@ -390,7 +403,7 @@ void AnalyticsData::WriteItmsForSink(Writer& set, ItemInfoRecord* info) {
 
 template <class Fill> ParameterSetRef AnalyticsData::Build(Fill&& fill) {
     ParameterSetRef set = ParameterSet::New();
-    Writer writer(*set, m_Keys);
+    Writer writer(*set, m_Keys, m_Small);
     fill(writer);
     return set;
 }

@@ -121,6 +121,7 @@ private:
 
     IAnalyticsTracker* m_Tracker = nullptr; // what `_tr` stands for
     std::vector<ferrox::StringRef> m_Keys;  // the key texts, made once
+    std::vector<ferrox::StringRef> m_Small; // "0", "1", ... for small values
 };
 
 void RegisterAnalyticsDataClasses(ferrox::Image& image);

@@ -75,7 +75,9 @@
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Analytics/AnalyticsInterfaces.h"
+#include "Services/Analytics/AnalyticsSender.h"
 #include "Services/Analytics/DLC/ContentDeliveryEvents.h"
+#include "Services/Analytics/Tracker/AnalyticsTracker.h"
 #include "Services/Chat/ChatRoomHistory.h"
 #include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
@@ -200,6 +202,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Services::RegisterStartupServiceClasses(image);
     ::Vorn::Tarnwick::Services::RegisterIAPServiceClasses(image);
     ::Vorn::Tarnwick::Services::Analytics::RegisterAnalyticsInterfaces(image);
+    ::Vorn::Tarnwick::Services::Analytics::RegisterAnalyticsSenderClasses(image);
+    ::Vorn::Tarnwick::Services::Analytics::RegisterAnalyticsTrackerClasses(image);
     // The engine-facing game classes: behaviours, widgets, views, the shell.
     Vorn::ClientKit::Common::RegisterBuildTag(image);
     ::Vorn::Tarnwick::Game::Play::RegisterQualityClasses(image);

@@ -31,6 +31,7 @@
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
+#include "Game/Play/Commands/GameServerSeams.h"
 #include "Game/Rules/Logger/GameLogger.h"
 #include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -39,7 +40,12 @@
 #include "Localization/Strings.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
+#include "Services/Analytics/AnalyticsData.h"
+#include "Services/Analytics/AnalyticsSender.h"
+#include "Services/Analytics/IAnalyticsTracker.h"
+#include "Services/Analytics/Tracker/AnalyticsTracker.h"
 #include "Services/Chat/ChatRoomHistory.h"
+#include "Services/Configuration/ClientConfiguration.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/GameTimer/GameTimer.h"
 #include "Services/Issues/IssuesRegistration.h"
@@ -466,6 +472,28 @@ void ServicesRegistration::Register(DI::Container* container) {
             [](ContainerRef) { return AsObject(Services::PlayerPrefsWrapper::New()); })
         ->Scoped(DI::Scope::Hierarchy);
     CK::Orders::RegisterOrderLoggerServices(container);
+    // Analytics: the sender factory reads the configuration's two sections when it is called;
+    // the tracker builds its parameter sets over itself and asks the factory for its sender.
+    container
+        ->Register<Services::Analytics::AnalyticsSenderFactory>([](ContainerRef c) {
+            return Services::Analytics::MakeAnalyticsSenderFactory(
+                c->Resolve<Services::ClientConfiguration>(), c->Resolve<CK::Common::ISerializer>());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<Services::Analytics::IAnalyticsTracker>([](ContainerRef c) {
+            namespace A = Services::Analytics;
+            auto senders =
+                A::TrackerSenderFactory::Bind(c, [](DI::Container* from, ObjectRef tracker) {
+                    return from->Resolve<A::AnalyticsSenderFactory>()->Invoke(
+                        A::AnalyticsData::New(tracker.Get()));
+                });
+            return AsObject(A::AnalyticsTracker::New(
+                senders, c->Resolve<A::GameEvents>(), c->Resolve<CK::Reference::IReference>(),
+                c->Resolve<CK::VornOn::IVornOnPort>(), c->Resolve<CK::Common::ITimer>(),
+                c->Resolve<CK::Common::ISerializer>(), c->TryResolve<Services::ISettings>()));
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Services::Analytics::GameEvents>(
             [](ContainerRef) { return Services::Analytics::GameEvents::New(); })

@@ -30,6 +30,8 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Player/ResourceManager.h"
+#include "Services/Analytics/IAnalyticsTracker.h"
+#include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Services/PlayTime/PlayTime.h"
 #include "Services/Purchases/IAPService.h"
@@ -328,6 +330,20 @@ TEST_F(CompositionTest, OnePurchaseServiceForTheProcess) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service, c->Resolve<Services::IAPService>());
     EXPECT_EQ(service, c->Child()->Resolve<Services::IAPService>());
+}
+
+// The tracker is made once and is what the event catalogue's queries read.
+TEST_F(CompositionTest, OneAnalyticsTracker) {
+    auto c = Game();
+    // It reads the client configuration: not before the start-up has applied one.
+    EXPECT_EQ(Raised([&] { c->Resolve<Services::Analytics::IAnalyticsTracker>(); }),
+              "System.Exception: Client configuration is not yet loaed");
+    // A document without the analytics sections: both senders stay off.
+    c->Resolve<Services::ClientConfiguration>()->Apply(ferrox::New<Configuration::ClientCfg>());
+    ObjectRef tracker;
+    EXPECT_EQ(Raised([&] { tracker = c->Resolve<Services::Analytics::IAnalyticsTracker>(); }), "");
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_EQ(tracker, c->Resolve<Services::Analytics::IAnalyticsTracker>());
 }
 
 TEST_F(CompositionTest, FactoryFunctionsAreSharedAndEachCallMakesAnObject) {

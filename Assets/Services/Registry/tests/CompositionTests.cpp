@@ -23,8 +23,10 @@
 #include "Ferrox/TextAsset.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
+#include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -344,6 +346,24 @@ TEST_F(CompositionTest, OneAnalyticsTracker) {
     EXPECT_EQ(Raised([&] { tracker = c->Resolve<Services::Analytics::IAnalyticsTracker>(); }), "");
     ASSERT_NE(tracker, nullptr);
     EXPECT_EQ(tracker, c->Resolve<Services::Analytics::IAnalyticsTracker>());
+}
+
+// A mail other than an alliance invitation is left alone: nothing is resolved for it.
+TEST_F(CompositionTest, MailSetUpLeavesOtherMailsAlone) {
+    auto c = Game();
+    static int resolved = 0;
+    resolved = 0;
+    c->Register<Services::IPlayerAllianceDigest>([](ferrox::Ref<DI::Container>) {
+        ++resolved;
+        return ObjectRef();
+    });
+    auto setup = c->Resolve<Game::Operators::GameMailSetupDelegate>();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup, c->Resolve<Game::Operators::GameMailSetupDelegate>());
+    setup->Invoke(
+        Game::Model::Mailing::NotificationMail::New(S("hello"), System::DateTime::UtcNow()));
+    setup->Invoke(Game::Model::Mailing::LeaderboardMail::New(System::DateTime::UtcNow()));
+    EXPECT_EQ(resolved, 0);
 }
 
 TEST_F(CompositionTest, FactoryFunctionsAreSharedAndEachCallMakesAnObject) {

@@ -11,6 +11,7 @@
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleShellPrefabs.h"
 #include "SampleSound.h"
 #include "SampleSoundEffects.h"
 
@@ -279,6 +280,8 @@ bool WriteDataFolder(const fs::path& output,
                         layoutResource, error))
         return false;
     spec.resourceObjects.push_back(std::move(layoutResource));
+    if (!AddShellPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;
@@ -372,6 +375,8 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
 const std::vector<CatalogueKey>& SampleCatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
         std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
+        for (CatalogueKey& key : ShellCatalogueKeys())
+            all.push_back(std::move(key));
         for (CatalogueKey& key : ReferenceCatalogueKeys())
             all.push_back(std::move(key));
         return all;

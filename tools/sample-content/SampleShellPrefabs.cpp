@@ -439,6 +439,7 @@ bool AddShellPrefabResources(const std::string& assembly,
 
 std::vector<CatalogueKey> ShellCatalogueKeys() {
     return {
+        {"", "IDS_ENERGY", "Energy"},
         {"", "IDS_ERROR_CODE", "Error code: {0}"},
         {"", "IDS_ERROR_DETAILS", "Details: {0}"},
         {"", "IDS_ERROR_ENVIRONMENT", "Environment:"},
@@ -446,6 +447,10 @@ std::vector<CatalogueKey> ShellCatalogueKeys() {
         {"", "IDS_ERROR_MESSAGE", "Message: {0}"},
         {"", "IDS_ERROR_SOURCE", "Source: {0}"},
         {"", "IDS_ISSUE", "Something went wrong"},
+        {"", "IDS_POWER", "Power"},
+        {"", "IDS_SPEED", "Speed"},
+        {"", "IDS_STAMINA", "Stamina"},
+        {"", "IDS_STEALTH", "Stealth"},
         {"", "IDS_TITLE_ATTENTION", "Attention"},
         {"", "IDS_TITLE_ERROR", "Error"},
     };

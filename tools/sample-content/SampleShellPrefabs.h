@@ -37,7 +37,7 @@ bool AddShellPrefabResources(const std::string& assembly,
                              std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& into,
                              std::string& error);
 
-// The text keys the shell's screens and dialogs name, with their English texts.
+// The text keys the shell's screens, dialogs and stat mappers name, with their English texts.
 std::vector<CatalogueKey> ShellCatalogueKeys();
 
 } // namespace sample_content

@@ -69,6 +69,9 @@
 
 namespace sample_shell_testing {
 
+// The registration tests' classes (SampleShellRegistrationTests.cpp).
+void RegisterShellRegistrationTestClasses(ferrox::Image& image);
+
 // Counts the closes a dialog's buttons ask for.
 struct CloseCount final : System::Object {
     FERROX_CLASS(CloseCount, System::Object)
@@ -110,6 +113,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
             Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
             ferrox::RegisterClass<sample_shell_testing::CloseCount>(image, "Tests");
+            sample_shell_testing::RegisterShellRegistrationTestClasses(image);
         },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &TextureBindingsModule(),
@@ -519,8 +523,8 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-// The keys the shell's screens and dialogs look up, listed here from their code, not from the
-// tool's declarations.
+// The keys the shell's screens, dialogs and stat mappers look up, listed here from their code,
+// not from the tool's declarations.
 TEST_F(SampleShellPrefabTest, KeysTheShellNamesAreInBothCatalogues) {
     const char* const keys[] = {"IDS_CROSS",
                                 "IDS_GO_TO",
@@ -533,7 +537,12 @@ TEST_F(SampleShellPrefabTest, KeysTheShellNamesAreInBothCatalogues) {
                                 "IDS_ERROR_SOURCE",
                                 "IDS_ERROR_ISSUE",
                                 "IDS_ERROR_DETAILS",
-                                "IDS_ERROR_ENVIRONMENT"};
+                                "IDS_ERROR_ENVIRONMENT",
+                                "IDS_SPEED",
+                                "IDS_STEALTH",
+                                "IDS_ENERGY",
+                                "IDS_STAMINA",
+                                "IDS_POWER"};
     for (const std::string locale : {"en", sample_content::kPseudoLocale}) {
         SCOPED_TRACE(locale);
         std::map<std::string, std::string> texts;

@@ -1,0 +1,272 @@
+// The sample's system dialogs through the shell's own registrations: a prefab factory over the
+// sample's resources stands where the content's asset provider will, the catalogue is the one
+// the tool wrote, and the commands the issue dispatcher resolves show the dialogs under "UI2D",
+// fill them and report the player's answer.
+#include "SampleContent.h"
+
+#include "ClientKit/Issues/Issue.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Foundation/DI/Container.h"
+#include "Localization/LocalizationManager.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "Persistence/PersistentManager.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Services/Events/GameEvents.h"
+#include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/SystemDialogs.h"
+#include "UI/Widgets/EventDelegate.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace sample_shell_testing {
+
+namespace appearances = Vorn::Tarnwick::UIIoC::Common::Views::Appearances;
+namespace prefabs = Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory;
+// The names the appearance event macros use.
+namespace ViewModels = Vorn::Tarnwick::UIIoC::Common::ViewModels;
+using appearances::AppearanceEvent;
+
+static std::string s_log;
+static ResourceManager* s_resources = nullptr;
+
+// The click blocker behind the dialogs.
+class LoggedBlocker final : public System::Object, public appearances::IAppearance {
+    FERROX_CLASS(LoggedBlocker, System::Object)
+public:
+    LoggedBlocker() = default;
+    VORN_APPEARANCE_EVENT_ACCESSORS
+    void Open() override { s_log += "blocker-open "; }
+    void Close() override { s_log += "blocker-close "; }
+    void Destroy() override {}
+    VORN_APPEARANCE_EVENT_FIELDS(FERROX_DECLARE_FIELD)
+};
+FERROX_DESCRIBE(LoggedBlocker) {
+    builder.AddInterface(ferrox::ClassOf<appearances::IAppearance>());
+}
+
+// Instantiates the sample's prefab resources by name, as the content's prefab factory does.
+class SamplePrefabFactory final : public System::Object, public prefabs::IPrefabFactory {
+    FERROX_CLASS(SamplePrefabFactory, System::Object)
+public:
+    SamplePrefabFactory() = default;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        std::string key = ferrox::ToUtf8(name);
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = s_resources->GetPathRange(key);
+        if (range.first == range.second)
+            return nullptr;
+        auto* stored = dynamic_cast<GameObject*>(
+            GetPersistentManager()->ReadObject(range.first->second.instanceID));
+        return stored == nullptr
+                   ? nullptr
+                   : OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(stored));
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        ferrox::Ref<OndraEngine::GameObject> prefab = CreatePrefab(name);
+        return prefab ? InstantiatePrefab(prefab.Get(), parent) : nullptr;
+    }
+    ferrox::Ref<OndraEngine::GameObject>
+    InstantiatePrefab(OndraEngine::GameObject* prefab, OndraEngine::Transform* parent) override {
+        auto* stored = dynamic_cast<GameObject*>(
+            prefab == nullptr ? nullptr : FindObjectByInstanceIDNoLock(prefab->GetInstanceID()));
+        auto* native =
+            stored == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*stored));
+        if (native == nullptr)
+            return nullptr;
+        ferrox::Ref<OndraEngine::GameObject> made =
+            OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(native));
+        made->get_transform()->SetParent(parent, false);
+        return made;
+    }
+};
+FERROX_DESCRIBE(SamplePrefabFactory) {
+    builder.AddInterface(ferrox::ClassOf<prefabs::IPrefabFactory>());
+}
+
+struct AnswerLog final : System::Object {
+    FERROX_CLASS(AnswerLog, System::Object)
+public:
+    AnswerLog() = default;
+};
+FERROX_DESCRIBE(AnswerLog) {}
+
+void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<LoggedBlocker>(image, "Tests");
+    ferrox::RegisterClass<SamplePrefabFactory>(image, "Tests");
+    ferrox::RegisterClass<AnswerLog>(image, "Tests");
+}
+
+} // namespace sample_shell_testing
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+namespace issues = Vorn::ClientKit::Issues;
+using sample_shell_testing::s_log;
+using CRef = ferrox::Ref<Vorn::DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ferrox::Ref<OndraEngine::GameObject> s_ui2D;
+ferrox::Ref<sample_shell_testing::LoggedBlocker> s_blocker;
+ferrox::Ref<Vorn::Tarnwick::Services::Analytics::GameEvents> s_events;
+
+class SampleShellRegistrationTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-shell-dialogs-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        ASSERT_TRUE(s_Written) << s_Error;
+        const std::string data = (s_Root / "Data").string();
+        SetCurrentDirectory(data);
+        PersistentManager& persistent = *GetPersistentManager();
+        persistent.AddAllowedRoot(data);
+        sample_shell_testing::s_resources = dynamic_cast<ResourceManager*>(
+            persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+        ASSERT_NE(sample_shell_testing::s_resources, nullptr);
+        // The tool's own English catalogue.
+        namespace L = Vorn::Localization;
+        auto files = std::make_shared<L::Testing::MemoryStreamGetter>();
+        files->files[L::LocalizationManager::GetFileName("en")] =
+            ReadFile(s_Root / "resources" / "Localization" / "en.txt");
+        auto manager = std::make_shared<L::LocalizationManager>();
+        manager->StreamGetter = files;
+        L::Strings::SetManager(manager);
+        L::Strings::RegisterLocaleListener(manager);
+        L::Strings::SetLocale("en");
+
+        s_log.clear();
+        c = Vorn::DI::Container::New();
+        s_ui2D = OndraEngine::GameObject::New(ferrox::NewString(common::kUI2D).Get());
+        s_blocker = ferrox::New<sample_shell_testing::LoggedBlocker>();
+        c->Register<Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+            [](CRef) -> ObjectRef {
+                return ferrox::New<sample_shell_testing::SamplePrefabFactory>();
+            });
+        c->Register<OndraEngine::Transform>(ferrox::NewString(common::kUI2D),
+                                            [](CRef) { return s_ui2D->get_transform(); });
+        c->Register<Vorn::Tarnwick::UIIoC::Common::Views::Appearances::IAppearance>(
+            ferrox::NewString("clickBlockerAppearance"),
+            [](CRef) -> ObjectRef { return s_blocker; });
+        s_events = Vorn::Tarnwick::Services::Analytics::GameEvents::New();
+        c->Register<Vorn::Tarnwick::Services::Analytics::GameEvents>([](CRef) { return s_events; });
+        common::DialogAppearanceFactoryRegistration::Register(c);
+        common::FatalErrorDialogRegistration::Register(c);
+        common::NetworkErrorDialogRegistration::Register(c);
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(s_ui2D))
+            OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
+        s_ui2D = nullptr;
+        s_blocker = nullptr;
+        s_events = nullptr;
+        c = nullptr;
+        Vorn::Localization::Strings::Destroy();
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static ferrox::Ref<issues::IssueResultHandler> Handler() {
+        return issues::IssueResultHandler::Bind(
+            ferrox::New<sample_shell_testing::AnswerLog>(),
+            [](sample_shell_testing::AnswerLog*, issues::IssueDialogResult r) {
+                s_log += "answer:" + std::to_string(static_cast<int>(r)) + " ";
+            });
+    }
+    // The dialog component of the only object under "UI2D".
+    template <class T> ferrox::Ref<T> Shown() {
+        ferrox::Ref<OndraEngine::Transform> root = s_ui2D->get_transform();
+        if (root->get_childCount() != 1)
+            return nullptr;
+        return root->GetChild(0)->get_gameObject()->GetComponent<T>();
+    }
+    static std::string Text(const ferrox::Ref<UILabel>& label) {
+        return label->get_text() ? ferrox::ToUtf8(label->get_text().Get()) : std::string();
+    }
+
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+    CRef c;
+};
+
+TEST_F(SampleShellRegistrationTest, NetworkErrorDialogShowsTheIssueAndAnswersRestart) {
+    auto issue = issues::Issue::New();
+    issue->SourceCode = ferrox::NewString("S7");
+    issue->IssueCode = ferrox::NewString("42");
+    issue->Message = ferrox::NewString("no connection");
+    issue->CanBeRetried = false;
+    issue->HelpShiftAvailable = false;
+    c->Resolve<issues::IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"))
+        ->Invoke(issue, Handler());
+    ferrox::Ref<common::NetworkErrorDialog> dialog = Shown<common::NetworkErrorDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->get_gameObject()->get_activeSelf());
+    // The sample's texts, through the prefab's labels.
+    EXPECT_EQ(Text(dialog->TitleLabel), "Error");
+    EXPECT_EQ(Text(dialog->ErrorCodeLabel), "Error code: S7 42");
+    EXPECT_EQ(Text(dialog->MessageLabel), "NO CONNECTION");
+    EXPECT_FALSE(dialog->RetryButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(dialog->SupportButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(dialog->DetailsButton->get_gameObject()->get_activeSelf());
+    EventDelegate::Execute(dialog->RestartButton->onClick.Get());
+    EXPECT_EQ(s_log, "answer:2 ");
+}
+
+TEST_F(SampleShellRegistrationTest, FatalErrorDialogStacksOverTheBlockerAndAnswersRetry) {
+    auto issue = issues::Issue::New();
+    issue->SourceCode = ferrox::NewString("S7");
+    issue->IssueCode = ferrox::NewString("42");
+    issue->CanBeRetried = true;
+    issue->CanBeSkipped = false;
+    issue->CanBeHalted = true;
+    c->Resolve<issues::IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"))
+        ->Invoke(issue, Handler());
+    ferrox::Ref<common::FatalErrorDialog> dialog = Shown<common::FatalErrorDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(s_log, "blocker-open ");
+    EXPECT_EQ(Text(dialog->captionLabel), "Something went wrong");
+    const std::string report = Text(dialog->messageLabel);
+    EXPECT_NE(report.find("Error code: S7 42"), std::string::npos) << report;
+    EXPECT_NE(report.find("Environment:"), std::string::npos) << report;
+    EXPECT_TRUE(dialog->retryButton->get_isEnabled());
+    EXPECT_FALSE(dialog->skipButton->get_isEnabled());
+    s_log.clear();
+    EventDelegate::Execute(dialog->retryButton->onClick.Get());
+    EXPECT_EQ(s_log, "blocker-close answer:0 ");
+}
+
+} // namespace

@@ -20,13 +20,17 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -171,7 +175,11 @@ protected:
 
         s_log.clear();
         c = Vorn::DI::Container::New();
+        // The 2D root as the scene layout has it: 720 units high on every screen.
         s_ui2D = OndraEngine::GameObject::New(ferrox::NewString(common::kUI2D).Get());
+        ferrox::Ref<UIRoot> uiRoot = s_ui2D->AddComponent<UIRoot>();
+        uiRoot->scalingStyle = UIRootScaling::FixedSize;
+        uiRoot->manualHeight = 720;
         s_blocker = ferrox::New<sample_shell_testing::LoggedBlocker>();
         c->Register<Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
             [](CRef) -> ObjectRef {
@@ -184,9 +192,19 @@ protected:
             [](CRef) -> ObjectRef { return s_blocker; });
         s_events = Vorn::Tarnwick::Services::Analytics::GameEvents::New();
         c->Register<Vorn::Tarnwick::Services::Analytics::GameEvents>([](CRef) { return s_events; });
+        // What the layout and the main bar register for the sliding dialogs.
+        c->Register<std::int32_t>(ferrox::NewString("MAIN_BAR_TOP_HEIGHT"),
+                                  [](CRef) { return std::int32_t(96); });
+        c->Register<common::EnableInputCommand>([](CRef c) {
+            return common::EnableInputCommand::Bind(
+                c, [](Vorn::DI::Container*, bool on) { s_log += on ? "input-on " : "input-off "; });
+        });
+        c->Register<common::OnDialogAppearing>(
+            [](CRef c) { return common::OnDialogAppearing::Bind(c, [](Vorn::DI::Container*) {}); });
         common::DialogAppearanceFactoryRegistration::Register(c);
         common::FatalErrorDialogRegistration::Register(c);
         common::NetworkErrorDialogRegistration::Register(c);
+        common::NotEnoughResourcesDialogRegistration::Register(c);
     }
     void TearDown() override {
         if (OndraEngine::IsAlive(s_ui2D))
@@ -205,6 +223,15 @@ protected:
             [](sample_shell_testing::AnswerLog*, issues::IssueDialogResult r) {
                 s_log += "answer:" + std::to_string(static_cast<int>(r)) + " ";
             });
+    }
+    static common::DialogCallback Note(const char* what) {
+        struct Noted {
+            static void Instant(sample_shell_testing::AnswerLog*) { s_log += "instant "; }
+            static void Cancel(sample_shell_testing::AnswerLog*) { s_log += "cancel "; }
+        };
+        return System::Action<>::Bind(ferrox::New<sample_shell_testing::AnswerLog>(),
+                                      std::string(what) == "instant" ? &Noted::Instant
+                                                                     : &Noted::Cancel);
     }
     // The dialog component of the only object under "UI2D".
     template <class T> ferrox::Ref<T> Shown() {
@@ -267,6 +294,57 @@ TEST_F(SampleShellRegistrationTest, FatalErrorDialogStacksOverTheBlockerAndAnswe
     s_log.clear();
     EventDelegate::Execute(dialog->retryButton->onClick.Get());
     EXPECT_EQ(s_log, "blocker-close answer:0 ");
+}
+
+} // namespace
+
+namespace {
+
+// The small dialog slides up from -920 on its own tween and answers after its close.
+TEST_F(SampleShellRegistrationTest, NotEnoughResourcesDialogSlidesInAndAnswers) {
+    struct Case {
+        const char* button;
+        const char* answer;
+    };
+    for (const Case& k :
+         {Case{"instant", "instant "}, Case{"cancel", "cancel "}, Case{"close", "cancel "}}) {
+        SCOPED_TRACE(k.button);
+        try {
+            c->Resolve<common::NotEnoughResourcesDialogCommand>()->Invoke(
+                ferrox::NewString("Short of gold"), ferrox::NewString("Buy the rest?"), 150,
+                ferrox::NewString("Finish now"), ferrox::NewString("Later"), Note("instant"),
+                Note("cancel"));
+        } catch (const ferrox::ScriptException& e) {
+            FAIL() << ferrox::corlib::ObjectToUtf8(e.Get()) << " "
+                   << e.Get()->GetClass()->FullName();
+        }
+        ferrox::Ref<OndraEngine::Transform> root = s_ui2D->get_transform();
+        ASSERT_GE(root->get_childCount(), 1);
+        ferrox::Ref<OndraEngine::GameObject> go =
+            root->GetChild(root->get_childCount() - 1)->get_gameObject();
+        ferrox::Ref<common::NotEnoughResourcesDialog> dialog =
+            go->GetComponent<common::NotEnoughResourcesDialog>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(ferrox::ToUtf8(dialog->captionLocalization->get_nonLocalizedText().Get()),
+                  "SHORT OF GOLD");
+        EXPECT_EQ(ferrox::ToUtf8(dialog->hcPrice->get_nonLocalizedText().Get()), "150");
+        EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, -920.0f);
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, 0.0f);
+        s_log.clear();
+        ferrox::Ref<UIButton> button = k.button == std::string("instant")  ? dialog->instantButton
+                                       : k.button == std::string("cancel") ? dialog->cancelButton
+                                                                           : dialog->closeButton;
+        EventDelegate::Execute(button->onClick.Get());
+        EXPECT_NE(s_log.find(k.answer), std::string::npos) << s_log;
+        EXPECT_EQ(s_log.find(k.answer == std::string("instant ") ? "cancel" : "instant"),
+                  std::string::npos)
+            << s_log;
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_FALSE(OndraEngine::IsAlive(go) && go->get_activeSelf()) << "slid out";
+    }
 }
 
 } // namespace

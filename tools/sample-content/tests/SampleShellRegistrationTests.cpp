@@ -5,18 +5,23 @@
 #include "SampleContent.h"
 
 #include "ClientKit/Issues/Issue.h"
+#include "ClientKit/Operations/EmptyOperation.h"
+#include "ClientKit/Operations/IOperation.h"
+#include "ClientKit/Timer/Timer.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Play/Commands/GameServerSeams.h"
 #include "Localization/LocalizationManager.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/ResourceManager.h"
 #include "Scene/CloneObject.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -26,6 +31,8 @@
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Screens/DownloadingDialog.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -105,6 +112,56 @@ FERROX_DESCRIBE(SamplePrefabFactory) {
     builder.AddInterface(ferrox::ClassOf<prefabs::IPrefabFactory>());
 }
 
+// A download whose status and progress the test sets.
+class SampleOperation final : public System::Object,
+                              public Vorn::ClientKit::Operations::IOperation {
+    FERROX_CLASS(SampleOperation, System::Object)
+public:
+    using Status_ = Vorn::ClientKit::Operations::OperationStatus;
+    SampleOperation() = default;
+    Status_ status = Status_::Executing;
+    float progress = 0.0f;
+    std::int64_t totalSize = 0;
+    ferrox::Ref<Vorn::ClientKit::Operations::StatusChangedHandler> onStatusChanged;
+    void SetStatus(Status_ next) {
+        status = next;
+        if (onStatusChanged)
+            onStatusChanged->Invoke(next);
+    }
+    void
+    add_OnStatusChanged(ferrox::Ref<Vorn::ClientKit::Operations::StatusChangedHandler> h) override {
+        onStatusChanged = ferrox::corlib::Combine(onStatusChanged, h);
+    }
+    void remove_OnStatusChanged(
+        ferrox::Ref<Vorn::ClientKit::Operations::StatusChangedHandler> h) override {
+        onStatusChanged = ferrox::corlib::Remove(onStatusChanged, h);
+    }
+    void Execute() override {}
+    void Terminate(ferrox::Ref<Vorn::ClientKit::Operations::TerminatedHandler>) override {}
+    void Assign(ferrox::Ref<System::Object>) override {}
+    Status_ Status() override { return status; }
+    ferrox::StringRef Name() override { return ferrox::NewString("sample"); }
+    ferrox::StringRef Code() override { return ferrox::NewString("sample"); }
+    ferrox::Ref<System::Object> Queue() override { return nullptr; }
+    std::int64_t TotalSize() override { return totalSize; }
+    float Progress() override { return progress; }
+    ferrox::StringRef ProgressLabelLocalized() override { return ferrox::NewString(""); }
+};
+FERROX_DESCRIBE(SampleOperation) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::ClientKit::Operations::IOperation>());
+}
+
+class QuietSettings final : public System::Object, public Vorn::Tarnwick::Services::ISettings {
+    FERROX_CLASS(QuietSettings, System::Object)
+public:
+    QuietSettings() = default;
+    ferrox::StringRef get_abTesting() override { return nullptr; }
+    void set_abTesting(ferrox::StringRef) override {}
+};
+FERROX_DESCRIBE(QuietSettings) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::Services::ISettings>());
+}
+
 struct AnswerLog final : System::Object {
     FERROX_CLASS(AnswerLog, System::Object)
 public:
@@ -116,6 +173,8 @@ void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LoggedBlocker>(image, "Tests");
     ferrox::RegisterClass<SamplePrefabFactory>(image, "Tests");
     ferrox::RegisterClass<AnswerLog>(image, "Tests");
+    ferrox::RegisterClass<SampleOperation>(image, "Tests");
+    ferrox::RegisterClass<QuietSettings>(image, "Tests");
 }
 
 } // namespace sample_shell_testing
@@ -139,6 +198,8 @@ std::string ReadFile(const fs::path& path) {
 ferrox::Ref<OndraEngine::GameObject> s_ui2D;
 ferrox::Ref<sample_shell_testing::LoggedBlocker> s_blocker;
 ferrox::Ref<Vorn::Tarnwick::Services::Analytics::GameEvents> s_events;
+ferrox::Ref<Vorn::ClientKit::Common::Timer> s_timer;
+ferrox::Ref<sample_shell_testing::SampleOperation> s_download;
 
 class SampleShellRegistrationTest : public EngineApiTest {
 protected:
@@ -205,6 +266,21 @@ protected:
         common::FatalErrorDialogRegistration::Register(c);
         common::NetworkErrorDialogRegistration::Register(c);
         common::NotEnoughResourcesDialogRegistration::Register(c);
+        // What the start-up download needs of the client.
+        s_timer = ferrox::New<Vorn::ClientKit::Common::Timer>();
+        s_timer->Ctor();
+        s_download = ferrox::New<sample_shell_testing::SampleOperation>();
+        c->Register<Vorn::ClientKit::Common::ITimer>([](CRef) -> ObjectRef { return s_timer; });
+        c->Register<Vorn::Tarnwick::Services::ISettings>(
+            [](CRef) -> ObjectRef { return ferrox::New<sample_shell_testing::QuietSettings>(); });
+        c->Register<Vorn::ClientKit::Operations::IOperation>(
+            ferrox::NewString("InitialDownloading"), [](CRef) -> ObjectRef { return s_download; });
+        c->Register<Vorn::ClientKit::Operations::IOperation>(
+            ferrox::NewString("InitialBackgroundDownloading"), [](CRef) -> ObjectRef {
+                s_log += "background ";
+                return Vorn::ClientKit::Operations::EmptyOperation::New();
+            });
+        Vorn::Tarnwick::UIIoC::Game::DownloadingDialog::DownloadingDialogRegistration::Register(c);
     }
     void TearDown() override {
         if (OndraEngine::IsAlive(s_ui2D))
@@ -212,6 +288,8 @@ protected:
         s_ui2D = nullptr;
         s_blocker = nullptr;
         s_events = nullptr;
+        s_timer = nullptr;
+        s_download = nullptr;
         c = nullptr;
         Vorn::Localization::Strings::Destroy();
         SetCurrentDirectory(std::string());
@@ -345,6 +423,40 @@ TEST_F(SampleShellRegistrationTest, NotEnoughResourcesDialogSlidesInAndAnswers) 
             Frame();
         EXPECT_FALSE(OndraEngine::IsAlive(go) && go->get_activeSelf()) << "slid out";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The start-up download's state shows the sample's dialog with the standard dialog appearance:
+// the figure follows the download, there is no cancel, and the dialog closes on the timer
+// update after the download has finished.
+TEST_F(SampleShellRegistrationTest, StartupDownloadShowsTheSampleDialogUntilTheDownloadEnds) {
+    namespace dd = Vorn::Tarnwick::UIIoC::Game::DownloadingDialog;
+    s_download->totalSize = 5767168;
+    s_download->progress = 0.456f;
+    ObjectRef state = c->Resolve<common::StartupDownloadingDialogUIStateFactory>()->Invoke(
+        System::Action<>::Static([] { s_log += "closed "; }));
+    auto& face = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    face.Enter();
+    ferrox::Ref<dd::DownloadingDialogView> view = Shown<dd::DownloadingDialogView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view->LoadingProgress), "5.5MB - 46%");
+    EXPECT_FALSE(view->CancelButton->get_gameObject()->get_activeSelf());
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    s_download->progress = 0.5f;
+    s_timer->OnTick->Invoke(0.02f);
+    s_timer->OnUpdate->Invoke();
+    EXPECT_EQ(Text(view->LoadingProgress), "5.5MB - 50%");
+    s_log.clear();
+    s_download->SetStatus(Vorn::ClientKit::Operations::OperationStatus::Finalized);
+    EXPECT_EQ(s_log, "") << "never inside the download's own notification";
+    s_timer->OnTick->Invoke(0.02f);
+    s_timer->OnUpdate->Invoke();
+    EXPECT_EQ(s_log, "closed background ");
+    face.Exit();
 }
 
 } // namespace

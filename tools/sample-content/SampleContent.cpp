@@ -331,7 +331,7 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_AMOUNT", "x{0}"},
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
-        {"", "IDS_CROSS", "Close"},
+        {"", "IDS_CROSS", "x"},
         {"", "IDS_FEATURE_LOCKED", "Locked"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},

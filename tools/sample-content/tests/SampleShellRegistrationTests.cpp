@@ -25,6 +25,8 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
@@ -33,6 +35,7 @@
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Views/SimpleItems.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -162,6 +165,17 @@ FERROX_DESCRIBE(QuietSettings) {
     builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::Services::ISettings>());
 }
 
+// What an icon or texture binding factory hands back.
+class NoteBinding final : public System::Object, public System::IDisposable {
+    FERROX_CLASS(NoteBinding, System::Object)
+public:
+    NoteBinding() = default;
+    void Dispose() override {}
+};
+FERROX_DESCRIBE(NoteBinding) {
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+}
+
 struct AnswerLog final : System::Object {
     FERROX_CLASS(AnswerLog, System::Object)
 public:
@@ -175,6 +189,7 @@ void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AnswerLog>(image, "Tests");
     ferrox::RegisterClass<SampleOperation>(image, "Tests");
     ferrox::RegisterClass<QuietSettings>(image, "Tests");
+    ferrox::RegisterClass<NoteBinding>(image, "Tests");
 }
 
 } // namespace sample_shell_testing
@@ -281,6 +296,25 @@ protected:
                 return Vorn::ClientKit::Operations::EmptyOperation::New();
             });
         Vorn::Tarnwick::UIIoC::Game::DownloadingDialog::DownloadingDialogRegistration::Register(c);
+        // The tiles' picture bindings: which factory bound the tile's picture, with what.
+        namespace asset = common::Asset;
+        c->Register<asset::IconBindingFactory>(ferrox::NewString("HumanCharacter"), [](CRef) {
+            return asset::IconBindingFactory::Static(
+                [](ObjectRef, ferrox::Ref<UITexture> target, ferrox::StringRef type) -> ObjectRef {
+                    s_log += "icon " + ferrox::ToUtf8(type.Get()) + " on " +
+                             ferrox::ToUtf8(target->get_gameObject()->get_name().Get()) + " ";
+                    return ferrox::New<sample_shell_testing::NoteBinding>();
+                });
+        });
+        c->Register<asset::TextureBindingFactory>([](CRef) {
+            return asset::TextureBindingFactory::Static(
+                [](ObjectRef, ferrox::Ref<UITexture> target, ferrox::StringRef) -> ObjectRef {
+                    s_log += "texture on " +
+                             ferrox::ToUtf8(target->get_gameObject()->get_name().Get()) + " ";
+                    return ferrox::New<sample_shell_testing::NoteBinding>();
+                });
+        });
+        Vorn::Tarnwick::UIIoC::Game::SimpleItems::SimpleItemsRegistration::Register(c);
     }
     void TearDown() override {
         if (OndraEngine::IsAlive(s_ui2D))
@@ -457,6 +491,36 @@ TEST_F(SampleShellRegistrationTest, StartupDownloadShowsTheSampleDialogUntilTheD
     s_timer->OnUpdate->Invoke();
     EXPECT_EQ(s_log, "closed background ");
     face.Exit();
+}
+
+} // namespace
+
+namespace {
+
+// The tile factories spawn the sample's tiles under "UI2D" set up with their picture binding;
+// a view model binds every widget (the count with the catalogue's cross).
+TEST_F(SampleShellRegistrationTest, TileFactoriesSpawnTheSampleTilesAndBindThem) {
+    namespace items = Vorn::Tarnwick::UIIoC::Game::Common::SimpleItems;
+    struct Case {
+        const char* factory;
+        const char* picture;
+    };
+    for (const Case& k : {Case{"SimpleAgent", "icon bust_15:19 on ItemImage "},
+                          Case{"SimpleGear", "texture on ItemImage "}}) {
+        SCOPED_TRACE(k.factory);
+        ObjectRef made =
+            c->Resolve<items::SimpleItemViewFactory>(ferrox::NewString(k.factory))->Invoke();
+        auto* view = dynamic_cast<items::SimpleItemView*>(made.Get());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->get_transform()->get_parent().Get(), s_ui2D->get_transform().Get());
+        s_log.clear();
+        view->set_viewModel(items::SimpleItemViewModel::New(nullptr, 3, nullptr));
+        EXPECT_EQ(s_log, k.picture);
+        EXPECT_TRUE(view->CountLabel->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(ferrox::ToUtf8(view->CountLabel->get_nonLocalizedText().Get()), "x3");
+        EXPECT_EQ(ferrox::ToUtf8(view->NameLabel->get_nonLocalizedText().Get()), "_");
+        OndraEngine::Object::DestroyImmediate(view->get_gameObject().Get());
+    }
 }
 
 } // namespace

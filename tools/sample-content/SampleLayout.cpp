@@ -407,7 +407,7 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     if (go == nullptr || transform == nullptr)
         return nullptr;
     go->SetName(node.name.c_str());
-    go->SetSelfActiveInternal(true);
+    go->SetSelfActiveInternal(node.active);
     go->AddComponentInternal(transform);
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],

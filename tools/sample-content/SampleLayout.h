@@ -59,6 +59,7 @@ struct LayoutNode {
     std::vector<LayoutNode> children;
     // Assets the node's behaviours refer to, written after the node's components.
     std::vector<LayoutMaterial> materials = {};
+    bool active = true; // the game object as stored
 };
 
 // Stored field names by class name, as the engine selects them from the class's declaration.

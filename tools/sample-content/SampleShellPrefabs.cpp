@@ -217,8 +217,9 @@ constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
 constexpr size_t kButton = 1;       // a button's UIButton
 
 // Its own UI root and event camera (the screen is made at the root of the scene, outside the
-// layout's "UI2D"); the logo groups, the figure, the action and the tip under the visibility
-// root.
+// layout's "UI2D"); the two logo groups, and the figure, the action and the tip under the
+// visibility root, which is stored hidden: the full sequence shows the logos alone, the short
+// one (logos already seen in this run) shows the content with the second group.
 ShellPrefab StartupScreen(ShellWriter& w) {
     LayoutComponent view = Behaviour("StartupView", shell::Startup::kStartupNamespace);
     FieldRecord record(view.fields);
@@ -226,10 +227,8 @@ ShellPrefab StartupScreen(ShellWriter& w) {
     ShellWriter::Refer(view, record, "ActionLabel", "Content/ActionLabel", kWidget);
     ShellWriter::Refer(view, record, "PercentageLabel", "Content/PercentageLabel", kWidget);
     ShellWriter::Refer(view, record, "TipLabel", "Content/TipLabel", kWidget);
-    ShellWriter::Refer(view, record, "FirstGroup", "Content/FirstGroup", 0,
-                       LayoutObject::GameObject);
-    ShellWriter::Refer(view, record, "SecondGroup", "Content/SecondGroup", 0,
-                       LayoutObject::GameObject);
+    ShellWriter::Refer(view, record, "FirstGroup", "FirstGroup", 0, LayoutObject::GameObject);
+    ShellWriter::Refer(view, record, "SecondGroup", "SecondGroup", 0, LayoutObject::GameObject);
     w.Check("StartupView", record);
     std::vector<uint8_t> uiRoot, uiCamera;
     if (!UIRootFields(uiRoot, w.Classes(), w.Error()) ||
@@ -241,13 +240,13 @@ ShellPrefab StartupScreen(ShellWriter& w) {
              {{"Camera",
                {UICameraLens(kStartupCameraDepth), Behaviour("UICamera", kWidgetKit, uiCamera)},
                {}},
+              {"FirstGroup", {}, {w.Picture("Logo")}},
+              {"SecondGroup", {}, {w.Picture("Logo")}},
               {"Content",
                {},
-               {{"FirstGroup", {}, {w.Picture("Logo")}},
-                {"SecondGroup", {}, {w.Picture("Logo")}},
-                w.Label("ActionLabel"),
-                w.Label("PercentageLabel"),
-                w.Label("TipLabel")}}}}};
+               {w.Label("ActionLabel"), w.Label("PercentageLabel"), w.Label("TipLabel")},
+               {},
+               false}}}};
 }
 
 ShellPrefab DownloadingDialog(ShellWriter& w) {

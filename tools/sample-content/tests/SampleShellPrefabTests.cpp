@@ -285,7 +285,7 @@ TEST_F(SampleShellPrefabTest, EveryPrefabLoadsByItsPathAndBindsItsClasses) {
 }
 
 // The start-up screen brings its own root and event camera; the intro shows one group at a
-// time and the short intro the visibility root.
+// time, the short intro also the content (the labels), which is stored hidden.
 TEST_F(SampleShellPrefabTest, StartupScreenViewDrivesItsGroupsAndLabels) {
     GameObject* root = Instance(game::Startup::kStartupPrefab);
     ASSERT_NE(root, nullptr);
@@ -299,17 +299,17 @@ TEST_F(SampleShellPrefabTest, StartupScreenViewDrivesItsGroupsAndLabels) {
     ASSERT_TRUE(view->VisibilityRoot && view->FirstGroup && view->SecondGroup);
     EXPECT_EQ(view->VisibilityRoot->GetInstanceID(),
               Find(*root, "Content")->GetTransformComponent()->GetInstanceID());
-    EXPECT_EQ(view->FirstGroup->GetInstanceID(),
-              Find(*root, "Content/FirstGroup")->GetInstanceID());
-    EXPECT_EQ(view->SecondGroup->GetInstanceID(),
-              Find(*root, "Content/SecondGroup")->GetInstanceID());
+    EXPECT_EQ(view->FirstGroup->GetInstanceID(), Find(*root, "FirstGroup")->GetInstanceID());
+    EXPECT_EQ(view->SecondGroup->GetInstanceID(), Find(*root, "SecondGroup")->GetInstanceID());
+    EXPECT_FALSE(Find(*root, "Content")->IsSelfActive()) << "hidden until the short sequence";
     view->HandleIntro(true);
-    EXPECT_TRUE(Find(*root, "Content/FirstGroup")->IsSelfActive());
-    EXPECT_FALSE(Find(*root, "Content/SecondGroup")->IsSelfActive());
+    EXPECT_TRUE(Find(*root, "FirstGroup")->IsSelfActive());
+    EXPECT_FALSE(Find(*root, "SecondGroup")->IsSelfActive());
+    EXPECT_FALSE(Find(*root, "Content")->IsSelfActive());
     view->HandleIntro(false);
     EXPECT_TRUE(Find(*root, "Content")->IsSelfActive());
-    EXPECT_FALSE(Find(*root, "Content/FirstGroup")->IsSelfActive());
-    EXPECT_TRUE(Find(*root, "Content/SecondGroup")->IsSelfActive());
+    EXPECT_FALSE(Find(*root, "FirstGroup")->IsSelfActive());
+    EXPECT_TRUE(Find(*root, "SecondGroup")->IsSelfActive());
     view->ShowActionName(ferrox::NewString("Loading"));
     EXPECT_EQ(Text(view->ActionLabel->get_text().Get()), "LOADING");
 }

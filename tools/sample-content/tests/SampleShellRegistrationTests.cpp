@@ -7,6 +7,7 @@
 #include "ClientKit/Issues/Issue.h"
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "ClientKit/Operations/IOperation.h"
+#include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Timer/Timer.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -21,6 +22,7 @@
 #include "Player/ResourceManager.h"
 #include "Scene/CloneObject.h"
 #include "Services/Events/GameEvents.h"
+#include "Services/Startup/StartupStatus.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
@@ -34,7 +36,9 @@
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SystemDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Screens/StartupScreen.h"
 #include "UI/Shell/Views/SimpleItems.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIWidget.h"
@@ -59,6 +63,8 @@ using appearances::AppearanceEvent;
 
 static std::string s_log;
 static ResourceManager* s_resources = nullptr;
+// The last object the prefab factory made.
+static ferrox::Ref<OndraEngine::GameObject> s_made;
 
 // The click blocker behind the dialogs.
 class LoggedBlocker final : public System::Object, public appearances::IAppearance {
@@ -108,6 +114,7 @@ public:
         ferrox::Ref<OndraEngine::GameObject> made =
             OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(native));
         made->get_transform()->SetParent(parent, false);
+        s_made = made;
         return made;
     }
 };
@@ -176,6 +183,24 @@ FERROX_DESCRIBE(NoteBinding) {
     builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
 }
 
+// "UINavigation" as a screen sees it: it notes the events dispatched to it.
+class NoteNavigation final : public System::Object,
+                             public Vorn::Tarnwick::UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(NoteNavigation, System::Object)
+public:
+    NoteNavigation() = default;
+    void Enter() override {}
+    void Exit() override {}
+    bool DispatchEvent(Vorn::Tarnwick::UIIoC::Common::Fsm::EventKind,
+                       const ferrox::Ref<System::Object>& evt) override {
+        s_log += std::string(evt->GetClass()->FullName()) + " ";
+        return true;
+    }
+};
+FERROX_DESCRIBE(NoteNavigation) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::UIIoC::Common::Fsm::IState>());
+}
+
 struct AnswerLog final : System::Object {
     FERROX_CLASS(AnswerLog, System::Object)
 public:
@@ -190,6 +215,7 @@ void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<SampleOperation>(image, "Tests");
     ferrox::RegisterClass<QuietSettings>(image, "Tests");
     ferrox::RegisterClass<NoteBinding>(image, "Tests");
+    ferrox::RegisterClass<NoteNavigation>(image, "Tests");
 }
 
 } // namespace sample_shell_testing
@@ -324,6 +350,7 @@ protected:
         s_events = nullptr;
         s_timer = nullptr;
         s_download = nullptr;
+        sample_shell_testing::s_made = nullptr;
         c = nullptr;
         Vorn::Localization::Strings::Destroy();
         SetCurrentDirectory(std::string());
@@ -521,6 +548,56 @@ TEST_F(SampleShellRegistrationTest, TileFactoriesSpawnTheSampleTilesAndBindThem)
         EXPECT_EQ(ferrox::ToUtf8(view->NameLabel->get_nonLocalizedText().Get()), "_");
         OndraEngine::Object::DestroyImmediate(view->get_gameObject().Get());
     }
+}
+
+} // namespace
+
+namespace {
+
+ferrox::Ref<Vorn::Tarnwick::Services::StartupStatus> s_status;
+
+// The start-up screen's state makes the sample's screen at the root of the scene: the full logo
+// sequence plays each group for 2.5 s of frames, and once the client has loaded the screen asks
+// "UINavigation" for the start-up download.
+TEST_F(SampleShellRegistrationTest, StartupScreenPlaysItsLogosAtTheSceneRootAndMovesOn) {
+    namespace startup = Vorn::Tarnwick::UIIoC::Game::Startup;
+    s_status = ferrox::New<Vorn::Tarnwick::Services::StartupStatus>();
+    c->Register<Vorn::Tarnwick::Services::StartupStatus>([](CRef) { return s_status; });
+    c->Register<Vorn::Tarnwick::UIIoC::Common::Fsm::IState>(
+        ferrox::NewString(common::kUINavigation),
+        [](CRef) -> ObjectRef { return ferrox::New<sample_shell_testing::NoteNavigation>(); });
+    c->Register<Vorn::ClientKit::Operations::OperationSet>(
+        ferrox::NewString(startup::kStartupOperation),
+        [](CRef) { return Vorn::ClientKit::Operations::OperationSet::New(); });
+    startup::StartupRegistration::Register(c);
+    ObjectRef state = c->Resolve<common::StartupUIStateFactory>()->Invoke();
+    auto& face = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    face.Enter();
+    ferrox::Ref<OndraEngine::GameObject> screen = sample_shell_testing::s_made;
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->get_transform()->get_parent()) << "at the root of the scene";
+    ferrox::Ref<startup::StartupView> view = screen->GetComponent<startup::StartupView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view->ActionLabel), "LOADING");
+    EXPECT_EQ(Text(view->PercentageLabel), "0 %");
+    EXPECT_FALSE(Text(view->TipLabel).empty());
+    EXPECT_TRUE(view->FirstGroup->get_activeSelf());
+    EXPECT_FALSE(view->SecondGroup->get_activeSelf());
+    const auto frames = [](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            Frame();
+    };
+    frames(2.6f);
+    EXPECT_FALSE(view->FirstGroup->get_activeSelf());
+    EXPECT_TRUE(view->SecondGroup->get_activeSelf());
+    s_log.clear();
+    s_events->OnClientLoaded->Invoke();
+    EXPECT_EQ(s_log, "") << "the logos have not ended";
+    frames(2.6f);
+    EXPECT_NE(s_log.find("EvtShowStartupDownloading"), std::string::npos) << s_log;
+    EXPECT_TRUE(s_status->introShown);
+    face.Exit();
+    s_status = nullptr;
 }
 
 } // namespace

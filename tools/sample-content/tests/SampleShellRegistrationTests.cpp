@@ -15,6 +15,9 @@
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "Localization/LocalizationManager.h"
 #include "Localization/testing/CatalogueDouble.h"
@@ -25,6 +28,7 @@
 #include "Services/Startup/StartupStatus.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -38,6 +42,7 @@
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
 #include "UI/Shell/Views/SimpleItems.h"
 #include "UI/Widgets/EventDelegate.h"
@@ -50,6 +55,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -201,6 +207,55 @@ FERROX_DESCRIBE(NoteNavigation) {
     builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::UIIoC::Common::Fsm::IState>());
 }
 
+namespace reference = Vorn::Tarnwick::Game::Model::Reference;
+
+// The rules as the region-locked dialog reads them: where each mission is played.
+class MissionPlaces final : public System::Object,
+                            public Vorn::Tarnwick::Game::Model::Rules::IPlayInfo {
+    FERROX_CLASS(MissionPlaces, System::Object)
+public:
+    MissionPlaces() = default;
+    std::map<reference::Pve::PveMissionRef*, ferrox::Ref<reference::World::LocationRef>> where;
+    ferrox::Ref<System::Action<>> changed;
+    std::int32_t GetFacilityCount() override { return 0; }
+    std::int32_t GetFacilityIncomePerHour() override { return 0; }
+    ferrox::Ref<reference::World::LocationRef> GetLocationById(ferrox::StringRef) override {
+        return nullptr;
+    }
+    float GetLocationProgress(ferrox::Ref<reference::World::LocationRef>) override { return 0; }
+    bool IsLocationUnlocked(ferrox::Ref<reference::World::LocationRef>) override { return false; }
+    ferrox::Ref<reference::Factions::FactionRef> GetActiveFaction() override { return nullptr; }
+    std::int32_t GetPlayerHC() override { return 0; }
+    void add_OnSomeStateChanged(const ferrox::Ref<System::Action<>>& h) override {
+        changed = ferrox::corlib::Combine(changed, h);
+    }
+    void remove_OnSomeStateChanged(const ferrox::Ref<System::Action<>>& h) override {
+        changed = ferrox::corlib::Remove(changed, h);
+    }
+    ferrox::Ref<reference::World::LocationRef>
+    GetMissionLocation(reference::Pve::PveMissionRef* mission) override {
+        auto it = where.find(mission);
+        return it == where.end() ? nullptr : it->second;
+    }
+};
+FERROX_DESCRIBE(MissionPlaces) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::Game::Model::Rules::IPlayInfo>());
+}
+
+using LocationHolder = Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<
+    ferrox::Ref<reference::World::LocationRef>>;
+
+class NoteGlobe final : public System::Object, public Vorn::Tarnwick::UIIoC::Game::Globe::IGlobe {
+    FERROX_CLASS(NoteGlobe, System::Object)
+public:
+    NoteGlobe() = default;
+    ferrox::Ref<LocationHolder> center = LocationHolder::New();
+    ferrox::Ref<System::Object> get_centerLocation() override { return center; }
+};
+FERROX_DESCRIBE(NoteGlobe) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::UIIoC::Game::Globe::IGlobe>());
+}
+
 struct AnswerLog final : System::Object {
     FERROX_CLASS(AnswerLog, System::Object)
 public:
@@ -216,6 +271,8 @@ void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<QuietSettings>(image, "Tests");
     ferrox::RegisterClass<NoteBinding>(image, "Tests");
     ferrox::RegisterClass<NoteNavigation>(image, "Tests");
+    ferrox::RegisterClass<MissionPlaces>(image, "Tests");
+    ferrox::RegisterClass<NoteGlobe>(image, "Tests");
 }
 
 } // namespace sample_shell_testing
@@ -333,12 +390,12 @@ protected:
                 });
         });
         c->Register<asset::TextureBindingFactory>([](CRef) {
-            return asset::TextureBindingFactory::Static(
-                [](ObjectRef, ferrox::Ref<UITexture> target, ferrox::StringRef) -> ObjectRef {
-                    s_log += "texture on " +
-                             ferrox::ToUtf8(target->get_gameObject()->get_name().Get()) + " ";
-                    return ferrox::New<sample_shell_testing::NoteBinding>();
-                });
+            return asset::TextureBindingFactory::Static([](ObjectRef, ferrox::Ref<UITexture> target,
+                                                           ferrox::StringRef prefix) -> ObjectRef {
+                s_log += "texture [" + ferrox::ToUtf8(prefix.Get()) + "] on " +
+                         ferrox::ToUtf8(target->get_gameObject()->get_name().Get()) + " ";
+                return ferrox::New<sample_shell_testing::NoteBinding>();
+            });
         });
         Vorn::Tarnwick::UIIoC::Game::SimpleItems::SimpleItemsRegistration::Register(c);
     }
@@ -533,7 +590,7 @@ TEST_F(SampleShellRegistrationTest, TileFactoriesSpawnTheSampleTilesAndBindThem)
         const char* picture;
     };
     for (const Case& k : {Case{"SimpleAgent", "icon bust_15:19 on ItemImage "},
-                          Case{"SimpleGear", "texture on ItemImage "}}) {
+                          Case{"SimpleGear", "texture [] on ItemImage "}}) {
         SCOPED_TRACE(k.factory);
         ObjectRef made =
             c->Resolve<items::SimpleItemViewFactory>(ferrox::NewString(k.factory))->Invoke();
@@ -598,6 +655,68 @@ TEST_F(SampleShellRegistrationTest, StartupScreenPlaysItsLogosAtTheSceneRootAndM
     EXPECT_TRUE(s_status->introShown);
     face.Exit();
     s_status = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+namespace reference = sample_shell_testing::reference;
+ferrox::Ref<sample_shell_testing::MissionPlaces> s_places;
+
+ferrox::Ref<reference::World::LocationRef> Location(const char* name, const char* icon) {
+    auto location = ferrox::New<reference::World::LocationRef>();
+    location->Ctor();
+    location->nameId = ferrox::NewString(name);
+    location->icon = ferrox::NewString(icon);
+    location->reqMissions = Vorn::Plexa::Collections::Generic::LinqList<
+        ferrox::Ref<reference::Pve::PveMissionRef>>::New();
+    return location;
+}
+
+// The globe's dialog state shows the sample's region-locked dialog with the standard dialog
+// appearance: the picture bound from "Locations/", the texts of the tool's catalogue, and the
+// cross turns the globe to the region to play before the exit event.
+TEST_F(SampleShellRegistrationTest, RegionLockedDialogShowsTheRegionsAndTurnsTheGlobe) {
+    namespace region = Vorn::Tarnwick::UIIoC::Game::RegionLocked;
+    s_places = ferrox::New<sample_shell_testing::MissionPlaces>();
+    c->Register<Vorn::Tarnwick::Game::Model::Rules::IPlayInfo>(
+        [](CRef) -> ObjectRef { return s_places; });
+    c->Register<Vorn::Tarnwick::UIIoC::Common::Fsm::IState>(
+        ferrox::NewString(common::kUINavigation),
+        [](CRef) -> ObjectRef { return ferrox::New<sample_shell_testing::NoteNavigation>(); });
+    region::RegionLockedRegistration::Register(c);
+    ferrox::Ref<reference::World::LocationRef> locked = Location("Havana", "loc_havana");
+    ferrox::Ref<reference::World::LocationRef> oslo = Location("Oslo", "loc_oslo");
+    auto mission = ferrox::New<reference::Pve::PveMissionRef>();
+    mission->Ctor();
+    mission->id = ferrox::NewString("m1");
+    locked->reqMissions->Add(mission);
+    s_places->where[mission.Get()] = oslo;
+    auto globe = ferrox::New<sample_shell_testing::NoteGlobe>();
+
+    ObjectRef state = c->Resolve<region::RegionLockedUIStateFactory>()->Invoke(nullptr);
+    auto& face = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    face.Enter();
+    auto evt = ferrox::New<region::EvtShowRegionLocked>();
+    evt->location = locked;
+    evt->globe = globe;
+    s_log.clear();
+    face.Dispatch(evt);
+    // The picture bound, then the slide in over the click blocker, input held while it runs.
+    EXPECT_EQ(s_log, "texture [Locations/] on Image input-off blocker-open ");
+    ferrox::Ref<region::RegionLockedView> view = Shown<region::RegionLockedView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view->RegionNameLabel), "HAVANA");
+    EXPECT_EQ(Text(view->RegionRequiredLabel),
+              "HAVANA is not yet available. Complete missions in OSLO to unlock it.");
+    EXPECT_EQ(Text(view->GoToRegionLabel), "Go to\n[sub]OSLO[/sub]");
+    s_log.clear();
+    EventDelegate::Execute(view->CrossButton->onClick.Get());
+    EXPECT_EQ(globe->center->get_value().Get(), oslo.Get());
+    EXPECT_NE(s_log.find("EvtExitFromRegionLocked"), std::string::npos) << s_log;
+    face.Exit();
+    s_places = nullptr;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -32,6 +33,7 @@
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -44,6 +46,7 @@
 #include "UI/Shell/Screens/DownloadingDialog.h"
 #include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Shell/Screens/StartupScreen.h"
+#include "UI/Shell/Views/ScreenBlockerView.h"
 #include "UI/Shell/Views/SimpleItems.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIWidget.h"
@@ -717,6 +720,51 @@ TEST_F(SampleShellRegistrationTest, RegionLockedDialogShowsTheRegionsAndTurnsThe
     EXPECT_NE(s_log.find("EvtExitFromRegionLocked"), std::string::npos) << s_log;
     face.Exit();
     s_places = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+ObjectRef s_screenBlocker;
+
+// The region-locked dialog's screen-blocker view binds itself when the engine starts it, through
+// the process-wide container, and shows its layer exactly while "screenBlocker" is held.
+TEST_F(SampleShellRegistrationTest, TheDialogsScreenBlockerBindsWhenStartedAndFollowsTheBlocker) {
+    namespace blocking = Vorn::Tarnwick::UIIoC::Game::ScreenBlocker;
+    auto blocker = common::ResourceBlocker::New(ferrox::NewString(blocking::kScreenBlockerName),
+                                                System::Action<>::Static([] {}),
+                                                System::Action<>::Static([] {}));
+    s_screenBlocker = blocker;
+    CRef process = Vorn::DI::Injector::GetContainerInstance();
+    process->Register<common::IResourceBlocker>(ferrox::NewString(blocking::kScreenBlockerName),
+                                                [](CRef) { return s_screenBlocker; });
+    blocking::ScreenBlockerRegistration::Register(process);
+
+    ferrox::Ref<OndraEngine::GameObject> dialog =
+        ferrox::New<sample_shell_testing::SamplePrefabFactory>()->CreateInstance(
+            ferrox::NewString("RegionLockedDialog").Get(), s_ui2D->get_transform().Get());
+    ASSERT_TRUE(dialog);
+    ferrox::Ref<blocking::ScreenBlockerView> view =
+        dialog->get_transform()
+            ->Find(ferrox::NewString("ScreenBlocker").Get())
+            ->get_gameObject()
+            ->GetComponent<blocking::ScreenBlockerView>();
+    ASSERT_TRUE(view);
+    ferrox::Ref<OndraEngine::GameObject> layer = view->VisibilityRoot->get_gameObject();
+    EXPECT_FALSE(view->get_viewModel()) << "bound only when started";
+    Frame();
+    ASSERT_TRUE(view->get_viewModel());
+    EXPECT_FALSE(layer->get_activeSelf());
+    blocker->Block();
+    blocker->Block();
+    EXPECT_TRUE(layer->get_activeSelf());
+    blocker->Release();
+    EXPECT_TRUE(layer->get_activeSelf());
+    blocker->Release();
+    EXPECT_FALSE(layer->get_activeSelf());
+    OndraEngine::Object::DestroyImmediate(dialog.Get());
+    s_screenBlocker = nullptr;
 }
 
 } // namespace

@@ -109,6 +109,10 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Home/HomeStandIn.h"
+#include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -232,6 +236,12 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
     ::Vorn::Tarnwick::Services::RegisterXMLConfiguratorClasses(image);
     ::Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
+    // The screens' views; the home stand-in after the shell's registration, so its "HomeUIState"
+    // replaces the shell's.
+    ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // Content delivery, over the views' asset-provider interface.

@@ -3,6 +3,8 @@
 // 499 cents and with the localized price, the tutorial's end reported once per change to
 // FinalDialog and other steps ignored, the social login usable only after the SDK's
 // initialisation, and every service switched off, or without its section, calling nothing.
+#include "Foundation/Logging/Handlers.h"
+#include "Foundation/Logging/Logging.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Platform/Attribution/Attribution.h"
@@ -98,6 +100,30 @@ public:
     void ActivateApp() override { g_Calls.push_back("fb activate"); }
 };
 
+// Every record logged while it lives, whatever the configured levels.
+class LogCapture final : public Diagnostics::HandlerBase {
+public:
+    LogCapture() {
+        Diagnostics::Logging::Root()->AddHandler(
+            self = std::shared_ptr<LogCapture>(this, [](auto*) {}));
+        previous = Diagnostics::Logging::Root()->GetLevel();
+        Diagnostics::Logging::Root()->SetLevel(0);
+        SetLevel(0);
+    }
+    ~LogCapture() override {
+        Diagnostics::Logging::Root()->RemoveHandler(self);
+        Diagnostics::Logging::Root()->SetLevel(previous);
+    }
+    void Emit(const Diagnostics::LogRecord& record) override {
+        all += Diagnostics::SimpleFormatter::FormatMessage(record.Format, *record.Args) + "\n";
+    }
+    std::string all;
+
+private:
+    std::shared_ptr<LogCapture> self;
+    std::int32_t previous = 0;
+};
+
 ferrox::Ref<Game::Model::Reference::Items::IAPRef> Product(float defaultPrice, float price,
                                                            const char* currency) {
     auto product = ferrox::New<Game::Model::Reference::Items::IAPRef>();
@@ -160,6 +186,7 @@ TEST_F(SocialServicesTest, APurchaseOf499IsReportedInCentsAndWithTheLocalizedPri
     EXPECT_EQ(PriceInCents(*Product(0.125f, 0, "")), 13);
     EXPECT_EQ(PriceInCents(*Product(19.99f, 0, "")), 1999);
     EXPECT_EQ(PriceInCents(*Product(0.0f, 0, "")), 0);
+    LogCapture log;
     auto attribution = AdXService::New(world->rules, adx.Get());
     auto adjustService = VornAdjustService::New(world->rules, adjust.Get());
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"adx init tarnwick", "adjust start sandbox"}));

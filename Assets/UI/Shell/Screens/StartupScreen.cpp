@@ -16,18 +16,6 @@
 
 #include <cmath>
 
-namespace Vorn::Tarnwick::Services {
-
-FERROX_DESCRIBE(StartupService::Status) {
-    VORN_STARTUPSTATUS_FIELDS(FERROX_RECORD_FIELD)
-}
-
-void RegisterStartupStatusClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<StartupService::Status>(image, "Vorn.Tarnwick.Services.StartupService");
-}
-
-} // namespace Vorn::Tarnwick::Services
-
 namespace Vorn::Tarnwick::UIIoC::Game::Startup {
 
 using ClientKit::Common::ITimer;
@@ -95,7 +83,7 @@ ferrox::Ref<IStartupViewModel> MakeViewModel(DI::Container* c) {
     return StartupViewModel::New(
         c->Resolve<ClientKit::Operations::OperationSet>(ferrox::NewString(kStartupOperation)),
         c->Resolve<ITimer>(), std::move(finished), c->Resolve<Services::Analytics::GameEvents>(),
-        c->Resolve<Services::StartupService::Status>());
+        c->Resolve<Services::StartupStatus>());
 }
 
 } // namespace
@@ -121,7 +109,7 @@ ferrox::Ref<StartupViewModel>
 StartupViewModel::New(ObjectRef startupOperation, ObjectRef timer,
                       ferrox::Ref<System::Action<>> onLoadingFinished,
                       ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
-                      ferrox::Ref<Services::StartupService::Status> status) {
+                      ferrox::Ref<Services::StartupStatus> status) {
     if (!startupOperation)
         ferrox::corlib::ThrowArgumentNull("startupOperation");
     if (!timer)

@@ -7,9 +7,9 @@
 
 #include "Foundation/DI/Container.h"
 #include "Services/Events/GameEvents.h"
+#include "Services/Startup/StartupStatus.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
-#include "UI/Shell/Screens/StartupStatus.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -47,8 +47,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents>, _gameEvents,                 \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Action<>>, _onLoadingFinished, ferrox::kFieldPrivate)                    \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::StartupService::Status>, _status,                    \
-      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::StartupStatus>, _status, ferrox::kFieldPrivate)      \
     F(bool, _opFinished, ferrox::kFieldPrivate)                                                    \
     F(bool, _logosShown, ferrox::kFieldPrivate)                                                    \
     F(float, _actualoperationProgress, ferrox::kFieldPrivate)                                      \
@@ -69,7 +68,7 @@ public:
     New(ferrox::Ref<System::Object> startupOperation, ferrox::Ref<System::Object> timer,
         ferrox::Ref<System::Action<>> onLoadingFinished,
         ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
-        ferrox::Ref<Services::StartupService::Status> status);
+        ferrox::Ref<Services::StartupStatus> status);
 
     Readable<bool> showIntro() override;
     Readable<float> progress() override;

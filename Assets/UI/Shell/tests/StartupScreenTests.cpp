@@ -20,7 +20,7 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::ScreenTesting {
 
-using Services::StartupService;
+using Services::StartupStatus;
 using Services::Analytics::GameEvents;
 using Startup::StartupView;
 using Startup::StartupViewModel;
@@ -100,7 +100,7 @@ protected:
         events = GameEvents::New();
         events->OnIntroShown = ferrox::corlib::Combine(
             events->OnIntroShown, System::Action<>::Static([] { ++s_introShown; }));
-        status = ferrox::New<StartupService::Status>();
+        status = ferrox::New<StartupStatus>();
         operation = ferrox::New<MemoryOperation>();
     }
     ferrox::Ref<StartupViewModel> MakeVm() {
@@ -120,7 +120,7 @@ protected:
 
     ferrox::Ref<ClientKit::Common::Timer> timer;
     ferrox::Ref<GameEvents> events;
-    ferrox::Ref<StartupService::Status> status;
+    ferrox::Ref<StartupStatus> status;
     ferrox::Ref<MemoryOperation> operation;
 };
 
@@ -281,9 +281,8 @@ TEST_F(StartupScreenTest, TheRegisteredStateShowsTheScreenAtTheSceneRootAndMoves
     c->Register<ClientKit::Common::ITimer>([](CRef) { return s_shared[0]; });
     c->Register<GameEvents>(
         [](CRef) { return ferrox::Ref<GameEvents>(static_cast<GameEvents*>(s_shared[1].Get())); });
-    c->Register<StartupService::Status>([](CRef) {
-        return ferrox::Ref<StartupService::Status>(
-            static_cast<StartupService::Status*>(s_shared[2].Get()));
+    c->Register<StartupStatus>([](CRef) {
+        return ferrox::Ref<StartupStatus>(static_cast<StartupStatus*>(s_shared[2].Get()));
     });
     c->Register<UIIoC::Common::Fsm::IState>(S(Common::kUINavigation),
                                             [](CRef) { return s_shared[3]; });

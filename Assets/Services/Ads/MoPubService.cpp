@@ -149,7 +149,7 @@ MoPubEnvironment::Engine(AsyncOperations::Coroutines::ICoroutineStarter& /*start
             return;
         for (const ferrox::Ref<OndraEngine::Renderer>& renderer :
              OndraEngine::Object::FindObjectsOfType<OndraEngine::Renderer>()) {
-            if (renderer && renderer->get_enabled()) {
+            if (OndraEngine::IsAlive(renderer) && renderer->get_enabled()) {
                 cache->push_back(ferrox::WeakRef<OndraEngine::Renderer>(renderer));
                 renderer->set_enabled(false);
             }
@@ -157,7 +157,8 @@ MoPubEnvironment::Engine(AsyncOperations::Coroutines::ICoroutineStarter& /*start
     };
     env.turnOnSceneRenderers = [cache] {
         for (const auto& weak : *cache)
-            if (ferrox::Ref<OndraEngine::Renderer> renderer = weak.Lock())
+            if (ferrox::Ref<OndraEngine::Renderer> renderer = weak.Lock();
+                OndraEngine::IsAlive(renderer))
                 renderer->set_enabled(true);
         cache->clear();
     };

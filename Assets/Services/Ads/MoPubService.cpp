@@ -318,7 +318,8 @@ bool MoPubService::ForceOpen(bool force) {
             audio->set_isMusicEnabled(false);
         }
         ferrox::WeakRef<MoPubService> weak{ferrox::Ref<MoPubService>(this)};
-        loaded->Show([weak](const MoPub::Ptr<MoPub::IMoPubInterstitialShow>&) {
+        // The show lives until its dismissal: the bridge's show listens only while it is held.
+        _show = loaded->Show([weak](const MoPub::Ptr<MoPub::IMoPubInterstitialShow>&) {
             if (ferrox::Ref<MoPubService> self = weak.Lock())
                 self->Handle_InterstitialDismissed();
         });
@@ -366,6 +367,7 @@ void MoPubService::Handle_InterstitialDismissed() {
     }
     _isInterfaceOpened = false;
     _requestAction = nullptr;
+    _show.reset();
 }
 
 bool MoPubService::Waiting() const {

@@ -223,6 +223,7 @@ private:
     bool Waiting() const;
 
     std::shared_ptr<MoPub::IMoPub> _moPub;
+    MoPub::Ptr<MoPub::IMoPubInterstitialShow> _show;
     MoPubEnvironment _env;
     std::vector<std::uint64_t> _managerHandlers;
 };

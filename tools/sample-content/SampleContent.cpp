@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -279,6 +280,8 @@ bool WriteDataFolder(const fs::path& output,
                         layoutResource, error))
         return false;
     spec.resourceObjects.push_back(std::move(layoutResource));
+    if (!AddHomePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;

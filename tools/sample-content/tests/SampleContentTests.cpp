@@ -4,6 +4,7 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleContent.h"
+#include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
@@ -174,8 +175,11 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
+    std::vector<sample_content::HomePrefab> screens;
+    std::string screensError;
+    ASSERT_TRUE(sample_content::SampleHomePrefabs(screens, screensError)) << screensError;
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size() + 2 +
+              expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size()); // + the layout, the sound data
     for (const auto& entry : expected) {

@@ -71,6 +71,7 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "Services/Ads/AdsRegistration.h"
 #include "Services/Alliances/AllianceDigest.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
@@ -95,6 +96,7 @@
 #include "Services/Registry/FeatureRegistrations.h"
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/ServiceRegistrations.h"
+#include "Services/Social/SocialRegistration.h"
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupStatus.h"
 #include "Services/Status/StatusTracker.h"
@@ -244,6 +246,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
+    // The ad, attribution, social and support wrappers (over the shell's audio manager).
+    ::Vorn::Tarnwick::Services::RegisterAdsClasses(image);
+    ::Vorn::Tarnwick::Services::RegisterSocialClasses(image);
     // Content delivery, over the views' asset-provider interface.
     ::Vorn::AssetBundles::RegisterAssetBundlesClasses(image);
     ::Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);

@@ -494,6 +494,7 @@ void ServicesRegistration::Register(DI::Container* container) {
                 c->Resolve<CK::Common::ISerializer>(), c->TryResolve<Services::ISettings>()));
         })
         ->Scoped(DI::Scope::Hierarchy);
+    RegisterPlatformServiceWrappers(container);
     container
         ->Register<Services::Analytics::GameEvents>(
             [](ContainerRef) { return Services::Analytics::GameEvents::New(); })

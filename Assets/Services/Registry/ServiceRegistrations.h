@@ -11,6 +11,8 @@
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstdint>
+
 namespace ferrox {
 class Image;
 }
@@ -47,6 +49,13 @@ inline constexpr const char* kPlayRulesNotificationFactory = "PlayRulesNotificat
 inline constexpr const char* kAllianceNotificationFactory = "AllianceNotificationFactory";
 inline constexpr const char* kWarfareNotificationFactory = "WarfareNotificationFactory";
 inline constexpr const char* kGameLogger = "gameLogger";
+inline constexpr const char* kMoPubRequest = "MoPubRequest";
+inline constexpr const char* kFacebookEnabled = "FacebookEnabled";
+
+// The advertising, attribution, social and support wrappers (part of ServicesRegistration).
+void RegisterPlatformServiceWrappers(DI::Container* container);
+// The offer service's end of the tutorial: a step past the final dialog (18).
+bool TutorialComplete(std::int32_t step);
 
 VORN_TARNWICK_REGISTRATION(SystemRegistrations)
 VORN_TARNWICK_REGISTRATION(SerializersRegistration)

@@ -32,9 +32,13 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Player/ResourceManager.h"
+#include "Services/Ads/AdColonyService.h"
+#include "Services/Ads/FlurryAdsService.h"
+#include "Services/Ads/PlayHavenService.h"
 #include "Services/Analytics/IAnalyticsTracker.h"
 #include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
+#include "Services/Events/GameEvents.h"
 #include "Services/PlayTime/PlayTime.h"
 #include "Services/Purchases/IAPService.h"
 #include "Services/Registry/FeatureRegistrations.h"
@@ -42,6 +46,8 @@
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Registry/ServiceRegistrations.h"
+#include "Services/Social/AttributionServices.h"
+#include "Services/Social/HelpShiftService.h"
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupNames.h"
 #include "Services/Startup/StartupStatus.h"
@@ -364,6 +370,45 @@ TEST_F(CompositionTest, MailSetUpLeavesOtherMailsAlone) {
         Game::Model::Mailing::NotificationMail::New(S("hello"), System::DateTime::UtcNow()));
     setup->Invoke(Game::Model::Mailing::LeaderboardMail::New(System::DateTime::UtcNow()));
     EXPECT_EQ(resolved, 0);
+}
+
+// With the sections missing from the document every wrapper is made, switched off.
+TEST_F(CompositionTest, WrappersWithoutTheirSectionsAreOff) {
+    auto c = Game();
+    c->Resolve<Services::ClientConfiguration>()->Apply(ferrox::New<Configuration::ClientCfg>());
+    EXPECT_EQ(Raised([&] {
+                  c->Resolve<Services::HelpShiftService>();
+                  c->Resolve<Services::AdXService>();
+                  c->Resolve<Services::VornAdjustService>();
+                  c->Resolve<Services::IAdColonyService>();
+                  c->Resolve<Services::NanigansService>()->Init();
+                  c->Resolve<Services::IPlayHavenService>();
+              }),
+              "");
+    ObjectRef flurry = c->Resolve<Services::IFlurryAdsService>();
+    EXPECT_FALSE(dynamic_cast<Services::IFlurryAdsService*>(flurry.Get())->IsAvailable());
+    EXPECT_TRUE(c->Resolve<bool>(S(kFacebookEnabled)));
+}
+
+// Offline, an ad request is reported to the hub and answered false without asking the ads.
+TEST_F(CompositionTest, AdRequestOfflineIsReportedAndRefused) {
+    auto c = Game();
+    static std::vector<std::string> placements;
+    placements.clear();
+    auto events = c->Resolve<Services::Analytics::GameEvents>();
+    events->OnADTypeChanged = ferrox::corlib::Combine(
+        events->OnADTypeChanged,
+        Services::Analytics::GameEventTypes::OnText::Static(
+            [](ferrox::StringRef text) { placements.push_back(Text(text)); }));
+    auto request = c->Resolve<System::Func<bool, ferrox::StringRef>>(S(kMoPubRequest));
+    EXPECT_FALSE(request->Invoke(S("store")));
+    EXPECT_EQ(placements, std::vector<std::string>{"store"});
+}
+
+TEST_F(CompositionTest, OfferTutorialEndsAfterTheFinalDialog) {
+    EXPECT_FALSE(TutorialComplete(0));
+    EXPECT_FALSE(TutorialComplete(18));
+    EXPECT_TRUE(TutorialComplete(19));
 }
 
 TEST_F(CompositionTest, FactoryFunctionsAreSharedAndEachCallMakesAnObject) {

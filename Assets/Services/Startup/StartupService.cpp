@@ -527,14 +527,14 @@ void StartupService::FetchBossHead() {
 
 void StartupService::OnAllianceAnswered(ferrox::StringRef allianceId) {
     ferrox::Ref<StartupService> keep(this);
-    playerDigest = playerAllianceFactory->Invoke();
+    playerDigest = playerAllianceFactory ? playerAllianceFactory->Invoke() : nullptr;
     if (auto* digest = dynamic_cast<PlayerAllianceDigest*>(playerDigest.Get())) {
         digest->SetAlliance(allianceId, true);
         digest->SetupNotificationDigest(notificationDigest);
         digest->add_OnNotificationCreated(
             NotificationCreated::Create<&StartupService::OnAllianceNotification>(keep));
     }
-    warfareDigest = warfareFactory->Invoke();
+    warfareDigest = warfareFactory ? warfareFactory->Invoke() : nullptr;
     if (auto* war = dynamic_cast<Game::Operators::IWarfareDigest*>(warfareDigest.Get())) {
         war->StartWarfareWatch();
         war->add_OnNotificationCreated(Game::Operators::NotificationCreated::Bind(

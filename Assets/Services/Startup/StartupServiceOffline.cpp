@@ -41,15 +41,28 @@ template <class I> I& Need(const ferrox::Ref<System::Object>& held, const char* 
     return *face;
 }
 
-// The text of a built-in text resource; InvalidOperationException when there is none.
-std::string ResourceText(const char* name) {
+StartupServiceOffline::TextResources& TextSource() {
+    static StartupServiceOffline::TextResources source;
+    return source;
+}
+
+std::optional<std::string> EngineTextResource(std::string_view name) {
     ferrox::Ref<OndraEngine::TextAsset> asset =
         OndraEngine::Resources::Load<OndraEngine::TextAsset>(ferrox::NewString(name).Get());
     ferrox::StringRef text = asset ? asset->get_text() : ferrox::StringRef();
     if (!text)
+        return std::nullopt;
+    return ferrox::ToUtf8(text.Get());
+}
+
+// The text of a built-in text resource; InvalidOperationException when there is none.
+std::string ResourceText(const char* name) {
+    const StartupServiceOffline::TextResources& source = TextSource();
+    std::optional<std::string> text = source ? source(name) : EngineTextResource(name);
+    if (!text)
         ferrox::Throw<System::InvalidOperationException>(
             std::string("Offline start-up: the text resource \"") + name + "\" is missing");
-    return ferrox::ToUtf8(text.Get());
+    return std::move(*text);
 }
 
 void Fail(const std::string& message) {
@@ -66,6 +79,10 @@ FERROX_DESCRIBE(StartupServiceOffline) {
     VORN_STARTUPSERVICEOFFLINE_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, StartupGame);
     FERROX_METHOD(builder, RestartGame);
+}
+
+void StartupServiceOffline::SetTextResources(TextResources source) {
+    TextSource() = std::move(source);
 }
 
 std::string StartupServiceOffline::ClientConfigPath() {

@@ -11,7 +11,10 @@
 #include "Services/Startup/StartupService.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vorn::Tarnwick::Services {
 
@@ -60,6 +63,12 @@ public:
 
     void StartupGame() override;
     void RestartGame() override;
+
+    // Where the built-in text resources come from: the engine's resources (Resources.Load of a
+    // TextAsset) unless replaced; nothing for a resource that is missing. Tests read the sample
+    // tool's resource files through it. An empty function restores the engine's.
+    using TextResources = std::function<std::optional<std::string>(std::string_view name)>;
+    static void SetTextResources(TextResources source);
 
     // Where the client configuration is read: "Assets/Configs/Resources/client.conf" below the
     // data folder (the working folder when there is none).

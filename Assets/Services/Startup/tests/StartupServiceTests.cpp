@@ -5,13 +5,16 @@
 // path that fails the step, and a restart that repeats every phase without initialising anything
 // again and with one notification handler on the rules.
 #include "Services/Startup/StartupService.h"
+#include "Services/Startup/StartupServiceOffline.h"
 
+#include "ClientKit/Common/MarlJSONSerializer.h"
 #include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Issues/IssuesRegistration.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
+#include "ClientKit/Reference/Reference.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/VornOnCGSCommand.h"
 #include "DLC/Registration/NativeServices.h"
@@ -47,7 +50,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Vorn::Tarnwick::Services::StartupTests {
@@ -428,6 +436,8 @@ void RegisterStartupTestClasses(ferrox::Image& image) {
                                                                        "Vorn.ClientKit.Operations");
     ferrox::RegisterClass<ClientKit::Operations::OperationsQueue>(image,
                                                                   "Vorn.ClientKit.Operations");
+    // The client configuration's backend section.
+    ferrox::RegisterClass<ClientKit::VornOn::VornOnEnvironment>(image, "Vorn.ClientKit.VornOn");
     ferrox::RegisterInterface<ClientKit::Pushes::IClientPushTransmitter>(image,
                                                                          "Vorn.ClientKit.Pushes");
     ferrox::RegisterInterface<Tarnwick::Game::Operators::IVornOnRequests>(
@@ -764,6 +774,170 @@ TEST_F(StartupServiceTest, TheInterfaceOperationsAreNotCarriedOut) {
     ferrox::Ref<StartupService> service = Build();
     EXPECT_THROW(service->StartupGame(), ferrox::ScriptException);
     EXPECT_THROW(service->RestartGame(), ferrox::ScriptException);
+}
+
+// The offline start over a data folder the sample tool wrote: its client configuration below the
+// data folder and its built-in "contentAssetsMap" text (read from the tool's copy of it), with the
+// real reference store, configuration reader, asset map and play rules. The "reference" text is
+// the play rules' fixture game: the sample's entity catalogue cannot make a new player's state
+// yet (its default game has new-game facilities without a first upgrade and no team presets),
+// so the fixture's game is given the team presets a new player needs.
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path g_DataPath;
+ferrox::ObjectRef DataPath() {
+    return ferrox::ObjectRef(ferrox::NewString(g_DataPath.string()).Get());
+}
+int g_Loaded = 0;
+int g_Made2 = 0;
+
+class OfflineStartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("startup-offline-" + std::to_string(::getpid()));
+        fs::remove_all(s_Root);
+        const std::string command = std::string(TARNWICK_SAMPLE_CONTENT_TOOL) + " " +
+                                    (s_Root / "sample").string() + " > " +
+                                    (s_Root.string() + ".log") + " 2>&1";
+        s_Written = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(s_Root);
+        fs::remove(s_Root.string() + ".log");
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_Written) << ReadText(s_Root.string() + ".log");
+        ferrox::AddInternalCall("OndraEngine.Application::get_dataPath()", &DataPath);
+        g_DataPath = s_Root / "sample" / "Data";
+        const fs::path sample = s_Root / "sample";
+        StartupServiceOffline::SetTextResources(
+            [sample](std::string_view name) -> std::optional<std::string> {
+                g_Log.push_back("resource " + std::string(name));
+                if (name == "reference")
+                    return "<reference><t><records>" +
+                           Game::Model::Rules::Tests::BaseRecords("team_presets_count=\"3\" ") +
+                           "</records></t></reference>";
+                if (name == "contentAssetsMap")
+                    return ReadText(sample / "served" / "contentAssetsMap.xml");
+                return std::nullopt;
+            });
+        g_Log.clear();
+        g_Loaded = 0;
+        g_Made2 = 0;
+        steps.clear();
+        Startup::SetStepSink([this](std::string_view step) { steps.emplace_back(step); });
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        rules = Game::Model::Rules::PlayRules::New({}, reference.Get(), world.clock.Get(), nullptr);
+        configuration = ClientConfiguration::New();
+        serializer = ClientKit::Serialization::MarlJSONSerializer::New(
+            {}, std::vector<const ferrox::Class*>{});
+        events = Analytics::GameEvents::New();
+        events->OnClientLoaded = ferrox::corlib::Combine(
+            events->OnClientLoaded, System::Action<>::Static([] { ++g_Loaded; }));
+        digest = ferrox::New<FakeDigest>();
+        map = std::make_shared<ClientKit::DLC::AssetsMap>();
+        auto show = ClientKit::Issues::IssueDialogCommand::Static(
+            [](ferrox::Ref<ClientKit::Issues::Issue>,
+               ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {});
+        issues = ClientKit::Issues::IssueDispatcher::New(show, show);
+    }
+    void TearDown() override {
+        StartupServiceOffline::SetTextResources({});
+        Startup::SetStepSink({});
+        Startup::DropRulesNotificationHandler();
+    }
+    static ferrox::Ref<StartupTypes::ObjectFactory> Made(const char* what) {
+        return StartupTypes::ObjectFactory::Bind(
+            ferrox::Ref<System::String>(S(what)), [](System::String* name) {
+                g_Log.push_back(std::string("made ") + ferrox::ToUtf8(name));
+                return ferrox::Ref<System::Object>();
+            });
+    }
+    ferrox::Ref<StartupServiceOffline> Build() {
+        ferrox::ObjectRef none;
+        auto factory = Notifications::PlayRulesNotificationFactory::Static(
+            [](ferrox::Ref<Notifications::GameNotification> n) {
+                ++g_Made2;
+                return ferrox::Ref<System::Object>(n.Get());
+            });
+        return StartupServiceOffline::New(
+            configuration, ClientKit::Operations::OperationSet::New(), none, StringMap::New(),
+            StartupTypes::IssueFactory::Static([](ferrox::StringRef key) {
+                auto issue = ClientKit::Issues::Issue::New();
+                issue->IssueName = key;
+                return issue;
+            }),
+            ferrox::ObjectRef(issues.Get()), none, none, none, {},
+            ferrox::ObjectRef(reference.Get()), ferrox::ObjectRef(reference.Get()),
+            ferrox::ObjectRef(serializer.Get()), rules, Made("alliance digest"), Made("war digest"),
+            none, ferrox::ObjectRef(digest.Get()), ferrox::ObjectRef(factory.Get()),
+            Made("leaderboards"), Made("push handler"), Made("game timer"), none,
+            S("https://content.example/"), ferrox::ObjectRef(ferrox::New<FakePrefs>().Get()),
+            ClientKit::DLC::Services::IAssetsMap::New(map), events);
+    }
+
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    Game::Model::Rules::Tests::World world;
+    std::vector<std::string> steps;
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<Game::Model::Rules::PlayRules> rules;
+    ferrox::Ref<ClientConfiguration> configuration;
+    ferrox::Ref<ClientKit::Serialization::MarlJSONSerializer> serializer;
+    ferrox::Ref<Analytics::GameEvents> events;
+    ferrox::Ref<FakeDigest> digest;
+    std::shared_ptr<ClientKit::DLC::AssetsMap> map;
+    ferrox::Ref<ClientKit::Issues::IssueDispatcher> issues;
+};
+
+TEST_F(OfflineStartupTest, TheSampleDataFolderStartsTheClientInTheConstructor) {
+    ferrox::Ref<StartupServiceOffline> service;
+    try {
+        service = Build();
+    } catch (const ferrox::ScriptException& e) {
+        FAIL() << e.Get()->GetClass()->name << ": " << ferrox::ExceptionMessage(e.Get())
+               << " after " << testing::PrintToString(steps) << "\n"
+               << U(e.Get()->get_StackTrace());
+    }
+    EXPECT_EQ(g_Loaded, 1); // before any intro event
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"offline", "game configuration", "client configuration",
+                                        "player state", "content assets map", "client loaded"}));
+    EXPECT_EQ(g_Log,
+              (std::vector<std::string>{"resource reference", "resource contentAssetsMap",
+                                        "made push handler", "made game timer", "inventory shown",
+                                        "made alliance digest", "made war digest"}));
+    ASSERT_TRUE(rules->GetPlayState());
+    ASSERT_TRUE(rules->GetConfig());
+    EXPECT_TRUE(configuration->Get());
+    EXPECT_FALSE(map->AllPacksWithHashedName().empty());
+
+    // A second start over the same store: parsed again, one notification handler.
+    ferrox::Ref<StartupServiceOffline> again = Build();
+    EXPECT_EQ(g_Loaded, 2);
+    rules->CreateNotification(ferrox::New<LevelUpNotification>());
+    EXPECT_EQ(g_Made2, 1);
+    EXPECT_EQ(digest->appended, 1);
+}
+
+TEST_F(OfflineStartupTest, AMissingClientConfigurationIsAClearErrorAndNothingLoads) {
+    g_DataPath = s_Root / "no-such-data";
+    std::string message;
+    try {
+        Build();
+    } catch (const ferrox::ScriptException& e) {
+        message = ferrox::ExceptionMessage(e.Get());
+    }
+    EXPECT_NE(message.find("no-such-data/Assets/Configs/Resources/client.conf"), std::string::npos)
+        << message;
+    EXPECT_EQ(g_Loaded, 0);
 }
 
 } // namespace

@@ -75,6 +75,8 @@ class IAPService;
     F(ferrox::Ref<::Vorn::ClientKit::Issues::ResyncClient>, _resync, ferrox::kFieldPrivate)        \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::IAPTransaction>, _eventTarget,                       \
       ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>>, _validating,             \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Action<>>, OnValidationSuccess, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<System::Action<>>, OnValidationFail, ferrox::kFieldPublic)
 
@@ -161,6 +163,13 @@ private:
                                const ferrox::Ref<System::Action<>>& onCanceled);
     void OnTransactionFailed(const ferrox::Ref<IAPTransaction>& transaction,
                              const ferrox::Ref<IAPFailedHandler>& onFailed);
+    // The first IAPRef of the product, else null.
+    ferrox::Ref<Game::Model::Reference::Items::IAPRef>
+    FindProduct(const ferrox::StringRef& productId);
+    // The backend answered for the transaction: it may be sent again.
+    void EndValidation(const ferrox::StringRef& transactionId);
+    // Finishes the store transaction (logged and skipped without an id).
+    void FinishInStore(const ferrox::StringRef& transactionId);
     void ValidateOnServerAndGrantIAP(const ferrox::StringRef& productId,
                                      const ferrox::StringRef& transactionId,
                                      const ferrox::StringRef& receipt);

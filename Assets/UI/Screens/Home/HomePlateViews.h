@@ -1,0 +1,67 @@
+// The plates of the home screen's paged strip (one per landing-page banner) and the
+// alliance-war plate, each the root of a prefab named after its class: the widgets its view
+// model is bound to. The bindings come with the plates' view models; until then the views
+// bind nothing.
+#pragma once
+
+#include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/Home/HomeViewModelTypes.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+#define VORN_HOME_PLATE_LABEL ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization
+
+// The event and new-content plates: a title and a subtitle.
+#define VORN_HOMETEXTPLATEVIEW_FIELDS(F)                                                           \
+    F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Title, ferrox::kFieldPublic)                             \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Subtitle, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+#define VORN_HOMEEVENTPLATEVIEW_FIELDS(F) VORN_HOMETEXTPLATEVIEW_FIELDS(F)
+#define VORN_HOMENEWCONTENTPLATEVIEW_FIELDS(F) VORN_HOMETEXTPLATEVIEW_FIELDS(F)
+
+#define VORN_HOMEPROMOPLATEVIEW_FIELDS(F)                                                          \
+    F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Title, ferrox::kFieldPublic)                             \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Subtitle, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UITexture>, AgentLeft, ferrox::kFieldPublic)                                     \
+    F(ferrox::Ref<UITexture>, AgentCenter, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<UITexture>, AgentRight, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+
+#define VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS(F)                                                    \
+    F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Title, ferrox::kFieldPublic)                             \
+    F(ferrox::Ref<VORN_HOME_PLATE_LABEL>, Subtitle, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UITexture>, Image, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, LoadingGroup, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+
+#define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_)                                           \
+    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_> {             \
+        FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
+    public:                                                                                        \
+        Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+                                                                                                   \
+    protected:                                                                                     \
+        void Wire() override {}                                                                    \
+    };
+
+VORN_HOME_PLATE_VIEW(HomeEventPlateView, IHomeEventPlateViewModel, VORN_HOMEEVENTPLATEVIEW_FIELDS)
+VORN_HOME_PLATE_VIEW(HomeNewContentPlateView, IHomeNewContentPlateViewModel,
+                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)
+VORN_HOME_PLATE_VIEW(HomePromoPlateView, IHomePromoPlateViewModel, VORN_HOMEPROMOPLATEVIEW_FIELDS)
+VORN_HOME_PLATE_VIEW(HomeAllianceWarPlateView, IHomeAllianceWarPlateViewModel,
+                     VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
+
+void RegisterHomePlateViewClasses(ferrox::Image& image);
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Home

@@ -1,0 +1,88 @@
+#include "UI/Screens/Home/HomeItemViews.h"
+#include "UI/Screens/Home/HomePlateViews.h"
+#include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/Home/HomeViewModelTypes.h"
+
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+#define VORN_HOME_ABSTRACT(Name_)                                                                  \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        builder.AddFlags(ferrox::kClassAbstract);                                                  \
+    }
+#define VORN_HOME_VIEWMODEL_TYPES(X)                                                               \
+    X(IHomeViewModel)                                                                              \
+    X(IHomeItemViewModel)                                                                          \
+    X(IHomeAgentsItemViewModel)                                                                    \
+    X(IHomeMissionsItemViewModel)                                                                  \
+    X(IHomePVPItemViewModel)                                                                       \
+    X(IHomeFacilitiesItemViewModel)                                                                \
+    X(IHomeGearItemViewModel)                                                                      \
+    X(IHomeReputationItemViewModel)                                                                \
+    X(IHomeClassShopItemViewModel)                                                                 \
+    X(IHomeLaboratoryItemViewModel)                                                                \
+    X(IHomeBossItemViewModel)                                                                      \
+    X(IHomePlateViewModel)                                                                         \
+    X(IHomeEventPlateViewModel)                                                                    \
+    X(IHomeNewContentPlateViewModel)                                                               \
+    X(IHomePromoPlateViewModel)                                                                    \
+    X(IHomeAllianceWarPlateViewModel)
+VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_ABSTRACT)
+#undef VORN_HOME_ABSTRACT
+
+#define VORN_HOME_VIEW_DESCRIBE(Name_, Fields_)                                                    \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        Fields_(FERROX_RECORD_FIELD)                                                               \
+    }
+#define VORN_HOME_VIEWS(X)                                                                         \
+    X(HomeView, VORN_HOMEVIEW_FIELDS)                                                              \
+    X(HomeAgentsItemView, VORN_HOMEAGENTSITEMVIEW_FIELDS)                                          \
+    X(HomeMissionsItemView, VORN_HOMEMISSIONSITEMVIEW_FIELDS)                                      \
+    X(HomePVPItemView, VORN_HOMEPVPITEMVIEW_FIELDS)                                                \
+    X(HomeFacilitiesItemView, VORN_HOMEFACILITIESITEMVIEW_FIELDS)                                  \
+    X(HomeGearItemView, VORN_HOMEGEARITEMVIEW_FIELDS)                                              \
+    X(HomeReputationItemView, VORN_HOMEREPUTATIONITEMVIEW_FIELDS)                                  \
+    X(HomeClassShopItemView, VORN_HOMECLASSSHOPITEMVIEW_FIELDS)                                    \
+    X(HomeLaboratoryItemView, VORN_HOMELABORATORYITEMVIEW_FIELDS)                                  \
+    X(HomeBossItemView, VORN_HOMEBOSSITEMVIEW_FIELDS)                                              \
+    X(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS)                                          \
+    X(HomeNewContentPlateView, VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)                                \
+    X(HomePromoPlateView, VORN_HOMEPROMOPLATEVIEW_FIELDS)                                          \
+    X(HomeAllianceWarPlateView, VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
+VORN_HOME_VIEWS(VORN_HOME_VIEW_DESCRIBE)
+#undef VORN_HOME_VIEW_DESCRIBE
+
+void RegisterHomeViewModelTypeClasses(ferrox::Image& image) {
+#define VORN_HOME_REGISTER(Name_) ferrox::RegisterClass<Name_>(image, kHomeNamespace);
+    VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_REGISTER)
+#undef VORN_HOME_REGISTER
+}
+
+void RegisterHomeItemViewClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<HomeAgentsItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeMissionsItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomePVPItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeFacilitiesItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeGearItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeReputationItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeClassShopItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeLaboratoryItemView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeBossItemView>(image, kHomeNamespace);
+}
+
+void RegisterHomePlateViewClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<HomeEventPlateView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeNewContentPlateView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomePromoPlateView>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeAllianceWarPlateView>(image, kHomeNamespace);
+}
+
+void RegisterHomeViewClasses(ferrox::Image& image) {
+    RegisterHomeViewModelTypeClasses(image);
+    RegisterHomeItemViewClasses(image);
+    RegisterHomePlateViewClasses(image);
+    ferrox::RegisterClass<HomeView>(image, kHomeNamespace);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Home

@@ -2,6 +2,7 @@
 
 #include "ClientKit/Issues/ExceptionsFilter.h"
 #include "Foundation/Logging/Logging.h"
+#include "Services/Purchases/IAPService.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
@@ -60,6 +61,10 @@ void InstallExceptionsFilter(
 void OpenStore(const ferrox::Ref<System::Object>& iapService) {
     if (!iapService)
         return;
+    if (auto* store = dynamic_cast<IAPService*>(iapService.Get())) {
+        store->StartProcessing();
+        return;
+    }
     const ferrox::Method* method = ferrox::FindMethod(iapService->GetClass(), "StartProcessing", 0);
     if (!method)
         return;

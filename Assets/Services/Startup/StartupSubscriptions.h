@@ -24,9 +24,9 @@ void InstallExceptionsFilter(
         issueFactory,
     ferrox::Ref<System::Object> issueDispatcher);
 
-// Calls the purchase service's StartProcessing (no argument), which lets pending store
-// transactions proceed. The call goes through the service's script method, so the start-up
-// does not link the purchase service; no service (or one without the method) does nothing.
+// Opens the store: StartProcessing (no argument) on the purchase service, which lets pending
+// store transactions proceed. Another object (a script stand-in) is called through its script
+// method StartProcessing when it has one; no service does nothing.
 void OpenStore(const ferrox::Ref<System::Object>& iapService);
 
 } // namespace Vorn::Tarnwick::Services::Startup

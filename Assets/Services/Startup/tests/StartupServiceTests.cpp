@@ -17,6 +17,8 @@
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/VornOnCGSCommand.h"
+#include "DLC/AssetsDownloader.h"
+#include "DLC/Providers/AssetsProviders.h"
 #include "DLC/Registration/NativeServices.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
@@ -24,10 +26,14 @@
 #include "Game/Model/Orders/Directive/SyncOrders.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Play/Tutorial.h"
+#include "Game/Model/Pushes/GamePushes.h"
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Play/ISystemOperations.h"
 #include "Game/Play/PlayOrdersSeams.h"
+#include "Localization/LocalizationManager.h"
+#include "Localization/Strings.h"
 #include "RulesTestSupport.h"
 #include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
@@ -65,6 +71,7 @@ namespace Ops = ClientKit::Operations;
 using Game::Model::State::Notifications::LevelUpNotification;
 using Game::Model::State::Notifications::Notification;
 using OndraEngine::iPhoneGeneration;
+using Ops::OperationStatus;
 
 // Everything the start-up asks of its collaborators, in order.
 std::vector<std::string> g_Log;
@@ -315,8 +322,10 @@ class FakeTransmitter final : public System::Object,
 public:
     FakeTransmitter() = default;
     int handlers = 0;
-    void add_onClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPushHandler>) override {
+    ferrox::Ref<ClientKit::Pushes::ClientPushHandler> last;
+    void add_onClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPushHandler> handler) override {
         ++handlers;
+        last = handler;
     }
     void remove_onClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPushHandler>) override {
         --handlers;
@@ -394,6 +403,68 @@ public:
 FERROX_DESCRIBE(FakeStore) {
     FERROX_METHOD(builder, StartProcessing);
 }
+
+// The content layer's downloader: records the requests, answers with `next`.
+class FakeDownloading final : public ClientKit::DLC::IAssetsDownloading {
+public:
+    OperationStatus status = OperationStatus::Pending;
+    std::vector<StatusHandler> handlers;
+    void Move(OperationStatus to) {
+        status = to;
+        for (const StatusHandler& handler : std::vector<StatusHandler>(handlers))
+            handler(to);
+    }
+    OperationStatus Status() override { return status; }
+    int add_OnStatusChanged(StatusHandler handler) override {
+        handlers.push_back(std::move(handler));
+        return static_cast<int>(handlers.size());
+    }
+    void remove_OnStatusChanged(int) override {}
+    void Terminate() override {}
+    float Progress() override { return 0.0f; }
+    std::int64_t TotalSize() override { return 0; }
+    int add_onError(ErrorHandler) override { return 0; }
+    void remove_onError(int) override {}
+    void StartDownloading() override {}
+    void StopDownloading() override {}
+    void InvalidateDownloading() override {}
+    ClientKit::DLC::PackNames GetLoadedPacks() override { return {}; }
+    ClientKit::DLC::PackNames GetRemainingPacks() override { return {}; }
+};
+
+class FakeDownloader final : public ClientKit::DLC::IAssetsDownloader {
+public:
+    std::shared_ptr<FakeDownloading> next;
+    ClientKit::DLC::DownloadingQueues queues;
+    ClientKit::DLC::PackNames packs;
+    bool IsAssetDownloaded(ClientKit::DLC::AssetType, const std::string&,
+                           const ClientKit::DLC::OptionalString&) override {
+        return next == nullptr;
+    }
+    std::int64_t EstimateSizeToDownloadContent(ClientKit::DLC::AssetType, const std::string&,
+                                               const ClientKit::DLC::OptionalString&) override {
+        return 0;
+    }
+    std::shared_ptr<ClientKit::DLC::IAssetsDownloading>
+    RequestDownloading(ClientKit::DLC::AssetType type, const std::string& name,
+                       const ClientKit::DLC::OptionalString& context,
+                       ClientKit::DLC::QueuePriority priority,
+                       ClientKit::DLC::QueuePosition position) override {
+        g_Log.push_back("download " + std::to_string(static_cast<int>(type)) + " " + name +
+                        (context ? " in " + *context : "") + " priority " +
+                        std::to_string(static_cast<int>(priority)) + " position " +
+                        std::to_string(static_cast<int>(position)));
+        return next;
+    }
+    const ClientKit::DLC::DownloadingQueues& GetDonwloadingStatus() override { return queues; }
+    const ClientKit::DLC::PackNames& GetDownloadedPacks() override { return packs; }
+    void Reset() override {}
+};
+
+struct LocaleCount final : Localization::ILocaleListener {
+    int changes = 0;
+    void HandleLocaleChanged(const std::string&) override { ++changes; }
+};
 
 std::int32_t Generation() {
     return g_Generation;
@@ -510,10 +581,10 @@ protected:
             issue->IssueName = key;
             return issue;
         });
-        auto map = std::make_shared<ClientKit::DLC::AssetsMap>();
+        map = std::make_shared<ClientKit::DLC::AssetsMap>();
         assetsMap = ClientKit::DLC::Services::IAssetsMap::New(map);
-        cacher = ClientKit::DLC::Services::PackCacherFactory::New([map] {
-            return ClientKit::DLC::PackCacher::Create(map, "", {}, nullptr, nullptr, {});
+        cacher = ClientKit::DLC::Services::PackCacherFactory::New([held = map] {
+            return ClientKit::DLC::PackCacher::Create(held, "", {}, nullptr, nullptr, {});
         });
         queues = ClientKit::Operations::IOperationsQueueFactory::Static([](ferrox::StringRef name) {
             g_Log.push_back("queue " + U(name));
@@ -545,13 +616,15 @@ protected:
             queues, ferrox::ObjectRef(system.Get()), answers, issueFactory,
             ferrox::ObjectRef(issues.Get()), ferrox::ObjectRef(time.Get()), none,
             ferrox::ObjectRef(ferrox::New<FakeStore>().Get()), {},
-            ferrox::ObjectRef(world.reference.Get()), ferrox::ObjectRef(world.reference.Get()),
-            none, world.rules, {}, {}, ferrox::ObjectRef(ferrox::New<FakeMailbox>().Get()),
-            ferrox::ObjectRef(digest.Get()), ferrox::ObjectRef(notifications.Get()), none, none,
-            ferrox::ObjectRef(time.Get()), ferrox::ObjectRef(ferrox::New<FakeOrders>().Get()),
-            ferrox::ObjectRef(requests.Get()), ferrox::ObjectRef(ferrox::New<FakePort>().Get()),
-            none, ferrox::ObjectRef(ferrox::New<FakePrefs>().Get()), events, {}, assetsMap, none,
-            {}, ferrox::ObjectRef(transmitter.Get()), {}, {});
+            ferrox::ObjectRef(world.reference.Get()),
+            writer ? writer : ferrox::ObjectRef(world.reference.Get()), none, world.rules, {}, {},
+            ferrox::ObjectRef(ferrox::New<FakeMailbox>().Get()), ferrox::ObjectRef(digest.Get()),
+            ferrox::ObjectRef(notifications.Get()), none, none, ferrox::ObjectRef(time.Get()),
+            ferrox::ObjectRef(ferrox::New<FakeOrders>().Get()), ferrox::ObjectRef(requests.Get()),
+            ferrox::ObjectRef(ferrox::New<FakePort>().Get()), none,
+            ferrox::ObjectRef(ferrox::New<FakePrefs>().Get()), events, {}, assetsMap, provider,
+            ClientKit::DLC::Services::IAssetsDownloader::New(downloader),
+            ferrox::ObjectRef(transmitter.Get()), {}, {});
     }
     void AnswerConfiguration() {
         ASSERT_TRUE(system->onConfiguration);
@@ -608,6 +681,10 @@ protected:
     ferrox::Ref<ClientKit::Issues::IssueDispatcher> issues;
     ferrox::Ref<StartupTypes::IssueFactory> issueFactory;
     ferrox::Ref<ClientKit::DLC::Services::IAssetsMap> assetsMap;
+    std::shared_ptr<ClientKit::DLC::AssetsMap> map;
+    std::shared_ptr<FakeDownloader> downloader = std::make_shared<FakeDownloader>();
+    ferrox::ObjectRef provider = ferrox::ObjectRef(ferrox::New<FakeStore>().Get());
+    ferrox::ObjectRef writer;
     ferrox::Ref<ClientKit::DLC::Services::PackCacherFactory> cacher;
     ferrox::Ref<ClientKit::Operations::IOperationsQueueFactory> queues;
     ferrox::Ref<Notifications::PlayRulesNotificationFactory> notifications;
@@ -774,6 +851,78 @@ TEST_F(StartupServiceTest, TheInterfaceOperationsAreNotCarriedOut) {
     ferrox::Ref<StartupService> service = Build();
     EXPECT_THROW(service->StartupGame(), ferrox::ScriptException);
     EXPECT_THROW(service->RestartGame(), ferrox::ScriptException);
+}
+
+// The texts the chain asked for, answered by name.
+void AnswerText(RecordingSystem& system, const std::string& name, const std::string& text) {
+    for (const auto& [asked, handler] : system.texts)
+        if (asked == name) {
+            handler->Invoke(S(text));
+            return;
+        }
+    ADD_FAILURE() << "nothing asked for " << name;
+}
+
+TEST_F(StartupServiceTest, TheConfigurationAndMapsArriveAndThePackReloadsTheTexts) {
+    struct Case {
+        const char* name;
+        bool downloads; // false: the pack is present already
+    };
+    for (const Case& c : {Case{"present", false}, Case{"downloaded", true}}) {
+        SCOPED_TRACE(c.name);
+        g_Log.clear();
+        system = ferrox::New<RecordingSystem>();
+        map = std::make_shared<ClientKit::DLC::AssetsMap>();
+        assetsMap = ClientKit::DLC::Services::IAssetsMap::New(map);
+        auto store = ferrox::New<ClientKit::Reference::Reference>();
+        writer = ferrox::ObjectRef(store.Get());
+        auto downloading = std::make_shared<FakeDownloading>();
+        downloader->next = c.downloads ? downloading : nullptr;
+        auto locale = std::make_shared<LocaleCount>();
+        Localization::Strings::RegisterLocaleListener(locale);
+        ClientKit::DLC::AssetBundlesFacade::set_provider(nullptr);
+
+        ferrox::Ref<StartupService> service = Build();
+        Analytics::Raise(events->OnIntroShown);
+        AnswerConfiguration();
+        AnswerABTests();
+        AnswerText(*system, "reference.lzh",
+                   "<reference><t><records>" + Game::Model::Rules::Tests::BaseRecords() +
+                       "</records></t></reference>");
+        EXPECT_NE(
+            store->FindEntity(ferrox::ClassOf<Game::Model::Reference::Game::GameRef>(), u"default"),
+            nullptr);
+        AnswerText(*system, "clientAssetsMap.xml",
+                   R"(<AssetsMap><Pack name="client" hash="1" size="3"/></AssetsMap>)");
+        EXPECT_EQ(Count("download 3 localization_pack priority 2 position 0"), 0);
+        AnswerText(*system, "contentAssetsMap.xml",
+                   R"(<AssetsMap><Pack name="content" hash="2" size="4"/></AssetsMap>)");
+        // Both maps, client first, and then the pack at the head of the queue.
+        EXPECT_EQ(map->AllPacksWithHashedName(),
+                  (ClientKit::DLC::Strings{"client_1", "content_2"}));
+        EXPECT_EQ(Count("download 3 localization_pack priority 2 position 0"), 1);
+        downloading->Move(OperationStatus::Executing);
+        EXPECT_EQ(locale->changes, 0);
+        downloading->Move(OperationStatus::Finalized);
+        EXPECT_EQ(locale->changes, c.downloads ? 1 : 0);
+        EXPECT_EQ(ClientKit::DLC::AssetBundlesFacade::provider().Get(),
+                  c.downloads ? provider.Get() : nullptr);
+        Localization::Strings::UnregisterLocaleListener(locale.get());
+        ClientKit::DLC::AssetBundlesFacade::set_provider(nullptr);
+    }
+}
+
+TEST_F(StartupServiceTest, OnlyAnAdminPushSynchronisesThePendingPushes) {
+    ferrox::Ref<StartupService> service = Build();
+    RunPass();
+    ASSERT_TRUE(transmitter->last);
+    g_Log.clear();
+    transmitter->last->Invoke(ferrox::Ref<ClientKit::Pushes::ClientPush>(
+        ferrox::New<Game::Model::Pushes::NotificationPush>().Get()));
+    EXPECT_TRUE(g_Log.empty());
+    transmitter->last->Invoke(ferrox::Ref<ClientKit::Pushes::ClientPush>(
+        ferrox::New<Game::Model::Pushes::AdminPush>().Get()));
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"sync pushes"}));
 }
 
 // The offline start over a data folder the sample tool wrote: its client configuration below the

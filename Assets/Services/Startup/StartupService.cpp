@@ -63,10 +63,15 @@ template <class I> I& As(const ferrox::Ref<System::Object>& held, const char* wh
     return *face;
 }
 
+// A setting or answer as UTF-8; empty for none.
+std::string Utf8(const ferrox::StringRef& text) {
+    return text ? ferrox::ToUtf8(text.Get()) : std::string();
+}
+
 // The text after the last separator, trailing separators ignored ("…/refs/1.4.2/" gives
 // "1.4.2").
 ferrox::StringRef LastPathComponent(const ferrox::StringRef& path) {
-    std::string text = path ? ferrox::ToUtf8(path.Get()) : std::string();
+    std::string text = Utf8(path);
     while (!text.empty() && text.back() == '/')
         text.pop_back();
     const std::size_t slash = text.rfind('/');
@@ -259,7 +264,7 @@ void StartupService::Init() {
         status->inited_pt1 = true;
     }
     auto& system = As<Game::Play::ISystemOperations>(systemOperations, "system operations");
-    const std::string url = ferrox::ToUtf8(clientConfigUrl.Get()) + "/client.conf";
+    const std::string url = Utf8(clientConfigUrl) + "/client.conf";
     Startup::ReportStep("client configuration");
     AddToChain(system.LoadConfiguration<Configuration::ClientCfg>(
         ferrox::NewString(url), S("client.conf"),
@@ -320,19 +325,17 @@ void StartupService::OnABTestsResolved(ferrox::Ref<System::Object> answerObject)
     auto& system = As<Game::Play::ISystemOperations>(systemOperations, "system operations");
     Startup::ReportStep("game configuration");
     AddToChain(system.LoadAndUnzipConfiguration(
-        ferrox::NewString(ferrox::ToUtf8(referencePath.Get()) + "/reference.lzh"),
-        S("reference.lzh"), Game::Play::TextHandler::Create<&StartupService::OnReference>(keep)));
+        ferrox::NewString(Utf8(referencePath) + "/reference.lzh"), S("reference.lzh"),
+        Game::Play::TextHandler::Create<&StartupService::OnReference>(keep)));
     map1 = nullptr;
     map2 = nullptr;
     Startup::ReportStep("client assets map");
     AddToChain(system.LoadConfiguration(
-        ferrox::NewString(ferrox::ToUtf8(clientDlcPath.Get()) + "/assetsMap.xml"),
-        S("clientAssetsMap.xml"),
+        ferrox::NewString(Utf8(clientDlcPath) + "/assetsMap.xml"), S("clientAssetsMap.xml"),
         Game::Play::TextHandler::Create<&StartupService::OnClientAssetsMap>(keep)));
     Startup::ReportStep("content assets map");
     AddToChain(system.LoadConfiguration(
-        ferrox::NewString(ferrox::ToUtf8(contentDlcPath.Get()) + "/assetsMap.xml"),
-        S("contentAssetsMap.xml"),
+        ferrox::NewString(Utf8(contentDlcPath) + "/assetsMap.xml"), S("contentAssetsMap.xml"),
         Game::Play::TextHandler::Create<&StartupService::OnContentAssetsMap>(keep)));
     Startup::ReportStep("pack caching");
     if (cachePacksOperation && cachePacksOperation->value) {

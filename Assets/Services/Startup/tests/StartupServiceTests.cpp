@@ -11,6 +11,7 @@
 #include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Issues/IssuesRegistration.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
+#include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
@@ -186,13 +187,17 @@ public:
     NamedQueue() = default;
     std::string name;
     ferrox::StringRef Name() override { return S(name); }
+    std::vector<ferrox::Ref<System::Object>> entries;
     ferrox::Ref<System::Object> Enqueue(ferrox::Ref<System::Object> op) override {
         auto* operation = dynamic_cast<Ops::IOperation*>(op.Get());
         g_Log.push_back(name + " queue: " + (operation ? U(operation->Name()) : "<none>"));
+        entries.push_back(op);
         return op;
     }
 };
 FERROX_DESCRIBE(NamedQueue) {}
+// The named queues the factory made, newest last.
+std::vector<ferrox::Ref<NamedQueue>> g_Queues;
 
 class FakeTracker final : public System::Object, public IStatusTracker {
     FERROX_CLASS(FakeTracker, System::Object)
@@ -591,6 +596,7 @@ protected:
             auto queue = ferrox::New<NamedQueue>();
             queue->name = U(name);
             queue->set_id(name);
+            g_Queues.push_back(queue);
             return ferrox::Ref<ClientKit::Operations::OperationsQueue>(queue.Get());
         });
         g_Made = 0;
@@ -603,6 +609,7 @@ protected:
     void TearDown() override {
         Startup::SetStepSink({});
         Startup::DropRulesNotificationHandler();
+        g_Queues.clear();
     }
 
     ferrox::Ref<StartupService> Build() {
@@ -923,6 +930,41 @@ TEST_F(StartupServiceTest, OnlyAnAdminPushSynchronisesThePendingPushes) {
     transmitter->last->Invoke(ferrox::Ref<ClientKit::Pushes::ClientPush>(
         ferrox::New<Game::Model::Pushes::AdminPush>().Get()));
     EXPECT_EQ(g_Log, (std::vector<std::string>{"sync pushes"}));
+}
+
+TEST_F(StartupServiceTest, ThePostStartUpQueueRaisesTheAllianceAndLoadedEvents) {
+    static std::vector<std::string> raised;
+    raised.clear();
+    events->OnClientLoaded = ferrox::corlib::Combine(
+        events->OnClientLoaded,
+        System::Action<>::Static([] { raised.push_back("client loaded"); }));
+    events->OnLoadComplete = ferrox::corlib::Combine(
+        events->OnLoadComplete,
+        Analytics::GameEventTypes::OnPlayRules::Static(
+            [](ferrox::Ref<Game::Model::Rules::PlayRules> rules) {
+                raised.push_back(rules ? "load complete with the rules" : "load complete");
+            }));
+    events->OnAllianceInfoRecieved =
+        ferrox::corlib::Combine(events->OnAllianceInfoRecieved,
+                                Analytics::GameEventTypes::OnAllianceInfo::Static(
+                                    [](ferrox::Ref<System::Object>, ferrox::Ref<System::Object>) {
+                                        raised.push_back("alliance info");
+                                    }));
+    ferrox::Ref<StartupService> service = Build();
+    RunPass(); // the alliance answered too
+    ferrox::Ref<NamedQueue> post;
+    for (const ferrox::Ref<NamedQueue>& queue : g_Queues)
+        if (queue->name == "postStartupChain")
+            post = queue;
+    ASSERT_TRUE(post);
+    // Nothing is raised until the queue runs its entries.
+    EXPECT_TRUE(raised.empty());
+    for (const ferrox::Ref<System::Object>& entry : post->entries)
+        if (dynamic_cast<Ops::DelegateOperation*>(entry.Get()))
+            dynamic_cast<Ops::IOperation*>(entry.Get())->Execute();
+    EXPECT_EQ(raised, (std::vector<std::string>{"client loaded", "load complete with the rules",
+                                                "alliance info"}));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "client loaded"), steps.end());
 }
 
 // The offline start over a data folder the sample tool wrote: its client configuration below the

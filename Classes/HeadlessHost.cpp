@@ -44,6 +44,7 @@
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Services/Registry/OfflineEmulation.h"
+#include "Services/Startup/StartupSteps.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "SoundManager/ScriptAudioEngine.h"
@@ -402,6 +403,8 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
     Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
         !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    // Each start-up step as a "startup: <step>" line on standard output.
+    Vorn::Tarnwick::Services::Startup::PrintStepsToStandardOutput();
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())

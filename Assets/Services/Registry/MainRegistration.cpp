@@ -17,6 +17,7 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Issues/IssuesRegistration.h"
 #include "Services/Registry/RegistryTools.h"
+#include "Services/Registry/StartupServiceFactory.h"
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupNames.h"
 #include "Services/Startup/StartupStatus.h"
@@ -143,6 +144,7 @@ void MainRegistration::Register(DI::Container* container) {
     container
         ->Register<Startup::Status>([](ContainerRef) { return ferrox::New<Startup::Status>(); })
         ->Scoped(DI::Scope::Hierarchy);
+    RegisterStartupServiceFactory(container);
     container
         ->Register<CK::Operations::OperationSet>(
             Name(kStartupOperation),

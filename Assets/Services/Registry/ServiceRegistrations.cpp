@@ -38,6 +38,7 @@
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Localization/Strings.h"
+#include "Services/Ads/PlayHavenService.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Analytics/AnalyticsData.h"
@@ -225,11 +226,11 @@ void PlayRulesRegistration::Register(DI::Container* container) {
         ->Register<Game::Model::Rules::IPlayInfo>([](ContainerRef c) {
             ObjectRef reference = c->Resolve<CK::Reference::IReference>();
             ObjectRef time = c->Resolve<CK::Common::ITimeProvider>();
-            // The end of the tutorial is reported to whoever registered "tutorialEnd" (the
-            // offer service's wrapper); without one it reports nowhere.
+            // The end of the tutorial is the offer service's (resolved when it ends: it reads the
+            // client configuration).
             auto onTutorialEnd = System::Action<>::Bind(c, [](DI::Container* from) {
-                if (auto end = from->TryResolve<System::Action<>>(Name("tutorialEnd")))
-                    end->Invoke();
+                ObjectRef offers = from->Resolve<Services::IPlayHavenService>();
+                As<Services::IPlayHavenService>(offers)->TutorialEnd();
             });
             ferrox::Ref<PlayRules> rules =
                 PlayRules::New({}, dynamic_cast<CK::Reference::IReference*>(reference.Get()),

@@ -50,6 +50,8 @@
 #include "Services/Social/HelpShiftService.h"
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupNames.h"
+#include "Services/Startup/StartupService.h"
+#include "Services/Startup/StartupServiceOffline.h"
 #include "Services/Startup/StartupStatus.h"
 #include "Services/Status/StatusTracker.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
@@ -201,9 +203,26 @@ protected:
         DI::Injector::ResetForTests();
         SetUseOfflineEmulation(true);
         OndraBuildSystem::BuildInfo::ResetBuildTag();
+        if (resources) {
+            SetManagerInContext(kResourceManager, nullptr);
+            DestroySingleObject(resources);
+            DestroySingleObject(tagAsset);
+        }
         EngineApiTest::TearDown();
     }
     static ferrox::Ref<DI::Container> Game() { return DI::Injector::GetContainerInstance(); }
+    // A resource manager holding only the text resource "local_build_tag" (the fixture has
+    // none); undone in TearDown.
+    void AddLocalBuildTag(const char* text) {
+        resources = CreateGameManagerFromCode(ResourceManager::kClassID);
+        SetManagerInContext(kResourceManager, resources);
+        tagAsset = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+        tagAsset->SetScriptDirect(text);
+        GetResourceManager().m_Container.emplace("local_build_tag",
+                                                 ObjectReference{tagAsset->GetInstanceID()});
+    }
+    Object* resources = nullptr;
+    ::TextAsset* tagAsset = nullptr;
     // The game record the play rules read once the start-up has loaded the reference.
     static void LoadGame(DI::Container* c) {
         const std::string xml =
@@ -274,13 +293,7 @@ TEST_F(CompositionTest, StartupStateHoldersAreSingleAndTheVersionIsNot) {
 // configuration address is the content address, the version, "/Clients/" and the tag.
 TEST_F(CompositionTest, UntaggedBuildTakesTheLocalBuildTag) {
     ASSERT_EQ(OndraBuildSystem::BuildInfo::buildTag(), "NOT_TAGGED");
-    // The fixture has no resource manager: one holding the text resource only.
-    Object* resources = CreateGameManagerFromCode(ResourceManager::kClassID);
-    SetManagerInContext(kResourceManager, resources);
-    auto* native = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
-    native->SetScriptDirect("  sample-local-7\n");
-    GetResourceManager().m_Container.emplace("local_build_tag",
-                                             ObjectReference{native->GetInstanceID()});
+    AddLocalBuildTag("  sample-local-7\n");
     auto c = Game();
     EXPECT_EQ(Text(c->Resolve<System::String>(S(Junk::kBuildTag))), "sample-local-7");
     const std::string version = OndraBuildSystem::BuildInfo::bundleShortVersionString();
@@ -289,9 +302,6 @@ TEST_F(CompositionTest, UntaggedBuildTakesTheLocalBuildTag) {
     EXPECT_EQ(Text(c->Resolve<System::String>(S(Junk::kClientConfigUrl))),
               Junk::ContentServer() + "/marl-live/tarnwick/ios/" + version +
                   "/Clients/sample-local-7");
-    SetManagerInContext(kResourceManager, nullptr);
-    DestroySingleObject(resources);
-    DestroySingleObject(native);
 }
 
 TEST_F(CompositionTest, UntaggedBuildWithoutTheResourceHasNoTag) {
@@ -409,6 +419,37 @@ TEST_F(CompositionTest, OfferTutorialEndsAfterTheFinalDialog) {
     EXPECT_FALSE(TutorialComplete(0));
     EXPECT_FALSE(TutorialComplete(18));
     EXPECT_TRUE(TutorialComplete(19));
+}
+
+// Each resolve builds a new start-up service over the same single state (the online one waits
+// for the intro before it does anything).
+TEST_F(CompositionTest, EachResolveBuildsAStartupServiceOverSingleState) {
+    SetUseOfflineEmulation(false);
+    AddLocalBuildTag("local");
+    auto c = Game();
+    ObjectRef first, second;
+    EXPECT_EQ(Raised([&] {
+                  first = c->Resolve<Services::IStartupService>();
+                  second = c->Resolve<Services::IStartupService>();
+              }),
+              "");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Is<Services::StartupService>(first));
+    EXPECT_TRUE(Is<Services::StartupService>(second));
+    EXPECT_EQ(c->Resolve<Services::Startup::Status>(), c->Resolve<Services::Startup::Status>());
+    EXPECT_EQ(c->Resolve<CK::Operations::OperationSet>(S(Junk::kStartupOperation)),
+              c->Resolve<CK::Operations::OperationSet>(S(Junk::kStartupOperation)));
+}
+
+// Offline, the offline start-up is built: it loads at once, from the built-in texts (here
+// none, so it stops at the first it needs).
+TEST_F(CompositionTest, OfflineBuildsTheOfflineStartup) {
+    auto c = Game();
+    EXPECT_EQ(Raised([&] { c->Resolve<Services::IStartupService>(); }),
+              "System.InvalidOperationException: Offline start-up: the text resource "
+              "\"reference\" is missing");
 }
 
 TEST_F(CompositionTest, FactoryFunctionsAreSharedAndEachCallMakesAnObject) {

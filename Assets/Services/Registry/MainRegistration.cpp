@@ -132,7 +132,7 @@ FERROX_DESCRIBE(ForgetMainBarDelegate) {}
 
 void MainRegistration::Register(DI::Container* container) {
     using UIIoC::Game::Common::LevelStart;
-    // 1: the first scene's level start: install the asset provider and (re)start the client.
+    // The first scene's level start: install the asset provider and (re)start the client.
     // Resolving IAssetsProvider installs the content layer's provider (resources first, then
     // the loaded packs) as the static one.
     container->RegisterInjection<LevelStart>(
@@ -140,7 +140,7 @@ void MainRegistration::Register(DI::Container* container) {
             c->Resolve<CK::DLC::IAssetsProvider>();
             c->Resolve<System::Action<>>(Name(Startup::kRestartClient))->Invoke();
         });
-    // 2-6: the start-up's state.
+    // The start-up's state and the start-up service.
     container
         ->Register<Startup::Status>([](ContainerRef) { return ferrox::New<Startup::Status>(); })
         ->Scoped(DI::Scope::Hierarchy);
@@ -158,7 +158,7 @@ void MainRegistration::Register(DI::Container* container) {
         ->Register<StringMap>(Name(kABTestingResolution),
                               [](ContainerRef) { return ferrox::New<StringMap>(); })
         ->Scoped(DI::Scope::Hierarchy);
-    // 7-8: recomputed at each resolve.
+    // Recomputed at each resolve.
     container->Register<System::String>(Name(kRootUrl), [](ContainerRef c) {
         return ferrox::NewString(
             ContentServer() + kContentPath +
@@ -167,7 +167,7 @@ void MainRegistration::Register(DI::Container* container) {
     container->Register<System::String>(Name(kGameVersion), [](ContainerRef) {
         return ferrox::NewString(OndraBuildSystem::BuildInfo::bundleShortVersionString());
     });
-    // 9: the status tracker.
+    // The status tracker.
     container
         ->Register<Services::IStatusTracker>([](ContainerRef c) {
             auto configuration = c->Resolve<Services::ClientConfiguration>();
@@ -184,7 +184,7 @@ void MainRegistration::Register(DI::Container* container) {
                                                          c->Resolve<CK::Common::ISerializer>()));
         })
         ->Scoped(DI::Scope::Hierarchy);
-    // 10-12.
+    // The build's identity and the client version record.
     container
         ->Register<System::String>(
             Name(kBuildTag), [](ContainerRef) { return ferrox::NewString(ResolveBuildTag()); })
@@ -202,7 +202,7 @@ void MainRegistration::Register(DI::Container* container) {
         ->Register<CK::VornOn::ClientVersion>(
             [](ContainerRef) { return ferrox::New<CK::VornOn::ClientVersion>(); })
         ->Scoped(DI::Scope::Hierarchy);
-    // 13-14: the two control actions, closures over the container.
+    // The two control actions, closures over the container.
     container
         ->Register<System::Action<>>(
             Name(kResyncVersion),
@@ -213,7 +213,7 @@ void MainRegistration::Register(DI::Container* container) {
             Name(Startup::kRestartClient),
             [](ContainerRef c) { return ContainerAction(c.Get(), &RestartClient); })
         ->Scoped(DI::Scope::Hierarchy);
-    // Not one of the fourteen: the main bar is not built yet; its registration replaces this.
+    // The main bar is not built yet: its registration replaces this empty one.
     container->Register<ForgetMainBarDelegate>(
         [](ContainerRef) { return ForgetMainBarDelegate::Static([] {}); });
 }

@@ -52,7 +52,7 @@ inline constexpr const char* kGameLogger = "gameLogger";
 inline constexpr const char* kMoPubRequest = "MoPubRequest";
 inline constexpr const char* kFacebookEnabled = "FacebookEnabled";
 
-// The advertising, attribution, social and support wrappers (part of ServicesRegistration).
+// The advertising, attribution, social and support wrappers (ServicesRegistration calls it).
 void RegisterPlatformServiceWrappers(DI::Container* container);
 // The offer service's end of the tutorial: a step past the final dialog (18).
 bool TutorialComplete(std::int32_t step);

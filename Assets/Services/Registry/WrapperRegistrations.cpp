@@ -1,5 +1,5 @@
-// Rows 38-50 of the service registrations: the advertising, attribution, social and support
-// wrappers. Each reads its section of the client configuration when it is first resolved (the
+// The advertising, attribution, social and support wrappers of the service registrations.
+// Each reads its section of the client configuration when it is first resolved (the
 // start-up resolves them after the document is applied); a missing section switches the
 // service off, and no key or identifier is logged.
 #include "Services/Registry/ServiceRegistrations.h"

@@ -57,4 +57,11 @@ grep -q '^startup: client configuration$' "$work/sample-stdout.txt" ||
   fail "the offline start-up did not read the client configuration"
 ! grep -q 'registered twice\|interface not registered\|ResolutionException' \
   "$work/sample-stdout.txt" "$work/stderr.txt" || fail "the composition did not resolve"
+# The application folder's app-info setting turns the offline emulation off: no offline start.
+echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
+online_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
+  -frames 5 >"$work/online-stdout.txt" 2>"$work/stderr.txt") || online_status=$?
+[ "$online_status" -eq 0 ] || fail "online setting: exit code $online_status"
+! grep -q '^startup: offline$' "$work/online-stdout.txt" || fail "offline despite the setting"
 echo "headless run: ok"

@@ -480,8 +480,9 @@ void Animator::ApplyRootMotion() {
     }
     // A handler may have cleared the animator.
     if (m_State != nullptr) {
-        const Vector3f p = t->GetPosition();
-        const Quaternionf q = t->GetRotation();
+        Vector3f p;
+        Quaternionf q;
+        t->GetPositionAndRotation(p, q);
         m_State->m_AvatarX.t = math::float4(p.x, p.y, p.z, 0.0f);
         m_State->m_AvatarX.q = math::float4(q.x, q.y, q.z, q.w);
     }

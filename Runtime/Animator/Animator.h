@@ -6,6 +6,7 @@
 // and offers state requests, triggers and state info. Main thread only, but for the update's
 // jobs, which touch only their own animator.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

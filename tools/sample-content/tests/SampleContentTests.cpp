@@ -9,6 +9,7 @@
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
 
 #include "Camera/CameraModule.h"
@@ -178,10 +179,14 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::vector<sample_content::HomePrefab> screens;
     std::string screensError;
     ASSERT_TRUE(sample_content::SampleHomePrefabs(screens, screensError)) << screensError;
+    std::vector<sample_content::ShellPrefab> shellPrefabs;
+    std::string shellError;
+    ASSERT_TRUE(sample_content::SampleShellPrefabs(shellPrefabs, shellError)) << shellError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
-                  sample_content::SampleAudioClips().size()); // + the layout, the sound data
+                  sample_content::SampleAudioClips().size() +
+                  shellPrefabs.size()); // + the layout, the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
@@ -12,9 +13,11 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "PostProcessing/PostProcessShaders.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
 #include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
@@ -70,6 +73,11 @@ bool Check(const char* record, const std::vector<std::string>& written,
 // The data-folder writer's local identifier of the dialogs' background blur pass
 // ("Tarnwick/UI/Blur Background Pass") in the built-in resource file.
 constexpr int32_t kBlurBackgroundPassShader = 9139;
+
+// Stored references into the built-in resource file name it by the layout file's first
+// external: the layout registers that file first when its objects are made
+// (NameBuiltinResourcesFirst).
+constexpr int32_t kBuiltinResourcesFileID = 1;
 
 // The widget kit's classes live in the global namespace.
 constexpr const char* kWidgetKitNamespace = "";
@@ -137,15 +145,14 @@ constexpr size_t kBlurPanelTexture = 0;
 constexpr size_t kBlurPassV = 0;
 constexpr size_t kBlurPassH = 1;
 
-// The manager's default configuration is the configuration beside it; no compose shader yet
-// (the built-in file does not carry it), no depth capture, the normal composition. Without a
-// shader the manager switches itself off when it wakes.
+// The manager's default configuration is the configuration beside it; its compose shader is
+// the built-in one, no depth capture, the normal composition.
 bool PostProcessManagerFields(LayoutComponent& manager, const LayoutClassFields& classes,
                               std::string& error) {
     FieldRecord record(manager.fields);
     manager.references.push_back(
         {record.Reference("defaultConfiguration", 0, 0), "Camera3D", kCamera3DConfiguration});
-    record.Reference("composeShader", 0, 0);
+    record.Reference("composeShader", kBuiltinResourcesFileID, kComposeShaderLocalID);
     record.Bool("captureDepth", false);
     record.Int("debugOutput", static_cast<int32_t>(PostProcessing::DebugOutput::Nothing));
     return Check("PostProcessManager", record.Names(), classes, error);
@@ -535,6 +542,35 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
     return true;
 }
 
+namespace {
+
+// Makes the built-in resource file the first external of the file `made` lives in, before any
+// object of that file is written (the write would add externals in the order it meets them).
+void NameBuiltinResourcesFirst(const Object& made) {
+    PersistentManager& persistent = *GetPersistentManager();
+    ObjectIdentifier identifier;
+    if (!persistent.GetRemapper().InstanceIDToIdentifier(made.GetInstanceID(), identifier))
+        return;
+    persistent.PushActiveFile(identifier.serializedFileIndex);
+    int32_t fileID = 0, pathID = 0;
+    persistent.InstanceIDToLocalIdentifier(
+        persistent.InstanceIDFromPathAndLocalID(data_folder_writer::kBuiltinResourceFileName,
+                                                kComposeShaderLocalID),
+        fileID, pathID);
+    persistent.PopActiveFile();
+    if (fileID != kBuiltinResourcesFileID)
+        LogMessage("the scene layout's file names the built-in resource file as external " +
+                       std::to_string(fileID) + ", not " + std::to_string(kBuiltinResourcesFileID),
+                   0, __FILE__, __LINE__, kLogModeError);
+}
+
+} // namespace
+
+void AddBuiltinComposeShader(data_folder_writer::DataFolderSpec& spec) {
+    spec.builtinObjects.emplace_back(kComposeShaderLocalID, Shader::kClassID,
+                                     kComposeShaderFileName, PostProcessing::ComposeShaderText());
+}
+
 bool LayoutResource(const std::string& path, const LayoutNode& root, const std::string& assembly,
                     int32_t firstPathID,
                     data_folder_writer::DataFolderSpec::ResourceObject& resource,
@@ -552,7 +588,8 @@ bool LayoutResource(const std::string& path, const LayoutNode& root, const std::
                      assembly](const data_folder_writer::DataFolderSpec::CreateObject& create,
                                int32_t first) {
         int32_t at = first;
-        Make(create, placed, Plan(placed, at), assembly);
+        if (Transform* made = Make(create, placed, Plan(placed, at), assembly))
+            NameBuiltinResourcesFirst(*made);
     };
     return true;
 }

@@ -22,6 +22,7 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "PostProcessing/PostProcessShaders.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
@@ -198,8 +199,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
                 go->GetComponentAtIndex(static_cast<int>(1 + expected.engineComponents.size() + i)),
                 behaviour)
                 << b.className << " in its place";
-            // Enabled as stored (a behaviour may switch itself off when it wakes: the
-            // post-processing does without a compose shader).
+            // Enabled as stored (a behaviour may switch itself off when it wakes).
             EXPECT_EQ(BehaviourOf(*Find(stored, expected.path), b.className)->GetEnabled(),
                       b.enabled)
                 << b.className;
@@ -254,7 +254,18 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(configuration, nullptr);
     EXPECT_EQ(manager->defaultConfiguration.Get(), configuration);
-    EXPECT_EQ(manager->composeShader, nullptr);
+    // Its compose shader is the built-in one, with every variant the effects switch on; so it
+    // stays on when the layout wakes.
+    ASSERT_NE(manager->composeShader, nullptr);
+    auto* compose = dynamic_cast<Shader*>(
+        FindObjectByInstanceIDNoLock(manager->composeShader->GetInstanceID()));
+    ASSERT_NE(compose, nullptr);
+    EXPECT_EQ(manager->composeShader->GetInstanceID(),
+              persistent.InstanceIDFromPathAndLocalID("library/ondra default resources",
+                                                      sample_content::kComposeShaderLocalID));
+    EXPECT_EQ(compose->GetScriptClassName(), PostProcessing::COMPOSE_SHADER);
+    EXPECT_TRUE(BehaviourOf(camera3D, "PostProcessManager")->GetEnabled());
+    EXPECT_EQ(Logged().find("disabling"), std::string::npos) << Logged();
     EXPECT_FALSE(manager->captureDepth);
     EXPECT_EQ(manager->debugOutput, PostProcessing::DebugOutput::Nothing);
     EXPECT_EQ(configuration->SharedConfiguration, nullptr);

@@ -26,6 +26,8 @@
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 
+#include <cstring>
+
 namespace sample_content {
 namespace {
 
@@ -58,6 +60,8 @@ const std::vector<std::string> kUITextureFields =
         SAMPLE_LAYOUT_FIELD) VORN_UITEXTURE_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kBlurUpdaterFields =
     StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kUIPanelFields =
+    StoredFieldNames({VORN_UIPANEL_FIELDS(SAMPLE_LAYOUT_FIELD)});
 #undef SAMPLE_LAYOUT_FIELD
 
 bool Check(const char* record, const std::vector<std::string>& written,
@@ -73,6 +77,8 @@ bool Check(const char* record, const std::vector<std::string>& written,
 // The data-folder writer's local identifier of the dialogs' background blur pass
 // ("Tarnwick/UI/Blur Background Pass") in the built-in resource file.
 constexpr int32_t kBlurBackgroundPassShader = 9139;
+// The widget kit's plain shader ("Unlit/Transparent Colored") there.
+constexpr int32_t kWidgetShader = 9101;
 
 // Stored references into the built-in resource file name it by the layout file's first
 // external: the layout registers that file first when its objects are made
@@ -138,8 +144,8 @@ bool UICameraFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classe
 constexpr size_t kCamera3DCamera = 0;
 constexpr size_t kCamera3DConfiguration = 1;
 constexpr size_t kCamera3DManager = 4;
-// "BlurPanel"'s: the texture widget and the updater; its materials: the vertical pass, the
-// horizontal pass.
+// "BlurPanel"'s: the texture widget, the updater and the panel drawing the widget; its
+// materials: the vertical pass, the horizontal pass.
 constexpr const char* kBlurPanel = "UI2D/BlurPanel";
 constexpr size_t kBlurPanelTexture = 0;
 constexpr size_t kBlurPassV = 0;
@@ -274,8 +280,9 @@ bool CameraSteeringComponent(LayoutComponent& steering, const LayoutClassFields&
     return Check("CameraSteering", record.Names(), classes, error);
 }
 
-// The picture's widget stays off until a blur shows it; the kit's other widget fields are
-// private and not stored.
+// The picture's widget stays off until a blur shows it: the whole picture through the kit's
+// plain shader, which makes its material when the blur gives it the picture. The kit's other
+// widget fields are private and not stored.
 bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& classes,
                           std::string& error) {
     texture = Behaviour("UITexture", kWidgetKitNamespace);
@@ -283,7 +290,29 @@ bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& cla
     FieldRecord record(texture.fields);
     record.Bool("autoResizeBoxCollider", false);
     record.Bool("hideIfOffScreen", false);
+    const auto floats = [&](const char* name, std::initializer_list<float> values) {
+        record.Named(name);
+        for (float value : values) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+    };
+    floats("mRect", {0.0f, 0.0f, 1.0f, 1.0f});
+    record.Reference("mTexture", 0, 0);
+    record.Reference("mMat", 0, 0);
+    record.Reference("mShader", kBuiltinResourcesFileID, kWidgetShader);
+    floats("mBorder", {0.0f, 0.0f, 0.0f, 0.0f});
     return Check("UITexture", record.Names(), classes, error);
+}
+
+// The panel that draws the blur panel's widget, in the kit's automatic render queues.
+bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                           std::string& error) {
+    FieldRecord record(bytes);
+    record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
+    record.Int("startingRenderQueue", 3000);
+    return Check("UIPanel", record.Names(), classes, error);
 }
 
 // Off as stored: the dialogs' blur appearance enables it, which takes the picture.
@@ -481,7 +510,8 @@ LayoutClassFields SampleLayoutClassFields() {
             {"TweenFOV", kTweenFOVFields},
             {"CameraSteering", kCameraSteeringFields},
             {"UITexture", kUITextureFields},
-            {"BlurUpdater", kBlurUpdaterFields}};
+            {"BlurUpdater", kBlurUpdaterFields},
+            {"UIPanel", kUIPanelFields}};
 }
 
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {
@@ -489,7 +519,7 @@ bool SampleSceneLayout(LayoutNode& root, std::string& error) {
 }
 
 bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::string& error) {
-    std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom;
+    std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom, blurPanel;
     LayoutComponent manager = Behaviour("PostProcessManager", kPostProcessingNamespace);
     LayoutComponent steering, blurTexture, blur;
     LayoutComponent camera3D;
@@ -502,7 +532,8 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         !BloomFields(bloom, classes, error) || !PostProcessManagerFields(manager, classes, error) ||
         !CameraSteeringComponent(steering, classes, error) ||
         !BlurTextureComponent(blurTexture, classes, error) ||
-        !BlurUpdaterComponent(blur, classes, error))
+        !BlurUpdaterComponent(blur, classes, error) ||
+        !BlurWidgetPanelFields(blurPanel, classes, error))
         return false;
     camera3DComponents.push_back(
         Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
@@ -530,7 +561,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
            {"ClickBlocker", {}, {}},
            {"ScreenBlocker", {}, {}},
            {"BlurPanel",
-            {blurTexture, blur},
+            {blurTexture, blur, Behaviour("UIPanel", kWidgetKitNamespace, blurPanel)},
             {},
             {{"BlurPassV", kBlurBackgroundPassShader}, {"BlurPassH", kBlurBackgroundPassShader}}},
            {"DragEventProvider",

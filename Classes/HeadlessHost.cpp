@@ -57,6 +57,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/ScriptBindings/UIBindings.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/UIModule.h"
 #include "Utilities/ScreenCapture.h"
 
@@ -73,6 +74,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -169,7 +171,8 @@ const char* HostUsage() {
            "  -documentsfolder FOLDER  the documents folder (preferences, saved files)\n"
            "  -cachesfolder FOLDER     the caches folder\n"
            "  -temporaryfolder FOLDER  the temporary folder\n"
-           "  -frames N                quit after N frames (default: run until scripts quit)\n"
+           "  -frames N                quit after N frames (default: run until scripts quit);\n"
+           "                           the game quits once home has shown, exit 3 if not by then\n"
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
            "                           frame of -frames)\n"
            "  -online                  start against the backend (default: offline emulation,\n"
@@ -270,12 +273,20 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (m_LastFrameQueued)
+        return;
+    // Home shown during the previous frame: this frame draws it finished and is the last.
+    const bool afterHome = m_HomeShown;
+    const bool lastFrame = afterHome || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
     const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
-    if (!m_ScreenshotPath.empty() && index + 1 == screenshotFrame)
+    if (!m_ScreenshotPath.empty() &&
+        (index + 1 == screenshotFrame || (afterHome && m_ScreenshotFrame == 0)))
         QueueScreenshot(m_ScreenshotPath.c_str(), 1);
-    if (m_FrameLimit > 0 && index + 1 >= m_FrameLimit)
+    if (lastFrame) {
+        m_LastFrameQueued = true;
         if (InputManager* input = GetInputManagerPtr())
             input->m_ShouldQuit = true;
+    }
 }
 
 void HeadlessAppController::DidRunFrame(double milliseconds) {
@@ -403,8 +414,20 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
     Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
         !options.online && !(offline && (*offline == "false" || *offline == "0")));
-    // Each start-up step as a "startup: <step>" line on standard output.
-    Vorn::Tarnwick::Services::Startup::PrintStepsToStandardOutput();
+    // Each start-up step as a "startup: <step>" line on standard output; the first one makes
+    // this run the game.
+    Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
+        std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
+        std::fflush(stdout);
+        if (g_Host != nullptr)
+            g_Host->DidStartGame();
+    });
+    // Each screen state entered as a "screen: <state>" line; home's finished entry ends the run.
+    namespace Screens = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
+    Screens::PrintEnteredToStandardOutput([](Screens::ScreenEvent event, std::string_view state) {
+        if (event == Screens::ScreenEvent::Shown && state == "HomeUIState" && g_Host != nullptr)
+            g_Host->DidShowHome();
+    });
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())
@@ -431,6 +454,13 @@ int RunHeadlessHost(const HostOptions& options) {
         }
     }
     PrintSummary();
+    Vorn::Tarnwick::Services::Startup::SetStepSink({});
+    Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
+    if (g_ExitCode == 0 && controller.IsGameRun() && !controller.HasShownHome()) {
+        std::fprintf(stderr, "tarnwick: the home screen was not reached in %d frames\n",
+                     controller.Summary().frames);
+        g_ExitCode = kHomeNotReachedExitCode;
+    }
     Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();
     SetProcessExitHandler(nullptr);

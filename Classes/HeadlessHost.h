@@ -45,8 +45,13 @@ struct HostFrameSummary {
 };
 std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGraphics);
 
+// The exit code of a game run (one whose start-up began) that has not shown the home screen
+// when the frames run out.
+inline constexpr int kHomeNotReachedExitCode = 3;
+
 // The controller of the headless host: counts and times frames, sets the quit request
-// before the last one and reports levels as they load.
+// before the last one and reports levels as they load. In a game run it also quits, writing
+// the screenshot, on the frame after the home screen has finished showing.
 class HeadlessAppController : public OndraAppController {
 public:
     HeadlessAppController(std::string bundlePath, int frameLimit);
@@ -59,6 +64,12 @@ public:
     void DidLoadFirstLevel(double milliseconds) override;
     void DidCompleteFrame(const OndraFrameStats& stats) override;
     const HostFrameSummary& Summary();
+    // The game's start-up has begun: this run is the game, which has to reach home.
+    void DidStartGame() { m_GameStarted = true; }
+    // The home screen's entry has ended: the next frame is the last.
+    void DidShowHome() { m_HomeShown = true; }
+    bool IsGameRun() const { return m_GameStarted; }
+    bool HasShownHome() const { return m_HomeShown; }
 
 private:
     int m_FrameLimit;
@@ -66,6 +77,9 @@ private:
     int m_ScreenshotFrame = 0;
     HostFrameSummary m_Summary;
     double m_TotalMilliseconds = 0;
+    bool m_GameStarted = false;
+    bool m_HomeShown = false;
+    bool m_LastFrameQueued = false;
 };
 
 // The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and

@@ -516,6 +516,34 @@ TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
     controller.reset();
 }
 
+TEST_F(LifeCycleTest, HomeShownEndsTheRunOnTheNextFrameWithItsScreenshotBeforeTheLimit) {
+    WriteSample();
+    const std::filesystem::path shot = folder / "home.png";
+    Launch(50);
+    controller->RequestScreenshot(shot.string(), 0);
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    for (int i = 0; i < 3; ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_TRUE(g_ExitCodes.empty());
+    const int before = controller->FramesRun();
+    controller->DidShowHome(); // during the last frame run
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), before + 1); // one more frame draws home, then it quits
+    EXPECT_TRUE(controller->HasShownHome());
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no screenshot of the home frame";
+    controller.reset();
+}
+
 TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
     WriteSample();
     SetApplicationInput(&GetHostApplicationInput());

@@ -6,6 +6,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -60,7 +61,13 @@ template <class X> CloseAction CloseBy(Container* c) {
     return Callback(Holder(c), [](NavHolder* h) { h->_container->Resolve<X>()->Invoke(); });
 }
 
+// A named state, reporting its entry (and its view's showing) under its name.
 ObjectRef Named(Container* c, const char* name) {
+    ferrox::StringRef key = ferrox::NewString(name);
+    return ScreenReport::Watch(key, c->Resolve<UIIoC::Common::Fsm::IState>(key));
+}
+
+ObjectRef Unreported(Container* c, const char* name) {
     return c->Resolve<UIIoC::Common::Fsm::IState>(ferrox::NewString(name));
 }
 
@@ -291,10 +298,15 @@ void DownloadFinished(NavHolder* h) {
 
 ObjectRef BuildRoot(CRef c) {
     ferrox::Ref<Fsm> root = Fsm::New();
-    const ObjectRef startup = Made<StartupUIStateFactory>(c.Get());
-    const ObjectRef download = Made<StartupDownloadingDialogUIStateFactory>(
-        c.Get(), Callback(Holder(c.Get(), root), &DownloadFinished));
-    const ObjectRef factionSelection = Made<FactionSelectionUIStateFactory>(c.Get());
+    const ObjectRef startup = ScreenReport::Watch(ferrox::NewString("StartupUIState"),
+                                                  Made<StartupUIStateFactory>(c.Get()));
+    const ObjectRef download =
+        ScreenReport::Watch(ferrox::NewString("StartupDownloadingDialogUIState"),
+                            Made<StartupDownloadingDialogUIStateFactory>(
+                                c.Get(), Callback(Holder(c.Get(), root), &DownloadFinished)));
+    const ObjectRef factionSelection =
+        ScreenReport::Watch(ferrox::NewString("FactionSelectionUIState"),
+                            Made<FactionSelectionUIStateFactory>(c.Get()));
     const ObjectRef seed = DelegateState::New(
         Callback(
             Holder(c.Get()),
@@ -302,10 +314,11 @@ ObjectRef BuildRoot(CRef c) {
         Callback(Holder(c.Get()), [](NavHolder*) {}));
     auto parts = ferrox::ArrayRef<ObjectRef>::New(5);
     parts[0] = seed;
+    // The three machines report the screens and dialogs inside them, not themselves.
     parts[1] = Named(c.Get(), "MainBarUIState");
-    parts[2] = Named(c.Get(), "Screen3DState");
-    parts[3] = Named(c.Get(), "MainBarDialogsUIState");
-    parts[4] = Named(c.Get(), "SuperDialogsUIState");
+    parts[2] = Unreported(c.Get(), "Screen3DState");
+    parts[3] = Unreported(c.Get(), "MainBarDialogsUIState");
+    parts[4] = Unreported(c.Get(), "SuperDialogsUIState");
     const ObjectRef game = MultiState::New(parts);
     root->StartsIn(startup);
     On<EvtShowStartup>(root.Get(), startup);

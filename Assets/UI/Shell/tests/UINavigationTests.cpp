@@ -9,6 +9,7 @@
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -221,6 +222,23 @@ TEST_F(UINavigationTest, ShowGameEntersTheGameAndSeedsTheBackStackWithHomeEachTi
     EXPECT_EQ(Take(), "ended -HomeUIState -MainBarUIState +MainBarUIState +HomeUIState mode:Home "
                       "bar:11 notes:0 started:18 ");
     EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(UINavigationTest, EachScreenStateEnteredIsReportedByNameButNotTheMachinesHoldingThem) {
+    std::string entered;
+    ScreenReport::SetSink([&entered](ScreenReport::ScreenEvent event, std::string_view state) {
+        if (event == ScreenReport::ScreenEvent::Entered)
+            entered += std::string(state) + " ";
+    });
+    Root().Enter();
+    Send<EvtShowStartupDownloading>();
+    c->Resolve<ShowGameCommand>()->Invoke();
+    c->Resolve<NavigateToGlobeCommand>()->Invoke();
+    ScreenReport::SetSink({});
+    EXPECT_EQ(entered, "StartupUIState StartupDownloadingDialogUIState MainBarUIState HomeUIState "
+                       "GlobeUIState ");
+    // The report wraps the states without changing what they do.
+    EXPECT_NE(Take().find("-HomeUIState +GlobeUIState"), std::string::npos);
 }
 
 TEST_F(UINavigationTest, HomeTwiceReopensItAndEndsTheFeatureBeforeStartingItAgain) {

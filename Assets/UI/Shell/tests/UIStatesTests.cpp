@@ -6,6 +6,7 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -60,6 +61,7 @@ public:
         Listeners::Raise(onDestroyed);
     }
     void FinishClose() { Listeners::Raise(onClosed); }
+    void FinishOpen() { Listeners::Raise(onOpened); }
     VORN_APPEARANCE_EVENT_FIELDS(FERROX_DECLARE_FIELD)
     std::string name;
 };
@@ -180,6 +182,37 @@ TEST_F(UIStatesTest, AStateMakesAndOpensOnEnterAndDestroysOnlyAfterTheCloseCompl
     first->FinishClose(); // a second report destroys nothing more
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(static_cast<Vm*>(state->get_viewModel().Get())->name, "vm2");
+}
+
+TEST_F(UIStatesTest, AWatchedStateReportsItsEntryAtOnceAndItsShowingOnlyWhenItsViewHasOpened) {
+    ScreenReport::SetSink([](ScreenReport::ScreenEvent event, std::string_view state) {
+        s_log += (event == ScreenReport::ScreenEvent::Entered ? "entered:" : "shown:") +
+                 std::string(state) + " ";
+    });
+    auto home = ScreenReport::Watch(ferrox::NewString("HomeUIState"),
+                                    UIState::New(VmFactory(), LookFactory()));
+    auto& state = UIIoC::Common::Fsm::AsState(home.Get());
+    state.Enter();
+    EXPECT_EQ(Take(), "entered:HomeUIState open vm1 "); // entered before the view opens
+    auto first = s_lastLook;
+    first->FinishOpen(); // the entry animation is over
+    EXPECT_EQ(Take(), "shown:HomeUIState ");
+    state.Exit();
+    state.Enter(); // every entry reports again, with the new view
+    EXPECT_EQ(Take(), "close vm1 entered:HomeUIState open vm2 ");
+    s_lastLook->FinishOpen();
+    EXPECT_EQ(Take(), "shown:HomeUIState ");
+    // A state without a view of its own reports its entry only.
+    auto plain = ScreenReport::Watch(ferrox::NewString("GlobeUIState"),
+                                     UIIoC::Common::Fsm::DelegateState::New());
+    UIIoC::Common::Fsm::AsState(plain.Get()).Enter();
+    EXPECT_EQ(Take(), "entered:GlobeUIState ");
+    // Without a sink nothing is reported and nothing fails.
+    ScreenReport::SetSink({});
+    state.Exit();
+    state.Enter();
+    s_lastLook->FinishOpen();
+    EXPECT_EQ(Take(), "close vm2 open vm3 ");
 }
 
 TEST_F(UIStatesTest, AStartableStateShowsNothingUntilItsStartEventAndIgnoresASecondOne) {

@@ -6,11 +6,11 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
-#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 

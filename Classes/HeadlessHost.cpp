@@ -172,9 +172,9 @@ const char* HostUsage() {
            "  -cachesfolder FOLDER     the caches folder\n"
            "  -temporaryfolder FOLDER  the temporary folder\n"
            "  -frames N                quit after N frames (default: run until scripts quit);\n"
-           "                           the game quits once home has shown, exit 3 if not by then\n"
+           "                           the game quits on the frame after home has shown\n"
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
-           "                           frame of -frames)\n"
+           "                           frame; the game exits 3 if that frame is not home)\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -456,7 +456,10 @@ int RunHeadlessHost(const HostOptions& options) {
     PrintSummary();
     Vorn::Tarnwick::Services::Startup::SetStepSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
-    if (g_ExitCode == 0 && controller.IsGameRun() && !controller.HasShownHome()) {
+    // The picture of a game run's last frame is to show home.
+    const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
+    if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&
+        !controller.HasShownHome()) {
         std::fprintf(stderr, "tarnwick: the home screen was not reached in %d frames\n",
                      controller.Summary().frames);
         g_ExitCode = kHomeNotReachedExitCode;

@@ -45,8 +45,8 @@ struct HostFrameSummary {
 };
 std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGraphics);
 
-// The exit code of a game run (one whose start-up began) that has not shown the home screen
-// when the frames run out.
+// The exit code of a game run (one whose start-up began) asked for a screenshot of its last
+// frame that has not shown the home screen when the frames run out.
 inline constexpr int kHomeNotReachedExitCode = 3;
 
 // The controller of the headless host: counts and times frames, sets the quit request

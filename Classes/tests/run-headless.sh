@@ -57,6 +57,15 @@ grep -q '^startup: client configuration$' "$work/sample-stdout.txt" ||
   fail "the offline start-up did not read the client configuration"
 ! grep -q 'registered twice\|interface not registered\|ResolutionException' \
   "$work/sample-stdout.txt" "$work/stderr.txt" || fail "the composition did not resolve"
+# The interface's navigation reports the screen states it enters.
+grep -q '^screen: StartupUIState$' "$work/sample-stdout.txt" || fail "no screen line"
+# A picture of the game's last frame is to show home: too few frames for it exit 3.
+early_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
+  -frames 2 -screenshot early.png >"$work/early-stdout.txt" 2>"$work/stderr.txt") ||
+  early_status=$?
+[ "$early_status" -eq 3 ] && grep -q '^tarnwick: the home screen was not reached in 2 frames$' \
+  "$work/stderr.txt" || fail "a game picture without home: exit $early_status"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

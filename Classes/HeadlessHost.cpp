@@ -273,8 +273,11 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
-    if (m_LastFrameQueued)
+    if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
+        if (InputManager* input = GetInputManagerPtr())
+            input->m_ShouldQuit = true;
         return;
+    }
     // Home shown during the previous frame: this frame draws it finished and is the last.
     const bool afterHome = m_HomeShown;
     const bool lastFrame = afterHome || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);

@@ -1,5 +1,6 @@
 #include "UI/Widgets/UIWidget.h"
 
+#include "engine-api/Attributes/FieldAttributes.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -13,8 +14,13 @@ float Clamp01(float v) {
 }
 } // namespace
 
+// Private fields a prefab sets: the serializer stores them as it stores public ones.
+#define VORN_WIDGET_STORE_FIELD(name_)                                                             \
+    builder.AddFieldAttribute(#name_, ferrox::ClassOf<OndraEngine::SerializeField>());
+
 FERROX_DESCRIBE(UIWidget) {
     VORN_UIWIDGET_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIWIDGET_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_color);
     FERROX_METHOD(builder, set_color);
     FERROX_METHOD(builder, get_alpha);
@@ -164,6 +170,7 @@ FERROX_DESCRIBE(UISpriteData) {
 
 FERROX_DESCRIBE(UIAtlas) {
     VORN_UIATLAS_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIATLAS_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_spriteMaterial);
     FERROX_METHOD(builder, set_spriteMaterial);
     FERROX_METHOD(builder, get_pixelSize);
@@ -196,6 +203,7 @@ ferrox::Ref<UISpriteData> UIAtlas::GetSprite(System::String* name) {
 
 FERROX_DESCRIBE(UISprite) {
     VORN_UISPRITE_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UISPRITE_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_atlas);
     FERROX_METHOD(builder, set_atlas);
     FERROX_METHOD(builder, get_spriteName);
@@ -273,6 +281,7 @@ void UITexture::set_uvRect(OndraEngine::Rect value) {
 
 FERROX_DESCRIBE(UILabel) {
     VORN_UILABEL_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UILABEL_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_text);
     FERROX_METHOD(builder, set_text);
     FERROX_METHOD(builder, get_trueTypeFont);

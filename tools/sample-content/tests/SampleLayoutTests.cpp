@@ -486,4 +486,19 @@ TEST(SampleLayout, OnlyStoredFieldsAreListed) {
               (std::vector<std::string>{"pub", "last"}));
 }
 
+// Private and protected fields the class marks for storing join in declaration order; the
+// mark does not override not-serialized, and names of fields the class lacks add nothing.
+TEST(SampleLayout, MarkedPrivateFieldsAreListedInPlace) {
+    using sample_content::DeclaredField;
+    const std::vector<DeclaredField> declared = {
+        {"priv", ferrox::kFieldPrivate},
+        {"pub", ferrox::kFieldPublic},
+        {"prot", ferrox::kFieldFamily},
+        {"hidden", ferrox::kFieldPrivate | ferrox::kFieldNotSerialized},
+        {"other", ferrox::kFieldPrivate},
+    };
+    EXPECT_EQ(sample_content::StoredFieldNames(declared, {"prot", "priv", "hidden", "absent"}),
+              (std::vector<std::string>{"priv", "pub", "prot"}));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include "engine-api/Attributes/FieldAttributes.h"
+#include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -286,6 +287,7 @@ FERROX_DESCRIBE(UILabel) {
     FERROX_METHOD(builder, set_text);
     FERROX_METHOD(builder, get_trueTypeFont);
     FERROX_METHOD(builder, set_trueTypeFont);
+    FERROX_METHOD(builder, get_drawingFont);
     FERROX_METHOD(builder, get_fontSize);
     FERROX_METHOD(builder, set_fontSize);
     FERROX_METHOD(builder, get_supportEncoding);
@@ -365,8 +367,23 @@ void UILabel::set_maxLineCount(std::int32_t value) {
     }
 }
 
+ferrox::Ref<OndraEngine::Font> UILabel::get_drawingFont() {
+    if (OndraEngine::IsAlive(mTrueTypeFont))
+        return mTrueTypeFont;
+    if (!m_BuiltinLookedUp) {
+        m_BuiltinLookedUp = true;
+        auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Font>());
+        m_BuiltinFont =
+            OndraEngine::As<OndraEngine::Font>(OndraEngine::Resources::GetBuiltinResource(
+                                                   type.Get(), ferrox::NewString("Arial.ttf").Get())
+                                                   .Get());
+    }
+    return OndraEngine::IsAlive(m_BuiltinFont) ? m_BuiltinFont : nullptr;
+}
+
 ferrox::Ref<OndraEngine::Material> UILabel::get_material() {
-    return mTrueTypeFont ? mTrueTypeFont->get_material() : nullptr;
+    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
+    return font ? font->get_material() : nullptr;
 }
 
 FERROX_DESCRIBE(UIPanel) {

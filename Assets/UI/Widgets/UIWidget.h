@@ -340,6 +340,9 @@ public:
     void set_text(ferrox::Ref<System::String> value);
     ferrox::Ref<OndraEngine::Font> get_trueTypeFont() { return mTrueTypeFont; }
     void set_trueTypeFont(ferrox::Ref<OndraEngine::Font> value);
+    // The font the label draws with: its own, else the engine's built-in dynamic "Arial.ttf"
+    // (a stored label without a font shows its text in it; null without either).
+    ferrox::Ref<OndraEngine::Font> get_drawingFont();
     std::int32_t get_fontSize() { return mFontSize; }
     void set_fontSize(std::int32_t value);
     bool get_supportEncoding() { return mEncoding; }
@@ -360,6 +363,11 @@ public:
     // shadow is one copy of the quads behind the text, moved by the effect distance (right and
     // down), an outline four copies moved diagonally, in the effect colour.
     void OnFill(UIGeometry& geometry) override;
+
+private:
+    // The built-in font, looked up once (the built-in resources load before any label wakes).
+    ferrox::Ref<OndraEngine::Font> m_BuiltinFont;
+    bool m_BuiltinLookedUp = false;
 };
 
 enum class UIDrawCallClipping : std::int32_t {

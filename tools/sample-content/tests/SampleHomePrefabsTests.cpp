@@ -16,9 +16,11 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsModule.h"
+#include "Player/BuiltinResourceManager.h"
 #include "Player/ResourceManager.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Scene/CloneObject.h"
@@ -26,6 +28,7 @@
 #include "Scene/Transform.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
@@ -45,6 +48,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/Text/Font.h"
 #include "engine-api/Textures/Texture.h"
 #include "ferrox/runtime/Class.h"
 
@@ -74,7 +78,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
-         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule()}};
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
     return image;
 }
 
@@ -410,6 +415,25 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     EXPECT_EQ(backdrop->get_height(), 720);
     EXPECT_GT(ExpectEverySpriteResolves(*home, "HomeView"), 0);
     DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
+// The prefabs store no font (the built-in resource file is not theirs to refer to): a label
+// draws its stored text in the engine's built-in dynamic font, and in its own font once given.
+TEST_F(SampleHomePrefabsTest, AStoredLabelDrawsInTheBuiltInFont) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+    auto* title = ScriptAt<UILabel>(*bar, "TitleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->get_trueTypeFont());
+    ferrox::Ref<OndraEngine::Font> font = title->get_drawingFont();
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    EXPECT_EQ(Text(font->get_name().Get()), "Arial.ttf");
+    EXPECT_EQ(title->get_material().Get(), font->get_material().Get());
+    GetBuiltinResourceManager().Clear();
+    DestroyObjectHighLevel(bar);
     SetCurrentDirectory(std::string());
 }
 

@@ -339,6 +339,7 @@ private:
         LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look.widget);
+        TextureWidgetPictureFields(record);
         Check("UITexture", record);
         return widget;
     }

@@ -120,6 +120,7 @@ public:
         LayoutComponent widget = Behaviour("UITexture", kWidgetKit);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look);
+        TextureWidgetPictureFields(record);
         Check("UITexture", record);
         return widget;
     }

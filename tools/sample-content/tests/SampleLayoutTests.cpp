@@ -349,6 +349,9 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     const OndraEngine::Rect uv = texture->get_uvRect();
     EXPECT_EQ(std::vector<float>({uv.m_XMin, uv.m_YMin, uv.m_Width, uv.m_Height}),
               std::vector<float>({0.0f, 0.0f, 1.0f, 1.0f}));
+    // It covers the 720-unit-high screen at any phone's aspect.
+    EXPECT_EQ(texture->get_height(), 720);
+    EXPECT_GE(texture->get_width(), 1600);
     auto* blurPanel = InstanceOf<UIPanel>(BehaviourOf(panel, "UIPanel"));
     ASSERT_NE(blurPanel, nullptr);
     blurPanel->Refresh();

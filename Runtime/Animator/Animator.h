@@ -6,6 +6,7 @@
 // and offers state requests, triggers and state info. Main thread only, but for the update's
 // jobs, which touch only their own animator.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Avatar;
 class Renderer;
 class RuntimeAnimatorController;
 class Transform;
+struct AnimationEventClipMemo;
 struct AnimationSetBindings;
 struct AvatarBindings;
 struct GenericBindings;
@@ -171,8 +173,12 @@ private:
     bool FindStateInLayers(int32_t hash, int& layer) const;
     bool HasControllerState() const;
     void PrepareFrame(float deltaTime);
+    // Batch job bodies: the frame's delta set in the job itself, and the final pose job that
+    // also sets the pose flag of an animator the human steps left out.
+    static void EvaluateJobForStep(Animator* animator, size_t index, const void* step);
+    static void OutputPoseJob(Animator* animator, size_t index, const void* generic);
     void EvaluateController();
-    void FireAnimationEvents();
+    void FireAnimationEvents(AnimationEventClipMemo& memo);
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
     void SendOnAnimatorIK(int layer);

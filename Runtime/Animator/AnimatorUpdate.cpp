@@ -58,10 +58,16 @@ Vector3f Rotate(const math::float4& q, const Vector3f& v) {
 }
 
 // A job runs one step for a run of animators: a job per animator costs the scheduler more
-// than the step itself for small rigs.
+// than the step itself for small rigs. A step either takes the animator alone or also its
+// place in the batch and the batch's shared context.
+using AnimatorStep = void (*)(Animator* animator, size_t index, const void* context);
+
 struct AnimatorSlice {
-    JobScheduler::JobFunction step = nullptr;
+    JobScheduler::JobFunction job = nullptr;
+    AnimatorStep step = nullptr;
+    const void* context = nullptr;
     Animator* const* first = nullptr;
+    size_t begin = 0;
     size_t count = 0;
 };
 constexpr size_t kMaxSlices = 64;
@@ -69,14 +75,19 @@ constexpr size_t kAnimatorsPerSlice = 16;
 
 int32_t RunSlice(void* data) {
     const auto& slice = *static_cast<const AnimatorSlice*>(data);
-    for (size_t i = 0; i < slice.count; ++i)
-        slice.step(slice.first[i]);
+    for (size_t i = 0; i < slice.count; ++i) {
+        if (slice.step != nullptr)
+            slice.step(slice.first[i], slice.begin + i, slice.context);
+        else
+            slice.job(slice.first[i]);
+    }
     return 0;
 }
 
 // One job group over the animators in slices (all of them here when there are few, or the
 // scheduler has no group free or is absent).
-void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job) {
+void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job,
+             AnimatorStep step = nullptr, const void* context = nullptr) {
     if (animators.empty())
         return;
     JobScheduler* scheduler = GetJobScheduler();
@@ -85,15 +96,15 @@ void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction 
     const int group =
         scheduler != nullptr && slices > 1 ? scheduler->BeginGroup(static_cast<int>(slices)) : -1;
     if (group < 0) {
-        for (Animator* animator : animators)
-            job(animator);
+        const AnimatorSlice all{job, step, context, animators.data(), 0, n};
+        RunSlice(const_cast<AnimatorSlice*>(&all));
         return;
     }
     AnimatorSlice records[kMaxSlices];
     size_t at = 0;
     for (size_t s = 0; s < slices; ++s) {
         const size_t count = (n - at) / (slices - s);
-        records[s] = AnimatorSlice{job, animators.data() + at, count};
+        records[s] = AnimatorSlice{job, step, context, animators.data() + at, at, count};
         at += count;
         if (!scheduler->SubmitJob(group, &RunSlice, &records[s], nullptr))
             RunSlice(&records[s]);
@@ -101,7 +112,32 @@ void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction 
     scheduler->WaitForGroup(group);
 }
 
+// The frame's step for the evaluation jobs: each animator takes the unscaled delta when its
+// update mode asks for it and the world plays.
+struct FrameStep {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    bool plays = false;
+};
+
 } // namespace
+
+// The clips of one batch's event firing that have no events (or do not resolve), so that
+// animators sharing clips look each up once. Valid only until a handler runs.
+struct AnimationEventClipMemo {
+    std::vector<int32_t> silent;
+    bool Silent(int32_t id) const {
+        return std::find(silent.begin(), silent.end(), id) != silent.end();
+    }
+    void MarkSilent(int32_t id) {
+        if (silent.size() < kMaxSilentClips)
+            silent.push_back(id);
+    }
+    void Forget() { silent.clear(); }
+    // A short list searched in order: a batch plays few distinct clips, and a longer list
+    // would cost more to search than the lookups it spares.
+    static constexpr size_t kMaxSilentClips = 32;
+};
 
 // ---- manager ----
 
@@ -253,15 +289,14 @@ void Animator::BatchUpdate(Animator* const* animators, uint32_t count, float del
         for (uint32_t i = 0; i < count; ++i)
             if (animators[i]->EnsureBound())
                 bound.push_back(animators[i]);
-        for (Animator* a : bound) {
-            const bool unscaled =
-                a->m_UpdateMode == kAnimatorUpdateUnscaledTime && GetPlayStateFlag();
-            a->PrepareFrame(unscaled ? unscaledDeltaTime : deltaTime);
-        }
-        RunJobs(bound, &Animator::EvaluateJob);
+        // Each job sets its animator's frame delta before evaluating it: the animator is
+        // touched once, by the thread that evaluates it.
+        const FrameStep step{deltaTime, unscaledDeltaTime, GetPlayStateFlag()};
+        RunJobs(bound, nullptr, &Animator::EvaluateJobForStep, &step);
+        AnimationEventClipMemo memo;
         for (Animator* a : bound)
             if (a->HasControllerState())
-                a->FireAnimationEvents();
+                a->FireAnimationEvents(memo);
         for (Animator* a : bound)
             if (a->HasControllerState())
                 a->ApplyRootMotion();
@@ -270,20 +305,23 @@ void Animator::BatchUpdate(Animator* const* animators, uint32_t count, float del
         return;
     std::vector<Animator*> visible;
     std::vector<Animator*> human;
+    std::vector<uint8_t> generic;
     visible.reserve(count);
+    generic.reserve(count);
     uint32_t layers = 0;
     for (uint32_t i = 0; i < count; ++i) {
         Animator* a = animators[i];
         if (!a->EnsureBound() || !a->m_Visible)
             continue;
         visible.push_back(a);
-        if (a->IsHumanAvatar()) {
+        // The other animators' flags are set by the final pose job itself.
+        const bool isHuman = a->IsHumanAvatar();
+        generic.push_back(isHuman ? 0 : 1);
+        if (isHuman) {
             human.push_back(a);
             a->SetFlags(true, true);
-        } else {
-            a->SetFlags(false, true);
+            layers = std::max(layers, a->m_ControllerConstant->m_LayerCount);
         }
-        layers = std::max(layers, a->m_ControllerConstant->m_LayerCount);
     }
     RunJobs(human, &Animator::HumanPoseJob);
     RunJobs(human, &Animator::IKJob);
@@ -299,7 +337,7 @@ void Animator::BatchUpdate(Animator* const* animators, uint32_t count, float del
         RunJobs(human, &Animator::IKJob);
         RunJobs(human, &Animator::PoseJob);
     }
-    RunJobs(visible, &Animator::PoseJob);
+    RunJobs(visible, nullptr, &Animator::OutputPoseJob, generic.data());
     for (Animator* a : visible)
         a->WriteOutputToScene(deltaTime);
 }
@@ -314,6 +352,19 @@ int32_t Animator::EvaluateJob(void* animator) {
     if (a->HasControllerState())
         a->EvaluateController();
     return 0;
+}
+
+void Animator::EvaluateJobForStep(Animator* animator, size_t, const void* step) {
+    const auto& frame = *static_cast<const FrameStep*>(step);
+    const bool unscaled = animator->m_UpdateMode == kAnimatorUpdateUnscaledTime && frame.plays;
+    animator->PrepareFrame(unscaled ? frame.unscaledDeltaTime : frame.deltaTime);
+    EvaluateJob(animator);
+}
+
+void Animator::OutputPoseJob(Animator* animator, size_t index, const void* generic) {
+    if (static_cast<const uint8_t*>(generic)[index] != 0)
+        animator->SetFlags(false, true);
+    PoseJob(animator);
 }
 
 int32_t Animator::HumanPoseJob(void* animator) {
@@ -372,7 +423,7 @@ void Animator::EvaluateController() {
     CommitAvatarMotion(avatar, *m_Input, *m_Result, *m_State, *m_Scratch);
 }
 
-void Animator::FireAnimationEvents() {
+void Animator::FireAnimationEvents(AnimationEventClipMemo& memo) {
     if (m_Scratch == nullptr || m_Scratch->m_ControllerScratch == nullptr)
         return;
     const uint32_t count = m_Scratch->m_ControllerScratch->m_ClipRecordCount;
@@ -389,14 +440,21 @@ void Animator::FireAnimationEvents() {
         const ClipRecord entry = m_Scratch->m_ControllerScratch->m_ClipRecords[k];
         if (entry.m_ClipIndex < 0 || uint32_t(entry.m_ClipIndex) >= clips.size())
             continue;
+        const int32_t id = clips[entry.m_ClipIndex];
+        if (memo.Silent(id))
+            continue;
         if (entry.m_ClipIndex != lastIndex) {
             lastIndex = entry.m_ClipIndex;
-            lastClip = dynamic_cast<AnimationClip*>(ResolveInstanceID(clips[entry.m_ClipIndex]));
+            lastClip = dynamic_cast<AnimationClip*>(ResolveInstanceID(id));
         }
         AnimationClip* clip = lastClip;
-        if (clip == nullptr || !clip->HasEvents())
+        if (clip == nullptr || !clip->HasEvents()) {
+            memo.MarkSilent(id);
             continue;
+        }
         lastIndex = -1;
+        // Handlers may change any clip or animator: what the memo knows no longer holds.
+        memo.Forget();
         if (entry.m_Reverse)
             clip->FireEventsInRange(entry.m_Time, entry.m_PreviousTime, *this);
         else
@@ -422,8 +480,9 @@ void Animator::ApplyRootMotion() {
     }
     // A handler may have cleared the animator.
     if (m_State != nullptr) {
-        const Vector3f p = t->GetPosition();
-        const Quaternionf q = t->GetRotation();
+        Vector3f p;
+        Quaternionf q;
+        t->GetPositionAndRotation(p, q);
         m_State->m_AvatarX.t = math::float4(p.x, p.y, p.z, 0.0f);
         m_State->m_AvatarX.q = math::float4(q.x, q.y, q.z, q.w);
     }

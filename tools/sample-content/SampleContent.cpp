@@ -6,11 +6,13 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleShellPrefabs.h"
 #include "SampleSound.h"
 #include "SampleSoundEffects.h"
 
@@ -279,6 +281,10 @@ bool WriteDataFolder(const fs::path& output,
                         layoutResource, error))
         return false;
     spec.resourceObjects.push_back(std::move(layoutResource));
+    if (!AddHomePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddShellPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     data_folder_writer::DataFolderSpec::ResourceObject sound;
     if (!SoundConfigurationResource(spec.buildTagAssembly, sound, error))
         return false;
@@ -328,7 +334,7 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_AMOUNT", "x{0}"},
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
-        {"", "IDS_CROSS", "Close"},
+        {"", "IDS_CROSS", "x"},
         {"", "IDS_FEATURE_LOCKED", "Locked"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},
@@ -372,6 +378,8 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
 const std::vector<CatalogueKey>& SampleCatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
         std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
+        for (CatalogueKey& key : ShellCatalogueKeys())
+            all.push_back(std::move(key));
         for (CatalogueKey& key : ReferenceCatalogueKeys())
             all.push_back(std::move(key));
         return all;

@@ -78,8 +78,10 @@ constexpr const char* kSceneNamespace = "Vorn.Tarnwick.UIIoC.Game.Common";
 namespace audio = Vorn::Tarnwick::UIIoC::Game::Audio;
 namespace ngui = Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents;
 
+} // namespace
+
 LayoutComponent Behaviour(const char* className, const char* nameSpace,
-                          std::vector<uint8_t> fields = {}) {
+                          std::vector<uint8_t> fields) {
     LayoutComponent component;
     component.className = className;
     component.nameSpace = nameSpace;
@@ -125,6 +127,8 @@ bool UICameraFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classe
     return Check("UICamera", camera.Names(), classes, error);
 }
 
+namespace {
+
 // "Camera3D"'s components, in order: the camera, the configuration, its two settings, the
 // manager, the three tweeners and the steering.
 constexpr size_t kCamera3DCamera = 0;
@@ -158,7 +162,8 @@ bool ConfigurationFields(std::vector<uint8_t>& bytes, const LayoutClassFields& c
     return Check("PostProcessConfiguration", configuration.Names(), classes, error);
 }
 
-// A curve of float keys (time, value, in and out slopes), holding its end values outside them.
+} // namespace
+
 void LinearCurve(FieldRecord& record, const char* name) {
     record.Named(name);
     std::vector<uint8_t>& bytes = record.Bytes();
@@ -171,6 +176,8 @@ void LinearCurve(FieldRecord& record, const char* name) {
     AppendInt32(bytes, kCurveWrapClamp);
     AppendInt32(bytes, kCurveWrapClamp);
 }
+
+namespace {
 
 // The identity: linear curves, no brightness, contrast and gamma 1.
 bool ColorCorrectionFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
@@ -206,6 +213,8 @@ bool BloomFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
     return Check("BloomPostEffectSettings", bloom.Names(), classes, error);
 }
 
+} // namespace
+
 void Vector3Field(FieldRecord& record, const char* name, float x, float y, float z) {
     record.Named(name);
     for (float value : {x, y, z}) {
@@ -229,6 +238,8 @@ void TweenerFields(FieldRecord& tween) {
     tween.Named("onFinished");
     AppendInt32(tween.Bytes(), 0); // no callbacks: the steering adds its own when it wakes
 }
+
+namespace {
 
 // Disabled as stored: nothing moves until the steering starts a tween. The position tweens in
 // world space, as the steering reads the camera's world position.
@@ -396,7 +407,7 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     if (go == nullptr || transform == nullptr)
         return nullptr;
     go->SetName(node.name.c_str());
-    go->SetSelfActiveInternal(true);
+    go->SetSelfActiveInternal(node.active);
     go->AddComponentInternal(transform);
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],
@@ -414,11 +425,14 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     return transform;
 }
 
-// The planned node at a '/'-separated path of child names under the root; null when missing.
+// The planned node at a '/'-separated path of child names under the root (the root for the
+// empty path); null when missing.
 const PlannedNode* PlannedAt(const LayoutNode& root, const PlannedNode& planned,
                              const std::string& path) {
     const LayoutNode* node = &root;
     const PlannedNode* at = &planned;
+    if (path.empty())
+        return at; // the root itself
     size_t begin = 0;
     while (at != nullptr && begin <= path.size()) {
         const size_t end = std::min(path.find('/', begin), path.size());
@@ -444,15 +458,22 @@ bool CompleteReferences(LayoutNode& node, const LayoutNode& root, const PlannedN
             const std::vector<int32_t>* targets =
                 target == nullptr ? nullptr
                                   : (reference.material ? &target->materials : &target->components);
-            if (targets == nullptr || reference.component >= targets->size() ||
+            const bool listed = reference.object == LayoutObject::Listed;
+            if (targets == nullptr || (listed && reference.component >= targets->size()) ||
                 reference.pathIDAt + 4 > component.fields.size()) {
                 error = std::string(component.className) + " refers to no " +
-                        (reference.material ? "material " : "component ") +
+                        (!listed              ? "object "
+                         : reference.material ? "material "
+                                              : "component ") +
                         std::to_string(reference.component) + " of " + reference.node;
                 return false;
             }
+            const int32_t offset = reference.object == LayoutObject::GameObject ? target->gameObject
+                                   : reference.object == LayoutObject::Transform
+                                       ? target->transform
+                                       : (*targets)[reference.component];
             SetInt32At(component.fields, reference.pathIDAt,
-                       static_cast<uint32_t>(firstPathID + (*targets)[reference.component]));
+                       static_cast<uint32_t>(firstPathID + offset));
         }
     for (LayoutNode& child : node.children)
         if (!CompleteReferences(child, root, planned, firstPathID, error))

@@ -21,11 +21,15 @@ inline constexpr const char* kSceneLayoutPath = "Baked/UISceneLayout";
 // offset of the reference's path ID in the fields, the target node's '/'-separated path under
 // the root and the target's index among that node's components (or, for a material, among the
 // node's materials).
+// A reference may instead name the node's game object or its transform.
+enum class LayoutObject { Listed, GameObject, Transform };
+
 struct LayoutReference {
     size_t pathIDAt = 0;
     std::string node;
     size_t component = 0;
     bool material = false;
+    LayoutObject object = LayoutObject::Listed;
 };
 
 // A material asset of the layout's file over a shader of the built-in resource file (its local
@@ -55,10 +59,30 @@ struct LayoutNode {
     std::vector<LayoutNode> children;
     // Assets the node's behaviours refer to, written after the node's components.
     std::vector<LayoutMaterial> materials = {};
+    bool active = true; // the game object as stored
 };
 
 // Stored field names by class name, as the engine selects them from the class's declaration.
 using LayoutClassFields = std::map<std::string, std::vector<std::string>>;
+
+class FieldRecord;
+
+// A behaviour of a game script class with its stored fields.
+LayoutComponent Behaviour(const char* className, const char* nameSpace,
+                          std::vector<uint8_t> fields = {});
+// The UI cameras draw over what is below them, orthographic, in depth order.
+LayoutComponent UICameraLens(float depth);
+// The widget kit's root (720 units high on every device) and its event camera (every input on);
+// false with an error when the fields differ from the class's in `classes`.
+bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                  std::string& error);
+bool UICameraFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                    std::string& error);
+// A curve of float keys from (0, 0) to (1, 1), holding its end values outside them.
+void LinearCurve(FieldRecord& record, const char* name);
+void Vector3Field(FieldRecord& record, const char* name, float x, float y, float z);
+// The kit's tweener fields: a linear run of one second, played once, in real time, no callbacks.
+void TweenerFields(FieldRecord& tween);
 
 // The stored field lists of the classes whose records the layout writes.
 LayoutClassFields SampleLayoutClassFields();

@@ -80,6 +80,10 @@ public:
     static inline InterstitialEvent interstitialDidLoadAdEvent;
     static inline InterstitialEvent interstitialDidFailToLoadAdEvent;
     static inline InterstitialEvent interstitialDidDismissEvent;
+    // The banner and expiry messages: the ad service listens; no binding sends them yet.
+    static inline InterstitialEvent adViewDidFailToLoadAdEvent;
+    static inline InterstitialEvent adViewDidLoadAdEvent;
+    static inline InterstitialEvent interstitialDidExpireEvent;
 
     // The native-callable message entries: each raises its event and catches and logs what a
     // handler raises, so that nothing unwinds into native code.

@@ -1,4 +1,7 @@
 #include "Services/Startup/IStartupService.h"
+#include "Services/Startup/PackCachingOperation.h"
+#include "Services/Startup/StartupService.h"
+#include "Services/Startup/StartupServiceOffline.h"
 #include "Services/Startup/StartupStatus.h"
 
 #include "ferrox/runtime/ClassBuilder.h"
@@ -14,7 +17,11 @@ void RegisterStartupStatusClasses(ferrox::Image& image) {
 }
 
 void RegisterStartupServiceClasses(ferrox::Image& image) {
-    ferrox::RegisterInterface<IStartupService>(image, "Vorn.Tarnwick.Services");
+    constexpr const char* ns = "Vorn.Tarnwick.Services";
+    ferrox::RegisterInterface<IStartupService>(image, ns);
+    ferrox::RegisterClass<StartupService>(image, ns);
+    ferrox::RegisterClass<StartupServiceOffline>(image, ns);
+    ferrox::RegisterClass<PackCachingOperation>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::Services

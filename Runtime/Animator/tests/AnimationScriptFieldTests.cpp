@@ -49,6 +49,27 @@ public:
 FERROX_DESCRIBE(Animated){
     ANIMTEST_ANIMATED_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AnimatedChild) {}
 
+// An event handler that gives another clip an event at 0.05 calling "TakesInt" (value).
+class ClipChanger : public bridgetest::FerroxBehaviour {
+    FERROX_CLASS(ClipChanger, bridgetest::FerroxBehaviour)
+public:
+    ClipChanger() = default;
+    void AddsEvent(std::int32_t value);
+    static inline ::AnimationClip* s_Target = nullptr;
+};
+void ClipChanger::AddsEvent(std::int32_t value) {
+    if (s_Target == nullptr)
+        return;
+    ::AnimationEvent event;
+    event.time = 0.05f;
+    event.functionName = "TakesInt";
+    event.intParameter = value;
+    s_Target->m_Events.push_back(event);
+}
+FERROX_DESCRIBE(ClipChanger) {
+    FERROX_METHOD(builder, AddsEvent);
+}
+
 } // namespace animtest
 
 namespace TARNWICK_TEST_UNIT {
@@ -71,6 +92,7 @@ protected:
         if (ferrox::ClassFromName(game, "Game", "Animated") == nullptr) {
             ferrox::RegisterClass<animtest::Animated>(*game, "Game");
             ferrox::RegisterClass<animtest::AnimatedChild>(*game, "Game");
+            ferrox::RegisterClass<animtest::ClipChanger>(*game, "Game");
         }
         bridge.extraModules = {&ScriptFieldsModule(), &AnimatorModule()};
         BridgeTest::SetUp();
@@ -260,6 +282,53 @@ TEST_F(AnimationScriptFieldTest, ClipEventsFireOnTheAnimatorsBehaviours) {
     EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 7;");
     animator->UpdateWithDelta(0.1f);
     EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 7;");
+}
+
+// One update fires events animator after animator, each seeing its clips as the handlers
+// before it left them: a clip without events, played by the first and the third animator,
+// gains one from the second animator's handler and fires it for the third only. A clip that
+// gains an event between two updates fires it in the second.
+TEST_F(AnimationScriptFieldTest, EventsSeeClipsAsEarlierHandlersLeftThem) {
+    AnimationClip* quiet = animatortest::PositionClip(Vector3f(1, 2, 3));
+    AnimationClip* changing = animatortest::PositionClip(Vector3f(4, 5, 6));
+    AnimationClip* still = animatortest::PositionClip(Vector3f(7, 8, 9));
+    AnimationEvent event;
+    event.time = 0.05f;
+    event.functionName = "AddsEvent";
+    event.intParameter = 9;
+    changing->m_Events.push_back(event);
+    animtest::ClipChanger::s_Target = quiet;
+    std::vector<Animator*> animators;
+    for (AnimationClip* clip : {quiet, changing, quiet, still}) {
+        AnimatorController* controller = animatortest::ControllerPlaying(1, clip);
+        GameObject* owner = CreateGameObject("Agent", "Transform", nullptr);
+        ASSERT_NE(AddComponent(*owner, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr),
+                  nullptr);
+        ASSERT_NE(
+            AddComponent(*owner, ClassID_FerroxBehaviour, Class("Game", "ClipChanger"), nullptr),
+            nullptr);
+        auto* animator =
+            static_cast<Animator*>(AddComponent(*owner, ClassID_Animator, nullptr, nullptr));
+        animator->SetController(controller->GetInstanceID());
+        animator->SetEnabled(true);
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_TRUE(animator->EnsureBound());
+        animators.push_back(animator);
+    }
+    bridgetest::Receiver::s_Log.clear();
+    Animator::BatchUpdate(animators.data(), uint32_t(animators.size()), 0.1f, true, true, 0.0f);
+    ASSERT_EQ(quiet->m_Events.size(), 1u);
+    EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 9;");
+
+    AnimationEvent later;
+    later.time = 0.15f;
+    later.functionName = "TakesInt";
+    later.intParameter = 5;
+    still->m_Events.push_back(later);
+    bridgetest::Receiver::s_Log.clear();
+    Animator::BatchUpdate(animators.data(), uint32_t(animators.size()), 0.1f, true, true, 0.0f);
+    EXPECT_EQ(bridgetest::Receiver::s_Log, "Int 5;");
+    animtest::ClipChanger::s_Target = nullptr;
 }
 
 } // namespace

@@ -560,13 +560,15 @@ TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
 }
 
 // Many animators evaluated and written as jobs on the scheduler's workers, each on its own
-// hierarchy: 40 make three slices of animators (an uneven last one).
+// hierarchy: 40 make three slices of animators (an uneven last one). Every fifth runs on
+// unscaled time: a batch with a longer unscaled step moves those five times as far.
 TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
     std::vector<Rig> rigs;
     for (int i = 0; i < 40; ++i)
-        rigs.push_back(MakeRig(2));
+        rigs.push_back(
+            MakeRig(2, i % 5 == 4 ? kAnimatorUpdateUnscaledTime : kAnimatorUpdateNormal));
     TimeManager& time = GetTimeManager();
     time.SetTime(0.0);
     for (int frame = 1; frame <= 3; ++frame) {
@@ -574,11 +576,32 @@ TEST_F(AnimatorTest, AnimatorsUpdateAsJobsOnTheWorkers) {
         GetPlayerLoopCallbacks().slots[kAnimatorFirstPass]();
         GetPlayerLoopCallbacks().slots[kAnimatorSecondPass]();
     }
+    // The test's time manager advances game time only: the unscaled animators stand still.
+    for (size_t i = 0; i < rigs.size(); ++i) {
+        EXPECT_NEAR(rigs[i].a->GetLocalPosition().x, 1.0f, 1e-6f);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(rigs[i].animator->GetCurrentStateInfo(0, true, info));
+        if (i % 5 != 4)
+            EXPECT_GT(info.m_NormalizedTime, 0.0f);
+    }
+    std::vector<Animator*> animators;
+    std::vector<float> before;
     for (const Rig& rig : rigs) {
-        EXPECT_NEAR(rig.a->GetLocalPosition().x, 1.0f, 1e-6f);
+        animators.push_back(rig.animator);
         AnimatorStateInfo info;
         ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, info));
-        EXPECT_GT(info.m_NormalizedTime, 0.0f);
+        before.push_back(info.m_NormalizedTime);
+    }
+    Animator::BatchUpdate(animators.data(), uint32_t(animators.size()), 0.05f, true, true, 0.25f);
+    AnimatorStateInfo first;
+    ASSERT_TRUE(rigs[0].animator->GetCurrentStateInfo(0, true, first));
+    const float step = first.m_NormalizedTime - before[0];
+    ASSERT_GT(step, 0.0f);
+    for (size_t i = 0; i < rigs.size(); ++i) {
+        AnimatorStateInfo info;
+        ASSERT_TRUE(rigs[i].animator->GetCurrentStateInfo(0, true, info));
+        EXPECT_NEAR(info.m_NormalizedTime - before[i], i % 5 == 4 ? 5.0f * step : step, 1e-4f)
+            << "animator " << i;
     }
     DestroyJobScheduler();
 }

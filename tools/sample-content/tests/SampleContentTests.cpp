@@ -4,10 +4,12 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleContent.h"
+#include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
+#include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
 
 #include "Camera/CameraModule.h"
@@ -174,10 +176,17 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     auto* resources = dynamic_cast<ResourceManager*>(GetPersistentManager()->ReadObject(
         GetPersistentManager()->InstanceIDFromPathAndLocalID(mainData, 7)));
     ASSERT_NE(resources, nullptr);
+    std::vector<sample_content::HomePrefab> screens;
+    std::string screensError;
+    ASSERT_TRUE(sample_content::SampleHomePrefabs(screens, screensError)) << screensError;
+    std::vector<sample_content::ShellPrefab> shellPrefabs;
+    std::string shellError;
+    ASSERT_TRUE(sample_content::SampleShellPrefabs(shellPrefabs, shellError)) << shellError;
     EXPECT_EQ(resources->m_Container.size(),
-              expected.size() + sample_content::SamplePrefabs().size() + 2 +
+              expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
-                  sample_content::SampleAudioClips().size()); // + the layout, the sound data
+                  sample_content::SampleAudioClips().size() +
+                  shellPrefabs.size()); // + the layout, the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -5,6 +5,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "EngineApiTest.h"
+#include "Foundation/DI/DIRegistration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Animation/UIAnimationRegistration.h"
@@ -15,14 +16,22 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Home/HomeStandIn.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Shell/Common/HomeStandIn.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/UIStates.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/Class.h"
 
 #include <string>
 #include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Home::StandInTesting {
+void RegisterHomeStandInTestClasses(ferrox::Image& image);
+}
 
 namespace {
 
@@ -360,6 +369,13 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
+            Vorn::DI::RegisterDIClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterUIStateClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterRegistrationToolClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterHomeStandInClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Home::StandInTesting::RegisterHomeStandInTestClasses(
+                image);
         },
         nullptr,
         {&CameraModule(), &CameraBindingsModule()}};

@@ -1,0 +1,711 @@
+#include "SampleHomePrefabs.h"
+
+#include "Core/Math/AnimationCurve.h"
+#include "ScriptFieldBytes.h"
+#include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
+#include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Home/HomeItemViews.h"
+#include "UI/Screens/Home/HomePlateViews.h"
+#include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace sample_content {
+namespace {
+
+#define SAMPLE_HOME_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+#define SAMPLE_HOME_STORED(...) StoredFieldNames({__VA_ARGS__})
+// The widget kit's and the framework's classes the prefabs carry, their bases' fields first.
+const std::vector<std::string> kWidgetFields =
+    SAMPLE_HOME_STORED(VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kLabelFields = SAMPLE_HOME_STORED(
+    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UILABEL_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kSpriteFields = SAMPLE_HOME_STORED(
+    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_HOME_FIELD)
+        VORN_UISPRITE_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kTextureFields = SAMPLE_HOME_STORED(
+    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_HOME_FIELD)
+        VORN_UITEXTURE_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kButtonFields = SAMPLE_HOME_STORED(
+    VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kProgressBarFields =
+    SAMPLE_HOME_STORED(VORN_UIPROGRESSBAR_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kPanelFields =
+    SAMPLE_HOME_STORED(VORN_UIPANEL_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kScrollViewFields =
+    SAMPLE_HOME_STORED(VORN_UISCROLLVIEW_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kWidgetGridFields =
+    SAMPLE_HOME_STORED(VORN_UIWIDGETGRID_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kLabelLocalizationFields =
+    SAMPLE_HOME_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kMainBarButtonFields =
+    SAMPLE_HOME_STORED(VORN_MAINBARBUTTON_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kFloatingInfoLabelFields =
+    SAMPLE_HOME_STORED(VORN_FLOATINGINFOPLATE_FIELDS(SAMPLE_HOME_FIELD)
+                           VORN_FLOATINGINFOLABEL_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kFollowingProgressBarFields =
+    SAMPLE_HOME_STORED(VORN_FOLLOWINGPROGRESSBAR_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kCurvesGroupFields =
+    SAMPLE_HOME_STORED(VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kCurvesScaleFields =
+    SAMPLE_HOME_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_HOME_FIELD)
+                           VORN_UIANIMATIONCURVESSCALE_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kCurvesColorFields =
+    SAMPLE_HOME_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_HOME_FIELD)
+                           VORN_UIANIMATIONCURVESCOLOR_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string> kDelayCallFields =
+    SAMPLE_HOME_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_HOME_FIELD));
+#undef SAMPLE_HOME_STORED
+#undef SAMPLE_HOME_FIELD
+
+constexpr const char* kWidgetKitNamespace = "";
+constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
+namespace mainbar = Vorn::Tarnwick::UIIoC::Game::MainBar;
+namespace notifications = Vorn::Tarnwick::UIIoC::Game::MainBar::Notifications;
+namespace factions = Vorn::Tarnwick::UIIoC::Game::Factions;
+namespace home = Vorn::Tarnwick::UIIoC::Game::Home;
+
+// What a view's stored field is given on the prefab, by the field's class.
+enum class Widget {
+    Button,
+    Label,
+    LocalizedLabel,
+    Sprite,
+    Texture,
+    Object,
+    Transform,
+    ProgressBar,
+    MainBarButton,
+    FloatingLabel,
+    FollowingBar,
+    CurvesGroup,
+    Curves,
+    ScrollView,
+    Grid,
+    Panel,
+    DelayCall,
+    NotificationCenter,
+    SpriteArray,
+    Seconds,
+    // A component whose class the widget kit does not have yet: no reference.
+    Unset,
+};
+
+template <class T> struct WidgetOf;
+#define SAMPLE_HOME_WIDGET(type_, widget_)                                                         \
+    template <> struct WidgetOf<type_> { static constexpr Widget value = Widget::widget_; };
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIButton>, Button)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UILabel>, Label)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,
+                   LocalizedLabel)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UISprite>, Sprite)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UITexture>, Texture)
+SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::GameObject>, Object)
+SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::Transform>, Transform)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIProgressBar>, ProgressBar)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::MainBarButton>, MainBarButton)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FloatingInfoLabel>,
+                   FloatingLabel)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingProgressBar>,
+                   FollowingBar)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIAnimationCurvesGroup>, CurvesGroup)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIAnimationCurvesBase>, Curves)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIScrollView>, ScrollView)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIWidgetGrid>, Grid)
+SAMPLE_HOME_WIDGET(ferrox::Ref<UIPanel>, Panel)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall)
+SAMPLE_HOME_WIDGET(ferrox::Ref<notifications::NotificationCenterView>, NotificationCenter)
+SAMPLE_HOME_WIDGET(ferrox::ArrayRef<ferrox::Ref<UISprite>>, SpriteArray)
+SAMPLE_HOME_WIDGET(float, Seconds)
+SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::FerroxBehaviour>, Unset)
+#undef SAMPLE_HOME_WIDGET
+
+struct ViewField {
+    const char* name;
+    Widget widget;
+};
+// A view's fields as its class declares them, each with the widget the prefab gives it.
+#define SAMPLE_HOME_VIEW_FIELD(type_, name_, flags_) ViewField{#name_, WidgetOf<type_>::value},
+
+// The sample's seconds between automatic plate pages, and its number of carousel pages.
+constexpr float kPlatePagingSeconds = 4.0f;
+constexpr int kFactionPages = 6;
+
+class Builder {
+public:
+    Builder(HomePrefab& prefab, const LayoutClassFields& classes, std::string& error)
+        : m_Prefab(prefab), m_Classes(classes), m_Error(error) {}
+
+    bool Ok() const { return m_Ok; }
+
+    // The root's view: one record of the view's fields, each given its widget under a child
+    // object named after it.
+    void View(const char* className, const char* nameSpace, const std::vector<ViewField>& fields) {
+        LayoutComponent view = Behaviour(className, nameSpace);
+        FieldRecord record(view.fields);
+        for (const ViewField& field : fields)
+            Give(view, record, field);
+        Check(className, record);
+        m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+    }
+
+private:
+    static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
+        LayoutComponent component;
+        component.className = className;
+        component.nameSpace = nameSpace;
+        return component;
+    }
+
+    void Check(const char* className, const FieldRecord& record) {
+        if (!m_Ok)
+            return;
+        const auto found = m_Classes.find(className);
+        if (found == m_Classes.end()) {
+            m_Error = std::string("no field list for ") + className;
+            m_Ok = false;
+            return;
+        }
+        m_Ok = SameFields(className, record.Names(), found->second, m_Error);
+    }
+
+    // A child of the root named `name`; its path is its name.
+    LayoutNode& Child(const std::string& name) {
+        m_Prefab.root.children.push_back({name, {}, {}});
+        return m_Prefab.root.children.back();
+    }
+
+    static LayoutNode& ChildOf(LayoutNode& parent, const std::string& name) {
+        parent.children.push_back({name, {}, {}});
+        return parent.children.back();
+    }
+
+    // Widgets show nothing on their own: no collider fitting, kept when off screen.
+    LayoutComponent WidgetComponent(const char* className, const std::vector<std::string>& list) {
+        LayoutComponent widget = Behaviour(className, kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        record.Bool("autoResizeBoxCollider", false);
+        record.Bool("hideIfOffScreen", false);
+        (void)list;
+        Check(className, record);
+        return widget;
+    }
+
+    static void ColorField(FieldRecord& record, const char* name, float r, float g, float b,
+                           float a) {
+        record.Named(name);
+        for (float channel : {r, g, b, a}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &channel, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+    }
+
+    static void NoCallbacks(FieldRecord& record, const char* name) {
+        record.Named(name);
+        AppendInt32(record.Bytes(), 0);
+    }
+
+    // A curve from 0 to 1 over a second, holding its end values outside it.
+    static void Curve(FieldRecord& record, const char* name) {
+        record.Named(name);
+        std::vector<uint8_t>& bytes = record.Bytes();
+        AppendInt32(bytes, 2);
+        for (float key : {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &key, sizeof bits);
+            AppendInt32(bytes, bits);
+        }
+        AppendInt32(bytes, kCurveWrapClamp);
+        AppendInt32(bytes, kCurveWrapClamp);
+    }
+
+    // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
+    LayoutComponent ButtonComponent() {
+        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        FieldRecord record(button.fields);
+        record.Reference("tweenTarget", 0, 0);
+        ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
+        ColorField(record, "pressed", 0.72f, 0.72f, 0.72f, 1.0f);
+        ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
+        record.Float("duration", 0.2f);
+        record.Bool("dragHighlight", false);
+        record.String("hoverSprite", "");
+        record.String("pressedSprite", "");
+        record.String("disabledSprite", "");
+        NoCallbacks(record, "onClick");
+        Check("UIButton", record);
+        return button;
+    }
+
+    LayoutComponent ProgressBarComponent() {
+        LayoutComponent bar = Behaviour("UIProgressBar", kWidgetKitNamespace);
+        FieldRecord record(bar.fields);
+        record.Reference("thumb", 0, 0);
+        record.Int("numberOfSteps", 0);
+        NoCallbacks(record, "onChange");
+        Check("UIProgressBar", record);
+        return bar;
+    }
+
+    LayoutComponent PanelComponent() {
+        LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+        FieldRecord record(panel.fields);
+        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
+        record.Int("startingRenderQueue", 3000);
+        Check("UIPanel", record);
+        return panel;
+    }
+
+    // A vertical scroll with momentum and spring, kept within its panel.
+    LayoutComponent ScrollViewComponent() {
+        LayoutComponent scroll = Behaviour("UIScrollView", kWidgetKitNamespace);
+        FieldRecord record(scroll.fields);
+        record.Int("movement", static_cast<int32_t>(UIScrollViewMovement::Vertical));
+        record.Int("dragEffect", static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
+        record.Bool("restrictWithinPanel", true);
+        record.Bool("disableDragIfFits", false);
+        record.Bool("smoothDragStart", true);
+        record.Bool("iOSDragEmulation", true);
+        record.Float("scrollWheelFactor", 0.25f);
+        record.Float("momentumAmount", 35.0f);
+        record.Reference("horizontalScrollBar", 0, 0);
+        record.Reference("verticalScrollBar", 0, 0);
+        record.Int("showScrollBars", static_cast<int32_t>(UIScrollViewShowCondition::OnlyIfNeeded));
+        record.Named("customMovement");
+        AppendInt32(record.Bytes(), 0);
+        AppendInt32(record.Bytes(), 0);
+        record.Int("contentPivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
+        Check("UIScrollView", record);
+        return scroll;
+    }
+
+    // Children by name, one column of 200-unit cells.
+    LayoutComponent GridComponent() {
+        LayoutComponent grid = Behaviour("UIWidgetGrid", kWidgetKitNamespace);
+        FieldRecord record(grid.fields);
+        record.Int("arrangement", static_cast<int32_t>(UIGridArrangement::Vertical));
+        record.Int("sorting", static_cast<int32_t>(UIGridSorting::Alphabetic));
+        record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
+        record.Int("maxPerLine", 0);
+        record.Float("cellWidth", 200.0f);
+        record.Float("cellHeight", 200.0f);
+        record.Bool("hideInactive", true);
+        record.Bool("keepWithinPanel", false);
+        Check("UIWidgetGrid", record);
+        return grid;
+    }
+
+    // The views set their texts unlocalized; no key, the shared font.
+    LayoutComponent LabelLocalizationComponent() {
+        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        FieldRecord record(label.fields);
+        record.Reference("fontProvider", 0, 0);
+        record.Named("localizedString");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        record.String("placeholder", "");
+        Check("LabelLocalization", record);
+        return label;
+    }
+
+    // One second from the start pose to the end pose, played by the views.
+    LayoutComponent CurvesComponent(bool colour) {
+        const char* className = colour ? "UIAnimationCurvesColor" : "UIAnimationCurvesScale";
+        LayoutComponent curves = Behaviour(className, kWidgetKitNamespace);
+        FieldRecord record(curves.fields);
+        record.Bool("PlayOnStart", false);
+        record.Bool("PlayForever", false);
+        record.Float("Delay", 0.0f);
+        if (colour) {
+            record.Bool("AnimateColorR", false);
+            record.Bool("AnimateColorG", false);
+            record.Bool("AnimateColorB", false);
+            record.Bool("AnimateColorA", true);
+            Curve(record, "ColorR");
+            Curve(record, "ColorG");
+            Curve(record, "ColorB");
+            Curve(record, "ColorA");
+            record.Bool("AnimateColorChildren", true);
+        } else {
+            record.Bool("AnimateScaleX", true);
+            record.Bool("AnimateScaleY", true);
+            Curve(record, "ScaleX");
+            Curve(record, "ScaleY");
+        }
+        Check(className, record);
+        return curves;
+    }
+
+    // The component a field of `widget` refers to, on a node at `path` (made here); its index.
+    size_t Make(LayoutNode& node, const std::string& path, Widget widget) {
+        switch (widget) {
+        case Widget::Button:
+            node.components.push_back(ButtonComponent());
+            return 0;
+        case Widget::Label:
+            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            return 0;
+        case Widget::LocalizedLabel:
+            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            node.components.push_back(LabelLocalizationComponent());
+            return 1;
+        case Widget::Sprite:
+            node.components.push_back(WidgetComponent("UISprite", kSpriteFields));
+            return 0;
+        case Widget::Texture:
+            node.components.push_back(WidgetComponent("UITexture", kTextureFields));
+            return 0;
+        case Widget::ProgressBar:
+            node.components.push_back(ProgressBarComponent());
+            return 0;
+        case Widget::Panel:
+            node.components.push_back(PanelComponent());
+            return 0;
+        case Widget::ScrollView:
+            node.components.push_back(PanelComponent());
+            node.components.push_back(ScrollViewComponent());
+            return 1;
+        case Widget::Grid:
+            node.components.push_back(GridComponent());
+            return 0;
+        case Widget::DelayCall: {
+            LayoutComponent delay = Behaviour("DelayDelegateCall", kViewsNamespace);
+            FieldRecord record(delay.fields);
+            Check("DelayDelegateCall", record);
+            node.components.push_back(std::move(delay));
+            return 0;
+        }
+        case Widget::Curves:
+            node.components.push_back(CurvesComponent(Colour(node.name)));
+            return 0;
+        case Widget::CurvesGroup: {
+            // The group plays the curves beside it.
+            node.components.push_back(CurvesComponent(false));
+            LayoutComponent group = Behaviour("UIAnimationCurvesGroup", kWidgetKitNamespace);
+            FieldRecord record(group.fields);
+            record.Named("Curves");
+            AppendInt32(group.fields, 1);
+            AppendInt32(group.fields, 0);
+            group.references.push_back({group.fields.size(), path, 0});
+            AppendInt32(group.fields, 0);
+            Check("UIAnimationCurvesGroup", record);
+            node.components.push_back(std::move(group));
+            return 1;
+        }
+        case Widget::MainBarButton: {
+            LayoutComponent button = Behaviour("MainBarButton", kWidgetKitNamespace);
+            FieldRecord record(button.fields);
+            const auto part = [&](const char* field, Widget kind) {
+                const size_t index = Make(ChildOf(node, field), path + "/" + field, kind);
+                button.references.push_back(
+                    {record.Reference(field, 0, 0), path + "/" + field, index});
+            };
+            part("Label", Widget::Label);
+            part("SpriteNormal", Widget::Sprite);
+            part("SpriteSelected", Widget::Sprite);
+            part("Button", Widget::Button);
+            part("ButtonSprite", Widget::Sprite);
+            Check("MainBarButton", record);
+            node.components.push_back(std::move(button));
+            return 0;
+        }
+        case Widget::FloatingLabel: {
+            // Counts towards its value smoothly on the label beside it.
+            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            LayoutComponent floating = Behaviour("FloatingInfoLabel", kViewsNamespace);
+            FieldRecord record(floating.fields);
+            record.Int(
+                "FollowType",
+                static_cast<int32_t>(Vorn::Tarnwick::UIIoC::Common::Views::FloatingType::Smoothly));
+            floating.references.push_back({record.Reference("InfoLabel", 0, 0), path, 0});
+            Check("FloatingInfoLabel", record);
+            node.components.push_back(std::move(floating));
+            return 1;
+        }
+        case Widget::FollowingBar: {
+            LayoutComponent bar = Behaviour("FollowingProgressBar", kWidgetKitNamespace);
+            FieldRecord record(bar.fields);
+            for (const char* layer : {"TopLayer", "BottomLayer"}) {
+                const size_t index =
+                    Make(ChildOf(node, layer), path + "/" + layer, Widget::ProgressBar);
+                bar.references.push_back(
+                    {record.Reference(layer, 0, 0), path + "/" + layer, index});
+            }
+            // The view shows the figures on labels of its own.
+            record.Reference("CurrentValue", 0, 0);
+            record.Reference("MaximumValue", 0, 0);
+            record.Float("FollowSeconds", 0.5f);
+            Check("FollowingProgressBar", record);
+            node.components.push_back(std::move(bar));
+            return 0;
+        }
+        case Widget::NotificationCenter: {
+            // The centre's banner: a text with an open button.
+            LayoutComponent centre =
+                Behaviour("NotificationCenterView", notifications::kNotificationsNamespace);
+            FieldRecord record(centre.fields);
+            LayoutNode& banner = ChildOf(node, "NotificationView");
+            const std::string bannerPath = path + "/NotificationView";
+            LayoutComponent view =
+                Behaviour("NotificationView", notifications::kNotificationsNamespace);
+            FieldRecord bannerRecord(view.fields);
+            for (const auto& [field, kind] :
+                 {std::pair{"OpenButton", Widget::Button}, std::pair{"TextLabel", Widget::Label}}) {
+                const size_t index = Make(ChildOf(banner, field), bannerPath + "/" + field, kind);
+                view.references.push_back(
+                    {bannerRecord.Reference(field, 0, 0), bannerPath + "/" + field, index});
+            }
+            Check("NotificationView", bannerRecord);
+            banner.components.push_back(std::move(view));
+            centre.references.push_back(
+                {record.Reference("NotificationView", 0, 0), bannerPath, 0});
+            Check("NotificationCenterView", record);
+            node.components.push_back(std::move(centre));
+            return 0;
+        }
+        case Widget::Object:
+        case Widget::Transform:
+        case Widget::SpriteArray:
+        case Widget::Seconds:
+        case Widget::Unset:
+            break;
+        }
+        return 0;
+    }
+
+    // Alpha, brightness and colour curves fade; the others scale.
+    static bool Colour(const std::string& name) {
+        for (const char* word : {"Alpha", "Brightness", "Color", "Overlay"})
+            if (name.find(word) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    void Give(LayoutComponent& view, FieldRecord& record, const ViewField& field) {
+        switch (field.widget) {
+        case Widget::Unset:
+            record.Reference(field.name, 0, 0);
+            return;
+        case Widget::Seconds:
+            record.Float(field.name, kPlatePagingSeconds);
+            return;
+        case Widget::Object:
+        case Widget::Transform:
+            Child(field.name);
+            m_Prefab.objectReferences.push_back({"", 0, record.Reference(field.name, 0, 0),
+                                                 field.name, field.widget == Widget::Transform});
+            return;
+        case Widget::SpriteArray: {
+            LayoutNode& pages = Child(field.name);
+            record.Named(field.name);
+            AppendInt32(view.fields, kFactionPages);
+            for (int i = 0; i < kFactionPages; ++i) {
+                const std::string page = "Page" + std::to_string(i);
+                Make(ChildOf(pages, page), std::string(field.name) + "/" + page, Widget::Sprite);
+                AppendInt32(view.fields, 0);
+                view.references.push_back(
+                    {view.fields.size(), std::string(field.name) + "/" + page, 0});
+                AppendInt32(view.fields, 0);
+            }
+            return;
+        }
+        default: {
+            const size_t index = Make(Child(field.name), field.name, field.widget);
+            view.references.push_back({record.Reference(field.name, 0, 0), field.name, index});
+            return;
+        }
+        }
+    }
+
+    HomePrefab& m_Prefab;
+    const LayoutClassFields& m_Classes;
+    std::string& m_Error;
+    bool m_Ok = true;
+};
+
+struct ViewPrefab {
+    const char* path;
+    const char* className;
+    const char* nameSpace;
+    std::vector<ViewField> fields;
+};
+
+const std::vector<ViewPrefab>& ViewPrefabs() {
+    static const std::vector<ViewPrefab> prefabs = {
+        {"MainBar",
+         "MainBarView",
+         mainbar::kMainBarNamespace,
+         {VORN_MAINBARVIEW_FIELDS(SAMPLE_HOME_VIEW_FIELD)}},
+        {"FactionsScreen",
+         "FactionsView",
+         factions::kFactionsNamespace,
+         {VORN_FACTIONSVIEW_FIELDS(SAMPLE_HOME_VIEW_FIELD)}},
+        {"FactionItemView",
+         "FactionItemView",
+         factions::kFactionsNamespace,
+         {VORN_FACTIONITEMVIEW_FIELDS(SAMPLE_HOME_VIEW_FIELD)}},
+        {"HomeView",
+         "HomeView",
+         home::kHomeNamespace,
+         {VORN_HOMEVIEW_FIELDS(SAMPLE_HOME_VIEW_FIELD)}},
+#define SAMPLE_HOME_VIEW(Name_, Fields_)                                                           \
+    {#Name_, #Name_, home::kHomeNamespace, {Fields_(SAMPLE_HOME_VIEW_FIELD)}},
+        SAMPLE_HOME_VIEW(HomeAgentsItemView, VORN_HOMEAGENTSITEMVIEW_FIELDS) SAMPLE_HOME_VIEW(
+            HomeMissionsItemView, VORN_HOMEMISSIONSITEMVIEW_FIELDS)
+            SAMPLE_HOME_VIEW(HomePVPItemView, VORN_HOMEPVPITEMVIEW_FIELDS) SAMPLE_HOME_VIEW(
+                HomeFacilitiesItemView, VORN_HOMEFACILITIESITEMVIEW_FIELDS)
+                SAMPLE_HOME_VIEW(HomeGearItemView, VORN_HOMEGEARITEMVIEW_FIELDS) SAMPLE_HOME_VIEW(
+                    HomeReputationItemView, VORN_HOMEREPUTATIONITEMVIEW_FIELDS)
+                    SAMPLE_HOME_VIEW(HomeClassShopItemView, VORN_HOMECLASSSHOPITEMVIEW_FIELDS)
+                        SAMPLE_HOME_VIEW(HomeLaboratoryItemView, VORN_HOMELABORATORYITEMVIEW_FIELDS)
+                            SAMPLE_HOME_VIEW(HomeBossItemView, VORN_HOMEBOSSITEMVIEW_FIELDS)
+                                SAMPLE_HOME_VIEW(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS)
+                                    SAMPLE_HOME_VIEW(HomeNewContentPlateView,
+                                                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)
+                                        SAMPLE_HOME_VIEW(HomePromoPlateView,
+                                                         VORN_HOMEPROMOPLATEVIEW_FIELDS)
+                                            SAMPLE_HOME_VIEW(HomeAllianceWarPlateView,
+                                                             VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
+#undef SAMPLE_HOME_VIEW
+    };
+    return prefabs;
+}
+
+// Offsets of every node's game object and transform in its prefab's block, in the order the
+// layout places them: game object, transform, each component (and a behaviour's script), each
+// material, then the children.
+void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
+                 std::map<std::string, std::pair<int32_t, int32_t>>& out) {
+    out[path] = {next, next + 1};
+    next += 2;
+    for (const LayoutComponent& component : node.components)
+        next += component.nativeClassID == 0 ? 2 : 1;
+    next += static_cast<int32_t>(node.materials.size());
+    for (const LayoutNode& child : node.children)
+        PlanObjects(child, path.empty() ? child.name : path + "/" + child.name, next, out);
+}
+
+LayoutNode* NodeAt(LayoutNode& root, const std::string& path) {
+    LayoutNode* at = &root;
+    size_t begin = 0;
+    while (at != nullptr && begin < path.size()) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        LayoutNode* found = nullptr;
+        for (LayoutNode& child : at->children)
+            if (child.name == name && found == nullptr)
+                found = &child;
+        at = found;
+        begin = end + 1;
+    }
+    return at;
+}
+
+} // namespace
+
+LayoutClassFields SampleHomeClassFields() {
+#define SAMPLE_HOME_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+    LayoutClassFields classes = {
+        {"UILabel", kLabelFields},
+        {"UISprite", kSpriteFields},
+        {"UITexture", kTextureFields},
+        {"UIButton", kButtonFields},
+        {"UIProgressBar", kProgressBarFields},
+        {"UIPanel", kPanelFields},
+        {"UIScrollView", kScrollViewFields},
+        {"UIWidgetGrid", kWidgetGridFields},
+        {"LabelLocalization", kLabelLocalizationFields},
+        {"MainBarButton", kMainBarButtonFields},
+        {"FloatingInfoLabel", kFloatingInfoLabelFields},
+        {"FollowingProgressBar", kFollowingProgressBarFields},
+        {"UIAnimationCurvesGroup", kCurvesGroupFields},
+        {"UIAnimationCurvesScale", kCurvesScaleFields},
+        {"UIAnimationCurvesColor", kCurvesColorFields},
+        {"DelayDelegateCall", kDelayCallFields},
+        {"NotificationCenterView",
+         StoredFieldNames({VORN_NOTIFICATIONCENTERVIEW_FIELDS(SAMPLE_HOME_FIELD)})},
+        {"NotificationView",
+         StoredFieldNames({VORN_BASENOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)
+                               VORN_NOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)})},
+    };
+    (void)kWidgetFields;
+    for (const ViewPrefab& prefab : ViewPrefabs()) {
+        std::vector<std::string> names;
+        for (const ViewField& field : prefab.fields)
+            names.emplace_back(field.name);
+        classes[prefab.className] = names;
+    }
+#undef SAMPLE_HOME_FIELD
+    return classes;
+}
+
+bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, std::string& error) {
+    return SampleHomePrefabs(prefabs, SampleHomeClassFields(), error);
+}
+
+bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields& classes,
+                       std::string& error) {
+    prefabs.clear();
+    for (const ViewPrefab& declared : ViewPrefabs()) {
+        HomePrefab prefab;
+        prefab.path = declared.path;
+        prefab.root.name = declared.path;
+        Builder builder(prefab, classes, error);
+        builder.View(declared.className, declared.nameSpace, declared.fields);
+        if (!builder.Ok())
+            return false;
+        prefabs.push_back(std::move(prefab));
+    }
+    return true;
+}
+
+bool AddHomePrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<HomePrefab> prefabs;
+    if (!SampleHomePrefabs(prefabs, error))
+        return false;
+    for (HomePrefab& prefab : prefabs) {
+        // Resource objects take blocks of path IDs in their order in the list.
+        const int32_t first =
+            data_folder_writer::kFirstResourceObjectPathID +
+            static_cast<int32_t>(resources.size()) * data_folder_writer::kResourceObjectPathIDs;
+        int32_t next = 0;
+        std::map<std::string, std::pair<int32_t, int32_t>> objects;
+        PlanObjects(prefab.root, "", next, objects);
+        for (const HomePrefab::ObjectReference& reference : prefab.objectReferences) {
+            LayoutNode* owner = NodeAt(prefab.root, reference.owner);
+            const auto target = objects.find(reference.target);
+            if (owner == nullptr || reference.component >= owner->components.size() ||
+                target == objects.end() ||
+                reference.pathIDAt + 4 > owner->components[reference.component].fields.size()) {
+                error = prefab.path + " refers to no object " + reference.target;
+                return false;
+            }
+            SetInt32At(owner->components[reference.component].fields, reference.pathIDAt,
+                       static_cast<uint32_t>(first + (reference.transform ? target->second.second
+                                                                          : target->second.first)));
+        }
+        data_folder_writer::DataFolderSpec::ResourceObject resource;
+        if (!LayoutResource(prefab.path, prefab.root, assembly, first, resource, error))
+            return false;
+        resources.push_back(std::move(resource));
+    }
+    return true;
+}
+
+} // namespace sample_content

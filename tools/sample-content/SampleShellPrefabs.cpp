@@ -1,0 +1,458 @@
+#include "SampleShellPrefabs.h"
+
+#include "ScriptFieldBytes.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
+#include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Screens/RegionLocked.h"
+#include "UI/Shell/Screens/StartupScreen.h"
+#include "UI/Shell/Views/ScreenBlockerView.h"
+#include "UI/Shell/Views/SimpleItems.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <algorithm>
+
+namespace sample_content {
+namespace {
+
+namespace shell = Vorn::Tarnwick::UIIoC::Game;
+
+#define SHELL_PREFAB_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+const std::vector<std::string> kUILabelFields = StoredFieldNames(
+    {VORN_UIWIDGET_FIELDS(SHELL_PREFAB_FIELD) VORN_UILABEL_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kUITextureFields =
+    StoredFieldNames({VORN_UIWIDGET_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBASICSPRITE_FIELDS(
+        SHELL_PREFAB_FIELD) VORN_UITEXTURE_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kUIButtonFields = StoredFieldNames(
+    {VORN_UIBUTTONCOLOR_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBUTTON_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kUIPlayTweenFields =
+    StoredFieldNames({VORN_UIPLAYTWEEN_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kTweenPositionFields = StoredFieldNames(
+    {VORN_UITWEENER_FIELDS(SHELL_PREFAB_FIELD) VORN_TWEENPOSITION_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kLabelLocalizationFields =
+    StoredFieldNames({VORN_LABELLOCALIZATION_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kUpTweenedAppearanceFields =
+    StoredFieldNames({VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kStartupViewFields =
+    StoredFieldNames({VORN_STARTUPVIEW_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kDownloadingDialogViewFields =
+    StoredFieldNames({VORN_DOWNLOADINGDIALOGVIEW_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kRegionLockedViewFields =
+    StoredFieldNames({VORN_REGIONLOCKEDVIEW_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kScreenBlockerViewFields =
+    StoredFieldNames({VORN_SCREENBLOCKERVIEW_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kSimpleItemViewFields =
+    StoredFieldNames({VORN_SIMPLEITEMVIEW_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kNotEnoughResourcesFields =
+    StoredFieldNames({VORN_NOTENOUGHRESOURCESDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kFatalErrorFields =
+    StoredFieldNames({VORN_FATALERRORDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
+#undef SHELL_PREFAB_FIELD
+
+// The network-error dialog's issue and actions are public but handed over at run time: the
+// engine stores no delegate and no object of a class that is not serializable.
+std::vector<std::string> NetworkErrorFields() {
+#define SHELL_PREFAB_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+    std::vector<std::string> names =
+        StoredFieldNames({VORN_NETWORKERRORDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
+#undef SHELL_PREFAB_FIELD
+    for (const char* runTime : {"_issue", "_closeAction", "_showSupport"})
+        names.erase(std::remove(names.begin(), names.end(), runTime), names.end());
+    return names;
+}
+
+// The widget kit's classes live in the global namespace.
+constexpr const char* kWidgetKit = "";
+namespace labels = Vorn::Tarnwick::UIIoC::Common::Localization;
+
+// The depth of the start-up screen's camera: over the scene layout's UI cameras.
+constexpr float kStartupCameraDepth = 3.0f;
+
+std::string PathOf(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+void ColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
+    record.Named(name);
+    for (float channel : {r, g, b, a}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &channel, sizeof bits);
+        AppendInt32(record.Bytes(), bits);
+    }
+}
+
+// Writes the records of one prefab set, keeping the first record that does not match its
+// class.
+class ShellWriter {
+public:
+    ShellWriter(const LayoutClassFields& classes, std::string& error)
+        : m_Classes(classes), m_Error(error) {}
+    bool Ok() const { return m_Ok; }
+    const LayoutClassFields& Classes() const { return m_Classes; }
+    std::string& Error() { return m_Error; }
+
+    void Check(const char* className, const FieldRecord& record) {
+        if (!m_Ok)
+            return;
+        const auto found = m_Classes.find(className);
+        if (found == m_Classes.end()) {
+            m_Error = std::string("no field list for ") + className;
+            m_Ok = false;
+            return;
+        }
+        m_Ok = SameFields(className, record.Names(), found->second, m_Error);
+    }
+    void Fail() { m_Ok = false; }
+
+    // A label or picture widget: the kit keeps its look private, so only its two switches are
+    // stored (the views set the texts, the icon bindings the pictures).
+    LayoutComponent Widget(const char* className) {
+        LayoutComponent widget = Behaviour(className, kWidgetKit);
+        FieldRecord record(widget.fields);
+        record.Bool("autoResizeBoxCollider", false);
+        record.Bool("hideIfOffScreen", false);
+        Check(className, record);
+        return widget;
+    }
+
+    // Texts set by the dialogs as ready strings: no identifier, no font provider (the label
+    // keeps its font).
+    LayoutComponent Localization() {
+        LayoutComponent localization = Behaviour("LabelLocalization", labels::kLabelsNamespace);
+        FieldRecord record(localization.fields);
+        record.Reference("fontProvider", 0, 0);
+        record.Named("localizedString");
+        for (int i = 0; i < 3; ++i) // id, context, comment
+            AppendString(record.Bytes(), std::string());
+        record.String("placeholder", std::string());
+        Check("LabelLocalization", record);
+        return localization;
+    }
+
+    LayoutNode Label(const char* name) { return {name, {Widget("UILabel")}, {}}; }
+    // A label whose LabelLocalization (component 1) takes the texts.
+    LayoutNode LocalizedLabel(const char* name) {
+        return {name, {Widget("UILabel"), Localization()}, {}};
+    }
+    LayoutNode Picture(const char* name) { return {name, {Widget("UITexture")}, {}}; }
+
+    // A button (component 1) over its face, tinting its own object with the kit's colours.
+    LayoutNode Button(const std::string& parent, const char* name,
+                      std::vector<LayoutNode> children = {}) {
+        LayoutComponent button = Behaviour("UIButton", kWidgetKit);
+        FieldRecord record(button.fields);
+        button.references.push_back({record.Reference("tweenTarget", 0, 0), PathOf(parent, name), 0,
+                                     false, LayoutObject::GameObject});
+        ColorField(record, "hover", 0.88235295f, 0.78431374f, 0.5882353f, 1.0f);
+        ColorField(record, "pressed", 0.7176471f, 0.6392157f, 0.48235294f, 1.0f);
+        ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
+        record.Float("duration", 0.2f);
+        record.Bool("dragHighlight", false);
+        record.String("hoverSprite", std::string());
+        record.String("pressedSprite", std::string());
+        record.String("disabledSprite", std::string());
+        record.Named("onClick");
+        AppendInt32(record.Bytes(), 0); // the dialogs and views add their handlers when they wake
+        Check("UIButton", record);
+        return {name, {Widget("UITexture"), button}, std::move(children)};
+    }
+
+    // The slide the shell's dialog appearances play: a tween player over the root's own
+    // position tween (off until played; its factory sets the limits and the duration) and the
+    // appearance bounded by the dialog's background. Appended after the root's view, so the
+    // player is component 1 and the tween component 2.
+    void Slide(std::vector<LayoutComponent>& root) {
+        LayoutComponent player = Behaviour("UIPlayTween", kWidgetKit);
+        FieldRecord p(player.fields);
+        p.Reference("tweenTarget", 0, 0); // its own object
+        p.Int("tweenGroup", 0);
+        p.Int("playDirection", static_cast<int32_t>(UIPlayTweenDirection::Forward));
+        p.Bool("resetOnPlay", false);
+        p.Bool("includeChildren", false);
+        p.Named("onFinished");
+        AppendInt32(p.Bytes(), 0);
+        Check("UIPlayTween", p);
+        LayoutComponent position = Behaviour("TweenPosition", kWidgetKit);
+        FieldRecord t(position.fields);
+        TweenerFields(t);
+        Vector3Field(t, "from", 0.0f, 0.0f, 0.0f);
+        Vector3Field(t, "to", 0.0f, 0.0f, 0.0f);
+        t.Bool("worldSpace", false);
+        Check("TweenPosition", t);
+        position.enabled = false;
+        LayoutComponent appearance = Behaviour("UpTweenedDialogAppearance",
+                                               shell::Common::Dialogs::kTweenedDialogsNamespace);
+        FieldRecord a(appearance.fields);
+        appearance.references.push_back({a.Reference("tweenPlayer", 0, 0), "", 1});
+        appearance.references.push_back({a.Reference("tweenPosition", 0, 0), "", 2});
+        a.Reference("tweenAlpha", 0, 0); // the dialogs slide without fading
+        appearance.references.push_back({a.Reference("boundingWidget", 0, 0), "Background", 0});
+        Check("UpTweenedDialogAppearance", a);
+        root.push_back(player);
+        root.push_back(position);
+        root.push_back(appearance);
+    }
+
+    // A reference from `record` to component `index` of the node at `node`.
+    static void Refer(LayoutComponent& from, FieldRecord& record, const char* field,
+                      const std::string& node, size_t index,
+                      LayoutObject object = LayoutObject::Listed) {
+        from.references.push_back({record.Reference(field, 0, 0), node, index, false, object});
+    }
+
+private:
+    const LayoutClassFields& m_Classes;
+    std::string& m_Error;
+    bool m_Ok = true;
+};
+
+// Components of the widget nodes the views refer to.
+constexpr size_t kWidget = 0;       // a label's or picture's widget
+constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
+constexpr size_t kButton = 1;       // a button's UIButton
+
+// Its own UI root and event camera (the screen is made at the root of the scene, outside the
+// layout's "UI2D"); the two logo groups, and the figure, the action and the tip under the
+// visibility root, which is stored hidden: the full sequence shows the logos alone, the short
+// one (logos already seen in this run) shows the content with the second group.
+ShellPrefab StartupScreen(ShellWriter& w) {
+    LayoutComponent view = Behaviour("StartupView", shell::Startup::kStartupNamespace);
+    FieldRecord record(view.fields);
+    ShellWriter::Refer(view, record, "VisibilityRoot", "Content", 0, LayoutObject::Transform);
+    ShellWriter::Refer(view, record, "ActionLabel", "Content/ActionLabel", kWidget);
+    ShellWriter::Refer(view, record, "PercentageLabel", "Content/PercentageLabel", kWidget);
+    ShellWriter::Refer(view, record, "TipLabel", "Content/TipLabel", kWidget);
+    ShellWriter::Refer(view, record, "FirstGroup", "FirstGroup", 0, LayoutObject::GameObject);
+    ShellWriter::Refer(view, record, "SecondGroup", "SecondGroup", 0, LayoutObject::GameObject);
+    w.Check("StartupView", record);
+    std::vector<uint8_t> uiRoot, uiCamera;
+    if (!UIRootFields(uiRoot, w.Classes(), w.Error()) ||
+        !UICameraFields(uiCamera, w.Classes(), w.Error()))
+        w.Fail();
+    return {shell::Startup::kStartupPrefab,
+            {"StartupUIRoot",
+             {Behaviour("UIRoot", kWidgetKit, uiRoot), view},
+             {{"Camera",
+               {UICameraLens(kStartupCameraDepth), Behaviour("UICamera", kWidgetKit, uiCamera)},
+               {}},
+              {"FirstGroup", {}, {w.Picture("Logo")}},
+              {"SecondGroup", {}, {w.Picture("Logo")}},
+              {"Content",
+               {},
+               {w.Label("ActionLabel"), w.Label("PercentageLabel"), w.Label("TipLabel")},
+               {},
+               false}}}};
+}
+
+ShellPrefab DownloadingDialog(ShellWriter& w) {
+    LayoutComponent view =
+        Behaviour("DownloadingDialogView", shell::DownloadingDialog::kDownloadingDialogNamespace);
+    FieldRecord record(view.fields);
+    ShellWriter::Refer(view, record, "LoadingProgress", "LoadingProgress", kWidget);
+    ShellWriter::Refer(view, record, "CancelButton", "CancelButton", kButton);
+    w.Check("DownloadingDialogView", record);
+    std::vector<LayoutComponent> root = {view};
+    w.Slide(root);
+    return {shell::DownloadingDialog::kDownloadingDialogPrefab,
+            {"DownloadingDialog",
+             root,
+             {w.Picture("Background"), w.Label("LoadingProgress"),
+              w.Button("", "CancelButton", {w.Label("Label")})}}};
+}
+
+// With a screen-blocker view whose layer covers the dialog while the shell blocks the screen.
+ShellPrefab RegionLockedDialog(ShellWriter& w) {
+    LayoutComponent view =
+        Behaviour("RegionLockedView", shell::RegionLocked::kRegionLockedNamespace);
+    FieldRecord record(view.fields);
+    ShellWriter::Refer(view, record, "RegionNameLabel", "RegionNameLabel", kWidget);
+    ShellWriter::Refer(view, record, "RegionRequiredLabel", "RegionRequiredLabel", kWidget);
+    ShellWriter::Refer(view, record, "GoToRegionLabel", "CloseButton/GoToRegionLabel", kWidget);
+    ShellWriter::Refer(view, record, "Image", "Image", kWidget);
+    ShellWriter::Refer(view, record, "CrossButton", "CrossButton", kButton);
+    ShellWriter::Refer(view, record, "CloseButton", "CloseButton", kButton);
+    w.Check("RegionLockedView", record);
+    LayoutComponent blocker =
+        Behaviour("ScreenBlockerView", shell::ScreenBlocker::kScreenBlockerNamespace);
+    FieldRecord b(blocker.fields);
+    ShellWriter::Refer(blocker, b, "VisibilityRoot", "ScreenBlocker/Layer", 0,
+                       LayoutObject::Transform);
+    w.Check("ScreenBlockerView", b);
+    std::vector<LayoutComponent> root = {view};
+    w.Slide(root);
+    return {shell::RegionLocked::kRegionLockedPrefab,
+            {"RegionLockedDialog",
+             root,
+             {w.Picture("Background"),
+              w.Picture("Image"),
+              w.Label("RegionNameLabel"),
+              w.Label("RegionRequiredLabel"),
+              w.Button("", "CrossButton"),
+              w.Button("", "CloseButton", {w.Label("GoToRegionLabel")}),
+              {"ScreenBlocker", {blocker}, {w.Picture("Layer")}}}}};
+}
+
+ShellPrefab NetworkErrorDialog(ShellWriter& w) {
+    LayoutComponent dialog = Behaviour("NetworkErrorDialog", shell::Common::kShellNamespace);
+    FieldRecord record(dialog.fields);
+    for (const char* label : {"TitleLabel", "MessageLabel", "ErrorCodeLabel"})
+        ShellWriter::Refer(dialog, record, label, label, kWidget);
+    for (const char* button : {"DetailsButton", "SupportButton", "RetryButton", "RestartButton"})
+        ShellWriter::Refer(dialog, record, button, button, kButton);
+    record.Int("result", 0); // Retry until a button answers
+    record.Bool("showDetails", false);
+    w.Check("NetworkErrorDialog", record);
+    return {
+        "NetworkErrorDialog",
+        {"NetworkErrorDialog",
+         {dialog},
+         {w.Picture("Background"), w.Label("TitleLabel"), w.Label("MessageLabel"),
+          w.Label("ErrorCodeLabel"), w.Button("", "DetailsButton"), w.Button("", "SupportButton"),
+          w.Button("", "RetryButton"), w.Button("", "RestartButton")}}};
+}
+
+ShellPrefab FatalErrorDialog(ShellWriter& w) {
+    LayoutComponent dialog = Behaviour("FatalErrorDialog", shell::Common::kShellNamespace);
+    FieldRecord record(dialog.fields);
+    ShellWriter::Refer(dialog, record, "captionLabel", "CaptionLabel", kWidget);
+    ShellWriter::Refer(dialog, record, "messageLabel", "MessageLabel", kWidget);
+    ShellWriter::Refer(dialog, record, "retryButton", "RetryButton", kButton);
+    ShellWriter::Refer(dialog, record, "skipButton", "SkipButton", kButton);
+    ShellWriter::Refer(dialog, record, "haltButton", "HaltButton", kButton);
+    record.Int("result", 0);
+    w.Check("FatalErrorDialog", record);
+    return {
+        "FatalErrorDialog",
+        {"FatalErrorDialog",
+         {dialog},
+         {w.Picture("Background"), w.Label("CaptionLabel"), w.Label("MessageLabel"),
+          w.Button("", "RetryButton"), w.Button("", "SkipButton"), w.Button("", "HaltButton")}}};
+}
+
+ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {
+    LayoutComponent dialog =
+        Behaviour("NotEnoughResourcesDialog", shell::Common::kDialogsNamespace);
+    FieldRecord record(dialog.fields);
+    ShellWriter::Refer(dialog, record, "captionLocalization", "Caption", kLocalization);
+    ShellWriter::Refer(dialog, record, "messageLocalization", "Message", kLocalization);
+    ShellWriter::Refer(dialog, record, "hcPrice", "InstantButton/Price", kLocalization);
+    ShellWriter::Refer(dialog, record, "hcPriceLabel", "InstantButton/Label", kLocalization);
+    ShellWriter::Refer(dialog, record, "cancelButtonLabel", "CancelButton/Label", kLocalization);
+    ShellWriter::Refer(dialog, record, "closeButton", "CloseButton", kButton);
+    ShellWriter::Refer(dialog, record, "instantButton", "InstantButton", kButton);
+    ShellWriter::Refer(dialog, record, "cancelButton", "CancelButton", kButton);
+    w.Check("NotEnoughResourcesDialog", record);
+    std::vector<LayoutComponent> root = {dialog};
+    w.Slide(root);
+    return {
+        "NotEnoughResourcesDialog",
+        {"NotEnoughResourcesDialog",
+         root,
+         {w.Picture("Background"), w.LocalizedLabel("Caption"), w.LocalizedLabel("Message"),
+          w.Button("", "InstantButton", {w.LocalizedLabel("Price"), w.LocalizedLabel("Label")}),
+          w.Button("", "CancelButton", {w.LocalizedLabel("Label")}), w.Button("", "CloseButton")}}};
+}
+
+// A tile with every widget the view binds.
+ShellPrefab SimpleItem(ShellWriter& w, const char* path) {
+    LayoutComponent view =
+        Behaviour("SimpleItemView", shell::Common::SimpleItems::kSimpleItemsNamespace);
+    FieldRecord record(view.fields);
+    ShellWriter::Refer(view, record, "ClickButton", "ClickButton", kButton);
+    ShellWriter::Refer(view, record, "ItemImage", "ItemImage", kWidget);
+    for (const char* label : {"DisplayNameLabel", "CountLabel", "NameLabel", "DescLabel"})
+        ShellWriter::Refer(view, record, label, label, kLocalization);
+    w.Check("SimpleItemView", record);
+    return {path,
+            {path,
+             {view},
+             {w.Button("", "ClickButton"), w.Picture("ItemImage"),
+              w.LocalizedLabel("DisplayNameLabel"), w.LocalizedLabel("CountLabel"),
+              w.LocalizedLabel("NameLabel"), w.LocalizedLabel("DescLabel")}}};
+}
+
+} // namespace
+
+LayoutClassFields ShellPrefabClassFields() {
+    LayoutClassFields classes = {{"UILabel", kUILabelFields},
+                                 {"UITexture", kUITextureFields},
+                                 {"UIButton", kUIButtonFields},
+                                 {"UIPlayTween", kUIPlayTweenFields},
+                                 {"TweenPosition", kTweenPositionFields},
+                                 {"LabelLocalization", kLabelLocalizationFields},
+                                 {"UpTweenedDialogAppearance", kUpTweenedAppearanceFields},
+                                 {"StartupView", kStartupViewFields},
+                                 {"DownloadingDialogView", kDownloadingDialogViewFields},
+                                 {"RegionLockedView", kRegionLockedViewFields},
+                                 {"ScreenBlockerView", kScreenBlockerViewFields},
+                                 {"SimpleItemView", kSimpleItemViewFields},
+                                 {"NotEnoughResourcesDialog", kNotEnoughResourcesFields},
+                                 {"NetworkErrorDialog", NetworkErrorFields()},
+                                 {"FatalErrorDialog", kFatalErrorFields}};
+    const LayoutClassFields layout = SampleLayoutClassFields();
+    for (const char* shared : {"UIRoot", "UICamera"})
+        classes[shared] = layout.at(shared);
+    return classes;
+}
+
+bool SampleShellPrefabs(std::vector<ShellPrefab>& prefabs, std::string& error) {
+    return SampleShellPrefabs(prefabs, ShellPrefabClassFields(), error);
+}
+
+bool SampleShellPrefabs(std::vector<ShellPrefab>& prefabs, const LayoutClassFields& classes,
+                        std::string& error) {
+    ShellWriter w(classes, error);
+    prefabs = {StartupScreen(w),
+               DownloadingDialog(w),
+               RegionLockedDialog(w),
+               NetworkErrorDialog(w),
+               FatalErrorDialog(w),
+               NotEnoughResourcesDialog(w),
+               SimpleItem(w, "SimpleAgentItem"),
+               SimpleItem(w, "SimpleGearItem")};
+    return w.Ok();
+}
+
+bool AddShellPrefabResources(const std::string& assembly,
+                             std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& into,
+                             std::string& error) {
+    std::vector<ShellPrefab> prefabs;
+    if (!SampleShellPrefabs(prefabs, error))
+        return false;
+    for (const ShellPrefab& prefab : prefabs) {
+        const int32_t first =
+            data_folder_writer::kFirstResourceObjectPathID +
+            static_cast<int32_t>(into.size()) * data_folder_writer::kResourceObjectPathIDs;
+        data_folder_writer::DataFolderSpec::ResourceObject resource;
+        if (!LayoutResource(prefab.path, prefab.root, assembly, first, resource, error))
+            return false;
+        into.push_back(std::move(resource));
+    }
+    return true;
+}
+
+std::vector<CatalogueKey> ShellCatalogueKeys() {
+    return {
+        {"", "IDS_ENERGY", "Energy"},
+        {"", "IDS_ERROR_CODE", "Error code: {0}"},
+        {"", "IDS_ERROR_DETAILS", "Details: {0}"},
+        {"", "IDS_ERROR_ENVIRONMENT", "Environment:"},
+        {"", "IDS_ERROR_ISSUE", "Issue: {0}"},
+        {"", "IDS_ERROR_MESSAGE", "Message: {0}"},
+        {"", "IDS_ERROR_SOURCE", "Source: {0}"},
+        {"", "IDS_ISSUE", "Something went wrong"},
+        {"", "IDS_POWER", "Power"},
+        {"", "IDS_SPEED", "Speed"},
+        {"", "IDS_STAMINA", "Stamina"},
+        {"", "IDS_STEALTH", "Stealth"},
+        {"", "IDS_TITLE_ATTENTION", "Attention"},
+        {"", "IDS_TITLE_ERROR", "Error"},
+    };
+}
+
+} // namespace sample_content

@@ -1,0 +1,281 @@
+// The main bar's, the factions screen's and the home screen's prefabs read back on the booted
+// engine with the views' and the widget kit's classes: each loads by its resource path from
+// "sharedassets0.assets" without a layout complaint, instantiates with its view on the root
+// bound to the view's class, and every stored field of the view names a widget of the new
+// instance under the field's name, of the class the view binds.
+#include "SampleContent.h"
+#include "SampleHomePrefabs.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Player/ResourceManager.h"
+#include "PostProcessing/PostProcessManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "UI/Animation/Materials/MaterialsRegistration.h"
+#include "UI/Animation/UIAnimationRegistration.h"
+#include "UI/Framework/GameActions/GameActionsRegistration.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
+#include "UI/Framework/SmallWidgets/SmallWidgets.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Class.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleHomePrefabsTests",
+        [](ferrox::Image& image) {
+            RegisterWidgetKitClasses(image);
+            Vorn::ClientKit::Common::RegisterTimerClasses(image);
+            Vorn::UI::GameActions::RegisterGameActionClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
+            PostProcessing::RegisterPostProcessingClasses(image);
+            Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
+            Vorn::UIAnimation::RegisterUIAnimationClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::Views::RegisterSmallWidgetClasses(image);
+            RegisterScrollViewClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
+        },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
+    return image;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleHomePrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-home-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// The view's script object on a game object, by the view's class name.
+System::Object* ViewOn(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (behaviour->GetScript() != nullptr &&
+                behaviour->GetScript()->GetScriptClassName() == className)
+                return static_cast<System::Object*>(behaviour->GetInstance());
+    return nullptr;
+}
+
+// The instance's root of a game object of the engine's script side.
+int32_t RootID(OndraEngine::GameObject& go) {
+    return go.get_transform()->get_root()->get_gameObject()->GetInstanceID();
+}
+
+struct Prefab {
+    const char* path;
+    const char* viewClass;
+};
+const Prefab kPrefabs[] = {
+    {"MainBar", "MainBarView"},
+    {"FactionsScreen", "FactionsView"},
+    {"FactionItemView", "FactionItemView"},
+    {"HomeView", "HomeView"},
+    {"HomeAgentsItemView", "HomeAgentsItemView"},
+    {"HomeMissionsItemView", "HomeMissionsItemView"},
+    {"HomePVPItemView", "HomePVPItemView"},
+    {"HomeFacilitiesItemView", "HomeFacilitiesItemView"},
+    {"HomeGearItemView", "HomeGearItemView"},
+    {"HomeReputationItemView", "HomeReputationItemView"},
+    {"HomeClassShopItemView", "HomeClassShopItemView"},
+    {"HomeLaboratoryItemView", "HomeLaboratoryItemView"},
+    {"HomeBossItemView", "HomeBossItemView"},
+    {"HomeEventPlateView", "HomeEventPlateView"},
+    {"HomeNewContentPlateView", "HomeNewContentPlateView"},
+    {"HomePromoPlateView", "HomePromoPlateView"},
+    {"HomeAllianceWarPlateView", "HomeAllianceWarPlateView"},
+};
+
+// Fields whose class the widget kit does not have yet: stored as no reference.
+bool Unset(const ferrox::Field& field) {
+    return ferrox::TypeName(field.type) == "OndraEngine.FerroxBehaviour";
+}
+
+TEST_F(SampleHomePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::string data = (s_Root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(resources, nullptr);
+    const ConsoleCallback previous = GetConsoleCallback();
+    for (const Prefab& expected : kPrefabs) {
+        SCOPED_TRACE(expected.path);
+        std::string key = expected.path;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const ResourceManager::Range range = resources->GetPathRange(key);
+        ASSERT_NE(range.first, range.second);
+        Complaints().clear();
+        SetConsoleCallback([](int, const char* format, va_list args) {
+            char line[1024];
+            std::vsnprintf(line, sizeof line, format, args);
+            Complaints().emplace_back(line);
+            return 0;
+        });
+        auto* prefab =
+            dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+        auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+        SetConsoleCallback(previous);
+        ASSERT_NE(prefab, nullptr);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        EXPECT_EQ(std::string(prefab->GetName()), expected.path);
+
+        System::Object* view = ViewOn(*made, expected.viewClass);
+        ASSERT_NE(view, nullptr);
+        const ferrox::Class* cls = view->GetClass();
+        ASSERT_EQ(cls->name, expected.viewClass);
+        int bound = 0;
+        for (const ferrox::Field& field : cls->fields) {
+            if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic ||
+                field.IsStatic())
+                continue;
+            SCOPED_TRACE(field.name);
+            void* slot = reinterpret_cast<char*>(view) + field.offset;
+            if (ferrox::TypeName(field.type) == "System.Single") {
+                EXPECT_EQ(*static_cast<float*>(slot), 4.0f); // the plates' paging period
+                continue;
+            }
+            System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
+            if (Unset(field)) {
+                EXPECT_EQ(value, nullptr);
+                continue;
+            }
+            ASSERT_NE(value, nullptr);
+            if (auto* array = dynamic_cast<System::Array*>(value)) {
+                // The carousel's page sprites, one per page, each a sprite of the instance.
+                ferrox::ArrayRef<ferrox::Ref<UISprite>> pages{ferrox::Ref<System::Array>(array)};
+                ASSERT_EQ(pages.Length(), 6);
+                for (const ferrox::Ref<UISprite>& page : pages) {
+                    ASSERT_TRUE(OndraEngine::IsAlive(page));
+                    EXPECT_EQ(RootID(*page->get_gameObject()), made->GetInstanceID());
+                }
+                ++bound;
+                continue;
+            }
+            // A widget (or object) of the new instance, under the field's name, of the
+            // field's class.
+            auto* go = dynamic_cast<OndraEngine::GameObject*>(value);
+            auto* component = dynamic_cast<OndraEngine::Component*>(value);
+            ASSERT_TRUE(go != nullptr || component != nullptr);
+            OndraEngine::GameObject& owner = go ? *go : *component->get_gameObject();
+            EXPECT_EQ(Text(owner.get_name()), field.name);
+            EXPECT_EQ(RootID(owner), made->GetInstanceID());
+            EXPECT_TRUE(ferrox::IsInstanceOf(value, ferrox::ClassFromType(field.type)));
+            ++bound;
+        }
+        EXPECT_GT(bound, 0);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// A few of the widgets' own references, as the views use them.
+TEST_F(SampleHomePrefabsTest, TheWidgetsCarryTheirOwnParts) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    std::vector<sample_content::HomePrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleHomePrefabs(prefabs, error)) << error;
+    ASSERT_EQ(prefabs.size(), std::size(kPrefabs));
+    for (size_t i = 0; i < prefabs.size(); ++i) {
+        EXPECT_EQ(prefabs[i].path, kPrefabs[i].path);
+        ASSERT_FALSE(prefabs[i].root.components.empty());
+        EXPECT_EQ(std::string(prefabs[i].root.components[0].className), kPrefabs[i].viewClass);
+    }
+    // Each main-bar button has its label, sprites and button; each following bar its layers;
+    // the notification centre its banner with its button and text.
+    const sample_content::LayoutNode& bar = prefabs[0].root;
+    const auto child = [](const sample_content::LayoutNode& node, const std::string& name) {
+        for (const auto& c : node.children)
+            if (c.name == name)
+                return &c;
+        return static_cast<const sample_content::LayoutNode*>(nullptr);
+    };
+    const auto* lair = child(bar, "LairButton");
+    ASSERT_NE(lair, nullptr);
+    for (const char* part : {"Label", "SpriteNormal", "SpriteSelected", "Button", "ButtonSprite"})
+        EXPECT_NE(child(*lair, part), nullptr) << part;
+    const auto* xp = child(bar, "XpBar");
+    ASSERT_NE(xp, nullptr);
+    EXPECT_NE(child(*xp, "TopLayer"), nullptr);
+    EXPECT_NE(child(*xp, "BottomLayer"), nullptr);
+    const auto* centre = child(bar, "NotificationCenterView");
+    ASSERT_NE(centre, nullptr);
+    const auto* banner = child(*centre, "NotificationView");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(child(*banner, "OpenButton"), nullptr);
+    EXPECT_NE(child(*banner, "TextLabel"), nullptr);
+}
+
+// A declaration that no longer matches its class fails the writing, naming the field.
+TEST_F(SampleHomePrefabsTest, AChangedFieldFailsTheWriting) {
+    struct Case {
+        const char* className;
+        size_t field;
+        const char* renamed;
+    };
+    for (const Case& c : {Case{"MainBarView", 3, "MoreButtons"}, Case{"HomeView", 0, "Scroll"},
+                          Case{"UIButton", 1, "hovered"}, Case{"LabelLocalization", 2, "hint"}}) {
+        SCOPED_TRACE(c.className);
+        sample_content::LayoutClassFields classes = sample_content::SampleHomeClassFields();
+        ASSERT_GT(classes[c.className].size(), c.field);
+        classes[c.className][c.field] = c.renamed;
+        std::vector<sample_content::HomePrefab> prefabs;
+        std::string error;
+        EXPECT_FALSE(sample_content::SampleHomePrefabs(prefabs, classes, error));
+        EXPECT_NE(error.find(c.className), std::string::npos) << error;
+        EXPECT_NE(error.find(c.renamed), std::string::npos) << error;
+    }
+}
+
+} // namespace

@@ -43,6 +43,8 @@
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
+#include "Services/Registry/OfflineEmulation.h"
+#include "Services/Startup/StartupSteps.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "SoundManager/ScriptAudioEngine.h"
@@ -60,6 +62,7 @@
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
+#include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +71,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -154,6 +158,8 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 const char* const kEngineOptionsWithValue[] = {"-datafolder", "-documentsfolder", "-cachesfolder",
                                                "-temporaryfolder", "-fmoddebuglevel"};
 const char* const kEngineFlags[] = {"-batchmode", "-automated", "-fmodprofiler"};
+// The app-info key that turns the offline emulation off ("false" or "0").
+constexpr const char* kOfflineEmulationKey = "TarnwickUseOfflineEmulation";
 
 } // namespace
 
@@ -166,6 +172,9 @@ const char* HostUsage() {
            "  -frames N                quit after N frames (default: run until scripts quit)\n"
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
            "                           frame of -frames)\n"
+           "  -online                  start against the backend (default: offline emulation,\n"
+           "                           unless the app-info file sets "
+           "TarnwickUseOfflineEmulation=false)\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -184,6 +193,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             help = true;
+        } else if (std::strcmp(arg, "-online") == 0) {
+            options.online = true;
         } else if (std::strcmp(arg, "-frames") == 0) {
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
@@ -386,6 +397,14 @@ int RunHeadlessHost(const HostOptions& options) {
                                            : shot.lexically_normal().string(),
                                      options.screenshotFrame);
     }
+    // Offline emulation unless the option or the application folder's app-info file turns it
+    // off; read before the game's container is first used.
+    const std::optional<std::string> offline = Tarnwick::Plugins::ReadAppInfoValue(
+        error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
+    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
+        !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    // Each start-up step as a "startup: <step>" line on standard output.
+    Vorn::Tarnwick::Services::Startup::PrintStepsToStandardOutput();
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())

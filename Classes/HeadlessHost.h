@@ -17,6 +17,8 @@ struct HostOptions {
     // -frames). Empty path: no screenshot.
     std::string screenshotPath;
     int screenshotFrame = 0;
+    // "-online": start against the backend instead of the offline emulation.
+    bool online = false;
 };
 enum class HostOptionsResult {
     kRun,

@@ -285,9 +285,20 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.frames, c.frames) << line;
         EXPECT_EQ(options.screenshotPath, c.screenshot) << line;
         EXPECT_EQ(options.screenshotFrame, c.screenshotFrame) << line;
+        EXPECT_FALSE(options.online) << line;
+    }
+    // Offline emulation unless -online is given.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-frames", "2", "-online"};
+        EXPECT_EQ(ParseHostOptions(4, args, options, error), R::kRun) << error;
+        EXPECT_TRUE(options.online);
+        EXPECT_EQ(options.frames, 2);
     }
     // Every option is in the usage text.
-    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "--help"})
+    for (const char* option :
+         {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the player for a few frames on a freshly written sample folder and checks what it
-# prints and its exit code. Arguments: tarnwick, data-folder-writer, a work folder.
+# prints and its exit code; then on the sample tool's folder, where the first scene's level
+# start runs the game's composition and the offline start-up. Arguments: tarnwick,
+# data-folder-writer, a work folder, sample-content.
 set -euo pipefail
-player=$1 writer=$2 work=$3
+player=$1 writer=$2 work=$3 sample=$4
 rm -rf "$work"
 mkdir -p "$work/documents"
 "$writer" "$work/app"
@@ -34,8 +36,32 @@ help_status=0
 "$player" --help >"$work/help.txt" 2>&1 || help_status=$?
 [ "$help_status" -eq 0 ] && grep -q -- '-screenshot PATH\[@FRAME\]' "$work/help.txt" ||
   fail "--help: exit $help_status"
+grep -q -- '-online ' "$work/help.txt" || fail "--help does not list -online"
+# The game image's classes all register (a class registered twice stops the run time).
+! grep -q 'registered twice\|interface not registered' "$work/stdout.txt" "$work/stderr.txt" ||
+  fail "the game image does not register cleanly"
 bad_status=0
 "$player" -nosuchoption >"$work/bad.txt" 2>&1 || bad_status=$?
 [ "$bad_status" -eq 2 ] && grep -q "unknown option '-nosuchoption'" "$work/bad.txt" ||
   fail "unknown option: exit $bad_status"
+# The sample tool's folder: the level start composes the game and starts it offline.
+"$sample" "$work/sample" >"$work/sample-tool.txt" 2>&1 || fail "sample-content failed"
+mkdir -p "$work/sample-documents"
+sample_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
+  -frames 5 >"$work/sample-stdout.txt" 2>"$work/stderr.txt") || sample_status=$?
+cat "$work/sample-stdout.txt"
+[ "$sample_status" -eq 0 ] || fail "sample folder: exit code $sample_status"
+grep -q '^startup: offline$' "$work/sample-stdout.txt" || fail "no offline start-up"
+grep -q '^startup: client configuration$' "$work/sample-stdout.txt" ||
+  fail "the offline start-up did not read the client configuration"
+! grep -q 'registered twice\|interface not registered\|ResolutionException' \
+  "$work/sample-stdout.txt" "$work/stderr.txt" || fail "the composition did not resolve"
+# The application folder's app-info setting turns the offline emulation off: no offline start.
+echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
+online_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
+  -frames 5 >"$work/online-stdout.txt" 2>"$work/stderr.txt") || online_status=$?
+[ "$online_status" -eq 0 ] || fail "online setting: exit code $online_status"
+! grep -q '^startup: offline$' "$work/online-stdout.txt" || fail "offline despite the setting"
 echo "headless run: ok"

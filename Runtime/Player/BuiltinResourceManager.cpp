@@ -76,6 +76,7 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"Shader", 48, 9138, "SeparableGaussianBlurDirtyLensGlare.shader",
      "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)"},
     {"Shader", 48, 9139, "BlurBackgroundPass.shader", "Tarnwick/UI/Blur Background Pass"},
+    {"Shader", 48, 9140, "PostEffectCompose.shader", "Kelmira/Post Effect/Compose"},
     {"Shader", 48, 10770, "UI-Default.shader", "UI/Default"},
     {"Shader", 48, 10771, "UI-DefaultFont.shader", "UI/Default Font"},
     {"Texture2D", 28, 10001, "Soft.psd"},
@@ -132,7 +133,7 @@ constexpr BuiltinRow kBuiltinResources[] = {
     {"FerroxScript", 115, 12000, "Terrain"},
     {"FerroxScript", 115, 12001, "GUISkin"},
 };
-static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 97,
+static_assert(sizeof(kBuiltinResources) / sizeof(kBuiltinResources[0]) == 98,
               "44 shaders, 32 textures, 2 materials, 1 font, 13 meshes, 1 behaviour, 4 scripts");
 
 bool EntryLess(const BuiltinResourceManager::Entry& a, const BuiltinResourceManager::Entry& b) {

@@ -197,6 +197,8 @@ private:
         FieldRecord record(widget.fields);
         record.Bool("autoResizeBoxCollider", false);
         record.Bool("hideIfOffScreen", false);
+        if (std::string(className) == "UITexture")
+            TextureWidgetPictureFields(record);
         (void)list;
         Check(className, record);
         return widget;

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/AnimationCurve.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
@@ -12,9 +13,11 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "PostProcessing/PostProcessShaders.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
 #include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
@@ -55,6 +58,8 @@ const std::vector<std::string> kUITextureFields =
         SAMPLE_LAYOUT_FIELD) VORN_UITEXTURE_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kBlurUpdaterFields =
     StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
+const std::vector<std::string> kUIPanelFields =
+    StoredFieldNames({VORN_UIPANEL_FIELDS(SAMPLE_LAYOUT_FIELD)});
 #undef SAMPLE_LAYOUT_FIELD
 
 bool Check(const char* record, const std::vector<std::string>& written,
@@ -70,6 +75,13 @@ bool Check(const char* record, const std::vector<std::string>& written,
 // The data-folder writer's local identifier of the dialogs' background blur pass
 // ("Tarnwick/UI/Blur Background Pass") in the built-in resource file.
 constexpr int32_t kBlurBackgroundPassShader = 9139;
+// The widget kit's plain shader ("Unlit/Transparent Colored") there.
+constexpr int32_t kWidgetShader = 9101;
+
+// Stored references into the built-in resource file name it by the layout file's first
+// external: the layout registers that file first when its objects are made
+// (NameBuiltinResourcesFirst).
+constexpr int32_t kBuiltinResourcesFileID = 1;
 
 // The widget kit's classes live in the global namespace.
 constexpr const char* kWidgetKitNamespace = "";
@@ -134,22 +146,21 @@ namespace {
 constexpr size_t kCamera3DCamera = 0;
 constexpr size_t kCamera3DConfiguration = 1;
 constexpr size_t kCamera3DManager = 4;
-// "BlurPanel"'s: the texture widget and the updater; its materials: the vertical pass, the
-// horizontal pass.
+// "BlurPanel"'s: the texture widget, the updater and the panel drawing the widget; its
+// materials: the vertical pass, the horizontal pass.
 constexpr const char* kBlurPanel = "UI2D/BlurPanel";
 constexpr size_t kBlurPanelTexture = 0;
 constexpr size_t kBlurPassV = 0;
 constexpr size_t kBlurPassH = 1;
 
-// The manager's default configuration is the configuration beside it; no compose shader yet
-// (the built-in file does not carry it), no depth capture, the normal composition. Without a
-// shader the manager switches itself off when it wakes.
+// The manager's default configuration is the configuration beside it; its compose shader is
+// the built-in one, no depth capture, the normal composition.
 bool PostProcessManagerFields(LayoutComponent& manager, const LayoutClassFields& classes,
                               std::string& error) {
     FieldRecord record(manager.fields);
     manager.references.push_back(
         {record.Reference("defaultConfiguration", 0, 0), "Camera3D", kCamera3DConfiguration});
-    record.Reference("composeShader", 0, 0);
+    record.Reference("composeShader", kBuiltinResourcesFileID, kComposeShaderLocalID);
     record.Bool("captureDepth", false);
     record.Int("debugOutput", static_cast<int32_t>(PostProcessing::DebugOutput::Nothing));
     return Check("PostProcessManager", record.Names(), classes, error);
@@ -278,8 +289,9 @@ bool CameraSteeringComponent(LayoutComponent& steering, const LayoutClassFields&
     return Check("CameraSteering", record.Names(), classes, error);
 }
 
-// The picture's widget stays off until a blur shows it; the kit's other widget fields are
-// private and not stored.
+// The picture's widget stays off until a blur shows it: the whole picture through the kit's
+// plain shader, which makes its material when the blur gives it the picture. The kit's other
+// widget fields are private and not stored.
 bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& classes,
                           std::string& error) {
     texture = Behaviour("UITexture", kWidgetKitNamespace);
@@ -287,7 +299,17 @@ bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& cla
     FieldRecord record(texture.fields);
     record.Bool("autoResizeBoxCollider", false);
     record.Bool("hideIfOffScreen", false);
+    TextureWidgetPictureFields(record, kBuiltinResourcesFileID, kWidgetShader);
     return Check("UITexture", record.Names(), classes, error);
+}
+
+// The panel that draws the blur panel's widget, in the kit's automatic render queues.
+bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
+                           std::string& error) {
+    FieldRecord record(bytes);
+    record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
+    record.Int("startingRenderQueue", 3000);
+    return Check("UIPanel", record.Names(), classes, error);
 }
 
 // Off as stored: the dialogs' blur appearance enables it, which takes the picture.
@@ -495,7 +517,8 @@ LayoutClassFields SampleLayoutClassFields() {
             {"TweenFOV", kTweenFOVFields},
             {"CameraSteering", kCameraSteeringFields},
             {"UITexture", kUITextureFields},
-            {"BlurUpdater", kBlurUpdaterFields}};
+            {"BlurUpdater", kBlurUpdaterFields},
+            {"UIPanel", kUIPanelFields}};
 }
 
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {
@@ -503,7 +526,7 @@ bool SampleSceneLayout(LayoutNode& root, std::string& error) {
 }
 
 bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::string& error) {
-    std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom;
+    std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom, blurPanel;
     LayoutComponent manager = Behaviour("PostProcessManager", kPostProcessingNamespace);
     LayoutComponent steering, blurTexture, blur;
     LayoutComponent camera3D;
@@ -516,7 +539,8 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         !BloomFields(bloom, classes, error) || !PostProcessManagerFields(manager, classes, error) ||
         !CameraSteeringComponent(steering, classes, error) ||
         !BlurTextureComponent(blurTexture, classes, error) ||
-        !BlurUpdaterComponent(blur, classes, error))
+        !BlurUpdaterComponent(blur, classes, error) ||
+        !BlurWidgetPanelFields(blurPanel, classes, error))
         return false;
     camera3DComponents.push_back(
         Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
@@ -544,7 +568,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
            {"ClickBlocker", {}, {}},
            {"ScreenBlocker", {}, {}},
            {"BlurPanel",
-            {blurTexture, blur},
+            {blurTexture, blur, Behaviour("UIPanel", kWidgetKitNamespace, blurPanel)},
             {},
             {{"BlurPassV", kBlurBackgroundPassShader}, {"BlurPassH", kBlurBackgroundPassShader}}},
            {"DragEventProvider",
@@ -554,6 +578,35 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};
     return true;
+}
+
+namespace {
+
+// Makes the built-in resource file the first external of the file `made` lives in, before any
+// object of that file is written (the write would add externals in the order it meets them).
+void NameBuiltinResourcesFirst(const Object& made) {
+    PersistentManager& persistent = *GetPersistentManager();
+    ObjectIdentifier identifier;
+    if (!persistent.GetRemapper().InstanceIDToIdentifier(made.GetInstanceID(), identifier))
+        return;
+    persistent.PushActiveFile(identifier.serializedFileIndex);
+    int32_t fileID = 0, pathID = 0;
+    persistent.InstanceIDToLocalIdentifier(
+        persistent.InstanceIDFromPathAndLocalID(data_folder_writer::kBuiltinResourceFileName,
+                                                kComposeShaderLocalID),
+        fileID, pathID);
+    persistent.PopActiveFile();
+    if (fileID != kBuiltinResourcesFileID)
+        LogMessage("the scene layout's file names the built-in resource file as external " +
+                       std::to_string(fileID) + ", not " + std::to_string(kBuiltinResourcesFileID),
+                   0, __FILE__, __LINE__, kLogModeError);
+}
+
+} // namespace
+
+void AddBuiltinComposeShader(data_folder_writer::DataFolderSpec& spec) {
+    spec.builtinObjects.emplace_back(kComposeShaderLocalID, Shader::kClassID,
+                                     kComposeShaderFileName, PostProcessing::ComposeShaderText());
 }
 
 bool LayoutResource(const std::string& path, const LayoutNode& root, const std::string& assembly,
@@ -573,7 +626,8 @@ bool LayoutResource(const std::string& path, const LayoutNode& root, const std::
                      assembly](const data_folder_writer::DataFolderSpec::CreateObject& create,
                                int32_t first) {
         int32_t at = first;
-        Make(create, placed, Plan(placed, at), assembly);
+        if (Transform* made = Make(create, placed, Plan(placed, at), assembly))
+            NameBuiltinResourcesFirst(*made);
     };
     return true;
 }

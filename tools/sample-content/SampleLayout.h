@@ -17,6 +17,13 @@ namespace sample_content {
 
 inline constexpr const char* kSceneLayoutPath = "Baked/UISceneLayout";
 
+// The post-processing's compose shader in the built-in resource file, which the layout's
+// post-processing manager uses.
+inline constexpr int32_t kComposeShaderLocalID = 9140;
+inline constexpr const char* kComposeShaderFileName = "PostEffectCompose.shader";
+// Adds that shader to the built-in objects `spec` writes.
+void AddBuiltinComposeShader(data_folder_writer::DataFolderSpec& spec);
+
 // A stored reference from a behaviour's fields to a component of the same layout: the byte
 // offset of the reference's path ID in the fields, the target node's '/'-separated path under
 // the root and the target's index among that node's components (or, for a material, among the

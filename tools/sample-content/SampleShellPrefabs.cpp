@@ -116,6 +116,8 @@ public:
         FieldRecord record(widget.fields);
         record.Bool("autoResizeBoxCollider", false);
         record.Bool("hideIfOffScreen", false);
+        if (std::string(className) == "UITexture")
+            TextureWidgetPictureFields(record);
         Check(className, record);
         return widget;
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,26 @@ private:
     std::vector<uint8_t>& m_Bytes;
     std::vector<std::string> m_Names;
 };
+
+// A texture widget's own stored fields, after the widget's: the picture's uv rectangle (x, y,
+// width, height: the whole picture), no texture or material, the shader (a file index and path
+// ID; (0, 0) is none) and no border (left, bottom, right, top).
+inline void TextureWidgetPictureFields(FieldRecord& record, int32_t shaderFileID = 0,
+                                       int32_t shaderPathID = 0) {
+    const auto floats = [&record](const char* name, std::initializer_list<float> values) {
+        record.Named(name);
+        for (float value : values) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+    };
+    floats("mRect", {0.0f, 0.0f, 1.0f, 1.0f});
+    record.Reference("mTexture", 0, 0);
+    record.Reference("mMat", 0, 0);
+    record.Reference("mShader", shaderFileID, shaderPathID);
+    floats("mBorder", {0.0f, 0.0f, 0.0f, 0.0f});
+}
 
 // A field as a class declares it: its name and attribute flags.
 struct DeclaredField {

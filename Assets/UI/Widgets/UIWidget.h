@@ -250,12 +250,13 @@ public:
     void OnFill(UIGeometry& geometry) override;
 };
 
+// Stored, so that a texture widget of a prefab comes with its picture, material or shader.
 #define VORN_UITEXTURE_FIELDS(F)                                                                   \
-    F(OndraEngine::Rect, mRect, ferrox::kFieldPrivate)                                             \
-    F(ferrox::Ref<OndraEngine::Texture>, mTexture, ferrox::kFieldPrivate)                          \
-    F(ferrox::Ref<OndraEngine::Material>, mMat, ferrox::kFieldPrivate)                             \
-    F(ferrox::Ref<OndraEngine::Shader>, mShader, ferrox::kFieldPrivate)                            \
-    F(OndraEngine::Vector4, mBorder, ferrox::kFieldPrivate)
+    F(OndraEngine::Rect, mRect, ferrox::kFieldPublic)                                              \
+    F(ferrox::Ref<OndraEngine::Texture>, mTexture, ferrox::kFieldPublic)                           \
+    F(ferrox::Ref<OndraEngine::Material>, mMat, ferrox::kFieldPublic)                              \
+    F(ferrox::Ref<OndraEngine::Shader>, mShader, ferrox::kFieldPublic)                             \
+    F(OndraEngine::Vector4, mBorder, ferrox::kFieldPublic)
 
 // A whole texture (or the uvRect of it) as a widget.
 class UITexture : public UIBasicSprite {

@@ -405,7 +405,7 @@ TEST_F(SettingsTest, BuiltinResourcesBeforeRegistrationAndTheScriptEntry) {
     BuiltinResourceManager& builtin = GetBuiltinResourceManager();
     EXPECT_EQ(builtin.GetResource(128, "Arial.ttf"), nullptr); // not registered yet
     builtin.RegisterBuiltinResources();
-    ASSERT_EQ(builtin.GetEntries().size(), 97u);
+    ASSERT_EQ(builtin.GetEntries().size(), 98u);
     // Sorted by name, then class: "Arial.ttf" under Material, Texture2D, Font.
     std::vector<int> arial;
     for (const BuiltinResourceManager::Entry& entry : builtin.GetEntries())

@@ -17,11 +17,14 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/ResourceManager.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "PostProcessing/PostProcessShaders.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
@@ -39,6 +42,9 @@
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Math/AnimationCurve.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "engine-api/Textures/Texture2D.h"
 
 #include <filesystem>
 #include <functional>
@@ -55,7 +61,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &TextureBindingsModule(),
-         &ShadersModule(), &ShaderBindingsModule()}};
+         &ShadersModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule()}};
     return image;
 }
 
@@ -164,7 +170,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         {"UI2D/CameraUI2DBehind3D", {kCamera}, {}},
         {"UI2D/ClickBlocker", {}, {}},
         {"UI2D/ScreenBlocker", {}, {}},
-        {"UI2D/BlurPanel", {}, {{"UITexture", kOff}, {"BlurUpdater", kOff}}},
+        {"UI2D/BlurPanel", {}, {{"UITexture", kOff}, {"BlurUpdater", kOff}, "UIPanel"}},
         {"UI2D/DragEventProvider/Collider", {}, {"DragEventProvider"}},
         {"Camera3D",
          {kCamera},
@@ -198,8 +204,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
                 go->GetComponentAtIndex(static_cast<int>(1 + expected.engineComponents.size() + i)),
                 behaviour)
                 << b.className << " in its place";
-            // Enabled as stored (a behaviour may switch itself off when it wakes: the
-            // post-processing does without a compose shader).
+            // Enabled as stored (a behaviour may switch itself off when it wakes).
             EXPECT_EQ(BehaviourOf(*Find(stored, expected.path), b.className)->GetEnabled(),
                       b.enabled)
                 << b.className;
@@ -254,7 +259,18 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(configuration, nullptr);
     EXPECT_EQ(manager->defaultConfiguration.Get(), configuration);
-    EXPECT_EQ(manager->composeShader, nullptr);
+    // Its compose shader is the built-in one, with every variant the effects switch on; so it
+    // stays on when the layout wakes.
+    ASSERT_NE(manager->composeShader, nullptr);
+    auto* compose = dynamic_cast<Shader*>(
+        FindObjectByInstanceIDNoLock(manager->composeShader->GetInstanceID()));
+    ASSERT_NE(compose, nullptr);
+    EXPECT_EQ(manager->composeShader->GetInstanceID(),
+              persistent.InstanceIDFromPathAndLocalID("library/ondra default resources",
+                                                      sample_content::kComposeShaderLocalID));
+    EXPECT_EQ(compose->GetScriptClassName(), PostProcessing::COMPOSE_SHADER);
+    EXPECT_TRUE(BehaviourOf(camera3D, "PostProcessManager")->GetEnabled());
+    EXPECT_EQ(Logged().find("disabling"), std::string::npos) << Logged();
     EXPECT_FALSE(manager->captureDepth);
     EXPECT_EQ(manager->debugOutput, PostProcessing::DebugOutput::Nothing);
     EXPECT_EQ(configuration->SharedConfiguration, nullptr);
@@ -320,6 +336,37 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     auto* texture = InstanceOf<UITexture>(BehaviourOf(panel, "UITexture"));
     ASSERT_TRUE(blur && texture);
     EXPECT_EQ(blur->texture.Get(), texture);
+    // The widget draws the whole picture through the kit's plain built-in shader; the panel
+    // beside it draws it once it has a picture.
+    ASSERT_NE(texture->get_shader(), nullptr);
+    EXPECT_EQ(texture->get_shader()->GetInstanceID(),
+              persistent.InstanceIDFromPathAndLocalID("library/ondra default resources", 9101));
+    auto* widgetShader =
+        dynamic_cast<Shader*>(FindObjectByInstanceIDNoLock(texture->get_shader()->GetInstanceID()));
+    ASSERT_NE(widgetShader, nullptr);
+    EXPECT_EQ(widgetShader->GetScriptClassName(), "Unlit/Transparent Colored");
+    EXPECT_EQ(texture->get_material(), nullptr) << "no picture yet";
+    const OndraEngine::Rect uv = texture->get_uvRect();
+    EXPECT_EQ(std::vector<float>({uv.m_XMin, uv.m_YMin, uv.m_Width, uv.m_Height}),
+              std::vector<float>({0.0f, 0.0f, 1.0f, 1.0f}));
+    auto* blurPanel = InstanceOf<UIPanel>(BehaviourOf(panel, "UIPanel"));
+    ASSERT_NE(blurPanel, nullptr);
+    blurPanel->Refresh();
+    EXPECT_EQ(blurPanel->get_drawCallCount(), 0);
+    {
+        auto picture = ferrox::New<OndraEngine::Texture2D>();
+        picture->Ctor(2, 2);
+        texture->set_mainTexture(picture);
+        texture->set_enabled(true);
+        blurPanel->Refresh();
+        EXPECT_EQ(blurPanel->get_drawCallCount(), 1);
+        ASSERT_NE(texture->get_material(), nullptr);
+        EXPECT_EQ(texture->get_material()->get_shader().Get(), texture->get_shader().Get());
+        texture->set_enabled(false);
+        texture->set_mainTexture(nullptr);
+        blurPanel->Refresh();
+        EXPECT_EQ(blurPanel->get_drawCallCount(), 0);
+    }
     EXPECT_EQ(blur->manager.Get(), manager);
     const auto cameraOf = [&](const char* path) {
         return Find(root, path)->QueryComponentOfClass(Camera::kClassID)->GetInstanceID();

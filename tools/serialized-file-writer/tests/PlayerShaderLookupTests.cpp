@@ -118,11 +118,13 @@ TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
         EXPECT_EQ(held->GetScriptClassName(), entry.shaderName) << entry.name;
         EXPECT_EQ(mapper->FindShader(entry.shaderName), held) << entry.name;
     }
-    EXPECT_EQ(named, 39);
-    // Unknown names, a name differing in case only, a file name, and a listed shader that this
-    // folder lacks (the lights' are not written): none, silently.
-    const char* const absent[] = {"Kelmira/Post Effect/Nowhere", "kelmira/post effect/copy",
-                                  "Copy.shader", "Hidden/Internal-Flare", ""};
+    EXPECT_EQ(named, 40);
+    // Unknown names, a name differing in case only, a file name, and listed shaders that this
+    // folder lacks (the lights' are not written, nor the post-processing's compose shader, which
+    // the sample content adds): none, silently.
+    const char* const absent[] = {
+        "Kelmira/Post Effect/Nowhere", "kelmira/post effect/copy",    "Copy.shader",
+        "Hidden/Internal-Flare",       "Kelmira/Post Effect/Compose", ""};
     for (const char* name : absent)
         EXPECT_EQ(mapper->FindShader(name), nullptr) << name;
     EXPECT_EQ(LogText(log).find("could not be loaded"), std::string::npos) << LogText(log);

@@ -20,6 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace SceneMesaTesting {
 namespace {
@@ -200,6 +204,112 @@ TEST_F(BlurBackgroundMesaTest, ADialogStandsOnAQuarterSizeBlurOfTheFrozenScene) 
     EXPECT_FALSE(shown->get_enabled());
     EXPECT_FALSE(OndraEngine::IsAlive(picture));
     EXPECT_EQ(blur->Picture(), nullptr);
+}
+
+// The green channel of a picture as a plain-text grey map, top row first.
+std::string GreenPgm(const std::vector<Pixel>& pixels, int width, int height) {
+    std::ostringstream out;
+    out << "P2\n" << width << " " << height << "\n255\n";
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            out << (x != 0 ? " " : "") << pixels[size_t(y * width + x)][1];
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::vector<int> ReadPgm(const std::string& path, int width, int height) {
+    std::ifstream in(path);
+    std::string magic;
+    int w = 0, h = 0, most = 0;
+    in >> magic >> w >> h >> most;
+    std::vector<int> values;
+    for (int v = 0; values.size() < size_t(w * h) && in >> v;)
+        values.push_back(v);
+    return magic == "P2" && w == width && h == height ? values : std::vector<int>{};
+}
+
+// While a dialog is open the blur panel's own widget panel draws the picture over the whole
+// view, through the widget's shader, for the camera behind the frozen ones: a 128 x 96 view of
+// the panel's layer shows the quarter-size picture stretched over it (each pixel between two
+// of the picture's texels), and matches its reference picture.
+TEST_F(BlurBackgroundMesaTest, TheBlurPanelShowsThePictureOverTheWholeView) {
+    constexpr int kPanelLayer = 8;
+    constexpr int kViewW = 128, kViewH = 96;
+    auto panel = shown->get_gameObject();
+    panel->set_layer(kPanelLayer);
+    panel->AddComponent<UIPanel>();
+    // The whole root: 1136 units high, 4 : 3.
+    shown->set_width(1515);
+    shown->set_height(kRootHeight);
+    auto behindEye = Keep(OndraEngine::GameObject::New(S("CameraBehind3D").Get()));
+    auto behind = behindEye->AddComponent<OndraEngine::Camera>();
+    behind->set_orthographic(true);
+    behind->set_orthographicSize(kRootHeight / 2.0f);
+    behind->set_nearClipPlane(0.1f);
+    behind->set_farClipPlane(10.0f);
+    behind->set_clearFlags(OndraEngine::CameraClearFlags::SolidColor);
+    behind->set_backgroundColor(Color(0, 0, 0, 1));
+    behind->set_depth(-0.5f);
+    behind->set_cullingMask(1 << kPanelLayer);
+    behindEye->get_transform()->set_position(Vector3(0, 0, -5));
+    auto view = ferrox::New<OndraEngine::RenderTexture>();
+    view->Ctor(kViewW, kViewH, 16, OndraEngine::RenderTextureFormat::ARGB32,
+               OndraEngine::RenderTextureReadWrite::Default);
+    behind->set_targetTexture(view.Get());
+    Frame();
+    // No dialog: the panel draws nothing.
+    for (const Pixel& p : ReadPixels(view.Get()))
+        ASSERT_EQ(p[1], 0);
+
+    blur->set_enabled(true);
+    Frame(); // the picture is taken at the end of this frame
+    Frame(); // and drawn in this one
+    ferrox::Ref<OndraEngine::RenderTexture> picture = blur->Picture();
+    ASSERT_TRUE(OndraEngine::IsAlive(picture));
+    const std::vector<Pixel> texels = ReadPixels(picture.Get());
+    ASSERT_EQ(texels.size(), size_t(512 * 384));
+    const std::vector<Pixel> pixels = ReadPixels(view.Get());
+    ASSERT_EQ(pixels.size(), size_t(kViewW * kViewH));
+    int wrong = 0, between = 0;
+    for (int y : {2, 48, 93})
+        for (int x = 0; x < kViewW; ++x) {
+            // The pixel's centre falls between texels 4x + 1 and 4x + 2 of the picture.
+            const Pixel& a = texels[size_t((4 * y + 1) * 512 + 4 * x + 1)];
+            const Pixel& b = texels[size_t((4 * y + 1) * 512 + 4 * x + 2)];
+            const Pixel& p = pixels[size_t(y * kViewW + x)];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(2 * p[size_t(c)] - a[size_t(c)] - b[size_t(c)]) > 8 && wrong++ < 10)
+                    ADD_FAILURE() << "(" << x << ", " << y << ") channel " << c << ": "
+                                  << p[size_t(c)] << " between " << a[size_t(c)] << " and "
+                                  << b[size_t(c)];
+            between += p[1] > 20 && p[1] < 235;
+        }
+    // The step of the white half, softened: the blurred picture, not the sharp scene.
+    EXPECT_GE(between, 3 * 2);
+
+    const std::string golden = std::string(VORN_UI_SHELL_GOLDEN_DIR) + "/blur-panel-view.pgm";
+    if (std::getenv("VORN_WRITE_GOLDENS") != nullptr) {
+        std::ofstream(golden) << GreenPgm(pixels, kViewW, kViewH);
+    } else {
+        const std::vector<int> want = ReadPgm(golden, kViewW, kViewH);
+        ASSERT_EQ(want.size(), size_t(kViewW * kViewH)) << golden;
+        int off = 0;
+        for (int y = 0; y < kViewH; ++y)
+            for (int x = 0; x < kViewW; ++x) {
+                const int got = pixels[size_t(y * kViewW + x)][1];
+                const int expected = want[size_t((kViewH - 1 - y) * kViewW + x)];
+                if (std::abs(got - expected) > 6 && off++ < 8)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " for "
+                                  << expected;
+            }
+    }
+
+    blur->set_enabled(false);
+    Frame();
+    for (const Pixel& p : ReadPixels(view.Get()))
+        ASSERT_EQ(p[1], 0) << "the picture is hidden again";
+    behind->set_targetTexture(nullptr);
 }
 
 TEST_F(BlurBackgroundMesaTest, TenDialogsLeaveNoRenderTextureOrMaterialCopyBehind) {

@@ -23,8 +23,8 @@ option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
 # A build that runs only some tests (CI's GCC tree runs the cheats' tests) skips the rest.
 set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the test executables whose name matches (empty: all)")
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
-set(TARNWICK_JUMBO_BATCH 6 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
-set(TARNWICK_TEST_JUMBO_BATCH 6 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
+set(TARNWICK_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
+set(TARNWICK_TEST_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
 # Debug cheats (the player's and the alliance's cheat records); never in a release build.
 option(TARNWICK_CHEATS "Build the debug cheats into the game rules" OFF)
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)

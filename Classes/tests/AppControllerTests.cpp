@@ -62,7 +62,8 @@ class ScriptRuntimeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { ASSERT_TRUE(StartScriptingRuntime(0, nullptr)); }
 };
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
+const auto* const g_ScriptRuntimeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
 
 TEST(FrameIntervals, AtStartAndOnChange) {
     struct Case {

@@ -66,7 +66,7 @@ public:
         }
     }
 };
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+const auto* const g_ServerEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
 } // namespace
 

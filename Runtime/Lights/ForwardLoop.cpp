@@ -27,19 +27,15 @@ ONDRA_DEFINE_SERVICE_SLOT(ForwardShadowServicesSlot, ForwardShadowServices,
 
 namespace {
 
+using LightsInternal::SortLayer;
+using LightsInternal::SortOrder;
+
 using Glazework::kLightModeAlways;
 using Glazework::kLightModeForwardAdd;
 using Glazework::kLightModeForwardBase;
 using Glazework::kLightModeVertex;
 using Glazework::kLightModeVertexLM;
 using Glazework::kLightModeVertexLMRGBM;
-
-std::int16_t SortLayer(std::int32_t key) {
-    return std::int16_t(key & 0xFFFF);
-}
-std::int16_t SortOrder(std::int32_t key) {
-    return std::int16_t((key >> 16) & 0xFFFF);
-}
 
 struct ForwardObjectState {
     float inverseScale = 1.0f;

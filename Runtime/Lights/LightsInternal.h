@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the lights module's sources: built-in parameter lookups by name and
-// the current quality level.
+// the current quality level, the parts of a renderer's sorting key.
 
 #include "Core/BaseObject/Object.h"
 #include "Core/Math/Vector4.h"
@@ -9,6 +9,8 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Player/QualitySettings.h"
 #include "Textures/Texture.h"
+
+#include <cstdint>
 
 namespace LightsInternal {
 
@@ -28,6 +30,14 @@ inline void SetBuiltinVector(const char* name, const Vector4f& value) {
 inline const QualitySetting* CurrentQuality() {
     const QualitySettings* q = GetQualitySettingsPtr();
     return q != nullptr ? &q->GetCurrent() : nullptr;
+}
+
+// A renderer's sorting key: its sorting layer in the low 16 bits, its order in the high.
+inline std::int16_t SortLayer(std::int32_t key) {
+    return std::int16_t(key & 0xFFFF);
+}
+inline std::int16_t SortOrder(std::int32_t key) {
+    return std::int16_t((key >> 16) & 0xFFFF);
 }
 
 inline Texture* ResolveTexture(std::int32_t id) {

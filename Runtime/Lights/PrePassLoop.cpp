@@ -40,6 +40,9 @@
 
 namespace {
 
+using LightsInternal::SortLayer;
+using LightsInternal::SortOrder;
+
 std::vector<RenderTexture*> g_Temporaries;
 int g_DepthNormalsMaterial = 0;
 
@@ -48,13 +51,6 @@ int PrepassNameID(const char* name) {
     FastPropertyName id;
     id.Init(name);
     return id.index;
-}
-
-std::int16_t SortLayer(std::int32_t key) {
-    return std::int16_t(key & 0xFFFF);
-}
-std::int16_t SortOrder(std::int32_t key) {
-    return std::int16_t((key >> 16) & 0xFFFF);
 }
 
 bool IsGLES2Device(int kind) {

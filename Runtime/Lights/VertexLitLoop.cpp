@@ -6,6 +6,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightRenderCaps.h"
+#include "Lights/LightsInternal.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
 #include "Lights/RenderSettings.h"
@@ -19,17 +20,13 @@
 
 namespace {
 
+using LightsInternal::SortLayer;
+using LightsInternal::SortOrder;
+
 using Glazework::kLightModeAlways;
 using Glazework::kLightModeVertex;
 using Glazework::kLightModeVertexLM;
 using Glazework::kLightModeVertexLMRGBM;
-
-std::int16_t SortLayer(std::int32_t key) {
-    return std::int16_t(key & 0xFFFF);
-}
-std::int16_t SortOrder(std::int32_t key) {
-    return std::int16_t((key >> 16) & 0xFFFF);
-}
 
 struct VertexObjectState {
     float inverseScale = 1.0f;

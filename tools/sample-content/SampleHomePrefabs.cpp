@@ -1,6 +1,8 @@
 #include "SampleHomePrefabs.h"
 
 #include "Core/Math/AnimationCurve.h"
+#include "SampleAtlas.h"
+#include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -26,16 +28,6 @@ namespace {
 #define SAMPLE_HOME_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 #define SAMPLE_HOME_STORED(...) StoredFieldNames({__VA_ARGS__})
 // The widget kit's and the framework's classes the prefabs carry, their bases' fields first.
-const std::vector<std::string> kWidgetFields =
-    SAMPLE_HOME_STORED(VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD));
-const std::vector<std::string> kLabelFields = SAMPLE_HOME_STORED(
-    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UILABEL_FIELDS(SAMPLE_HOME_FIELD));
-const std::vector<std::string> kSpriteFields = SAMPLE_HOME_STORED(
-    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_HOME_FIELD)
-        VORN_UISPRITE_FIELDS(SAMPLE_HOME_FIELD));
-const std::vector<std::string> kTextureFields = SAMPLE_HOME_STORED(
-    VORN_UIWIDGET_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_HOME_FIELD)
-        VORN_UITEXTURE_FIELDS(SAMPLE_HOME_FIELD));
 const std::vector<std::string> kButtonFields = SAMPLE_HOME_STORED(
     VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_HOME_FIELD));
 const std::vector<std::string> kProgressBarFields =
@@ -138,6 +130,140 @@ struct ViewField {
 // A view's fields as its class declares them, each with the widget the prefab gives it.
 #define SAMPLE_HOME_VIEW_FIELD(type_, name_, flags_) ViewField{#name_, WidgetOf<type_>::value},
 
+// Where a widget sits under its parent and how it looks; a button's sprite is its face.
+struct NodeLook {
+    LayoutPosition at;
+    WidgetLook widget;
+    const char* sprite = "Icon";
+    LabelLook label;
+};
+
+// The look of each kind of widget before its place is known.
+NodeLook DefaultLook(Widget widget) {
+    NodeLook look;
+    look.widget.depth = 2;
+    switch (widget) {
+    case Widget::Label:
+    case Widget::LocalizedLabel:
+    case Widget::FloatingLabel:
+        look.widget.width = 150;
+        look.widget.height = 32;
+        look.widget.depth = 4;
+        look.label.fontSize = 20;
+        look.label.effect = 1;
+        break;
+    case Widget::Button:
+        look.widget.width = 140;
+        look.widget.height = 56;
+        look.sprite = "ButtonBlue";
+        break;
+    case Widget::ProgressBar:
+        look.widget.width = 300;
+        look.widget.height = 16;
+        look.widget.depth = 3;
+        look.sprite = "Progress";
+        break;
+    default:
+        break;
+    }
+    return look;
+}
+
+// Screens (the main bar, the home screen, the factions screen) lay their widgets out in rows
+// over a 720-unit-high screen; tiles (items, plates, the faction item) in a frame of their own.
+struct Frame {
+    bool screen = true;
+    float width = 1280.0f;
+    float height = 720.0f;
+    const char* face = "Panel"; // a tile's button covers it with this sprite
+};
+
+Frame FrameOf(const std::string& prefab) {
+    Frame frame;
+    if (prefab == "MainBar" || prefab == "HomeView" || prefab == "FactionsScreen")
+        return frame;
+    frame.screen = false;
+    frame.width = 680.0f;
+    frame.height = prefab.find("Plate") != std::string::npos ? 240.0f : 180.0f;
+    static const std::map<std::string, const char*> faces = {
+        {"HomeMissionsItemView", "TileMissions"},   {"HomeAgentsItemView", "TileAgents"},
+        {"HomeLaboratoryItemView", "TileResearch"}, {"HomeGearItemView", "TileGear"},
+        {"HomeClassShopItemView", "TileShop"},      {"HomeFacilitiesItemView", "PanelLight"},
+        {"HomePVPItemView", "ButtonRed"},           {"HomeReputationItemView", "TileAgents"},
+        {"HomeBossItemView", "ButtonRed"},          {"FactionItemView", "PanelLight"}};
+    const auto face = faces.find(prefab);
+    frame.face = face != faces.end() ? face->second : "Plate";
+    return frame;
+}
+
+// The i-th widget of a kind on the frame: screens put buttons in a top row, labels in the row
+// below, bars under those, the main bar's buttons along the bottom; tiles stack their labels
+// on the right half and their icons along the left.
+LayoutPosition Place(const Frame& frame, Widget widget, int i) {
+    const float fi = static_cast<float>(i);
+    if (frame.screen)
+        switch (widget) {
+        case Widget::MainBarButton:
+            return {-500.0f + 200.0f * fi, -300.0f, 0.0f};
+        case Widget::Button:
+            return {-560.0f + 160.0f * static_cast<float>(i % 8), 320.0f - 70.0f * (i / 8), 0.0f};
+        case Widget::Label:
+        case Widget::LocalizedLabel:
+        case Widget::FloatingLabel:
+            return {-560.0f + 160.0f * static_cast<float>(i % 8), 262.0f - 40.0f * (i / 8), 0.0f};
+        case Widget::ProgressBar:
+        case Widget::FollowingBar:
+            return {-400.0f + 400.0f * static_cast<float>(i % 3), 200.0f - 30.0f * (i / 3), 0.0f};
+        case Widget::Sprite:
+        case Widget::Texture:
+            return {-480.0f + 120.0f * static_cast<float>(i % 9), 100.0f - 120.0f * (i / 9), 0.0f};
+        default:
+            return {};
+        }
+    switch (widget) {
+    case Widget::Label:
+    case Widget::LocalizedLabel:
+    case Widget::FloatingLabel:
+        return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 30.0f - 36.0f * fi, 0.0f};
+    case Widget::ProgressBar:
+    case Widget::FollowingBar:
+        return {frame.width / 4.0f - 40.0f, -frame.height / 2.0f + 24.0f + 24.0f * fi, 0.0f};
+    case Widget::Sprite:
+    case Widget::Texture:
+        return {-frame.width / 2.0f + 70.0f + 110.0f * fi, 0.0f, 0.0f};
+    default:
+        return {};
+    }
+}
+
+NodeLook Strip(float y, int32_t height, const char* sprite) {
+    NodeLook look;
+    look.at = {0.0f, y, 0.0f};
+    look.widget.width = 1600;
+    look.widget.height = height;
+    look.widget.depth = 0;
+    look.sprite = sprite;
+    return look;
+}
+
+// The looks a prefab chooses over the defaults, by node path.
+std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
+    std::map<std::string, NodeLook> looks;
+    if (prefab == "MainBar") {
+        // The top bar holds the resource buttons and figures, the bottom bar the big buttons.
+        looks["TopBar"] = Strip(300.0f, 120, "Bar");
+        looks["BottomBar"] = Strip(-300.0f, 120, "Bar");
+        NodeLook title = DefaultLook(Widget::Label);
+        title.at = {0.0f, 150.0f, 0.0f};
+        title.widget.width = 480;
+        title.widget.height = 44;
+        title.label.fontSize = 32;
+        title.label.text = "Home"; // IDS_MAINBARTITLE_HOME's text, until the view sets its title
+        looks["TitleLabel"] = title;
+    }
+    return looks;
+}
+
 // The sample's seconds between automatic plate pages, and its number of carousel pages.
 constexpr float kPlatePagingSeconds = 4.0f;
 constexpr int kFactionPages = 6;
@@ -191,17 +317,50 @@ private:
         return parent.children.back();
     }
 
-    // Widgets show nothing on their own: no collider fitting, kept when off screen.
-    LayoutComponent WidgetComponent(const char* className, const std::vector<std::string>& list) {
-        LayoutComponent widget = Behaviour(className, kWidgetKitNamespace);
+    LayoutComponent LabelComponent(const NodeLook& look) {
+        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
         FieldRecord record(widget.fields);
-        record.Bool("autoResizeBoxCollider", false);
-        record.Bool("hideIfOffScreen", false);
-        if (std::string(className) == "UITexture")
-            TextureWidgetPictureFields(record);
-        (void)list;
-        Check(className, record);
+        LabelLookFields(record, look.widget, look.label);
+        Check("UILabel", record);
         return widget;
+    }
+
+    // A sprite of the prefab's own atlas.
+    LayoutComponent SpriteComponent(const NodeLook& look) {
+        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        widget.references.push_back(
+            {SpriteLookFields(record, look.widget, 0, 0, look.sprite), kAtlasNode, 0});
+        Check("UISprite", record);
+        return widget;
+    }
+
+    LayoutComponent TextureComponent(const NodeLook& look) {
+        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        WidgetLookFields(record, look.widget);
+        TextureWidgetPictureFields(record);
+        Check("UITexture", record);
+        return widget;
+    }
+
+    // The look of the widget at `path`: the prefab's own choice where it makes one, else the
+    // kind's default at the next place of its kind (widgets of the root's children only).
+    NodeLook LookOf(LayoutNode& node, const std::string& path, Widget widget) {
+        NodeLook look = DefaultLook(widget);
+        if (const auto chosen = m_Looks.find(path); chosen != m_Looks.end())
+            look = chosen->second;
+        else if (path.find('/') == std::string::npos)
+            look.at = Place(m_Frame, widget, m_Placed[static_cast<int>(widget)]++);
+        if (widget == Widget::Button && !m_Frame.screen && path == "Button") {
+            // A tile's button is the tile.
+            look.widget.width = static_cast<int32_t>(m_Frame.width);
+            look.widget.height = static_cast<int32_t>(m_Frame.height);
+            look.widget.depth = 1;
+            look.sprite = m_Frame.face;
+        }
+        node.position = look.at;
+        return look;
     }
 
     static void ColorField(FieldRecord& record, const char* name, float r, float g, float b,
@@ -214,6 +373,27 @@ private:
         }
     }
 
+public:
+    // The prefab's own atlas, under its root.
+    void AddAtlas() {
+        LayoutNode atlas;
+        if (!SampleAtlasNode(atlas, m_Classes, m_Error))
+            m_Ok = false;
+        m_Prefab.root.children.push_back(std::move(atlas));
+    }
+    // A screen's backdrop under everything else, as wide as any phone's screen.
+    void AddBackdrop() {
+        NodeLook look;
+        look.widget.width = 1600;
+        look.widget.height = 720;
+        look.widget.depth = -10;
+        look.sprite = "Backdrop";
+        m_Prefab.root.children.push_back({"Backdrop", {SpriteComponent(look)}, {}});
+    }
+    // Looks the prefab chooses by node path, over the defaults.
+    void SetLooks(std::map<std::string, NodeLook> looks) { m_Looks = std::move(looks); }
+
+private:
     static void NoCallbacks(FieldRecord& record, const char* name) {
         record.Named(name);
         AppendInt32(record.Bytes(), 0);
@@ -353,26 +533,37 @@ private:
 
     // The component a field of `widget` refers to, on a node at `path` (made here); its index.
     size_t Make(LayoutNode& node, const std::string& path, Widget widget) {
+        const NodeLook look = LookOf(node, path, widget);
         switch (widget) {
-        case Widget::Button:
+        case Widget::Button: {
+            // The button first (what the views refer to), then its face and the box the event
+            // camera hits.
             node.components.push_back(ButtonComponent());
+            NodeLook face = look;
+            face.widget.fitCollider = true;
+            node.components.push_back(SpriteComponent(face));
+            node.components.push_back(BoxColliderOf(static_cast<float>(look.widget.width),
+                                                    static_cast<float>(look.widget.height)));
             return 0;
+        }
         case Widget::Label:
-            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            node.components.push_back(LabelComponent(look));
             return 0;
         case Widget::LocalizedLabel:
-            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            node.components.push_back(LabelComponent(look));
             node.components.push_back(LabelLocalizationComponent());
             return 1;
         case Widget::Sprite:
-            node.components.push_back(WidgetComponent("UISprite", kSpriteFields));
+            node.components.push_back(SpriteComponent(look));
             return 0;
         case Widget::Texture:
-            node.components.push_back(WidgetComponent("UITexture", kTextureFields));
+            node.components.push_back(TextureComponent(look));
             return 0;
         case Widget::ProgressBar:
+            // The bar's foreground is the kit's own (not stored): the track shows.
+            node.components.push_back(SpriteComponent(look));
             node.components.push_back(ProgressBarComponent());
-            return 0;
+            return 1;
         case Widget::Panel:
             node.components.push_back(PanelComponent());
             return 0;
@@ -426,7 +617,7 @@ private:
         }
         case Widget::FloatingLabel: {
             // Counts towards its value smoothly on the label beside it.
-            node.components.push_back(WidgetComponent("UILabel", kLabelFields));
+            node.components.push_back(LabelComponent(look));
             LayoutComponent floating = Behaviour("FloatingInfoLabel", kViewsNamespace);
             FieldRecord record(floating.fields);
             record.Int(
@@ -506,7 +697,14 @@ private:
             return;
         case Widget::Object:
         case Widget::Transform:
-            Child(field.name);
+            // A bare object, or a strip of sprite where the prefab gives it a look.
+            if (const auto chosen = m_Looks.find(field.name); chosen != m_Looks.end()) {
+                LayoutNode& strip = Child(field.name);
+                strip.position = chosen->second.at;
+                strip.components.push_back(SpriteComponent(chosen->second));
+            } else {
+                Child(field.name);
+            }
             m_Prefab.objectReferences.push_back({"", 0, record.Reference(field.name, 0, 0),
                                                  field.name, field.widget == Widget::Transform});
             return;
@@ -536,6 +734,9 @@ private:
     const LayoutClassFields& m_Classes;
     std::string& m_Error;
     bool m_Ok = true;
+    Frame m_Frame = FrameOf(m_Prefab.path);
+    std::map<std::string, NodeLook> m_Looks;
+    std::map<int, int> m_Placed; // widgets placed so far, by kind
 };
 
 struct ViewPrefab {
@@ -595,7 +796,8 @@ void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
     next += 2;
     for (const LayoutComponent& component : node.components)
         next += component.nativeClassID == 0 ? 2 : 1;
-    next += static_cast<int32_t>(node.materials.size());
+    for (const LayoutMaterial& material : node.materials)
+        next += material.pixels.empty() ? 1 : 2; // a material and its texture
     for (const LayoutNode& child : node.children)
         PlanObjects(child, path.empty() ? child.name : path + "/" + child.name, next, out);
 }
@@ -621,9 +823,10 @@ LayoutNode* NodeAt(LayoutNode& root, const std::string& path) {
 LayoutClassFields SampleHomeClassFields() {
 #define SAMPLE_HOME_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
     LayoutClassFields classes = {
-        {"UILabel", kLabelFields},
-        {"UISprite", kSpriteFields},
-        {"UITexture", kTextureFields},
+        {"UILabel", StoredLabelFields()},
+        {"UISprite", StoredSpriteFields()},
+        {"UITexture", StoredTextureFields()},
+        {"UIAtlas", StoredAtlasFields()},
         {"UIButton", kButtonFields},
         {"UIProgressBar", kProgressBarFields},
         {"UIPanel", kPanelFields},
@@ -643,7 +846,6 @@ LayoutClassFields SampleHomeClassFields() {
          StoredFieldNames({VORN_BASENOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)
                                VORN_NOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)})},
     };
-    (void)kWidgetFields;
     for (const ViewPrefab& prefab : ViewPrefabs()) {
         std::vector<std::string> names;
         for (const ViewField& field : prefab.fields)
@@ -666,7 +868,11 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         prefab.path = declared.path;
         prefab.root.name = declared.path;
         Builder builder(prefab, classes, error);
+        builder.SetLooks(ChosenLooks(declared.path));
         builder.View(declared.className, declared.nameSpace, declared.fields);
+        builder.AddAtlas();
+        if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
+            builder.AddBackdrop();
         if (!builder.Ok())
             return false;
         prefabs.push_back(std::move(prefab));

@@ -8,16 +8,20 @@
 #include "Core/Math/AnimationCurve.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
+#include "Physics/Collider.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
+#include "SampleWidgetLook.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
+#include "Textures/Texture2D.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
@@ -25,6 +29,9 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace sample_content {
 namespace {
@@ -53,9 +60,6 @@ const std::vector<std::string> kTweenRotationFields = StoredFieldNames(
     {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENROTATION_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kTweenFOVFields = StoredFieldNames(
     {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENFOV_FIELDS(SAMPLE_LAYOUT_FIELD)});
-const std::vector<std::string> kUITextureFields =
-    StoredFieldNames({VORN_UIWIDGET_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_UIBASICSPRITE_FIELDS(
-        SAMPLE_LAYOUT_FIELD) VORN_UITEXTURE_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kBlurUpdaterFields =
     StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kUIPanelFields =
@@ -290,15 +294,17 @@ bool CameraSteeringComponent(LayoutComponent& steering, const LayoutClassFields&
 }
 
 // The picture's widget stays off until a blur shows it: the whole picture through the kit's
-// plain shader, which makes its material when the blur gives it the picture. The kit's other
-// widget fields are private and not stored.
+// plain shader, which makes its material when the blur gives it the picture. It covers the
+// 720-unit-high screen (wide enough for any phone's aspect).
 bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& classes,
                           std::string& error) {
     texture = Behaviour("UITexture", kWidgetKitNamespace);
     texture.enabled = false;
     FieldRecord record(texture.fields);
-    record.Bool("autoResizeBoxCollider", false);
-    record.Bool("hideIfOffScreen", false);
+    WidgetLook look;
+    look.width = 1600;
+    look.height = 720;
+    WidgetLookFields(record, look);
     TextureWidgetPictureFields(record, kBuiltinResourcesFileID, kWidgetShader);
     return Check("UITexture", record.Names(), classes, error);
 }
@@ -339,6 +345,7 @@ struct PlannedNode {
     std::vector<int32_t> components;
     std::vector<int32_t> scripts; // 0 for an engine component
     std::vector<int32_t> materials;
+    std::vector<int32_t> textures; // each material's main texture (0: none)
     std::vector<PlannedNode> children;
 };
 
@@ -352,6 +359,8 @@ PlannedNode Plan(const LayoutNode& node, int32_t& next) {
     }
     for (size_t i = 0; i < node.materials.size(); ++i)
         planned.materials.push_back(next++);
+    for (const LayoutMaterial& material : node.materials)
+        planned.textures.push_back(material.pixels.empty() ? 0 : next++);
     for (const LayoutNode& child : node.children)
         planned.children.push_back(Plan(child, next));
     return planned;
@@ -378,6 +387,14 @@ void Bind(FerroxBehaviour& behaviour, FerroxScript& script) {
 Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject& create,
                          const LayoutComponent& declared, int32_t pathID, int32_t scriptID,
                          const std::string& assembly) {
+    if (declared.nativeClassID == BoxCollider::kClassID) {
+        auto* box = static_cast<BoxCollider*>(create(pathID, BoxCollider::kClassID));
+        if (box == nullptr)
+            return nullptr;
+        box->Reset();
+        box->SetSize(Vector3f(declared.boxWidth, declared.boxHeight, 1.0f));
+        return box;
+    }
     if (declared.nativeClassID == Camera::kClassID) {
         auto* camera = static_cast<Camera*>(create(pathID, Camera::kClassID));
         if (camera == nullptr)
@@ -405,11 +422,29 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
 // written: its reference goes in through the material's in-memory form, whose shader slot (an
 // instance ID) follows the name.
 void MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& create,
-                  const LayoutMaterial& declared, int32_t pathID) {
+                  const LayoutMaterial& declared, int32_t pathID, int32_t texturePathID) {
     auto* material = static_cast<Ondra::Material*>(create(pathID, Ondra::Material::kClassID));
     if (material == nullptr)
         return;
     material->SetName(declared.name.c_str());
+    const size_t pixelBytes = size_t(std::max(declared.textureWidth, 0)) *
+                              size_t(std::max(declared.textureHeight, 0)) * 4;
+    if (texturePathID != 0 && pixelBytes == declared.pixels.size()) {
+        auto* texture = static_cast<Texture2D*>(create(texturePathID, ClassID_Texture2D));
+        if (texture != nullptr) {
+            texture->Reset();
+            texture->SetName(declared.name.c_str());
+            if (texture->InitTexture(declared.textureWidth, declared.textureHeight,
+                                     kTexFormatRGBA32, 0, 1))
+                std::memcpy(texture->GetRawImageData(), declared.pixels.data(), pixelBytes);
+            // Into the saved properties directly: without its shader (not loaded while the
+            // files are written) the material has no entry of the shader's to set.
+            FastPropertyName mainTexture;
+            mainTexture.Init("_MainTex");
+            material->GetSavedProperties().texEnvs[mainTexture.index].texture =
+                PPtr<Texture>(texture);
+        }
+    }
     std::vector<uint8_t> bytes;
     WriteObjectToBytes(*material, bytes, 0);
     std::vector<uint8_t> name;
@@ -431,12 +466,13 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     go->SetName(node.name.c_str());
     go->SetSelfActiveInternal(node.active);
     go->AddComponentInternal(transform);
+    transform->SetLocalPosition(Vector3f(node.position.x, node.position.y, node.position.z));
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],
                                                  planned.scripts[i], assembly))
             go->AddComponentInternal(component);
     for (size_t i = 0; i < node.materials.size(); ++i)
-        MakeMaterial(create, node.materials[i], planned.materials[i]);
+        MakeMaterial(create, node.materials[i], planned.materials[i], planned.textures[i]);
     for (size_t i = 0; i < node.children.size(); ++i) {
         Transform* child = Make(create, node.children[i], planned.children[i], assembly);
         if (child == nullptr)
@@ -505,6 +541,14 @@ bool CompleteReferences(LayoutNode& node, const LayoutNode& root, const PlannedN
 
 } // namespace
 
+LayoutComponent BoxColliderOf(float width, float height) {
+    LayoutComponent box;
+    box.nativeClassID = BoxCollider::kClassID;
+    box.boxWidth = width;
+    box.boxHeight = height;
+    return box;
+}
+
 LayoutClassFields SampleLayoutClassFields() {
     return {{"UIRoot", kUIRootFields},
             {"UICamera", kUICameraFields},
@@ -516,7 +560,7 @@ LayoutClassFields SampleLayoutClassFields() {
             {"TweenRotation", kTweenRotationFields},
             {"TweenFOV", kTweenFOVFields},
             {"CameraSteering", kCameraSteeringFields},
-            {"UITexture", kUITextureFields},
+            {"UITexture", StoredTextureFields()},
             {"BlurUpdater", kBlurUpdaterFields},
             {"UIPanel", kUIPanelFields}};
 }

@@ -40,10 +40,14 @@ struct LayoutReference {
 };
 
 // A material asset of the layout's file over a shader of the built-in resource file (its local
-// identifier there), with the shader's defaults.
+// identifier there), with the shader's defaults. With pixels (RGBA32, width x height, bottom row
+// first) its main texture is a texture asset of the layout's file made from them.
 struct LayoutMaterial {
     std::string name;
     int32_t builtinShader = 0;
+    std::vector<uint8_t> pixels = {};
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
 };
 
 // A component: an engine component of a class ID, or a behaviour of a game script class.
@@ -58,6 +62,19 @@ struct LayoutComponent {
     bool orthographic = false;
     int clearFlags = 1; // the skybox
     float depth = 0.0f;
+    // Size of an engine box collider (class 65), centred on its object, one unit deep.
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+};
+
+// The kit's event camera hits box colliders only: a button's box over its widget.
+LayoutComponent BoxColliderOf(float width, float height);
+
+// A node's local position under its parent (UI units for widgets).
+struct LayoutPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
 };
 
 struct LayoutNode {
@@ -67,6 +84,7 @@ struct LayoutNode {
     // Assets the node's behaviours refer to, written after the node's components.
     std::vector<LayoutMaterial> materials = {};
     bool active = true; // the game object as stored
+    LayoutPosition position = {};
 };
 
 // Stored field names by class name, as the engine selects them from the class's declaration.

@@ -3,13 +3,113 @@
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
 
+#include <iterator>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 namespace sample_content {
 
-// The model's generated document: every family's table, links that resolve.
+namespace {
+// The generated game names its new-game facilities but the document carries no upgrades and no
+// team presets; a new player's state needs both (the first upgrade of every starting facility,
+// at least one preset to seat the team leader in).
+constexpr const char* kDefaultGameId = "id=\"default\"";
+constexpr const char* kNewPlayerGame = " team_presets_count=\"3\"";
+constexpr const char* kFacilityUpgrades =
+    "<facilityUpgrades><records>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_1\" tag=\"ftag_0\" level=\"1\" "
+    "incomePerHour=\"60\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_2\" tag=\"ftag_0\" level=\"2\" "
+    "upgCost=\"100\" upgTime=\"60\" upgReqPlayerLevel=\"2\" incomePerHour=\"120\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_1_1\" tag=\"ftag_1\" level=\"1\" "
+    "incomePerHour=\"60\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_1_2\" tag=\"ftag_1\" level=\"2\" "
+    "upgCost=\"100\" upgTime=\"60\" upgReqFacilityLevelId=\"facility_0\" "
+    "upgReqFacilityLevel=\"2\" incomePerHour=\"120\"/>\n"
+    "</records></facilityUpgrades>\n"
+    "<teamSlotsMore><records>\n"
+    "<r refClass=\"TeamSlotRef\" id=\"team_slot_4\" slot=\"Slot4\" bonusType=\"OffenseDefense\" "
+    "bonusValue=\"4\" unlockType=\"PlayerLevel\" unlockValue=\"10\" "
+    "unlockDescriptionId=\"IDS_UNLOCK\"/>\n"
+    "<r refClass=\"TeamSlotRef\" id=\"team_slot_5\" slot=\"Slot5\" bonusType=\"OffenseDefense\" "
+    "bonusValue=\"5\" unlockType=\"PlayerLevel\" unlockValue=\"20\" "
+    "unlockDescriptionId=\"IDS_UNLOCK\"/>\n"
+    "</records></teamSlotsMore>\n";
+// Player XP goes to the agent in the team's XP slot: the first slot is it.
+constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
+constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
+constexpr const char* kDocumentEnd = "</reference>";
+// The player's effects are described from the texts of the entities that carry them (read by
+// every stat refresh, choosing a faction among them): those records get a description.
+struct DescribedClass {
+    const char* refClass;
+    const char* description;
+};
+constexpr DescribedClass kDescribedClasses[] = {
+    {"refClass=\"TeamSlotRef\" ", "descriptionId=\"IDS_SLOT_BONUS\" "},
+    {"refClass=\"PlayerClassRef\" ", "descriptionId=\"IDS_CLASS_BONUS\" "},
+    {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
+};
+
+// The effects engine refuses a target defined twice; the generated targets all say "HP", so
+// each gets a target of its own.
+constexpr const char* kEffectTargetClass = "refClass=\"EffectTargetRef\" ";
+constexpr const char* kGeneratedTarget = "target=\"HP\"";
+// A stat read in a domain its target does not support is refused: the sample's targets
+// support every domain.
+constexpr const char* kGeneratedDomains = "supportedDomainsIds=\"PvE,Boss,AW\"";
+constexpr const char* kEveryDomain = "supportedDomainsIds=\"None,PvE,PvP,Boss,AW,Agent,Gear,"
+                                     "Facilities,Leaderboard,TeamSlot,PlayerClasses\"";
+constexpr const char* kDistinctTargets[] = {"HP", "EPvE", "EPvP", "EAW", "Heal", "HealReceive"};
+
+void MakeTargetsDistinct(std::string& xml) {
+    size_t next = 0;
+    for (size_t at = xml.find(kEffectTargetClass); at != std::string::npos;
+         at = xml.find(kEffectTargetClass, at + 1)) {
+        const size_t end = xml.find("/>", at);
+        const size_t target = xml.find(kGeneratedTarget, at);
+        if (end == std::string::npos || target == std::string::npos || target > end)
+            continue;
+        if (next == std::size(kDistinctTargets))
+            throw std::runtime_error("sample reference: more effect targets than distinct names");
+        xml.replace(target, std::char_traits<char>::length(kGeneratedTarget),
+                    std::string("target=\"") + kDistinctTargets[next++] + "\"");
+        const size_t domains = xml.find(kGeneratedDomains, at);
+        if (domains != std::string::npos && domains < xml.find("/>", at))
+            xml.replace(domains, std::char_traits<char>::length(kGeneratedDomains), kEveryDomain);
+    }
+}
+
+void AddDescriptions(std::string& xml) {
+    for (const DescribedClass& described : kDescribedClasses) {
+        const size_t length = std::char_traits<char>::length(described.refClass);
+        for (size_t at = xml.find(described.refClass); at != std::string::npos;
+             at = xml.find(described.refClass, at + length))
+            xml.insert(at + length, described.description);
+    }
+}
+} // namespace
+
+// The model's generated document (every family's table, links that resolve) with what a new
+// player's start reads added: the default game's presets, the starting facilities' upgrades
+// the texts of the entities whose effects are described, one record per effect target and
+// team slot, the first the XP slot.
 std::string ReferenceXmlText() {
-    return Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
+    std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
+    const size_t game = xml.find(kDefaultGameId);
+    const size_t end = xml.rfind(kDocumentEnd);
+    if (game == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("sample reference: the generated document has no default game");
+    xml.insert(end, kFacilityUpgrades);
+    xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
+    const size_t firstSlot = xml.find(kFirstSlot);
+    if (firstSlot == std::string::npos)
+        throw std::runtime_error("sample reference: the generated document has no first team slot");
+    xml.replace(firstSlot, std::char_traits<char>::length(kFirstSlot), kFirstSlotXp);
+    AddDescriptions(xml);
+    MakeTargetsDistinct(xml);
+    return xml;
 }
 
 std::vector<uint8_t> ReferenceContainer(const std::string& xml) {

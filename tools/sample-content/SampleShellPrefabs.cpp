@@ -1,5 +1,7 @@
 #include "SampleShellPrefabs.h"
 
+#include "SampleAtlas.h"
+#include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Shell/Common/ShellComponents.h"
@@ -23,11 +25,6 @@ namespace {
 namespace shell = Vorn::Tarnwick::UIIoC::Game;
 
 #define SHELL_PREFAB_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
-const std::vector<std::string> kUILabelFields = StoredFieldNames(
-    {VORN_UIWIDGET_FIELDS(SHELL_PREFAB_FIELD) VORN_UILABEL_FIELDS(SHELL_PREFAB_FIELD)});
-const std::vector<std::string> kUITextureFields =
-    StoredFieldNames({VORN_UIWIDGET_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBASICSPRITE_FIELDS(
-        SHELL_PREFAB_FIELD) VORN_UITEXTURE_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kUIButtonFields = StoredFieldNames(
     {VORN_UIBUTTONCOLOR_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBUTTON_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kUIPlayTweenFields =
@@ -109,17 +106,43 @@ public:
     }
     void Fail() { m_Ok = false; }
 
-    // A label or picture widget: the kit keeps its look private, so only its two switches are
-    // stored (the views set the texts, the icon bindings the pictures).
-    LayoutComponent Widget(const char* className) {
-        LayoutComponent widget = Behaviour(className, kWidgetKit);
+    // A label: its box, tint and type; the views set most texts, the rest come from the
+    // catalogue through a LabelLocalization.
+    LayoutComponent LabelWidget(const WidgetLook& look = {}, const LabelLook& label = {}) {
+        LayoutComponent widget = Behaviour("UILabel", kWidgetKit);
         FieldRecord record(widget.fields);
-        record.Bool("autoResizeBoxCollider", false);
-        record.Bool("hideIfOffScreen", false);
-        if (std::string(className) == "UITexture")
-            TextureWidgetPictureFields(record);
-        Check(className, record);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
         return widget;
+    }
+    // A picture: the icon bindings give it its texture.
+    LayoutComponent PictureWidget(const WidgetLook& look = {}) {
+        LayoutComponent widget = Behaviour("UITexture", kWidgetKit);
+        FieldRecord record(widget.fields);
+        WidgetLookFields(record, look);
+        TextureWidgetPictureFields(record);
+        Check("UITexture", record);
+        return widget;
+    }
+    // A sprite of the prefab's own atlas (the node kAtlasNode under its root).
+    LayoutComponent SpriteWidget(const WidgetLook& look, const char* sprite) {
+        LayoutComponent widget = Behaviour("UISprite", kWidgetKit);
+        FieldRecord record(widget.fields);
+        widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
+        Check("UISprite", record);
+        return widget;
+    }
+    LayoutNode Sprite(const char* name, const WidgetLook& look, const char* sprite,
+                      LayoutPosition at = {}) {
+        LayoutNode node{name, {SpriteWidget(look, sprite)}, {}};
+        node.position = at;
+        return node;
+    }
+    LayoutNode Atlas() {
+        LayoutNode node;
+        if (!SampleAtlasNode(node, m_Classes, m_Error))
+            m_Ok = false;
+        return node;
     }
 
     // Texts set by the dialogs as ready strings: no identifier, no font provider (the label
@@ -136,12 +159,17 @@ public:
         return localization;
     }
 
-    LayoutNode Label(const char* name) { return {name, {Widget("UILabel")}, {}}; }
+    LayoutNode Label(const char* name, const WidgetLook& look = {}, const LabelLook& label = {},
+                     LayoutPosition at = {}) {
+        LayoutNode node{name, {LabelWidget(look, label)}, {}};
+        node.position = at;
+        return node;
+    }
     // A label whose LabelLocalization (component 1) takes the texts.
     LayoutNode LocalizedLabel(const char* name) {
-        return {name, {Widget("UILabel"), Localization()}, {}};
+        return {name, {LabelWidget(), Localization()}, {}};
     }
-    LayoutNode Picture(const char* name) { return {name, {Widget("UITexture")}, {}}; }
+    LayoutNode Picture(const char* name) { return {name, {PictureWidget()}, {}}; }
 
     // A button (component 1) over its face, tinting its own object with the kit's colours.
     LayoutNode Button(const std::string& parent, const char* name,
@@ -161,7 +189,11 @@ public:
         record.Named("onClick");
         AppendInt32(record.Bytes(), 0); // the dialogs and views add their handlers when they wake
         Check("UIButton", record);
-        return {name, {Widget("UITexture"), button}, std::move(children)};
+        const WidgetLook face;
+        return {name,
+                {PictureWidget(face), button,
+                 BoxColliderOf(static_cast<float>(face.width), static_cast<float>(face.height))},
+                std::move(children)};
     }
 
     // The slide the shell's dialog appearances play: a tween player over the root's own
@@ -218,6 +250,26 @@ constexpr size_t kWidget = 0;       // a label's or picture's widget
 constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
 constexpr size_t kButton = 1;       // a button's UIButton
 
+// The kit's root shows 720 units high; the backdrop is wide enough for any phone's aspect.
+constexpr int32_t kScreenHeight = 720;
+constexpr int32_t kStartupScreenWidth = 1600;
+
+WidgetLook Box(int32_t width, int32_t height, int32_t depth) {
+    WidgetLook look;
+    look.width = width;
+    look.height = height;
+    look.depth = depth;
+    return look;
+}
+
+LabelLook Type(int32_t fontSize, int32_t lines = 1) {
+    LabelLook label;
+    label.fontSize = fontSize;
+    label.maxLineCount = lines;
+    label.effect = 1; // a shadow keeps the text legible over the backdrop
+    return label;
+}
+
 // Its own UI root and event camera (the screen is made at the root of the scene, outside the
 // layout's "UI2D"); the two logo groups, and the figure, the action and the tip under the
 // visibility root, which is stored hidden: the full sequence shows the logos alone, the short
@@ -236,19 +288,24 @@ ShellPrefab StartupScreen(ShellWriter& w) {
     if (!UIRootFields(uiRoot, w.Classes(), w.Error()) ||
         !UICameraFields(uiCamera, w.Classes(), w.Error()))
         w.Fail();
-    return {shell::Startup::kStartupPrefab,
-            {"StartupUIRoot",
-             {Behaviour("UIRoot", kWidgetKit, uiRoot), view},
-             {{"Camera",
-               {UICameraLens(kStartupCameraDepth), Behaviour("UICamera", kWidgetKit, uiCamera)},
-               {}},
-              {"FirstGroup", {}, {w.Picture("Logo")}},
-              {"SecondGroup", {}, {w.Picture("Logo")}},
-              {"Content",
-               {},
-               {w.Label("ActionLabel"), w.Label("PercentageLabel"), w.Label("TipLabel")},
-               {},
-               false}}}};
+    return {
+        shell::Startup::kStartupPrefab,
+        {"StartupUIRoot",
+         {Behaviour("UIRoot", kWidgetKit, uiRoot), view},
+         {{"Camera",
+           {UICameraLens(kStartupCameraDepth), Behaviour("UICamera", kWidgetKit, uiCamera)},
+           {}},
+          w.Atlas(),
+          w.Sprite("Backdrop", Box(kStartupScreenWidth, kScreenHeight, 0), "Backdrop"),
+          {"FirstGroup", {}, {w.Sprite("Logo", Box(240, 240, 2), "Icon", {0.0f, 60.0f})}},
+          {"SecondGroup", {}, {w.Sprite("Logo", Box(240, 240, 2), "ButtonBlue", {0.0f, 60.0f})}},
+          {"Content",
+           {},
+           {w.Label("ActionLabel", Box(800, 40, 4), Type(28), {0.0f, -180.0f}),
+            w.Label("PercentageLabel", Box(400, 32, 4), Type(24), {0.0f, -230.0f}),
+            w.Label("TipLabel", Box(1000, 60, 4), Type(20, 2), {0.0f, -300.0f})},
+           {},
+           false}}}};
 }
 
 ShellPrefab DownloadingDialog(ShellWriter& w) {
@@ -381,8 +438,10 @@ ShellPrefab SimpleItem(ShellWriter& w, const char* path) {
 } // namespace
 
 LayoutClassFields ShellPrefabClassFields() {
-    LayoutClassFields classes = {{"UILabel", kUILabelFields},
-                                 {"UITexture", kUITextureFields},
+    LayoutClassFields classes = {{"UILabel", StoredLabelFields()},
+                                 {"UITexture", StoredTextureFields()},
+                                 {"UISprite", StoredSpriteFields()},
+                                 {"UIAtlas", StoredAtlasFields()},
                                  {"UIButton", kUIButtonFields},
                                  {"UIPlayTween", kUIPlayTweenFields},
                                  {"TweenPosition", kTweenPositionFields},

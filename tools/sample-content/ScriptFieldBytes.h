@@ -108,17 +108,20 @@ struct DeclaredField {
 };
 
 // The names of the fields the engine's field selection stores, in order: public ones that are
-// neither static, read-only nor marked not serialized. Private and protected fields are stored
-// only with a serialize-field attribute, which the game's classes do not give. (Delegate fields
-// are not stored either; the classes mark theirs not serialized.) A class's stored fields are
-// its base's first.
-inline std::vector<std::string> StoredFieldNames(const std::vector<DeclaredField>& fields) {
+// neither static, read-only nor marked not serialized, and the private or protected ones the
+// class marks with a serialize-field attribute (`marked`, by name: the widget kit's *_STORED
+// lists). (Delegate fields are not stored either; the classes mark theirs not serialized.) A
+// class's stored fields are its base's first.
+inline std::vector<std::string> StoredFieldNames(const std::vector<DeclaredField>& fields,
+                                                 const std::vector<std::string>& marked = {}) {
     std::vector<std::string> names;
-    for (const DeclaredField& field : fields)
-        if ((field.flags & ferrox::kFieldAccessMask) == ferrox::kFieldPublic &&
-            (field.flags &
-             (ferrox::kFieldStatic | ferrox::kFieldInitOnly | ferrox::kFieldNotSerialized)) == 0)
+    for (const DeclaredField& field : fields) {
+        const bool stored = (field.flags & ferrox::kFieldAccessMask) == ferrox::kFieldPublic ||
+                            std::find(marked.begin(), marked.end(), field.name) != marked.end();
+        if (stored && (field.flags & (ferrox::kFieldStatic | ferrox::kFieldInitOnly |
+                                      ferrox::kFieldNotSerialized)) == 0)
             names.emplace_back(field.name);
+    }
     return names;
 }
 

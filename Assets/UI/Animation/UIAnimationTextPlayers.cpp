@@ -16,7 +16,7 @@ using OndraEngine::IsAlive;
 
 namespace {
 
-float Clamp01(float f) {
+float ClampTextProgress(float f) {
     return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
 }
 
@@ -32,7 +32,7 @@ char16_t Upper(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-template <class T> ferrox::Ref<T> Self(T* self) {
+template <class T> ferrox::Ref<T> SelfRef(T* self) {
     return ferrox::Ref<T>(self);
 }
 
@@ -44,7 +44,7 @@ ferrox::Ref<UIAnimationTypingText> UIAnimationTypingText::Setup(float speed_, fl
                                                                 EasingType e) {
     speed = speed_;
     UIAnimation::Setup(delay, d, e);
-    return Self(this);
+    return SelfRef(this);
 }
 
 ferrox::Ref<UIAnimationTypingText> UIAnimationTypingText::Setup(ferrox::Ref<System::String> forced,
@@ -52,7 +52,7 @@ ferrox::Ref<UIAnimationTypingText> UIAnimationTypingText::Setup(ferrox::Ref<Syst
                                                                 EasingType e) {
     _forcedText = std::move(forced);
     UIAnimation::Setup(delay, d, e);
-    return Self(this);
+    return SelfRef(this);
 }
 
 void UIAnimationTypingText::OnPlay() {
@@ -84,7 +84,7 @@ void UIAnimationTypingText::OnPlay() {
 }
 
 void UIAnimationTypingText::TypeUpTo(float factor) {
-    const auto target = static_cast<std::int32_t>(std::round(_length * Clamp01(factor)));
+    const auto target = static_cast<std::int32_t>(std::round(_length * ClampTextProgress(factor)));
     while (target - static_cast<std::int32_t>(m_Ready.size()) >= 1 &&
            m_Ready.size() < m_Text.size()) {
         const std::size_t at = m_Ready.size();
@@ -140,7 +140,7 @@ UIAnimationTypingTextShuffle::Setup(float typingPart_, float delay, float d, Eas
     typingPart = typingPart_;
     _resultStringIndex = 0;
     UIAnimation::Setup(delay, d, e);
-    return Self(this);
+    return SelfRef(this);
 }
 
 void UIAnimationTypingTextShuffle::OnPlay() {
@@ -195,7 +195,7 @@ UIAnimationTypingTextWithSticking::Setup(float typingPart_, float period, float 
     typingPart = typingPart_;
     stickingCharChangePeriod = period;
     UIAnimation::Setup(delay, d, e);
-    return Self(this);
+    return SelfRef(this);
 }
 
 template <class F>
@@ -291,7 +291,7 @@ UIAnimationCountText::Setup(float from_, float to_, float delayBeforeStart_, flo
     duration = d;
     easingType = e;
     formatter = std::move(formatter_);
-    return Self(this);
+    return SelfRef(this);
 }
 
 void UIAnimationCountText::OnPlay() {
@@ -300,7 +300,7 @@ void UIAnimationCountText::OnPlay() {
 }
 
 void UIAnimationCountText::OnUpdate(float f) {
-    float v = from + (to - from) * Clamp01(f);
+    float v = from + (to - from) * ClampTextProgress(f);
     if (round)
         v = std::round(v);
     ferrox::Ref<System::String> text;
@@ -335,7 +335,7 @@ ferrox::Ref<UIAnimationLabelOutline> UIAnimationLabelOutline::Setup(OndraEngine:
     to = to_;
     effectColor = effect;
     UIAnimation::Setup(delay, d, e);
-    return Self(this);
+    return SelfRef(this);
 }
 
 void UIAnimationLabelOutline::OnPlay() {

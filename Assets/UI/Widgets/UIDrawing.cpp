@@ -283,7 +283,8 @@ void UITexture::OnFill(UIGeometry& geometry) {
 }
 
 void UILabel::OnFill(UIGeometry& geometry) {
-    if (!OndraEngine::IsAlive(mTrueTypeFont) || !mText || mText->GetLength() == 0)
+    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
+    if (!font || !mText || mText->GetLength() == 0)
         return;
     // The colour of each character of the text the generator lays out (markup gone): the
     // label's own outside colour tags and inside [c], the tag's within them.
@@ -301,7 +302,7 @@ void UILabel::OnFill(UIGeometry& geometry) {
     }
     ferrox::StringRef text = ferrox::NewStringUtf16(plain);
     OndraEngine::TextGenerationSettings s{};
-    s.font = mTrueTypeFont.Get();
+    s.font = font.Get();
     s.color = mColor;
     s.fontSize = mFontSize;
     s.lineSpacing = 1.0f;
@@ -468,8 +469,8 @@ void UIPanel::Refresh() {
     for (const auto& [widget, transform] : members) {
         if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
             hasLabels = true;
-            if (OndraEngine::IsAlive(label->mTrueTypeFont))
-                WatchFont(m_WatchedFonts, label->mTrueTypeFont.Get());
+            if (ferrox::Ref<OndraEngine::Font> font = label->get_drawingFont())
+                WatchFont(m_WatchedFonts, font.Get());
         }
         m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
         m_Next.push_back(double(widget->ChangeCount()));

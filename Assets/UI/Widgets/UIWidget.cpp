@@ -1,5 +1,7 @@
 #include "UI/Widgets/UIWidget.h"
 
+#include "engine-api/Attributes/FieldAttributes.h"
+#include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -13,8 +15,13 @@ float Clamp01(float v) {
 }
 } // namespace
 
+// Private fields a prefab sets: the serializer stores them as it stores public ones.
+#define VORN_WIDGET_STORE_FIELD(name_)                                                             \
+    builder.AddFieldAttribute(#name_, ferrox::ClassOf<OndraEngine::SerializeField>());
+
 FERROX_DESCRIBE(UIWidget) {
     VORN_UIWIDGET_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIWIDGET_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_color);
     FERROX_METHOD(builder, set_color);
     FERROX_METHOD(builder, get_alpha);
@@ -164,6 +171,7 @@ FERROX_DESCRIBE(UISpriteData) {
 
 FERROX_DESCRIBE(UIAtlas) {
     VORN_UIATLAS_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIATLAS_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_spriteMaterial);
     FERROX_METHOD(builder, set_spriteMaterial);
     FERROX_METHOD(builder, get_pixelSize);
@@ -196,6 +204,7 @@ ferrox::Ref<UISpriteData> UIAtlas::GetSprite(System::String* name) {
 
 FERROX_DESCRIBE(UISprite) {
     VORN_UISPRITE_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UISPRITE_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_atlas);
     FERROX_METHOD(builder, set_atlas);
     FERROX_METHOD(builder, get_spriteName);
@@ -273,10 +282,12 @@ void UITexture::set_uvRect(OndraEngine::Rect value) {
 
 FERROX_DESCRIBE(UILabel) {
     VORN_UILABEL_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UILABEL_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_text);
     FERROX_METHOD(builder, set_text);
     FERROX_METHOD(builder, get_trueTypeFont);
     FERROX_METHOD(builder, set_trueTypeFont);
+    FERROX_METHOD(builder, get_drawingFont);
     FERROX_METHOD(builder, get_fontSize);
     FERROX_METHOD(builder, set_fontSize);
     FERROX_METHOD(builder, get_supportEncoding);
@@ -356,8 +367,23 @@ void UILabel::set_maxLineCount(std::int32_t value) {
     }
 }
 
+ferrox::Ref<OndraEngine::Font> UILabel::get_drawingFont() {
+    if (OndraEngine::IsAlive(mTrueTypeFont))
+        return mTrueTypeFont;
+    if (!m_BuiltinLookedUp) {
+        m_BuiltinLookedUp = true;
+        auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Font>());
+        m_BuiltinFont =
+            OndraEngine::As<OndraEngine::Font>(OndraEngine::Resources::GetBuiltinResource(
+                                                   type.Get(), ferrox::NewString("Arial.ttf").Get())
+                                                   .Get());
+    }
+    return OndraEngine::IsAlive(m_BuiltinFont) ? m_BuiltinFont : nullptr;
+}
+
 ferrox::Ref<OndraEngine::Material> UILabel::get_material() {
-    return mTrueTypeFont ? mTrueTypeFont->get_material() : nullptr;
+    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
+    return font ? font->get_material() : nullptr;
 }
 
 FERROX_DESCRIBE(UIPanel) {

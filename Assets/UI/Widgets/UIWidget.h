@@ -39,6 +39,9 @@ struct UIGeometry;
     F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
     F(bool, autoResizeBoxCollider, ferrox::kFieldPublic)                                           \
     F(bool, hideIfOffScreen, ferrox::kFieldPublic)
+// The private fields a prefab stores (the class marks them for the serializer), in the order
+// the field list declares them. The other classes' *_STORED lists work the same way.
+#define VORN_UIWIDGET_STORED(S) S(mColor) S(mPivot) S(mWidth) S(mHeight) S(mDepth)
 
 enum class UIWidgetPivot : std::int32_t {
     TopLeft = 0,
@@ -214,6 +217,7 @@ public:
       ferrox::kFieldPrivate)                                                                       \
     F(float, mPixelSize, ferrox::kFieldPrivate)                                                    \
     F(ferrox::Ref<UIAtlas>, mReplacement, ferrox::kFieldPrivate)
+#define VORN_UIATLAS_STORED(S) S(material) S(mSprites) S(mPixelSize) S(mReplacement)
 
 // A texture holding many sprites, with the material every sprite of it draws with.
 class UIAtlas final : public OndraEngine::FerroxBehaviour {
@@ -232,6 +236,7 @@ public:
 #define VORN_UISPRITE_FIELDS(F)                                                                    \
     F(ferrox::Ref<UIAtlas>, mAtlas, ferrox::kFieldPrivate)                                         \
     F(ferrox::Ref<System::String>, mSpriteName, ferrox::kFieldPrivate)
+#define VORN_UISPRITE_STORED(S) S(mAtlas) S(mSpriteName)
 
 // A sprite of an atlas.
 class UISprite : public UIBasicSprite {
@@ -313,6 +318,12 @@ FERROX_ENUM(UILabelAlignment);
     F(UILabelOverflow, mOverflow, ferrox::kFieldPrivate)                                           \
     F(std::int32_t, mSpacingX, ferrox::kFieldPrivate)                                              \
     F(std::int32_t, mSpacingY, ferrox::kFieldPrivate)
+// clang-format off
+#define VORN_UILABEL_STORED(S)                                                                     \
+    S(mTrueTypeFont) S(mText) S(mFontSize) S(mFontStyle) S(mAlignment) S(mEncoding)                \
+    S(mMaxLineCount) S(mEffectStyle) S(mEffectColor) S(mEffectDistance) S(mOverflow)               \
+    S(mSpacingX) S(mSpacingY)
+// clang-format on
 
 // Text in a font, optionally with colour markup (mEncoding), an effect and an overflow rule.
 class UILabel : public UIWidget {
@@ -330,6 +341,9 @@ public:
     void set_text(ferrox::Ref<System::String> value);
     ferrox::Ref<OndraEngine::Font> get_trueTypeFont() { return mTrueTypeFont; }
     void set_trueTypeFont(ferrox::Ref<OndraEngine::Font> value);
+    // The font the label draws with: its own, else the engine's built-in dynamic "Arial.ttf"
+    // (a stored label without a font shows its text in it; null without either).
+    ferrox::Ref<OndraEngine::Font> get_drawingFont();
     std::int32_t get_fontSize() { return mFontSize; }
     void set_fontSize(std::int32_t value);
     bool get_supportEncoding() { return mEncoding; }
@@ -350,6 +364,11 @@ public:
     // shadow is one copy of the quads behind the text, moved by the effect distance (right and
     // down), an outline four copies moved diagonally, in the effect colour.
     void OnFill(UIGeometry& geometry) override;
+
+private:
+    // The built-in font, looked up once (the built-in resources load before any label wakes).
+    ferrox::Ref<OndraEngine::Font> m_BuiltinFont;
+    bool m_BuiltinLookedUp = false;
 };
 
 enum class UIDrawCallClipping : std::int32_t {

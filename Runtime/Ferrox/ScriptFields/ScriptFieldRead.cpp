@@ -177,7 +177,7 @@ void ReadCallbackCommand(const ScriptFieldCommandData& data, ScriptFieldRunConte
         InvokeSerializationCallback(data, context);
 }
 
-template <ScriptFieldKind... Kinds> void InstallPlain(ScriptFieldPassTable& table) {
+template <ScriptFieldKind... Kinds> void InstallPlainReads(ScriptFieldPassTable& table) {
     ((table.single[static_cast<int>(Kinds)] = &ReadValueField<Kinds>), ...);
     ((table.element[static_cast<int>(Kinds)] = &ReadValueArrayField<Kinds>), ...);
 }
@@ -186,9 +186,10 @@ ScriptFieldPassTable MakeReadTable() {
     using K = ScriptFieldKind;
     ScriptFieldPassTable table;
     table.key = kReadKey;
-    InstallPlain<K::Bool, K::UInt8, K::SInt8, K::SInt16, K::UInt16, K::Int, K::UInt, K::SInt64,
-                 K::UInt64, K::Float, K::Double, K::Vector2, K::Vector3, K::Vector4, K::Rect,
-                 K::Quaternion, K::Matrix4x4, K::Bounds, K::Color, K::Color32, K::LayerMask>(table);
+    InstallPlainReads<K::Bool, K::UInt8, K::SInt8, K::SInt16, K::UInt16, K::Int, K::UInt, K::SInt64,
+                      K::UInt64, K::Float, K::Double, K::Vector2, K::Vector3, K::Vector4, K::Rect,
+                      K::Quaternion, K::Matrix4x4, K::Bounds, K::Color, K::Color32, K::LayerMask>(
+        table);
     table.single[static_cast<int>(K::String)] = &ReadStringField;
     table.element[static_cast<int>(K::String)] = &ReadStringArrayField;
     table.single[static_cast<int>(K::ObjectReference)] = &ReadObjectReferenceField;

@@ -141,7 +141,7 @@ void WriteCallbackCommand(const ScriptFieldCommandData& data, ScriptFieldRunCont
         InvokeSerializationCallback(data, context);
 }
 
-template <ScriptFieldKind... Kinds> void InstallPlain(ScriptFieldPassTable& table) {
+template <ScriptFieldKind... Kinds> void InstallPlainWrites(ScriptFieldPassTable& table) {
     ((table.single[static_cast<int>(Kinds)] = &WriteValueField<Kinds>), ...);
     ((table.element[static_cast<int>(Kinds)] = &WriteValueArrayField<Kinds>), ...);
 }
@@ -150,9 +150,10 @@ ScriptFieldPassTable MakeWriteTable() {
     using K = ScriptFieldKind;
     ScriptFieldPassTable table;
     table.key = kWriteKey;
-    InstallPlain<K::Bool, K::UInt8, K::SInt8, K::SInt16, K::UInt16, K::Int, K::UInt, K::SInt64,
-                 K::UInt64, K::Float, K::Double, K::Vector2, K::Vector3, K::Vector4, K::Rect,
-                 K::Quaternion, K::Matrix4x4, K::Bounds, K::Color, K::Color32, K::LayerMask>(table);
+    InstallPlainWrites<K::Bool, K::UInt8, K::SInt8, K::SInt16, K::UInt16, K::Int, K::UInt,
+                       K::SInt64, K::UInt64, K::Float, K::Double, K::Vector2, K::Vector3,
+                       K::Vector4, K::Rect, K::Quaternion, K::Matrix4x4, K::Bounds, K::Color,
+                       K::Color32, K::LayerMask>(table);
     table.single[static_cast<int>(K::String)] = &WriteStringField;
     table.element[static_cast<int>(K::String)] = &WriteStringArrayField;
     table.single[static_cast<int>(K::ObjectReference)] = &WriteObjectReferenceField;

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace valuetest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Mathf;
 
@@ -153,5 +153,5 @@ TEST(Mathf, GammaAndLinearSpaceThroughTheEngine) {
     EXPECT_NEAR(Mathf::LinearToGammaSpace(0.214041f), 0.5f, 1e-4f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace valuetest

@@ -9,7 +9,7 @@
 #include <limits>
 
 namespace valuetest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector2;
 using OndraEngine::Vector3;
@@ -172,5 +172,5 @@ TEST(Vectors, SlerpRotatesThroughTheEngine) {
     EXPECT_TRUE(Vector3::INTERNAL_CALL_Slerp(&from, &to, 0.5f).Equals(Vector3(0, 1, 0)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace valuetest

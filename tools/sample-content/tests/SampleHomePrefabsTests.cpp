@@ -16,12 +16,21 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
 #include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
+#include "Player/BuiltinResourceManager.h"
 #include "Player/ResourceManager.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
 #include "UI/Animation/UIAnimationRegistration.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
@@ -33,9 +42,14 @@
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Text/Font.h"
+#include "engine-api/Textures/Texture.h"
 #include "ferrox/runtime/Class.h"
 
 #include <cstdarg>
@@ -63,7 +77,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
         },
         nullptr,
-        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
     return image;
 }
 
@@ -255,6 +271,170 @@ TEST_F(SampleHomePrefabsTest, TheWidgetsCarryTheirOwnParts) {
     ASSERT_NE(banner, nullptr);
     EXPECT_NE(child(*banner, "OpenButton"), nullptr);
     EXPECT_NE(child(*banner, "TextLabel"), nullptr);
+}
+
+// A woken instance of the stored prefab at a resource path (null when not listed).
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    return prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+}
+
+GameObject* FindChild(GameObject& from, const std::string& path) {
+    Transform* at = static_cast<Transform*>(from.GetTransformComponent());
+    size_t begin = 0;
+    while (at != nullptr && begin <= path.size()) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        Transform* next = nullptr;
+        for (int i = 0; i < at->GetChildCount() && next == nullptr; ++i)
+            if (name == at->GetChild(i)->GetGameObjectPtr()->GetName())
+                next = at->GetChild(i);
+        at = next;
+        begin = end + 1;
+    }
+    return at == nullptr ? nullptr : at->GetGameObjectPtr();
+}
+
+template <class T> T* ScriptOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance =
+                    dynamic_cast<T*>(static_cast<System::Object*>(behaviour->GetInstance())))
+                return instance;
+    return nullptr;
+}
+
+template <class T> T* ScriptAt(GameObject& root, const std::string& path) {
+    GameObject* go = FindChild(root, path);
+    return go == nullptr ? nullptr : ScriptOn<T>(*go);
+}
+
+// Every sprite under `go` names a sprite of its atlas, whose material draws the generated
+// texture; returns how many there were.
+int ExpectEverySpriteResolves(GameObject& go, const std::string& path) {
+    int sprites = 0;
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* sprite = dynamic_cast<UISprite*>(
+                    static_cast<System::Object*>(behaviour->GetInstance()))) {
+                ++sprites;
+                ferrox::Ref<UIAtlas> atlas = sprite->get_atlas();
+                EXPECT_TRUE(OndraEngine::IsAlive(atlas)) << path;
+                if (!OndraEngine::IsAlive(atlas))
+                    continue;
+                EXPECT_TRUE(atlas->GetSprite(sprite->get_spriteName().Get()))
+                    << path << ": " << Text(sprite->get_spriteName().Get());
+                ferrox::Ref<OndraEngine::Material> material = atlas->get_spriteMaterial();
+                EXPECT_TRUE(OndraEngine::IsAlive(material) &&
+                            OndraEngine::IsAlive(material->get_mainTexture()))
+                    << path;
+            }
+    Transform& at = *static_cast<Transform*>(go.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i) {
+        GameObject& child = *at.GetChild(i)->GetGameObjectPtr();
+        sprites += ExpectEverySpriteResolves(child, path + "/" + child.GetName());
+    }
+    return sprites;
+}
+
+// The look the prefabs store: the main bar's title text and box, its bars as sprites at the
+// screen's edges, buttons with a face and a box collider of its size, tiles whose button is the
+// tile, every sprite resolving in its prefab's atlas.
+TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    auto* title = ScriptAt<UILabel>(*bar, "TitleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(Text(title->get_text().Get()), "Home");
+    EXPECT_EQ(title->get_width(), 480);
+    EXPECT_EQ(title->get_height(), 44);
+    EXPECT_EQ(title->get_fontSize(), 32);
+    for (const auto& [path, y] : {std::pair{"TopBar", 300.0f}, std::pair{"BottomBar", -300.0f}}) {
+        SCOPED_TRACE(path);
+        GameObject* strip = FindChild(*bar, path);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(static_cast<Transform*>(strip->GetTransformComponent())->GetLocalPosition().y, y);
+        auto* sprite = ScriptOn<UISprite>(*strip);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(Text(sprite->get_spriteName().Get()), "Bar");
+        EXPECT_EQ(sprite->get_width(), 1600);
+    }
+    // The top row's buttons stand side by side, each hit through a box the size of its face.
+    float lastX = -1.0e9f;
+    for (const char* path : {"ChatButton", "BackButton", "BankButton"}) {
+        SCOPED_TRACE(path);
+        GameObject* button = FindChild(*bar, path);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(ScriptOn<UIButton>(*button), nullptr);
+        auto* face = ScriptOn<UISprite>(*button);
+        ASSERT_NE(face, nullptr);
+        BoxCollider* box = nullptr;
+        for (int i = 0; i < button->GetComponentCount() && box == nullptr; ++i)
+            box = dynamic_cast<BoxCollider*>(button->GetComponentAtIndex(i));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetSize().x, static_cast<float>(face->get_width()));
+        EXPECT_EQ(box->GetSize().y, static_cast<float>(face->get_height()));
+        const float x =
+            static_cast<Transform*>(button->GetTransformComponent())->GetLocalPosition().x;
+        EXPECT_GT(x, lastX + static_cast<float>(face->get_width()) - 1.0f);
+        lastX = x;
+    }
+    EXPECT_GT(ExpectEverySpriteResolves(*bar, "MainBar"), 10);
+    DestroyObjectHighLevel(bar);
+
+    GameObject* tile = LoadInstance(s_Root, "HomeMissionsItemView");
+    ASSERT_NE(tile, nullptr);
+    auto* face = ScriptAt<UISprite>(*tile, "Button");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(Text(face->get_spriteName().Get()), "TileMissions");
+    EXPECT_EQ(face->get_width(), 680);
+    EXPECT_EQ(face->get_height(), 180);
+    EXPECT_GT(ExpectEverySpriteResolves(*tile, "HomeMissionsItemView"), 0);
+    DestroyObjectHighLevel(tile);
+
+    GameObject* home = LoadInstance(s_Root, "HomeView");
+    ASSERT_NE(home, nullptr);
+    auto* backdrop = ScriptAt<UISprite>(*home, "Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->get_height(), 720);
+    EXPECT_GT(ExpectEverySpriteResolves(*home, "HomeView"), 0);
+    DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
+// The prefabs store no font (the built-in resource file is not theirs to refer to): a label
+// draws its stored text in the engine's built-in dynamic font, and in its own font once given.
+TEST_F(SampleHomePrefabsTest, AStoredLabelDrawsInTheBuiltInFont) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+    auto* title = ScriptAt<UILabel>(*bar, "TitleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->get_trueTypeFont());
+    ferrox::Ref<OndraEngine::Font> font = title->get_drawingFont();
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    EXPECT_EQ(Text(font->get_name().Get()), "Arial.ttf");
+    EXPECT_EQ(title->get_material().Get(), font->get_material().Get());
+    GetBuiltinResourceManager().Clear();
+    DestroyObjectHighLevel(bar);
+    SetCurrentDirectory(std::string());
 }
 
 // A declaration that no longer matches its class fails the writing, naming the field.

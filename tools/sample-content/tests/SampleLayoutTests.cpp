@@ -349,6 +349,9 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     const OndraEngine::Rect uv = texture->get_uvRect();
     EXPECT_EQ(std::vector<float>({uv.m_XMin, uv.m_YMin, uv.m_Width, uv.m_Height}),
               std::vector<float>({0.0f, 0.0f, 1.0f, 1.0f}));
+    // It covers the 720-unit-high screen at any phone's aspect.
+    EXPECT_EQ(texture->get_height(), 720);
+    EXPECT_GE(texture->get_width(), 1600);
     auto* blurPanel = InstanceOf<UIPanel>(BehaviourOf(panel, "UIPanel"));
     ASSERT_NE(blurPanel, nullptr);
     blurPanel->Refresh();
@@ -531,6 +534,21 @@ TEST(SampleLayout, OnlyStoredFieldsAreListed) {
     };
     EXPECT_EQ(sample_content::StoredFieldNames(declared),
               (std::vector<std::string>{"pub", "last"}));
+}
+
+// Private and protected fields the class marks for storing join in declaration order; the
+// mark does not override not-serialized, and names of fields the class lacks add nothing.
+TEST(SampleLayout, MarkedPrivateFieldsAreListedInPlace) {
+    using sample_content::DeclaredField;
+    const std::vector<DeclaredField> declared = {
+        {"priv", ferrox::kFieldPrivate},
+        {"pub", ferrox::kFieldPublic},
+        {"prot", ferrox::kFieldFamily},
+        {"hidden", ferrox::kFieldPrivate | ferrox::kFieldNotSerialized},
+        {"other", ferrox::kFieldPrivate},
+    };
+    EXPECT_EQ(sample_content::StoredFieldNames(declared, {"prot", "priv", "hidden", "absent"}),
+              (std::vector<std::string>{"priv", "pub", "prot"}));
 }
 
 } // namespace

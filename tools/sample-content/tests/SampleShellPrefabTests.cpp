@@ -29,6 +29,8 @@
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "Localization/PortableObject.h"
 #include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
 #include "Player/ResourceManager.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
@@ -38,6 +40,7 @@
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
@@ -56,6 +59,8 @@
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Textures/Texture.h"
 #include "Json/JSON/JSONCodec.h"
 #include "Json/MarlJSON/JSONCodec.h"
 
@@ -117,7 +122,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &TextureBindingsModule(),
-         &ShadersModule(), &ShaderBindingsModule()}};
+         &ShadersModule(), &ShaderBindingsModule(), &TexturesModule(), &PhysicsModule()}};
     return image;
 }
 
@@ -312,6 +317,84 @@ TEST_F(SampleShellPrefabTest, StartupScreenViewDrivesItsGroupsAndLabels) {
     EXPECT_TRUE(Find(*root, "SecondGroup")->IsSelfActive());
     view->ShowActionName(ferrox::NewString("Loading"));
     EXPECT_EQ(Text(view->ActionLabel->get_text().Get()), "LOADING");
+}
+
+template <class T> T* NativeOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* component = dynamic_cast<T*>(go.GetComponentAtIndex(i)))
+            return component;
+    return nullptr;
+}
+
+// The sprite's name is one of its atlas's sprites, drawn from the atlas's generated texture.
+void ExpectSpriteResolves(UISprite& sprite, const std::string& path) {
+    SCOPED_TRACE(path);
+    ferrox::Ref<UIAtlas> atlas = sprite.get_atlas();
+    ASSERT_TRUE(OndraEngine::IsAlive(atlas));
+    ferrox::Ref<UISpriteData> data = atlas->GetSprite(sprite.get_spriteName().Get());
+    ASSERT_TRUE(data) << Text(sprite.get_spriteName().Get());
+    EXPECT_EQ(data->width, 4);
+    ferrox::Ref<OndraEngine::Material> material = atlas->get_spriteMaterial();
+    ASSERT_TRUE(OndraEngine::IsAlive(material));
+    ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
+    ASSERT_TRUE(OndraEngine::IsAlive(texture));
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 64);
+}
+
+// The start-up screen's look as stored: a full-screen backdrop, the logos as sprites of the
+// screen's own atlas, the labels' boxes, type and places below the logos.
+TEST_F(SampleShellPrefabTest, StartupScreenCarriesItsLook) {
+    GameObject* root = Instance(game::Startup::kStartupPrefab);
+    ASSERT_NE(root, nullptr);
+    struct Expected {
+        const char* path;
+        int width, height, fontSize;
+        float y;
+    };
+    for (const Expected& e : {Expected{"Content/ActionLabel", 800, 40, 28, -180.0f},
+                              Expected{"Content/PercentageLabel", 400, 32, 24, -230.0f},
+                              Expected{"Content/TipLabel", 1000, 60, 20, -300.0f}}) {
+        SCOPED_TRACE(e.path);
+        auto* label = InstanceAt<UILabel>(*root, e.path);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->get_width(), e.width);
+        EXPECT_EQ(label->get_height(), e.height);
+        EXPECT_EQ(label->get_fontSize(), e.fontSize);
+        EXPECT_EQ(label->get_pivot(), UIWidgetPivot::Center);
+        EXPECT_EQ(label->get_effectStyle(), UILabelEffect::Shadow);
+        const auto* at = static_cast<Transform*>(Find(*root, e.path)->GetTransformComponent());
+        EXPECT_EQ(at->GetLocalPosition().y, e.y);
+    }
+    EXPECT_EQ(InstanceAt<UILabel>(*root, "Content/TipLabel")->get_maxLineCount(), 2);
+    for (const char* path : {"Backdrop", "FirstGroup/Logo", "SecondGroup/Logo"}) {
+        auto* sprite = InstanceAt<UISprite>(*root, path);
+        ASSERT_NE(sprite, nullptr) << path;
+        ExpectSpriteResolves(*sprite, path);
+    }
+    auto* backdrop = InstanceAt<UISprite>(*root, "Backdrop");
+    EXPECT_EQ(backdrop->get_width(), 1600);
+    EXPECT_EQ(backdrop->get_height(), 720);
+    EXPECT_LT(backdrop->get_depth(), InstanceAt<UISprite>(*root, "FirstGroup/Logo")->get_depth());
+    EXPECT_EQ(Text(InstanceAt<UISprite>(*root, "FirstGroup/Logo")->get_spriteName().Get()), "Icon");
+}
+
+// The kit's event camera hits box colliders only: every button carries one the size of its face.
+TEST_F(SampleShellPrefabTest, ButtonsCarryABoxTheSizeOfTheirFace) {
+    GameObject* root = Instance("NetworkErrorDialog");
+    ASSERT_NE(root, nullptr);
+    for (const char* path : {"DetailsButton", "SupportButton", "RetryButton", "RestartButton"}) {
+        SCOPED_TRACE(path);
+        GameObject* button = Find(*root, path);
+        ASSERT_NE(button, nullptr);
+        auto* box = NativeOn<BoxCollider>(*button);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->GetEnabled());
+        auto* face = InstanceOn<UIWidget>(*button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(box->GetSize().x, static_cast<float>(face->get_width()));
+        EXPECT_EQ(box->GetSize().y, static_cast<float>(face->get_height()));
+    }
 }
 
 TEST_F(SampleShellPrefabTest, DownloadingDialogShowsProgressAndHidesCancel) {

@@ -53,7 +53,21 @@ ferrox::Ref<PlayRules> PlayRules::CreateBotRules(const ferrox::Ref<R::Pvp::BotGa
 }
 
 ferrox::Ref<PlayState> PlayRules::BuildState(R::Pvp::BotGameRef* bot) {
+    const std::string operation =
+        bot ? "PlayRules.AssignBotPlayState" : "PlayRules.AssignDefaultPlayState";
+    // An engine without a game configuration (no "default" game in the catalogue) has no
+    // new-game constants to build from.
+    if (!cfg)
+        Plexa::Exceptions::ThrowRuntime(operation +
+                                        ": no game configuration to build a state from");
     R::Game::GameRef& c = Cfg();
+    // The team leader is read from the active preset (the first): a game without presets is
+    // refused before the bound state is replaced.
+    if (c.team_presets_count < 1)
+        Plexa::Exceptions::ThrowRuntime(operation + ": game '" +
+                                        (c.id ? ferrox::ToUtf8(c.id.Get()) : std::string()) +
+                                        "' has no team presets (team_presets_count " +
+                                        std::to_string(c.team_presets_count) + ")");
     state = PlayState::New();
     PlayState& s = *state;
     if (!bot)
@@ -88,7 +102,14 @@ ferrox::Ref<PlayState> PlayRules::BuildState(R::Pvp::BotGameRef* bot) {
             if (FindFacility(facility.Get()))
                 continue;
             AddFacility(facility);
-            UpgradeFacility(FindNextUpgrade(facility.Get()), DateTimeUtcNow());
+            // A catalogue without the facility's first level is refused by name rather than
+            // failing on an upgrade that is not there.
+            ferrox::Ref<R::Facilities::FacilityUpgradeRef> first = FindNextUpgrade(facility.Get());
+            if (!first)
+                Plexa::Exceptions::ThrowRuntime(operation + ": facility '" +
+                                                ferrox::ToUtf8(facility->id.Get()) +
+                                                "' has no level-1 upgrade");
+            UpgradeFacility(first, DateTimeUtcNow());
         }
     const auto setStat = [&s](CoreStat stat, std::int32_t value) {
         s.maxStats->set_Item(stat, stat == CoreStat::Influence ? kInfluenceMax : value);

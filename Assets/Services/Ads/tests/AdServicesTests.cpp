@@ -388,7 +388,9 @@ TEST_F(AdServicesTest, SwitchedOffOrMissingSectionsCallNothingAndKeepKeysOutOfTh
 }
 
 TEST_F(AdServicesTest, TheClassesRegisterInAnImage) {
-    ferrox::Image image;
+    // Registering binds each class to this image: it must outlive every later test of the
+    // program, which may make services through those classes in any order.
+    static ferrox::Image image;
     RegisterAdsClasses(image);
     for (const char* name :
          {"Vorn.Tarnwick.Services.MoPubService", "Vorn.Tarnwick.Services.PlayHavenService",

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -49,7 +50,14 @@ public:
     void Delete(const std::string&) override {}
 };
 
+// The client logs from its receive thread as well as the test's: the lines are kept under a lock.
+std::mutex g_LogLock;
 std::vector<std::string> g_Log;
+
+std::vector<std::string> LoggedLines() {
+    std::lock_guard<std::mutex> lock(g_LogLock);
+    return g_Log;
+}
 
 // bson_t carries an alignment attribute a template argument would drop: the filler takes the
 // document as an untyped pointer.
@@ -80,11 +88,17 @@ protected:
         Vornon::RegisterVornonMessageCodes();
         Vornon::RegisterServiceMessageCodes();
         Reset();
-        g_Log.clear();
+        {
+            std::lock_guard<std::mutex> lock(g_LogLock);
+            g_Log.clear();
+        }
         peer.SetAnswer("sgrq", {"sgrp", {}, {}});
         Vornon::VornonImpl::Instance()->InitVornon(
             "com.maker.spyagency.ios", nullptr,
-            [](std::string line, Vornon::LogLevel, std::int32_t) { g_Log.push_back(line); },
+            [](std::string line, Vornon::LogLevel, std::int32_t) {
+                std::lock_guard<std::mutex> lock(g_LogLock);
+                g_Log.push_back(line);
+            },
             [](Vornon::DisconnectReason, std::string) {}, nullptr, "", "APP_STORE", true, true);
         Vornon::VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
         bool connected = false;
@@ -149,7 +163,7 @@ TEST_F(GroupNotificationsTest, TheDigestSubscribesToItsAllianceGroup) {
     DigestWorld w("abc", false, DigestWorld::Player, "", ferrox::New<FacadePort>());
     ASSERT_TRUE(Pump([&] { return Subscriptions() == 1; }));
     bool logged = false;
-    for (const std::string& line : g_Log)
+    for (const std::string& line : LoggedLines())
         logged =
             logged ||
             (line.find("SubscribeToGroupNotificationsRequest") != std::string::npos &&

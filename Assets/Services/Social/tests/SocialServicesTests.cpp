@@ -271,7 +271,9 @@ TEST_F(SocialServicesTest, TheSocialLoginWaitsForTheSdkAndStaysOffWithoutTheFlag
 }
 
 TEST_F(SocialServicesTest, TheClassesRegisterInAnImage) {
-    ferrox::Image image;
+    // Registering binds each class to this image: it must outlive every later test of the
+    // program, which may make services through those classes in any order.
+    static ferrox::Image image;
     RegisterSocialClasses(image);
     for (const char* name :
          {"Vorn.Tarnwick.Services.AdXService", "Vorn.Tarnwick.Services.VornAdjustService",

@@ -16,7 +16,7 @@
 #include <string>
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class CheatTest : public RulesTest {};
 
@@ -536,5 +536,5 @@ TEST_F(CheatTest, CheatsAreNotBuiltWithoutTheOption) {
 }
 #endif
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

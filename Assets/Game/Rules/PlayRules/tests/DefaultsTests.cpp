@@ -156,5 +156,58 @@ TEST_F(DefaultsTest, ABotWithoutATeamIsRefusedBeforeAnythingIsBuilt) {
     EXPECT_EQ(w.rules->GetPlayState().Get(), before.Get());
 }
 
+// A catalogue is outside input: a new-game constant the rest of the catalogue cannot serve is
+// refused with the entity's name, never a failure on a missing record.
+TEST_F(DefaultsTest, ACatalogueThatCannotStartANewPlayerIsRefusedByName) {
+    struct Case {
+        const char* what;
+        const char* records;
+        const char* game;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a facility without upgrades",
+         R"(<r refClass="FacilityRef" id="bare" effectIds="" facilityType="Safe" tag="bare"/>
+            <r refClass="GameRef" id="g" newgame_FCLT="bare" team_presets_count="1"/>)",
+         "g",
+         "RuntimeException: PlayRules.AssignDefaultPlayState: facility 'bare' has no level-1 "
+         "upgrade"},
+        {"a facility whose upgrades start above level 1",
+         R"(<r refClass="FacilityRef" id="late" effectIds="" facilityType="Safe" tag="late"/>
+            <r refClass="FacilityUpgradeRef" id="late2" tag="late" level="2"/>
+            <r refClass="GameRef" id="g" newgame_FCLT="late" team_presets_count="1"/>)",
+         "g",
+         "RuntimeException: PlayRules.AssignDefaultPlayState: facility 'late' has no level-1 "
+         "upgrade"},
+        {"a game without team presets",
+         R"(<r refClass="GameRef" id="g" newgame_FCLT="" newgame_AGNT="a:1"/>)", "g",
+         "RuntimeException: PlayRules.AssignDefaultPlayState: game 'g' has no team presets "
+         "(team_presets_count 0)"},
+        {"a game with a negative preset count",
+         R"(<r refClass="GameRef" id="g" newgame_FCLT="" team_presets_count="-2"/>)", "g",
+         "RuntimeException: PlayRules.AssignDefaultPlayState: game 'g' has no team presets "
+         "(team_presets_count -2)"},
+        {"no game at all", "", "missing",
+         "RuntimeException: PlayRules.AssignDefaultPlayState: no game configuration to build a "
+         "state from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w(std::string(kNewGame) + c.records);
+        auto rules = PlayRules::New(w.reference->Get<Reference::Game::GameRef>(S(c.game)),
+                                    w.reference.Get(), w.clock.Get(), nullptr);
+        EXPECT_EQ(MessageOf([&] { rules->AssignDefaultPlayState(); }), c.message);
+    }
+}
+
+TEST_F(DefaultsTest, AGameWithoutPresetsKeepsTheBoundState) {
+    World w(std::string(kNewGame) + R"(<r refClass="GameRef" id="g" newgame_FCLT=""/>)");
+    auto rules = PlayRules::New(w.Get<Reference::Game::GameRef>("g"), w.reference.Get(),
+                                w.clock.Get(), nullptr);
+    rules->AssignGame(w.Get<Reference::Game::GameRef>("g"), w.state);
+    EXPECT_NE(MessageOf([&] { rules->AssignDefaultPlayState(); }), "");
+    EXPECT_EQ(rules->GetPlayState().Get(), w.state.Get());
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

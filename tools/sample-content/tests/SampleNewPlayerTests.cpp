@@ -1,0 +1,105 @@
+// A new player starts over the sample's catalogue the way the offline start-up does: the served
+// container decodes, the reference parses it, the rules take the default game and build the
+// first state. The first screen after the download is steered by the faction choice (a new
+// state has no active faction), so the catalogue's factions must let the player choose one.
+#include "SampleReference.h"
+
+#include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "RulesTestSupport.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+namespace {
+
+namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
+
+struct SampleStart {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<TestClock> clock;
+    ferrox::Ref<Refs::Game::GameRef> game;
+    ferrox::Ref<PlayRules> rules;
+
+    SampleStart() {
+        const std::vector<uint8_t> container =
+            sample_content::ReferenceContainer(sample_content::ReferenceXmlText());
+        ClientKit::Compression::ByteBuffer decoded;
+        ClientKit::Compression::Lz4Decoder::DecodeBytes(container, decoded);
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()));
+        clock = ferrox::New<TestClock>();
+        clock->now = At(2026, 3, 1, 12, 0, 0);
+        game = reference->Get<Refs::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        rules = PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+    }
+};
+
+class SampleNewPlayerTest : public RulesTest {};
+
+TEST_F(SampleNewPlayerTest, TheDefaultGameBuildsANewPlayersState) {
+    SampleStart start;
+    ASSERT_NE(start.game, nullptr);
+    ferrox::Ref<PlayState> s = start.rules->AssignDefaultPlayState();
+    ASSERT_NE(s, nullptr);
+
+    // Every starting facility stands at its first level.
+    ASSERT_NE(start.game->newgame_FCLTs, nullptr);
+    ASSERT_GT(start.game->newgame_FCLTs->Count(), 0);
+    ASSERT_EQ(s->facilities->Count(), start.game->newgame_FCLTs->Count());
+    for (const auto& facility : *s->facilities) {
+        SCOPED_TRACE(U(facility->facility->id));
+        ASSERT_NE(facility->upgrade, nullptr);
+        EXPECT_EQ(facility->upgrade->level, 1);
+        EXPECT_EQ(U(facility->upgrade->tag), U(facility->facility->tag));
+        EXPECT_FALSE(facility->isUpgrading);
+        EXPECT_EQ(start.rules->GetFacilityCurLevel(facility->facility.Get()), 1);
+    }
+
+    // The presets seat the first starting agent, who leads the team.
+    ASSERT_GT(start.game->team_presets_count, 0);
+    ASSERT_EQ(s->teamPresets->Count(), start.game->team_presets_count);
+    ASSERT_GT(s->agents->Count(), 0);
+    const ferrox::Ref<AgentState> first = s->agents->get_Item(0);
+    for (const auto& preset : *s->teamPresets) {
+        ASSERT_EQ(preset->agentPassports->Count(), 5);
+        EXPECT_EQ(preset->agentPassports->get_Item(0), first->passport);
+    }
+    EXPECT_EQ(U(s->teamLeaderRefId), U(first->agentRef->id));
+    EXPECT_EQ(start.rules->GetActiveTeamLeader().Get(), first.Get());
+    EXPECT_EQ(s->playerLevel, 1);
+}
+
+// The faction choice comes first (the game's constants name no starting faction); choosing one
+// of the catalogue's factions gives the active faction that lets the start go on to the game.
+TEST_F(SampleNewPlayerTest, TheFactionChoiceStepsFirstAndAnyFactionSettlesIt) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    EXPECT_EQ(start.rules->GetActiveFaction(), nullptr);
+    const std::vector<ferrox::Ref<Refs::Factions::FactionRef>> factions =
+        start.rules->GetFactions();
+    ASSERT_FALSE(factions.empty());
+    for (const auto& faction : factions) {
+        SCOPED_TRACE(U(faction->id));
+        SampleStart chosen;
+        chosen.rules->AssignDefaultPlayState();
+        ferrox::Ref<Refs::Factions::FactionRef> ownFaction =
+            chosen.reference->Get<Refs::Factions::FactionRef>(faction->id);
+        ASSERT_TRUE(chosen.rules->CanSetCurrentFaction());
+        chosen.rules->SetCurrentFaction(ownFaction, true);
+        EXPECT_EQ(chosen.rules->GetActiveFaction().Get(), ownFaction.Get());
+    }
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -103,6 +103,7 @@
 #include "Services/XmlConfig/XMLConfigurator.h"
 #include "SoundManager/ScriptAudioEngine.h"
 #include "UI/Animation/Materials/MaterialsRegistration.h"
+#include "UI/Animation/UIAnimationRegistration.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Menu/Menu.h"
@@ -227,6 +228,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::PostProcessing::RegisterPostProcessingClasses(image);
     RegisterWidgetKitClasses(image);
     ::Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
+    ::Vorn::UIAnimation::RegisterUIAnimationClasses(image);
     ::Vorn::Localization::RegisterLocalizationClasses(image);
     ::Vorn::SoundManager::RegisterSoundManagerClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);

@@ -15,6 +15,7 @@
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
 #include "UI/Shell/Common/InputCommands.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Shell/Scene/CameraSteering.h"

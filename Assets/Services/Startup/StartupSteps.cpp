@@ -1,6 +1,5 @@
 #include "Services/Startup/StartupSteps.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -17,13 +16,6 @@ StepSink& Sink() {
 
 void SetStepSink(StepSink sink) {
     Sink() = std::move(sink);
-}
-
-void PrintStepsToStandardOutput() {
-    SetStepSink([](std::string_view step) {
-        std::fprintf(stdout, "startup: %.*s\n", static_cast<int>(step.size()), step.data());
-        std::fflush(stdout);
-    });
 }
 
 void ReportStep(std::string_view step) {

@@ -1,5 +1,5 @@
 // The start-up's step report: one line per step of either start-up variant, for whoever watches
-// the start (the player prints them on standard output). Nothing is reported until a sink is
+// the start (the player installs a sink that prints them on standard output). Nothing is reported until a sink is
 // installed. Main thread only.
 #pragma once
 
@@ -12,8 +12,6 @@ using StepSink = std::function<void(std::string_view step)>;
 
 // Replaces the sink; an empty one reports nothing.
 void SetStepSink(StepSink sink);
-// Installs a sink that writes "startup: <step>" lines to standard output, flushed at once.
-void PrintStepsToStandardOutput();
 // Hands one step to the sink.
 void ReportStep(std::string_view step);
 

@@ -1,6 +1,6 @@
 // The start-up's step report: one line per step of either start-up variant, for whoever watches
-// the start (the player installs a sink that prints them on standard output). Nothing is reported until a sink is
-// installed. Main thread only.
+// the start (the player installs a sink that prints them on standard output). Nothing is reported
+// until a sink is installed. Main thread only.
 #pragma once
 
 #include <functional>

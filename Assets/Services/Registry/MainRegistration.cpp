@@ -27,6 +27,8 @@
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Screens/DownloadingDialog.h"
+#include "UI/Shell/Screens/StartupScreen.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Resources/Resources.h"
 #include "engine-api/Resources/TextAsset.h"
@@ -216,6 +218,12 @@ void MainRegistration::Register(DI::Container* container) {
     // The main bar is not built yet: its registration replaces this empty one.
     container->Register<ForgetMainBarDelegate>(
         [](ContainerRef) { return ForgetMainBarDelegate::Static([] {}); });
+    // With the status record, "StartupOperation" and the settings registered, the start-up
+    // screen and the downloading dialogs replace the navigation's empty stand-ins (the shell's
+    // registration runs before this one).
+    const ContainerRef c(container);
+    UIIoC::Game::Startup::StartupRegistration::Register(c);
+    UIIoC::Game::DownloadingDialog::DownloadingDialogRegistration::Register(c);
 }
 
 void RegisterMainRegistrationClasses(ferrox::Image& image) {

@@ -576,6 +576,11 @@ TEST_F(LifeCycleTest, ATapPressesAndReleasesItsPixelOnceItsScreenHasShown) {
     frame();
     frame();
     EXPECT_EQ(fed.size(), 2u);
+    // End the run through the quit path.
+    controller->DidShowHome();
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     controller.reset();
 }
 

@@ -580,6 +580,8 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("local_build_tag", std::string(kLocalBuildTag) + "\n");
     resources.emplace_back("profanity.en", ProfanityWordsText());
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
+    // The settings' credits text.
+    resources.emplace_back("Credits", kCreditsText);
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

@@ -101,6 +101,8 @@ std::string CatalogueText(const std::string& locale);
 
 // The text resource "local_build_tag" holds this tag (and a line feed).
 inline constexpr const char* kLocalBuildTag = "sample-local";
+// The text resource "Credits" the player settings read.
+inline constexpr const char* kCreditsText = "Tarnwick\nMade by the Tarnwick team.\n";
 // The profanity filter's resources "profanity.en" ("word;suffix" lines) and
 // "profanityRules.en" ("expression;replacement" lines): sample words only.
 std::string ProfanityWordsText();

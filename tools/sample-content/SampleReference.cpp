@@ -35,7 +35,26 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"TeamSlotRef\" id=\"team_slot_5\" slot=\"Slot5\" bonusType=\"OffenseDefense\" "
     "bonusValue=\"5\" unlockType=\"PlayerLevel\" unlockValue=\"20\" "
     "unlockDescriptionId=\"IDS_UNLOCK\"/>\n"
-    "</records></teamSlotsMore>\n";
+    "</records></teamSlotsMore>\n"
+    // The four factions a new player chooses among, under the ids the client knows them by.
+    "<factionsMore><records>\n"
+    "<r refClass=\"FactionRef\" id=\"faction_love\" nameId=\"IDS_FACTION_LOVE\" "
+    "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
+    "increaseStat=\"Offense\" increaseStatValue=\"3\" "
+    "smallIcon=\"faction_love_small\" bigIcon=\"love\"/>\n"
+    "<r refClass=\"FactionRef\" id=\"faction_duty\" nameId=\"IDS_FACTION_DUTY\" "
+    "agentId=\"agent_1\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_1\" "
+    "increaseStat=\"Defense\" increaseStatValue=\"3\" "
+    "smallIcon=\"faction_duty_small\" bigIcon=\"duty\"/>\n"
+    "<r refClass=\"FactionRef\" id=\"faction_tech\" nameId=\"IDS_FACTION_TECH\" "
+    "agentId=\"agent_2\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_2\" "
+    "increaseStat=\"Offense\" increaseStatValue=\"3\" "
+    "smallIcon=\"faction_tech_small\" bigIcon=\"tech\"/>\n"
+    "<r refClass=\"FactionRef\" id=\"faction_death\" nameId=\"IDS_FACTION_DEATH\" "
+    "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
+    "increaseStat=\"Defense\" increaseStatValue=\"3\" "
+    "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
+    "</records></factionsMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";

@@ -112,6 +112,8 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeStandIn.h"
 #include "UI/Screens/Home/HomeView.h"
@@ -246,6 +248,10 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
+    // The player settings (ISettings and Services.ISettings, one object).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
+    // The faction selection (its state factory replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -169,6 +169,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         {"local_build_tag", std::string(sample_content::kLocalBuildTag) + "\n"},
         {"profanity.en", sample_content::ProfanityWordsText()},
         {"profanityRules.en", sample_content::ProfanityRulesText()},
+        {"Credits", sample_content::kCreditsText},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},

@@ -1,0 +1,399 @@
+// The player settings over the engine's real player preferences, resources and URL opening:
+// first start, the stored "muted" flags, the session count, the audio manager following the
+// switches, the web pages, the support mail link, and the registration that makes one object
+// answer the settings, the services' settings and analytics.
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/Object.h"
+#include "EngineApiTest.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
+#include "Ferrox/TextAsset.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/DI/DIRegistration.h"
+#include "Game/Play/Commands/GameServerSeams.h"
+#include "Player/ResourceManager.h"
+#include "Preferences/PlatformStores.h"
+#include "Services/Analytics/Tracker/TrackerSettings.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Screens/Common/Settings/Settings.h"
+#include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Common/Settings/SettingsStubs.h"
+#include "UI/Shell/Audio/AudioManager.h"
+#include "engine-api/Prefs/PlayerPrefs.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "seams/ServiceSlot.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing {
+
+// Records what the settings tell it.
+class RecordingAudio final : public System::Object, public Audio::IAudioManager {
+    FERROX_CLASS(RecordingAudio, System::Object)
+public:
+    RecordingAudio() = default;
+    bool get_isSoundEnabled() override { return sound; }
+    void set_isSoundEnabled(bool value) override {
+        sound = value;
+        calls.push_back(value ? "sound on" : "sound off");
+    }
+    bool get_isMusicEnabled() override { return music; }
+    void set_isMusicEnabled(bool value) override {
+        music = value;
+        calls.push_back(value ? "music on" : "music off");
+    }
+    void PlayMusic(ferrox::StringRef) override {}
+    void StopMusic() override {}
+    void PlayAmbientSound(ferrox::StringRef) override {}
+    void StopAmbientSound() override {}
+    void PlaySound(ferrox::StringRef) override {}
+    bool sound = false;
+    bool music = false;
+    std::vector<std::string> calls;
+};
+FERROX_DESCRIBE(RecordingAudio) {
+    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "UiSettingsTests",
+        [](ferrox::Image& image) {
+            namespace Settings = Vorn::Tarnwick::UIIoC::Game::Common::Settings;
+            Vorn::DI::RegisterDIClasses(image);
+            Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+            ferrox::RegisterInterface<Vorn::Tarnwick::UIIoC::Game::Audio::IAudioManager>(
+                image, Vorn::Tarnwick::UIIoC::Game::Audio::kAudioNamespace);
+            ferrox::RegisterInterface<Vorn::Tarnwick::Services::ISettings>(
+                image, "Vorn.Tarnwick.Services");
+            Vorn::Tarnwick::Services::Analytics::RegisterTrackedSettingsInterface(image);
+            Settings::RegisterSettingsScreenClasses(image);
+            ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing {
+namespace {
+
+using OndraEngine::PlayerPrefs;
+using ObjectRef = ferrox::Ref<System::Object>;
+using CRef = ferrox::Ref<DI::Container>;
+
+constexpr const char* kCreditsText = "Made by the Tarnwick team";
+
+// The system's URL opening, kept in order.
+struct RecordingPlatform final : NullScriptPlatformServices {
+    void OpenURL(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+class SettingsTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        // The real preferences file, in a folder of this test's own.
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarnwick-settings-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(::Tarnwick::Platform::InstallPlatformStores(folder.string()));
+        audio = ferrox::New<RecordingAudio>();
+        AddCredits(kCreditsText);
+    }
+    void TearDown() override {
+        ::Tarnwick::Platform::UninstallPlatformStores();
+        std::filesystem::remove_all(folder);
+        RemoveCredits();
+        audio = nullptr;
+        EngineApiTest::TearDown();
+    }
+    // A resource manager holding the text resource "Credits" (the fixture has none).
+    void AddCredits(const char* text) {
+        resources = CreateGameManagerFromCode(ResourceManager::kClassID);
+        SetManagerInContext(kResourceManager, resources);
+        creditsAsset = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+        creditsAsset->SetScriptDirect(text);
+        // The manager keys its paths lower case.
+        GetResourceManager().m_Container.emplace("credits",
+                                                 ObjectReference{creditsAsset->GetInstanceID()});
+    }
+    void RemoveCredits() {
+        if (!resources)
+            return;
+        SetManagerInContext(kResourceManager, nullptr);
+        DestroySingleObject(resources);
+        DestroySingleObject(creditsAsset);
+        resources = nullptr;
+        creditsAsset = nullptr;
+    }
+    ferrox::Ref<Settings> Make(ferrox::Ref<System::Action<>> moreGames = nullptr) {
+        return Settings::New(audio, ferrox::New<FacebookLoginStub>(),
+                             ferrox::New<IssueToSupportStub>(), std::move(moreGames));
+    }
+    static bool Has(const char* key) { return PlayerPrefs::HasKey(S(key).Get()); }
+    static int Stored(const char* key) { return PlayerPrefs::GetInt(S(key).Get(), -99); }
+    static void Store(const char* key, int value) { PlayerPrefs::SetInt(S(key).Get(), value); }
+
+    std::filesystem::path folder;
+    RecordingPlatform platform;
+    ScopedServiceInstall<ScriptPlatformServices> installed{ScriptPlatformServicesSlot(), platform};
+    ferrox::Ref<RecordingAudio> audio;
+    static inline ferrox::Ref<RecordingAudio> s_audio;
+    Object* resources = nullptr;
+    ::TextAsset* creditsAsset = nullptr;
+};
+
+TEST_F(SettingsTest, FirstStartTurnsSoundAndMusicOnAndCountsOneSession) {
+    ferrox::Ref<Settings> settings = Make();
+    EXPECT_TRUE(settings->get_isSoundEnabled()->get_value());
+    ISettings& face = *settings;
+    EXPECT_TRUE(face.get_isMusicEnabled()->get_value());
+    EXPECT_TRUE(settings->get_areNotificationsEnabled()->get_value());
+    EXPECT_EQ((std::vector<std::string>{"sound on", "music on"}), audio->calls);
+    EXPECT_EQ(1, settings->get_numSessions());
+    EXPECT_EQ(1, Stored("numSessions"));
+    EXPECT_FALSE(Has("settingsSound"));
+    EXPECT_FALSE(Has("settingsMusic"));
+    EXPECT_EQ("none", Text(settings->get_abTesting()));
+    EXPECT_EQ(kCreditsText, Text(settings->get_credits()));
+    // Nothing stored: loading changes nothing and writes nothing.
+    settings->LoadLocal();
+    EXPECT_TRUE(settings->get_isSoundEnabled()->get_value());
+    EXPECT_FALSE(Has("settingsSound"));
+    EXPECT_EQ(2u, audio->calls.size());
+}
+
+// A stored value is a "muted" flag: 0 is on, anything else off; a missing key leaves its switch.
+TEST_F(SettingsTest, LoadLocalReadsStoredMutedFlags) {
+    struct Case {
+        int sound; // -1: not stored
+        int music;
+        bool soundOn, musicOn;
+    };
+    const Case cases[] = {
+        {1, 0, false, true}, {2, -1, false, true}, {0, 1, true, false}, {-1, 5, true, false}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        audio->calls.clear();
+        ferrox::Ref<Settings> settings = Make();
+        if (c.sound >= 0)
+            Store("settingsSound", c.sound);
+        if (c.music >= 0)
+            Store("settingsMusic", c.music);
+        settings->LoadLocal();
+        SCOPED_TRACE(std::to_string(c.sound) + "/" + std::to_string(c.music));
+        EXPECT_EQ(c.soundOn, settings->get_isSoundEnabled()->get_value());
+        ISettings& face = *settings;
+        EXPECT_EQ(c.musicOn, face.get_isMusicEnabled()->get_value());
+        // The audio manager follows, told only of real changes.
+        EXPECT_EQ(c.soundOn, audio->sound);
+        EXPECT_EQ(c.musicOn, audio->music);
+        EXPECT_EQ(2u + (c.soundOn ? 0u : 1u) + (c.musicOn ? 0u : 1u), audio->calls.size());
+    }
+}
+
+TEST_F(SettingsTest, SaveLocalWritesBothFlagsAndTheNextStartReadsThem) {
+    ferrox::Ref<Settings> settings = Make();
+    settings->get_isSoundEnabled()->set_value(false);
+    EXPECT_FALSE(audio->sound);
+    EXPECT_FALSE(Has("settingsSound")) << "a switch change alone stores nothing";
+    settings->SaveLocal();
+    EXPECT_EQ(1, Stored("settingsSound"));
+    EXPECT_EQ(0, Stored("settingsMusic"));
+    // The notifications switch is memory only.
+    settings->get_areNotificationsEnabled()->set_value(false);
+    settings->SaveLocal();
+    EXPECT_EQ(1, Stored("settingsSound"));
+    EXPECT_EQ(0, Stored("settingsMusic"));
+
+    ferrox::Ref<Settings> next = Make();
+    EXPECT_TRUE(next->get_isSoundEnabled()->get_value()) << "on until LoadLocal";
+    EXPECT_TRUE(next->get_areNotificationsEnabled()->get_value());
+    next->LoadLocal();
+    EXPECT_FALSE(next->get_isSoundEnabled()->get_value());
+    EXPECT_FALSE(audio->sound);
+}
+
+TEST_F(SettingsTest, SessionCountGrowsPerCreationAndResetsInMemoryOnly) {
+    Store("numSessions", 4);
+    ferrox::Ref<Settings> settings = Make();
+    EXPECT_EQ(5, settings->get_numSessions());
+    EXPECT_EQ(5, Stored("numSessions"));
+    settings->ResetNumSessions();
+    EXPECT_EQ(0, settings->get_numSessions());
+    EXPECT_EQ(5, Stored("numSessions"));
+    EXPECT_EQ(6, Make()->get_numSessions());
+}
+
+// Without the "Credits" resource or an audio manager the settings still work: the credits are
+// empty (and the missing text is logged), the switches reach no audio.
+TEST_F(SettingsTest, MissingCreditsOrAudioManagerLeavesTheSettingsWorking) {
+    RemoveCredits();
+    ferrox::Ref<Settings> settings;
+    EXPECT_EQ("", Raised([&] { settings = Make(); }));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ("", Text(settings->get_credits()));
+    EXPECT_NE(std::string::npos, Logged().find("The text resource \"Credits\" is missing"));
+    EXPECT_EQ(1, settings->get_numSessions());
+
+    ferrox::Ref<Settings> silent = Settings::New(nullptr, nullptr, nullptr, nullptr);
+    Store("settingsSound", 1);
+    silent->LoadLocal();
+    EXPECT_FALSE(silent->get_isSoundEnabled()->get_value());
+    silent->SaveLocal();
+    EXPECT_EQ(1, Stored("settingsSound"));
+}
+
+TEST_F(SettingsTest, WebPagesOpenThroughTheEngineAndMoreGamesRunsItsHandler) {
+    ferrox::Ref<Settings> settings =
+        Make(System::Action<>::Bind(ferrox::Ref<System::Object>(audio), [](System::Object* target) {
+            static_cast<RecordingAudio*>(target)->calls.emplace_back("more games");
+        }));
+    settings->ShowLicense();
+    settings->ShowForum();
+    settings->ShowLegal();
+    EXPECT_EQ(
+        (std::vector<std::string>{Settings::LICENSE_URL, Settings::FORUM_URL, Settings::LEGAL_URL}),
+        platform.opened);
+    EXPECT_NE(std::string::npos, std::string(Settings::LICENSE_URL).find("/attributions#"));
+    EXPECT_NE(std::string::npos, std::string(Settings::LEGAL_URL).find("/legal"));
+    settings->ShowMoreGames();
+    EXPECT_EQ("more games", audio->calls.back());
+    // Without a handler nothing happens.
+    Make()->ShowMoreGames();
+    settings->set_abTesting(S("variant_b"));
+    EXPECT_EQ("variant_b", Text(settings->get_abTesting()));
+}
+
+// Upper-cases the hexadecimal digits of every escape, so the engine's escaping compares with
+// Python's (which writes them upper case).
+std::string UpperEscapes(std::string text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == '%') {
+            text[i + 1] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+            text[i + 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 2])));
+        }
+    return text;
+}
+
+class IssueToSupportTest : public SettingsTest {
+protected:
+    std::vector<std::string> Send(IssueType type, const char* name, const char* email,
+                                  const char* description) {
+        ferrox::Ref<IssueToSupportStub> stub = ferrox::New<IssueToSupportStub>();
+        stub->add_onIssueSent(System::Action<bool>::Bind(
+            ferrox::Ref<System::Object>(audio), [](System::Object* target, bool sent) {
+                static_cast<RecordingAudio*>(target)->calls.push_back(sent ? "sent" : "not sent");
+            }));
+        audio->calls.clear();
+        platform.opened.clear();
+        stub->SendIssue(type, S(name), S(email), S(description));
+        std::vector<std::string> seen = platform.opened;
+        for (const std::string& call : audio->calls)
+            seen.push_back(call);
+        return seen;
+    }
+};
+
+TEST_F(IssueToSupportTest, NotSelectedOpensNothingAndRaisesNothing) {
+    EXPECT_TRUE(Send(IssueType::NotSelected, "Ann", "ann@x.org", "help").empty());
+}
+
+// The expected links are Python's urllib.parse.quote_plus of subject and body with "+" written
+// as "%20"; the body's texts avoid the few characters ("*", "(", ")", "~") that the engine's
+// escaping leaves as they are.
+TEST_F(IssueToSupportTest, MailLinkMatchesQuotePlusAndReportsNoRecipientAsNotSent) {
+    struct Case {
+        IssueType type;
+        const char* name;
+        const char* email;
+        const char* description;
+        const char* link;
+    };
+    const Case cases[] = {
+        {IssueType::InAppPurchase, "Ann", "ann@x.org", "no gold",
+         "mailto:?subject=IAP%20issue&body=Ann%0D%0Aann%40x.org%0D%0Ano%20gold"},
+        {IssueType::Rewards, "Ann + Bob", "a&b=c?d#e", "5% off, \xc3\xa9t\xc3\xa9!",
+         "mailto:?subject=Rewards%20issue&body=Ann%20%2B%20Bob%0D%0Aa%26b%3Dc%3Fd%23e%0D%0A5%25"
+         "%20off%2C%20%C3%A9t%C3%A9%21"},
+        {IssueType::LostProgress, "", "", "",
+         "mailto:?subject=Lost%20Progress%20issue&body=%0D%0A%0D%0A"},
+        {IssueType::Other, "x", "y", "&cc=evil@example.org",
+         "mailto:?subject=Other%20issue&body=x%0D%0Ay%0D%0A%26cc%3Devil%40example.org"},
+        {static_cast<IssueType>(9), "x", "y", "z",
+         "mailto:?subject=Other%20issue&body=x%0D%0Ay%0D%0Az"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> seen = Send(c.type, c.name, c.email, c.description);
+        ASSERT_EQ(2u, seen.size()) << c.link;
+        EXPECT_EQ(c.link, UpperEscapes(seen[0]));
+        EXPECT_EQ("not sent", seen[1]) << "no recipient: the issue reached nobody";
+    }
+}
+
+TEST_F(SettingsTest, FacebookLoginStubNeverLogsIn) {
+    ferrox::Ref<FacebookLoginStub> login = ferrox::New<FacebookLoginStub>();
+    login->FacebookLogin();
+    EXPECT_FALSE(login->get_isLoggedIn());
+    EXPECT_EQ("FB user", Text(login->get_userName()));
+    login->FacebookLogout();
+    EXPECT_FALSE(login->get_isLoggedIn());
+}
+
+// One object for the whole hierarchy answers the settings, the services' settings (whose
+// LoadLocal the downloading dialog calls) and analytics' reads.
+TEST_F(SettingsTest, RegistrationMakesOneObjectForEveryFace) {
+    CRef parent = DI::Container::New();
+    parent->Register<Audio::IAudioManager>([](CRef) -> ObjectRef { return s_audio; });
+    s_audio = audio;
+    ferrox::New<SettingsRegistration>()->Register(parent.Get());
+    CRef child = DI::Container::New(parent);
+
+    ObjectRef settings = child->Resolve<ISettings>();
+    ObjectRef services = parent->Resolve<Services::ISettings>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings.Get(), services.Get());
+    EXPECT_EQ(settings.Get(), parent->Resolve<ISettings>().Get());
+    EXPECT_EQ(1, Stored("numSessions")) << "made once";
+    auto* typed = dynamic_cast<ISettings*>(settings.Get());
+    EXPECT_EQ(child->Resolve<IFacebookLogin>().Get(), typed->get_facebookLogin().Get());
+    EXPECT_EQ(child->Resolve<IIssueToSupport>().Get(), typed->get_issueToSupport().Get());
+
+    Store("settingsMusic", 1);
+    dynamic_cast<Services::ISettings*>(services.Get())->LoadLocal();
+    EXPECT_FALSE(audio->music);
+    EXPECT_FALSE(Services::Analytics::SettingsMusicEnabled(services.Get()));
+    EXPECT_EQ(1, Services::Analytics::SettingsNumSessions(services.Get()));
+    Services::Analytics::SettingsResetNumSessions(services.Get());
+    EXPECT_EQ(0, typed->get_numSessions());
+    dynamic_cast<Services::ISettings*>(services.Get())->set_abTesting(S("B"));
+    EXPECT_EQ("B", Text(typed->get_abTesting()));
+    s_audio = nullptr;
+}
+
+// A container whose audio manager cannot be made (no scene layout loaded) still gives settings:
+// analytics and the start-up resolve them before and without any screen.
+TEST_F(SettingsTest, RegistrationWithoutTheSceneAudioManagerStillMakesSettings) {
+    CRef c = DI::Container::New();
+    c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef {
+        ferrox::Throw<System::Exception>("Cannot load asset in run-time: Baked/UISceneLayout");
+    });
+    ferrox::New<SettingsRegistration>()->Register(c.Get());
+    ObjectRef services;
+    EXPECT_EQ("", Raised([&] { services = c->Resolve<Services::ISettings>(); }));
+    ASSERT_TRUE(services);
+    EXPECT_EQ(1, Services::Analytics::SettingsNumSessions(services.Get()));
+    EXPECT_NE(std::string::npos, Logged().find("No audio manager for the settings"));
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing

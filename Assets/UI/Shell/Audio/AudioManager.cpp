@@ -1,6 +1,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 
 #include "SoundManager/SoundManager.h"
+#include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -114,8 +115,15 @@ void AudioManager::Play(Track& track, ferrox::StringRef id, bool again) {
         return;
     // The new track is found before the old one goes: an unknown id keeps what plays.
     auto next = id ? _instance->GetEffectInstance(id->ToUtf8()) : nullptr;
-    if (!next)
-        ferrox::RaiseNullReference();
+    if (!next) {
+        // A content gap: reported, and the screen that asked goes on.
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString("AudioManager: no track \"" +
+                              (id ? id->ToUtf8() : std::string("(null)")) +
+                              "\"; the current one plays on")
+                .Get());
+        return;
+    }
     this->*track.id = std::move(id);
     if (track.instance) {
         track.instance->Stop();
@@ -179,8 +187,16 @@ void AudioManager::PlaySound(ferrox::StringRef soundID) {
     if (!_instance)
         return;
     auto effect = soundID ? _instance->GetEffect(soundID->ToUtf8()) : nullptr;
-    if (!effect)
-        ferrox::RaiseNullReference();
+    // A sound the library does not know is a content gap, not a reason to stop what asked for
+    // it (a dialog appearing, a reward shown): it is reported and nothing plays.
+    if (!effect) {
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString("AudioManager: no sound effect \"" +
+                              (soundID ? soundID->ToUtf8() : std::string("(null)")) +
+                              "\"; nothing plays")
+                .Get());
+        return;
+    }
     struct Disposer {
         SoundManager::ISoundEffect& effect;
         ~Disposer() { effect.Dispose(); }

@@ -1,6 +1,7 @@
 #include "UI/Shell/Common/ShellRegistration.h"
 
 #include "Foundation/DI/Container.h"
+#include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -35,6 +36,7 @@ void UIShellRegistration::Register(DI::Container* container) {
     Shell::RegisterShellScreens(c);
     Shell::UINavigationRegistration::Register(c);
     UIIoC::Game::Tutorial::TutorialRegistration::Register(c);
+    UIIoC::Game::Audio::AudioEventListenerRegistration::Register(c);
 }
 
 void RegisterUIShellRegistrationClasses(ferrox::Image& image) {

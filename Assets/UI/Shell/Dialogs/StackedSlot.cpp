@@ -276,13 +276,26 @@ void StackedDialogAppearance::Close() {
     Slot().Pop(self);
 }
 
-void StackedDialogAppearance::Destroy() {
+void StackedDialogAppearance::DestroyDecoratedAppearance() {
+    ferrox::Ref<StackedDialogAppearance> self(this);
+    m_Decorated->remove_onClosed(
+        AppearanceEvent::Create<&StackedDialogAppearance::RaiseHidden>(self));
+    m_Decorated->remove_onClosed(
+        AppearanceEvent::Create<&StackedDialogAppearance::DestroyDecorated>(self));
+    m_Decorated->remove_onClosed(
+        AppearanceEvent::Create<&StackedDialogAppearance::RaiseClosedOnce>(self));
+    m_Decorated->remove_onOpened(
+        AppearanceEvent::Create<&StackedDialogAppearance::RaiseOpenedOnce>(self));
     m_Decorated->Destroy();
+}
+
+void StackedDialogAppearance::Destroy() {
+    DestroyDecoratedAppearance();
     Listeners::Raise(onDestroyed);
 }
 
 void StackedDialogAppearance::NotifyRemovedInvisible() {
-    m_Decorated->Destroy();
+    DestroyDecoratedAppearance();
     Listeners::Raise(onDestroyed);
 }
 

@@ -133,9 +133,13 @@ public:
     void RaiseHidden();
     void RaiseOpenedOnce();
     void RaiseClosedOnce();
-    void DestroyDecorated() { m_Decorated->Destroy(); }
+    void DestroyDecorated() { DestroyDecoratedAppearance(); }
 
 private:
+    // Destroys the dialog's own appearance and lets go of its events: they held this object,
+    // which holds the appearance, and neither would ever be freed.
+    void DestroyDecoratedAppearance();
+
     IStackedSlot& Slot();
     UIIoC::Common::Views::Appearances::AppearanceRef m_Decorated;
 };

@@ -3,6 +3,7 @@
 #include "EngineApiTest.h"
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
+#include "Testing/LogCapture.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "engine-api/Objects/GameObject.h"
@@ -214,23 +215,31 @@ TEST_F(AudioManagerTest, TheAmbientTrackLoopsBesideTheMusic) {
     EXPECT_EQ(engine.Plays("Rain"), 2);
 }
 
-TEST_F(AudioManagerTest, AnUnknownTrackRaisesAndKeepsWhatPlays) {
+TEST_F(AudioManagerTest, AnUnknownTrackIsReportedAndKeepsWhatPlays) {
     manager->PlayMusic(ferrox::NewString("Theme"));
-    EXPECT_ANY_THROW(manager->PlayMusic(ferrox::NewString("Nope")));
+    EngineLogCapture log;
+    EXPECT_NO_THROW(manager->PlayMusic(ferrox::NewString("Nope")));
+    EXPECT_EQ(log.Count("no track \"Nope\""), 1);
     EXPECT_TRUE(engine.Playing("Theme"));
     manager->PlayMusic(ferrox::NewString("Theme")); // still the current id: no restart
     EXPECT_EQ(engine.Plays("Theme"), 1);
     EndClips("Theme");
     EXPECT_EQ(engine.Plays("Theme"), 2);
-    EXPECT_ANY_THROW(manager->PlayAmbientSound(ferrox::NewString("Nope")));
+    EXPECT_NO_THROW(manager->PlayAmbientSound(ferrox::NewString("Nope")));
+    EXPECT_EQ(log.Count("no track \"Nope\""), 2);
 }
 
-TEST_F(AudioManagerTest, OneShotSoundsPlayOnceAndUnknownOnesRaise) {
+// An unknown one-shot sound is reported and plays nothing, and its caller goes on.
+TEST_F(AudioManagerTest, OneShotSoundsPlayOnceAndUnknownOnesAreReportedNotRaised) {
     manager->PlaySound(ferrox::NewString("LevelUp"));
     manager->PlaySound(ferrox::NewString("LevelUp"));
     EXPECT_EQ(engine.Plays("LevelUp"), 2);
-    EXPECT_ANY_THROW(manager->PlaySound(ferrox::NewString("Nope")));
-    EXPECT_ANY_THROW(manager->PlaySound(nullptr));
+    EngineLogCapture log;
+    EXPECT_NO_THROW(manager->PlaySound(ferrox::NewString("Nope")));
+    EXPECT_NO_THROW(manager->PlaySound(nullptr));
+    EXPECT_EQ(log.Count("no sound effect \"Nope\""), 1);
+    manager->PlaySound(ferrox::NewString("LevelUp"));
+    EXPECT_EQ(engine.Plays("LevelUp"), 3);
 }
 
 TEST_F(AudioManagerTest, TheDialogStackPlaysItsSmallDialogSoundThroughTheLiveManager) {

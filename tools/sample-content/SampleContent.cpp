@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleFactionSelectionPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
@@ -302,6 +303,8 @@ bool WriteDataFolder(const fs::path& output,
     spec.resourceObjects.push_back(std::move(sound));
     if (!SoundEffectResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
         !AudioClipResources(spec.resourceObjects, error))
+        return false;
+    if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -4,6 +4,7 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleContent.h"
+#include "SampleFactionSelectionPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -183,11 +184,15 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::vector<sample_content::ShellPrefab> shellPrefabs;
     std::string shellError;
     ASSERT_TRUE(sample_content::SampleShellPrefabs(shellPrefabs, shellError)) << shellError;
+    std::vector<sample_content::FactionSelectionPrefab> factionPrefabs;
+    std::string factionError;
+    ASSERT_TRUE(sample_content::SampleFactionSelectionPrefabs(factionPrefabs, factionError))
+        << factionError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
-                  sample_content::SampleAudioClips().size() +
-                  shellPrefabs.size()); // + the layout, the sound data
+                  sample_content::SampleAudioClips().size() + shellPrefabs.size() +
+                  factionPrefabs.size()); // + the layout, the sound data
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -1,0 +1,51 @@
+#pragma once
+// The faction selection's prefabs: the screen ("FactionSelectionScreen": the view, the grid the
+// cards go in, the delayed-call component, a backdrop) and a card ("FactionItem": the view with
+// its two appear curves on the root, the picture, emblem, name and choose button as children).
+// Written as prefab resources of "sharedassets0.assets" like the home screen's; every record is
+// checked against its class's stored field list.
+#include "DataFolderWriter.h"
+#include "SampleLayout.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+struct FactionSelectionPrefab {
+    std::string path; // the resource path, also the root object's name
+    LayoutNode root;
+};
+
+// The grid lays the four cards out two to a row, centred on the screen (720 units high, the
+// origin at its centre, y up): each card's choose button is kChooseButtonWidth x
+// kChooseButtonHeight, the first card's centred at (kFirstChooseButtonX, kFirstChooseButtonY).
+inline constexpr float kFactionCardWidth = 400.0f;
+inline constexpr float kFactionCardHeight = 280.0f;
+inline constexpr float kFactionGridCellWidth = 420.0f;
+inline constexpr float kFactionGridCellHeight = 300.0f;
+inline constexpr float kFactionGridY = -30.0f;
+inline constexpr float kChooseButtonWidth = 240.0f;
+inline constexpr float kChooseButtonHeight = 80.0f;
+inline constexpr float kChooseButtonY = -80.0f; // in the card
+inline constexpr float kFirstChooseButtonX = -kFactionGridCellWidth / 2.0f;
+inline constexpr float kFirstChooseButtonY =
+    kFactionGridY + kFactionGridCellHeight / 2.0f + kChooseButtonY;
+
+// The stored field lists of the classes whose records these prefabs write.
+LayoutClassFields SampleFactionSelectionClassFields();
+
+// The two prefabs, screen first. False with an error naming the class and field when a record
+// does not match its class's list in `classes`.
+bool SampleFactionSelectionPrefabs(std::vector<FactionSelectionPrefab>& prefabs,
+                                   std::string& error);
+bool SampleFactionSelectionPrefabs(std::vector<FactionSelectionPrefab>& prefabs,
+                                   const LayoutClassFields& classes, std::string& error);
+
+// Appends the prefabs to `resources` as resource objects, each in the block of path IDs its
+// place in the list gives it.
+bool AddFactionSelectionPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);
+
+} // namespace sample_content

@@ -168,9 +168,21 @@ constexpr const char* kOfflineEmulationKey = "TarnwickUseOfflineEmulation";
 
 namespace {
 
-// "STATE:X,Y" with a non-empty state and pixel coordinates from 0 to 100000.
+// "STATE:X,Y[@FRAMES]" with a non-empty state, pixel coordinates from 0 to 100000 and a
+// delay from 1 to 100000 frames.
 bool ParseTap(const char* text, HostTap& tap) {
-    const std::string value = text;
+    std::string value = text;
+    const size_t at = value.rfind('@');
+    if (at != std::string::npos) {
+        const std::string frames = value.substr(at + 1);
+        if (frames.empty() || frames.size() > 6 ||
+            frames.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        tap.afterFrames = std::stoi(frames);
+        if (tap.afterFrames < 1 || tap.afterFrames > 100000)
+            return false;
+        value.erase(at);
+    }
     const size_t colon = value.rfind(':');
     const size_t comma = value.rfind(',');
     if (colon == std::string::npos || colon == 0 || comma == std::string::npos || comma < colon)
@@ -202,8 +214,9 @@ const char* HostUsage() {
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
-           "  -tap STATE:X,Y           once the screen state STATE has shown, tap pixel X,Y\n"
-           "                           of the picture (from its top left); repeatable, in order\n"
+           "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
+           "                           has shown, tap pixel X,Y of the picture (from its top\n"
+           "                           left); repeatable, in order\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -305,11 +318,18 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 
 void HeadlessAppController::DidShowScreen(const std::string& state) {
     if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
-        m_Taps[m_NextTap].state == state)
-        m_TapPhase = TapPhase::kPress;
+        m_Taps[m_NextTap].state == state) {
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
+    }
 }
 
 void HeadlessAppController::FeedTap() {
+    if (m_TapPhase == TapPhase::kDelay) {
+        if (--m_TapDelay > 0)
+            return;
+        m_TapPhase = TapPhase::kPress;
+    }
     static const int s_TapTouch = 0; // the touch's identity
     const HostTap& tap = m_Taps[m_NextTap];
     PlatformTouch touch;

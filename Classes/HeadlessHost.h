@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-// "-tap STATE:X,Y": once the screen state STATE has finished showing, a touch presses and
-// releases pixel (X, Y) of the picture, counted from its top left. Taps run in the order given,
-// each waiting for its state.
+// "-tap STATE:X,Y[@FRAMES]": FRAMES frames (default 1) after the screen state STATE has
+// finished showing, a touch presses and releases pixel (X, Y) of the picture, counted from its
+// top left. Taps run in the order given, each waiting for its state.
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
+    int afterFrames = 1;
 };
 
 struct HostOptions {
@@ -96,7 +97,8 @@ private:
     bool m_LastFrameQueued = false;
     std::vector<HostTap> m_Taps;
     size_t m_NextTap = 0;
-    enum class TapPhase { kWaiting, kPress, kRelease } m_TapPhase = TapPhase::kWaiting;
+    enum class TapPhase { kWaiting, kDelay, kPress, kRelease } m_TapPhase = TapPhase::kWaiting;
+    int m_TapDelay = 0; // frames left before the press
     // Feeds the current tap's touch in the phase due this frame.
     void FeedTap();
 };

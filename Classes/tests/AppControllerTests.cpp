@@ -277,6 +277,8 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-tap", "Home:1,-2"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:x,2"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:1,2,3"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", "Home:1,2@0"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", "Home:1,2@"}, R::kError, 0, "", 0, "STATE:X,Y"},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -307,7 +309,7 @@ TEST(HostOptions, ParsingTable) {
         HostOptions options;
         std::string error;
         const char* args[] = {"tarnwick", "-tap", "FactionSelectionUIState:375,520", "-tap",
-                              "A:B:0,7"};
+                              "A:B:0,7@30"};
         ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
         ASSERT_EQ(options.taps.size(), 2u);
         EXPECT_EQ(options.taps[0].state, "FactionSelectionUIState");
@@ -316,6 +318,8 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[1].state, "A:B");
         EXPECT_EQ(options.taps[1].x, 0);
         EXPECT_EQ(options.taps[1].y, 7);
+        EXPECT_EQ(options.taps[0].afterFrames, 1);
+        EXPECT_EQ(options.taps[1].afterFrames, 30);
     }
     // Every option is in the usage text.
     for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",

@@ -11,6 +11,7 @@
 #include "SampleLayout.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
+#include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
@@ -265,6 +266,8 @@ bool WriteDataFolder(const fs::path& output,
     spec.resourcesInSharedAssets = true;
     // Content that ships reports nothing about the device it runs on.
     spec.enableHWStatistics = false;
+    // The screens are laid out for a landscape screen (720 units high, wider than high).
+    spec.defaultScreenOrientation = 3;
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinPostProcessingShaders(spec);
@@ -306,6 +309,7 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
+    spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

@@ -54,7 +54,13 @@ constexpr const char* kFacilityUpgrades =
     "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
     "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
-    "</records></factionsMore>\n";
+    "</records></factionsMore>\n"
+    // The influence ranks (a new player has none of it: the first rank starts at 0).
+    "<influenceRanksMore><records>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" rank=\"1\" influence=\"0\"/>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" rank=\"2\" influence=\"100\"/>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" rank=\"3\" influence=\"500\"/>\n"
+    "</records></influenceRanksMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";

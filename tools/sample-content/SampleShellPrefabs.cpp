@@ -435,6 +435,16 @@ ShellPrefab SimpleItem(ShellWriter& w, const char* path) {
               w.LocalizedLabel("NameLabel"), w.LocalizedLabel("DescLabel")}}};
 }
 
+// What an icon shows over its picture while the picture loads: one small sprite of its own
+// atlas (the icon bindings centre it on the picture and scale it down to fit).
+ShellPrefab ProgressIndicator(ShellWriter& w) {
+    WidgetLook look;
+    look.width = 48;
+    look.height = 48;
+    return {"ProgressIndicator",
+            {"ProgressIndicator", {}, {w.Atlas(), w.Sprite("Spinner", look, "Icon")}}};
+}
+
 } // namespace
 
 LayoutClassFields ShellPrefabClassFields() {
@@ -475,7 +485,8 @@ bool SampleShellPrefabs(std::vector<ShellPrefab>& prefabs, const LayoutClassFiel
                FatalErrorDialog(w),
                NotEnoughResourcesDialog(w),
                SimpleItem(w, "SimpleAgentItem"),
-               SimpleItem(w, "SimpleGearItem")};
+               SimpleItem(w, "SimpleGearItem"),
+               ProgressIndicator(w)};
     return w.Ok();
 }
 

@@ -154,8 +154,10 @@ void MakeResourceObject(FileBuilder& file, const DataFolderSpec::ResourceObject&
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
-    if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID)))
+    if (auto* settings = static_cast<PlayerSettings*>(file.Create(1, PlayerSettings::kClassID))) {
         settings->enableHWStatistics = spec.enableHWStatistics;
+        settings->defaultScreenOrientation = spec.defaultScreenOrientation;
+    }
     file.Create(2, InputManager::kClassID);
     if (auto* build = static_cast<BuildSettings*>(file.Create(3, BuildSettings::kClassID))) {
         build->levels = spec.levels;

@@ -53,6 +53,9 @@ struct DataFolderSpec {
     // The player settings' "enableHWStatistics": whether the player may send its hardware
     // report (still only to a configured host). Shipped sample content turns it off.
     bool enableHWStatistics = true;
+    // The player settings' "defaultScreenOrientation": 0 portrait, 1 upside down, 2 landscape
+    // right, 3 landscape left, 4 autorotation (the settings' default).
+    int defaultScreenOrientation = 4;
     bool writePreloadData = true;
     // Built-in resource file content (written when not empty).
     std::vector<BuiltinObject> builtinObjects;

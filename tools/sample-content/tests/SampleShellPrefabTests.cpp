@@ -272,7 +272,8 @@ TEST_F(SampleShellPrefabTest, EveryPrefabLoadsByItsPathAndBindsItsClasses) {
                                             "FatalErrorDialog",
                                             "NotEnoughResourcesDialog",
                                             "SimpleAgentItem",
-                                            "SimpleGearItem"};
+                                            "SimpleGearItem",
+                                            "ProgressIndicator"};
     ASSERT_EQ(prefabs.size(), paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);

@@ -439,7 +439,9 @@ void Mailbox::MarkAllAsRead(MailCategory category, ferrox::Ref<MailFinished> onF
         return;
     }
     auto marked = MailList::New();
-    for (const ferrox::Ref<GameMail>& mail : *ListOf(category))
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto mails = ListOf(category);
+    for (const ferrox::Ref<GameMail>& mail : *mails)
         if (mail->CanMarkManually())
             marked->Add(mail);
     auto tags = StringList::New();
@@ -500,7 +502,9 @@ void Mailbox::DeleteAllRead(MailCategory category, ferrox::Ref<MailFinished> onF
         return;
     }
     auto copy = MailList::New();
-    for (const ferrox::Ref<GameMail>& mail : *ListOf(category))
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto mails = ListOf(category);
+    for (const ferrox::Ref<GameMail>& mail : *mails)
         copy->Add(mail);
     auto call = Call(this, "DeleteReadMailMessages", std::move(onFinished), std::move(onFail));
     call->category = category;

@@ -330,7 +330,9 @@ ferrox::Ref<R::Pvp::InfluenceRankRef> PlayRules::GetInfluenceRankByRank(std::int
 
 ferrox::Ref<R::Pvp::InfluenceRankRef> PlayRules::GetInfluenceRank(std::int32_t influence) {
     ferrox::Ref<R::Pvp::InfluenceRankRef> result;
-    for (const auto& entry : *GetInfluenceRanks())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto ranks = GetInfluenceRanks();
+    for (const auto& entry : *ranks)
         if (entry->influence <= influence)
             result = entry;
     return result;
@@ -346,7 +348,9 @@ std::int32_t PlayRules::GetCurrentInfluenceRank() {
 
 ferrox::Ref<R::Pvp::InfluenceRankRef> PlayRules::GetNextInfluenceRankRef() {
     const std::int32_t next = Plexa::WrapAdd(GetCurrentInfluenceRank(), 1);
-    for (const auto& entry : *GetInfluenceRanks())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto ranks = GetInfluenceRanks();
+    for (const auto& entry : *ranks)
         if (entry->rank == next)
             return entry;
     return nullptr;

@@ -76,7 +76,9 @@ ResourceMap PlayRules::GetResourcesAvailableToSteal() {
 
 ferrox::Ref<R::Pvp::InfluenceRankRef> PlayRules::GetMaxInfluenceRank() {
     ferrox::Ref<R::Pvp::InfluenceRankRef> top;
-    for (const auto& rank : *GetInfluenceRanks())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto ranks = GetInfluenceRanks();
+    for (const auto& rank : *ranks)
         if (!top || rank->rank > top->rank)
             top = rank;
     if (!top)
@@ -419,7 +421,9 @@ std::vector<ferrox::Ref<R::Gear::GearRef>> PlayRules::GetExtraPvpGear(PvpType ty
 std::vector<ferrox::Ref<AgentState>> PlayRules::GetExtraPvpAgents(std::int32_t maxCount) {
     std::vector<std::pair<std::int32_t, ferrox::Ref<AgentState>>> scored;
     const auto pvp = Effects::EffectDomain::PvP;
-    for (const auto& agent : *GetAgents())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto agents = GetAgents();
+    for (const auto& agent : *agents)
         scored.emplace_back(Plexa::WrapAdd(GetEffectiveAgentOffence(agent.Get(), pvp, true),
                                            GetEffectiveAgentDefence(agent.Get(), pvp, true)),
                             agent);

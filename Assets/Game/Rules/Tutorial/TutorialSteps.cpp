@@ -240,7 +240,9 @@ std::int32_t TutorialSteps::GetPlayerCountInColumn(std::int32_t column) {
     if (!alliance || !alliance->GetStructures())
         return 0;
     std::int32_t count = 0;
-    for (const auto& structure : *alliance->GetStructures())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto structures = alliance->GetStructures();
+    for (const auto& structure : *structures)
         if (structure->posX == column)
             count += structure->soldiers->Count();
     return count;
@@ -258,7 +260,9 @@ ferrox::Ref<Warfare::StructureState> TutorialSteps::GetFirstStructureInColumn(st
     Alliances::Rules::AllianceRules* alliance = Alliance();
     if (!alliance || !alliance->GetStructures())
         return ids;
-    for (const auto& structure : *alliance->GetStructures())
+    // Kept for the loop: a list the call makes would go before the loop ends.
+    const auto structures = alliance->GetStructures();
+    for (const auto& structure : *structures)
         if (structure->soldiers->Count() > 0 && structure->posX != 0 && structure->posY != 0)
             ids->Add(structure->soldiers->get_Item(0)->playerId);
     return ids;

@@ -264,7 +264,9 @@ void InstallAllianceProcessors(OrderHost& host, AllianceHostData& data) {
                           if (!alliance || !alliance->rules || !alliance->rules->GetState())
                               return;
                           ferrox::Ref<StringList> members = StringList::New();
-                          for (const auto& ally : *alliance->rules->GetRoster())
+                          // Kept for the loop: a list the call makes would go before the loop ends.
+                          const auto roster = alliance->rules->GetRoster();
+                          for (const auto& ally : *roster)
                               members->Add(ally->playerId);
                           context.set(Text("members"), Obj(members.Get()));
                       });

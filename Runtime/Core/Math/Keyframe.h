@@ -11,7 +11,9 @@ template <class T> struct KeyframeTpl {
     T inSlope;
     T outSlope;
 
-    KeyframeTpl() = default;
+    // A key at time 0 of value 0 with both slopes 0. Callers commonly set only the time and
+    // the value: slopes left indeterminate would turn the curve into not-a-number.
+    KeyframeTpl() : time(0.0f), value(), inSlope(), outSlope() {}
     // Both slopes 0.
     KeyframeTpl(float t, const T& v);
     KeyframeTpl(float t, const T& v, const T& in, const T& out)

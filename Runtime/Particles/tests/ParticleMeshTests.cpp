@@ -13,6 +13,7 @@
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Particles/ParticlesModule.h"
+#include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
 

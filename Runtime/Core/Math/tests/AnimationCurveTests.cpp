@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -264,6 +267,57 @@ TEST(AnimationCurveVariants, QuatStepsWholeAndIsNotNormalised) {
     const Quaternionf held = curve.EvaluateClamp(0.5f);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(held[i], a[i]);
+}
+
+// Keys default-constructed over storage full of all-ones bytes (a not-a-number pattern), as a
+// stack slot left by earlier calls may hold.
+template <class T> struct KeysOverDirtyStorage {
+    static constexpr int kCount = 3;
+    alignas(KeyframeTpl<T>) unsigned char bytes[kCount * sizeof(KeyframeTpl<T>)];
+    KeyframeTpl<T>* keys[kCount];
+    KeysOverDirtyStorage() {
+        std::memset(bytes, 0xFF, sizeof(bytes));
+        for (int i = 0; i < kCount; ++i)
+            keys[i] = ::new (bytes + i * sizeof(KeyframeTpl<T>)) KeyframeTpl<T>;
+    }
+    bool AllZero() const {
+        return std::all_of(std::begin(bytes), std::end(bytes),
+                           [](unsigned char b) { return b == 0; });
+    }
+};
+
+TEST(AnimationCurveVariants, DefaultKeysAreFlatAtZeroWhateverTheStorageHeld) {
+    // Every key type: time, value and both slopes 0 (no padding: the sizes are asserted).
+    EXPECT_TRUE(KeysOverDirtyStorage<float>().AllZero());
+    EXPECT_TRUE(KeysOverDirtyStorage<Vector3f>().AllZero());
+    EXPECT_TRUE(KeysOverDirtyStorage<Quaternionf>().AllZero());
+}
+
+TEST(AnimationCurve, KeysGivenOnlyTimesAndValuesEvaluateFlat) {
+    // Only time and value set: the slopes are 0, so the curve passes through its keys and
+    // follows the flat Hermite segments between them instead of turning into not-a-number.
+    KeysOverDirtyStorage<float> storage;
+    const float times[] = {0.0f, 0.5f, 1.0f};
+    const float values[] = {0.5f, 1.0f, 0.25f};
+    Keyframe keys[3];
+    for (int i = 0; i < 3; ++i) {
+        storage.keys[i]->time = times[i];
+        storage.keys[i]->value = values[i];
+        keys[i] = *storage.keys[i];
+    }
+    AnimationCurve curve;
+    curve.Assign(keys, keys + 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(curve.EvaluateClamp(times[i]), values[i]) << times[i];
+        EXPECT_EQ(curve.Evaluate(times[i]), values[i]) << times[i];
+    }
+    for (float t : {0.1f, 0.25f, 0.7f, 0.9f}) {
+        const int l = t < 0.5f ? 0 : 1;
+        const float flat =
+            Hermite(Keyframe(times[l], values[l]), Keyframe(times[l + 1], values[l + 1]), t);
+        EXPECT_FLOAT_EQ(curve.EvaluateClamp(t), flat) << t;
+        EXPECT_FLOAT_EQ(curve.Evaluate(t), flat) << t;
+    }
 }
 
 } // namespace

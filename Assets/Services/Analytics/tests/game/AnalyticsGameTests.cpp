@@ -158,6 +158,17 @@ TEST_F(AnalyticsGame, AMissionAPurchaseAndAWarHitReachBothServicesAsListed) {
 
     ExpectList("kontagent.txt", kontagent.lines);
     ExpectList("record-stream.txt", records.lines);
+
+    // Both services heard the same records in the same order: the record stream's copy adds the
+    // application's version; the purchase success takes the record client's own purchase path.
+    ASSERT_EQ(kontagent.lines.size(), records.lines.size());
+    for (std::size_t i = 1; i < kontagent.lines.size(); ++i) {
+        const std::string& line = kontagent.lines[i];
+        if (line.find(" | IAP | IAP_SUCCESS | ") != std::string::npos ||
+            line.rfind("revenue", 0) == 0)
+            continue;
+        EXPECT_EQ(records.lines[i], line + "; ver=<ver>") << "line " << i + 1;
+    }
 }
 
 TEST(AnalyticsTwinText, FlatObjectsAreReadInOrderAndOtherShapesRefused) {

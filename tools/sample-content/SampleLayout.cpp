@@ -402,6 +402,13 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         // Set before the camera is enabled, so nothing joins the writer's own camera list.
         camera->Reset();
         camera->SetOrthographic(declared.orthographic);
+        if (declared.orthographic) {
+            // The UI's roots scale themselves so that the screen is their height in units
+            // under a lens of size 1; the widgets lie at depth 0, the camera's own.
+            camera->SetOrthographicSize(1.0f);
+            camera->SetNear(-10.0f);
+            camera->SetFar(10.0f);
+        }
         camera->SetClearFlags(declared.clearFlags);
         camera->SetDepth(declared.depth);
         camera->SetEnabledFlagInternal(declared.enabled);
@@ -466,6 +473,7 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     go->SetName(node.name.c_str());
     go->SetSelfActiveInternal(node.active);
     go->AddComponentInternal(transform);
+    transform->Reset(); // unit scale and no rotation: a new transform holds zeros
     transform->SetLocalPosition(Vector3f(node.position.x, node.position.y, node.position.z));
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],

@@ -111,6 +111,9 @@ public:
     // changed since and draws with the same material and font texture generation, else a new
     // fill. Panels rebuild from it, so an unchanged widget is not laid out again.
     const UIGeometry& Filled(const OndraEngine::Material* material, std::uint64_t generation);
+    // A widget that starts with no panel above it gives the top of its hierarchy one, which
+    // then draws it and every widget below that has no nearer panel.
+    void Start();
 
 private:
     ferrox::WeakRef<UIPanel> m_Panel;
@@ -477,6 +480,11 @@ public:
     std::int32_t GetActiveHeight(std::int32_t screenHeight);
     // Units per pixel for a screen of that many pixels.
     float GetPixelSizeAdjustment(std::int32_t screenHeight);
+    // Scales the root's transform by 2 / activeHeight, so that under an orthographic camera of
+    // size 1 the screen is activeHeight units high (on start and whenever the screen changes).
+    void Start() { ApplyScale(); }
+    void Update() { ApplyScale(); }
+    void ApplyScale();
 };
 
 // A panel's batch of widgets that share one material: one game object with a mesh and renderer.

@@ -32,6 +32,7 @@
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

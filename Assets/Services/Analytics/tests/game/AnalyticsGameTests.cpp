@@ -1,6 +1,7 @@
 // A short scripted game on the loopback peer with the game's analytics: log in, load complete,
 // the alliance information, one PvE mission from start to end, one purchase of gold accepted by
-// the backend, the start of an alliance war and a packet of hits the game server replays. What
+// the backend, the start of an alliance war, a packet of hits the game server replays and the
+// war's end. What
 // reached each analytics service's native kit is compared, line by line, with the checked-in
 // list of that service (expected/kontagent.txt, expected/record-stream.txt). Running the program
 // with VORN_WRITE_ANALYTICS_LISTS=1 writes the lists instead; read every line before checking
@@ -132,7 +133,7 @@ void ExpectList(const char* name, const Lines& received) {
 
 class AnalyticsGame : public AnalyticsGameWorld {};
 
-TEST_F(AnalyticsGame, AMissionAPurchaseAndAWarHitReachBothServicesAsListed) {
+TEST_F(AnalyticsGame, AMissionAPurchaseAndAWarReachBothServicesAsListed) {
     GoOnline();
     At(1.0f);
     StartTracker();
@@ -155,6 +156,8 @@ TEST_F(AnalyticsGame, AMissionAPurchaseAndAWarHitReachBothServicesAsListed) {
     StartWar();
     At(40.0f);
     HitInTheWar();
+    At(50.0f);
+    EndWar();
 
     ExpectList("kontagent.txt", kontagent.lines);
     ExpectList("record-stream.txt", records.lines);

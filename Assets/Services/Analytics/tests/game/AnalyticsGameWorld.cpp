@@ -17,6 +17,7 @@
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Warfare/WarfareRecords.h"
 #include "Game/Play/PlayOrders.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
@@ -277,6 +278,19 @@ void AnalyticsGameWorld::StartWar() {
     for (std::size_t i = before; i < queued.size(); ++i)
         if (auto* run = dynamic_cast<ClientKit::Operations::DelegateOperation*>(queued[i].Get()))
             run->Execute();
+}
+
+void AnalyticsGameWorld::EndWar() {
+    war->war.A().GetState()->currentWar = nullptr;
+    auto answer = Game::Operators::Tests::PassedSync();
+    auto result = ferrox::New<Game::Model::Warfare::PreviousWarResult>();
+    result->opponentId = S("xyz");
+    result->opponentDisplayName = S("xyz");
+    result->victory = true;
+    result->rewardAFunds = 40;
+    answer->warResult = result;
+    answer->numAwWars = 1;
+    war->AnswerWarState(answer);
 }
 
 void AnalyticsGameWorld::At(float seconds) {

@@ -97,6 +97,9 @@ protected:
     void BuyGold();
     // Three hits on "e1" batched into a packet the game server replays, as the war screen plays.
     void HitInTheWar();
+    // The war is over: the next war-state answer carries the previous war's result (won on
+    // points, 40 alliance funds) and no current war.
+    void EndWar();
 
     ferrox::Ref<GameEvents> hub;
     std::unique_ptr<Game::Operators::Tests::DigestWorld> war;

@@ -115,12 +115,12 @@ LayoutComponent UICameraLens(float depth) {
     return camera;
 }
 
-// The screen is 720 units high on every device, within the kit's bounds.
+// The screen is kUIHeight units high on every device, within the kit's bounds.
 bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
                   std::string& error) {
     FieldRecord root(bytes);
     root.Int("scalingStyle", static_cast<int32_t>(UIRootScaling::FixedSize));
-    root.Int("manualHeight", 720);
+    root.Int("manualHeight", kUIHeight);
     root.Int("minimumHeight", 320);
     root.Int("maximumHeight", 1536);
     return Check("UIRoot", root.Names(), classes, error);
@@ -403,9 +403,9 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         camera->Reset();
         camera->SetOrthographic(declared.orthographic);
         if (declared.orthographic) {
-            // The UI's roots scale themselves so that the screen is their height in units
-            // under a lens of size 1; the widgets lie at depth 0, the camera's own.
-            camera->SetOrthographicSize(1.0f);
+            // The UI's roots are 720 units high on every screen (their transforms unscaled);
+            // the widgets lie at depth 0, the camera's own.
+            camera->SetOrthographicSize(kUIHeight / 2.0f);
             camera->SetNear(-10.0f);
             camera->SetFar(10.0f);
         }

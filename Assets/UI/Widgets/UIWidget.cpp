@@ -2,7 +2,6 @@
 
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Attributes/FieldAttributes.h"
-#include "engine-api/Display/Screen.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -434,17 +433,6 @@ FERROX_DESCRIBE(UIRoot) {
     VORN_UIROOT_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, GetActiveHeight);
     FERROX_METHOD(builder, GetPixelSizeAdjustment);
-    FERROX_METHOD(builder, Start);
-    FERROX_METHOD(builder, Update);
-}
-
-void UIRoot::ApplyScale() {
-    const float size =
-        2.0f / static_cast<float>(GetActiveHeight(OndraEngine::Screen::get_height()));
-    ferrox::Ref<OndraEngine::Transform> t = get_transform();
-    const OndraEngine::Vector3 scale = t->get_localScale();
-    if (scale.x != size || scale.y != size || scale.z != size)
-        t->set_localScale({size, size, size});
 }
 
 std::int32_t UIRoot::GetActiveHeight(std::int32_t screenHeight) {

@@ -480,11 +480,6 @@ public:
     std::int32_t GetActiveHeight(std::int32_t screenHeight);
     // Units per pixel for a screen of that many pixels.
     float GetPixelSizeAdjustment(std::int32_t screenHeight);
-    // Scales the root's transform by 2 / activeHeight, so that under an orthographic camera of
-    // size 1 the screen is activeHeight units high (on start and whenever the screen changes).
-    void Start() { ApplyScale(); }
-    void Update() { ApplyScale(); }
-    void ApplyScale();
 };
 
 // A panel's batch of widgets that share one material: one game object with a mesh and renderer.

@@ -269,20 +269,6 @@ TEST_F(WidgetKitTest, AWidgetWithoutAPanelGivesTheTopOfItsHierarchyOne) {
     EXPECT_EQ(go->GetComponents<UIPanel>().Length(), 1);
 }
 
-// The root scales its tree so that the screen is activeHeight units high under an orthographic
-// lens of size 1, and follows a change of its height.
-TEST_F(WidgetKitTest, ARootScalesItsTreeSoTheScreenIsItsHeightInUnits) {
-    auto root = go->AddComponent<UIRoot>();
-    root->scalingStyle = UIRootScaling::FixedSize;
-    root->manualHeight = 720;
-    root->Start();
-    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 2.0f / 720.0f);
-    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().z, 2.0f / 720.0f);
-    root->manualHeight = 360;
-    root->Update();
-    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().y, 2.0f / 360.0f);
-}
-
 // Children named `names` under `parent`, each at depth z = its index.
 std::vector<ferrox::Ref<OndraEngine::Transform>> AddNamedChildren(OndraEngine::GameObject* parent,
                                                                   std::vector<const char*> names) {

@@ -111,5 +111,6 @@ struct World {
 };
 
 void RegisterMainBarTestClasses(ferrox::Image& image);
+void RegisterMainBarViewTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Testing

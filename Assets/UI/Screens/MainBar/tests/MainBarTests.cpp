@@ -21,6 +21,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarViewTestClasses(image);
         },
         nullptr};
     return image;

@@ -59,13 +59,9 @@ public:
     }
 };
 
-FERROX_DESCRIBE(RememberedBar) {
-    VORN_REMEMBEREDBAR_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(BarForgetter) {
-    VORN_BARFORGETTER_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(MainBarRegistration) {
+FERROX_DESCRIBE(RememberedBar){
+    VORN_REMEMBEREDBAR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(BarForgetter){
+    VORN_BARFORGETTER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MainBarRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
@@ -77,10 +73,10 @@ VORN_DESCRIBE_SHELL_DELEGATE(ShowMoneyProtection)
 namespace {
 
 template <class D> void LogMissing() {
-    OndraEngine::Debug::LogWarning(
-        ferrox::NewString("MainBar: nothing is registered for " + ferrox::ClassOf<D>()->name +
-                          "; the button does nothing")
-            .Get());
+    OndraEngine::Debug::LogWarning(ferrox::NewString("MainBar: nothing is registered for " +
+                                                     ferrox::ClassOf<D>()->name +
+                                                     "; the button does nothing")
+                                       .Get());
 }
 
 // An action that resolves the navigation delegate D each time it runs and invokes it with the
@@ -139,9 +135,10 @@ ferrox::Ref<IMainBar> BuildBar(const CRef& c) {
     a.openChat = Navigate<ShowChat>(c);
     a.goBack = Navigate<Shell::NavigateBack>(c);
     a.changeNickname = Navigate<Shell::ShowChangeNickname>(c);
-    a.chatFactory = ChatFactory::Bind(c, [](DI::Container* c) -> ferrox::Ref<Chat::IMiniChatViewModel> {
-        return c->Resolve<MiniChatViewModelFactory>()->Invoke();
-    });
+    a.chatFactory =
+        ChatFactory::Bind(c, [](DI::Container* c) -> ferrox::Ref<Chat::IMiniChatViewModel> {
+            return c->Resolve<MiniChatViewModelFactory>()->Invoke();
+        });
     a.notificationCenter = c->Resolve<Notifications::INotificationCenterViewModel>();
     a.moreClick = Navigate<Shell::NavigateToMoreMenu>(c);
     a.playerPrefs = c->Resolve<Services::IPlayerPrefsWrapper>();
@@ -176,7 +173,7 @@ ObjectRef MakeAppearance(DI::Container* c, ObjectRef viewModel) {
     ferrox::Ref<MainBarView> view = go ? go->GetComponent<MainBarView>() : nullptr;
     if (!view)
         Shell::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kMainBarPrefab).Get(),
-                                                        ferrox::ClassOf<MainBarView>());
+                                                         ferrox::ClassOf<MainBarView>());
     view->Setup(c->TryResolve<Shell::Asset::AgentIconBindingFactory>());
     view->set_viewModel(ferrox::Ref<IMainBar>(dynamic_cast<IMainBar*>(viewModel.Get())));
     return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
@@ -198,16 +195,16 @@ void RegisterMainBar(const CRef& c) {
         });
     });
     c->Register<Shell::SetMainBarMode>([](CRef c) {
-        return Shell::SetMainBarMode::Bind(c, [](DI::Container* c, Shell::MainBarMode mode) {
-            CurrentBar(c)->SetMode(mode);
-        });
+        return Shell::SetMainBarMode::Bind(
+            c, [](DI::Container* c, Shell::MainBarMode mode) { CurrentBar(c)->SetMode(mode); });
     });
     auto viewModels = Shell::ViewModelFactory::Bind(
         c, [](DI::Container* c) -> ObjectRef { return CurrentBar(c); });
     auto appearances =
         Shell::ViewAppearanceFactory::Bind(c, [](DI::Container* c, ObjectRef vm) -> ObjectRef {
-            return c->Resolve<Shell::ViewAppearanceFactory>(
-                        ferrox::NewString(kMainBarAppearanceFactory))
+            return c
+                ->Resolve<Shell::ViewAppearanceFactory>(
+                    ferrox::NewString(kMainBarAppearanceFactory))
                 ->Invoke(std::move(vm));
         });
     Shell::RegistrationDetail::RegisterState(*c, ferrox::NewString(kMainBarUIState),
@@ -218,18 +215,16 @@ void RegisterMainBar(const CRef& c) {
                               [](CRef) { return kMainBarBottomHeightValue; });
     c->Register<std::int32_t>(ferrox::NewString(kPveHeaderHeight),
                               [](CRef) { return kPveHeaderHeightValue; });
-    c->Register<Shell::ViewAppearanceFactory>(ferrox::NewString(kMainBarAppearanceFactory),
-                                              [](CRef c) {
-                                                  return Shell::ViewAppearanceFactory::Bind(
-                                                      c, &MakeAppearance);
-                                              });
+    c->Register<Shell::ViewAppearanceFactory>(
+        ferrox::NewString(kMainBarAppearanceFactory),
+        [](CRef c) { return Shell::ViewAppearanceFactory::Bind(c, &MakeAppearance); });
     c->Register<OndraEngine::GameObject>(ferrox::NewString(kMainBarPrefab), [](CRef c) {
         return Shell::RegistrationDetail::Instantiate(*c, ferrox::NewString(kMainBarPrefab).Get());
     });
     ferrox::Ref<RememberedBar> holder = ferrox::New<RememberedBar>();
     c->Register<IMainBar>(DI::Factory<IMainBar>::Bind(holder, &RememberedOrNew));
-    c->Register<ForgetMainBarDelegate>(DI::Factory<ForgetMainBarDelegate>::Bind(
-        holder, [](RememberedBar* h, CRef) {
+    c->Register<ForgetMainBarDelegate>(
+        DI::Factory<ForgetMainBarDelegate>::Bind(holder, [](RememberedBar* h, CRef) {
             return ForgetMainBarDelegate::Bind(ferrox::Ref<RememberedBar>(h),
                                                [](RememberedBar* h) { h->bar = nullptr; });
         }));

@@ -94,8 +94,9 @@ void MainBarView::Wire() {
     AddBinding(ReadableBinding<T_>::New(System::Action<T_>::Create<&MainBarView::Setter_>(self),   \
                                         vm->Value_()))
 #define VORN_BIND2(T_, U_, Value1_, Value2_, Setter_)                                              \
-    AddBinding(ReadableBinding<T_, U_>::New(                                                       \
-        System::Action<T_, U_>::Create<&MainBarView::Setter_>(self), vm->Value1_(), vm->Value2_()))
+    AddBinding(                                                                                    \
+        ReadableBinding<T_, U_>::New(System::Action<T_, U_>::Create<&MainBarView::Setter_>(self),  \
+                                     vm->Value1_(), vm->Value2_()))
 #define VORN_CLICK(Button_, Command_)                                                              \
     if (const ferrox::Ref<UIButton> button = Button_)                                              \
     AddBinding(UIButtonBinding::Create(button, System::Action<>::Create<&IMainBar::Command_>(vm)))
@@ -141,9 +142,10 @@ void MainBarView::Wire() {
                ShowNotificationCenter);
     VORN_CLICK(AgentsButton, ShowAgents);
     VORN_BIND1(std::int32_t, leaderTrainingLevel, ShowLeaderTrainingLevel);
-    if (auto* icons = dynamic_cast<Common::Asset::AgentIconBindingFactory*>(_iconBindingFactory.Get()))
-        if (ferrox::Ref<System::Object> binding = icons->Invoke(
-                vm->leaderIconId().Object(), AgentImage, ferrox::NewString("head")))
+    if (auto* icons =
+            dynamic_cast<Common::Asset::AgentIconBindingFactory*>(_iconBindingFactory.Get()))
+        if (ferrox::Ref<System::Object> binding =
+                icons->Invoke(vm->leaderIconId().Object(), AgentImage, ferrox::NewString("head")))
             AddBinding(binding);
     VORN_CLICK(ChangeNicknameButton, ChangeNickname);
     VORN_BIND1(bool, isEnabled, SetEnabled);
@@ -181,7 +183,8 @@ void MainBarView::Update() {
 }
 
 void MainBarView::SetEnabled(bool enabled) {
-    for (const ferrox::Ref<UIButton>& button : get_gameObject()->GetComponentsInChildren<UIButton>(true))
+    for (const ferrox::Ref<UIButton>& button :
+         get_gameObject()->GetComponentsInChildren<UIButton>(true))
         if (button)
             button->set_isEnabled(enabled);
     if (const ferrox::Ref<IMainBar> vm = get_viewModel()) {
@@ -229,7 +232,8 @@ void MainBarView::SelectMore(bool selected) {
 }
 
 void MainBarView::ShowTitle(ferrox::StringRef title) {
-    SetText(TitleLabel, title ? System::Strings::ToUpperInvariant(title.Get()) : ferrox::NewString(""));
+    SetText(TitleLabel,
+            title ? System::Strings::ToUpperInvariant(title.Get()) : ferrox::NewString(""));
 }
 
 namespace {
@@ -250,8 +254,9 @@ void ResourceReaction(bool first, std::int32_t v, std::int32_t& current,
     if (v > current)
         Replay(gained);
     if (v < current) {
-        SetText(floating, System::Strings::Format("{0:N0}", static_cast<std::int64_t>(v) -
-                                                                static_cast<std::int64_t>(current)));
+        SetText(floating,
+                System::Strings::Format("{0:N0}", static_cast<std::int64_t>(v) -
+                                                      static_cast<std::int64_t>(current)));
         Replay(spent);
     }
     current = v;

@@ -3,9 +3,9 @@
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
-#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -19,9 +19,9 @@ namespace Vorn::Tarnwick::UIIoC::Game::MainBar {
 
 namespace Rules = Tarnwick::Game::Model::Rules;
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
-using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 using Rules::CoreStat;
 using Rules::Resource;
+using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 using BarSelf = ferrox::Ref<MainBar>;
 
 namespace {
@@ -156,7 +156,7 @@ void MainBar::OnPause(bool paused) {
 
 #define VORN_MAINBAR_CACHED(Type_, Name_, Getter_)                                                 \
     Readable<Type_> MainBar::Name_() {                                                             \
-        return Cache<Type_>(System::Func<Type_>::Create<&MainBar::Getter_>(BarSelf(this)));           \
+        return Cache<Type_>(System::Func<Type_>::Create<&MainBar::Getter_>(BarSelf(this)));        \
     }
 VORN_MAINBAR_CACHED(std::int32_t, money, ReadMoney)
 VORN_MAINBAR_CACHED(std::int32_t, gold, ReadGold)
@@ -251,13 +251,15 @@ bool MainBar::ReadEnabled() {
 }
 
 bool MainBar::HasEnabledElement(std::int32_t element) {
-    return _info->GetExclusions()->Has<Ex::UI_EnableElement>([element](const Ex::UI_EnableElement& e) {
-        return static_cast<std::int32_t>(e.element) == element;
-    });
+    return _info->GetExclusions()->Has<Ex::UI_EnableElement>(
+        [element](const Ex::UI_EnableElement& e) {
+            return static_cast<std::int32_t>(e.element) == element;
+        });
 }
 
 bool MainBar::ReadGoalsButtonEnabled() {
-    return ReadEnabled() || HasEnabledElement(static_cast<std::int32_t>(UIElement::ObjectivesButton));
+    return ReadEnabled() ||
+           HasEnabledElement(static_cast<std::int32_t>(UIElement::ObjectivesButton));
 }
 bool MainBar::ReadHomeButtonEnabled() {
     return ReadEnabled() || HasEnabledElement(static_cast<std::int32_t>(UIElement::HomeButton));
@@ -314,7 +316,8 @@ void MainBar::ShowLair() {
 
 void MainBar::ShowAlliance() {
     const BarSelf keep(this);
-    if (_info->IsPlayerEligibleToUseAlliance() != Tarnwick::Game::Model::Terms::ValidationResult::Passed) {
+    if (_info->IsPlayerEligibleToUseAlliance() !=
+        Tarnwick::Game::Model::Terms::ValidationResult::Passed) {
         const std::int32_t level = _info->GetPlayerLevelRequirementToUseAlliance();
         _showMessage->Invoke(
             Localization::Strings::GetString("IDS_FEATURE_LOCKED"),

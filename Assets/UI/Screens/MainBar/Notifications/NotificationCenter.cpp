@@ -49,9 +49,8 @@ template <class P, class W> P* Payload(System::Object* entry) {
 
 // --- NotificationCenterViewModel
 
-FERROX_DESCRIBE(NotificationCenterViewModel) {
-    VORN_NOTIFICATIONCENTERVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(NotificationCenterViewModel){
+    VORN_NOTIFICATIONCENTERVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<NotificationCenterViewModel> NotificationCenterViewModel::New(
     ObjectRef digest, ObjectRef timer, ferrox::Ref<NotificationFactory> notificationFactory,
@@ -101,10 +100,9 @@ Readable<BannerRef> NotificationCenterViewModel::currentNotification() {
     const ferrox::Ref<NotificationCenterViewModel> self(this);
     return Cache<ObjectRef, BannerRef>(
         System::Func<ObjectRef>::Create<&NotificationCenterViewModel::ReadKey>(self),
-        System::Func<BannerRef, ObjectRef>::Create<
-            &NotificationCenterViewModel::CreateNotification>(self),
-        System::Action<BannerRef>::Create<&NotificationCenterViewModel::DestroyNotification>(
-            self));
+        System::Func<BannerRef,
+                     ObjectRef>::Create<&NotificationCenterViewModel::CreateNotification>(self),
+        System::Action<BannerRef>::Create<&NotificationCenterViewModel::DestroyNotification>(self));
 }
 
 ObjectRef NotificationCenterViewModel::ReadKey() {
@@ -213,9 +211,9 @@ void NotificationViewModel::Open() {
 }
 
 ferrox::StringRef NotificationMessage(System::Object* n) {
+    using Localization::Strings;
     using Tarnwick::Notifications::PlayRulesNotification;
     using Tarnwick::Notifications::WarfareNotification;
-    using Localization::Strings;
     if (!n)
         return ferrox::NewString("");
     if (auto* loyalty = Payload<N::LoyaltyUpNotification, PlayRulesNotification>(n))
@@ -272,11 +270,11 @@ template <class Command> void RegisterReadingStandIn(const CRef& c) {
     c->Register<Command>([](CRef) {
         return Command::Static([](ObjectRef digest, ObjectRef notification) {
             OndraEngine::Debug::LogWarning(
-                ferrox::NewString("MainBar: no dialog is registered for " +
-                                  ferrox::ClassOf<Command>()->name + "; \"" +
-                                  ferrox::ToUtf8(
-                                      Notifications::NotificationMessage(notification.Get()).Get()) +
-                                  "\" is marked read")
+                ferrox::NewString(
+                    "MainBar: no dialog is registered for " + ferrox::ClassOf<Command>()->name +
+                    "; \"" +
+                    ferrox::ToUtf8(Notifications::NotificationMessage(notification.Get()).Get()) +
+                    "\" is marked read")
                     .Get());
             Notifications::DigestOf(digest).MarkAsRead(notification);
         });
@@ -296,7 +294,8 @@ void RegisterNotificationCenter(const CRef& c) {
     c->Register<Notifications::INotificationCenterViewModel>([](CRef c) {
          return ferrox::Ref<Notifications::INotificationCenterViewModel>(
              Notifications::NotificationCenterViewModel::New(
-                 c->Resolve<ClientKit::Notifications::INotificationDigest>(), c->Resolve<ClientKit::Common::ITimer>(),
+                 c->Resolve<ClientKit::Notifications::INotificationDigest>(),
+                 c->Resolve<ClientKit::Common::ITimer>(),
                  c->Resolve<Notifications::NotificationFactory>(),
                  c->TryResolve<Notifications::AgentLvlUpNotificationCommand>(),
                  c->TryResolve<Notifications::AllianceWarRewardNotificationCommand>(),
@@ -305,8 +304,8 @@ void RegisterNotificationCenter(const CRef& c) {
     c->Register<Notifications::NotificationFactory>([](CRef c) {
         return Notifications::NotificationFactory::Bind(
             c, [](DI::Container* c, ObjectRef n) -> Notifications::BannerRef {
-                return Notifications::NotificationViewModel::New(c->Resolve<ClientKit::Notifications::INotificationDigest>(),
-                                                                 std::move(n));
+                return Notifications::NotificationViewModel::New(
+                    c->Resolve<ClientKit::Notifications::INotificationDigest>(), std::move(n));
             });
     });
     RegisterReadingStandIn<Notifications::AgentLvlUpNotificationCommand>(c);

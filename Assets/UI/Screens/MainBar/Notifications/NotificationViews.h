@@ -3,8 +3,8 @@
 // centre offers one and hides it otherwise.
 #pragma once
 
-#include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ferrox/corlib/System/GenericClass.h"

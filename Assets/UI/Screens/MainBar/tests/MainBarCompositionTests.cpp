@@ -64,9 +64,9 @@ TEST_F(MainBarCompositionTest, ABarBuildsFromTheComposition) {
     c->Resolve<Services::ClientConfiguration>()->Apply(ferrox::New<Configuration::ClientCfg>());
     World local(false);
     auto rules = c->Resolve<Tarnwick::Game::Model::Rules::PlayRules>();
-    rules->AssignGame(local.reference->Get<Tarnwick::Game::Model::Reference::Game::GameRef>(
-                          S("default")),
-                      local.state);
+    rules->AssignGame(
+        local.reference->Get<Tarnwick::Game::Model::Reference::Game::GameRef>(S("default")),
+        local.state);
     ferrox::Ref<IMainBar> bar;
     EXPECT_EQ(Raised([&] { bar = c->Resolve<IMainBar>(); }), "");
     ASSERT_TRUE(bar);

@@ -22,7 +22,8 @@ namespace Rules = Tarnwick::Game::Model::Rules;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
-class MailboxDouble final : public System::Object, public Tarnwick::Game::Operators::NullMailboxMembers {
+class MailboxDouble final : public System::Object,
+                            public Tarnwick::Game::Operators::NullMailboxMembers {
     FERROX_CLASS(MailboxDouble, System::Object)
 public:
     MailboxDouble() = default;
@@ -64,7 +65,8 @@ void PrefsDouble::SetInt(ferrox::StringRef key, std::int32_t value) {
 
 namespace {
 
-const char* const kRecords = R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" alliance_player_level_required="5"/>
+const char* const kRecords =
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" alliance_player_level_required="5"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
     <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0"/>
     <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
@@ -80,9 +82,8 @@ const char* const kRecords = R"(<r refClass="GameRef" id="default" newgame_FCLT=
 
 // Each navigation delegate records its name.
 #define VORN_RECORDING(Name_)                                                                      \
-    c->Register<Shell::Name_>([](CRef) {                                                           \
-        return Shell::Name_::Static([]() { Seen().push_back("nav:" #Name_); });                  \
-    });
+    c->Register<Shell::Name_>(                                                                     \
+        [](CRef) { return Shell::Name_::Static([]() { Seen().push_back("nav:" #Name_); }); });
 #define VORN_RECORDING_TAB(Name_)                                                                  \
     c->Register<Shell::Name_>([](CRef) {                                                           \
         return Shell::Name_::Static([](Shell::StoreFocusItem focus) {                              \
@@ -94,8 +95,8 @@ const char* const kRecords = R"(<r refClass="GameRef" id="default" newgame_FCLT=
 
 World::World(bool navigation) {
     Seen().clear();
-    const std::string xml = std::string("<reference><t><records>") + kRecords +
-                            "</records></t></reference>";
+    const std::string xml =
+        std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
     reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
@@ -108,8 +109,9 @@ World::World(bool navigation) {
     state->resources->set_Item(Rules::Resource::HC, 20);
     state->resources->set_Item(Rules::Resource::Money, 1000);
     const std::pair<Rules::CoreStat, int> stats[] = {
-        {Rules::CoreStat::HP, 100},     {Rules::CoreStat::EPvE, 50},   {Rules::CoreStat::EPvP, 20},
-        {Rules::CoreStat::EAW, 70},     {Rules::CoreStat::Offense, 5}, {Rules::CoreStat::Defense, 5},
+        {Rules::CoreStat::HP, 100},     {Rules::CoreStat::EPvE, 50},
+        {Rules::CoreStat::EPvP, 20},    {Rules::CoreStat::EAW, 70},
+        {Rules::CoreStat::Offense, 5},  {Rules::CoreStat::Defense, 5},
         {Rules::CoreStat::Influence, 0}};
     for (auto [stat, value] : stats) {
         state->maxStats->set_Item(stat, stat == Rules::CoreStat::Influence ? 2147483647 : value);
@@ -137,13 +139,16 @@ World::World(bool navigation) {
     World::s_World = this;
     CRef c = container;
     c->Register<Rules::PlayRules>([](CRef) { return World::s_World->rules; });
-    c->Register<Tarnwick::Game::Play::IPlayOrders>([](CRef) -> ObjectRef { return World::s_World->orders; });
+    c->Register<Tarnwick::Game::Play::IPlayOrders>(
+        [](CRef) -> ObjectRef { return World::s_World->orders; });
     const ObjectRef mailbox = ferrox::New<MailboxDouble>();
     World::s_Mailbox = mailbox;
     c->Register<Tarnwick::Game::Operators::IMailbox>([](CRef) { return World::s_Mailbox; });
-    c->Register<Services::CombinedMail>([](CRef) { return Services::CombinedMail::New(World::s_Mailbox); })
-        ->Scoped(DI::Scope::Hierarchy);
-    c->Register<Services::IPlayerPrefsWrapper>([](CRef) -> ObjectRef { return World::s_World->prefs; });
+    c->Register<Services::CombinedMail>([](CRef) {
+         return Services::CombinedMail::New(World::s_Mailbox);
+     })->Scoped(DI::Scope::Hierarchy);
+    c->Register<Services::IPlayerPrefsWrapper>(
+        [](CRef) -> ObjectRef { return World::s_World->prefs; });
     c->Register<ClientKit::Common::ITimer>([](CRef) -> ObjectRef { return World::s_World->timer; });
     c->Register<ClientKit::Notifications::INotificationDigest>(
         [](CRef) -> ObjectRef { return World::s_World->digest; });

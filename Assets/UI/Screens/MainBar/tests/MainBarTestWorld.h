@@ -44,7 +44,8 @@ public:
     void UnfreezeTimeSync() override {}
 };
 
-class BundlesDouble final : public System::Object, public Tarnwick::Game::Play::NullPlayOrdersMembers {
+class BundlesDouble final : public System::Object,
+                            public Tarnwick::Game::Play::NullPlayOrdersMembers {
     FERROX_CLASS(BundlesDouble, System::Object)
 public:
     BundlesDouble() = default;

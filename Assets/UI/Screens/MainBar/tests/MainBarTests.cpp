@@ -32,8 +32,8 @@ namespace {
 
 namespace Shell = UIIoC::Game::Common;
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
-using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 using Tarnwick::Game::Model::Rules::Resource;
+using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 
 class MainBarTest : public EngineApiTest {
 protected:
@@ -201,10 +201,9 @@ TEST_F(MainBarTest, TheCommandsReachTheirNavigationDelegates) {
     bar->ShowMailbox();
     bar->ChangeNickname();
     const std::vector<std::string> expected{
-        "nav:NavigateToStore:0",      "nav:NavigateToShopBank:0",
-        "nav:NavigateToAgentListCommand", "nav:HideMainbarDialog",
-        "nav:NavigateToMoreMenu",     "nav:NavigateToObjectivesCommand",
-        "nav:ShowMailbox",            "nav:ShowChangeNickname"};
+        "nav:NavigateToStore:0", "nav:NavigateToShopBank:0", "nav:NavigateToAgentListCommand",
+        "nav:HideMainbarDialog", "nav:NavigateToMoreMenu",   "nav:NavigateToObjectivesCommand",
+        "nav:ShowMailbox",       "nav:ShowChangeNickname"};
     std::vector<std::string> navigation;
     for (const auto& entry : Seen())
         if (entry.rfind("nav:", 0) == 0)

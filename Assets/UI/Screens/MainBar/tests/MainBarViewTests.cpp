@@ -129,9 +129,9 @@ namespace {
 namespace Shell = UIIoC::Game::Common;
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
 namespace N = Tarnwick::Game::Model::State::Notifications;
-using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 using Tarnwick::Game::Model::Rules::CoreStat;
 using Tarnwick::Game::Model::Rules::Resource;
+using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 
 class MainBarViewTest : public EngineApiTest {
 protected:
@@ -179,7 +179,8 @@ TEST_F(MainBarViewTest, ASpendFloatsTheNegativeFigureAndAGainLeavesItAlone) {
     w.rules->ThrowEvent();
     EXPECT_EQ(LabelText(view->PveEnergyLabel), "30");
     EXPECT_EQ(LabelText(view->FloatingEnergyLabel), "-20");
-    EXPECT_EQ(LabelText(view->XpMaxLabel), "/" + std::to_string(w.rules->GetPlayerXPRequiredForLevel(2)));
+    EXPECT_EQ(LabelText(view->XpMaxLabel),
+              "/" + std::to_string(w.rules->GetPlayerXPRequiredForLevel(2)));
 }
 
 TEST_F(MainBarViewTest, TheBadges) {
@@ -281,8 +282,7 @@ TEST_F(MainBarViewTest, TheStateShowsANewBarUnderTheRootAndDestroysItWhenLeft) {
     auto& bar = dynamic_cast<UIIoC::Common::Fsm::IState&>(*state);
     bar.Enter();
     ASSERT_EQ(ui2d->get_transform()->get_childCount(), 1);
-    ferrox::Ref<MainBarView> view =
-        ui2d->get_transform()->GetChild(0)->GetComponent<MainBarView>();
+    ferrox::Ref<MainBarView> view = ui2d->get_transform()->GetChild(0)->GetComponent<MainBarView>();
     ASSERT_TRUE(view);
     ferrox::Ref<IMainBar> shown = view->get_viewModel();
     EXPECT_EQ(shown.Get(), w.container->Resolve<IMainBar>().Get());

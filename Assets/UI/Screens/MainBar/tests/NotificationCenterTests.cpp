@@ -154,10 +154,11 @@ TEST_F(NotificationCenterTest, AnAgentLevelUpIsHandedOverOnceAndWaitsForItsDialo
     World w;
     static std::vector<ObjectRef> handed;
     handed.clear();
-    w.container->Register<Notifications::AgentLvlUpNotificationCommand>([](ferrox::Ref<DI::Container>) {
-        return Notifications::AgentLvlUpNotificationCommand::Static(
-            [](ObjectRef digest, ObjectRef notification) { handed.push_back(notification); });
-    });
+    w.container->Register<Notifications::AgentLvlUpNotificationCommand>(
+        [](ferrox::Ref<DI::Container>) {
+            return Notifications::AgentLvlUpNotificationCommand::Static(
+                [](ObjectRef digest, ObjectRef notification) { handed.push_back(notification); });
+        });
     Centre(w)->set_enabled(true);
     const ObjectRef agent = AgentLevelUp(w);
     w.digest->Append(agent);

@@ -19,6 +19,7 @@
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -265,6 +266,28 @@ TEST_F(MainBarViewTest, TheBannerShowsTheCentresTextBanner) {
     banner->OpenButton->OnClick();
     EXPECT_EQ(w.digest->GetDigest()->Count(), 0);
     EXPECT_FALSE(banner->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(MainBarViewTest, TheIntroTweensWaitForTheTopStripThenStartAfterThreeQuarters) {
+    World w;
+    root = BuildMainBar(S("MainBar").Get());
+    GoRef intro = Child(root->GetComponent<MainBarView>()->TopBar, "Intro");
+    intro->AddComponent<UISprite>();
+    ferrox::Ref<TweenAlpha> tween = intro->AddComponent<TweenAlpha>();
+    ferrox::Ref<MainBarView> view = root->GetComponent<MainBarView>();
+    w.container->Resolve<Shell::SetMainBarVisibility>()->Invoke(false, true);
+    view->set_viewModel(w.container->Resolve<IMainBar>());
+    EXPECT_FALSE(tween->get_enabled());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    EXPECT_FALSE(tween->get_enabled());
+    w.container->Resolve<Shell::SetMainBarVisibility>()->Invoke(true, true);
+    for (int i = 0; i < 36; ++i) // 0.72 s of 0.02 s frames
+        Frame();
+    EXPECT_FALSE(tween->get_enabled());
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(tween->get_enabled());
 }
 
 TEST_F(MainBarViewTest, TheStateShowsANewBarUnderTheRootAndDestroysItWhenLeft) {

@@ -199,6 +199,9 @@ void MainBarView::EnableBlur(bool enabled) {
         return;
     const std::int32_t layer = OndraEngine::LayerMask::NameToLayer(
         ferrox::NewString(enabled ? "UIBackground" : "UIForeground").Get());
+    // A project without the layer leaves the strip where it is.
+    if (layer < 0)
+        return;
     for (const auto& t : TopBar->GetComponentsInChildren<OndraEngine::Transform>(true))
         if (t)
             t->get_gameObject()->set_layer(layer);

@@ -23,6 +23,7 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Utilities/LayerMask.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,16 @@ TEST_F(MainBarViewTest, TheIntroTweensWaitForTheTopStripThenStartAfterThreeQuart
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_TRUE(tween->get_enabled());
+}
+
+TEST_F(MainBarViewTest, BlurMovesTheTopStripOnlyToALayerThatExists) {
+    World w;
+    auto view = Show(w);
+    const std::int32_t before = view->TitleLabel->get_gameObject()->get_layer();
+    EXPECT_EQ(Raised([&] { view->EnableBlur(true); }), "");
+    EXPECT_EQ(Raised([&] { view->EnableBlur(false); }), "");
+    const std::int32_t front = OndraEngine::LayerMask::NameToLayer(S("UIForeground").Get());
+    EXPECT_EQ(view->TitleLabel->get_gameObject()->get_layer(), front < 0 ? before : front);
 }
 
 TEST_F(MainBarViewTest, TheStateShowsANewBarUnderTheRootAndDestroysItWhenLeft) {

@@ -259,6 +259,8 @@ void RegisterNotificationCenterClasses(ferrox::Image& image) {
 namespace Vorn::Tarnwick::UIIoC::Game::MainBar {
 
 namespace Shell = UIIoC::Game::Common;
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
 
 namespace {
 

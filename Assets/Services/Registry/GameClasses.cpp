@@ -117,6 +117,7 @@
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeStandIn.h"
 #include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -245,6 +246,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The screens' views; the home stand-in after the shell's registration, so its "HomeUIState"
     // replaces the shell's.
     ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);

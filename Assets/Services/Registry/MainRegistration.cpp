@@ -130,7 +130,6 @@ FERROX_DESCRIBE(MainRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
-FERROX_DESCRIBE(ForgetMainBarDelegate) {}
 
 void MainRegistration::Register(DI::Container* container) {
     using UIIoC::Game::Common::LevelStart;
@@ -215,9 +214,6 @@ void MainRegistration::Register(DI::Container* container) {
             Name(Startup::kRestartClient),
             [](ContainerRef c) { return ContainerAction(c.Get(), &RestartClient); })
         ->Scoped(DI::Scope::Hierarchy);
-    // The main bar is not built yet: its registration replaces this empty one.
-    container->Register<ForgetMainBarDelegate>(
-        [](ContainerRef) { return ForgetMainBarDelegate::Static([] {}); });
     // With the status record, "StartupOperation" and the settings registered, the start-up
     // screen and the downloading dialogs replace the navigation's empty stand-ins (the shell's
     // registration runs before this one).
@@ -227,7 +223,6 @@ void MainRegistration::Register(DI::Container* container) {
 }
 
 void RegisterMainRegistrationClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<ForgetMainBarDelegate>(image, "Vorn.Tarnwick.Junk");
     ferrox::RegisterClass<MainRegistration>(image, "Vorn.Tarnwick.Junk");
 }
 

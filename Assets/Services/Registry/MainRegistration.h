@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "ferrox/corlib/System/Delegate.h"
 
 #include <string>
@@ -28,13 +29,8 @@ inline constexpr const char* kLocalBuildTag = "local_build_tag";
 // The content server's folder of this game; "rootUrl" is it followed by "gameVersion".
 inline constexpr const char* kContentPath = "/marl-live/tarnwick/ios/";
 
-// The main bar forgets what it showed (its registration replaces the empty default).
-class ForgetMainBarDelegate final
-    : public ferrox::corlib::DelegateImpl<ForgetMainBarDelegate, void> {
-    FERROX_CLASS(ForgetMainBarDelegate, System::MulticastDelegate)
-public:
-    ForgetMainBarDelegate() = default;
-};
+// The main bar forgets what it showed (the main bar's registration registers it).
+using ForgetMainBarDelegate = UIIoC::Game::MainBar::ForgetMainBarDelegate;
 
 class MainRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(MainRegistration, System::Object)

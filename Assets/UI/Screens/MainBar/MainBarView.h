@@ -1,13 +1,14 @@
-// The main bar's view: the widgets of the bar's prefab ("MainBar") that its view model's
-// values, commands, reactions and badges are bound to. The view model and the bindings come
-// with the main bar itself; until then the view binds nothing.
+// The main bar's view: binds the bar's values and commands to the widgets of its prefab
+// ("MainBar"), shows the badges, and reacts to a resource or stat that falls (a floating
+// negative figure and the spent curve) or rises (the gained curve). The intro tweens start once
+// the top strip has been shown for 0.75 seconds.
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
-#include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/MainBar/IMainBar.h"
 #include "UI/Screens/MainBar/Notifications/NotificationViews.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
@@ -19,15 +20,6 @@ class Image;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::MainBar {
-
-inline constexpr const char* kMainBarNamespace = "Vorn.Tarnwick.UIIoC.Game.MainBar";
-
-// The bar's view model.
-class IMainBar : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(IMainBar, UIIoC::Common::ViewModels::BaseViewModel)
-public:
-    IMainBar() = default;
-};
 
 // The fields the bar's prefab sets, in declaration order. `ChatView` holds the mini chat's
 // view; until that class stands it is typed as any behaviour (a reference is stored alike
@@ -110,14 +102,70 @@ public:
     F(ferrox::Ref<UILabel>, FloatingMoneyLabel, ferrox::kFieldPublic)                              \
     F(ferrox::Ref<UILabel>, FloatingGoldLabel, ferrox::kFieldPublic)
 
+// What the view keeps of its own: the icon binding factory, whether the first wiring is still
+// running, the last values seen (PvP energy, PvE energy, HP, experience, money, gold) and the
+// time left before the intro tweens.
+#define VORN_MAINBARVIEW_STATE(F)                                                                  \
+    F(ferrox::Ref<System::Object>, _iconBindingFactory,                                            \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(bool, _first, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                           \
+    F(std::int32_t, _currentStamina, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)          \
+    F(std::int32_t, _currentEnergy, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)           \
+    F(std::int32_t, _currentPower, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)            \
+    F(std::int32_t, _currentXP, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)               \
+    F(std::int32_t, _currentMoney, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)            \
+    F(std::int32_t, _currentGold, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)             \
+    F(float, _skipTime, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+
 class MainBarView final : public UIIoC::Common::Views::FerroxBehaviourView<IMainBar> {
     FERROX_CLASS(MainBarView, UIIoC::Common::Views::FerroxBehaviourView<IMainBar>)
 public:
     VORN_MAINBARVIEW_FIELDS(FERROX_DECLARE_FIELD)
-    MainBarView() = default;
+    VORN_MAINBARVIEW_STATE(FERROX_DECLARE_FIELD)
+    MainBarView() : _first(true), _skipTime(0.75f) {}
+
+    // iconBindingFactory: the AgentIconBindingFactory (none: the leader's picture is not
+    // bound). The mini chat's item factory goes to ChatView with the chat screens.
+    void Setup(ferrox::Ref<System::Object> iconBindingFactory);
+    void Update();
+    // Every button under the bar to the flag, then the goals, home and back buttons to what
+    // the tutorial leaves them.
+    void SetEnabled(bool enabled);
+    // The top strip behind (true) or in front of a screen blur.
+    void EnableBlur(bool enabled);
+
+    // The binding setters.
+    void ShowTopBar(bool visible);
+    void ShowBottomBar(bool visible);
+    void SelectLair(bool selected);
+    void SelectMail(bool selected);
+    void SelectAlliance(bool selected);
+    void SelectStore(bool selected);
+    void SelectObjectives(bool selected);
+    void SelectMore(bool selected);
+    void ShowTitle(ferrox::StringRef title);
+    void ShowMoney(std::int32_t value);
+    void ShowGold(std::int32_t value);
+    void ShowPveEnergy(std::int32_t value, std::int32_t max);
+    void ShowPvpEnergy(std::int32_t value, std::int32_t max);
+    void ShowHP(std::int32_t value, std::int32_t max);
+    void ShowPlayerLevel(std::int32_t level);
+    void ShowXp(std::int32_t value, std::int32_t max);
+    void ShowMailCount(std::int32_t count);
+    void ShowObjectivesCount(std::int32_t count);
+    void ShowHelpShiftCount(std::int32_t count);
+    void ShowStoreBadges(bool sale, std::int32_t count);
+    void ShowChat(ferrox::Ref<Chat::IMiniChatViewModel> chat);
+    void ShowNotificationCenter(
+        ferrox::Ref<Notifications::INotificationCenterViewModel> notificationCenter);
+    void ShowLeaderTrainingLevel(std::int32_t level);
+    void EnableGoalsButton(bool enabled);
+    void EnableHomeButton(bool enabled);
+    void EnableBackButton(bool enabled);
 
 protected:
-    void Wire() override {}
+    void Wire() override;
+    void OnDestroyed() override;
 };
 
 // The view classes of the main bar and its notification banners.

@@ -1,10 +1,10 @@
-// The notification centre's banner views inside the main bar: a banner with an open button,
-// the text banner, and the centre that shows or hides it. Their view models come with the
-// notification centre itself; until then the views bind nothing.
+// The notification centre's banner views inside the main bar: a banner with an open button
+// (a tap opens it), the text banner, and the centre that shows the text banner while the
+// centre offers one and hides it otherwise.
 #pragma once
 
-#include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ferrox/corlib/System/GenericClass.h"
@@ -17,27 +17,6 @@ class Image;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Notifications {
-
-inline constexpr const char* kNotificationsNamespace =
-    "Vorn.Tarnwick.UIIoC.Game.MainBar.Notifications";
-
-class IBaseNotificationViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(IBaseNotificationViewModel, UIIoC::Common::ViewModels::BaseViewModel)
-public:
-    IBaseNotificationViewModel() = default;
-};
-
-class INotificationViewModel : public IBaseNotificationViewModel {
-    FERROX_CLASS(INotificationViewModel, IBaseNotificationViewModel)
-public:
-    INotificationViewModel() = default;
-};
-
-class INotificationCenterViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(INotificationCenterViewModel, UIIoC::Common::ViewModels::BaseViewModel)
-public:
-    INotificationCenterViewModel() = default;
-};
 
 // A banner over its view model type, opened by its button.
 template <class TViewModel>
@@ -77,9 +56,10 @@ class NotificationView final : public BaseNotificationView<INotificationViewMode
 public:
     VORN_NOTIFICATIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
     NotificationView() = default;
+    void ShowMessage(ferrox::StringRef message);
 
 protected:
-    void Wire() override {}
+    void Wire() override;
 };
 
 #define VORN_NOTIFICATIONCENTERVIEW_FIELDS(F)                                                      \
@@ -94,9 +74,10 @@ class NotificationCenterView final
 public:
     VORN_NOTIFICATIONCENTERVIEW_FIELDS(FERROX_DECLARE_FIELD)
     NotificationCenterView() = default;
+    void SetViewModel(ferrox::Ref<IBaseNotificationViewModel> notification);
 
 protected:
-    void Wire() override {}
+    void Wire() override;
 };
 
 void RegisterNotificationViewClasses(ferrox::Image& image);

@@ -113,7 +113,7 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
-#include "UI/Screens/Home/HomeStandIn.h"
+#include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Common/ShellComponents.h"
@@ -240,12 +240,12 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
     ::Vorn::Tarnwick::Services::RegisterXMLConfiguratorClasses(image);
     ::Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
-    // The screens' views; the home stand-in after the shell's registration, so its "HomeUIState"
+    // The screens' views; the home registration after the shell's, so its "HomeUIState"
     // replaces the shell's.
     ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
-    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -49,6 +49,7 @@
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/Home/HomeViewModel.h"
+#include "UI/Screens/Home/InfusionLobby.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -183,7 +184,37 @@ FERROX_DESCRIBE(SteppedTimer) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimer>());
 }
 
+// A boss lobby whose answers the test scripts.
+class ScriptedLobby final : public System::Object, public Services::IInfusionLobby {
+    FERROX_CLASS(ScriptedLobby, System::Object)
+    using InfoList = System::Collections::Generic::List<ObjectRef>;
+
+public:
+    ScriptedLobby() = default;
+    ferrox::Ref<InfoList> active;
+    ferrox::Ref<Services::LobbyRequestFinishedHandler> finished;
+    ferrox::Ref<InfoList> get_activeInfoList() override { return active; }
+    void add_OnRequestFinished(ferrox::Ref<Services::LobbyRequestFinishedHandler> h) override {
+        finished = ferrox::corlib::Combine(finished, h);
+    }
+    void remove_OnRequestFinished(ferrox::Ref<Services::LobbyRequestFinishedHandler> h) override {
+        finished = ferrox::corlib::Remove(finished, h);
+    }
+    // A reply with `count` active bosses.
+    void Answer(std::int32_t count) {
+        active = InfoList::New();
+        for (std::int32_t i = 0; i < count; ++i)
+            active->Add(ferrox::New<System::Object>());
+        if (finished)
+            finished->Invoke();
+    }
+};
+FERROX_DESCRIBE(ScriptedLobby) {
+    builder.AddInterface(ferrox::ClassOf<Services::IInfusionLobby>());
+}
+
 void RegisterHomeTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<ScriptedLobby>(image, "HomeTests");
     ferrox::RegisterClass<SteppedTimer>(image, "HomeTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "HomeTests");
     ferrox::RegisterClass<HomePrefabs>(image, "HomeTests");
@@ -708,6 +739,128 @@ TEST_F(HomeTest, PagingWithoutPlatesDoesNothing) {
     EXPECT_FALSE(view->CenteredPlate());
     EXPECT_EQ(view->ItemsGrid->get_transform()->get_childCount(), 9);
     view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TilesShowTheirFallbacksAndThePvpTileReadsOnce) {
+    World world(Records("", ""));
+    world.state->playerLevel = 1;
+    Use(world);
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeItemCollection> items = home->items();
+    auto& missions = dynamic_cast<IHomeMissionsItemViewModel&>(*items->get_Item(0));
+    auto& pvp = dynamic_cast<IHomePVPItemViewModel&>(*items->get_Item(1));
+    auto& facilities = dynamic_cast<IHomeFacilitiesItemViewModel&>(*items->get_Item(2));
+    auto& agents = dynamic_cast<IHomeAgentsItemViewModel&>(*items->get_Item(3));
+    auto& shop = dynamic_cast<IHomeClassShopItemViewModel&>(*items->get_Item(6));
+    // No PvE location at all: an empty name and no progress.
+    EXPECT_EQ(Text(missions.locationName()->get_value()), "");
+    EXPECT_FLOAT_EQ(missions.locationProgress()->get_value(), 0.0f);
+    // No rank above the current one: 0 after the slash.
+    EXPECT_EQ(pvp.influencePointsOfNextRank()->get_value(), 0);
+    EXPECT_EQ(pvp.influencePointsTotal()->get_value(), 0);
+    EXPECT_EQ(agents.count()->get_value(), 0);
+    EXPECT_EQ(agents.maxTier()->get_value(), 0);
+    EXPECT_FALSE(facilities.hasTimer()->get_value());
+    EXPECT_EQ(facilities.timeRemaining()->get_value(), 0);
+    EXPECT_EQ(facilities.totalTime()->get_value(), 0);
+    // Without an active class the name is the text of IDS_NONE.
+    EXPECT_EQ(Text(shop.acitveClassName()->get_value()), "IDS_NONE");
+    // The PvP tile follows nothing while the screen is open.
+    world.state->curStats->set_Item(M::Enums::CoreStat::Influence, 40);
+    world.rules->GetExclusions()->AddExclusion(ferrox::New<Ex::UI_StickHomeScrollToPvp>());
+    EXPECT_EQ(pvp.influencePointsTotal()->get_value(), 0);
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TheClassShopTileIsLockedBelowTheClassesLevel) {
+    World locked(
+        std::string(
+            R"(<r refClass="GameRef" id="default" newgame_FCLT="" unlockClassesLevel="5"/>)") +
+        kBaseRecords);
+    Use(locked);
+    ferrox::Ref<HomeViewModel> home = Home();
+    auto& shop = dynamic_cast<IHomeClassShopItemViewModel&>(*home->items()->get_Item(6));
+    EXPECT_TRUE(shop.isLocked()->get_value());
+    locked.state->playerLevel = 5;
+    locked.rules->GetExclusions()->AddExclusion(ferrox::New<Ex::UI_StickHomeScrollToPvp>());
+    EXPECT_FALSE(shop.isLocked()->get_value());
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TheBossBadgeFollowsTheLobbysRepliesWithoutAStateChange) {
+    World world(Records("", ""));
+    Use(world);
+    static ObjectRef s_lobby;
+    ferrox::Ref<ScriptedLobby> lobby = ferrox::New<ScriptedLobby>();
+    s_lobby = lobby;
+    c->Register<Services::IInfusionLobby>(S("BossLobby"), [](CRef) { return s_lobby; });
+    ferrox::Ref<HomeViewModel> home = Home();
+    auto& boss = dynamic_cast<IHomeBossItemViewModel&>(*home->items()->get_Item(5));
+    EXPECT_EQ(boss.badgeCount()->get_value(), 0);
+    lobby->Answer(2);
+    EXPECT_EQ(boss.badgeCount()->get_value(), 2);
+    home->Destroy();
+    // Destroyed, the tile no longer listens.
+    EXPECT_FALSE(lobby->finished);
+    s_lobby = nullptr;
+}
+
+// A box banner over a package of agents A, B, C and then D, with the given display orders.
+std::string PromoRecords(const char* orderD, const char* orderA = "0") {
+    std::string records = R"(<r refClass="BannerRef" id="b_box" bannerType="MBox" contentId="box"/>
+    <r refClass="MysteryBoxRef" id="box" type="MboxGear" packageTag="pk"/>
+    <r refClass="ItemRef" id="gem"/>
+    <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
+    <r refClass="PackageItemRef" id="p0" packageTag="pk" itemId="gem" quantity="1" weight="1"/>)";
+    const char* agents[] = {"A", "B", "C", "D"};
+    for (const char* agent : agents) {
+        records += std::string(R"(<r refClass="AgentRef" id=")") + agent + R"(" icon="icon_)" +
+                   agent + R"(" tDelta_O="1:0" tDelta_D="1:0"/>)";
+        const char* order = agent[0] == 'D' ? orderD : agent[0] == 'A' ? orderA : "0";
+        records += std::string(R"(<r refClass="PackageItemRef" id="p)") + agent +
+                   R"(" packageTag="pk" itemId=")" + agent +
+                   R"(" quantity="1" weight="1" displayOrder=")" + order + R"("/>)";
+    }
+    return records;
+}
+
+std::string Icons(IHomePromoPlateViewModel& promo) {
+    return Text(promo.iconLeft()->get_value()) + " " + Text(promo.iconCenter()->get_value()) + " " +
+           Text(promo.iconRight()->get_value());
+}
+
+TEST_F(HomeTest, ThePromoPlateShowsItsBoxsAgentsInPackageOrderThenByDisplayOrder) {
+    struct Case {
+        const char* orderD;
+        const char* orderA;
+        const char* icons;
+    };
+    const Case cases[] = {
+        {"0", "0", "icon_A icon_B icon_C"}, // no display orders: the first three, in order
+        {"2", "0", "icon_A icon_D icon_C"}, // D asks for the centre
+        {"4", "0", "icon_A icon_B icon_C"}, // an order past 3 never moves an agent
+        {"1", "3", "icon_D icon_B icon_A"}, // A to the right, D to the left
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.icons);
+        World world(Records("b_box", PromoRecords(k.orderD, k.orderA)));
+        Use(world);
+        ferrox::Ref<HomeViewModel> home = Home();
+        ferrox::Ref<HomePlateCollection> plates = home->plates();
+        ASSERT_EQ(plates->get_Count(), 1);
+        EXPECT_EQ(Icons(dynamic_cast<IHomePromoPlateViewModel&>(*plates->get_Item(0))), k.icons);
+        home->Destroy();
+    }
+}
+
+TEST_F(HomeTest, APromoBoxOfGearOnlyLeavesThePlacesEmpty) {
+    World world(Records("b_box,b_lab", kThreeBanners));
+    Use(world);
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomePlateCollection> plates = home->plates();
+    ASSERT_EQ(plates->get_Count(), 2);
+    EXPECT_EQ(Icons(dynamic_cast<IHomePromoPlateViewModel&>(*plates->get_Item(0))), "  ");
     home->Destroy();
 }
 

@@ -22,6 +22,7 @@
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Game/ScreenRefs.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Model/State/StateRegistration.h"
 #include "Game/Play/PlayOrdersSeams.h"
@@ -861,6 +862,42 @@ TEST_F(HomeTest, APromoBoxOfGearOnlyLeavesThePlacesEmpty) {
     ferrox::Ref<HomePlateCollection> plates = home->plates();
     ASSERT_EQ(plates->get_Count(), 2);
     EXPECT_EQ(Icons(dynamic_cast<IHomePromoPlateViewModel&>(*plates->get_Item(0))), "  ");
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TheGearBadgeCountsUnseenUnownedUnlockedGearAndHidesAtZero) {
+    World world(Records("", R"(<r refClass="GearRef" id="knife" priceSC="100" gearClass="Melee"/>
+        <r refClass="GearRef" id="locked" playerLevelLock="5" priceSC="0"/>
+        <r refClass="GearRef" id="vest" priceSC="10"/>
+        <r refClass="GearRef" id="cap" priceSC="10"/>)"));
+    world.state->inventory->set_Item(world.reference->Get<M::Reference::Gear::GearRef>(S("vest")),
+                                     1); // owned
+    prefs->SetInt(S("cap"), 1);          // seen
+    Use(world);
+    InstallResources();
+    // The gear tile's prefab with its badge label.
+    GoRef gear = templates[4];
+    GoRef badge = OndraEngine::GameObject::New(S("Badge").Get());
+    badge->get_transform()->SetParent(gear->get_transform().Get(), false);
+    badge->AddComponent<UILabel>();
+    gear->GetComponent<HomeGearItemView>()->BadgeCountLabel =
+        badge->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeView> view = MakeView(home);
+    auto& tile = dynamic_cast<IHomeGearItemViewModel&>(*home->items()->get_Item(4));
+    EXPECT_EQ(tile.badgeCount()->get_value(), 1); // the knife only
+    ferrox::Ref<HomeGearItemView> shown =
+        view->ItemsGrid->get_transform()->GetChild(4)->GetComponent<HomeGearItemView>();
+    ASSERT_TRUE(shown->BadgeCountLabel);
+    EXPECT_EQ(Text(shown->BadgeCountLabel->get_nonLocalizedText()), "1");
+    EXPECT_TRUE(shown->BadgeCountLabel->get_gameObject()->get_activeSelf());
+    // The player looks at the knife; the next state change counts it as seen.
+    prefs->SetInt(S("knife"), 1);
+    world.rules->GetExclusions()->AddExclusion(ferrox::New<Ex::UI_StickHomeScrollToPvp>());
+    EXPECT_EQ(tile.badgeCount()->get_value(), 0);
+    EXPECT_EQ(Text(shown->BadgeCountLabel->get_nonLocalizedText()), "0");
+    EXPECT_FALSE(shown->BadgeCountLabel->get_gameObject()->get_activeSelf());
+    view->set_viewModel(nullptr);
     home->Destroy();
 }
 

@@ -481,6 +481,12 @@ void HomeView::SetButtonsUnder(OndraEngine::GameObject* root, bool isEnabled) {
 
 void HomeView::SetEnabled(bool isEnabled) {
     SetButtonsUnder(get_gameObject().Get(), isEnabled);
+    // The sweep must not unlock the class shop's tile: its own lock keeps its button disabled.
+    for (std::int32_t i = 0; _items && i < _items->Count(); ++i)
+        if (auto* shop = dynamic_cast<HomeClassShopItemView*>((*_items)[i].Get()))
+            if (shop->Button && shop->get_viewModel() &&
+                shop->get_viewModel()->isLocked()->get_value())
+                shop->Button->set_isEnabled(false);
     const ferrox::Ref<IHomeViewModel> vm = get_viewModel();
     if (vm) {
         SetConflictButtonEnabled(vm->isConflictButtonEnabled()->get_value());

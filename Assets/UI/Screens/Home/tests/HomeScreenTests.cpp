@@ -391,8 +391,18 @@ protected:
     }
     template <class V> void PlatePrefab(const char* name) {
         GoRef go = OndraEngine::GameObject::New(S(name).Get());
-        go->AddComponent<V>();
+        ferrox::Ref<V> view = go->AddComponent<V>();
+        view->Title = Label(go, "Title");
+        view->Subtitle = Label(go, "Subtitle");
         File(go, name);
+    }
+    // A child label of a template.
+    static ferrox::Ref<UIIoC::Common::Localization::LabelLocalization> Label(const GoRef& parent,
+                                                                             const char* name) {
+        GoRef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
     }
     void File(const GoRef& go, const char* name) {
         go->SetActive(false); // a template, never shown itself
@@ -897,6 +907,51 @@ TEST_F(HomeTest, TheGearBadgeCountsUnseenUnownedUnlockedGearAndHidesAtZero) {
     EXPECT_EQ(tile.badgeCount()->get_value(), 0);
     EXPECT_EQ(Text(shown->BadgeCountLabel->get_nonLocalizedText()), "0");
     EXPECT_FALSE(shown->BadgeCountLabel->get_gameObject()->get_activeSelf());
+    view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
+TEST_F(HomeTest, PlatesShowTheirBannersTextsInUpperCase) {
+    World world(Records("b_box,b_boss,b_lab", kThreeBanners));
+    Use(world);
+    InstallResources();
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeView> view = MakeView(home);
+    ferrox::Ref<OndraEngine::Transform> plates = view->PlatesScroll->get_transform();
+    ASSERT_EQ(plates->get_childCount(), 3);
+    auto boss = plates->GetChild(1)->GetComponent<HomeNewContentPlateView>();
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(Text(boss->Title->get_nonLocalizedText()), "BOSS TITLE");
+    EXPECT_EQ(Text(boss->Subtitle->get_nonLocalizedText()), "BOSS SUB");
+    auto promo = plates->GetChild(0)->GetComponent<HomePromoPlateView>();
+    EXPECT_EQ(Text(promo->Title->get_nonLocalizedText()), "BOX TITLE");
+    view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TheLockedClassShopTileShowsItsLockAndDisablesItsButton) {
+    World world(
+        std::string(
+            R"(<r refClass="GameRef" id="default" newgame_FCLT="" unlockClassesLevel="5"/>)") +
+        kBaseRecords);
+    Use(world);
+    InstallResources();
+    GoRef shop = templates[6];
+    auto shopView = shop->GetComponent<HomeClassShopItemView>();
+    shopView->NameLabel = Label(shop, "NameLabel");
+    GoRef lockedPart = OndraEngine::GameObject::New(S("LockedPart").Get());
+    lockedPart->get_transform()->SetParent(shop->get_transform().Get(), false);
+    lockedPart->SetActive(false);
+    shopView->LockedPart = lockedPart;
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeView> view = MakeView(home);
+    auto shown =
+        view->ItemsGrid->get_transform()->GetChild(6)->GetComponent<HomeClassShopItemView>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Text(shown->NameLabel->get_nonLocalizedText()),
+              "[000000]IDS_CLASS:[-] [FCC800]IDS_NONE[-]");
+    EXPECT_TRUE(shown->LockedPart->get_activeSelf());
+    EXPECT_FALSE(shown->Button->get_isEnabled());
     view->set_viewModel(nullptr);
     home->Destroy();
 }

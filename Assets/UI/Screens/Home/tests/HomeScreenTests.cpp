@@ -68,6 +68,7 @@
 #include "Json/JSON/JSONCodec.h"
 
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ class MemoryPrefs final : public System::Object, public Services::NullPlayerPref
 public:
     MemoryPrefs() = default;
     std::int32_t GetInt(ferrox::StringRef key) override {
+        reads.insert(key ? key->ToUtf8() : "");
         auto found = values.find(key ? key->ToUtf8() : "");
         return found == values.end() ? 0 : found->second;
     }
@@ -97,6 +99,7 @@ public:
         values[key ? key->ToUtf8() : ""] = value;
     }
     std::map<std::string, std::int32_t> values;
+    std::set<std::string> reads;
 };
 FERROX_DESCRIBE(MemoryPrefs) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
@@ -953,6 +956,23 @@ TEST_F(HomeTest, TheLockedClassShopTileShowsItsLockAndDisablesItsButton) {
     EXPECT_TRUE(shown->LockedPart->get_activeSelf());
     EXPECT_FALSE(shown->Button->get_isEnabled());
     view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
+TEST_F(HomeTest, TheAgentsBadgeCountsUnlockedUnseenAgentsForSale) {
+    World world(Records("", R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
+        <r refClass="AgentRef" id="cheap" cost_MON="30" isInShop="true" tDelta_O="1:0" tDelta_D="1:0"/>
+        <r refClass="AgentRef" id="seen" cost_MON="30" isInShop="true" tDelta_O="1:0" tDelta_D="1:0"/>
+        <r refClass="AgentRef" id="gold" cost_MON="50" isInShop="true" unlockType="PlayerLevel" unlockValue="3" tDelta_O="1:0" tDelta_D="1:0"/>
+        <r refClass="AgentRef" id="hidden" cost_MON="50" isInShop="false" tDelta_O="1:0" tDelta_D="1:0"/>)"));
+    prefs->SetInt(S("seen"), 1);
+    Use(world);
+    ferrox::Ref<HomeViewModel> home = Home();
+    auto& agents = dynamic_cast<IHomeAgentsItemViewModel&>(*home->items()->get_Item(3));
+    // "cheap" only: "seen" was looked at, "gold" is locked (its mark unread), "hidden" not for
+    // sale.
+    EXPECT_EQ(agents.badgeCount()->get_value(), 1);
+    EXPECT_EQ(prefs->reads.count("gold"), 0u);
     home->Destroy();
 }
 

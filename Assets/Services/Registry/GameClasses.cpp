@@ -115,7 +115,7 @@
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
-#include "UI/Screens/Home/HomeStandIn.h"
+#include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
@@ -243,13 +243,13 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterShellClasses(image);
     ::Vorn::Tarnwick::Services::RegisterXMLConfiguratorClasses(image);
     ::Vorn::Tarnwick::Registry::RegisterUIShellRegistrationClasses(image);
-    // The screens' views; the home stand-in after the shell's registration, so its "HomeUIState"
+    // The screens' views; the home registration after the shell's, so its "HomeUIState"
     // replaces the shell's.
     ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::MainBar::RegisterMainBarClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsViewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeViewClasses(image);
-    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeRegistrationClasses(image);
     // The player settings (ISettings and Services.ISettings, one object).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).

@@ -1,6 +1,6 @@
 // The nine tiles of the home screen, each the root of a prefab named after its class: the
-// widgets its view model is bound to. The bindings come with the items' view models; until
-// then the views bind nothing.
+// widgets its view model is bound to. Each binds its values to its labels, badge, bar and
+// lock, and its button to the view model's Click.
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
@@ -11,6 +11,15 @@
 #include "engine-api/Objects/GameObject.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+// What the home view plays of an item view when it enters.
+class IHomeItemView {
+    FERROX_INTERFACE(IHomeItemView)
+public:
+    virtual ~IHomeItemView() = default;
+    virtual ferrox::Ref<UIAnimationCurvesBase> appearCurves() = 0;
+    virtual ferrox::Ref<UIAnimationCurvesBase> colorCurves() = 0;
+};
 
 #define VORN_HOME_LABEL ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization
 
@@ -73,13 +82,16 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     F(ferrox::Ref<UIAnimationCurvesBase>, ColorAppear, ferrox::kFieldPublic)
 
 #define VORN_HOME_ITEM_VIEW(Name_, ViewModel_, Fields_)                                            \
-    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_> {             \
+    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>,              \
+                        public IHomeItemView {                                                     \
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+        ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }        \
+        ferrox::Ref<UIAnimationCurvesBase> colorCurves() override { return ColorAppear; }          \
                                                                                                    \
     protected:                                                                                     \
-        void Wire() override {}                                                                    \
+        void Wire() override;                                                                      \
     };
 
 VORN_HOME_ITEM_VIEW(HomeAgentsItemView, IHomeAgentsItemViewModel, VORN_HOMEAGENTSITEMVIEW_FIELDS)

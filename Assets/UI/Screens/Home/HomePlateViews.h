@@ -1,7 +1,7 @@
 // The plates of the home screen's paged strip (one per landing-page banner) and the
 // alliance-war plate, each the root of a prefab named after its class: the widgets its view
-// model is bound to. The bindings come with the plates' view models; until then the views
-// bind nothing.
+// model is bound to. Setup hands a plate the icon or texture binding factory it shows its
+// pictures through (before its view model is set).
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
@@ -50,9 +50,19 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+        ferrox::Ref<UIAnimationCurvesBase> appearCurves() { return CurvesAppear; }                 \
+        ferrox::Ref<UIAnimationCurvesBase> posCurves() { return PositionCurves; }                  \
+        void Setup(ferrox::Ref<System::Object> bindingFactory) {                                   \
+            m_BindingFactory = std::move(bindingFactory);                                          \
+        }                                                                                          \
+        void ShowTitle(ferrox::StringRef text);                                                    \
+        void ShowSubtitle(ferrox::StringRef text);                                                 \
                                                                                                    \
     protected:                                                                                     \
-        void Wire() override {}                                                                    \
+        void Wire() override;                                                                      \
+                                                                                                   \
+    private:                                                                                       \
+        ferrox::Ref<System::Object> m_BindingFactory;                                              \
     };
 
 VORN_HOME_PLATE_VIEW(HomeEventPlateView, IHomeEventPlateViewModel, VORN_HOMEEVENTPLATEVIEW_FIELDS)

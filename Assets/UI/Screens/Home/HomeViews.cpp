@@ -14,6 +14,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
 #define VORN_HOME_VIEWMODEL_TYPES(X)                                                               \
     X(IHomeViewModel)                                                                              \
     X(IHomeItemViewModel)                                                                          \
+    X(IHomeTileViewModel)                                                                          \
+    X(IHomeBadgeItemViewModel)                                                                     \
     X(IHomeAgentsItemViewModel)                                                                    \
     X(IHomeMissionsItemViewModel)                                                                  \
     X(IHomePVPItemViewModel)                                                                       \
@@ -24,6 +26,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     X(IHomeLaboratoryItemViewModel)                                                                \
     X(IHomeBossItemViewModel)                                                                      \
     X(IHomePlateViewModel)                                                                         \
+    X(IHomeTextPlateViewModel)                                                                     \
     X(IHomeEventPlateViewModel)                                                                    \
     X(IHomeNewContentPlateViewModel)                                                               \
     X(IHomePromoPlateViewModel)                                                                    \
@@ -31,12 +34,32 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
 VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_ABSTRACT)
 #undef VORN_HOME_ABSTRACT
 
+FERROX_DESCRIBE(IHomeItemView) {}
+FERROX_DESCRIBE(HomeItem){VORN_HOMEITEM_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(HomePlate){
+    VORN_HOMEPLATE_FIELDS(FERROX_RECORD_FIELD)}
+#define VORN_HOME_DESCRIPTOR_DESCRIBE(Name_, Base_)                                                \
+    FERROX_DESCRIBE(Name_) {}
+VORN_HOME_ITEM_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
+    VORN_HOME_PLATE_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
+#undef VORN_HOME_DESCRIPTOR_DESCRIBE
+
 #define VORN_HOME_VIEW_DESCRIBE(Name_, Fields_)                                                    \
     FERROX_DESCRIBE(Name_) {                                                                       \
         Fields_(FERROX_RECORD_FIELD)                                                               \
     }
-#define VORN_HOME_VIEWS(X)                                                                         \
-    X(HomeView, VORN_HOMEVIEW_FIELDS)                                                              \
+        FERROX_DESCRIBE(HomeView) {
+    VORN_HOMEVIEW_FIELDS(FERROX_RECORD_FIELD)
+    VORN_HOMEVIEW_STATE(FERROX_RECORD_FIELD)
+    builder.Def<&HomeView::Start>("Start");
+    builder.Def<&HomeView::Update>("Update");
+}
+
+#define VORN_HOME_ITEM_VIEW_DESCRIBE(Name_, Fields_)                                               \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        builder.AddInterface(ferrox::ClassOf<IHomeItemView>());                                    \
+        Fields_(FERROX_RECORD_FIELD)                                                               \
+    }
+#define VORN_HOME_ITEM_VIEWS(X)                                                                    \
     X(HomeAgentsItemView, VORN_HOMEAGENTSITEMVIEW_FIELDS)                                          \
     X(HomeMissionsItemView, VORN_HOMEMISSIONSITEMVIEW_FIELDS)                                      \
     X(HomePVPItemView, VORN_HOMEPVPITEMVIEW_FIELDS)                                                \
@@ -45,7 +68,11 @@ VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_ABSTRACT)
     X(HomeReputationItemView, VORN_HOMEREPUTATIONITEMVIEW_FIELDS)                                  \
     X(HomeClassShopItemView, VORN_HOMECLASSSHOPITEMVIEW_FIELDS)                                    \
     X(HomeLaboratoryItemView, VORN_HOMELABORATORYITEMVIEW_FIELDS)                                  \
-    X(HomeBossItemView, VORN_HOMEBOSSITEMVIEW_FIELDS)                                              \
+    X(HomeBossItemView, VORN_HOMEBOSSITEMVIEW_FIELDS)
+VORN_HOME_ITEM_VIEWS(VORN_HOME_ITEM_VIEW_DESCRIBE)
+#undef VORN_HOME_ITEM_VIEW_DESCRIBE
+
+#define VORN_HOME_VIEWS(X)                                                                         \
     X(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS)                                          \
     X(HomeNewContentPlateView, VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)                                \
     X(HomePromoPlateView, VORN_HOMEPROMOPLATEVIEW_FIELDS)                                          \
@@ -57,9 +84,16 @@ void RegisterHomeViewModelTypeClasses(ferrox::Image& image) {
 #define VORN_HOME_REGISTER(Name_) ferrox::RegisterClass<Name_>(image, kHomeNamespace);
     VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_REGISTER)
 #undef VORN_HOME_REGISTER
+    ferrox::RegisterClass<HomeItem>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomePlate>(image, kHomeNamespace);
+#define VORN_HOME_REGISTER(Name_, Base_) ferrox::RegisterClass<Name_>(image, kHomeNamespace);
+    VORN_HOME_ITEM_DESCRIPTORS(VORN_HOME_REGISTER)
+    VORN_HOME_PLATE_DESCRIPTORS(VORN_HOME_REGISTER)
+#undef VORN_HOME_REGISTER
 }
 
 void RegisterHomeItemViewClasses(ferrox::Image& image) {
+    ferrox::RegisterInterface<IHomeItemView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomeAgentsItemView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomeMissionsItemView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomePVPItemView>(image, kHomeNamespace);

@@ -16,10 +16,8 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
-#include "UI/Screens/Home/HomeStandIn.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
-#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -28,10 +26,6 @@
 
 #include <string>
 #include <vector>
-
-namespace Vorn::Tarnwick::UIIoC::Game::Home::StandInTesting {
-void RegisterHomeStandInTestClasses(ferrox::Image& image);
-}
 
 namespace {
 
@@ -372,10 +366,6 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::DI::RegisterDIClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterUIStateClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterRegistrationToolClasses(image);
-            Vorn::Tarnwick::UIIoC::Game::Common::RegisterHomeStandInClasses(image);
-            Vorn::Tarnwick::UIIoC::Game::Home::RegisterHomeStandInClasses(image);
-            Vorn::Tarnwick::UIIoC::Game::Home::StandInTesting::RegisterHomeStandInTestClasses(
-                image);
         },
         nullptr,
         {&CameraModule(), &CameraBindingsModule()}};

@@ -1,0 +1,159 @@
+#include "UI/Screens/Home/HomeRegistration.h"
+
+#include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Play/Commands/GameServerSeams.h"
+#include "Game/Play/PlayOrdersSeams.h"
+#include "Localization/Strings.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Home/HomeItemViewModels.h"
+#include "UI/Screens/Home/HomePlateViewModels.h"
+#include "UI/Screens/Home/HomeView.h"
+#include "UI/Screens/Home/HomeViewModel.h"
+#include "UI/Screens/Home/InfusionLobby.h"
+#include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+namespace Shell = UIIoC::Game::Common;
+namespace Fsm = UIIoC::Common::Fsm;
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+using Tarnwick::Game::Model::Rules::IPlayInfo;
+
+FERROX_DESCRIBE(HomeRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+namespace {
+
+// A tap that resolves the command when it runs and invokes it.
+template <class Command> ferrox::Ref<System::Action<>> Navigate(DI::Container* c) {
+    return System::Action<>::Bind(CRef(c),
+                                  [](DI::Container* c) { c->Resolve<Command>()->Invoke(); });
+}
+
+ObjectRef PlayInfo(DI::Container* c) {
+    return c->Resolve<IPlayInfo>();
+}
+
+// The tile with the container's client-kit timer (its countdowns follow the timer's updates).
+template <class VM> ferrox::Ref<VM> Timed(DI::Container* c, ferrox::Ref<VM> vm) {
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
+ferrox::Ref<IHomeItemViewModel> MakeItem(DI::Container* c, ferrox::Ref<HomeItem> item) {
+    const ObjectRef model = item;
+    auto is = [&](const ferrox::Class* cls) { return ferrox::IsInstanceOf(model.Get(), cls); };
+    auto prefs = [c] { return c->Resolve<Services::IPlayerPrefsWrapper>(); };
+    if (is(ferrox::ClassOf<HomeAgentsItem>()))
+        return HomeAgentsItemViewModel::New(PlayInfo(c), prefs(),
+                                            Navigate<Shell::NavigateToAgentListCommand>(c));
+    if (is(ferrox::ClassOf<HomeFacilitiesItem>()))
+        return Timed(c, HomeFacilitiesItemViewModel::New(
+                            PlayInfo(c), prefs(), Navigate<Shell::NavigateToFacilitiesCommand>(c)));
+    if (is(ferrox::ClassOf<HomeMissionsItem>()))
+        return HomeMissionsItemViewModel::New(PlayInfo(c), nullptr,
+                                              Navigate<Shell::NavigateToGlobeCommand>(c));
+    if (is(ferrox::ClassOf<HomePVPItem>()))
+        return HomePVPItemViewModel::New(PlayInfo(c), nullptr,
+                                         Navigate<Shell::NavigateToPvpMatchmaking>(c));
+    if (is(ferrox::ClassOf<HomeGearItem>()))
+        return HomeGearItemViewModel::New(PlayInfo(c), prefs(),
+                                          Navigate<Shell::NavigateToGearShopCommand>(c));
+    if (is(ferrox::ClassOf<HomeReputationItem>()))
+        return HomeReputationItemViewModel::New(PlayInfo(c), nullptr,
+                                                Navigate<Shell::NavigateToFactionsCommand>(c));
+    if (is(ferrox::ClassOf<HomeClassShopItem>()))
+        return HomeClassShopItemViewModel::New(PlayInfo(c), nullptr,
+                                               Navigate<Shell::NavigateToClassShop>(c));
+    if (is(ferrox::ClassOf<HomeLaboratoryItem>()))
+        return HomeLaboratoryItemViewModel::New(
+            PlayInfo(c), prefs(), Navigate<Shell::NavigateToCraftLaboratoryCommand>(c));
+    if (is(ferrox::ClassOf<HomeBossItem>()))
+        return HomeBossItemViewModel::New(
+            PlayInfo(c), c->TryResolve<Services::IInfusionLobby>(ferrox::NewString("BossLobby")),
+            Navigate<Shell::NavigateToBossScreenCommand>(c));
+    ferrox::Throw<System::NotImplementedException>(model ? model->GetClass()->FullName()
+                                                         : std::string("null"));
+}
+
+ferrox::Ref<IHomePlateViewModel> MakePlate(DI::Container* c, ferrox::Ref<HomePlate> plate) {
+    const ObjectRef model = plate;
+    auto is = [&](const ferrox::Class* cls) { return ferrox::IsInstanceOf(model.Get(), cls); };
+    if (is(ferrox::ClassOf<HomeNewContentPlate>()))
+        return HomeNewContentPlateViewModel::New(PlayInfo(c), plate->bannerRef,
+                                                 Navigate<Shell::NavigateToBossScreenCommand>(c));
+    if (is(ferrox::ClassOf<HomeEventPlate>()))
+        return HomeEventPlateViewModel::New(PlayInfo(c), plate->bannerRef,
+                                            Navigate<Shell::NavigateToCraftLaboratoryCommand>(c));
+    if (is(ferrox::ClassOf<HomePromoPlate>())) {
+        auto open = MysteryBoxAction::Bind(CRef(c), [](DI::Container* c, ObjectRef) {
+            // The navigation's mystery-box event carries no box yet: it opens the dialog.
+            auto* nav = dynamic_cast<Fsm::IState*>(
+                c->Resolve<Fsm::IState>(ferrox::NewString("UINavigation")).Get());
+            if (!nav)
+                ferrox::RaiseNullReference();
+            nav->Dispatch<Shell::EvtShowMysteryBox>(ferrox::New<Shell::EvtShowMysteryBox>());
+        });
+        return HomePromoPlateViewModel::New(PlayInfo(c), plate->bannerRef, open);
+    }
+    ferrox::Throw<System::NotImplementedException>(model ? model->GetClass()->FullName()
+                                                         : std::string("null"));
+}
+
+// Entering the screen sets the main bar's title first, then makes the view model.
+ferrox::Ref<IHomeViewModel> MakeHome(DI::Container* c) {
+    c->Resolve<Shell::SetMainbarTitle>()->Invoke(
+        Localization::Strings::GetString("IDS_MAINBARTITLE_HOME"));
+    ferrox::Ref<HomeViewModel> vm = HomeViewModel::New(
+        PlayInfo(c), c->TryResolve<Services::ISettings>(), c->TryResolve<Audio::IAudioManager>(),
+        c->Resolve<HomeItemViewModelFactory>(), c->Resolve<HomePlateViewModelFactory>(),
+        c->TryResolve<HomeAllianceWarPlateViewModelFactory>());
+    return Timed(c, vm);
+}
+
+void SetupView(DI::Container* c, ferrox::Ref<HomeView> view) {
+    view->Setup(c->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+                c->TryResolve<Shell::Asset::TextureBindingFactory>());
+}
+
+// The screen state itself (not wrapped), so that the navigation's screen report sees the
+// home view's appearance open.
+ObjectRef HomeState(CRef c) {
+    return Shell::RegistrationTools::CreateScreenUIState<IHomeViewModel, HomeView>(
+        c, ferrox::NewString("HomeView"),
+        Shell::RegistrationTools::Factory<IHomeViewModel>::Bind(c, &MakeHome),
+        Shell::RegistrationTools::ViewSetup<HomeView>::Bind(c, &SetupView));
+}
+
+} // namespace
+
+void HomeRegistrationSteps::Register(const CRef& c) {
+    c->Register<Fsm::IState>(ferrox::NewString("HomeUIState"), &HomeState);
+    c->Register<HomeItemViewModelFactory>(
+        [](CRef c) { return HomeItemViewModelFactory::Bind(c, &MakeItem); });
+    c->Register<HomePlateViewModelFactory>(
+        [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakePlate); });
+}
+
+void HomeRegistration::Register(DI::Container* container) {
+    HomeRegistrationSteps::Register(CRef(container));
+}
+
+void RegisterHomeRegistrationClasses(ferrox::Image& image) {
+    Services::RegisterInfusionLobbyInterface(image);
+    RegisterHomeViewModelClasses(image);
+    RegisterHomeItemViewModelClasses(image);
+    RegisterHomePlateViewModelClasses(image);
+    ferrox::RegisterClass<HomeRegistration>(image, "Vorn.Tarnwick.Registry");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Home

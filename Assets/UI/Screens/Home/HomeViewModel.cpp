@@ -1,0 +1,259 @@
+#include "UI/Screens/Home/HomeViewModel.h"
+
+#include "Foundation/Logging/LoggerSingleton.h"
+#include "Game/Model/Reference/Game/ScreenRefs.h"
+#include "Game/Play/Commands/GameServerSeams.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "UI/Screens/Home/HomePlateViewModels.h"
+#include "UI/Shell/Audio/AudioManager.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
+using Tarnwick::Game::Model::Enums::LPBannerType;
+using Tarnwick::Game::Model::Rules::PlayRules;
+using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+using ItemList = System::Collections::Generic::List<ferrox::Ref<HomeItem>>;
+using PlateList = System::Collections::Generic::List<ferrox::Ref<HomePlate>>;
+using HomeVMRef = ferrox::Ref<HomeViewModel>;
+
+VORN_DESCRIBE_SHELL_DELEGATE(HomeItemViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(HomePlateViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(HomeAllianceWarPlateViewModelFactory)
+
+namespace {
+
+class HomeLogger : public Diagnostics::LoggerSingleton<HomeLogger> {
+public:
+    static constexpr std::string_view kClassName = "HomeViewModel";
+    HomeLogger() { SetLoggerName("Vorn.Tarnwick.UIIoC.Game.Home.HomeViewModel"); }
+};
+
+PlayRules& HomeRules(const ferrox::Ref<System::Object>& playInfo) {
+    auto* rules = dynamic_cast<PlayRules*>(playInfo.Get());
+    if (!rules)
+        ferrox::RaiseNullReference();
+    return *rules;
+}
+
+template <class T> ferrox::Ref<HomeItem> Item(const char* id) {
+    ferrox::Ref<T> item = ferrox::New<T>();
+    item->id = ferrox::NewString(id);
+    return item;
+}
+
+template <class T>
+ferrox::Ref<HomePlate> Plate(ferrox::Ref<Tarnwick::Game::Model::Reference::Game::BannerRef> b) {
+    ferrox::Ref<T> plate = ferrox::New<T>();
+    plate->bannerRef = std::move(b);
+    return plate;
+}
+
+bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
+    if (!a || !b)
+        return a.Get() == b.Get();
+    return a->ToUtf8() == b->ToUtf8();
+}
+
+bool SameItem(ferrox::Ref<HomeItem> a, ferrox::Ref<HomeItem> b) {
+    return a && b && SameText(a->id, b->id);
+}
+
+bool SamePlate(ferrox::Ref<HomePlate> a, ferrox::Ref<HomePlate> b) {
+    return a && b && a->bannerRef && b->bannerRef && SameText(a->bannerRef->id, b->bannerRef->id);
+}
+
+template <class VM> void DestroyViewModel(VM viewModel) {
+    if (auto* destructible =
+            dynamic_cast<UIIoC::Common::ViewModels::IDestructible*>(viewModel.Get()))
+        destructible->Destroy();
+}
+
+} // namespace
+
+ferrox::Ref<ItemList> HomeItems() {
+    ferrox::Ref<ItemList> items = ItemList::New();
+    items->Add(Item<HomeMissionsItem>("missions"));
+    items->Add(Item<HomePVPItem>("pvp"));
+    items->Add(Item<HomeFacilitiesItem>("facilities"));
+    items->Add(Item<HomeAgentsItem>("agents"));
+    items->Add(Item<HomeGearItem>("gear"));
+    items->Add(Item<HomeBossItem>("boss"));
+    items->Add(Item<HomeClassShopItem>("class_shop"));
+    items->Add(Item<HomeReputationItem>("reputation"));
+    items->Add(Item<HomeLaboratoryItem>("laboratory"));
+    return items;
+}
+
+FERROX_DESCRIBE(HomeViewModel){VORN_HOMEVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
+
+HomeVMRef HomeViewModel::New(ferrox::Ref<System::Object> playInfo,
+                             ferrox::Ref<System::Object> settings,
+                             ferrox::Ref<System::Object> audioManager,
+                             ferrox::Ref<HomeItemViewModelFactory> items,
+                             ferrox::Ref<HomePlateViewModelFactory> plates,
+                             ferrox::Ref<HomeAllianceWarPlateViewModelFactory> warPlate) {
+    if (!dynamic_cast<PlayRules*>(playInfo.Get()))
+        ferrox::corlib::ThrowArgumentNull("playInfo");
+    if (!items)
+        ferrox::corlib::ThrowArgumentNull("itemViewModelFactory");
+    if (!plates)
+        ferrox::corlib::ThrowArgumentNull("plateViewModelFactory");
+    HomeVMRef vm = ferrox::New<HomeViewModel>();
+    vm->_homeAllianceWarPlateViewModel = WarPlateHolder::New();
+    vm->_audioManager = std::move(audioManager);
+    vm->_itemViewModelFactory = std::move(items);
+    vm->_plateViewModelFactory = std::move(plates);
+    vm->_playInfo = std::move(playInfo);
+    if (warPlate)
+        vm->_homeAllianceWarPlateViewModel->set_value(warPlate->Invoke());
+    PlayRules& rules = HomeRules(vm->_playInfo);
+    rules.add_OnSomeStateChanged(vm->StateHandler());
+    if (auto* local = dynamic_cast<Services::ISettings*>(settings.Get()))
+        local->LoadLocal();
+    if (auto* audio = dynamic_cast<Audio::IAudioManager*>(vm->_audioManager.Get()))
+        audio->PlayMusic(ferrox::NewString("MenuTheme"));
+    ferrox::Ref<Ex::UI_OnScreenCreated> created =
+        rules.GetExclusions()->Get<Ex::UI_OnScreenCreated>(
+            [](const Ex::UI_OnScreenCreated& e) { return e.screen == UIScreen::Home; });
+    if (created && created->onCreated)
+        created->onCreated->Invoke(UIScreen::Home);
+    return vm;
+}
+
+ferrox::Ref<System::Action<>> HomeViewModel::StateHandler() {
+    return System::Action<>::Create<&HomeViewModel::HandleSomeStateChanged>(HomeVMRef(this));
+}
+
+void HomeViewModel::OnDestroyed() {
+    HomeVMRef keep(this);
+    if (_playInfo)
+        HomeRules(_playInfo).remove_OnSomeStateChanged(StateHandler());
+    if (_homeAllianceWarPlateViewModel)
+        DestroyViewModel(_homeAllianceWarPlateViewModel->get_value());
+    IHomeViewModel::OnDestroyed();
+}
+
+ferrox::Ref<ItemList> HomeViewModel::ReadItems() {
+    return HomeItems();
+}
+
+ferrox::Ref<PlateList> HomeViewModel::ReadPlates() {
+    ferrox::Ref<PlateList> plates = PlateList::New();
+    auto banners = HomeRules(_playInfo).GetLandingPageBanners();
+    if (!banners)
+        return plates;
+    for (std::int32_t i = 0; i < banners->Count(); ++i) {
+        auto banner = (*banners)[i];
+        if (!banner)
+            continue;
+        switch (banner->bannerType) {
+        case LPBannerType::MBox:
+            // A box missing from the reference data, or one without a package, has nothing to
+            // show or open: the banner makes no plate.
+            if (HomePromoPlateViewModel::CanShow(_playInfo.Get(), banner.Get()))
+                plates->Add(Plate<HomePromoPlate>(banner));
+            else
+                HomeLogger::Warn("Home: banner {0} promotes no known mystery box with a package; "
+                                 "skipped",
+                                 banner->id ? banner->id->ToUtf8() : std::string());
+            break;
+        case LPBannerType::Boss:
+            plates->Add(Plate<HomeNewContentPlate>(banner));
+            break;
+        case LPBannerType::QLab:
+            plates->Add(Plate<HomeEventPlate>(banner));
+            break;
+        default: // a banner of a type the screen does not know makes no plate
+            break;
+        }
+    }
+    return plates;
+}
+
+ferrox::Ref<IHomeItemViewModel> HomeViewModel::MakeItem(ferrox::Ref<HomeItem> item) {
+    return _itemViewModelFactory->Invoke(std::move(item));
+}
+
+ferrox::Ref<IHomePlateViewModel> HomeViewModel::MakePlate(ferrox::Ref<HomePlate> plate) {
+    return _plateViewModelFactory->Invoke(std::move(plate));
+}
+
+ferrox::Ref<HomeItemCollection> HomeViewModel::items() {
+    return CacheCollection<ferrox::Ref<HomeItem>, ferrox::Ref<IHomeItemViewModel>>(
+        HomeItemCollection::Query::Create<&HomeViewModel::ReadItems>(HomeVMRef(this)),
+        HomeItemCollection::Comparer::Static(&SameItem),
+        HomeItemCollection::Factory::Create<&HomeViewModel::MakeItem>(HomeVMRef(this)),
+        HomeItemCollection::Remover::Static(&DestroyViewModel<ferrox::Ref<IHomeItemViewModel>>));
+}
+
+ferrox::Ref<HomePlateCollection> HomeViewModel::plates() {
+    return CacheCollection<ferrox::Ref<HomePlate>, ferrox::Ref<IHomePlateViewModel>>(
+        HomePlateCollection::Query::Create<&HomeViewModel::ReadPlates>(HomeVMRef(this)),
+        HomePlateCollection::Comparer::Static(&SamePlate),
+        HomePlateCollection::Factory::Create<&HomeViewModel::MakePlate>(HomeVMRef(this)),
+        HomePlateCollection::Remover::Static(&DestroyViewModel<ferrox::Ref<IHomePlateViewModel>>));
+}
+
+bool HomeViewModel::ReadEnabled() {
+    return !HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_DisableElement>(
+        [](const Ex::UI_DisableElement& e) { return e.element == UIElement::HomeBar; });
+}
+
+bool HomeViewModel::ElementEnabled(std::int32_t element) {
+    if (isEnabled()->get_value())
+        return true;
+    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_EnableElement>(
+        [element](const Ex::UI_EnableElement& e) {
+            return static_cast<std::int32_t>(e.element) == element;
+        });
+}
+
+bool HomeViewModel::ReadMissionsEnabled() {
+    return ElementEnabled(static_cast<std::int32_t>(UIElement::MissionsButton));
+}
+bool HomeViewModel::ReadConflictEnabled() {
+    return ElementEnabled(static_cast<std::int32_t>(UIElement::ConflictButton));
+}
+bool HomeViewModel::ReadFacilitiesEnabled() {
+    return ElementEnabled(static_cast<std::int32_t>(UIElement::FacilitiesButton));
+}
+bool HomeViewModel::ReadStickToConflict() {
+    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToPvp>();
+}
+bool HomeViewModel::ReadStickToFacilities() {
+    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToFacilities>();
+}
+bool HomeViewModel::ReadStickToMissions() {
+    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToMissions>();
+}
+
+#define VORN_HOME_FLAG(Getter_, Reader_)                                                           \
+    Readable<bool> HomeViewModel::Getter_() {                                                      \
+        return Cache<bool>(System::Func<bool>::Create<&HomeViewModel::Reader_>(HomeVMRef(this)));  \
+    }
+VORN_HOME_FLAG(isEnabled, ReadEnabled)
+VORN_HOME_FLAG(isMissionsButtonEnabled, ReadMissionsEnabled)
+VORN_HOME_FLAG(isConflictButtonEnabled, ReadConflictEnabled)
+VORN_HOME_FLAG(isFacilitiesButtonEnabled, ReadFacilitiesEnabled)
+VORN_HOME_FLAG(isStickToConflictButton, ReadStickToConflict)
+VORN_HOME_FLAG(isStickToFacilitiesButton, ReadStickToFacilities)
+VORN_HOME_FLAG(isStickToMissionsButton, ReadStickToMissions)
+#undef VORN_HOME_FLAG
+
+Readable<ferrox::Ref<IHomeAllianceWarPlateViewModel>>
+HomeViewModel::homeAllianceWarPlateViewModel() {
+    return _homeAllianceWarPlateViewModel;
+}
+
+void RegisterHomeViewModelClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<HomeItemViewModelFactory>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomePlateViewModelFactory>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeAllianceWarPlateViewModelFactory>(image, kHomeNamespace);
+    ferrox::RegisterClass<HomeViewModel>(image, kHomeNamespace);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Home

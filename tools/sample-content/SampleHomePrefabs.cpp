@@ -616,8 +616,10 @@ private:
             return 0;
         }
         case Widget::FloatingLabel: {
-            // Counts towards its value smoothly on the label beside it.
+            // Counts towards its value smoothly on the label beside it, through the label's
+            // localization (which shows the number as a ready text).
             node.components.push_back(LabelComponent(look));
+            node.components.push_back(LabelLocalizationComponent());
             LayoutComponent floating = Behaviour("FloatingInfoLabel", kViewsNamespace);
             FieldRecord record(floating.fields);
             record.Int(
@@ -626,7 +628,7 @@ private:
             floating.references.push_back({record.Reference("InfoLabel", 0, 0), path, 0});
             Check("FloatingInfoLabel", record);
             node.components.push_back(std::move(floating));
-            return 1;
+            return 2;
         }
         case Widget::FollowingBar: {
             LayoutComponent bar = Behaviour("FollowingProgressBar", kWidgetKitNamespace);

@@ -10,11 +10,30 @@ GfxDeviceGLES30* DeviceGLES30() {
     return dynamic_cast<GfxDeviceGLES30*>(&GetRealGfxDevice());
 }
 
+// Lets go of a display surface: the back buffer and the framebuffer cache forget it, then it
+// is deleted (its texture ID stays with the device).
+void ReleaseDisplaySurface(RenderSurfaceBase* surface) {
+    if (GfxDeviceGLES30* device = DeviceGLES30()) {
+        FramebufferGLES30* back = device->BackBufferFramebuffer();
+        if (back != nullptr && back->attachments.Holds(SurfaceFromHandle(surface))) {
+            device->SetBackBufferFramebuffer(nullptr, 0, 0, 0, 0);
+            if (DisplayFramebufferGLES30() == back)
+                SetDisplayFramebufferGLES30(nullptr);
+        }
+        device->Framebuffers().ForgetSurface(SurfaceFromHandle(surface));
+    }
+    delete SurfaceFromHandle(surface);
+}
+
+// A new surface over the buffer; one that replaces `existing` keeps its texture ID, and the old
+// surface goes (a recreated display would otherwise leave one behind each time).
 RenderSurfaceBase* CreateDisplaySurface(RenderSurfaceBase* existing, unsigned texture,
                                         unsigned renderBuffer, int width, int height,
                                         uint32_t format, int samples, bool backBuffer, bool color) {
     GfxDevice& device = GetRealGfxDevice();
     const TextureID id = existing != nullptr ? existing->textureID : device.CreateTextureID();
+    if (existing != nullptr)
+        ReleaseDisplaySurface(existing);
     device.RegisterNativeTexture(id, reinterpret_cast<void*>(uintptr_t(texture)));
     RenderSurfaceGLES30* surface = nullptr;
     if (texture != 0)
@@ -57,16 +76,7 @@ void DestroyDisplayColorSurfaceGLES30(RenderSurfaceBase* surface) {
         return;
     // A wrapping texture surface must not delete the display's texture.
     GetRealGfxDevice().RegisterNativeTexture(surface->textureID, nullptr);
-    if (GfxDeviceGLES30* device = DeviceGLES30()) {
-        FramebufferGLES30* back = device->BackBufferFramebuffer();
-        if (back != nullptr && back->attachments.Holds(SurfaceFromHandle(surface))) {
-            device->SetBackBufferFramebuffer(nullptr, 0, 0, 0, 0);
-            if (DisplayFramebufferGLES30() == back)
-                SetDisplayFramebufferGLES30(nullptr);
-        }
-        device->Framebuffers().ForgetSurface(SurfaceFromHandle(surface));
-    }
-    delete SurfaceFromHandle(surface);
+    ReleaseDisplaySurface(surface);
 }
 
 void DestroyDisplayDepthSurfaceGLES30(RenderSurfaceBase* surface) {

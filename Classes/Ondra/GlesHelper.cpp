@@ -186,19 +186,20 @@ bool DeviceIsGLES30() {
     return IsGfxDevice() && GetRealGfxDevice().GetRenderer() == kGfxRendererGLES30;
 }
 
-RenderSurfaceBase* CreateDisplayColor(RenderSurfaceBase* existing, unsigned renderbuffer,
-                                      unsigned texture, int width, int height, bool color32,
-                                      int samples) {
-    if (DeviceIsGLES30())
+RenderSurfaceBase* CreateDisplayColor(bool gles30, RenderSurfaceBase* existing,
+                                      unsigned renderbuffer, unsigned texture, int width,
+                                      int height, bool color32, int samples) {
+    if (gles30)
         return CreateDisplayColorSurfaceGLES30(existing, texture, renderbuffer, width, height,
                                                color32, samples, true);
     return CreateDisplayColorSurfaceGLES20(existing, renderbuffer, texture, width, height, color32,
                                            samples, true);
 }
 
-RenderSurfaceBase* CreateDisplayDepth(RenderSurfaceBase* existing, unsigned renderbuffer, int width,
-                                      int height, bool depth24, int samples) {
-    if (DeviceIsGLES30())
+RenderSurfaceBase* CreateDisplayDepth(bool gles30, RenderSurfaceBase* existing,
+                                      unsigned renderbuffer, int width, int height, bool depth24,
+                                      int samples) {
+    if (gles30)
         return CreateDisplayDepthSurfaceGLES30(existing, 0, renderbuffer, width, height, depth24,
                                                samples, true);
     return CreateDisplayDepthSurfaceGLES20(existing, renderbuffer, 0, width, height, depth24,
@@ -213,15 +214,15 @@ void SetDisplayRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth,
         SetDisplayRenderTargetGLES20(color, depth, framebuffer);
 }
 
-void DestroyDisplayColor(RenderSurfaceBase* surface) {
-    if (DeviceIsGLES30())
+void DestroyDisplayColor(bool gles30, RenderSurfaceBase* surface) {
+    if (gles30)
         DestroyDisplayColorSurfaceGLES30(surface);
     else
         DestroyDisplayColorSurfaceGLES20(surface);
 }
 
-void DestroyDisplayDepth(RenderSurfaceBase* surface) {
-    if (DeviceIsGLES30())
+void DestroyDisplayDepth(bool gles30, RenderSurfaceBase* surface) {
+    if (gles30)
         DestroyDisplayDepthSurfaceGLES30(surface);
     else
         DestroyDisplayDepthSurfaceGLES20(surface);
@@ -239,24 +240,34 @@ void RegisterEngineSurfaces(OndraDisplaySurfaceGLES& s) {
         renderbuffer = 0;
         texture = s.targetColorRT;
     }
+    // Without an OpenGL ES device (none yet, or gone in the shut-down) there is nothing to
+    // register the buffers with; surfaces made for the other device kind are not reused.
+    if (!IsGfxDevice() || (GetRealGfxDevice().GetRenderer() != kGfxRendererGLES30 &&
+                           GetRealGfxDevice().GetRenderer() != kGfxRendererGLES20)) {
+        DestroyEngineSurfaces(s);
+        return;
+    }
+    const bool gles30 = DeviceIsGLES30();
+    if (gles30 != s.engineSurfacesGLES30)
+        DestroyEngineSurfaces(s);
+    s.engineSurfacesGLES30 = gles30;
     const int samples = s.msaaSamples > 1 ? s.msaaSamples : 1;
-    s.ondraColorBuffer =
-        CreateDisplayColor(s.ondraColorBuffer, renderbuffer, texture, s.targetWidth, s.targetHeight,
-                           s.use32bitColor, samples);
-    s.ondraDepthBuffer = CreateDisplayDepth(s.ondraDepthBuffer, s.depthRB, s.targetWidth,
+    s.ondraColorBuffer = CreateDisplayColor(gles30, s.ondraColorBuffer, renderbuffer, texture,
+                                            s.targetWidth, s.targetHeight, s.use32bitColor, samples);
+    s.ondraDepthBuffer = CreateDisplayDepth(gles30, s.ondraDepthBuffer, s.depthRB, s.targetWidth,
                                             s.targetHeight, s.use24bitDepth, samples);
     SetDisplayRenderTarget(s.ondraColorBuffer, s.ondraDepthBuffer, framebuffer);
     if (s.targetFB != 0 || s.msaaFB != 0) {
-        s.systemColorBuffer = CreateDisplayColor(s.systemColorBuffer, s.systemColorRB, 0,
+        s.systemColorBuffer = CreateDisplayColor(gles30, s.systemColorBuffer, s.systemColorRB, 0,
                                                  s.systemWidth, s.systemHeight, s.use32bitColor, 1);
-        s.systemDepthBuffer = CreateDisplayDepth(s.systemDepthBuffer, 0, s.systemWidth,
+        s.systemDepthBuffer = CreateDisplayDepth(gles30, s.systemDepthBuffer, 0, s.systemWidth,
                                                  s.systemHeight, s.use24bitDepth, 1);
         SetDisplayRenderTarget(s.systemColorBuffer, s.systemDepthBuffer, s.systemFB);
     } else {
         if (s.systemColorBuffer != nullptr)
-            DestroyDisplayColor(s.systemColorBuffer);
+            DestroyDisplayColor(gles30, s.systemColorBuffer);
         if (s.systemDepthBuffer != nullptr)
-            DestroyDisplayDepth(s.systemDepthBuffer);
+            DestroyDisplayDepth(gles30, s.systemDepthBuffer);
         s.systemColorBuffer = s.systemDepthBuffer = nullptr;
     }
 }
@@ -301,14 +312,15 @@ void DestroyDepthBuffer(OndraDisplaySurfaceGLES& s) {
 }
 
 void DestroyEngineSurfaces(OndraDisplaySurfaceGLES& s) {
+    const bool gles30 = s.engineSurfacesGLES30;
     if (s.ondraColorBuffer != nullptr)
-        DestroyDisplayColor(s.ondraColorBuffer);
+        DestroyDisplayColor(gles30, s.ondraColorBuffer);
     if (s.systemColorBuffer != nullptr)
-        DestroyDisplayColor(s.systemColorBuffer);
+        DestroyDisplayColor(gles30, s.systemColorBuffer);
     if (s.ondraDepthBuffer != nullptr)
-        DestroyDisplayDepth(s.ondraDepthBuffer);
+        DestroyDisplayDepth(gles30, s.ondraDepthBuffer);
     if (s.systemDepthBuffer != nullptr)
-        DestroyDisplayDepth(s.systemDepthBuffer);
+        DestroyDisplayDepth(gles30, s.systemDepthBuffer);
     s.ondraColorBuffer = s.systemColorBuffer = s.ondraDepthBuffer = s.systemDepthBuffer = nullptr;
 }
 

@@ -37,6 +37,9 @@ struct OndraDisplaySurfaceGLES {
     unsigned depthRB = 0;
     unsigned colorFormat = 0, depthFormat = 0;
 
+    // Which device's records the engine surfaces below are (true: OpenGL ES 3.0), so that they
+    // are replaced and destroyed as what they are, whatever device runs by then.
+    bool engineSurfacesGLES30 = false;
     RenderSurfaceBase* ondraColorBuffer = nullptr;
     RenderSurfaceBase* ondraDepthBuffer = nullptr;
     RenderSurfaceBase* systemColorBuffer = nullptr;

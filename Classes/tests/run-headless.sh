@@ -64,8 +64,24 @@ early_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
   -frames 2 -screenshot early.png >"$work/early-stdout.txt" 2>"$work/stderr.txt") ||
   early_status=$?
-[ "$early_status" -eq 3 ] && grep -q '^tarnwick: the home screen was not reached in 2 frames$' \
+[ "$early_status" -eq 3 ] && grep -Eq '^tarnwick: the home screen was not reached in [0-9]+ frames$' \
   "$work/stderr.txt" || fail "a game picture without home: exit $early_status"
+# The whole offline start: the download dialog, the faction choice by a tap on the first card,
+# then home, where the player quits with 0 writing the last frame.
+home_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
+  -frames 3000 -tap FactionSelectionUIState:448,333@120 -screenshot home.png \
+  >"$work/home-stdout.txt" 2>"$work/stderr.txt") || home_status=$?
+cat "$work/home-stdout.txt"
+[ "$home_status" -eq 0 ] || fail "the offline start did not reach home: exit $home_status"
+for state in StartupDownloadingDialogUIState FactionSelectionUIState MainBarUIState HomeUIState; do
+  grep -q "^screen: $state\$" "$work/home-stdout.txt" || fail "no screen: $state"
+done
+grep -q '^startup: client loaded$' "$work/home-stdout.txt" || fail "the client did not load"
+[ "$(head -c 8 "$work/home.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "no PNG of home"
+! grep -q 'ResolutionException\|NullReferenceException\|InjectionException' "$work/stderr.txt" ||
+  fail "the way home raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -46,7 +46,6 @@ constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 // How long a card takes to fade in and to slide up into its cell.
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kSlideSeconds = 0.4f;
-constexpr float kSlideFrom = -60.0f;
 
 void AppendFloat(std::vector<uint8_t>& bytes, float value) {
     uint32_t bits = 0;
@@ -306,7 +305,7 @@ private:
         record.Bool("AnimatePositionX", false);
         record.Bool("AnimatePositionY", true);
         EmptyCurve(record, "PositionX");
-        StraightCurve(record, "PositionY", kSlideSeconds, kSlideFrom, 0.0f);
+        StraightCurve(record, "PositionY", kSlideSeconds, kCardSlideFrom, 0.0f);
         Check("UIAnimationCurvesPosition", record);
         return curves;
     }

@@ -30,6 +30,9 @@ inline constexpr float kFactionGridY = -10.0f;
 inline constexpr float kChooseButtonWidth = 220.0f;
 inline constexpr float kChooseButtonHeight = 80.0f;
 inline constexpr float kChooseButtonY = -30.0f; // in the card
+// A card rises this far into its cell while it appears: less than half a button, so a tap at a
+// button's resting centre hits it at any time.
+inline constexpr float kCardSlideFrom = -30.0f;
 inline constexpr float kFirstChooseButtonX = 0.0f;
 inline constexpr float kFirstChooseButtonY =
     kFactionGridY + (kFactionCards - 1) * kFactionGridCellHeight / 2.0f + kChooseButtonY;

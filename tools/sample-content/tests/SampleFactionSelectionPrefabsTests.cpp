@@ -229,6 +229,8 @@ TEST_F(SampleFactionSelectionPrefabsTest, TheFirstChooseButtonStandsWhereTheSamp
     EXPECT_FLOAT_EQ(first.y, sample_content::kFirstChooseButtonY);
     EXPECT_FLOAT_EQ(first.x, 0.0f);
     EXPECT_FLOAT_EQ(first.y, 215.0f);
+    // While a card rises into its cell its button still covers that point.
+    EXPECT_LT(std::abs(sample_content::kCardSlideFrom), sample_content::kChooseButtonHeight / 2.0f);
     // One column, top to bottom in name order.
     for (int i = 1; i < 4; ++i) {
         EXPECT_FLOAT_EQ(centre(cards[i]).x, 0.0f);

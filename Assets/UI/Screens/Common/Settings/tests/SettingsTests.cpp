@@ -1,7 +1,9 @@
 // The player settings over the engine's real player preferences, resources and URL opening:
 // first start, the stored "muted" flags, the session count, the audio manager following the
 // switches, the web pages, the support mail link, and the registration that makes one object
-// answer the settings, the services' settings and analytics.
+// answer the settings, the services' settings and analytics; the settings screen (toggles over
+// the switches, its buttons, the machine of the about and credits dialogs over it, its
+// registration) and the credits dialog.
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "EngineApiTest.h"

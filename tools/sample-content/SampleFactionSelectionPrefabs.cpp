@@ -46,7 +46,6 @@ constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 // How long a card takes to fade in and to slide up into its cell.
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kSlideSeconds = 0.4f;
-constexpr float kSlideFrom = -60.0f;
 
 void AppendFloat(std::vector<uint8_t>& bytes, float value) {
     uint32_t bits = 0;
@@ -120,11 +119,12 @@ public:
         face.depth = 1;
         Child(m_Prefab.root, "Face", {}).components.push_back(Sprite(face, "PanelLight"));
 
+        // The picture fills the card; the emblem and the name stand over its top.
         WidgetLook picture;
-        picture.width = 380;
-        picture.height = 120;
+        picture.width = 370;
+        picture.height = 150;
         picture.depth = 2;
-        LayoutNode& icon = Child(m_Prefab.root, "Icon", {0.0f, 60.0f, 0.0f});
+        LayoutNode& icon = Child(m_Prefab.root, "Icon", {});
         icon.components.push_back(Texture(picture));
         view.references.push_back({record.Reference("Icon", 0, 0), "Icon", 0});
 
@@ -132,18 +132,18 @@ public:
         emblem.width = 40;
         emblem.height = 40;
         emblem.depth = 3;
-        LayoutNode& small = Child(m_Prefab.root, "SmallIcon", {-170.0f, 110.0f, 0.0f});
+        LayoutNode& small = Child(m_Prefab.root, "SmallIcon", {-160.0f, 45.0f, 0.0f});
         small.components.push_back(Sprite(emblem, "Icon"));
         view.references.push_back({record.Reference("SmallIcon", 0, 0), "SmallIcon", 0});
 
         WidgetLook nameBox;
-        nameBox.width = 360;
+        nameBox.width = 280;
         nameBox.height = 36;
         nameBox.depth = 4;
         LabelLook name;
         name.fontSize = 26;
         name.effect = 1;
-        LayoutNode& label = Child(m_Prefab.root, "NameLabel", {0.0f, -12.0f, 0.0f});
+        LayoutNode& label = Child(m_Prefab.root, "NameLabel", {20.0f, 45.0f, 0.0f});
         label.components.push_back(Label(nameBox, name));
         view.references.push_back({record.Reference("NameLabel", 0, 0), "NameLabel", 0});
 
@@ -159,7 +159,7 @@ public:
         button.components.push_back(Sprite(buttonLook, "Button"));
         button.components.push_back(BoxColliderOf(kChooseButtonWidth, kChooseButtonHeight));
         WidgetLook captionBox;
-        captionBox.width = 220;
+        captionBox.width = 200;
         captionBox.height = 32;
         captionBox.depth = 6;
         LabelLook caption;
@@ -255,14 +255,14 @@ private:
         return button;
     }
 
-    // Two cards to a row, sorted by name (the cards are named "00" to "03"), centred.
+    // One card to a row, sorted by name (the cards are named "00" to "03"), centred.
     LayoutComponent GridComponent() {
         LayoutComponent grid = Behaviour("UIGrid", kWidgetKitNamespace);
         FieldRecord record(grid.fields);
         record.Int("arrangement", static_cast<int32_t>(UIGridArrangement::Horizontal));
         record.Int("sorting", static_cast<int32_t>(UIGridSorting::Alphabetic));
         record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::Center));
-        record.Int("maxPerLine", 2);
+        record.Int("maxPerLine", 1);
         record.Float("cellWidth", kFactionGridCellWidth);
         record.Float("cellHeight", kFactionGridCellHeight);
         record.Bool("animateSmoothly", false);
@@ -305,7 +305,7 @@ private:
         record.Bool("AnimatePositionX", false);
         record.Bool("AnimatePositionY", true);
         EmptyCurve(record, "PositionX");
-        StraightCurve(record, "PositionY", kSlideSeconds, kSlideFrom, 0.0f);
+        StraightCurve(record, "PositionY", kSlideSeconds, kCardSlideFrom, 0.0f);
         Check("UIAnimationCurvesPosition", record);
         return curves;
     }

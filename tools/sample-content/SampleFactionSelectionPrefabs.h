@@ -17,20 +17,25 @@ struct FactionSelectionPrefab {
     LayoutNode root;
 };
 
-// The grid lays the four cards out two to a row, centred on the screen (720 units high, the
-// origin at its centre, y up): each card's choose button is kChooseButtonWidth x
-// kChooseButtonHeight, the first card's centred at (kFirstChooseButtonX, kFirstChooseButtonY).
-inline constexpr float kFactionCardWidth = 400.0f;
-inline constexpr float kFactionCardHeight = 280.0f;
-inline constexpr float kFactionGridCellWidth = 420.0f;
-inline constexpr float kFactionGridCellHeight = 300.0f;
-inline constexpr float kFactionGridY = -30.0f;
-inline constexpr float kChooseButtonWidth = 240.0f;
+// The grid lays the four cards out in one column, centred on the screen (720 units high, the
+// origin at its centre, y up; a portrait phone is about 405 units wide): each card's choose
+// button is kChooseButtonWidth x kChooseButtonHeight, centred across the card, the first card's
+// at (kFirstChooseButtonX, kFirstChooseButtonY).
+inline constexpr int kFactionCards = 4;
+inline constexpr float kFactionCardWidth = 380.0f;
+inline constexpr float kFactionCardHeight = 160.0f;
+inline constexpr float kFactionGridCellWidth = 380.0f;
+inline constexpr float kFactionGridCellHeight = 170.0f;
+inline constexpr float kFactionGridY = -10.0f;
+inline constexpr float kChooseButtonWidth = 220.0f;
 inline constexpr float kChooseButtonHeight = 80.0f;
-inline constexpr float kChooseButtonY = -80.0f; // in the card
-inline constexpr float kFirstChooseButtonX = -kFactionGridCellWidth / 2.0f;
+inline constexpr float kChooseButtonY = -30.0f; // in the card
+// A card rises this far into its cell while it appears: less than half a button, so a tap at a
+// button's resting centre hits it at any time.
+inline constexpr float kCardSlideFrom = -30.0f;
+inline constexpr float kFirstChooseButtonX = 0.0f;
 inline constexpr float kFirstChooseButtonY =
-    kFactionGridY + kFactionGridCellHeight / 2.0f + kChooseButtonY;
+    kFactionGridY + (kFactionCards - 1) * kFactionGridCellHeight / 2.0f + kChooseButtonY;
 
 // The stored field lists of the classes whose records these prefabs write.
 LayoutClassFields SampleFactionSelectionClassFields();

@@ -191,7 +191,7 @@ TEST_F(SampleFactionSelectionPrefabsTest, BothPrefabsInstantiateWithTheirViewsWi
 }
 
 // Four cards in the screen's grid, named as the screen names them and laid out by the grid:
-// two to a row, the first card's choose button at the sample's documented place and size, hit
+// one column, the first card's choose button at the sample's documented place and size, hit
 // through a box of its size.
 TEST_F(SampleFactionSelectionPrefabsTest, TheFirstChooseButtonStandsWhereTheSampleSays) {
     ASSERT_TRUE(s_Written) << s_Error;
@@ -227,17 +227,20 @@ TEST_F(SampleFactionSelectionPrefabsTest, TheFirstChooseButtonStandsWhereTheSamp
     const OndraEngine::Vector3 first = centre(cards[0]);
     EXPECT_FLOAT_EQ(first.x, sample_content::kFirstChooseButtonX);
     EXPECT_FLOAT_EQ(first.y, sample_content::kFirstChooseButtonY);
-    EXPECT_FLOAT_EQ(first.x, -210.0f);
-    EXPECT_FLOAT_EQ(first.y, 40.0f);
-    EXPECT_FLOAT_EQ(centre(cards[1]).x, 210.0f);
-    EXPECT_FLOAT_EQ(centre(cards[1]).y, 40.0f);
-    EXPECT_FLOAT_EQ(centre(cards[2]).x, -210.0f);
-    EXPECT_FLOAT_EQ(centre(cards[2]).y, -260.0f);
-    // Every card inside a 960 x 720 screen (the narrowest the root keeps 720 units high).
+    EXPECT_FLOAT_EQ(first.x, 0.0f);
+    EXPECT_FLOAT_EQ(first.y, 215.0f);
+    // While a card rises into its cell its button still covers that point.
+    EXPECT_LT(std::abs(sample_content::kCardSlideFrom), sample_content::kChooseButtonHeight / 2.0f);
+    // One column, top to bottom in name order.
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(centre(cards[i]).x, 0.0f);
+        EXPECT_FLOAT_EQ(centre(cards[i]).y, 215.0f - 170.0f * static_cast<float>(i));
+    }
+    // Every card inside a portrait phone's screen (750 x 1334 pixels: 405 x 720 units).
     for (const auto& card : cards) {
         const OndraEngine::Vector3 cell = card->get_transform()->get_localPosition();
         const float y = view->Grid->get_transform()->get_localPosition().y + cell.y;
-        EXPECT_LE(std::abs(cell.x) + sample_content::kFactionCardWidth / 2.0f, 480.0f);
+        EXPECT_LE(std::abs(cell.x) + sample_content::kFactionCardWidth / 2.0f, 202.0f);
         EXPECT_LE(std::abs(y) + sample_content::kFactionCardHeight / 2.0f, 360.0f);
     }
 

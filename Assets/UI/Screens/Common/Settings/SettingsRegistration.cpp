@@ -1,9 +1,16 @@
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 
 #include "Game/Play/Commands/GameServerSeams.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
 #include "UI/Screens/Common/Settings/Settings.h"
+#include "UI/Screens/Common/Settings/SettingsDialogSeams.h"
+#include "UI/Screens/Common/Settings/SettingsScreen.h"
 #include "UI/Screens/Common/Settings/SettingsStubs.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -32,7 +39,57 @@ ObjectRef SceneAudioManager(const CRef& c) {
         return nullptr;
     }
 }
+using UIIoC::Common::Fsm::DelegateState;
+using UIIoC::Common::Fsm::Fsm;
+using UIIoC::Common::Fsm::MultiState;
+namespace Tools = Common::RegistrationTools;
+
+constexpr const char* kSettingsState = "SettingsUIState";
+constexpr const char* kSettingsPrefab = "SettingsDialog";
+
+// The delegate that dispatches a new E to "UINavigation".
+template <class D, class E> void RegisterDispatch(DI::Container* container) {
+    container->Register<D>([](CRef c) {
+        return D::Bind(c, [](DI::Container* c) { Common::Dispatch(CRef(c), ferrox::New<E>()); });
+    });
+}
+
+// An action that resolves D and invokes it when it runs.
+template <class D> ferrox::Ref<System::Action<>> Later(DI::Container* c) {
+    return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<D>()->Invoke(); });
+}
+
+ferrox::Ref<ISettingsViewModel> MakeSettingsViewModel(DI::Container* c) {
+    return SettingsViewModel::New(c->Resolve<ISettings>(), Later<ShowCredits>(c),
+                                  Later<ShowAbout>(c), Later<Common::HideMainbarDialog>(c));
+}
+
 } // namespace
+
+ObjectRef SettingsRegistration::BuildSettingsMachine(DI::Container* c) {
+    const ObjectRef idle = DelegateState::New();
+    const ObjectRef about = c->Resolve<About::AboutUIStateFactory>()->Invoke(Later<ExitAbout>(c));
+    const ObjectRef credits =
+        c->Resolve<Credits::CreditsUIStateFactory>()->Invoke(Later<ExitCredits>(c));
+    ferrox::Ref<Fsm> machine = Fsm::New();
+    machine->StartsIn(idle)->On<EvtShowAbout>()->TransitTo(about)->On<EvtShowCredits>()->TransitTo(
+        credits);
+    machine->In(about)->On<EvtExitAbout>()->TransitTo(idle);
+    machine->In(credits)->On<EvtExitCredits>()->TransitTo(idle);
+    return machine;
+}
+
+ObjectRef SettingsRegistration::BuildSettingsState(DI::Container* c) {
+    const CRef container(c);
+    auto viewModels = Tools::Factory<ISettingsViewModel>::Bind(container, &MakeSettingsViewModel);
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = Tools::CreateDialogUIState<ISettingsViewModel, SettingsView>(
+        container, ferrox::NewString(kSettingsPrefab), viewModels);
+    parts[1] = BuildSettingsMachine(c);
+    return MultiState::New(parts);
+}
+
+VORN_DESCRIBE_SHELL_DELEGATE(About::AboutUIStateFactory)
 
 FERROX_DESCRIBE(SettingsRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
@@ -40,6 +97,10 @@ FERROX_DESCRIBE(SettingsRegistration) {
 }
 
 void SettingsRegistration::Register(DI::Container* container) {
+    RegisterDispatch<ShowAbout, EvtShowAbout>(container);
+    RegisterDispatch<ExitAbout, EvtExitAbout>(container);
+    RegisterDispatch<ShowCredits, EvtShowCredits>(container);
+    RegisterDispatch<ExitCredits, EvtExitCredits>(container);
     container
         ->Register<IFacebookLogin>(
             [](CRef) -> ObjectRef { return ferrox::New<FacebookLoginStub>(); })
@@ -57,11 +118,24 @@ void SettingsRegistration::Register(DI::Container* container) {
     container
         ->Register<Services::ISettings>([](CRef c) -> ObjectRef { return c->Resolve<ISettings>(); })
         ->Scoped(DI::Scope::Hierarchy);
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString(kSettingsState),
+        [](CRef c) -> ObjectRef { return SettingsRegistration::BuildSettingsState(c.Get()); });
+    // The dialogs over the settings screen: the credits', and an empty stand-in for the about
+    // dialog until it lands.
+    Credits::CreditsRegistration::Register(CRef(container));
+    container->Register<About::AboutUIStateFactory>([](CRef) {
+        return About::AboutUIStateFactory::Static(
+            [](ferrox::Ref<System::Action<>>) -> ObjectRef { return DelegateState::New(); });
+    });
 }
 
 void RegisterSettingsScreenClasses(ferrox::Image& image) {
     RegisterSettingsClasses(image);
     RegisterSettingsStubClasses(image);
+    RegisterSettingsScreenViewClasses(image);
+    ferrox::RegisterClass<About::AboutUIStateFactory>(image, About::kAboutNamespace);
+    Credits::RegisterCreditsClasses(image);
     ferrox::RegisterClass<SettingsRegistration>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Settings");
 }
 

@@ -1,23 +1,31 @@
 // The player settings over the engine's real player preferences, resources and URL opening:
 // first start, the stored "muted" flags, the session count, the audio manager following the
 // switches, the web pages, the support mail link, and the registration that makes one object
-// answer the settings, the services' settings and analytics.
+// answer the settings, the services' settings and analytics; the settings screen (toggles over
+// the switches, its buttons, the machine of the about and credits dialogs over it, its
+// registration) and the credits dialog.
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "EngineApiTest.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/DI/Container.h"
-#include "Foundation/DI/DIRegistration.h"
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "Player/ResourceManager.h"
 #include "Preferences/PlatformStores.h"
 #include "Services/Analytics/Tracker/TrackerSettings.h"
-#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
 #include "UI/Screens/Common/Settings/Settings.h"
+#include "UI/Screens/Common/Settings/SettingsDialogSeams.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Common/Settings/SettingsScreen.h"
 #include "UI/Screens/Common/Settings/SettingsStubs.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/Prefs/PlayerPrefs.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "seams/ServiceSlot.h"
@@ -59,22 +67,36 @@ FERROX_DESCRIBE(RecordingAudio) {
     builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 
+// A state that says when it is entered and left, and which events reach it.
+class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingState, System::Object)
+public:
+    RecordingState() = default;
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    void Enter() override { log->push_back("enter " + name); }
+    void Exit() override { log->push_back("exit " + name); }
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind,
+                       const ferrox::Ref<System::Object>& evt) override {
+        log->push_back(name + " got " + evt->GetClass()->name);
+        return false; // handled by nothing here: the machine above goes on
+    }
+};
+FERROX_DESCRIBE(RecordingState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiSettingsTests",
         [](ferrox::Image& image) {
+            // The game's classes (the settings among them), then the test's.
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             namespace Settings = Vorn::Tarnwick::UIIoC::Game::Common::Settings;
-            Vorn::DI::RegisterDIClasses(image);
-            Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
-            ferrox::RegisterInterface<Vorn::Tarnwick::UIIoC::Game::Audio::IAudioManager>(
-                image, Vorn::Tarnwick::UIIoC::Game::Audio::kAudioNamespace);
-            ferrox::RegisterInterface<Vorn::Tarnwick::Services::ISettings>(
-                image, "Vorn.Tarnwick.Services");
-            Vorn::Tarnwick::Services::Analytics::RegisterTrackedSettingsInterface(image);
-            Settings::RegisterSettingsScreenClasses(image);
             ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
+            ferrox::RegisterClass<Settings::Testing::RecordingState>(image, "SettingsTests");
         },
         nullptr};
     return image;
@@ -393,6 +415,181 @@ TEST_F(SettingsTest, RegistrationWithoutTheSceneAudioManagerStillMakesSettings) 
     ASSERT_TRUE(services);
     EXPECT_EQ(1, Services::Analytics::SettingsNumSessions(services.Get()));
     EXPECT_NE(std::string::npos, Logged().find("No audio manager for the settings"));
+}
+
+// --- the settings screen
+
+class SettingsScreenTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        settings = Make();
+        root = OndraEngine::GameObject::New(S("SettingsDialog").Get());
+        view = root->AddComponent<SettingsView>();
+        view->soundButton = Widget<UIToggle>("soundButton");
+        view->musicButton = Widget<UIToggle>("musicButton");
+        view->notificationButton = Widget<UIToggle>("notificationButton");
+        view->closeButton = Widget<UIButton>("closeButton");
+        view->creditsButton = Widget<UIButton>("creditsButton");
+        view->aboutButton = Widget<UIButton>("aboutButton");
+        view->licenseButton = Widget<UIButton>("licenseButton");
+        s_log = &log;
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(root))
+            OndraEngine::Object::DestroyImmediate(root.Get());
+        s_log = nullptr;
+        SettingsTest::TearDown();
+    }
+    template <class W> ferrox::Ref<W> Widget(const char* name) {
+        ferrox::Ref<OndraEngine::GameObject> go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go->template AddComponent<W>();
+    }
+    static ferrox::Ref<System::Action<>> Note(const char* what) {
+        return System::Action<>::Bind(ferrox::Ref<System::Object>(S(what)), [](System::Object* w) {
+            s_log->push_back(Text(ferrox::StringRef(static_cast<System::String*>(w))));
+        });
+    }
+    // A recording state named `name`; its close action (if any) is kept in s_made.
+    static ObjectRef Recording(const char* name, ferrox::Ref<System::Action<>> close) {
+        ferrox::Ref<RecordingState> state = ferrox::New<RecordingState>();
+        state->name = name;
+        state->log = s_log;
+        if (close)
+            s_made.push_back(std::move(close));
+        return state;
+    }
+    ferrox::Ref<Settings> settings;
+    ferrox::Ref<OndraEngine::GameObject> root;
+    ferrox::Ref<SettingsView> view;
+    std::vector<std::string> log;
+    static inline std::vector<std::string>* s_log = nullptr;
+    static inline std::vector<ferrox::Ref<System::Action<>>> s_made;
+};
+
+// A tap on the sound toggle stores both flags at once and turns the sound off; the
+// notifications toggle changes only the switch; the buttons run their actions.
+TEST_F(SettingsScreenTest, TogglesEditTheSettingsInPlaceAndStoreSoundAndMusicAtOnce) {
+    ferrox::Ref<SettingsViewModel> vm =
+        SettingsViewModel::New(settings, Note("credits"), Note("about"), Note("close"));
+    EXPECT_EQ(settings->get_isSoundEnabled().Get(), vm->isSoundEnabled().Get());
+    view->set_viewModel(vm);
+    EXPECT_TRUE(view->soundButton->get_value()) << "the toggles show the switches";
+    EXPECT_TRUE(view->notificationButton->get_value());
+
+    view->soundButton->OnClick();
+    EXPECT_FALSE(settings->get_isSoundEnabled()->get_value());
+    EXPECT_FALSE(audio->sound);
+    EXPECT_EQ(1, Stored("settingsSound"));
+    EXPECT_EQ(0, Stored("settingsMusic"));
+
+    view->notificationButton->OnClick();
+    EXPECT_FALSE(settings->get_areNotificationsEnabled()->get_value());
+    PlayerPrefs::DeleteKey(S("settingsSound").Get());
+    view->notificationButton->OnClick();
+    EXPECT_FALSE(Has("settingsSound")) << "the notifications switch stores nothing";
+
+    static_cast<ISettings&>(*settings).get_isMusicEnabled()->set_value(false);
+    EXPECT_FALSE(view->musicButton->get_value()) << "a switch changed elsewhere shows";
+    EXPECT_EQ(1, Stored("settingsMusic"));
+
+    view->creditsButton->OnClick();
+    view->aboutButton->OnClick();
+    view->closeButton->OnClick();
+    view->licenseButton->OnClick();
+    EXPECT_EQ((std::vector<std::string>{"credits", "about", "close"}), log);
+    EXPECT_EQ((std::vector<std::string>{Settings::LICENSE_URL}), platform.opened);
+
+    // Once the screen is gone its view model stores nothing more; the switches keep their values.
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    PlayerPrefs::DeleteAll();
+    settings->get_isSoundEnabled()->set_value(true);
+    EXPECT_FALSE(Has("settingsSound"));
+    EXPECT_TRUE(audio->sound);
+    EXPECT_FALSE(static_cast<ISettings&>(*settings).get_isMusicEnabled()->get_value());
+}
+
+// About and credits open from idle only and close back to it; leaving the machine closes the
+// open one. The dialogs' close actions are the exit delegates.
+TEST_F(SettingsScreenTest, AboutAndCreditsOpenOneAtATimeOverTheSettings) {
+    CRef c = DI::Container::New();
+    s_made.clear();
+    c->Register<About::AboutUIStateFactory>([](CRef) {
+        return About::AboutUIStateFactory::Static(
+            [](ferrox::Ref<System::Action<>> close) -> ObjectRef {
+                return Recording("about", std::move(close));
+            });
+    });
+    c->Register<Credits::CreditsUIStateFactory>([](CRef) {
+        return Credits::CreditsUIStateFactory::Static(
+            [](ferrox::Ref<System::Action<>> close) -> ObjectRef {
+                return Recording("credits", std::move(close));
+            });
+    });
+    c->Register<ExitAbout>(
+        [](CRef) { return ExitAbout::Static([] { s_log->push_back("exit about called"); }); });
+    c->Register<ExitCredits>(
+        [](CRef) { return ExitCredits::Static([] { s_log->push_back("exit credits called"); }); });
+    ObjectRef machineObject = SettingsRegistration::BuildSettingsMachine(c.Get());
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*machineObject);
+    machine.Enter();
+    machine.Dispatch(ferrox::New<EvtShowAbout>());
+    machine.Dispatch(ferrox::New<EvtShowCredits>());
+    machine.Dispatch(ferrox::New<EvtExitAbout>());
+    machine.Dispatch(ferrox::New<EvtShowCredits>());
+    machine.Exit();
+    EXPECT_EQ((std::vector<std::string>{"enter about", "about got EvtShowCredits",
+                                        "about got EvtExitAbout", "exit about", "enter credits",
+                                        "exit credits"}),
+              log);
+    ASSERT_EQ(2u, s_made.size());
+    log.clear();
+    s_made[0]->Invoke();
+    s_made[1]->Invoke();
+    EXPECT_EQ((std::vector<std::string>{"exit about called", "exit credits called"}), log);
+    s_made.clear();
+}
+
+// The registration's delegates dispatch their events to "UINavigation"; the settings state is
+// made anew on each resolution; the credits dialog reads the settings' credits.
+TEST_F(SettingsScreenTest, TheRegistrationDispatchesAndMakesTheStateAnew) {
+    CRef c = DI::Container::New();
+    s_audio = audio;
+    c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef { return s_audio; });
+    c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                            [](CRef) -> ObjectRef { return Recording("nav", {}); });
+    ferrox::New<SettingsRegistration>()->Register(c.Get());
+    c->Resolve<ShowAbout>()->Invoke();
+    c->Resolve<ExitAbout>()->Invoke();
+    c->Resolve<ShowCredits>()->Invoke();
+    c->Resolve<ExitCredits>()->Invoke();
+    EXPECT_EQ((std::vector<std::string>{"nav got EvtShowAbout", "nav got EvtExitAbout",
+                                        "nav got EvtShowCredits", "nav got EvtExitCredits"}),
+              log);
+    ObjectRef first = c->Resolve<UIIoC::Common::Fsm::IState>(S("SettingsUIState"));
+    ObjectRef second = c->Resolve<UIIoC::Common::Fsm::IState>(S("SettingsUIState"));
+    ASSERT_TRUE(first);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_TRUE(
+        ferrox::IsInstanceOf(first.Get(), ferrox::ClassOf<UIIoC::Common::Fsm::MultiState>()));
+
+    log.clear();
+    ferrox::Ref<Credits::CreditsViewModel> credits =
+        Credits::CreditsViewModel::New(c->Resolve<ISettings>(), Note("closed"));
+    EXPECT_EQ(kCreditsText, Text(credits->credits()->get_value()));
+    ferrox::Ref<OndraEngine::GameObject> dialog =
+        OndraEngine::GameObject::New(S("CreditsDialog").Get());
+    ferrox::Ref<Credits::CreditsView> creditsView = dialog->AddComponent<Credits::CreditsView>();
+    creditsView->credits = dialog->AddComponent<UILabel>();
+    creditsView->closeButton = dialog->AddComponent<UIButton>();
+    creditsView->set_viewModel(credits);
+    EXPECT_EQ("MADE BY THE TARNWICK TEAM", Text(creditsView->credits->get_text()));
+    creditsView->closeButton->OnClick();
+    EXPECT_EQ((std::vector<std::string>{"closed"}), log);
+    OndraEngine::Object::DestroyImmediate(dialog.Get());
+    s_audio = nullptr;
 }
 
 } // namespace

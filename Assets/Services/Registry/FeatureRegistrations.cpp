@@ -29,6 +29,8 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Registry/RegistryTools.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "Vornon/Protocol/Messages.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -83,6 +85,10 @@ FERROX_DESCRIBE(PlayerAllianceDigestFactory) {}
 FERROX_DESCRIBE(WarfareDigestFactory) {}
 
 void VornOnPortsRegistration::Register(DI::Container* container) {
+    // The backend client reads and writes messages by their type codes: the table is entered
+    // once the image's classes are registered (done once per process).
+    Vorn::Vornon::RegisterVornonMessageCodes();
+    Vorn::Vornon::RegisterServiceMessageCodes();
     container
         ->Register<VornOn::IVornOnPort>(Name("offline"),
                                         [](ContainerRef c) {

@@ -1,9 +1,10 @@
 // The online start-up of the game as the player composes it (the process-wide container over the
 // game image, every registration, offline emulation off), against real peers on 127.0.0.1: the
-// loopback edge peer for the backend, whose game server answers the A/B-test command and runs
-// order commands on the in-process order host (a new player's state made over the served
-// catalogue), and nginx over the sample tool's served folder. Time moves by the test's engine
-// frames; only the transfers need real time.
+// loopback edge peer for the backend, whose game server answers the A/B-test command and hands
+// order commands to the in-process order host (a player's state is made over the served
+// catalogue when the player first asks), and nginx over the sample tool's served folder (its
+// client configuration adjusted for the online start). Time moves by the test's engine frames;
+// only the transfers need real time.
 #include "BackendWorld.h"
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
@@ -26,6 +27,7 @@
 #include "DLC/AssetsMap.h"
 #include "DLC/Registration/DLCRegistration.h"
 #include "DLC/Registration/NativeServices.h"
+#include "DownloadableFiles/DownloadableFiles.h"
 #include "EngineApiTest.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/DI/Container.h"
@@ -95,6 +97,14 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+bool Replace(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
 // The sample tool's folder and nginx over its served/ part, once for the program: the client
 // configuration under the address the build tag gives, the catalogue under a versioned
 // reference folder, the maps and packs where the sample tool put them.
@@ -109,6 +119,17 @@ public:
             error = "the sample tool failed";
             return;
         }
+        // The sample's configuration is written for the offline start: online, the backend
+        // facade wants a game identifier of three parts, and the peer is reached directly (no
+        // load balancer).
+        const fs::path conf = folder / "served" / "client.conf";
+        std::string text = ReadFile(conf);
+        if (!Replace(text, "\"GameId\": \"sample\"", "\"GameId\": \"com.maker.spyagency.ios\"") ||
+            !Replace(text, "\"EdgeUri\": \"http://127.0.0.1:8080\"", "\"EdgeUri\": \"\"")) {
+            error = "the sample's client.conf has no backend environment to adjust";
+            return;
+        }
+        std::ofstream(conf, std::ios::binary | std::ios::trunc) << text;
         const std::string version = OndraBuildSystem::BuildInfo::bundleShortVersionString();
         // The server sees the path with repeated slashes merged (an empty version leaves two).
         std::string clients =
@@ -139,6 +160,7 @@ const bool kSampleEnvironment = [] {
 // What the start-up reported, in order.
 Strings g_Steps;
 int g_ClientLoaded = 0;
+int g_PeerPort = 0;
 Strings g_Issues;
 
 template <class Fill> VornonTests::Bytes Bson(Fill fill) {
@@ -160,7 +182,13 @@ protected:
         g_Steps.clear();
         g_Issues.clear();
         g_ClientLoaded = 0;
-        Services::Startup::SetStepSink([](std::string_view step) { g_Steps.emplace_back(step); });
+        Services::Startup::SetStepSink([](std::string_view step) {
+            g_Steps.emplace_back(step);
+            // The port has just set the backend client up: point it at the peer, as a device
+            // would be sent to its edge server.
+            if (step == "authentication")
+                Vornon::VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", g_PeerPort);
+        });
         // A device that has never run the game: a new player on the backend.
         installPrefs = std::make_unique<ScopedServiceInstall<Vornon::PlayerPreferences>>(
             Vornon::PlayerPreferencesSlot(), prefs);
@@ -179,9 +207,13 @@ protected:
                                      bson_append_array_end(d, &list);
                                  }),
                                  {}});
-        Vornon::VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer->Port());
+        g_PeerPort = peer->Port();
         ASSERT_EQ(Raised([this] { MakeGameServer(); }), "");
         Junk::SetContentServer(g_Sample->server.Origin());
+        // The loopback server speaks plain http (the game's transfers are https only).
+        DownloadableFiles::TransportSettings transport;
+        transport.allowPlainHttp = true;
+        DownloadableFiles::SetTransportSettings(transport);
         cache = fs::temp_directory_path() /
                 ("tarnwick-online-cache-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -206,6 +238,7 @@ protected:
         installKeychain.reset();
         installPrefs.reset();
         Junk::SetContentServer("https://content.tarnwick.example");
+        DownloadableFiles::SetTransportSettings({});
         SetUseOfflineEmulation(true);
         OndraBuildSystem::BuildInfo::ResetBuildTag();
         if (resources) {
@@ -418,6 +451,63 @@ protected:
     fs::path cache;
     int abTests = 0;
 };
+
+// The whole chain up to the player's state: the configuration from the content server, the
+// login on the peer, the A/B-test answer from its game server, the catalogue and both asset maps
+// from the folders that answer names, and the state request as an order command on the order
+// host for the player the peer logged in.
+TEST_F(OnlineStartupTest, ReachesThePlayerStateRequestOnTheLoopbackPeers) {
+    ferrox::Ref<DI::Container> c;
+    ASSERT_EQ(Raised([&] { c = Game(); }), "");
+    ASSERT_EQ(Raised([&] { StartOnline(c); }), "");
+    auto asked = [this] {
+        for (const auto& run : gameServer->Runs())
+            if (run.command == "LoadStateOrder")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RunFrames(asked, 4000))
+        << "steps so far: " << ::testing::PrintToString(g_Steps) << "\nlog:\n"
+        << Logged() << QueueText(c);
+
+    const Strings expected = {"intro shown",        "device check",       "client configuration",
+                              "status check",       "backend port",       "authentication",
+                              "ab tests",           "game configuration", "client assets map",
+                              "content assets map", "pack caching",       "player state",
+                              "localization pack"};
+    EXPECT_EQ(g_Steps, expected);
+    EXPECT_EQ(g_Issues, Strings{});
+    EXPECT_EQ(abTests, 1);
+
+    // The player the peer logged in (remembered for the next start) is the one asked about.
+    const std::string player = peer->LoggedInPlayer();
+    EXPECT_FALSE(player.empty());
+    EXPECT_EQ(prefs.values["PlayerId"], player);
+    for (const auto& run : gameServer->Runs())
+        EXPECT_EQ(run.playerId, player) << run.command;
+
+    // The catalogue parsed from the served container, the versions from the answer's paths.
+    auto reference = c->Resolve<CK::Reference::IReference>();
+    auto* store = dynamic_cast<CK::Reference::IReference*>(reference.Get());
+    ASSERT_NE(store, nullptr);
+    ferrox::Ref<GameRef> game = store->Get<GameRef>(S("default"));
+    ASSERT_NE(game, nullptr);
+    EXPECT_FLOAT_EQ(game->xpCoef, 6.5f); // the sample's, not the record's default
+    auto version = c->Resolve<CK::VornOn::ClientVersion>();
+    EXPECT_EQ(Text(version->referenceVersion), kVersion);
+    EXPECT_EQ(Text(version->clientDlcVersion), kVersion);
+    EXPECT_EQ(Text(version->contentDlcVersion), kVersion);
+
+    // Both served maps: the client map's sets over the content map's packs.
+    const auto& map = c->Resolve<ClientKit::DLC::Services::IAssetsMap>()->value;
+    EXPECT_EQ(map->ResolvePacks(CK::DLC::AssetType::Set, "localization", std::nullopt),
+              CK::DLC::Strings{"localization_pack"});
+    EXPECT_EQ(map->ResolvePacks(CK::DLC::AssetType::Set, "dlc_gate_fue", std::nullopt),
+              CK::DLC::Strings{"sample_pack"});
+    const CK::DLC::Strings hashed = map->AllPacksWithHashedName();
+    ASSERT_FALSE(hashed.empty());
+    EXPECT_GT(map->GetPackSize(hashed.front()), 0);
+}
 
 // The configuration loads' analytics factory and an alliance's digest function have one
 // shape; the loads get the analytics one (the digest would need a loaded game to be made).

@@ -214,9 +214,10 @@ protected:
         DownloadableFiles::TransportSettings transport;
         transport.allowPlainHttp = true;
         DownloadableFiles::SetTransportSettings(transport);
-        cache = fs::temp_directory_path() /
-                ("tarnwick-online-cache-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Inside the program's folder: a transfer still finishing after the test cannot leave
+        // anything behind the program.
+        cache = g_Sample->folder / "caches" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(cache);
         fs::create_directories(cache / "files");
         fs::create_directories(cache / "bundles");

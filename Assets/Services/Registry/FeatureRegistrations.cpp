@@ -29,6 +29,8 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Registry/RegistryTools.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "Vornon/Protocol/Messages.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -83,6 +85,10 @@ FERROX_DESCRIBE(PlayerAllianceDigestFactory) {}
 FERROX_DESCRIBE(WarfareDigestFactory) {}
 
 void VornOnPortsRegistration::Register(DI::Container* container) {
+    // The backend client reads and writes messages by their type codes: the table is entered
+    // once the image's classes are registered (done once per process).
+    Vorn::Vornon::RegisterVornonMessageCodes();
+    Vorn::Vornon::RegisterServiceMessageCodes();
     container
         ->Register<VornOn::IVornOnPort>(Name("offline"),
                                         [](ContainerRef c) {
@@ -133,7 +139,8 @@ void VornOnRequestsRegistration::Register(DI::Container* container) {
                 c->Resolve<ClientKit::Operations::IOperationsQueue>(),
                 c->Resolve<ClientKit::Common::IFactoryFactory>(), c->Resolve<PlayRules>(),
                 c->Resolve<ClientKit::Common::ISerializer>(),
-                c->Resolve<Services::AllianceDigestFactory>(), Offline(c.Get())));
+                c->Resolve<Services::AllianceDigestFactory>(Name(kAllianceDigestFactory)),
+                Offline(c.Get())));
         })
         ->Scoped(DI::Scope::Hierarchy);
 }
@@ -169,7 +176,8 @@ ObjectRef NewAllianceDigest(DI::Container* c, ferrox::StringRef allianceName) {
 ObjectRef NewWarfareDigest(DI::Container* c, ObjectRef playerDigest) {
     return AsObject(Ops::WarfareDigest::New(
         PlayerId(c), std::move(playerDigest), c->Resolve<Ops::IBastionOrders>(),
-        c->Resolve<Ops::IAllianceWarfareOrders>(), c->Resolve<Services::AllianceDigestFactory>(),
+        c->Resolve<Ops::IAllianceWarfareOrders>(),
+        c->Resolve<Services::AllianceDigestFactory>(Name(kAllianceDigestFactory)),
         c->Resolve<PlayRules>(), c->Resolve<Ops::IVornOnRequests>(),
         c->Resolve<ClientKit::Reference::IReference>(), c->Resolve<ClientKit::Common::ITimer>(),
         c->Resolve<ClientKit::Operations::IOperationsQueue>(),
@@ -187,9 +195,11 @@ void AlliancesRegistration::Register(DI::Container* container) {
         })
         ->Scoped(DI::Scope::Hierarchy);
     container
-        ->Register<Services::AllianceDigestFactory>([](ContainerRef c) {
-            return Services::AllianceDigestFactory::Bind(c, &NewAllianceDigest);
-        })
+        ->Register<Services::AllianceDigestFactory>(
+            Name(kAllianceDigestFactory),
+            [](ContainerRef c) {
+                return Services::AllianceDigestFactory::Bind(c, &NewAllianceDigest);
+            })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Services::IPlayerAllianceDigest>([](ContainerRef c) {

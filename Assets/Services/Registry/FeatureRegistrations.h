@@ -37,6 +37,9 @@ public:
 // the container tells them apart by name).
 inline constexpr const char* kPlayerAllianceDigestGetter = "IPlayerAllianceDigest";
 inline constexpr const char* kWarfareDigestGetter = "IWarfareDigest";
+// An alliance's digest by its name: the function has the shape of the configuration loads'
+// analytics factory, so it is kept by name.
+inline constexpr const char* kAllianceDigestFactory = "AllianceDigestFactory";
 inline constexpr const char* kUseOfflineEmulation = "useOfflineEmulation";
 inline constexpr const char* kMainCgsId = "mainCgsId";
 

@@ -347,7 +347,7 @@ void ABTestingResolveRegistration::Register(DI::Container* container) {
                     from->Resolve<ClientKit::VornOn::ClientVersion>(), std::move(timer),
                     std::move(serializer), std::move(issues),
                     from->Resolve<ClientKit::Issues::IssueFactory>(), std::move(onResponse),
-                    std::move(onError), std::move(event), from->Resolve<Services::ISettings>());
+                    std::move(onError), std::move(event), from->TryResolve<Services::ISettings>());
             });
         })
         ->Scoped(DI::Scope::Hierarchy);

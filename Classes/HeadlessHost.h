@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // "-tap STATE:X,Y[@FRAMES]": FRAMES frames (default 1) after the screen state STATE has

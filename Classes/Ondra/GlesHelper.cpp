@@ -252,8 +252,9 @@ void RegisterEngineSurfaces(OndraDisplaySurfaceGLES& s) {
         DestroyEngineSurfaces(s);
     s.engineSurfacesGLES30 = gles30;
     const int samples = s.msaaSamples > 1 ? s.msaaSamples : 1;
-    s.ondraColorBuffer = CreateDisplayColor(gles30, s.ondraColorBuffer, renderbuffer, texture,
-                                            s.targetWidth, s.targetHeight, s.use32bitColor, samples);
+    s.ondraColorBuffer =
+        CreateDisplayColor(gles30, s.ondraColorBuffer, renderbuffer, texture, s.targetWidth,
+                           s.targetHeight, s.use32bitColor, samples);
     s.ondraDepthBuffer = CreateDisplayDepth(gles30, s.ondraDepthBuffer, s.depthRB, s.targetWidth,
                                             s.targetHeight, s.use24bitDepth, samples);
     SetDisplayRenderTarget(s.ondraColorBuffer, s.ondraDepthBuffer, framebuffer);

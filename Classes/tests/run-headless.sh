@@ -70,7 +70,7 @@ early_status=0
 # then home, where the player quits with 0 writing the last frame.
 home_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
-  -frames 3000 -tap FactionSelectionUIState:448,333@120 -screenshot home.png \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -screenshot home.png \
   >"$work/home-stdout.txt" 2>"$work/stderr.txt") || home_status=$?
 cat "$work/home-stdout.txt"
 [ "$home_status" -eq 0 ] || fail "the offline start did not reach home: exit $home_status"

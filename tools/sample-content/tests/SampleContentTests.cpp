@@ -192,7 +192,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size()); // + the layout, the sound data
+                  factionPrefabs.size() + 1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

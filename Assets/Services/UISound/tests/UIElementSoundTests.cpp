@@ -133,10 +133,11 @@ TEST_F(UIElementSoundTest, NothingPlaysWithoutAnIdOrWithoutALiveManager) {
     }
 }
 
+// The manager reports an id without an effect and plays nothing; the click goes on.
 TEST_F(UIElementSoundTest, AnEmptyIdIsPassedOnAndTheManagerRefusesIt) {
     StartAudio();
     sound->clickID = ferrox::NewString("");
-    EXPECT_ANY_THROW(sound->OnClick()); // the manager's error for an id without an effect
+    EXPECT_NO_THROW(sound->OnClick());
     EXPECT_EQ(engine.plays["Click"], 0);
 }
 

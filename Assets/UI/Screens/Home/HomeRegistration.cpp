@@ -49,7 +49,7 @@ template <class VM> ferrox::Ref<VM> Timed(DI::Container* c, ferrox::Ref<VM> vm) 
     return vm;
 }
 
-ferrox::Ref<IHomeItemViewModel> MakeItem(DI::Container* c, ferrox::Ref<HomeItem> item) {
+ferrox::Ref<IHomeItemViewModel> MakeHomeItem(DI::Container* c, ferrox::Ref<HomeItem> item) {
     const ObjectRef model = item;
     auto is = [&](const ferrox::Class* cls) { return ferrox::IsInstanceOf(model.Get(), cls); };
     auto prefs = [c] { return c->Resolve<Services::IPlayerPrefsWrapper>(); };
@@ -85,7 +85,7 @@ ferrox::Ref<IHomeItemViewModel> MakeItem(DI::Container* c, ferrox::Ref<HomeItem>
                                                          : std::string("null"));
 }
 
-ferrox::Ref<IHomePlateViewModel> MakePlate(DI::Container* c, ferrox::Ref<HomePlate> plate) {
+ferrox::Ref<IHomePlateViewModel> MakeHomePlate(DI::Container* c, ferrox::Ref<HomePlate> plate) {
     const ObjectRef model = plate;
     auto is = [&](const ferrox::Class* cls) { return ferrox::IsInstanceOf(model.Get(), cls); };
     if (is(ferrox::ClassOf<HomeNewContentPlate>()))
@@ -139,9 +139,9 @@ ObjectRef HomeState(CRef c) {
 void HomeRegistrationSteps::Register(const CRef& c) {
     c->Register<Fsm::IState>(ferrox::NewString("HomeUIState"), &HomeState);
     c->Register<HomeItemViewModelFactory>(
-        [](CRef c) { return HomeItemViewModelFactory::Bind(c, &MakeItem); });
+        [](CRef c) { return HomeItemViewModelFactory::Bind(c, &MakeHomeItem); });
     c->Register<HomePlateViewModelFactory>(
-        [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakePlate); });
+        [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakeHomePlate); });
 }
 
 void HomeRegistration::Register(DI::Container* container) {

@@ -990,7 +990,11 @@ TEST_F(HomeTest, TheEngineStartStartsPagingAndUnbindingStopsIt) {
     home->Destroy();
 }
 
-TEST(HomeFormatsTest, CountdownsAndBarsOfLongAndZeroDurations) {
+// The texts are script strings: the run time is started as for the other tests, whatever the
+// order they run in.
+class HomeFormatsTest : public EngineApiTest {};
+
+TEST_F(HomeFormatsTest, CountdownsAndBarsOfLongAndZeroDurations) {
     EXPECT_EQ(Text(HomeFormats::UpgradeTimer(S("LAB"), 100 * 3600 + 2 * 60 + 3)), "LAB 100:02:03");
     EXPECT_EQ(Text(HomeFormats::WarCountdown(2 * 3600 + 5 * 60 + 9)), "02H 05M 09S");
     EXPECT_EQ(Text(HomeFormats::WarCountdown(30 * 3600)), "30H 00M 00S");

@@ -48,6 +48,10 @@ ApplicationPlatform g_Platform;
 ApplicationGLESServices g_GLESServices;
 
 void InstallApplicationServices() {
+    // The run time started before the engine booted, with only the groups added by then; every
+    // module has added its bindings' group now (the shaders', meshes', cameras' ...), so their
+    // calls are registered before any script runs.
+    RegisterInternalCallsAndModules();
     PlayerPlatformSlot().Install(&g_Platform);
     GfxPlatformServicesSlot().Install(&g_Platform);
     GLESPlatformServicesSlot().Install(&g_GLESServices);

@@ -39,6 +39,12 @@ void SetTouchViewGeometry(float viewWidth, float viewHeight, float screenWidth,
     g_ScreenSize = Vector2f(screenWidth, screenHeight);
 }
 
+Vector2f ScreenPixelToTouchViewPoint(float x, float y) {
+    const float sx = g_ScreenSize.x > 0 ? g_ViewBounds.x / g_ScreenSize.x : 1.0f;
+    const float sy = g_ScreenSize.y > 0 ? g_ViewBounds.y / g_ScreenSize.y : 1.0f;
+    return Vector2f(x * sx, y * sy);
+}
+
 const void* MainTouchView() {
     return &g_MainViewTag;
 }

@@ -22,6 +22,8 @@ HostApplicationInput& GetHostApplicationInput();
 
 // The main view's bounds in points and the screen's size in pixels, for the touch transform.
 void SetTouchViewGeometry(float viewWidth, float viewHeight, float screenWidth, float screenHeight);
+// A pixel of the screen (from its top left) as a point of the main view, where touches lie.
+Vector2f ScreenPixelToTouchViewPoint(float x, float y);
 // The main view handle touches name.
 const void* MainTouchView();
 

@@ -22,6 +22,7 @@
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "IMGUI/IMGUIModule.h"
 #include "Input/InputManager.h"
+#include "InputFeed/InputFeeder.h"
 #include "Lights/LightsModule.h"
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Localization/Strings.h"
@@ -165,6 +166,29 @@ constexpr const char* kOfflineEmulationKey = "TarnwickUseOfflineEmulation";
 
 } // namespace
 
+namespace {
+
+// "STATE:X,Y" with a non-empty state and pixel coordinates from 0 to 100000.
+bool ParseTap(const char* text, HostTap& tap) {
+    const std::string value = text;
+    const size_t colon = value.rfind(':');
+    const size_t comma = value.rfind(',');
+    if (colon == std::string::npos || colon == 0 || comma == std::string::npos || comma < colon)
+        return false;
+    auto coordinate = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 6 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out <= 100000;
+    };
+    tap.state = value.substr(0, colon);
+    return coordinate(value.substr(colon + 1, comma - colon - 1), tap.x) &&
+           coordinate(value.substr(comma + 1), tap.y);
+}
+
+} // namespace
+
 const char* HostUsage() {
     return "usage: tarnwick [options]\n"
            "  -datafolder FOLDER       the application folder holding \"Data\"\n"
@@ -178,6 +202,8 @@ const char* HostUsage() {
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
+           "  -tap STATE:X,Y           once the screen state STATE has shown, tap pixel X,Y\n"
+           "                           of the picture (from its top left); repeatable, in order\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -198,6 +224,12 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             help = true;
         } else if (std::strcmp(arg, "-online") == 0) {
             options.online = true;
+        } else if (std::strcmp(arg, "-tap") == 0) {
+            HostTap tap;
+            if (!hasValue || !ParseTap(argv[i + 1], tap))
+                return fail("-tap needs a screen state and a pixel: STATE:X,Y");
+            options.taps.push_back(std::move(tap));
+            ++i;
         } else if (std::strcmp(arg, "-frames") == 0) {
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
@@ -271,8 +303,37 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
     m_ScreenshotFrame = frame;
 }
 
+void HeadlessAppController::DidShowScreen(const std::string& state) {
+    if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
+        m_Taps[m_NextTap].state == state)
+        m_TapPhase = TapPhase::kPress;
+}
+
+void HeadlessAppController::FeedTap() {
+    static const int s_TapTouch = 0; // the touch's identity
+    const HostTap& tap = m_Taps[m_NextTap];
+    PlatformTouch touch;
+    touch.handle = &s_TapTouch;
+    touch.view = MainTouchView();
+    touch.location = ScreenPixelToTouchViewPoint(float(tap.x), float(tap.y));
+    touch.previousLocation = touch.location;
+    touch.locationInMainView = touch.location;
+    touch.previousLocationInMainView = touch.location;
+    touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
+    touch.timestamp = AbsoluteTimeToMilliseconds(GetAbsoluteTime()) / 1000.0;
+    Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+    if (m_TapPhase == TapPhase::kPress) {
+        m_TapPhase = TapPhase::kRelease;
+    } else {
+        m_TapPhase = TapPhase::kWaiting;
+        ++m_NextTap;
+    }
+}
+
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (m_TapPhase != TapPhase::kWaiting)
+        FeedTap();
     if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
         if (InputManager* input = GetInputManagerPtr())
             input->m_ShouldQuit = true;
@@ -405,6 +466,7 @@ int RunHeadlessHost(const HostOptions& options) {
     std::filesystem::path bundle = std::filesystem::absolute(GetDataFolderPath(), error);
     HeadlessAppController controller(
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
+    controller.RequestTaps(options.taps);
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath
@@ -428,8 +490,11 @@ int RunHeadlessHost(const HostOptions& options) {
     // Each screen state entered as a "screen: <state>" line; home's finished entry ends the run.
     namespace Screens = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
     Screens::PrintEnteredToStandardOutput([](Screens::ScreenEvent event, std::string_view state) {
-        if (event == Screens::ScreenEvent::Shown && state == "HomeUIState" && g_Host != nullptr)
+        if (event != Screens::ScreenEvent::Shown || g_Host == nullptr)
+            return;
+        if (state == "HomeUIState")
             g_Host->DidShowHome();
+        g_Host->DidShowScreen(std::string(state));
     });
     SetAppController(&controller);
     controller.DidFinishLaunching();

@@ -10,6 +10,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// "-tap STATE:X,Y": once the screen state STATE has finished showing, a touch presses and
+// releases pixel (X, Y) of the picture, counted from its top left. Taps run in the order given,
+// each waiting for its state.
+struct HostTap {
+    std::string state;
+    int x = 0, y = 0;
+};
 
 struct HostOptions {
     int frames = 0; // 0: until scripts quit
@@ -19,6 +28,7 @@ struct HostOptions {
     int screenshotFrame = 0;
     // "-online": start against the backend instead of the offline emulation.
     bool online = false;
+    std::vector<HostTap> taps;
 };
 enum class HostOptionsResult {
     kRun,
@@ -68,6 +78,10 @@ public:
     void DidStartGame() { m_GameStarted = true; }
     // The home screen's entry has ended: the next frame is the last.
     void DidShowHome() { m_HomeShown = true; }
+    // The taps to make, in order; each waits until its screen state has shown.
+    void RequestTaps(std::vector<HostTap> taps) { m_Taps = std::move(taps); }
+    // A screen state's entry has ended: the next tap waiting for it presses on the next frame.
+    void DidShowScreen(const std::string& state);
     bool IsGameRun() const { return m_GameStarted; }
     bool HasShownHome() const { return m_HomeShown; }
 
@@ -80,6 +94,11 @@ private:
     bool m_GameStarted = false;
     bool m_HomeShown = false;
     bool m_LastFrameQueued = false;
+    std::vector<HostTap> m_Taps;
+    size_t m_NextTap = 0;
+    enum class TapPhase { kWaiting, kPress, kRelease } m_TapPhase = TapPhase::kWaiting;
+    // Feeds the current tap's touch in the phase due this frame.
+    void FeedTap();
 };
 
 // The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and

@@ -271,6 +271,12 @@ TEST(HostOptions, ParsingTable) {
          "",
          0,
          "after the last frame"},
+        {{"tarnwick", "-tap"}, R::kError, 0, "", 0, "-tap needs"},
+        {{"tarnwick", "-tap", "Home:1"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", ":1,2"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", "Home:1,-2"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", "Home:x,2"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-tap", "Home:1,2,3"}, R::kError, 0, "", 0, "STATE:X,Y"},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -296,9 +302,24 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_TRUE(options.online);
         EXPECT_EQ(options.frames, 2);
     }
+    // Taps, in the order given.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-tap", "FactionSelectionUIState:375,520", "-tap",
+                              "A:B:0,7"};
+        ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
+        ASSERT_EQ(options.taps.size(), 2u);
+        EXPECT_EQ(options.taps[0].state, "FactionSelectionUIState");
+        EXPECT_EQ(options.taps[0].x, 375);
+        EXPECT_EQ(options.taps[0].y, 520);
+        EXPECT_EQ(options.taps[1].state, "A:B");
+        EXPECT_EQ(options.taps[1].x, 0);
+        EXPECT_EQ(options.taps[1].y, 7);
+    }
     // Every option is in the usage text.
-    for (const char* option :
-         {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "--help"})
+    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
+                               "-tap STATE:X,Y", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -514,6 +535,52 @@ TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
     EXPECT_EQ(summary.frames, 3);
     EXPECT_EQ(summary.presented, 2);
     EXPECT_GE(summary.longestMilliseconds, summary.meanMilliseconds);
+    controller.reset();
+}
+
+// A tap waits for its screen state, then presses on one frame and releases on the next, at
+// the main view's point of its pixel.
+TEST_F(LifeCycleTest, ATapPressesAndReleasesItsPixelOnceItsScreenHasShown) {
+    WriteSample();
+    Launch(50);
+    controller->RequestTaps({HostTap{"Target", 100, 300}});
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    std::vector<PlatformTouch> fed;
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler(
+        [&fed](const std::vector<PlatformTouch>& changed, const std::vector<PlatformTouch>&) {
+            fed.insert(fed.end(), changed.begin(), changed.end());
+        });
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    controller->DidShowScreen("Other");
+    frame();
+    EXPECT_TRUE(fed.empty());
+    controller->DidShowScreen("Target");
+    frame();
+    ASSERT_EQ(fed.size(), 1u);
+    EXPECT_EQ(fed[0].phase, kTouchBegan);
+    const Vector2f point = ScreenPixelToTouchViewPoint(100.0f, 300.0f);
+    EXPECT_EQ(fed[0].locationInMainView.x, point.x);
+    EXPECT_EQ(fed[0].locationInMainView.y, point.y);
+    EXPECT_EQ(fed[0].view, MainTouchView());
+    frame();
+    ASSERT_EQ(fed.size(), 2u);
+    EXPECT_EQ(fed[1].phase, kTouchEnded);
+    EXPECT_EQ(fed[1].handle, fed[0].handle);
+    // Done: showing the state again taps no more.
+    controller->DidShowScreen("Target");
+    frame();
+    frame();
+    EXPECT_EQ(fed.size(), 2u);
+    // End the run through the quit path.
+    controller->DidShowHome();
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     controller.reset();
 }
 

@@ -214,6 +214,16 @@ std::string ClientAssetsMapText() {
     return text + "</AssetsMap>\n";
 }
 
+// The content map with the start-up's download sets declared empty (the offline start has no
+// server to download from).
+std::string OfflineContentAssetsMap(const std::string& contentMap) {
+    const std::string end = "</AssetsMap>\n";
+    std::string sets;
+    for (const char* set : {kGateSet, kBackgroundSet})
+        sets += std::string("  <Set name=\"") + set + "\" />\n";
+    return contentMap.substr(0, contentMap.size() - end.size()) + sets + end;
+}
+
 // The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
 // and rules "expression;replacement" that let a letter match its look-alikes.
 std::string ProfanityWordsText() {
@@ -613,8 +623,10 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         !write(std::string("served/") + kContentDlcPath + "/" + kDlcAssetsMapName, map) ||
         !write(std::string("served/") + kClientDlcPath + "/" + kDlcAssetsMapName, clientMap))
         return false;
-    // The offline start reads the content map from the built-in text resource.
-    resources.emplace_back("contentAssetsMap", map);
+    // The offline start reads only the built-in content map and downloads nothing, so the
+    // built-in copy also declares the start-up's sets, empty: the download dialog then finds
+    // nothing to fetch instead of failing on an undeclared set.
+    resources.emplace_back("contentAssetsMap", OfflineContentAssetsMap(map));
 
     if (!WriteDataFolder(root, resources, error))
         return false;

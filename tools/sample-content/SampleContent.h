@@ -91,6 +91,10 @@ inline constexpr const char* kDlcAssetsMapName = "assetsMap.xml";
 // The client asset map: the sets kLocalizationSet, kGateSet and kBackgroundSet naming the packs
 // the content map declares.
 std::string ClientAssetsMapText();
+// The built-in copy of the content map the offline start reads: the content map with the
+// start-up's download sets (kGateSet, kBackgroundSet) declared empty, since offline nothing is
+// downloaded.
+std::string OfflineContentAssetsMap(const std::string& contentMap);
 
 // The catalogue of a locale ("en" or kPseudoLocale) in the PO form.
 std::string CatalogueText(const std::string& locale);

@@ -115,12 +115,12 @@ LayoutComponent UICameraLens(float depth) {
     return camera;
 }
 
-// The screen is 720 units high on every device, within the kit's bounds.
+// The screen is kUIHeight units high on every device, within the kit's bounds.
 bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
                   std::string& error) {
     FieldRecord root(bytes);
     root.Int("scalingStyle", static_cast<int32_t>(UIRootScaling::FixedSize));
-    root.Int("manualHeight", 720);
+    root.Int("manualHeight", kUIHeight);
     root.Int("minimumHeight", 320);
     root.Int("maximumHeight", 1536);
     return Check("UIRoot", root.Names(), classes, error);
@@ -402,6 +402,13 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         // Set before the camera is enabled, so nothing joins the writer's own camera list.
         camera->Reset();
         camera->SetOrthographic(declared.orthographic);
+        if (declared.orthographic) {
+            // The UI's roots are 720 units high on every screen (their transforms unscaled);
+            // the widgets lie at depth 0, the camera's own.
+            camera->SetOrthographicSize(kUIHeight / 2.0f);
+            camera->SetNear(-10.0f);
+            camera->SetFar(10.0f);
+        }
         camera->SetClearFlags(declared.clearFlags);
         camera->SetDepth(declared.depth);
         camera->SetEnabledFlagInternal(declared.enabled);
@@ -466,6 +473,7 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
     go->SetName(node.name.c_str());
     go->SetSelfActiveInternal(node.active);
     go->AddComponentInternal(transform);
+    transform->Reset(); // unit scale and no rotation: a new transform holds zeros
     transform->SetLocalPosition(Vector3f(node.position.x, node.position.y, node.position.z));
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],

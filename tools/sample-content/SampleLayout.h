@@ -97,6 +97,10 @@ LayoutComponent Behaviour(const char* className, const char* nameSpace,
                           std::vector<uint8_t> fields = {});
 // The UI cameras draw over what is below them, orthographic, in depth order.
 LayoutComponent UICameraLens(float depth);
+// The height of the screen in UI units on every device: the roots' manual height, and twice
+// the UI cameras' orthographic size.
+inline constexpr int kUIHeight = 720;
+
 // The widget kit's root (720 units high on every device) and its event camera (every input on);
 // false with an error when the fields differ from the class's in `classes`.
 bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,

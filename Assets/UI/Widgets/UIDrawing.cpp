@@ -501,6 +501,15 @@ void UIPanel::Refresh() {
         m_Built[0] = double(g_FontGeneration);
 }
 
+void UIWidget::Start() {
+    if (NGUITools::FindInParents<UIPanel>(get_gameObject().Get()))
+        return;
+    ferrox::Ref<OndraEngine::Transform> top = get_transform();
+    while (ferrox::Ref<OndraEngine::Transform> parent = top->get_parent())
+        top = parent;
+    top->get_gameObject()->AddComponent<UIPanel>();
+}
+
 const UIGeometry& UIWidget::Filled(const OndraEngine::Material* material,
                                    std::uint64_t generation) {
     if (m_Fill && m_FillChange == m_ChangeCount && m_FillMaterial == material &&

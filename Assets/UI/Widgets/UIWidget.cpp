@@ -1,5 +1,6 @@
 #include "UI/Widgets/UIWidget.h"
 
+#include "UI/Widgets/NGUITools.h"
 #include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -38,6 +39,7 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, set_rawPivot);
     FERROX_METHOD(builder, get_localSize);
     FERROX_METHOD(builder, SetDimensions);
+    FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, get_panel);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_material, ferrox::kMethodVirtual);

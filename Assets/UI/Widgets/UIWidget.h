@@ -111,6 +111,9 @@ public:
     // changed since and draws with the same material and font texture generation, else a new
     // fill. Panels rebuild from it, so an unchanged widget is not laid out again.
     const UIGeometry& Filled(const OndraEngine::Material* material, std::uint64_t generation);
+    // A widget that starts with no panel above it gives the top of its hierarchy one, which
+    // then draws it and every widget below that has no nearer panel.
+    void Start();
 
 private:
     ferrox::WeakRef<UIPanel> m_Panel;

@@ -164,7 +164,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     GetPersistentManager()->AddAllowedRoot(data);
     const std::string map = ReadText(Out() / "served" / "contentAssetsMap.xml");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"contentAssetsMap", map},
+        {"contentAssetsMap", sample_content::OfflineContentAssetsMap(map)},
         {"reference", sample_content::ReferenceXmlText()},
         {"local_build_tag", std::string(sample_content::kLocalBuildTag) + "\n"},
         {"profanity.en", sample_content::ProfanityWordsText()},
@@ -585,6 +585,18 @@ TEST_F(SampleContentTest, LocalizationConfigReadsPackThenBuiltIn) {
         PoLocation{ResourceSource::AssetBundles, sample_content::kLocalizationFolder},
         PoLocation{ResourceSource::Resources, sample_content::kLocalizationFolder}};
     EXPECT_EQ(config.Locations, expected);
+}
+
+// Offline, the start-up's download sets resolve to no pack (nothing to download), and the
+// content map's own declarations still resolve as online.
+TEST_F(SampleContentTest, TheBuiltInContentMapDeclaresTheStartupSetsEmpty) {
+    using Vorn::ClientKit::DLC::AssetType;
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(content));
+    for (const char* set : {sample_content::kGateSet, sample_content::kBackgroundSet})
+        EXPECT_TRUE(offline.ResolvePacks(AssetType::Set, set, std::nullopt).empty()) << set;
+    EXPECT_EQ(offline.ResolvePacks(AssetType::Text, "en", std::nullopt),
+              (std::vector<std::string>{sample_content::kLocalizationPackName}));
 }
 
 TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {

@@ -370,6 +370,10 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
         GameObject* strip = FindChild(*bar, path);
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(static_cast<Transform*>(strip->GetTransformComponent())->GetLocalPosition().y, y);
+        // Stored transforms are unit-scaled and unrotated: a zero scale would hide the strip.
+        const Transform& t = *static_cast<Transform*>(strip->GetTransformComponent());
+        EXPECT_EQ(t.GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+        EXPECT_EQ(t.GetLocalRotation().w, 1.0f);
         auto* sprite = ScriptOn<UISprite>(*strip);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(Text(sprite->get_spriteName().Get()), "Bar");

@@ -253,6 +253,22 @@ TEST_F(WidgetKitTest, ToolsMakeChildrenInTheParentsLayerAndFindUpwards) {
     EXPECT_LT(velocity.x, 100.0f);
 }
 
+// A widget drawn by no panel gives the top of its hierarchy one; one under a panel changes
+// nothing.
+TEST_F(WidgetKitTest, AWidgetWithoutAPanelGivesTheTopOfItsHierarchyOne) {
+    auto middle = NGUITools::AddChild(go.Get());
+    auto leaf = NGUITools::AddChild(middle.Get());
+    auto sprite = leaf->AddComponent<UISprite>();
+    sprite->Start();
+    EXPECT_TRUE(OndraEngine::IsAlive(go->GetComponent<UIPanel>()));
+    EXPECT_FALSE(OndraEngine::IsAlive(middle->GetComponent<UIPanel>()));
+    EXPECT_FALSE(OndraEngine::IsAlive(leaf->GetComponent<UIPanel>()));
+    // A second widget finds that panel: still one.
+    auto label = NGUITools::AddChild(middle.Get())->AddComponent<UILabel>();
+    label->Start();
+    EXPECT_EQ(go->GetComponents<UIPanel>().Length(), 1);
+}
+
 // Children named `names` under `parent`, each at depth z = its index.
 std::vector<ferrox::Ref<OndraEngine::Transform>> AddNamedChildren(OndraEngine::GameObject* parent,
                                                                   std::vector<const char*> names) {

@@ -25,6 +25,17 @@ set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the tes
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
 set(TARNWICK_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
 set(TARNWICK_TEST_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
+# The libraries share one precompiled header of the standard headers they include most (a
+# fifth less compile time per library unit). Off by default under GCC: GCC 12 at -O1, given
+# the standard headers from a precompiled header, reports false -Warray-bounds errors in
+# std::string's copies all over the tree, and its tree treats warnings as errors.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_tarnwick_library_pch_default ON)
+else()
+  set(_tarnwick_library_pch_default OFF)
+endif()
+option(TARNWICK_LIBRARY_PCH "Precompile the common standard headers once for every library"
+       ${_tarnwick_library_pch_default})
 # Debug cheats (the player's and the alliance's cheat records); never in a release build.
 option(TARNWICK_CHEATS "Build the debug cheats into the game rules" OFF)
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)

@@ -64,6 +64,15 @@ function(tarnwick_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${TARNWICK_JUMBO_BATCH})
   endif()
+  if(TARNWICK_LIBRARY_PCH)
+    get_target_property(options ${name} COMPILE_OPTIONS)
+    set_property(TARGET ${name} PROPERTY TARNWICK_COMMON_OPTIONS "${options}")
+    # Attached once the whole tree is read: the library's own file may still set properties
+    # (TARNWICK_NO_FUZZ_COVERAGE) that decide which shared header its flags match.
+    # (A deferred call expands its arguments when it runs, hence the name spelled out here.)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                                             CALL _tarnwick_library_reuse_pch [[${name}]])")
+  endif()
   if(NOT ARG_PUBLIC_INCLUDE)
     set(ARG_PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/..)
   endif()
@@ -103,6 +112,54 @@ function(tarnwick_library name)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/header-check/${name}.flags CONTENT
     "-I$<JOIN:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,\n-I>\n-D$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>,\n-D>\n")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# The standard headers most library sources include, precompiled once per tree and reused by
+# every library: each jumbo unit otherwise spends a second or two parsing them again. A
+# library reuses the header only if it compiles with the same flags as the holder (the
+# precompiled header refuses, or under GCC silently ignores, a unit whose flags differ), so
+# the libraries without the fuzzers' coverage hooks get a holder of their own.
+set(_tarnwick_library_pch_headers
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <limits> <map> <memory> <mutex> <new> <optional> <set> <span> <string>
+  <string_view> <type_traits> <unordered_map> <utility> <vector>)
+function(_tarnwick_library_pch_holder holder)
+  if(NOT TARGET ${holder})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/${holder}.cpp
+         CONTENT "// Holds the libraries' precompiled header.\n")
+    add_library(${holder} STATIC ${CMAKE_BINARY_DIR}/${holder}.cpp)
+    target_precompile_headers(${holder} PRIVATE ${_tarnwick_library_pch_headers})
+  endif()
+endfunction()
+
+function(_tarnwick_library_reuse_pch name)
+  get_target_property(no_coverage ${name} TARNWICK_NO_FUZZ_COVERAGE)
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  get_target_property(common_options ${name} TARNWICK_COMMON_OPTIONS)
+  # A library that adds flags of its own (-w, its own coverage hooks) parses the headers itself.
+  if(NOT "${options}" STREQUAL "${common_options}")
+    return()
+  endif()
+  if(no_coverage AND TARNWICK_BUILD_FUZZERS)
+    set(holder tarnwick_library_pch_plain)
+    _tarnwick_library_pch_holder(${holder})
+    set_target_properties(${holder} PROPERTIES TARNWICK_NO_FUZZ_COVERAGE ON)
+  else()
+    set(holder tarnwick_library_pch)
+    _tarnwick_library_pch_holder(${holder})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${holder})
+  # Likewise a source with flags of its own.
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    get_source_file_property(source_options ${source} TARGET_DIRECTORY ${name} COMPILE_OPTIONS)
+    if(source_options)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES
+                                  SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # Tests (and test-support libraries) may see the private headers of the libraries they link

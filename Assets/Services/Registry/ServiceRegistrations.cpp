@@ -29,9 +29,11 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/Chat/ChatRooms.h"
 #include "Game/Operators/Chat/ChatService.h"
+#include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Play/Commands/GameServerSeams.h"
+#include "Game/Play/PlayOrdersChatOrders.h"
 #include "Game/Rules/Logger/GameLogger.h"
 #include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -90,7 +92,9 @@ NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRe
             std::int32_t maxEntries, ferrox::Ref<Game::Model::Chat::PlayerShortcut> interlocutor,
             ObjectRef history) {
     ferrox::Ref<PlayRules> rules = c->Resolve<PlayRules>();
-    ObjectRef orders = c->Resolve<Game::Play::IPlayOrders>();
+    // The rooms speak to the order facade through its chat face.
+    ObjectRef orders =
+        AsObject(Game::Play::PlayOrdersChatOrders::New(c->Resolve<Game::Play::IPlayOrders>()));
     ObjectRef port = c->Resolve<CK::VornOn::IVornOnPort>();
     ObjectRef time = c->Resolve<CK::Common::ITimeProvider>();
     ObjectRef filter = c->Resolve<Ops::IProfanityFilter>();
@@ -384,7 +388,7 @@ void ServicesRegistration::Register(DI::Container* container) {
         ->Register<Ops::IMailbox>([](ContainerRef c) {
             return AsObject(Ops::Mailbox::New(
                 20, c->Resolve<CK::Operations::IOperationsQueue>(),
-                c->Resolve<CK::Common::IFactoryFactory>(),
+                AsObject(Ops::FactoryMailCommands::New(c->Resolve<CK::Common::IFactoryFactory>())),
                 c->Resolve<CK::Operations::IOperationsQueueFactory>(),
                 c->Resolve<Ops::GameMailSetupDelegate>(), c->Resolve<CK::Common::ISerializer>(),
                 c->Resolve<CK::VornOn::IVornOnPort>(), Offline(c.Get())));
@@ -397,7 +401,9 @@ void ServicesRegistration::Register(DI::Container* container) {
     container
         ->Register<Ops::IChatService>([](ContainerRef c) {
             return AsObject(Ops::ChatService::New(
-                c->Resolve<PlayRules>(), c->Resolve<Game::Play::IPlayOrders>(),
+                c->Resolve<PlayRules>(),
+                AsObject(
+                    Game::Play::PlayOrdersChatOrders::New(c->Resolve<Game::Play::IPlayOrders>())),
                 c->Resolve<Ops::IMailbox>(), c->Resolve<CK::Common::ISerializer>(),
                 c->Resolve<CK::VornOn::IVornOnPort>(), c->Resolve<CK::Common::ITimeProvider>(),
                 c->Resolve<Ops::ChatRoomFactory>(), c->Resolve<Ops::ChatRoomHistoryFactory>(),

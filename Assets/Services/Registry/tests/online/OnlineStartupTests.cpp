@@ -41,12 +41,14 @@
 #include "Player/ResourceManager.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Events/GameEvents.h"
+#include "Services/Profanity/ProfanityFilter.h"
 #include "Services/Registry/GameClasses.h"
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Registry/ServiceRegistrations.h"
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupSteps.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Protocol/VornonSettings.h"
@@ -63,12 +65,45 @@
 #include <unistd.h>
 #include <vector>
 
+namespace Vorn::Tarnwick::Registry::OnlineTests {
+
+// The scene's audio as the services see it (the test has no scene layout to take it from): it
+// records what it was asked to play.
+class RecordingAudio final : public System::Object, public UIIoC::Game::Audio::IAudioManager {
+    FERROX_CLASS(RecordingAudio, System::Object)
+public:
+    RecordingAudio() = default;
+    bool get_isSoundEnabled() override { return sound; }
+    void set_isSoundEnabled(bool value) override { sound = value; }
+    bool get_isMusicEnabled() override { return music; }
+    void set_isMusicEnabled(bool value) override { music = value; }
+    void PlayMusic(ferrox::StringRef id) override { played.push_back(ferrox::ToUtf8(id.Get())); }
+    void StopMusic() override {}
+    void PlayAmbientSound(ferrox::StringRef id) override {
+        played.push_back(ferrox::ToUtf8(id.Get()));
+    }
+    void StopAmbientSound() override {}
+    void PlaySound(ferrox::StringRef id) override { played.push_back(ferrox::ToUtf8(id.Get())); }
+    bool sound = true;
+    bool music = true;
+    std::vector<std::string> played;
+};
+FERROX_DESCRIBE(RecordingAudio) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Game::Audio::IAudioManager>());
+}
+
+} // namespace Vorn::Tarnwick::Registry::OnlineTests
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "OnlineStartupTests",
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::Game::Orders::Host::RegisterOrderHostClasses(image);
+            // The order host's store parameters cross the run time.
+            Vorn::Tarnwick::Game::Model::State::Testing::RegisterDynamicsStoreClasses(image);
+            ferrox::RegisterClass<Vorn::Tarnwick::Registry::OnlineTests::RecordingAudio>(image,
+                                                                                         "Tests");
         },
         nullptr};
     return image;
@@ -207,6 +242,14 @@ protected:
                                      bson_append_array_end(d, &list);
                                  }),
                                  {}});
+        // Nor has it been invited to one.
+        peer->SetAnswer("griq", {"grip",
+                                 Bson([](bson_t* d) {
+                                     bson_t list;
+                                     BSON_APPEND_ARRAY_BEGIN(d, "receivedGroupInvites", &list);
+                                     bson_append_array_end(d, &list);
+                                 }),
+                                 {}});
         g_PeerPort = peer->Port();
         ASSERT_EQ(Raised([this] { MakeGameServer(); }), "");
         Junk::SetContentServer(g_Sample->server.Origin());
@@ -225,11 +268,27 @@ protected:
 
     void TearDown() override {
         Services::Startup::SetStepSink({});
+        // The backend closed while this test's world still runs: what it had asked fails here,
+        // in its own test, not in the next one.
+        ResetBackend();
+        for (int i = 0; i < 10; ++i)
+            Raised([this] { Frame(); });
         bridge.reset();
         gameServer.reset();
         host.reset();
-        if (DI::Injector::_container)
-            DI::Injector::_container->Dispose();
+        startup = nullptr;
+        if (DI::Injector::_container) {
+            // The main queue stays on the process's timer: stopped, nothing of this test's
+            // start-up moves in the next test.
+            ferrox::Ref<DI::Container> c = DI::Injector::_container;
+            EXPECT_EQ(Raised([&] {
+                          CK::Operations::AsQueue(
+                              c->Resolve<CK::Operations::IOperationsQueue>().Get())
+                              .StopTimer();
+                      }),
+                      "");
+            c->Dispose();
+        }
         DI::Injector::ResetForTests();
         ResetBackend();
         peer.reset();
@@ -374,6 +433,20 @@ protected:
                                               [](System::String* held, ferrox::Ref<DI::Container>) {
                                                   return ferrox::Ref<System::String>(held);
                                               }));
+        // The UI is not part of these tests: the scene's audio is a stand-in.
+        audio = ferrox::New<RecordingAudio>();
+        c->Register<UIIoC::Game::Audio::IAudioManager>(
+            DI::Factory<UIIoC::Game::Audio::IAudioManager>::Bind(
+                ObjectRef(audio.Get()),
+                [](System::Object* held, ferrox::Ref<DI::Container>) { return ObjectRef(held); }));
+        // Nor are the game's text resources: the chat's word filter gets empty word lists.
+        c->Register<Game::Operators::IProfanityFilter>([](ferrox::Ref<DI::Container>) {
+            ferrox::Ref<Services::ProfanityFilter> filter =
+                Services::ProfanityFilter::New(Services::ProfanityTextSource::Static(
+                    [](ferrox::StringRef) { return ferrox::NewString(""); }));
+            filter->Init();
+            return ObjectRef(filter.Get());
+        });
         ObjectRef dispatcher;
         EXPECT_EQ(Raised([&] { dispatcher = c->Resolve<CK::Issues::IIssueDispatcher>(); }), "");
         auto events = c->Resolve<Services::Analytics::GameEvents>();
@@ -449,6 +522,7 @@ protected:
     std::unique_ptr<Game::Play::Tests::OrderGameServer> gameServer;
     std::unique_ptr<Game::Play::Tests::GameServerBridge> bridge;
     ObjectRef startup;
+    ferrox::Ref<RecordingAudio> audio;
     fs::path cache;
     int abTests = 0;
 };
@@ -508,6 +582,73 @@ TEST_F(OnlineStartupTest, ReachesThePlayerStateRequestOnTheLoopbackPeers) {
     const CK::DLC::Strings hashed = map->AllPacksWithHashedName();
     ASSERT_FALSE(hashed.empty());
     EXPECT_GT(map->GetPackSize(hashed.front()), 0);
+}
+
+// The whole chain to the player's state bound in the rules and the client loaded: the state
+// the order host made for the player the peer logged in arrives as the server wrote it.
+TEST_F(OnlineStartupTest, ReachesThePlayerStateOnTheLoopbackPeers) {
+    ferrox::Ref<DI::Container> c;
+    ASSERT_EQ(Raised([&] { c = Game(); }), "");
+    ASSERT_EQ(Raised([&] { StartOnline(c); }), "");
+    ASSERT_TRUE(RunFrames([] { return g_ClientLoaded > 0; }, 4000))
+        << "steps so far: " << ::testing::PrintToString(g_Steps)
+        << "\nissues: " << ::testing::PrintToString(g_Issues) << "\nlog:\n"
+        << Logged() << QueueText(c);
+
+    const Strings expected = {"intro shown",
+                              "device check",
+                              "client configuration",
+                              "status check",
+                              "backend port",
+                              "authentication",
+                              "ab tests",
+                              "game configuration",
+                              "client assets map",
+                              "content assets map",
+                              "pack caching",
+                              "player state",
+                              "localization pack",
+                              "player state loaded",
+                              "post start-up",
+                              "started",
+                              "client loaded"};
+    EXPECT_EQ(g_Steps, expected);
+    EXPECT_EQ(g_ClientLoaded, 1);
+    EXPECT_EQ(g_Issues, Strings{});
+
+    // The state the server made for the player the peer logged in, bound in the play rules:
+    // a copy read off the wire, equal to the server's when written again.
+    const std::string player = peer->LoggedInPlayer();
+    EXPECT_FALSE(player.empty());
+    EXPECT_EQ(prefs.values["PlayerId"], player);
+    ASSERT_NE(host->Player(player), nullptr);
+    ASSERT_NE(serverRules, nullptr);
+    auto rules = c->Resolve<PlayRules>();
+    ferrox::Ref<Game::Model::State::PlayState> state = rules->GetPlayState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(state, serverRules->GetPlayState());
+    EXPECT_EQ(Text(state->nickname), kNewPlayerNickname);
+    // The client's copy moves on once loaded (its tutorial begins, its miners follow the
+    // clock), so what the server wrote once is compared: the player's identity and its seeds.
+    auto& clientCodec =
+        dynamic_cast<CK::Common::ISerializer&>(*c->Resolve<CK::Common::ISerializer>().Get());
+    const auto field = [](const std::string& text, const std::string& key) {
+        const std::size_t at = text.find("\"" + key + "\":");
+        if (at == std::string::npos)
+            return std::string("(no " + key + ")");
+        const std::size_t from = at + key.size() + 3;
+        return text.substr(from, text.find_first_of(",}", from) - from);
+    };
+    const std::string client = Text(clientCodec.Serialize(state));
+    const std::string server = Text(ServerCodec().Serialize(serverRules->GetPlayState()));
+    for (const char* key : {"nickname", "firstLaunchDateTime", "seed", "seedServerOnly",
+                            "lastPassportIndex", "playerLevel", "registered"})
+        EXPECT_EQ(field(client, key), field(server, key)) << key;
+    EXPECT_EQ(field(server, "nickname"), std::string("\"") + kNewPlayerNickname + "\"");
+    EXPECT_EQ(Text(Vornon::VornonImpl::Instance()->playerInfo->nickName), kNewPlayerNickname);
+    // The rules play the served catalogue's game.
+    auto reference = c->Resolve<CK::Reference::IReference>();
+    EXPECT_EQ(rules->GetReference(), dynamic_cast<CK::Reference::IReference*>(reference.Get()));
 }
 
 // The configuration loads' analytics factory and an alliance's digest function have one

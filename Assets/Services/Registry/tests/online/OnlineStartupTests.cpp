@@ -550,7 +550,11 @@ TEST_F(OnlineStartupTest, ReachesThePlayerStateRequestOnTheLoopbackPeers) {
                               "ab tests",           "game configuration", "client assets map",
                               "content assets map", "pack caching",       "player state",
                               "localization pack"};
-    EXPECT_EQ(g_Steps, expected);
+    // The chain may already have gone on past the request (its answer can arrive in the same
+    // frames): the steps up to it, in order.
+    ASSERT_GE(g_Steps.size(), expected.size()) << ::testing::PrintToString(g_Steps);
+    EXPECT_EQ(Strings(g_Steps.begin(), g_Steps.begin() + std::ptrdiff_t(expected.size())),
+              expected);
     EXPECT_EQ(g_Issues, Strings{});
     EXPECT_EQ(abTests, 1);
 

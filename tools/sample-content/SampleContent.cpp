@@ -349,7 +349,7 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
     // The keys the start-up, home and faction screens name and client.conf's maintenance text;
     // screen issues add theirs here.
     return {
-        {"", "IDS_AMOUNT", "x{0}"},
+        {"", "IDS_AMOUNT", "Amount"},
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
         {"", "IDS_CROSS", "x"},

@@ -113,6 +113,7 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -259,6 +260,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The agents list's modes and the dossier's delegates; the store items' price block.
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentModeClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
+    // The shared dialogs' delegates and events.
+    ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

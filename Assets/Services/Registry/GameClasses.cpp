@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -262,6 +263,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
     // The shared dialogs' delegates and events.
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
+    // The base screens' delegate types and navigation events.
+    ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -115,6 +115,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -262,6 +263,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
     // The shared dialogs' delegates and events.
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
+    // The spend-money command and its pop-ups (they replace the shell's empty states).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney::RegisterSpendMoneyClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

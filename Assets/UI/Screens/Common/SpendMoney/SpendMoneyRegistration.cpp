@@ -54,8 +54,11 @@ std::int32_t MoneyOf(DI::Container* c) {
     return resources ? resources->GetValue(Resource::Money, 0) : 0;
 }
 
+} // namespace
+
 ferrox::Ref<NotEnoughMoney::INotEnoughMoneyViewModel>
-MakeNotEnoughMoney(DI::Container* c, ferrox::Ref<EvtShowNotEnoughMoney> evt) {
+NotEnoughMoney::NotEnoughMoneyRegistration::MakeViewModel(DI::Container* c,
+                                                          ferrox::Ref<EvtShowNotEnoughMoney> evt) {
     if (!evt)
         ferrox::RaiseNullReference();
     // Short of gold (the price is not read): leave the pop-up, then the gold notification whose
@@ -76,7 +79,8 @@ MakeNotEnoughMoney(DI::Container* c, ferrox::Ref<EvtShowNotEnoughMoney> evt) {
 }
 
 ferrox::Ref<NotEnoughGoldNotification::INotEnoughGoldNotificationViewModel>
-MakeNotEnoughGold(DI::Container* c, ferrox::Ref<EvtShowNotEnoughGoldNotification> evt) {
+NotEnoughGoldNotification::NotEnoughGoldNotificationRegistration::MakeViewModel(
+    DI::Container* c, ferrox::Ref<EvtShowNotEnoughGoldNotification> evt) {
     if (!evt)
         ferrox::RaiseNullReference();
     auto crossPromotion = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
@@ -89,8 +93,6 @@ MakeNotEnoughGold(DI::Container* c, ferrox::Ref<EvtShowNotEnoughGoldNotification
         c->TryResolve<Tarnwick::Game::Play::IPlayOrders>(), c->TryResolve<Audio::IAudioManager>(),
         crossPromotion, HideThen(c, evt->onClose));
 }
-
-} // namespace
 
 namespace NotEnoughMoney {
 
@@ -133,7 +135,7 @@ void Register(const CRef& container) {
         return SpendMoneyUIStateFactory::Bind(c, [](DI::Container* c) -> ObjectRef {
             auto viewModels =
                 Tools::StartedFactory<INotEnoughMoneyViewModel, EvtShowNotEnoughMoney>::Bind(
-                    CRef(c), &MakeNotEnoughMoney);
+                    CRef(c), &MakeViewModel);
             return Tools::CreateStartablePopupUIState<INotEnoughMoneyViewModel, NotEnoughMoneyView,
                                                       EvtShowNotEnoughMoney>(
                 CRef(c), ferrox::NewString(kNotEnoughMoneyPrefab), viewModels);
@@ -169,7 +171,7 @@ void Register(const CRef& container) {
             auto viewModels =
                 Tools::StartedFactory<INotEnoughGoldNotificationViewModel,
                                       EvtShowNotEnoughGoldNotification>::Bind(CRef(c),
-                                                                              &MakeNotEnoughGold);
+                                                                              &MakeViewModel);
             return Tools::CreateStartablePopupUIState<INotEnoughGoldNotificationViewModel,
                                                       NotEnoughGoldNotificationView,
                                                       EvtShowNotEnoughGoldNotification>(

@@ -7,6 +7,7 @@
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -186,6 +187,11 @@ World::World(const std::string& extraRecords) {
     c->Register<NavigateToShopBank>([](CRef) {
         return NavigateToShopBank::Static([](StoreFocusItem focus) {
             Seen().push_back("bank:" + std::to_string(static_cast<int>(focus)));
+        });
+    });
+    c->Register<EnableScreenCommand>([](CRef) {
+        return EnableScreenCommand::Static([](bool enable) {
+            Seen().push_back(enable ? "enable:true" : "enable:false");
         });
     });
     SpendGoldDialogRegistration::Register(c);

@@ -22,8 +22,9 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
 
-// What the doubles saw, in order: "hide", "nav:<event class>", "notEnoughGold",
-// "bank:<focus>", "sound:<id>", "crossPromotion", "order:<what>", "purchase", "close".
+// What the doubles saw, in order: "hide", "hideMainbar", "nav:<event class>", "notEnoughGold",
+// "bank:<focus>", "sound:<id>", "crossPromotion", "order:<what>", "enable:<bool>", and what the
+// tests' own recording actions name ("purchase", "close").
 std::vector<std::string>& Seen();
 std::int32_t Count(const std::string& entry);
 

@@ -317,6 +317,12 @@ void MysteryBoxDialogViewModel::OnObtain(ferrox::Ref<PackageList> opened) {
         _showMysteryBoxOpen->Invoke(_mysteryBox, _allAgents, _agents, _onClose);
 }
 
+void MysteryBoxDialogViewModel::UseTimer(ferrox::Ref<System::Object> timer) {
+    Setup(timer);
+    if (ferrox::Ref<IPricedViewModel> price = _price->get_value())
+        price->Setup(timer);
+}
+
 void MysteryBoxDialogViewModel::OnDestroyed() {
     StopListening();
     m_Block.Release();

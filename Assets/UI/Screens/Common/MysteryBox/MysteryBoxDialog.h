@@ -139,6 +139,8 @@ public:
     void Close() override;
 
     MysteryBoxDialogState dialogState() const { return _dialogState->get_value(); }
+    // The client-kit timer for this view model and its price block (its countdown's updates).
+    void UseTimer(ferrox::Ref<System::Object> timer);
     // Blocks the screen, listens for the opened package and orders the boxes. An order that
     // returns without opening anything was refused: the block is released, the dialog stays.
     void PerformBuy(std::int32_t amount, bool canUseFree);

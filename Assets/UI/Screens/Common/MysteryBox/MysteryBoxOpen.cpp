@@ -364,6 +364,12 @@ void MysteryBoxOpenViewModel::Close() {
         close->Invoke();
 }
 
+void MysteryBoxOpenViewModel::UseTimer(ferrox::Ref<System::Object> timer) {
+    Setup(timer);
+    if (ferrox::Ref<IPricedViewModel> price = _price->get_value())
+        price->Setup(timer);
+}
+
 void MysteryBoxOpenViewModel::OnDestroyed() {
     StopListening();
     m_Block.Release();

@@ -204,6 +204,8 @@ public:
     std::int32_t ReadBuyPrice10();
     bool ReadHasPack10();
     void HandleStateChanged();
+    // The client-kit timer for this view model and its price block (its countdown's updates).
+    void UseTimer(ferrox::Ref<System::Object> timer);
     // The tile slots as laid out now (for the tests and the view).
     ferrox::Ref<ItemInfoList> slots() const { return _itemsRandomizer; }
 

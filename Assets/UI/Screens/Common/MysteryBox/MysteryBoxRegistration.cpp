@@ -1,5 +1,6 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -88,7 +89,9 @@ ferrox::Ref<Box::IMysteryBoxDialogViewModel> Box::MysteryBoxDialogRegistration::
     args.playerPrefs = c->TryResolve<Services::IPlayerPrefsWrapper>();
     args.showMysteryBoxOpen = c->Resolve<MysteryBoxOpen::ShowMysteryBoxOpen>();
     args.spendMoney = c->Resolve<SpendGoldDialogCommandWithNoGoldAction>();
-    return MysteryBoxDialogViewModel::New(args);
+    ferrox::Ref<MysteryBoxDialogViewModel> vm = MysteryBoxDialogViewModel::New(args);
+    vm->UseTimer(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 ObjectRef Box::MysteryBoxDialogRegistration::BuildState(DI::Container* c, ActionRef onClose) {
@@ -227,7 +230,9 @@ ferrox::Ref<Open::IMysteryBoxOpenViewModel> Open::MysteryBoxOpenRegistration::Ma
     args.mysteryBox = evt->mysteryBox;
     args.onNotEnoughGold = evt->onNotEnoughGold;
     args.onClose = std::move(onClose);
-    return MysteryBoxOpenViewModel::New(args);
+    ferrox::Ref<MysteryBoxOpenViewModel> vm = MysteryBoxOpenViewModel::New(args);
+    vm->UseTimer(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 void Open::MysteryBoxOpenRegistration::Register(const CRef& container) {

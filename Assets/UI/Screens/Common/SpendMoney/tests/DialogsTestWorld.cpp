@@ -190,9 +190,8 @@ World::World(const std::string& extraRecords) {
         });
     });
     c->Register<EnableScreenCommand>([](CRef) {
-        return EnableScreenCommand::Static([](bool enable) {
-            Seen().push_back(enable ? "enable:true" : "enable:false");
-        });
+        return EnableScreenCommand::Static(
+            [](bool enable) { Seen().push_back(enable ? "enable:true" : "enable:false"); });
     });
     SpendGoldDialogRegistration::Register(c);
 }

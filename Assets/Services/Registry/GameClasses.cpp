@@ -113,6 +113,7 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
@@ -268,6 +269,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney::RegisterSpendMoneyClasses(image);
     // The mystery box dialog and its opening (the dialog replaces the shell's empty state).
     ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::RegisterMysteryBoxClasses(image);
+    // The base screens' delegate types and navigation events.
+    ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -143,8 +143,6 @@ ferrox::Ref<MysteryBoxDialogViewModel> MysteryBoxDialogViewModel::New(const Args
         ferrox::corlib::ThrowArgumentNull("playInfo");
     if (!dynamic_cast<IPlayOrders*>(args.playOrders.Get()))
         ferrox::corlib::ThrowArgumentNull("playOrders");
-    if (!args.mysteryBox)
-        ferrox::corlib::ThrowArgumentNull("mysteryBox");
     using UIIoC::Common::ViewModels::ValueHolder;
     ferrox::Ref<MysteryBoxDialogViewModel> vm = ferrox::New<MysteryBoxDialogViewModel>();
     vm->_dialogState = ValueHolder<MysteryBoxDialogState>::New();
@@ -152,7 +150,8 @@ ferrox::Ref<MysteryBoxDialogViewModel> MysteryBoxDialogViewModel::New(const Args
     vm->_bestAgents = ValueHolder<ferrox::Ref<AgentList>>::New();
     vm->_agents = AgentList::New();
     vm->_allAgents = AgentList::New();
-    if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(args.playerPrefs.Get()))
+    if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(args.playerPrefs.Get());
+        prefs && args.mysteryBox)
         prefs->SetInt(args.mysteryBox->id, 1);
     vm->_playInfo = args.playInfo;
     vm->_playOrders = args.playOrders;
@@ -166,7 +165,12 @@ ferrox::Ref<MysteryBoxDialogViewModel> MysteryBoxDialogViewModel::New(const Args
     vm->_spendMoney = args.spendMoney;
     vm->_dialogState->set_value(args.justOpen ? MysteryBoxDialogState::InitialOpen
                                               : MysteryBoxDialogState::InitialBuy);
-    vm->_price->set_value(Store::MysteryBoxStore::PricedViewModel::New(args.mysteryBox));
+    if (args.mysteryBox)
+        vm->_price->set_value(Store::MysteryBoxStore::PricedViewModel::New(args.mysteryBox));
+    else
+        OndraEngine::Debug::LogError(
+            ferrox::NewString("MysteryBoxDialog: opened without a box; nothing can be bought")
+                .Get());
     vm->_stateChanged =
         System::Action<>::Create<&MysteryBoxDialogViewModel::HandleStateChanged>(vm);
     DialogRules(vm->_playInfo).add_OnSomeStateChanged(vm->_stateChanged);
@@ -276,6 +280,8 @@ void MysteryBoxDialogViewModel::StopListening() {
 
 void MysteryBoxDialogViewModel::PerformBuy(std::int32_t amount, bool canUseFree) {
     const ferrox::Ref<MysteryBoxDialogViewModel> keep(this);
+    if (!_mysteryBox)
+        return;
     _agents->Clear();
     _allAgents->Clear();
     m_Block = _enableScreen ? ScreenBlock::Take(_enableScreen) : ScreenBlock();

@@ -123,7 +123,8 @@ public:
         ferrox::Ref<SpendGoldDialogCommandWithNoGoldAction> spendMoney;
     };
     // Records the box as seen (preference of its id = 1), prices it and finds its headline
-    // agents. ArgumentNullException without rules, orders or box.
+    // agents. ArgumentNullException without rules or orders; without a box (logged) the dialog
+    // shows nothing to buy and buys nothing.
     static ferrox::Ref<MysteryBoxDialogViewModel> New(const Args& args);
 
     Readable<std::int32_t> mysteryBoxLevelReq() override;

@@ -425,6 +425,21 @@ TEST_F(MysteryBoxTest, AnOpeningWithoutAgentsIndexesNothing) {
     vm->Destroy();
 }
 
+TEST_F(MysteryBoxTest, ADialogOpenedWithoutABoxBuysNothing) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto vm = Box::MysteryBoxDialogRegistration::MakeViewModel(
+        w.container.Get(), ferrox::New<EvtShowMysteryBox>(), Recording("close"));
+    EXPECT_EQ(vm->mysteryBoxLevelReq()->get_value(), 0);
+    EXPECT_EQ(vm->mysteryBoxRarity()->get_value(), Rarity::Common);
+    EXPECT_EQ(vm->mysteryBoxAgentRarities()->get_Count(), 0);
+    EXPECT_FALSE(vm->price()->get_value());
+    vm->Open1();
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_NE(Logged().find("opened without a box"), std::string::npos);
+    vm->Destroy();
+}
+
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
     UINavigationRegistration::RegisterScreenStandIns(w.container);

@@ -440,6 +440,66 @@ TEST_F(MysteryBoxTest, ADialogOpenedWithoutABoxBuysNothing) {
     vm->Destroy();
 }
 
+TEST_F(MysteryBoxTest, AnAgentTileFollowsPossessionWithoutBeingMadeAgain) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto agent = w.reference->Get<Ref::Agents::AgentRef>(S("a1"));
+    auto vm = w.container->Resolve<Box::AgentItemViewModelFactory>()->Invoke(agent);
+    auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentItem").Get());
+    auto view = root->AddComponent<Box::MysteryBoxAgentItemView>();
+    auto child = [&](const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    };
+    view->LevelLabel = child("Level")->AddComponent<UILabel>();
+    view->StatusLabel = child("Status")->AddComponent<UILabel>();
+    view->StatusLabelBackground = child("Back")->AddComponent<UISprite>();
+    auto nameGo = child("Name");
+    nameGo->AddComponent<UILabel>();
+    view->NameLabel = nameGo->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    view->set_viewModel(vm);
+    EXPECT_FALSE(view->LevelLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->StatusLabel->get_text()), "IDS_NOT_OWNED");
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().r, 1.0f, 1e-4);
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().g, 66 / 255.0f, 1e-4);
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "ANN");
+    w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(agent), 1, {});
+    ASSERT_EQ(w.rules->GetOwnedAgentCount(agent.Get()), 1);
+    w.rules->ThrowEvent(); // the state change an order ends with
+    EXPECT_TRUE(view->LevelLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->LevelLabel->get_text()), "1");
+    EXPECT_EQ(Text(view->StatusLabel->get_text()), "IDS_OWNED");
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().g, 178 / 255.0f, 1e-4);
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(MysteryBoxTest, AnItemTileShowsItsCountOnlyAboveOne) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto factory = w.container->Resolve<Box::CommonItemViewModelFactory>();
+    for (std::int32_t count : {1, 3}) {
+        SCOPED_TRACE(count);
+        auto vm = factory->Invoke(nullptr, count);
+        EXPECT_EQ(Text(vm->name()->get_value()), "_");
+        auto root = OndraEngine::GameObject::New(S("MysteryBoxCommonItem").Get());
+        auto view = root->AddComponent<Box::MysteryBoxCommonItemView>();
+        auto go = OndraEngine::GameObject::New(S("Count").Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        go->AddComponent<UILabel>();
+        view->CountLabel = go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+        view->set_viewModel(vm); // the other widgets are absent
+        EXPECT_EQ(go->get_activeSelf(), count > 1);
+        EXPECT_EQ(Text(view->CountLabel->get_nonLocalizedText()),
+                  "IDS_CROSS" + std::to_string(count));
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+}
+
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
     UINavigationRegistration::RegisterScreenStandIns(w.container);

@@ -216,6 +216,7 @@ std::int32_t World::Gold() {
 }
 void World::Earn(std::int32_t money) {
     rules->GainResource(Rules::Resource::Money, money, {});
+    rules->ThrowEvent(); // the state change an order ends with
 }
 
 std::vector<std::string> World::Dispatched() const {

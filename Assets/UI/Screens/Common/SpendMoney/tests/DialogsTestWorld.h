@@ -97,7 +97,7 @@ struct World {
     void SetGold(std::int32_t gold);
     std::int32_t Money();
     std::int32_t Gold();
-    // Adds money through the rules (raises the state change).
+    // Adds money through the rules, then raises the state change as an order does.
     void Earn(std::int32_t money);
     // The events dispatched to "UINavigation" so far, by class name.
     std::vector<std::string> Dispatched() const;

@@ -7,6 +7,7 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -317,6 +318,7 @@ void MysteryBoxRegistration::Register(DI::Container* container) {
 void RegisterMysteryBoxClasses(ferrox::Image& image) {
     RegisterMysteryBoxTileClasses(image);
     RegisterMysteryBoxDialogClasses(image);
+    RegisterMysteryBoxObtainClasses(image);
     MysteryBoxOpen::RegisterMysteryBoxOpenClasses(image);
     MysteryBoxOpen::RegisterMysteryBoxOpenViewClasses(image);
     MysteryBoxOpen::RegisterMysteryBoxOpenFactoryClasses(image);

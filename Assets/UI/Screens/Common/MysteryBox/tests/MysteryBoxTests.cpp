@@ -10,11 +10,13 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -498,6 +500,33 @@ TEST_F(MysteryBoxTest, AnItemTileShowsItsCountOnlyAboveOne) {
         vm->Destroy();
         OndraEngine::Object::DestroyImmediate(root.Get());
     }
+}
+
+TEST_F(MysteryBoxTest, TheObtainPartFinishesOnTheFirstTapAndIgnoresLaterOnes) {
+    auto root = OndraEngine::GameObject::New(S("Obtain").Get());
+    auto part = root->AddComponent<Box::MysteryBoxObtainUIPart>();
+    auto tap = OndraEngine::GameObject::New(S("Tap").Get());
+    tap->get_transform()->SetParent(root->get_transform().Get(), false);
+    part->TapButton = tap->AddComponent<UIButton>();
+    part->DoneUIPart = OndraEngine::GameObject::New(S("Done").Get());
+    part->DoneUIPart->get_transform()->SetParent(root->get_transform().Get(), false);
+    part->TapButton->onClick = EventDelegate::List::New();
+    EventDelegate::Add(part->TapButton->onClick.Get(), Recording("old click"));
+    part->Awake();
+    EXPECT_EQ(part->inState, Box::ObtainState::Initial);
+    EXPECT_FALSE(part->DoneUIPart->get_activeSelf());
+    EventDelegate::Execute(part->TapButton->onClick.Get());
+    EXPECT_TRUE(Seen().empty()); // the authored click was replaced
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    EXPECT_FALSE(tap->get_activeSelf());
+    EXPECT_TRUE(part->DoneUIPart->get_activeSelf());
+    part->OnTapButton();
+    part->AnimationDone();
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    part->SetInitialState();
+    part->PlayOpenAnimation();
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {

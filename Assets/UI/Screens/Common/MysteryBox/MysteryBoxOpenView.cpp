@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
+#include "engine-api/Utilities/Random.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -234,7 +235,52 @@ void MysteryBoxFanfareItemView::Wire() {
         vm->levelMax()));
 }
 
+// ---- a database tile
+
+FERROX_DESCRIBE(MysteryBoxOpenItemView) {
+    builder.AddFlags(ferrox::kClassSealed);
+    VORN_MYSTERYBOXOPENITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, GetIcon);
+    FERROX_METHOD(builder, GetRandomIcon);
+}
+
+void MysteryBoxOpenItemView::Wire() {
+    for (const auto& curve : {CurvesAlphaAppear, BrightnessCurve, ScaleCurve, AgentImageAlphaCurve,
+                              QuestionAlpha, QuestionPosition, GoAwayCurve, BlinkCurve})
+        if (curve)
+            curve->CollectElements();
+}
+
+ferrox::StringRef MysteryBoxOpenItemView::GetIcon() {
+    const ferrox::Ref<IMysteryBoxOpenItemViewModel> vm = get_viewModel();
+    ferrox::Ref<AgentList> all = vm ? vm->allAgents()->get_value() : nullptr;
+    if (!all || all->Count() == 0)
+        return nullptr;
+    const std::int32_t i = _agentIndex < all->Count() ? _agentIndex : 0;
+    _agentIndex = i + 1 >= all->Count() ? 0 : i + 1;
+    return (*all)[i] ? (*all)[i]->icon : nullptr;
+}
+
+ferrox::StringRef MysteryBoxOpenItemView::GetRandomIcon() {
+    const ferrox::Ref<IMysteryBoxOpenItemViewModel> vm = get_viewModel();
+    if (!vm)
+        return nullptr;
+    const std::int32_t reward = vm->rewardIndex()->get_value();
+    if (reward >= 0) {
+        ferrox::Ref<AgentList> rewards = vm->rewards()->get_value();
+        if (rewards && reward < rewards->Count() && (*rewards)[reward])
+            return (*rewards)[reward]->icon;
+        return nullptr;
+    }
+    ferrox::Ref<AgentList> all = vm->allAgents()->get_value();
+    if (!all || all->Count() == 0)
+        return nullptr;
+    ferrox::Ref<AgentRef> agent = (*all)[OndraEngine::Random::RangeInt(0, all->Count())];
+    return agent ? agent->icon : nullptr;
+}
+
 void RegisterMysteryBoxOpenViewClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MysteryBoxOpenItemView>(image, kNamespace);
     ferrox::RegisterClass<MysteryBoxOpenView>(image, kNamespace);
     ferrox::RegisterClass<MysteryBoxFanfareItemView>(image, kNamespace);
 }

@@ -134,6 +134,41 @@ protected:
     void Wire() override;
 };
 
+#define VORN_MYSTERYBOXOPENITEMVIEW_FIELDS(F)                                                      \
+    F(ferrox::Ref<UITexture>, Image, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<UISprite>, Question, ferrox::kFieldPublic)                                       \
+    VORN_MBOPEN_CURVE(F, CurvesAlphaAppear)                                                        \
+    VORN_MBOPEN_CURVE(F, BrightnessCurve)                                                          \
+    VORN_MBOPEN_CURVE(F, ScaleCurve)                                                               \
+    VORN_MBOPEN_CURVE(F, AgentImageAlphaCurve)                                                     \
+    VORN_MBOPEN_CURVE(F, QuestionAlpha)                                                            \
+    VORN_MBOPEN_CURVE(F, QuestionPosition)                                                         \
+    VORN_MBOPEN_CURVE(F, GoAwayCurve)                                                              \
+    VORN_MBOPEN_CURVE(F, BlinkCurve)                                                               \
+    F(float, AnimationDelay, ferrox::kFieldPublic)                                                 \
+    F(std::int32_t, _agentIndex, ferrox::kFieldPrivate)
+
+// One tile of the database phase (its reveal animations are not played yet): the portrait it
+// shows next.
+class MysteryBoxOpenItemView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxOpenItemViewModel> {
+    FERROX_CLASS(MysteryBoxOpenItemView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxOpenItemViewModel>)
+public:
+    VORN_MYSTERYBOXOPENITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    MysteryBoxOpenItemView() = default;
+    // The box's agents in package order, one after another, from the first again after the
+    // last; none when the box has no agents.
+    ferrox::StringRef GetIcon();
+    // A reward tile: its reward's icon; another tile: a random agent's of the box (engine integer
+    // random range); none when there is nothing to pick from.
+    ferrox::StringRef GetRandomIcon();
+
+protected:
+    // Binds no values: its curves collect their animated elements.
+    void Wire() override;
+};
+
 void RegisterMysteryBoxOpenViewClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen

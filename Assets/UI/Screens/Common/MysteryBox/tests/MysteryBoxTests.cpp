@@ -12,6 +12,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
@@ -527,6 +528,35 @@ TEST_F(MysteryBoxTest, TheObtainPartFinishesOnTheFirstTapAndIgnoresLaterOnes) {
     part->PlayOpenAnimation();
     EXPECT_EQ(part->inState, Box::ObtainState::Opened);
     OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(MysteryBoxTest, TilePortraitsCycleThroughTheBoxAndRewardTilesEndOnTheirReward) {
+    World w(kBoxRecords);
+    auto opening = Opening(w, 1);
+    auto tile = [&](std::int32_t rewardIndex, ferrox::Ref<Box::AgentList> all) {
+        auto root = OndraEngine::GameObject::New(S("Tile").Get());
+        auto view = root->AddComponent<Open::MysteryBoxOpenItemView>();
+        view->set_viewModel(Open::MysteryBoxOpenItemViewModel::New(
+            w.rules, all, opening->QueryAgents(), rewardIndex));
+        return view;
+    };
+    ferrox::Ref<Box::AgentList> all = Box::AgentList::New();
+    Purchase::FillAllAgents(w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box")).Get(), *all);
+    auto plain = tile(-1, all);
+    std::string cycle;
+    for (int i = 0; i < 4; ++i)
+        cycle += Text(plain->GetIcon()) + " ";
+    EXPECT_EQ(cycle, "i1 i2 i3 i1 ");
+    for (int i = 0; i < 20; ++i) {
+        const std::string icon = Text(plain->GetRandomIcon());
+        EXPECT_TRUE(icon == "i1" || icon == "i2" || icon == "i3") << icon;
+    }
+    EXPECT_EQ(Text(tile(0, all)->GetRandomIcon()), "i1"); // the reward the opening was given
+    auto empty = tile(-1, Box::AgentList::New());
+    EXPECT_FALSE(empty->GetIcon());
+    EXPECT_FALSE(empty->GetRandomIcon());
+    EXPECT_FALSE(tile(5, all)->GetRandomIcon()); // a reward index past the rewards
+    opening->Destroy();
 }
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {

@@ -115,7 +115,9 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -263,6 +265,10 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
     // The shared dialogs' delegates and events.
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
+    // The spend-money command and its pop-ups (they replace the shell's empty states).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney::RegisterSpendMoneyClasses(image);
+    // The mystery box dialog and its opening (the dialog replaces the shell's empty state).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::RegisterMysteryBoxClasses(image);
     // The base screens' delegate types and navigation events.
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);

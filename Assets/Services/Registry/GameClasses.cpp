@@ -115,6 +115,8 @@
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
@@ -254,6 +256,11 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
+    // The notification dialogs (after the main bar: their commands replace its stand-ins).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::
+        RegisterAgentLvlUpNotificationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDialog::
+        RegisterAllianceWarRewardNotificationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -146,13 +146,29 @@ public:
 #define VORN_PLAIN_GAME_EVENTS(X)                                                                  \
     X(EvtShowClassShop)                                                                            \
     X(EvtShowMoneyProtection)                                                                      \
-    X(EvtShowAgentLvlUpNotification)                                                               \
-    X(EvtShowAllianceWarRewardNotification)                                                        \
     X(EvtShowSecretOperationResult)                                                                \
     X(EvtShowAgentsCheck)                                                                          \
     X(EvtShowNotEnoughMoney)
 
 VORN_PLAIN_GAME_EVENTS(VORN_NAVIGATION_EVENT)
+
+// The notification dialogs' start events: the digest (an INotificationDigest) and the pending
+// notification of it that the dialog shows and marks read.
+#define VORN_EVTSHOWNOTIFICATIONDIALOG_FIELDS(F)                                                   \
+    F(ferrox::Ref<System::Object>, digest, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<System::Object>, notification, ferrox::kFieldPublic)
+class EvtShowAgentLvlUpNotification final : public System::Object {
+    FERROX_CLASS(EvtShowAgentLvlUpNotification, System::Object)
+public:
+    VORN_EVTSHOWNOTIFICATIONDIALOG_FIELDS(FERROX_DECLARE_FIELD)
+    EvtShowAgentLvlUpNotification() = default;
+};
+class EvtShowAllianceWarRewardNotification final : public System::Object {
+    FERROX_CLASS(EvtShowAllianceWarRewardNotification, System::Object)
+public:
+    VORN_EVTSHOWNOTIFICATIONDIALOG_FIELDS(FERROX_DECLARE_FIELD)
+    EvtShowAllianceWarRewardNotification() = default;
+};
 
 void RegisterGameSeamClasses(ferrox::Image& image);
 

@@ -323,6 +323,7 @@ TEST_F(AgentLvlUpTest, TheStateShowsTheDialogWithItsTextsAndEitherButtonMarksRea
         EXPECT_EQ(Log(), (std::vector<std::string>{"spawn AgentLvlUpNotification", "hide"}));
         EXPECT_FALSE(digest->GetPending()) << "marked read before the dialog hides";
         Fsm::AsState(state.Get()).Exit();
+        Frame();
         EXPECT_FALSE(OndraEngine::IsAlive(view)) << "leaving the state destroys the view";
     }
 }

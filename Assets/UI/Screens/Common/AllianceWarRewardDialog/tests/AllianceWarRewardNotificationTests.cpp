@@ -12,6 +12,7 @@
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
+#include "UI/Framework/GameActions/GameActionKinds.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -261,6 +262,7 @@ TEST_F(WarRewardTest, TheDialogShowsTheResultAndGainsPlaysTheSoundAndRevealsTheR
         EXPECT_EQ(Revealed(*view), expected) << "the wait, then the result's curves together";
         EXPECT_EQ(view->reveal()->_state, GA::ActionState::Started);
         Fsm::AsState(state.Get()).Exit();
+        Frame();
         digest->Reset();
     }
 }
@@ -277,6 +279,7 @@ TEST_F(WarRewardTest, EitherButtonMarksTheNotificationReadThenHidesTheDialog) {
         EXPECT_EQ(Log(), std::vector<std::string>{"hide"});
         EXPECT_FALSE(digest->GetPending());
         Fsm::AsState(state.Get()).Exit();
+        Frame();
         EXPECT_FALSE(OndraEngine::IsAlive(view));
     }
 }

@@ -116,6 +116,8 @@
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
+#include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
@@ -261,6 +263,9 @@ void RegisterGameClasses(ferrox::Image& image) {
         RegisterAgentLvlUpNotificationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDialog::
         RegisterAllianceWarRewardNotificationClasses(image);
+    // The agent info panel's injection; the agents check (replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::RegisterAgentInfoClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

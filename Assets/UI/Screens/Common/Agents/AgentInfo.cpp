@@ -1,6 +1,7 @@
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 
 #include "Foundation/DI/Injector.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"

@@ -47,10 +47,12 @@ std::string Utf8(const ferrox::StringRef& text) {
     return text ? text->ToUtf8() : std::string();
 }
 
-// The texts in the order of the default locale's collation (ordinal when none opens).
+// The texts in the order of the root collation, the culture-aware order every locale starts
+// from (the process's default locale may be the POSIX one, whose order is the ordinal one);
+// ordinal when the collation does not open.
 void SortByText(std::vector<InfoRef>& entries) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, void (*)(UCollator*)> collator(ucol_open(nullptr, &status),
+    std::unique_ptr<UCollator, void (*)(UCollator*)> collator(ucol_open("", &status),
                                                               &ucol_close);
     if (U_FAILURE(status))
         collator.reset();

@@ -6,6 +6,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"

@@ -75,17 +75,6 @@ constexpr const char* kVariants[] = {"full", "list_item", "dossier", "head", "mb
 
 // --- entries
 
-FERROX_DESCRIBE(AgentCheckInfo) {
-    VORN_AGENTCHECKINFO_FIELDS(FERROX_RECORD_FIELD)
-}
-
-InfoRef AgentCheckInfo::New(ferrox::StringRef icon, ferrox::StringRef name) {
-    InfoRef info = ferrox::New<AgentCheckInfo>();
-    info->icon = std::move(icon);
-    info->name = std::move(name);
-    return info;
-}
-
 FERROX_DESCRIBE(IAgentsCheckItemViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
@@ -405,12 +394,9 @@ void AgentsCheckRegistration::Register(DI::Container* container) {
     AgentsCheckRegistrationSteps::Register(CRef(container));
 }
 
-VORN_DESCRIBE_SHELL_DELEGATE(ShowAgentsCheck)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentsCheckItemViewModelFactory)
 
 void RegisterAgentsCheckClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<AgentCheckInfo>(image, kAgentsCheckNamespace);
-    ferrox::RegisterClass<ShowAgentsCheck>(image, kAgentsCheckNamespace);
     ferrox::RegisterClass<AgentsCheckItemViewModelFactory>(image, kAgentsCheckNamespace);
     ferrox::RegisterClass<IAgentsCheckItemViewModel>(image, kAgentsCheckNamespace);
     ferrox::RegisterClass<AgentsCheckItemViewModel>(image, kAgentsCheckNamespace);

@@ -16,6 +16,7 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/ShellDelegate.h"
 #include "UI/Widgets/UIControls.h"
@@ -31,19 +32,6 @@ inline constexpr const char* kScrollPositionKey = "agents_check_scroll_position"
 
 template <class T> using Readable = UIIoC::Common::ViewModels::ReadableRef<T>;
 
-#define VORN_AGENTCHECKINFO_FIELDS(F)                                                              \
-    F(ferrox::StringRef, icon, ferrox::kFieldPublic)                                               \
-    F(ferrox::StringRef, name, ferrox::kFieldPublic)
-
-// One entry: the icon name its art is looked up by and the text shown under it.
-class AgentCheckInfo final : public System::Object {
-    FERROX_CLASS(AgentCheckInfo, System::Object)
-public:
-    VORN_AGENTCHECKINFO_FIELDS(FERROX_DECLARE_FIELD)
-    AgentCheckInfo() = default;
-    static ferrox::Ref<AgentCheckInfo> New(ferrox::StringRef icon, ferrox::StringRef name);
-};
-
 class IAgentsCheckItemViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IAgentsCheckItemViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 public:
@@ -56,10 +44,9 @@ using AgentsCheckItems =
     UIIoC::Common::ViewModels::DelegateCollection<ferrox::Ref<AgentCheckInfo>,
                                                   ferrox::Ref<IAgentsCheckItemViewModel>>;
 
-// () opens the screen; (the close action) → its state; (entry) → its view model.
-VORN_SHELL_DELEGATE(ShowAgentsCheck, void)
-VORN_SHELL_DELEGATE(AgentsCheckItemViewModelFactory, ferrox::Ref<IAgentsCheckItemViewModel>,
-                    ferrox::Ref<AgentCheckInfo>)
+// The entry record, ShowAgentsCheck and AgentsCheckItemViewModelFactory are the shared dialogs'
+// declarations (SharedDialogDelegates.h); this library describes the factory, whose result type
+// is declared here.
 
 class IAgentsCheckViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IAgentsCheckViewModel, UIIoC::Common::ViewModels::BaseViewModel)

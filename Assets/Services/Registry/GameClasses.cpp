@@ -122,6 +122,7 @@
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
@@ -277,6 +278,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The agent info panel's injection; the agents check (replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::RegisterAgentInfoClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::RegisterBundleDialogClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

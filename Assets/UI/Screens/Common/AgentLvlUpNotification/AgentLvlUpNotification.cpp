@@ -9,11 +9,11 @@
 #include "Services/Notifications/InGameNotifications.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
-#include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -27,8 +27,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification {
 namespace Bindings = UIIoC::Common::Views::Bindings;
 namespace Tools = Common::RegistrationTools;
 namespace N = Tarnwick::Game::Model::State::Notifications;
-using Tarnwick::Game::Model::Rules::PlayRules;
 using ClientKit::Notifications::INotificationDigest;
+using Tarnwick::Game::Model::Rules::PlayRules;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using VM = AgentLvlUpNotificationViewModel;
@@ -190,8 +190,7 @@ std::int32_t VM::ReadNextLevelXp() {
 }
 
 bool VM::ReadXpLevelCapReached() {
-    return _agentState &&
-           HasCap(_agentState->agentRef.Get(), TrainingLevelOf(_agentState.Get())) &&
+    return _agentState && HasCap(_agentState->agentRef.Get(), TrainingLevelOf(_agentState.Get())) &&
            PlayRules::IsAgentAtMaxXpLevel(_agentState.Get());
 }
 
@@ -228,8 +227,8 @@ void AgentLvlUpNotificationView::Wire() {
     const ferrox::Ref<IAgentLvlUpNotificationViewModel> vm = get_viewModel();
     const ferrox::Ref<View> self(this);
     if (_agentPhotoBindingFactory)
-        if (ObjectRef binding = _agentPhotoBindingFactory->Invoke(
-                vm->iconId().Object(), AgentImage, ferrox::NewString("list_item")))
+        if (ObjectRef binding = _agentPhotoBindingFactory->Invoke(vm->iconId().Object(), AgentImage,
+                                                                  ferrox::NewString("list_item")))
             AddBinding(binding);
     if (_agentBackgroundBindingFactory)
         if (ObjectRef binding = _agentBackgroundBindingFactory->Invoke(
@@ -239,8 +238,7 @@ void AgentLvlUpNotificationView::Wire() {
     AddBinding(ReadableBinding<ferrox::StringRef>::New(
         System::Action<ferrox::StringRef>::Create<&View::ShowName>(self), vm->name()));
     AddBinding(ReadableBinding<std::int32_t>::New(
-        System::Action<std::int32_t>::Create<&View::ShowTrainingLevel>(self),
-        vm->trainingLevel()));
+        System::Action<std::int32_t>::Create<&View::ShowTrainingLevel>(self), vm->trainingLevel()));
     AddBinding(ReadableBinding<std::int32_t>::New(
         System::Action<std::int32_t>::Create<&View::ShowLevel>(self), vm->level()));
     AddBinding(ReadableBinding<std::int32_t>::New(
@@ -263,8 +261,8 @@ void AgentLvlUpNotificationView::Wire() {
 
 void AgentLvlUpNotificationView::ShowName(ferrox::StringRef name) {
     if (NameLabel)
-        NameLabel->set_text(
-            Localization::Strings::GetStringFormat("IDS_LEVELED_UP", {Plexa::FormatArg(Upper(name))}));
+        NameLabel->set_text(Localization::Strings::GetStringFormat(
+            "IDS_LEVELED_UP", {Plexa::FormatArg(Upper(name))}));
 }
 
 void AgentLvlUpNotificationView::ShowTrainingLevel(std::int32_t value) {
@@ -304,15 +302,15 @@ namespace {
 
 using MainBar::Notifications::AgentLvlUpNotificationCommand;
 
-ferrox::Ref<IAgentLvlUpNotificationViewModel> MakeViewModel(DI::Container* c,
-                                                            ferrox::Ref<EvtShowAgentLvlUpNotification> evt) {
+ferrox::Ref<IAgentLvlUpNotificationViewModel>
+MakeViewModel(DI::Container* c, ferrox::Ref<EvtShowAgentLvlUpNotification> evt) {
     if (!evt)
         ferrox::corlib::ThrowArgumentNull("evt");
-    auto hide = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        c->Resolve<Common::HideMainbarDialog>()->Invoke();
-    });
-    return AgentLvlUpNotificationViewModel::New(c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
-                                                evt->digest, evt->notification, hide);
+    auto hide = System::Action<>::Bind(
+        CRef(c), [](DI::Container* c) { c->Resolve<Common::HideMainbarDialog>()->Invoke(); });
+    return AgentLvlUpNotificationViewModel::New(
+        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), evt->digest, evt->notification,
+        hide);
 }
 
 void SetupView(DI::Container* c, ferrox::Ref<AgentLvlUpNotificationView> view) {
@@ -324,8 +322,8 @@ void SetupView(DI::Container* c, ferrox::Ref<AgentLvlUpNotificationView> view) {
 // is marked read at once, so that it does not stay pending before every later banner.
 void ShowLevelUp(DI::Container* c, ObjectRef digest, ObjectRef notification) {
     N::AgentLevelUpNotification* levelUp = LevelUpOf(notification.Get());
-    auto* rules = dynamic_cast<PlayRules*>(
-        c->TryResolve<Tarnwick::Game::Model::Rules::IPlayInfo>().Get());
+    auto* rules =
+        dynamic_cast<PlayRules*>(c->TryResolve<Tarnwick::Game::Model::Rules::IPlayInfo>().Get());
     if (!levelUp || !rules || !rules->GetAgentState(levelUp->agentId)) {
         OndraEngine::Debug::LogWarning(
             ferrox::NewString(levelUp ? "AgentLvlUpNotification: agent " +

@@ -109,10 +109,10 @@ public:
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       LevelMaxLabel, ferrox::kFieldPublic)                                                         \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      DefenseLabel, ferrox::kFieldPublic)                                                          \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      OffenseLabel, ferrox::kFieldPublic)                                                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, DefenseLabel, \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, OffenseLabel, \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       NextLevelXpLabel, ferrox::kFieldPublic)                                                      \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \

@@ -186,8 +186,8 @@ void AgentInfoView::Wire() {
                                                   vm->defense()));
     AddBinding(ReadableBinding<std::int32_t>::New(IntSetter::Create<&View::ShowOffense>(self),
                                                   vm->offense()));
-    AddBinding(ReadableBinding<std::int32_t>::New(
-        IntSetter::Create<&View::ShowTrainingLevel>(self), vm->trainingLevel()));
+    AddBinding(ReadableBinding<std::int32_t>::New(IntSetter::Create<&View::ShowTrainingLevel>(self),
+                                                  vm->trainingLevel()));
 }
 
 void AgentInfoView::ShowName(ferrox::StringRef name) {
@@ -217,10 +217,9 @@ void AgentInfoView::ShowTrainingLevel(std::int32_t trainingLevel) {
 // --- registration
 
 void AgentInfoRegistrationSteps::Register(const CRef& container) {
-    container->RegisterInjection<AgentInfoView>(
-        {}, [](CRef from, ferrox::Ref<AgentInfoView> view) {
-            view->Setup(from->TryResolve<Asset::AgentIconBindingFactory>());
-        });
+    container->RegisterInjection<AgentInfoView>({}, [](CRef from, ferrox::Ref<AgentInfoView> view) {
+        view->Setup(from->TryResolve<Asset::AgentIconBindingFactory>());
+    });
 }
 
 FERROX_DESCRIBE(AgentInfoRegistration) {

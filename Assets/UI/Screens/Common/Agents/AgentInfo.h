@@ -91,14 +91,14 @@ private:
     F(ferrox::Ref<UITexture>, Photo, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, NameLabel,    \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      SurnameLabel, ferrox::kFieldPublic)                                                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, SurnameLabel, \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, LevelLabel,   \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      DefenseLabel, ferrox::kFieldPublic)                                                          \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
-      OffenseLabel, ferrox::kFieldPublic)                                                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, DefenseLabel, \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, OffenseLabel, \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       StaminaCurrent, ferrox::kFieldPublic)                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, StaminaMax,   \

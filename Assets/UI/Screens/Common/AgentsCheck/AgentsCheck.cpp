@@ -52,8 +52,7 @@ std::string Utf8(const ferrox::StringRef& text) {
 // ordinal when the collation does not open.
 void SortByText(std::vector<InfoRef>& entries) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, void (*)(UCollator*)> collator(ucol_open("", &status),
-                                                              &ucol_close);
+    std::unique_ptr<UCollator, void (*)(UCollator*)> collator(ucol_open("", &status), &ucol_close);
     if (U_FAILURE(status))
         collator.reset();
     std::stable_sort(entries.begin(), entries.end(), [&](const InfoRef& a, const InfoRef& b) {
@@ -62,14 +61,13 @@ void SortByText(std::vector<InfoRef>& entries) {
             return x < y;
         UErrorCode error = U_ZERO_ERROR;
         return ucol_strcollUTF8(collator.get(), x.data(), static_cast<std::int32_t>(x.size()),
-                                y.data(), static_cast<std::int32_t>(y.size()),
-                                &error) == UCOL_LESS;
+                                y.data(), static_cast<std::int32_t>(y.size()), &error) == UCOL_LESS;
     });
 }
 
 // The ten art variants of an entry, in the order of its texture fields.
-constexpr const char* kVariants[] = {"full", "list_item", "dossier", "head", "mbox",
-                                     "bfight", "bcreate", "slot1", "slot2", "slot3"};
+constexpr const char* kVariants[] = {"full",   "list_item", "dossier", "head",  "mbox",
+                                     "bfight", "bcreate",   "slot1",   "slot2", "slot3"};
 
 } // namespace
 
@@ -79,9 +77,7 @@ FERROX_DESCRIBE(IAgentsCheckItemViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
-FERROX_DESCRIBE(AgentsCheckItemViewModel) {
-    VORN_AGENTSCHECKITEMVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(AgentsCheckItemViewModel){VORN_AGENTSCHECKITEMVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<AgentsCheckItemViewModel> AgentsCheckItemViewModel::New(InfoRef info) {
     if (!info)
@@ -174,8 +170,7 @@ ItemVMRef VM::MakeItem(InfoRef info) {
 ferrox::Ref<AgentsCheckItems> VM::items() {
     return CacheCollection<InfoRef, ItemVMRef>(
         AgentsCheckItems::Query::Create<&VM::ReadAgents>(VMRef(this)),
-        AgentsCheckItems::Comparer::Static(
-            [](InfoRef a, InfoRef b) { return a.Get() == b.Get(); }),
+        AgentsCheckItems::Comparer::Static([](InfoRef a, InfoRef b) { return a.Get() == b.Get(); }),
         AgentsCheckItems::Factory::Create<&VM::MakeItem>(VMRef(this)),
         AgentsCheckItems::Remover::Static([](ItemVMRef item) {
             if (item)
@@ -219,8 +214,8 @@ void AgentsCheckItemView::ClearTextures() {
 
 void AgentsCheckItemView::Wire() {
     const ferrox::Ref<IAgentsCheckItemViewModel> vm = get_viewModel();
-    const ferrox::Ref<UITexture> textures[] = {Full,    ListItem, Dossier, Head,  MysteryBox,
-                                               BFight,  BCreate,  Slot1,   Slot2, Slot3};
+    const ferrox::Ref<UITexture> textures[] = {Full,   ListItem, Dossier, Head,  MysteryBox,
+                                               BFight, BCreate,  Slot1,   Slot2, Slot3};
     if (_iconFactory)
         for (std::size_t i = 0; i < std::size(textures); ++i)
             if (ObjectRef binding = _iconFactory->Invoke(vm->iconId().Object(), textures[i],
@@ -283,8 +278,7 @@ void AgentsCheckView::Wire() {
         AddBinding(B::CreateVirtualCollectionBinding<ItemVMRef, ItemViewRef>(
             vm->items(), AgentsScrollGrid,
             B::RowFactoryDelegate<ItemViewRef>::Create<&View::CreateItem>(self),
-            B::ItemPlacementDelegate<ItemViewRef>::Static([](ItemViewRef item,
-                                                             std::int32_t index) {
+            B::ItemPlacementDelegate<ItemViewRef>::Static([](ItemViewRef item, std::int32_t index) {
                 std::string name = std::to_string(index);
                 if (name.size() < 2)
                     name.insert(0, 2 - name.size(), '0');
@@ -352,7 +346,8 @@ ObjectRef MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     using System::Runtime::CompilerServices::Closure;
     auto viewModels = Tools::StartedFactory<IAgentsCheckViewModel, EvtShowAgentsCheck>::Bind(
         System::Runtime::CompilerServices::Capture(CRef(c), onClose),
-        [](Closure* captured, ferrox::Ref<EvtShowAgentsCheck>) -> ferrox::Ref<IAgentsCheckViewModel> {
+        [](Closure* captured,
+           ferrox::Ref<EvtShowAgentsCheck>) -> ferrox::Ref<IAgentsCheckViewModel> {
             DI::Container* from = captured->Get<DI::Container>(0);
             return VM::New(from->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
                            from->Resolve<AgentsCheckItemViewModelFactory>(),

@@ -59,8 +59,8 @@ public:
 };
 
 #define VORN_AGENTSCHECKITEMVIEWMODEL_FIELDS(F)                                                    \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::AgentCheckInfo>,             \
-      _agentInfo, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::AgentCheckInfo>, _agentInfo, \
+      ferrox::kFieldPrivate)
 
 class AgentsCheckItemViewModel final : public IAgentsCheckItemViewModel {
     FERROX_CLASS(AgentsCheckItemViewModel, IAgentsCheckItemViewModel)
@@ -82,8 +82,8 @@ using AgentCheckList = System::Collections::Generic::List<ferrox::Ref<AgentCheck
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _playerPrefs, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::                             \
-                      AgentsCheckItemViewModelFactory>,                                            \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::AgentsCheckItemViewModelFactory>,    \
       _itemFactory, ferrox::kFieldPrivate)                                                         \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<float>>,                \
@@ -99,7 +99,8 @@ public:
     // stored); onClose may be null. The entries are built here, once: the bosses, then the
     // agents, sorted by their text.
     static ferrox::Ref<AgentsCheckViewModel>
-    New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<AgentsCheckItemViewModelFactory> itemFactory,
+    New(ferrox::Ref<System::Object> playInfo,
+        ferrox::Ref<AgentsCheckItemViewModelFactory> itemFactory,
         ferrox::Ref<System::Object> playerPrefs, ferrox::Ref<System::Action<>> onClose);
 
     ferrox::Ref<AgentsCheckItems> items() override;
@@ -124,8 +125,8 @@ public:
     F(ferrox::Ref<UITexture>, Slot3, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, Name,         \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::                                   \
-                      CharactersIconBindingWithShiftingFactory>,                                   \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::CharactersIconBindingWithShiftingFactory>, \
       _iconFactory, ferrox::kFieldPrivate)
 
 class AgentsCheckItemView final
@@ -152,8 +153,8 @@ protected:
     F(ferrox::Ref<UIVirtualGridScroll>, AgentsScrollGrid, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<UICustomScrollView>, AgentsScroll, ferrox::kFieldPublic)                         \
     F(ferrox::Ref<OndraEngine::GameObject>, AgentsCheckItemPrefab, ferrox::kFieldPublic)           \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::                                   \
-                      CharactersIconBindingWithShiftingFactory>,                                   \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::CharactersIconBindingWithShiftingFactory>, \
       _iconFactory, ferrox::kFieldPrivate)                                                         \
     F(std::int32_t, _saveDelayPeriod, ferrox::kFieldPrivate)                                       \
     F(std::int32_t, _saveDelay, ferrox::kFieldPrivate)                                             \

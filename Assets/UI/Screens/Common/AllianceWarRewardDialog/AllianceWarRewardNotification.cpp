@@ -40,9 +40,9 @@ namespace {
 // The reward inside a warfare notification of the digest, or null.
 AllianceWarReward* RewardOf(System::Object* notification) {
     auto* wrapper = dynamic_cast<Tarnwick::Notifications::WarfareNotification*>(notification);
-    auto* inner = wrapper ? dynamic_cast<N::AllianceWarRewardNotification*>(
-                                wrapper->notification.Get())
-                          : nullptr;
+    auto* inner = wrapper
+                      ? dynamic_cast<N::AllianceWarRewardNotification*>(wrapper->notification.Get())
+                      : nullptr;
     return inner ? inner->reward.Get() : nullptr;
 }
 
@@ -155,8 +155,9 @@ void View::Wire() {
     for (const ferrox::Ref<UIButton>& button : {CloseButton, CrossButton})
         if (button)
             AddBinding(Bindings::UIButtonBinding::Create(
-                button, System::Action<>::Create<
-                            &IAllianceWarRewardNotificationViewModel::ClickClose>(vm)));
+                button,
+                System::Action<>::Create<&IAllianceWarRewardNotificationViewModel::ClickClose>(
+                    vm)));
     for (const ferrox::Ref<UIAnimationCurvesBase>& curve :
          {VictoryScaleCurve, VictoryAlphaCurve, DefeatScaleCurve, DefeatAlphaCurve,
           LeavesScaleCurve, LeavesAlphaCurve})
@@ -238,9 +239,11 @@ MakeViewModel(DI::Container* c, ferrox::Ref<EvtShowAllianceWarRewardNotification
 // Opens the dialog; anything but a war's reward has nothing to show and is marked read.
 void ShowReward(DI::Container* c, ObjectRef digest, ObjectRef notification) {
     if (!RewardOf(notification.Get())) {
-        OndraEngine::Debug::LogWarning(ferrox::NewString(
-            "AllianceWarRewardNotification: the notification carries no war reward; marked "
-            "read").Get());
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString(
+                "AllianceWarRewardNotification: the notification carries no war reward; marked "
+                "read")
+                .Get());
         if (auto* face = dynamic_cast<INotificationDigest*>(digest.Get()))
             face->MarkAsRead(notification);
         return;
@@ -260,13 +263,13 @@ void AllianceWarRewardNotificationRegistrationSteps::Register(const CRef& contai
     container->Register<AllianceWarRewardNotificationUIStateFactory>([](CRef c) {
         return AllianceWarRewardNotificationUIStateFactory::Bind(
             c, [](DI::Container* c) -> ObjectRef {
-                return Tools::CreateDialogStartableUIState<
-                    IAllianceWarRewardNotificationViewModel, View,
-                    EvtShowAllianceWarRewardNotification>(
+                return Tools::CreateDialogStartableUIState<IAllianceWarRewardNotificationViewModel,
+                                                           View,
+                                                           EvtShowAllianceWarRewardNotification>(
                     CRef(c), ferrox::NewString(kAllianceWarRewardPrefab),
-                    Tools::StartedFactory<IAllianceWarRewardNotificationViewModel,
-                                          EvtShowAllianceWarRewardNotification>::Bind(
-                        CRef(c), &MakeViewModel));
+                    Tools::StartedFactory<
+                        IAllianceWarRewardNotificationViewModel,
+                        EvtShowAllianceWarRewardNotification>::Bind(CRef(c), &MakeViewModel));
             });
     });
 }

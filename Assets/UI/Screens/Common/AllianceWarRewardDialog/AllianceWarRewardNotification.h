@@ -27,8 +27,7 @@ inline constexpr const char* kAllianceWarRewardPrefab = "AllianceWarRewardNotifi
 template <class T> using Readable = UIIoC::Common::ViewModels::ReadableRef<T>;
 
 class IAllianceWarRewardNotificationViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(IAllianceWarRewardNotificationViewModel,
-                 UIIoC::Common::ViewModels::BaseViewModel)
+    FERROX_CLASS(IAllianceWarRewardNotificationViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 public:
     IAllianceWarRewardNotificationViewModel() = default;
     virtual Readable<bool> victory() = 0;
@@ -84,22 +83,14 @@ public:
     F(ferrox::Ref<UILabel>, xpLabel, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, CrossButton, ferrox::kFieldPublic)                                    \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, VictoryScaleCurve,                  \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, VictoryAlphaCurve,                  \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, DefeatScaleCurve,                   \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, DefeatAlphaCurve,                   \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, LeavesScaleCurve,                   \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesBase>, LeavesAlphaCurve,                   \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesGroup>, RewardsRevealGroup,                \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::UIAnimationCurvesColor>, ClaimButtonAlphaCurve,             \
-      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, VictoryScaleCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, VictoryAlphaCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, DefeatScaleCurve, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, DefeatAlphaCurve, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, LeavesScaleCurve, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<::UIAnimationCurvesBase>, LeavesAlphaCurve, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<::UIAnimationCurvesGroup>, RewardsRevealGroup, ferrox::kFieldPublic)             \
+    F(ferrox::Ref<::UIAnimationCurvesColor>, ClaimButtonAlphaCurve, ferrox::kFieldPublic)          \
     F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _reveal, ferrox::kFieldPrivate)
 
 class AllianceWarRewardNotificationView final

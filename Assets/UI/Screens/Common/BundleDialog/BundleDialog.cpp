@@ -63,8 +63,8 @@ void SetText(const ferrox::Ref<UILabel>& label, const ferrox::StringRef& text) {
 
 // "[00f990]<label>[-] <value>"
 ferrox::StringRef StatText(const char* labelKey, std::int32_t value) {
-    return ferrox::NewString("[00f990]" + Utf8(Localization::Strings::GetString(labelKey)) + "[-] " +
-                             std::to_string(value));
+    return ferrox::NewString("[00f990]" + Utf8(Localization::Strings::GetString(labelKey)) +
+                             "[-] " + std::to_string(value));
 }
 
 // The entries of a dictionary of the content, in its order.
@@ -101,13 +101,11 @@ FERROX_DESCRIBE(IBundleContentItemViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
-FERROX_DESCRIBE(BundleContentItemViewModel) {
-    VORN_BUNDLECONTENTITEMVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(BundleContentItemViewModel){
+    VORN_BUNDLECONTENTITEMVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<BundleContentItemViewModel>
-BundleContentItemViewModel::New(ObjectRef info, ferrox::Ref<R::Items::ItemRef> item,
-                                std::int32_t count) {
+ferrox::Ref<BundleContentItemViewModel> BundleContentItemViewModel::New(
+    ObjectRef info, ferrox::Ref<R::Items::ItemRef> item, std::int32_t count) {
     if (!dynamic_cast<PlayRules*>(info.Get()))
         ferrox::corlib::ThrowArgumentNull("info");
     auto vm = ferrox::New<BundleContentItemViewModel>();
@@ -194,12 +192,11 @@ FERROX_DESCRIBE(IBundleItemStatViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
-FERROX_DESCRIBE(BundleItemStatViewModel) {
-    VORN_BUNDLEITEMSTATVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(BundleItemStatViewModel){VORN_BUNDLEITEMSTATVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<BundleItemStatViewModel>
-BundleItemStatViewModel::New(ferrox::StringRef icon, ferrox::StringRef name, std::int32_t amount) {
+ferrox::Ref<BundleItemStatViewModel> BundleItemStatViewModel::New(ferrox::StringRef icon,
+                                                                  ferrox::StringRef name,
+                                                                  std::int32_t amount) {
     auto vm = ferrox::New<BundleItemStatViewModel>();
     vm->_icon = std::move(icon);
     vm->_name = std::move(name);
@@ -229,9 +226,7 @@ ferrox::StringRef BundleItemStatViewModel::ReadName() {
 
 // --- dialog
 
-FERROX_DESCRIBE(StatItem) {
-    VORN_BUNDLESTATITEM_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(StatItem){VORN_BUNDLESTATITEM_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<StatItem> StatItem::New(ferrox::StringRef name, ferrox::StringRef icon,
                                     std::int32_t amount) {
@@ -242,9 +237,7 @@ ferrox::Ref<StatItem> StatItem::New(ferrox::StringRef name, ferrox::StringRef ic
     return item;
 }
 
-FERROX_DESCRIBE(BundleContentEntry) {
-    VORN_BUNDLECONTENTENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(BundleContentEntry){VORN_BUNDLECONTENTENTRY_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(IBundleDialogViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
@@ -686,7 +679,8 @@ ObjectRef MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     using System::Runtime::CompilerServices::Closure;
     auto viewModels = Tools::StartedFactory<IBundleDialogViewModel, EvtShowBundle>::Bind(
         System::Runtime::CompilerServices::Capture(CRef(c), onClose),
-        [](Closure* captured, ferrox::Ref<EvtShowBundle> evt) -> ferrox::Ref<IBundleDialogViewModel> {
+        [](Closure* captured,
+           ferrox::Ref<EvtShowBundle> evt) -> ferrox::Ref<IBundleDialogViewModel> {
             DI::Container* from = captured->Get<DI::Container>(0);
             return from->Resolve<DialogViewModelFunction>()->Invoke(
                 evt, ferrox::Ref<System::Action<>>(captured->Get<System::Action<>>(1)));
@@ -720,8 +714,9 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
         [](CRef c) { return BundleUIStateFactory::Bind(c, &MakeState); });
     container->Register<DialogViewModelFunction>([](CRef c) {
         return DialogViewModelFunction::Bind(
-            c, [](DI::Container* c, ferrox::Ref<EvtShowBundle> evt,
-                  ferrox::Ref<System::Action<>> onClose) -> ferrox::Ref<IBundleDialogViewModel> {
+            c,
+            [](DI::Container* c, ferrox::Ref<EvtShowBundle> evt,
+               ferrox::Ref<System::Action<>> onClose) -> ferrox::Ref<IBundleDialogViewModel> {
                 if (!evt)
                     ferrox::corlib::ThrowArgumentNull("evt");
                 return BundleDialogViewModel::New(
@@ -743,8 +738,9 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
     });
     container->Register<BundleContentItemViewModelFactory>([](CRef c) {
         return BundleContentItemViewModelFactory::Bind(
-            c, [](DI::Container* c, ferrox::Ref<R::Items::ItemRef> item,
-                  std::int32_t count) -> ContentVMRef {
+            c,
+            [](DI::Container* c, ferrox::Ref<R::Items::ItemRef> item,
+               std::int32_t count) -> ContentVMRef {
                 return BundleContentItemViewModel::New(
                     c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), std::move(item), count);
             });
@@ -762,7 +758,8 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
     });
     container->Register<OndraEngine::GameObject>(
         ferrox::NewString(kBundleDialogPrefab), [](CRef c) {
-            return RegistrationDetail::Instantiate(*c, ferrox::NewString(kBundleDialogPrefab).Get());
+            return RegistrationDetail::Instantiate(*c,
+                                                   ferrox::NewString(kBundleDialogPrefab).Get());
         });
 }
 

@@ -176,11 +176,11 @@ public:
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Items::StoreItemRef>, _bundleItem,     \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::                            \
-                      BundleContentItemViewModelFactory>,                                          \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleContentItemViewModelFactory>, \
       _bundleContentFactory, ferrox::kFieldPrivate)                                                \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::                            \
-                      BundleItemStatViewModelFactory>,                                             \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleItemStatViewModelFactory>,    \
       _bundleItemStatFactory, ferrox::kFieldPrivate)                                               \
     F(ferrox::Ref<System::Object>, _spendDialog, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
@@ -251,7 +251,7 @@ public:
       _agentIconBindingFactory, ferrox::kFieldPrivate)                                             \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>,            \
       _textureBindingFactory, ferrox::kFieldPrivate)                                               \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mappers::RarityToColor>, _rarityToColor,    \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mappers::RarityToColor>, _rarityToColor,  \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<UILabel>, AmountAgent, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<UILabel>, AmountGear, ferrox::kFieldPublic)
@@ -309,14 +309,16 @@ protected:
     F(ferrox::Ref<UILabel>, BundlePrice, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleContentItemViewFactory>, \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleContentItemViewFactory>,      \
       _bundleContentItemViewFactory, ferrox::kFieldPrivate)                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleItemStatViewFactory>, \
       _bundleItemStatViewFactory, ferrox::kFieldPrivate)
 
 class BundleDialogView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IBundleDialogViewModel> {
-    FERROX_CLASS(BundleDialogView, UIIoC::Common::Views::FerroxBehaviourView<IBundleDialogViewModel>)
+    FERROX_CLASS(BundleDialogView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IBundleDialogViewModel>)
 public:
     VORN_BUNDLEDIALOGVIEW_FIELDS(FERROX_DECLARE_FIELD)
     BundleDialogView() = default;

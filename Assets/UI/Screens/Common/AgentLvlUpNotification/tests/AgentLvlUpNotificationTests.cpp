@@ -17,6 +17,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Notifications/InGameNotifications.h"
+#include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
@@ -24,7 +25,6 @@
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Shell/Common/RegistrationTools.h"
-#include "Services/Registry/GameClasses.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/EventDelegate.h"
@@ -228,7 +228,7 @@ protected:
         levelUp->offenseOld = 20;
         levelUp->offenseDelta = 4;
         auto wrapper = Tarnwick::Notifications::PlayRulesNotification::New(nullptr, nullptr,
-                                                                             world.rules, true);
+                                                                           world.rules, true);
         wrapper->notification = levelUp;
         digest->Append(wrapper);
         return wrapper;
@@ -255,7 +255,9 @@ protected:
             return nullptr;
         return root->GetChild(0)->get_gameObject()->GetComponent<AgentLvlUpNotificationView>();
     }
-    static std::string Literal(const LabelRef& label) { return Text(label->get_nonLocalizedText()); }
+    static std::string Literal(const LabelRef& label) {
+        return Text(label->get_nonLocalizedText());
+    }
 
     World world;
     ferrox::Ref<ClientKit::Notifications::NotificationDigest> digest;
@@ -347,7 +349,8 @@ TEST_F(AgentLvlUpTest, TheCommandOpensTheDialogOnlyForAnAgentStillHeld) {
     ASSERT_TRUE(evt);
     EXPECT_TRUE(evt->digest == ObjectRef(digest));
     EXPECT_TRUE(evt->notification == notification);
-    EXPECT_TRUE(digest->GetPending() == notification) << "the dialog marks it read, not the command";
+    EXPECT_TRUE(digest->GetPending() == notification)
+        << "the dialog marks it read, not the command";
 
     // The agent left the roster (sold, merged) before its banner came up: nothing to show, so
     // the level-up is read at once and the banners after it are not held up.

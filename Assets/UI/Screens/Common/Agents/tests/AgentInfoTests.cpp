@@ -109,8 +109,9 @@ protected:
             return Asset::AgentIconBindingFactory::Static(
                 [](ObjectRef icon, ferrox::Ref<UITexture> texture,
                    ferrox::StringRef variant) -> ObjectRef {
-                    auto* value = dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<
-                        ferrox::StringRef>*>(icon.Get());
+                    auto* value =
+                        dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<ferrox::StringRef>*>(
+                            icon.Get());
                     Bound().push_back((value ? Text(value->get_value()) : "?") + " " +
                                       Text(variant) + (texture ? " texture" : " none"));
                     return nullptr;
@@ -142,7 +143,9 @@ protected:
             view->TierStars[i] = Child(root, "Star")->AddComponent<UISprite>();
         return view;
     }
-    static std::string Literal(const LabelRef& label) { return Text(label->get_nonLocalizedText()); }
+    static std::string Literal(const LabelRef& label) {
+        return Text(label->get_nonLocalizedText());
+    }
     static std::string Stars(const ferrox::ArrayRef<ferrox::Ref<UISprite>>& stars) {
         std::string text;
         for (std::int32_t i = 0; i < stars.Length(); ++i)

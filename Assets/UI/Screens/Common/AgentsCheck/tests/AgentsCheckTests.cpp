@@ -176,8 +176,9 @@ protected:
         EngineApiTest::TearDown();
     }
     ferrox::Ref<AgentsCheckViewModel> Vm() {
-        return AgentsCheckViewModel::New(world.rules, c->Resolve<AgentsCheckItemViewModelFactory>(),
-                                         prefs, System::Action<>::Static([] { Log().push_back("close"); }));
+        return AgentsCheckViewModel::New(
+            world.rules, c->Resolve<AgentsCheckItemViewModelFactory>(), prefs,
+            System::Action<>::Static([] { Log().push_back("close"); }));
     }
     // The screen, opened through its state.
     ferrox::Ref<AgentsCheckView> Open(ObjectRef& state) {
@@ -220,8 +221,9 @@ std::vector<std::string> Names(AgentsCheckItems& items) {
 TEST_F(AgentsCheckTest, EveryAgentAndBossIsListedOnThreeLinesSortedByItsText) {
     auto vm = Vm();
     auto items = vm->items();
-    EXPECT_EQ(Names(*items), (std::vector<std::string>{"alma\na2\nalma_icon", "Bea\na1\nbea_icon",
-                                                       "Warden\nboss1[ffff00] BOSS[-]\nwarden_icon"}));
+    EXPECT_EQ(Names(*items),
+              (std::vector<std::string>{"alma\na2\nalma_icon", "Bea\na1\nbea_icon",
+                                        "Warden\nboss1[ffff00] BOSS[-]\nwarden_icon"}));
     EXPECT_EQ(Text(items->get_Item(0)->iconId()->get_value()), "alma_icon");
     EXPECT_EQ(Text(items->get_Item(2)->iconId()->get_value()), "warden_icon");
     EXPECT_EQ(vm->scrollPosition()->get_value(), 0.0f) << "nothing stored yet";
@@ -308,12 +310,12 @@ TEST_F(AgentsCheckTest, AnEntryClearsItsTexturesAndShowsItsTextInUpperCase) {
         }));
     entry->ClearTextures();
     EXPECT_FALSE(entry->Full->get_mainTexture());
-    entry->set_viewModel(AgentsCheckItemViewModel::New(AgentCheckInfo::New(S("bea_icon"), S("Bea\na1\nbea_icon"))));
+    entry->set_viewModel(
+        AgentsCheckItemViewModel::New(AgentCheckInfo::New(S("bea_icon"), S("Bea\na1\nbea_icon"))));
     EXPECT_EQ(Text(entry->Name->get_nonLocalizedText()), "BEA\nA1\nBEA_ICON");
-    EXPECT_EQ(bound, (std::vector<std::string>{"full", "list_item(none)", "dossier(none)",
-                                               "head(none)", "mbox(none)", "bfight(none)",
-                                               "bcreate(none)", "slot1(none)", "slot2(none)",
-                                               "slot3"}));
+    EXPECT_EQ(bound, (std::vector<std::string>{
+                         "full", "list_item(none)", "dossier(none)", "head(none)", "mbox(none)",
+                         "bfight(none)", "bcreate(none)", "slot1(none)", "slot2(none)", "slot3"}));
     s_bound = nullptr;
     OndraEngine::Object::DestroyImmediate(go.Get());
 }
@@ -322,13 +324,12 @@ TEST_F(AgentsCheckTest, AnEntryClearsItsTexturesAndShowsItsTextInUpperCase) {
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{
-        "UiAgentsCheckTests",
-        [](ferrox::Image& image) {
-            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
-            Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::Testing::RegisterAgentsCheckTestClasses(
-                image);
-        },
-        nullptr};
+    static const EngineApiTestImage image{"UiAgentsCheckTests",
+                                          [](ferrox::Image& image) {
+                                              Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+                                              Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::
+                                                  Testing::RegisterAgentsCheckTestClasses(image);
+                                          },
+                                          nullptr};
     return image;
 }

@@ -201,7 +201,9 @@ protected:
         ferrox::Ref<OndraEngine::Transform> root = ui2d->get_transform();
         if (root->get_childCount() != 1)
             return nullptr;
-        return root->GetChild(0)->get_gameObject()->GetComponent<AllianceWarRewardNotificationView>();
+        return root->GetChild(0)
+            ->get_gameObject()
+            ->GetComponent<AllianceWarRewardNotificationView>();
     }
     // The curves the reveal plays together after its wait, in order.
     static std::vector<System::Object*> Revealed(AllianceWarRewardNotificationView& view) {

@@ -131,22 +131,22 @@ protected:
         EngineApiTest::SetUp();
         Log().clear();
         s_accept = true;
-        Localization::Testing::InstallCatalogues(
-            {{"en",
-              {{{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
-               {{"", "IDS_ADDITIONAL_CONTENT"}, "{0} more"},
-               {{"", "IDS_STEALTH"}, "Stealth"},
-               {{"", "IDS_SPEED"}, "Speed"}}}});
+        Localization::Testing::InstallCatalogues({{"en",
+                                                   {{{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
+                                                    {{"", "IDS_ADDITIONAL_CONTENT"}, "{0} more"},
+                                                    {{"", "IDS_STEALTH"}, "Stealth"},
+                                                    {{"", "IDS_SPEED"}, "Speed"}}}});
         orders = ferrox::New<RecordingOrders>();
         s_rules = world.rules;
         c = DI::Container::New();
         c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
         BundleDialogRegistrationSteps::Register(c);
-        spend = SpendGoldDialogCommand::Static([](std::int32_t price, ferrox::Ref<System::Action<>> accept) {
-            Log().push_back("price check " + std::to_string(price));
-            if (s_accept && accept)
-                accept->Invoke();
-        });
+        spend = SpendGoldDialogCommand::Static(
+            [](std::int32_t price, ferrox::Ref<System::Action<>> accept) {
+                Log().push_back("price check " + std::to_string(price));
+                if (s_accept && accept)
+                    accept->Invoke();
+            });
     }
     void TearDown() override {
         Localization::Strings::Destroy();
@@ -156,7 +156,8 @@ protected:
     }
     ferrox::Ref<BundleDialogViewModel> Vm(const char* bundle) {
         return BundleDialogViewModel::New(
-            world.rules, orders, world.Item(bundle), c->Resolve<BundleContentItemViewModelFactory>(),
+            world.rules, orders, world.Item(bundle),
+            c->Resolve<BundleContentItemViewModelFactory>(),
             c->Resolve<BundleItemStatViewModelFactory>(), spend,
             System::Action<>::Static([] { Log().push_back("close"); }));
     }

@@ -116,6 +116,7 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
@@ -277,6 +278,7 @@ void RegisterGameClasses(ferrox::Image& image) {
         RegisterAllianceWarRewardNotificationClasses(image);
     // The agent info panel's injection; the agents check (replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::RegisterAgentInfoClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::RegisterAgentPickerClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::RegisterBundleDialogClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);

@@ -230,10 +230,18 @@ TEST_F(AgentInfoTest, WithoutTheInjectionThePanelStillShowsItsTexts) {
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Agents::Testing
 
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::Testing {
+void RegisterAgentPickerTestClasses(ferrox::Image& image);
+}
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiAgentsTests",
-        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::Testing::
+                RegisterAgentPickerTestClasses(image);
+        },
         nullptr};
     return image;
 }

@@ -26,6 +26,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <span>
 #include <string>
@@ -38,6 +39,7 @@ namespace Fsm = UIIoC::Common::Fsm;
 using CRef = ferrox::Ref<DI::Container>;
 using GoRef = ferrox::Ref<OndraEngine::GameObject>;
 using ObjectRef = ferrox::Ref<System::Object>;
+using Movement = UIScrollViewMovement;
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
@@ -192,6 +194,7 @@ protected:
             return nullptr;
         return root->GetChild(0)->get_gameObject()->GetComponent<AgentsCheckView>();
     }
+    void EntriesUnderTheGrid();
     static float PanelX(AgentsCheckView& view) {
         return view.AgentsScroll->get_panel()->get_transform()->get_localPosition().x;
     }
@@ -292,6 +295,50 @@ TEST_F(AgentsCheckTest, ANewPositionIsSavedAfterThirtyStillUndraggedFrames) {
     EventDelegate::Execute(view->CloseButton->onClick.Get());
     EXPECT_EQ(Log(), std::vector<std::string>{"close"});
     Fsm::AsState(state.Get()).Exit();
+}
+
+TEST_F(AgentsCheckTest, TheEntriesAreMadeFromTheItemPrefabUnderTheGridAndNamedByIndex) {
+    try {
+        EntriesUnderTheGrid();
+    } catch (const ferrox::ScriptException& e) {
+        FAIL() << e.Get()->GetClass()->name << ": " << ferrox::ExceptionMessage(e.Get());
+    }
+}
+
+void AgentsCheckTest::EntriesUnderTheGrid() {
+    GoRef root = OndraEngine::GameObject::New(S("AgentsCheckView").Get());
+    root->get_transform()->SetParent(ui2d->get_transform().Get(), false);
+    GoRef scroll = Child(root, "Scroll");
+    scroll->AddComponent<UIPanel>()->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+    auto view = root->AddComponent<AgentsCheckView>();
+    view->AgentsScroll = scroll->AddComponent<UICustomScrollView>();
+    view->AgentsScroll->movement = Movement::Vertical;
+    view->AgentsScrollGrid = scroll->AddComponent<UIVirtualGridScroll>();
+    view->AgentsRoot = Child(scroll, "Root")->AddComponent<UIVirtualGrid>();
+    GoRef prefab = Child(root, "EntryTemplate");
+    auto templateView = prefab->AddComponent<AgentsCheckItemView>();
+    templateView->Name =
+        Child(prefab, "Name")->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    prefab->SetActive(false);
+    view->AgentsCheckItemPrefab = prefab;
+    Frame(); // the grid scroll finds its scroll view when it starts
+    auto vm = Vm();
+    view->set_viewModel(vm);
+    // The rows of the visible range (two in this window), each made from the template under the
+    // grid, named by its index and bound to the item at that index.
+    std::vector<std::string> shown;
+    ferrox::Ref<OndraEngine::Transform> entries = view->AgentsRoot->get_transform();
+    for (std::int32_t i = 0; i < entries->get_childCount(); ++i) {
+        GoRef entry = entries->GetChild(i)->get_gameObject();
+        auto item = entry->GetComponent<AgentsCheckItemView>();
+        if (!item || !item->get_viewModel())
+            continue;
+        shown.push_back(Text(entry->get_name()) + (entry->get_activeSelf() ? " " : " hidden ") +
+                        Text(item->get_viewModel()->iconId()->get_value()));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"00 alma_icon", "01 bea_icon"}));
+    vm->Destroy();
 }
 
 TEST_F(AgentsCheckTest, AnEntryClearsItsTexturesAndShowsItsTextInUpperCase) {

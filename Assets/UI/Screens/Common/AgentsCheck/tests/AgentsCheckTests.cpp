@@ -5,6 +5,7 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"

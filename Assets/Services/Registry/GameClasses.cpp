@@ -114,6 +114,12 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/Agents/AgentInfo.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
+#include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
+#include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
@@ -271,6 +277,16 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::RegisterMysteryBoxClasses(image);
     // The base screens' delegate types and navigation events.
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
+    // The notification dialogs (after the main bar: their commands replace its stand-ins).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::
+        RegisterAgentLvlUpNotificationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDialog::
+        RegisterAllianceWarRewardNotificationClasses(image);
+    // The agent info panel's injection; the agents check (replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::RegisterAgentInfoClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::RegisterAgentPickerClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::RegisterBundleDialogClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -97,7 +97,7 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
     const std::string failure = CheckAgainstReference(
         shot, std::string(TARNWICK_SCREENSHOT_REFERENCES) + "/" + name + ".png",
         (WorkFolder() / (name + "-diff.png")).string(), Bounds{});
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(failure, "") << Logged();
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleScreens, ScreenPictureTest, ::testing::ValuesIn(kCases),

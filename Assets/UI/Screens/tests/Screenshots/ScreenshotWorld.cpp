@@ -13,6 +13,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Persistence/PersistentManager.h"
+#include "Player/BuiltinResourceManager.h"
 #include "Player/PlayerSeams.h"
 #include "Player/ResourceManager.h"
 #include "Scene/CloneObject.h"
@@ -136,6 +137,8 @@ void ScreenshotTest::SetUpTestSuite() {
     PersistentManager& persistent = *GetPersistentManager();
     persistent.AddAllowedRoot(data);
     persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    // As the player's graphics start-up does: the built-in font, shaders and textures by name.
+    GetBuiltinResourceManager().RegisterBuiltinResources();
     EngineLogCapture quiet;
     GameObject* layout = ReadPrefab(sample_content::kSceneLayoutPath);
     if (layout == nullptr) {
@@ -159,6 +162,7 @@ void ScreenshotTest::TearDownTestSuite() {
         DestroyObjectHighLevel(s_Layout);
     s_Layout = nullptr;
     s_UI2D = nullptr;
+    GetBuiltinResourceManager().Clear();
     PlayerScreenModuleSlot().Reset();
     s_CaptureInstall.reset();
     if (s_Display) {

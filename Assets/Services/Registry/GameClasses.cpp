@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -257,6 +258,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
     // The base screens' delegate types and navigation events.
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
+    // The facilities screen (its "FacilitiesUIState" replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Facilities::RegisterFacilitiesClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -1,0 +1,681 @@
+// The facilities screen's view models over the real play rules (reference records parsed by the
+// real loader, a player state bound to them, a clock the test moves, a timer it steps): the
+// row's values through a table of facility situations, the categories' order, the accordion
+// and its memory across screens, the tutorial's moves and locks, income and its collection;
+// and the base screens' dispatching delegates.
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Timer/ITimer.h"
+#include "EngineApiTest.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Base/BaseScreenDispatch.h"
+#include "UI/Screens/Facilities/FacilityItemViewModel.h"
+#include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing {
+
+namespace M = Tarnwick::Game::Model;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+// A clock the test moves.
+class MovedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+    FERROX_CLASS(MovedClock, System::Object)
+public:
+    MovedClock() = default;
+    System::DateTime now = System::DateTime::Create(2026, 3, 1, 12, 0, 0);
+    System::DateTime GetUtcTime() override { return now; }
+    bool HasValidUtcTime() override { return true; }
+    ferrox::Ref<System::Object>
+    RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+        return nullptr;
+    }
+    void SetUtcTime(System::DateTime utcTime) override { now = utcTime; }
+    void FreezeTimeSync() override {}
+    void UnfreezeTimeSync() override {}
+    void AddSeconds(int seconds) {
+        now = System::DateTime::FromTicks(now.Ticks() + static_cast<std::int64_t>(seconds) *
+                                                            System::TimeSpan::TicksPerSecond,
+                                          System::DateTimeKind::Utc);
+    }
+};
+FERROX_DESCRIBE(MovedClock) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+}
+
+// A timer whose update the test raises.
+class SteppedTimer final : public System::Object, public ClientKit::Common::ITimer {
+    FERROX_CLASS(SteppedTimer, System::Object)
+    using TickHandler = ClientKit::Common::TickHandler;
+    using UpdateHandler = ClientKit::Common::UpdateHandler;
+    using PauseHandler = ClientKit::Common::PauseHandler;
+
+public:
+    SteppedTimer() = default;
+    std::vector<ferrox::Ref<UpdateHandler>> updates;
+    void Step() {
+        auto now = updates;
+        for (auto& handler : now)
+            handler->Invoke();
+    }
+    void add_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnLateTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnLateTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void remove_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void add_OnUpdate(ferrox::Ref<UpdateHandler> value) override { updates.push_back(value); }
+    void remove_OnUpdate(ferrox::Ref<UpdateHandler> value) override {
+        for (auto it = updates.begin(); it != updates.end(); ++it)
+            if ((*it)->Equals(value.Get())) {
+                updates.erase(it);
+                return;
+            }
+    }
+    void add_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void remove_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void add_OnPause(ferrox::Ref<PauseHandler>) override {}
+    void remove_OnPause(ferrox::Ref<PauseHandler>) override {}
+};
+FERROX_DESCRIBE(SteppedTimer) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimer>());
+}
+
+// The order facade over the rules' local execution; counts the collections.
+class LocalOrders final : public System::Object,
+                          public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(LocalOrders, System::Object)
+public:
+    LocalOrders() = default;
+    ferrox::Ref<M::Rules::PlayRules> rules;
+    std::int32_t collections = 0;
+    void CollectFacilityIncome() override {
+        ++collections;
+        rules->CollectFacilityIncomeImpl();
+    }
+};
+FERROX_DESCRIBE(LocalOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+// A state that keeps the events dispatched to it.
+class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingState, System::Object)
+public:
+    RecordingState() = default;
+    std::vector<ObjectRef> events;
+    void Enter() override {}
+    void Exit() override {}
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
+        events.push_back(evt);
+        return true;
+    }
+};
+FERROX_DESCRIBE(RecordingState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
+void RegisterFacilityTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MovedClock>(image, "FacilityTests");
+    ferrox::RegisterClass<SteppedTimer>(image, "FacilityTests");
+    ferrox::RegisterClass<LocalOrders>(image, "FacilityTests");
+    ferrox::RegisterClass<RecordingState>(image, "FacilityTests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "FacilityTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Facilities::Testing::RegisterFacilityTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing {
+namespace {
+
+namespace Ex = M::Tutorial::Exclusions;
+using M::Reference::Facilities::FacilityRef;
+using M::Reference::Facilities::FacilityUpgradeRef;
+using M::Tutorial::Enums::UIElement;
+using M::Tutorial::Enums::UIScreen;
+using CRef = ferrox::Ref<DI::Container>;
+
+std::string Text(const ferrox::StringRef& s) {
+    return s ? s->ToUtf8() : std::string("<null>");
+}
+
+// safe: three levels; mine (income): 12.9 an hour at level 1, an hour to build; lab (bonus):
+// its first level needs player level 12; dock (bonus): its second level needs the mine at
+// level 2; vault (safe, one level); bank (income, no levels at all).
+const char* kRecords =
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
+    <r refClass="StatusUpdateRef" id="su_empty"/>
+    <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0"/>
+    <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
+    <r refClass="InfluenceRankRef" id="ir_c" rank="0" influence="0" rewardId="rank1Reward"/>
+    <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
+    <r refClass="FacilityRef" id="safe" effectIds="" facilityType="Safe" tag="safe" nameId="Safe House"/>
+    <r refClass="FacilityUpgradeRef" id="safe1" tag="safe" level="1" upgCost="10" upgTime="60" safeCapacity="300"/>
+    <r refClass="FacilityUpgradeRef" id="safe2" tag="safe" level="2" upgCost="50" upgTime="3600" safeCapacity="600"/>
+    <r refClass="FacilityUpgradeRef" id="safe3" tag="safe" level="3" upgCost="90" upgTime="7200" safeCapacity="900"/>
+    <r refClass="FacilityRef" id="vault" effectIds="" facilityType="Safe" tag="vault"/>
+    <r refClass="FacilityUpgradeRef" id="vault1" tag="vault" level="1" upgCost="5" safeCapacity="100"/>
+    <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine" icon="mine_icon"/>
+    <r refClass="FacilityUpgradeRef" id="mine1" tag="mine" level="1" upgCost="20" upgTime="3600" incomePerHour="12.9"/>
+    <r refClass="FacilityUpgradeRef" id="mine2" tag="mine" level="2" upgCost="30" upgTime="100" incomePerHour="360"/>
+    <r refClass="FacilityRef" id="bank" effectIds="" facilityType="Income" tag="bank"/>
+    <r refClass="FacilityRef" id="lab" effectIds="" facilityType="Bonus" tag="lab"/>
+    <r refClass="FacilityUpgradeRef" id="lab1" tag="lab" level="1" upgCost="5" upgReqPlayerLevel="12"/>
+    <r refClass="FacilityRef" id="dock" effectIds="" facilityType="Bonus" tag="dock"/>
+    <r refClass="FacilityUpgradeRef" id="dock1" tag="dock" level="1" upgCost="5"/>
+    <r refClass="FacilityUpgradeRef" id="dock2" tag="dock" level="2" upgCost="5" upgReqFacilityLevelId="mine" upgReqFacilityLevel="2"/>)";
+
+struct World {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<MovedClock> clock;
+    ferrox::Ref<M::Rules::PlayRules> rules;
+    ferrox::Ref<M::State::PlayState> state;
+    ferrox::Ref<LocalOrders> orders;
+
+    World() {
+        const std::string xml =
+            std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        clock = ferrox::New<MovedClock>();
+        auto cfg = reference->Get<M::Reference::Game::GameRef>(ferrox::NewString("default"));
+        rules = M::Rules::PlayRules::New(cfg, reference.Get(), clock.Get(), nullptr);
+        state = M::State::PlayState::New();
+        state->playerLevel = 9;
+        state->resources->set_Item(M::Enums::Resource::Money, 100000);
+        for (auto* miner : {&state->hpMiner, &state->pvpEnergyMiner, &state->pveEnergyMiner,
+                            &state->awEnergyMiner, &state->bossParticipationHpMiner}) {
+            *miner = M::State::Miner::New();
+            (*miner)->lastMineTime = clock->now;
+        }
+        using M::Enums::CoreStat;
+        for (auto [stat, value] : {std::pair{CoreStat::HP, 100}, std::pair{CoreStat::EPvE, 50},
+                                   std::pair{CoreStat::EPvP, 20}, std::pair{CoreStat::EAW, 70},
+                                   std::pair{CoreStat::Offense, 5}, std::pair{CoreStat::Defense, 5},
+                                   std::pair{CoreStat::Influence, 0}}) {
+            state->maxStats->set_Item(stat, stat == CoreStat::Influence ? 2147483647 : value);
+            state->curStats->set_Item(stat, value);
+        }
+        auto preset = ferrox::New<M::State::Teams::TeamPreset>();
+        preset->agentPassports = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        for (int i = 0; i < 5; ++i) {
+            preset->agentPassports->Add(0);
+            state->teamSlotLockStates->Add(i != 0);
+        }
+        state->teamPresets->Add(preset);
+        state->lastTimeDonated = clock->now;
+        rules->AssignGame(cfg, state);
+        orders = ferrox::New<LocalOrders>();
+        orders->rules = rules;
+    }
+    ferrox::Ref<FacilityRef> Facility(const char* id) {
+        return reference->Get<FacilityRef>(ferrox::NewString(id));
+    }
+    void Build(const char* upgradeId, bool instant) {
+        try {
+            rules->UpgradeFacility(reference->Get<FacilityUpgradeRef>(ferrox::NewString(upgradeId)),
+                                   instant);
+        } catch (const ferrox::ScriptException& e) {
+            ADD_FAILURE() << "building " << upgradeId << ": " << e.Get()->GetClass()->name << ": "
+                          << ferrox::ExceptionMessage(e.Get());
+        }
+    }
+    void Pass(int seconds) {
+        clock->AddSeconds(seconds);
+        rules->CheckDurables();
+    }
+};
+
+class FacilityViewModelTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        FacilityListViewModel::_currentCategoryIndex = -1;
+        timer = ferrox::New<SteppedTimer>();
+        opened.clear();
+    }
+    void TearDown() override {
+        for (auto& vm : made)
+            vm->Destroy();
+        made.clear();
+        timer = nullptr;
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<FacilityItemViewModel> Item(World& w, const char* id) {
+        auto vm = FacilityItemViewModel::New(
+            w.rules, w.Facility(id), System::Action<>::Static([] { opened.push_back("open"); }));
+        vm->Setup(timer);
+        made.push_back(vm);
+        return vm;
+    }
+    // A list whose categories make real item view models (each on the test's timer).
+    ferrox::Ref<FacilityListViewModel> List(World& w) {
+        s_world = &w;
+        s_timer = timer;
+        auto items = FacilityItemFactory::Static([](FacilityRefRef f) {
+            auto vm = FacilityItemViewModel::New(s_world->rules, std::move(f),
+                                                 System::Action<>::Static([] {}));
+            vm->Setup(s_timer);
+            return ferrox::Ref<IFacilityItemViewModel>(vm);
+        });
+        s_items = items;
+        auto groups = GroupViewModelFactory::Static(
+            [](ferrox::StringRef name, FacilityType type, bool expanded) {
+                auto group = FacilityGroupViewModel::New(std::move(name), type, s_items,
+                                                         s_world->rules, expanded);
+                group->Setup(s_timer);
+                return ferrox::Ref<IFacilityGroupViewModel>(group);
+            });
+        auto vm =
+            FacilityListViewModel::New(w.rules, w.orders, groups, System::Action<>::Static([] {}));
+        vm->Setup(timer);
+        made.push_back(vm);
+        return vm;
+    }
+    static std::vector<std::string> Ids(FacilityItemCollection& rows) {
+        std::vector<std::string> ids;
+        for (std::int32_t i = 0; i < rows.get_Count(); ++i)
+            ids.push_back(Text(rows.get_Item(i)->id()->get_value()));
+        return ids;
+    }
+    static std::vector<bool> Open(FacilityListViewModel& list) {
+        std::vector<bool> open;
+        for (std::int32_t i = 0; i < list.groups()->get_Count(); ++i)
+            open.push_back(list.groups()->get_Item(i)->isExpanded()->get_value());
+        return open;
+    }
+    ferrox::Ref<SteppedTimer> timer;
+    std::vector<ferrox::Ref<UIIoC::Common::ViewModels::BaseViewModel>> made;
+    static inline std::vector<std::string> opened;
+    static inline World* s_world = nullptr;
+    static inline ObjectRef s_timer, s_nav;
+    static inline ferrox::Ref<FacilityItemFactory> s_items;
+    static inline std::vector<std::string>* s_toggled = nullptr;
+};
+
+// ---- one row ------------------------------------------------------------------------------
+
+TEST_F(FacilityViewModelTest, AFirstConstructionCountsDownAndShowsItsProgress) {
+    World w;
+    auto mine = Item(w, "mine");
+    EXPECT_EQ(FacilityMode::None, mine->state()->get_value());
+    EXPECT_EQ(FacilityItemStatus::NotOwned, mine->itemStatus()->get_value());
+    EXPECT_EQ(0, mine->timeLeft()->get_value().Ticks()); // not busy: zero
+    EXPECT_EQ(0.0f, mine->operationProgress()->get_value());
+
+    w.Build("mine1", false);
+    EXPECT_EQ(FacilityMode::Construction, mine->state()->get_value());
+    EXPECT_EQ(FacilityItemStatus::Constructing, mine->itemStatus()->get_value());
+    EXPECT_EQ(0, mine->level()->get_value());
+    timer->Step();
+    EXPECT_EQ(3600.0, mine->timeLeft()->get_value().TotalSeconds());
+    w.clock->AddSeconds(2700);
+    EXPECT_EQ(3600.0, mine->timeLeft()->get_value().TotalSeconds()); // until the next tick
+    timer->Step();
+    EXPECT_EQ(900.0, mine->timeLeft()->get_value().TotalSeconds());
+    EXPECT_FLOAT_EQ(0.75f, mine->operationProgress()->get_value());
+
+    w.Pass(900);
+    EXPECT_EQ(FacilityMode::None, mine->state()->get_value());
+    EXPECT_EQ(FacilityItemStatus::Owned, mine->itemStatus()->get_value());
+    EXPECT_EQ(1, mine->level()->get_value());
+    EXPECT_EQ(12, mine->hourlyIncome()->get_value()); // 12.9 truncated
+    EXPECT_EQ(UpgradeFiction::Quantitive, mine->upgradeFiction()->get_value());
+    EXPECT_EQ("mine_icon", Text(mine->icon()->get_value()));
+    EXPECT_EQ(30, mine->moneyCost()->get_value());
+    timer->Step();
+    EXPECT_EQ(0, mine->timeLeft()->get_value().Ticks());
+    mine->Open();
+    EXPECT_EQ(std::vector<std::string>{"open"}, opened);
+}
+
+TEST_F(FacilityViewModelTest, StatusLevelAndLockOfEachSituation) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> built; // instant, in order
+        int playerLevel;
+        const char* facility;
+        FacilityMode mode;
+        FacilityItemStatus status;
+        bool isMax;
+        const char* lockReason;
+    };
+    const std::vector<Case> cases = {
+        {"owned, next level free",
+         {"safe1"},
+         9,
+         "safe",
+         FacilityMode::None,
+         FacilityItemStatus::Owned,
+         false,
+         ""},
+        {"at its maximum",
+         {"vault1"},
+         9,
+         "vault",
+         FacilityMode::None,
+         FacilityItemStatus::Max,
+         true,
+         ""},
+        {"next level waits for the mine",
+         {"dock1"},
+         9,
+         "dock",
+         FacilityMode::None,
+         FacilityItemStatus::MaxLimited,
+         false,
+         ""},
+        {"the mine got there",
+         {"dock1", "mine1", "mine2"},
+         9,
+         "dock",
+         FacilityMode::None,
+         FacilityItemStatus::Owned,
+         false,
+         ""},
+        {"first level above the player",
+         {},
+         9,
+         "lab",
+         FacilityMode::Locked,
+         FacilityItemStatus::NotOwned,
+         false,
+         "Unlocked at Level 12"},
+        {"player level reached",
+         {},
+         12,
+         "lab",
+         FacilityMode::None,
+         FacilityItemStatus::NotOwned,
+         false,
+         "Locked"},
+        {"no levels at all",
+         {},
+         9,
+         "bank",
+         FacilityMode::Locked,
+         FacilityItemStatus::NotOwned,
+         true,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.state->playerLevel = c.playerLevel;
+        for (const char* upgrade : c.built)
+            w.Build(upgrade, true);
+        auto vm = Item(w, c.facility);
+        EXPECT_EQ(c.mode, vm->state()->get_value());
+        EXPECT_EQ(c.status, vm->itemStatus()->get_value());
+        EXPECT_EQ(c.isMax, vm->isMaxLevel()->get_value());
+        EXPECT_EQ(c.lockReason, Text(vm->lockReason()->get_value()));
+    }
+}
+
+TEST_F(FacilityViewModelTest, MaxLimitedTurnsOwnedOnTheNextStateChange) {
+    World w;
+    w.Build("dock1", true);
+    w.Build("mine1", true);
+    auto dock = Item(w, "dock");
+    EXPECT_EQ(FacilityItemStatus::MaxLimited, dock->itemStatus()->get_value());
+    w.Build("mine2", true); // raises the state change
+    EXPECT_EQ(FacilityItemStatus::Owned, dock->itemStatus()->get_value());
+}
+
+TEST_F(FacilityViewModelTest, AZeroLengthUpgradeIsCompleteNotNaN) {
+    EXPECT_EQ(1.0f, BuildProgress(0, 0));
+    EXPECT_EQ(1.0f, BuildProgress(0, 30));
+    EXPECT_EQ(0.0f, BuildProgress(100, 250)); // the rules late: never below 0
+    EXPECT_FLOAT_EQ(0.25f, BuildProgress(400, 300));
+    World w;
+    w.Build("safe1", true);
+    w.Build("safe2", false);
+    auto safe = Item(w, "safe");
+    EXPECT_EQ(FacilityMode::Upgrade, safe->state()->get_value());
+    EXPECT_EQ(FacilityItemStatus::Upgrading, safe->itemStatus()->get_value());
+    EXPECT_EQ(300, safe->safeCapacity()->get_value());
+    EXPECT_EQ(UpgradeFiction::Qualitive, safe->upgradeFiction()->get_value());
+    timer->Step();
+    EXPECT_FALSE(std::isnan(safe->operationProgress()->get_value()));
+    EXPECT_FLOAT_EQ(0.0f, safe->operationProgress()->get_value());
+}
+
+TEST_F(FacilityViewModelTest, TheTutorialDisablesRowsButItsExceptions) {
+    World w;
+    auto safe = Item(w, "safe");
+    EXPECT_TRUE(safe->isEnabled()->get_value());
+    auto exclusion = Ex::UI_DisableFacilityButtons::New();
+    exclusion->exceptions->Add(ferrox::NewString("mine"));
+    w.rules->AddExclusion(exclusion);
+    EXPECT_FALSE(safe->isEnabled()->get_value());
+    EXPECT_TRUE(Item(w, "mine")->isEnabled()->get_value());
+}
+
+// ---- the categories -----------------------------------------------------------------------
+
+TEST_F(FacilityViewModelTest, TheFirstVisitOpensSafeAndLaterVisitsTheLastOpen) {
+    World w;
+    auto list = List(w);
+    EXPECT_EQ(-1, list->categoryIndex()->get_value());
+    EXPECT_EQ((std::vector<bool>{true, false, false}), Open(*list));
+    EXPECT_EQ("Safe", Text(list->groups()->get_Item(0)->name()->get_value()));
+    EXPECT_EQ("Income Facilities", Text(list->groups()->get_Item(1)->name()->get_value()));
+    EXPECT_EQ("Bonus Facilities", Text(list->groups()->get_Item(2)->name()->get_value()));
+
+    std::vector<std::string> toggled;
+    s_toggled = &toggled;
+    list->add_CategoryToggled(
+        GroupToggledHandler::Static([](ferrox::Ref<IFacilityGroupViewModel> g) {
+            s_toggled->push_back(Text(g->name()->get_value()) +
+                                 (g->isExpanded()->get_value() ? " open" : " closed"));
+        }));
+    list->groups()->get_Item(2)->ToggleExpanded();
+    EXPECT_EQ((std::vector<std::string>{"Safe closed", "Bonus Facilities open"}), toggled);
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Open(*list));
+    EXPECT_EQ(2, FacilityListViewModel::_currentCategoryIndex);
+    list->Destroy();
+
+    auto again = List(w);
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Open(*again));
+    again->groups()->get_Item(2)->ToggleExpanded(); // closed by its header
+    EXPECT_EQ(-1, FacilityListViewModel::_currentCategoryIndex);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Open(*again));
+    again->Destroy();
+    EXPECT_EQ((std::vector<bool>{true, false, false}), Open(*List(w)));
+    s_toggled = nullptr;
+}
+
+TEST_F(FacilityViewModelTest, TheIncomeTabRuleOpensIncomeAndKeepsTheMemory) {
+    World w;
+    FacilityListViewModel::_currentCategoryIndex = 2;
+    w.rules->AddExclusion(ferrox::New<Ex::UI_FacilitiesShowIncomeTab>());
+    auto list = List(w);
+    EXPECT_EQ(1, list->categoryIndex()->get_value());
+    EXPECT_EQ((std::vector<bool>{false, true, false}), Open(*list));
+    EXPECT_EQ(2, FacilityListViewModel::_currentCategoryIndex);
+}
+
+TEST_F(FacilityViewModelTest, MaxedFacilitiesMoveBehindAndTheTutorialMovesOne) {
+    World w;
+    auto list = List(w);
+    // The rules' order of the bonus facilities; the one that comes first gets maxed.
+    std::vector<std::string> bonusOrder;
+    for (auto& f : w.rules->GetFacilityRefsByType(FacilityType::Bonus))
+        bonusOrder.push_back(Text(f->id));
+    ASSERT_EQ(2u, bonusOrder.size());
+    auto bonus = list->groups()->get_Item(2)->facilities();
+    EXPECT_EQ(bonusOrder, Ids(*bonus));
+    if (bonusOrder[0] == "dock") {
+        w.Build("dock1", true);
+        w.Build("mine1", true);
+        w.Build("mine2", true);
+        w.Build("dock2", true);
+    } else {
+        w.state->playerLevel = 12;
+        w.Build("lab1", true);
+    }
+    EXPECT_EQ((std::vector<std::string>{bonusOrder[1], bonusOrder[0]}), Ids(*bonus));
+
+    // Both safes maxed: the rules' order again.
+    auto safes = list->groups()->get_Item(0)->facilities();
+    const std::vector<std::string> safeOrder = Ids(*safes);
+    w.Build("vault1", true);
+    w.Build("safe1", true);
+    w.Build("safe2", true);
+    w.Build("safe3", true);
+    EXPECT_EQ(safeOrder, Ids(*safes));
+
+    // The tutorial's move: to its index, clamped into the list; another category's facility
+    // changes nothing.
+    auto incomes = list->groups()->get_Item(1)->facilities();
+    const std::vector<std::string> incomeOrder = Ids(*incomes);
+    ASSERT_EQ(2u, incomeOrder.size());
+    const std::string a = incomeOrder[0], b = incomeOrder[1];
+    for (auto [id, index, expected] :
+         {std::tuple{b, 0, std::vector<std::string>{b, a}},
+          std::tuple{a, 7, std::vector<std::string>{b, a}},
+          std::tuple{b, -3, std::vector<std::string>{b, a}},
+          std::tuple{std::string("safe"), 0, std::vector<std::string>{a, b}}}) {
+        SCOPED_TRACE(id + " to " + std::to_string(index));
+        w.rules->RemoveExclusions<Ex::UI_MoveFacilityInList>();
+        w.rules->AddExclusion(
+            Ex::UI_MoveFacilityInList::Create(ferrox::NewString(id.c_str()), index));
+        EXPECT_EQ(expected, Ids(*incomes));
+    }
+}
+
+TEST_F(FacilityViewModelTest, TheExpandButtonRuleDisablesTheHeadersAndScrollLocks) {
+    World w;
+    auto list = List(w);
+    EXPECT_TRUE(list->groups()->get_Item(0)->isEnabled()->get_value());
+    EXPECT_FALSE(list->isScrollLocked()->get_value());
+    w.rules->AddExclusion(Ex::UI_DisableElement::Create(UIElement::FacilitiesExpandButton));
+    w.rules->AddExclusion(ferrox::New<Ex::UI_DisableFactionListScroll>());
+    EXPECT_FALSE(list->groups()->get_Item(0)->isEnabled()->get_value());
+    EXPECT_TRUE(list->isScrollLocked()->get_value());
+}
+
+TEST_F(FacilityViewModelTest, IncomeFollowsTheTimerAndEachCollectSendsOneOrder) {
+    World w;
+    w.Build("safe1", true);
+    auto list = List(w);
+    EXPECT_EQ(300, list->maxIncome()->get_value());
+    EXPECT_FALSE(list->canCollect()->get_value());
+    list->CollectIncome(); // nothing to collect: still one order
+    EXPECT_EQ(1, w.orders->collections);
+    w.Build("mine1", true);
+    w.Build("mine2", true);
+    EXPECT_EQ(360, list->incomePerHour()->get_value());
+    w.clock->AddSeconds(600); // 60 collected, no state change
+    EXPECT_FALSE(list->canCollect()->get_value());
+    timer->Step();
+    EXPECT_TRUE(list->canCollect()->get_value());
+    EXPECT_EQ(60, list->currentIncome()->get_value());
+    list->CollectIncome();
+    EXPECT_EQ(2, w.orders->collections);
+    timer->Step();
+    EXPECT_EQ(0, list->currentIncome()->get_value());
+    EXPECT_FALSE(list->canCollect()->get_value());
+}
+
+TEST_F(FacilityViewModelTest, ConstructionCallsTheScreenCreatedRule) {
+    World w;
+    std::vector<std::string> calls;
+    s_toggled = &calls;
+    w.rules->AddExclusion(Ex::UI_OnScreenCreated::Create(
+        UIScreen::Facilities, System::Action<UIScreen>::Static([](UIScreen s) {
+            s_toggled->push_back("created " + std::to_string(static_cast<int>(s)));
+        })));
+    List(w);
+    EXPECT_EQ(std::vector<std::string>{"created 10"}, calls);
+    s_toggled = nullptr;
+}
+
+// ---- the base screens' dispatching delegates ----------------------------------------------
+
+TEST_F(FacilityViewModelTest, EachDispatchingDelegateSendsANewEventPerCall) {
+    World w;
+    CRef c = DI::Container::New();
+    auto nav = ferrox::New<RecordingState>();
+    s_nav = nav;
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("UINavigation"),
+                                            [](CRef) -> ObjectRef { return s_nav; });
+    w.Build("safe1", true);
+    auto safe = w.rules->FindFacility(w.Facility("safe").Get());
+    namespace FD = Game::Facilities::Details;
+    namespace UN = Game::Facilities::UpgradeNotification;
+    namespace GD = Game::Gear::Details;
+    auto show = FD::DispatchingShowUpgradeNotification(c);
+    show->Invoke(safe, UN::EventType::Finished, UN::OperationType::Upgrade);
+    show->Invoke(safe, UN::EventType::Started, UN::OperationType::Construction);
+    FD::DispatchingHideUpgradeNotification(c)->Invoke();
+    Game::Gear::DispatchingShowGearPurchase(c)->Invoke(nullptr);
+    Game::Gear::DispatchingExitToGearShop(c)->Invoke();
+    GD::DispatchingShowPurchaseStartedNotification(c)->Invoke(nullptr, GD::EventType::Started, 3);
+    GD::DispatchingShowPurchaseFinishedNotification(c)->Invoke(nullptr, GD::EventType::Finished, 4);
+    GD::DispatchingExitFromPurchaseNotification(c)->Invoke();
+    ASSERT_EQ(8u, nav->events.size());
+    auto* first = dynamic_cast<UN::EvtShowUpgradeNotification*>(nav->events[0].Get());
+    auto* second = dynamic_cast<UN::EvtShowUpgradeNotification*>(nav->events[1].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(safe.Get(), first->facility.Get());
+    EXPECT_EQ(UN::EventType::Finished, first->eventType);
+    EXPECT_EQ(UN::OperationType::Upgrade, first->operation);
+    EXPECT_EQ(UN::EventType::Started, second->eventType);
+    EXPECT_EQ(UN::OperationType::Construction, second->operation);
+    std::vector<std::string> classes;
+    for (auto& e : nav->events)
+        classes.push_back(e->GetClass()->name);
+    EXPECT_EQ((std::vector<std::string>{"EvtShowUpgradeNotification", "EvtShowUpgradeNotification",
+                                        "EvtHideUpgradeNotification", "EvtShowGearDetails",
+                                        "EvtExitToGearShop", "EvtShowPurchaseStartedNotification",
+                                        "EvtShowPurchaseFinishedNotification",
+                                        "EvtExitFromPurchaseNotification"}),
+              classes);
+    auto* started = dynamic_cast<GD::EvtShowPurchaseStartedNotification*>(nav->events[5].Get());
+    auto* finished = dynamic_cast<GD::EvtShowPurchaseFinishedNotification*>(nav->events[6].Get());
+    ASSERT_TRUE(started && finished);
+    EXPECT_EQ(3, started->gearCount);
+    EXPECT_EQ(GD::EventType::Started, started->eventType);
+    EXPECT_EQ(4, finished->gearCount);
+    EXPECT_EQ(GD::EventType::Finished, finished->eventType);
+    s_nav = nullptr;
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing

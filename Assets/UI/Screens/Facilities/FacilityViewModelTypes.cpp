@@ -1,5 +1,6 @@
 #include "UI/Screens/Facilities/FacilityViewModelTypes.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
+#include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
 
@@ -41,6 +42,7 @@ void RegisterFacilityViewModelClasses(ferrox::Image& image) {
 
 void RegisterFacilitiesClasses(ferrox::Image& image) {
     RegisterFacilityViewModelClasses(image);
+    RegisterFacilityItemViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities

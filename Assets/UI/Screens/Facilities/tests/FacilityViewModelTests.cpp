@@ -20,15 +20,23 @@
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "Localization/Strings.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
+#include "UI/Screens/Facilities/FacilityFormats.h"
+#include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <tuple>
@@ -188,7 +196,7 @@ const char* kRecords =
     <r refClass="FacilityUpgradeRef" id="safe3" tag="safe" level="3" upgCost="90" upgTime="7200" safeCapacity="900"/>
     <r refClass="FacilityRef" id="vault" effectIds="" facilityType="Safe" tag="vault"/>
     <r refClass="FacilityUpgradeRef" id="vault1" tag="vault" level="1" upgCost="5" safeCapacity="100"/>
-    <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine" icon="mine_icon"/>
+    <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine" icon="mine_icon" nameId="Mine"/>
     <r refClass="FacilityUpgradeRef" id="mine1" tag="mine" level="1" upgCost="20" upgTime="3600" incomePerHour="12.9"/>
     <r refClass="FacilityUpgradeRef" id="mine2" tag="mine" level="2" upgCost="30" upgTime="100" incomePerHour="360"/>
     <r refClass="FacilityRef" id="bank" effectIds="" facilityType="Income" tag="bank"/>
@@ -270,7 +278,12 @@ protected:
     }
     void TearDown() override {
         for (auto& vm : made)
-            vm->Destroy();
+            try {
+                vm->Destroy();
+            } catch (const ferrox::ScriptException& e) {
+                ADD_FAILURE() << "destroying: " << e.Get()->GetClass()->name << ": "
+                              << ferrox::ExceptionMessage(e.Get());
+            }
         made.clear();
         timer = nullptr;
         EngineApiTest::TearDown();
@@ -675,6 +688,149 @@ TEST_F(FacilityViewModelTest, EachDispatchingDelegateSendsANewEventPerCall) {
     EXPECT_EQ(4, finished->gearCount);
     EXPECT_EQ(GD::EventType::Finished, finished->eventType);
     s_nav = nullptr;
+}
+
+// ---- the row view -------------------------------------------------------------------------
+
+using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+using Label = UIIoC::Common::Localization::LabelLocalization;
+
+// A "FacilityItem" row with every widget as a child object.
+struct Row {
+    GoRef root;
+    ferrox::Ref<FacilityItemView> view;
+    std::map<std::string, GoRef> objects;
+
+    Row() {
+        root = OndraEngine::GameObject::New(S("FacilityItem").Get());
+        view = root->AddComponent<FacilityItemView>();
+        view->NameLabels = ferrox::ArrayRef<ferrox::Ref<Label>>::New(2);
+        view->NameLabels[0] = LabelAt("Name0");
+        view->NameLabels[1] = LabelAt("Name1");
+        view->IncomeGroup = At("IncomeGroup");
+        view->CapacityGroup = At("CapacityGroup");
+        view->EffectGroup = At("EffectGroup");
+        view->IncomeLabel = LabelAt("IncomeLabel");
+        view->CapacityLabel = LabelAt("CapacityLabel");
+        view->EffectLabel = LabelAt("EffectLabel");
+        view->LevelLabel = LabelAt("LevelLabel");
+        view->StatusLabel = LabelAt("StatusLabel");
+        view->StatusLabelBackground = At("StatusLabelBackground")->AddComponent<UISprite>();
+        view->CostGroup = At("CostGroup");
+        view->MoneyCostLabel = LabelAt("MoneyCostLabel");
+        view->OpenButton = At("OpenButton")->AddComponent<UIButton>();
+        view->UnlockedGroup = At("UnlockedGroup");
+        view->LockedGroup = At("LockedGroup");
+        view->NormalGroup = At("NormalGroup");
+        view->OperationGroup = At("OperationGroup");
+        view->TimerLabel = LabelAt("TimerLabel");
+        view->ProgressSlider = At("ProgressSlider")->AddComponent<UISlider>();
+        view->LockReasonLabel = LabelAt("LockReasonLabel");
+        view->TutorialArrowDummy = At("TutorialArrowDummy");
+    }
+    ~Row() {
+        if (OndraEngine::IsAlive(view))
+            view->set_viewModel(nullptr);
+        if (OndraEngine::IsAlive(root))
+            OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    GoRef At(const char* name) {
+        GoRef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        objects[name] = go;
+        return go;
+    }
+    ferrox::Ref<Label> LabelAt(const char* name) {
+        GoRef go = At(name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    std::string TextOf(const ferrox::Ref<Label>& label) {
+        return Text(label->get_nonLocalizedText());
+    }
+    // The names of the groups that are active, in a fixed order.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> shown;
+        for (const char* name :
+             {"IncomeGroup", "CapacityGroup", "EffectGroup", "CostGroup", "UnlockedGroup",
+              "LockedGroup", "NormalGroup", "OperationGroup", "LevelLabel"})
+            if (objects[name]->get_activeSelf())
+                shown.push_back(name);
+        return shown;
+    }
+};
+
+TEST_F(FacilityViewModelTest, TheRowShowsEachSituationsGroupsPlateAndTexts) {
+    World w;
+    w.Build("mine1", true);
+    Row row;
+    row.view->set_viewModel(Item(w, "mine"));
+    EXPECT_EQ((std::vector<std::string>{"IncomeGroup", "CostGroup", "UnlockedGroup", "NormalGroup",
+                                        "LevelLabel"}),
+              row.Shown());
+    EXPECT_EQ("MINE", row.TextOf(row.view->NameLabels[0]));
+    EXPECT_EQ("MINE", row.TextOf(row.view->NameLabels[1]));
+    EXPECT_EQ("1[sub][F9D130]/2[-][/sub]", row.TextOf(row.view->LevelLabel));
+    EXPECT_EQ(Text(::Vorn::Localization::Strings::GetString("IDS_OWNED")),
+              row.TextOf(row.view->StatusLabel));
+    const OndraEngine::Color green = row.view->StatusLabelBackground->get_color();
+    EXPECT_FLOAT_EQ(178.0f / 255.0f, green.g);
+    EXPECT_EQ("30", row.TextOf(row.view->MoneyCostLabel));
+    EXPECT_EQ("mineFacilityItem_ArrowDummy", Text(row.objects["TutorialArrowDummy"]->get_name()));
+    EXPECT_TRUE(row.view->OpenButton->get_isEnabled());
+    row.view->OpenButton->OnClick();
+    EXPECT_EQ(std::vector<std::string>{"open"}, opened);
+
+    // Recycled for a locked facility: the anchor follows, the lock shows.
+    row.view->set_viewModel(Item(w, "lab"));
+    EXPECT_EQ((std::vector<std::string>{"CostGroup", "LockedGroup"}), row.Shown());
+    EXPECT_EQ("Unlocked at Level 12", row.TextOf(row.view->LockReasonLabel));
+    EXPECT_EQ("labFacilityItem_ArrowDummy", Text(row.objects["TutorialArrowDummy"]->get_name()));
+    EXPECT_EQ(Text(::Vorn::Localization::Strings::GetString("IDS_NOT_OWNED")),
+              row.TextOf(row.view->StatusLabel));
+    EXPECT_FLOAT_EQ(66.0f / 255.0f, row.view->StatusLabelBackground->get_color().g);
+
+    // A first construction of a safe: the operation group, no level, a red plate.
+    w.Build("safe1", false);
+    row.view->set_viewModel(Item(w, "safe"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"CapacityGroup", "CostGroup", "UnlockedGroup", "OperationGroup"}),
+        row.Shown());
+    timer->Step();
+    EXPECT_EQ(Text(::Vorn::Localization::Strings::GetStringFormat("IDS_BUILDING", {"00:01:00"})),
+              row.TextOf(row.view->TimerLabel));
+    row.view->set_viewModel(nullptr);
+    EXPECT_EQ("xx", Text(row.objects["TutorialArrowDummy"]->get_name()));
+}
+
+TEST_F(FacilityViewModelTest, TheMaxedRowHidesItsCostAndTheTutorialDisablesItsButton) {
+    World w;
+    w.Build("vault1", true);
+    w.rules->AddExclusion(Ex::UI_DisableFacilityButtons::New());
+    Row row;
+    row.view->set_viewModel(Item(w, "vault"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"CapacityGroup", "UnlockedGroup", "NormalGroup", "LevelLabel"}),
+        row.Shown());
+    EXPECT_EQ("100", row.TextOf(row.view->CapacityLabel));
+    EXPECT_EQ(Text(::Vorn::Localization::Strings::GetString("IDS_LEVEL")),
+              row.TextOf(row.view->StatusLabel));
+    EXPECT_FALSE(row.view->OpenButton->get_isEnabled());
+}
+
+TEST_F(FacilityViewModelTest, CountsLevelsAndCountdownsReadAsTheScreenWrites) {
+    namespace F = FacilityFormats;
+    EXPECT_EQ("1,234", Text(F::Count(1234)));
+    EXPECT_EQ("0", Text(F::Count(0)));
+    EXPECT_EQ("3[sub][F9D130]/10[-][/sub]", Text(F::LevelFraction(3, 10)));
+    EXPECT_EQ("12,900[sub][b]/hr[/b][/sub]", Text(F::HourlyIncome(12900, S("/hr"))));
+    const auto seconds = [](std::int64_t s) {
+        return System::TimeSpan::FromTicks(s * System::TimeSpan::TicksPerSecond);
+    };
+    EXPECT_EQ("37:05:09", Text(F::Countdown(seconds(37 * 3600 + 5 * 60 + 9))));
+    EXPECT_EQ("100:00:01", Text(F::Countdown(seconds(100 * 3600 + 1))));
+    EXPECT_EQ("25:01:01", Text(F::Countdown(seconds(90061))));
+    EXPECT_EQ("00:00:00", Text(F::Countdown(seconds(-4))));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UI/Screens/Facilities/FacilityViewModelTypes.h"
+#include "UI/Screens/Facilities/Details/DetailsViewModel.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
@@ -43,6 +44,7 @@ void RegisterFacilityViewModelClasses(ferrox::Image& image) {
 void RegisterFacilitiesClasses(ferrox::Image& image) {
     RegisterFacilityViewModelClasses(image);
     RegisterFacilityItemViewClasses(image);
+    Details::RegisterDetailsViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities

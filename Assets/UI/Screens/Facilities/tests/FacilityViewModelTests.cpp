@@ -14,6 +14,7 @@
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -24,10 +25,13 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Facilities/Details/DetailsViewModel.h"
 #include "UI/Screens/Facilities/FacilityFormats.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -120,11 +124,40 @@ public:
     LocalOrders() = default;
     ferrox::Ref<M::Rules::PlayRules> rules;
     std::int32_t collections = 0;
+    std::vector<std::string> sent;
     void CollectFacilityIncome() override {
         ++collections;
         rules->CollectFacilityIncomeImpl();
     }
+    void UpgradeFacility(ferrox::Ref<M::Reference::Facilities::FacilityUpgradeRef> upgrade,
+                         bool instant) override {
+        sent.push_back("upgrade " + upgrade->id->ToUtf8() + (instant ? " instant" : ""));
+        rules->UpgradeFacility(upgrade, instant);
+    }
+    void SpeedupDurable(std::int32_t passport) override {
+        sent.push_back("speedup");
+        if (auto activity = rules->GetActivity(passport))
+            rules->SpeedUpDurable(activity);
+    }
 };
+
+// Seen marks in memory.
+class MemoryPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
+    FERROX_CLASS(MemoryPrefs, System::Object)
+public:
+    MemoryPrefs() = default;
+    std::map<std::string, std::int32_t> values;
+    std::int32_t GetInt(ferrox::StringRef key) override {
+        auto found = values.find(key ? key->ToUtf8() : "");
+        return found == values.end() ? 0 : found->second;
+    }
+    void SetInt(ferrox::StringRef key, std::int32_t value) override {
+        values[key ? key->ToUtf8() : ""] = value;
+    }
+};
+FERROX_DESCRIBE(MemoryPrefs) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
+}
 FERROX_DESCRIBE(LocalOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
@@ -151,6 +184,7 @@ void RegisterFacilityTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<SteppedTimer>(image, "FacilityTests");
     ferrox::RegisterClass<LocalOrders>(image, "FacilityTests");
     ferrox::RegisterClass<RecordingState>(image, "FacilityTests");
+    ferrox::RegisterClass<MemoryPrefs>(image, "FacilityTests");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing
@@ -204,7 +238,13 @@ const char* kRecords =
     <r refClass="FacilityUpgradeRef" id="lab1" tag="lab" level="1" upgCost="5" upgReqPlayerLevel="12"/>
     <r refClass="FacilityRef" id="dock" effectIds="" facilityType="Bonus" tag="dock"/>
     <r refClass="FacilityUpgradeRef" id="dock1" tag="dock" level="1" upgCost="5"/>
-    <r refClass="FacilityUpgradeRef" id="dock2" tag="dock" level="2" upgCost="5" upgReqFacilityLevelId="mine" upgReqFacilityLevel="2"/>)";
+    <r refClass="FacilityUpgradeRef" id="dock2" tag="dock" level="2" upgCost="5" upgReqFacilityLevelId="mine" upgReqFacilityLevel="2"/>
+    <r refClass="UpsellRef" id="time" resource="Time" minValue="0" maxValue="100000" minHC="1" maxHC="1001"/>)";
+
+// A bonus facility whose first level needs both player level 12 and the mine at level 2.
+const char* kTower =
+    R"(<r refClass="FacilityRef" id="tower" effectIds="" facilityType="Bonus" tag="tower"/>
+    <r refClass="FacilityUpgradeRef" id="tower1" tag="tower" level="1" upgCost="5" upgReqPlayerLevel="12" upgReqFacilityLevelId="mine" upgReqFacilityLevel="2"/>)";
 
 struct World {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
@@ -213,9 +253,9 @@ struct World {
     ferrox::Ref<M::State::PlayState> state;
     ferrox::Ref<LocalOrders> orders;
 
-    World() {
-        const std::string xml =
-            std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
+    explicit World(const std::string& extra = "") {
+        const std::string xml = std::string("<reference><t><records>") + kRecords + extra +
+                                "</records></t></reference>";
         reference = ferrox::New<ClientKit::Reference::Reference>();
         reference->ParseTablesBytes(std::span<const std::uint8_t>(
             reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
@@ -831,6 +871,231 @@ TEST_F(FacilityViewModelTest, CountsLevelsAndCountdownsReadAsTheScreenWrites) {
     EXPECT_EQ("100:00:01", Text(F::Countdown(seconds(100 * 3600 + 1))));
     EXPECT_EQ("25:01:01", Text(F::Countdown(seconds(90061))));
     EXPECT_EQ("00:00:00", Text(F::Countdown(seconds(-4))));
+}
+
+// ---- the details dialog ---------------------------------------------------------------------
+
+namespace D = Details;
+using D::DetailsViewModel;
+
+// The details over the world, with a spend-money command that pays when the player has the
+// amount (else it records the shortfall and keeps the purchase for the test), a message
+// command and a notification request that record, and seen marks in memory.
+class FacilityDetailsTest : public FacilityViewModelTest {
+protected:
+    void SetUp() override {
+        FacilityViewModelTest::SetUp();
+        s_log = &log;
+        s_pending = nullptr;
+        prefs = ferrox::New<MemoryPrefs>();
+    }
+    void TearDown() override {
+        s_log = nullptr;
+        s_pending = nullptr;
+        s_world = nullptr;
+        FacilityViewModelTest::TearDown();
+    }
+    ferrox::Ref<DetailsViewModel> Details(World& w, const char* id) {
+        s_world = &w;
+        auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+            [](std::int32_t amount, M::Enums::Resource resource, ferrox::Ref<System::Action<>>,
+               ferrox::Ref<System::Action<>> onPurchase,
+               ferrox::Ref<M::Enums::AnalyticSinkInfo> item) {
+                const std::string what =
+                    std::string(resource == M::Enums::Resource::HC ? "gold " : "money ") +
+                    std::to_string(amount) + " for " + Text(item->itemName);
+                if (s_world->state->resources->get_Item(resource) >= amount) {
+                    s_log->push_back("pay " + what);
+                    onPurchase->Invoke();
+                } else {
+                    s_log->push_back("short " + what);
+                    s_pending = onPurchase;
+                }
+            });
+        auto message = Common::MessageDialogCommand::Static(
+            [](ferrox::StringRef caption, ferrox::StringRef text, ferrox::Ref<System::Action<>>) {
+                s_log->push_back("message " + Text(caption) + ": " + Text(text));
+                return ferrox::Ref<System::Action<>>();
+            });
+        auto notify = D::NotificationRequest::Static([](D::EventType e, D::OperationType op) {
+            s_log->push_back(std::string(e == D::EventType::Started ? "started " : "finished ") +
+                             (op == D::OperationType::Upgrade ? "upgrade" : "construction"));
+        });
+        auto vm = DetailsViewModel::New(
+            w.rules, w.orders, nullptr, spend, w.Facility(id), notify, message,
+            System::Action<>::Static([] { s_log->push_back("close"); }), prefs, nullptr);
+        vm->Setup(timer);
+        made.push_back(vm);
+        return vm;
+    }
+    static std::string Str(const char* key) {
+        return Text(::Vorn::Localization::Strings::GetString(key));
+    }
+    std::vector<std::string> log;
+    ferrox::Ref<MemoryPrefs> prefs;
+    static inline std::vector<std::string>* s_log = nullptr;
+    static inline ferrox::Ref<System::Action<>> s_pending;
+};
+
+TEST_F(FacilityDetailsTest, AnIncomeFacilityIsAlwaysBuiltAsAConstruction) {
+    World w;
+    auto mine = Details(w, "mine");
+    EXPECT_EQ(1, prefs->values["mine"]); // opened: seen
+    EXPECT_EQ(0, mine->level()->get_value());
+    EXPECT_FALSE(mine->isOwned()->get_value());
+    EXPECT_EQ(12, mine->hourlyIncome()->get_value());
+    EXPECT_EQ(UpgradeFiction::Quantitive, mine->upgradeFiction()->get_value());
+    EXPECT_EQ(0, mine->timeLeft()->get_value().Ticks());
+    EXPECT_EQ(0.0f, mine->operationProgress()->get_value());
+    EXPECT_TRUE(mine->canUpgrade()->get_value());
+    EXPECT_FALSE(mine->canConfirm()->get_value());
+    EXPECT_FALSE(mine->isLockVisible()->get_value());
+    EXPECT_FALSE(mine->isNextLevelVisible()->get_value());
+
+    mine->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"pay money 20 for mine1_up", "started construction"}), log);
+    EXPECT_EQ(std::vector<std::string>{"upgrade mine1"}, w.orders->sent);
+    EXPECT_TRUE(mine->isBusy()->get_value());
+    EXPECT_TRUE(mine->canSpeedUp()->get_value());
+    EXPECT_FALSE(mine->canUpgrade()->get_value());
+    EXPECT_FALSE(mine->canConfirm()->get_value());
+    timer->Step();
+    EXPECT_EQ(3600.0, mine->timeLeft()->get_value().TotalSeconds());
+    log.clear();
+    w.Pass(3600);
+    EXPECT_EQ(std::vector<std::string>{"finished construction"}, log);
+    EXPECT_TRUE(mine->isOwned()->get_value());
+    log.clear();
+    mine->Purchase();
+    w.Pass(100);
+    EXPECT_EQ((std::vector<std::string>{"pay money 30 for mine2_up", "started construction",
+                                        "finished construction"}),
+              log);
+}
+
+TEST_F(FacilityDetailsTest, ASafeAtLevelTwoIsUpgradedAndABonusFirstBuiltIsConstructed) {
+    World w;
+    w.Build("safe1", true);
+    w.Build("safe2", true);
+    auto safe = Details(w, "safe");
+    EXPECT_EQ(600, safe->safeCapacity()->get_value());
+    EXPECT_EQ(900, safe->nextSafeCapacity()->get_value());
+    EXPECT_TRUE(safe->isNextLevelVisible()->get_value());
+    EXPECT_EQ(UpgradeFiction::Qualitive, safe->upgradeFiction()->get_value());
+    safe->Purchase();
+    w.Pass(7200);
+    EXPECT_EQ((std::vector<std::string>{"pay money 90 for safe3_up", "started upgrade",
+                                        "finished upgrade"}),
+              log);
+    log.clear();
+    auto dock = Details(w, "dock");
+    dock->Purchase();
+    w.Pass(1);
+    EXPECT_EQ((std::vector<std::string>{"pay money 5 for dock1_up", "started construction",
+                                        "finished construction"}),
+              log);
+}
+
+TEST_F(FacilityDetailsTest, TheMaximumLevelAndTheFirstUnmetRequirementLock) {
+    World w(kTower);
+    w.Build("vault1", true);
+    auto vault = Details(w, "vault");
+    EXPECT_EQ(Str("IDS_MAXIMUM_LEVEL_ACHIEVED"), Text(vault->lockDescription()->get_value()));
+    EXPECT_TRUE(vault->isLockVisible()->get_value());
+    EXPECT_FALSE(vault->isNextLevelVisible()->get_value());
+    EXPECT_TRUE(vault->canConfirm()->get_value());
+    EXPECT_FALSE(vault->canUpgrade()->get_value());
+    EXPECT_EQ(0, vault->nextSafeCapacity()->get_value());
+    EXPECT_EQ("You shouldn't see this", Text(vault->nextEffect()->get_value()));
+
+    auto tower = Details(w, "tower"); // player level and the mine both unmet
+    EXPECT_EQ(
+        Text(::Vorn::Localization::Strings::GetStringFormat("IDS_REACH_LEVEL_X_TO_UNLOCK", {12})),
+        Text(tower->lockDescription()->get_value()));
+    EXPECT_FALSE(tower->canUpgrade()->get_value());
+    EXPECT_TRUE(tower->canConfirm()->get_value());
+    w.state->playerLevel = 12;
+    w.Build("safe1", true); // a state change: the mine is what is missing now
+    EXPECT_EQ(Text(::Vorn::Localization::Strings::GetStringFormat(
+                  "IDS_BUIL_X_LEVEL_Y_TO_INCREASE_THE_MAXIMUM_CAPACITY_AND_UNLOCK_MORE_"
+                  "FACILITIES_LIKE_THIS_ONE",
+                  {"MINE", 2})),
+              Text(tower->lockDescription()->get_value()));
+}
+
+TEST_F(FacilityDetailsTest, AnotherBuildRunningShowsTheMessageAndSendsNothing) {
+    World w;
+    w.Build("safe1", false);
+    auto mine = Details(w, "mine");
+    EXPECT_TRUE(mine->canUpgrade()->get_value());
+    mine->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"message " + Str("IDS_FAILED") + ": " +
+                                        Str("IDS_CANNOT_BUILD_TWO_FACILITIES_SIMULTANEOUSLY")}),
+              log);
+    EXPECT_TRUE(w.orders->sent.empty());
+}
+
+TEST_F(FacilityDetailsTest, TooLittleMoneyWaitsForThePopUpAndARefusalIsNotAnnounced) {
+    World w;
+    w.state->resources->set_Item(M::Enums::Resource::Money, 5);
+    auto safe = Details(w, "safe");
+    safe->Purchase();
+    EXPECT_EQ(std::vector<std::string>{"short money 10 for safe1_up"}, log);
+    EXPECT_TRUE(w.orders->sent.empty());
+    ASSERT_TRUE(s_pending);
+    // The pop-up closed without buying the shortfall, then its purchase ran anyway: the rules
+    // refuse the build, so nothing is announced.
+    log.clear();
+    s_pending->Invoke();
+    EXPECT_EQ(std::vector<std::string>{"upgrade safe1"}, w.orders->sent);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(safe->isBusy()->get_value());
+    // The pop-up bought the missing money: the order goes and the start is announced.
+    w.state->resources->set_Item(M::Enums::Resource::Money, 10);
+    s_pending->Invoke();
+    EXPECT_EQ(std::vector<std::string>{"started construction"}, log);
+    EXPECT_TRUE(safe->isBusy()->get_value());
+}
+
+TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) {
+    World w;
+    w.Build("safe1", true);
+    w.Build("safe2", false);
+    auto safe = Details(w, "safe");
+    const std::int32_t price = safe->speedUpHCCost()->get_value();
+    EXPECT_GT(price, 0);
+    w.clock->AddSeconds(1800);
+    timer->Step();
+    EXPECT_EQ(price, safe->speedUpHCCost()->get_value()); // read on state changes only
+    EXPECT_FLOAT_EQ(0.5f, safe->operationProgress()->get_value());
+
+    w.state->resources->set_Item(M::Enums::Resource::HC, 0);
+    safe->Speedup();
+    EXPECT_EQ(
+        std::vector<std::string>{"short gold " + std::to_string(price) + " for safe2_speedup"},
+        log);
+    EXPECT_TRUE(w.orders->sent.empty());
+
+    log.clear();
+    w.state->resources->set_Item(M::Enums::Resource::HC, 5000);
+    safe->Speedup();
+    EXPECT_EQ((std::vector<std::string>{"pay gold " + std::to_string(price) + " for safe2_speedup",
+                                        "finished upgrade"}),
+              log);
+    EXPECT_EQ(std::vector<std::string>{"speedup"}, w.orders->sent);
+    EXPECT_FALSE(safe->isBusy()->get_value());
+    EXPECT_EQ(2, safe->level()->get_value());
+}
+
+TEST_F(FacilityDetailsTest, TheTutorialClosesTheDialogAndLocksItsCloseButton) {
+    World w;
+    auto safe = Details(w, "safe");
+    EXPECT_TRUE(safe->isCloseButtonEnabled()->get_value());
+    w.rules->AddExclusion(Ex::UI_DisableElement::Create(UIElement::FacilityDetailsCloseButton));
+    EXPECT_FALSE(safe->isCloseButtonEnabled()->get_value());
+    EXPECT_TRUE(log.empty());
+    w.rules->AddExclusion(Ex::UI_CloseScreen::Create(UIScreen::FacilityDetails));
+    EXPECT_EQ(std::vector<std::string>{"close"}, log);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -45,6 +46,7 @@ void RegisterFacilitiesClasses(ferrox::Image& image) {
     RegisterFacilityViewModelClasses(image);
     RegisterFacilityItemViewClasses(image);
     Details::RegisterDetailsViewModelClasses(image);
+    UpgradeNotification::RegisterUpgradeNotificationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities

@@ -31,6 +31,8 @@
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
+#include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
@@ -1096,6 +1098,85 @@ TEST_F(FacilityDetailsTest, TheTutorialClosesTheDialogAndLocksItsCloseButton) {
     EXPECT_TRUE(log.empty());
     w.rules->AddExclusion(Ex::UI_CloseScreen::Create(UIScreen::FacilityDetails));
     EXPECT_EQ(std::vector<std::string>{"close"}, log);
+}
+
+// ---- the upgrade notification --------------------------------------------------------------
+
+namespace UN = Game::Facilities::UpgradeNotification;
+
+TEST_F(FacilityDetailsTest, TheNotificationNamesTheFacilityAndOnlyAFinishedOneCallsTheHook) {
+    World w;
+    w.Build("mine1", true);
+    auto mine = w.rules->FindFacility(w.Facility("mine").Get());
+    w.rules->AddExclusion(Ex::UI_OnScreenDestroyed::Create(
+        UIScreen::FacilityUpgradeComplete, System::Action<UIScreen>::Static([](UIScreen s) {
+            s_log->push_back("hook " + std::to_string(static_cast<int>(s)));
+        })));
+    auto close = System::Action<>::Static([] { s_log->push_back("close"); });
+    auto started = UN::UpgradeNotificationViewModel::New(w.rules, mine, UN::EventType::Started,
+                                                         UN::OperationType::Construction, close);
+    EXPECT_EQ("Mine", Text(started->facilityName()->get_value()));
+    EXPECT_EQ("mine_icon", Text(started->icon()->get_value()));
+    started->Close();
+    EXPECT_EQ(std::vector<std::string>{"close"}, log);
+    log.clear();
+    auto finished = UN::UpgradeNotificationViewModel::New(w.rules, mine, UN::EventType::Finished,
+                                                          UN::OperationType::Upgrade, close);
+    finished->Close();
+    EXPECT_EQ((std::vector<std::string>{"close", "hook 12"}), log);
+    // No state record: empty texts, nothing raised.
+    auto none = UN::UpgradeNotificationViewModel::New(w.rules, nullptr, UN::EventType::Started,
+                                                      UN::OperationType::Upgrade, close);
+    EXPECT_EQ("", Text(none->facilityName()->get_value()));
+    started->Destroy();
+    finished->Destroy();
+    none->Destroy();
+}
+
+TEST_F(FacilityDetailsTest, TheNotificationViewShowsItsTextsAndAnEmptyRibbonClosesAtOnce) {
+    EXPECT_STREQ("IDS_INITIATED_CONSTRUCTION_OF",
+                 UN::OperationTextKey(UN::OperationType::Construction, UN::EventType::Started));
+    EXPECT_STREQ("IDS_FINISHED_CONSTRUCTION_OF",
+                 UN::OperationTextKey(UN::OperationType::Construction, UN::EventType::Finished));
+    EXPECT_STREQ("IDS_INITIATED_UPGRADE_OF",
+                 UN::OperationTextKey(UN::OperationType::Upgrade, UN::EventType::Started));
+    EXPECT_STREQ("IDS_FINISHED_UPGRADE_OF",
+                 UN::OperationTextKey(UN::OperationType::Upgrade, UN::EventType::Finished));
+    World w;
+    w.Build("mine1", true);
+    auto vm = UN::UpgradeNotificationViewModel::New(
+        w.rules, w.rules->FindFacility(w.Facility("mine").Get()), UN::EventType::Started,
+        UN::OperationType::Construction,
+        System::Action<>::Static([] { s_log->push_back("close"); }));
+    GoRef root = OndraEngine::GameObject::New(S("UpgradeNotificationDialog").Get());
+    auto view = root->AddComponent<UN::UpgradeNotificationView>();
+    Row labels; // a holder for the view's labels
+    view->NameLabel = labels.LabelAt("NameLabel");
+    view->OperationLebel = labels.LabelAt("OperationLebel");
+    view->CloseButton = labels.At("CloseButton")->AddComponent<UIButton>();
+    view->set_viewModel(vm);
+    EXPECT_EQ("MINE", Text(view->NameLabel->get_nonLocalizedText()));
+    EXPECT_EQ(Str("IDS_INITIATED_CONSTRUCTION_OF"),
+              Text(view->OperationLebel->get_nonLocalizedText()));
+    // A prefab without curves has nothing to play: the ribbon ends, and closes, at once.
+    EXPECT_EQ(std::vector<std::string>{"close"}, log);
+    view->CloseButton->OnClick();
+    EXPECT_EQ((std::vector<std::string>{"close", "close"}), log);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+TEST_F(FacilityDetailsTest, TheNotificationsRegistrationMakesAStartableDialogState) {
+    CRef c = DI::Container::New();
+    ferrox::New<UN::UpgradeNotificationRegistration>()->Register(c.Get());
+    auto factory = c->Resolve<UN::UpgradeNotificationUIStateFactory>();
+    ASSERT_TRUE(factory);
+    ObjectRef first = factory->Invoke(System::Action<>::Static([] {}));
+    ObjectRef second = factory->Invoke(System::Action<>::Static([] {}));
+    ASSERT_TRUE(first);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_TRUE(ferrox::IsInstanceOf(first.Get(), ferrox::ClassOf<Common::StartableUIState>()));
 }
 
 } // namespace

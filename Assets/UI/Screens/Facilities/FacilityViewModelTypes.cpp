@@ -1,4 +1,6 @@
 #include "UI/Screens/Facilities/FacilityViewModelTypes.h"
+#include "UI/Screens/Facilities/Details/DetailsRegistration.h"
+#include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/Details/DetailsViewModel.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
@@ -46,6 +48,8 @@ void RegisterFacilitiesClasses(ferrox::Image& image) {
     RegisterFacilityViewModelClasses(image);
     RegisterFacilityItemViewClasses(image);
     Details::RegisterDetailsViewModelClasses(image);
+    Details::RegisterDetailsViewClasses(image);
+    Details::RegisterDetailsRegistrationClasses(image);
     UpgradeNotification::RegisterUpgradeNotificationClasses(image);
 }
 

@@ -26,6 +26,8 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Facilities/Details/DetailsRegistration.h"
+#include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/Details/DetailsViewModel.h"
 #include "UI/Screens/Facilities/FacilityFormats.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
@@ -170,11 +172,21 @@ class RecordingState final : public System::Object, public UIIoC::Common::Fsm::I
 public:
     RecordingState() = default;
     std::vector<ObjectRef> events;
-    void Enter() override {}
-    void Exit() override {}
+    std::vector<std::string>* log = nullptr;
+    bool handles = true; // whether it keeps the events from the machine above
+    void Enter() override {
+        if (log)
+            log->push_back("enter");
+    }
+    void Exit() override {
+        if (log)
+            log->push_back("exit");
+    }
     bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
         events.push_back(evt);
-        return true;
+        if (log)
+            log->push_back(std::string("got ") + evt->GetClass()->name);
+        return handles;
     }
 };
 FERROX_DESCRIBE(RecordingState) {
@@ -936,7 +948,8 @@ protected:
     std::vector<std::string> log;
     ferrox::Ref<MemoryPrefs> prefs;
     static inline std::vector<std::string>* s_log = nullptr;
-    static inline ferrox::Ref<System::Action<>> s_pending;
+    static inline ferrox::Ref<System::Action<>> s_pending, s_hide;
+    static inline ObjectRef s_notification;
 };
 
 TEST_F(FacilityDetailsTest, AnIncomeFacilityIsAlwaysBuiltAsAConstruction) {
@@ -1177,6 +1190,114 @@ TEST_F(FacilityDetailsTest, TheNotificationsRegistrationMakesAStartableDialogSta
     ASSERT_TRUE(first);
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_TRUE(ferrox::IsInstanceOf(first.Get(), ferrox::ClassOf<Common::StartableUIState>()));
+}
+
+// ---- the details dialog's view and registration ----------------------------------------
+
+TEST_F(FacilityDetailsTest, TheDetailsTextsOfLevelsAndCountdowns) {
+    EXPECT_EQ("3[f9d130][sub]/10[/sub][-]", Text(D::DetailsLevelText(3, 10)));
+    const auto seconds = [](std::int64_t s) {
+        return System::TimeSpan::FromTicks(s * System::TimeSpan::TicksPerSecond);
+    };
+    EXPECT_EQ("01:02:05", D::DetailsTimeLeftText(seconds(3725)));
+    EXPECT_EQ("1.01:01:01", D::DetailsTimeLeftText(seconds(90061)));
+    // A part of a second left counts as a whole one.
+    EXPECT_EQ("00:00:01", D::DetailsTimeLeftText(System::TimeSpan::FromTicks(1)));
+}
+
+TEST_F(FacilityDetailsTest, TheDetailsViewShowsTheSectionsTheViewModelOffers) {
+    World w;
+    w.Build("safe1", true);
+    w.Build("safe2", true);
+    auto safe = Details(w, "safe");
+    Row widgets;
+    GoRef root = OndraEngine::GameObject::New(S("FacilityDetailsDialog").Get());
+    auto view = root->AddComponent<D::DetailsView>();
+    view->FacilityNameLabel = widgets.LabelAt("FacilityNameLabel");
+    view->LevelLabel = widgets.LabelAt("LevelLabel");
+    view->CapacityLabel = widgets.LabelAt("CapacityLabel");
+    view->UpgradedCapacityLabel = widgets.LabelAt("UpgradedCapacityLabel");
+    view->MoneyCostLabel = widgets.LabelAt("MoneyCostLabel");
+    view->OwnedLabel = widgets.LabelAt("OwnedLabel");
+    view->CapacityGroup = ferrox::ArrayRef<GoRef>::New(1);
+    view->CapacityGroup[0] = widgets.At("CapacityGroup");
+    view->IncomeGroup = ferrox::ArrayRef<GoRef>::New(1);
+    view->IncomeGroup[0] = widgets.At("IncomeGroup");
+    view->UpgradeGroup = widgets.At("UpgradeGroup");
+    view->ConfirmGroup = widgets.At("ConfirmGroup");
+    view->SpeedUpGroup = widgets.At("SpeedUpGroup");
+    view->NextLevelGroup = widgets.At("NextLevelGroup");
+    view->UpgradeButton = widgets.At("UpgradeButton")->AddComponent<UIButton>();
+    view->ConfirmButton = widgets.At("ConfirmButton")->AddComponent<UIButton>();
+    view->set_viewModel(safe);
+    EXPECT_EQ("SAFE HOUSE", Text(view->FacilityNameLabel->get_nonLocalizedText()));
+    EXPECT_EQ("2[f9d130][sub]/3[/sub][-]", Text(view->LevelLabel->get_nonLocalizedText()));
+    EXPECT_EQ("600", Text(view->CapacityLabel->get_nonLocalizedText()));
+    EXPECT_EQ("900", Text(view->UpgradedCapacityLabel->get_nonLocalizedText()));
+    EXPECT_EQ("90", Text(view->MoneyCostLabel->get_nonLocalizedText()));
+    EXPECT_EQ(Str("IDS_LEVEL"), Text(view->OwnedLabel->get_nonLocalizedText()));
+    EXPECT_TRUE(view->CapacityGroup[0]->get_activeSelf());
+    EXPECT_FALSE(view->IncomeGroup[0]->get_activeSelf());
+    EXPECT_TRUE(view->UpgradeGroup->get_activeSelf());
+    EXPECT_FALSE(view->ConfirmGroup->get_activeSelf());
+    EXPECT_FALSE(view->SpeedUpGroup->get_activeSelf());
+    EXPECT_TRUE(view->NextLevelGroup->get_activeSelf());
+    view->UpgradeButton->OnClick();
+    EXPECT_EQ((std::vector<std::string>{"pay money 90 for safe3_up", "started upgrade"}), log);
+    EXPECT_FALSE(view->UpgradeGroup->get_activeSelf());
+    EXPECT_TRUE(view->SpeedUpGroup->get_activeSelf());
+    view->ConfirmButton->OnClick();
+    EXPECT_EQ("close", log.back());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(FacilityDetailsTest, TheDetailsStateShowsAndHidesTheNotificationOverTheDialog) {
+    World w;
+    CRef c = DI::Container::New();
+    auto nav = ferrox::New<RecordingState>();
+    s_nav = nav;
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("UINavigation"),
+                                            [](CRef) -> ObjectRef { return s_nav; });
+    ferrox::New<D::DetailsRegistration>()->Register(c.Get());
+    auto notification = ferrox::New<RecordingState>();
+    notification->log = &log;
+    notification->handles = false;
+    s_notification = notification;
+    c->Register<UN::UpgradeNotificationUIStateFactory>([](CRef c) {
+        return UN::UpgradeNotificationUIStateFactory::Bind(
+            c, [](DI::Container*, Common::CloseAction close) -> Common::StateRef {
+                s_hide = close;
+                return s_notification;
+            });
+    });
+    ObjectRef state = c->Resolve<D::FacilityDetailsUIStateFactory>()->Invoke(
+        System::Action<>::Static([] { s_log->push_back("details closed"); }));
+    ASSERT_TRUE(
+        ferrox::IsInstanceOf(state.Get(), ferrox::ClassOf<UIIoC::Common::Fsm::MultiState>()));
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*state);
+    machine.Enter();
+    auto show = ferrox::New<UN::EvtShowUpgradeNotification>();
+    show->eventType = UN::EventType::Finished;
+    machine.Dispatch(show);
+    EXPECT_EQ((std::vector<std::string>{"enter", "got EvtShowUpgradeNotification"}), log);
+    // The notification's own close goes through HideUpgradeNotification to the navigation.
+    ASSERT_TRUE(s_hide);
+    s_hide->Invoke();
+    ASSERT_EQ(1u, nav->events.size());
+    EXPECT_EQ("EvtHideUpgradeNotification", nav->events[0]->GetClass()->name);
+    machine.Dispatch(ferrox::Ref<D::EvtHideUpgradeNotification>(
+        static_cast<D::EvtHideUpgradeNotification*>(nav->events[0].Get())));
+    EXPECT_EQ("exit", log.back());
+    machine.Exit();
+    // The registered show delegate sends the facility's event to the navigation.
+    c->Resolve<D::ShowUpgradeNotification>()->Invoke(nullptr, UN::EventType::Started,
+                                                     UN::OperationType::Upgrade);
+    ASSERT_EQ(2u, nav->events.size());
+    EXPECT_EQ("EvtShowUpgradeNotification", nav->events[1]->GetClass()->name);
+    s_nav = nullptr;
+    s_notification = nullptr;
+    s_hide = nullptr;
 }
 
 } // namespace

@@ -116,6 +116,7 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -268,6 +269,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
     // The facilities screen's view models and row view.
     ::Vorn::Tarnwick::UIIoC::Game::Facilities::RegisterFacilitiesClasses(image);
+    // The craft notification.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
+        image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -124,6 +124,8 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
+#include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -287,6 +289,11 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::RegisterAgentPickerClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::RegisterBundleDialogClasses(image);
+    // The facilities screen's view models and row view.
+    ::Vorn::Tarnwick::UIIoC::Game::Facilities::RegisterFacilitiesClasses(image);
+    // The craft notification.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
+        image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -115,6 +115,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -265,6 +266,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
     // The base screens' delegate types and navigation events.
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
+    // The gear shop, its details and the purchase ribbon (its state factory replaces the
+    // shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

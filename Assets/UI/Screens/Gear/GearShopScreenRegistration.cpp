@@ -1,5 +1,6 @@
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Play/PlayOrdersSeams.h"
@@ -81,9 +82,11 @@ ferrox::Ref<IGearShopItemViewModel> MakeItem(DI::Container* c, GearRefRef gear) 
     ferrox::Ref<GearShopTapContext> context = ferrox::New<GearShopTapContext>();
     context->container = CRef(c);
     context->gear = gear;
-    return GearShopItemViewModel::New(
-        gear, c->Resolve<IPlayInfo>(),
-        System::Action<>::Create<&GearShopTapContext::Run>(context));
+    ferrox::Ref<GearShopItemViewModel> vm = GearShopItemViewModel::New(
+        gear, c->Resolve<IPlayInfo>(), System::Action<>::Create<&GearShopTapContext::Run>(context));
+    // The delivery countdown follows the container's client-kit timer.
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 ferrox::Ref<IGearShopCategoryViewModel> MakeCategory(DI::Container* c, UIGearClass tab,
@@ -98,12 +101,12 @@ ferrox::Ref<IGearShopScreenViewModel> MakeScreen(DI::Container* c) {
     });
     auto open = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
         if (auto* offers =
-                dynamic_cast<Services::IPlayHavenService*>(c->Resolve<Services::IPlayHavenService>().Get()))
+                dynamic_cast<Services::IPlayHavenService*>(c->TryResolve<Services::IPlayHavenService>().Get()))
             offers->GearInventoryLaunch();
     });
     auto close = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
         if (auto* offers =
-                dynamic_cast<Services::IPlayHavenService*>(c->Resolve<Services::IPlayHavenService>().Get()))
+                dynamic_cast<Services::IPlayHavenService*>(c->TryResolve<Services::IPlayHavenService>().Get()))
             offers->GearInventoryClose();
     });
     return GearShopScreenViewModel::New(c->Resolve<IPlayInfo>(),

@@ -141,8 +141,12 @@ void GearShopItemViewModel::OnDestroyed() {
     Readable<Type_> GearShopItemViewModel::Getter_() {                                             \
         return Cache<Type_>(System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this))); \
     }
+// Without a timer a countdown cannot follow time: it is read again when the state changes.
 #define VORN_GEARITEM_VOLATILE(Type_, Getter_, Reader_)                                            \
     Readable<Type_> GearShopItemViewModel::Getter_() {                                             \
+        if (!timer())                                                                              \
+            return Cache<Type_>(                                                                   \
+                System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this)));      \
         return CacheVolatile<Type_>(                                                               \
             System::Func<bool>::Create<&GearShopItemViewModel::ReadCachedDelivering>(ItemRef(this)), \
             System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this)));          \

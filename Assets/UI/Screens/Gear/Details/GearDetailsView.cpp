@@ -1,5 +1,6 @@
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -250,13 +251,16 @@ ferrox::Ref<IGearDetailsViewModel> GearDetailsDialogContext::Make(ferrox::Ref<Ev
     gear = e->gear;
     const ferrox::Ref<GearDetailsDialogContext> self(this);
     DI::Container* c = container.Get();
-    return GearDetailsViewModel::New(
+    ferrox::Ref<GearDetailsViewModel> vm = GearDetailsViewModel::New(
         e->gear, c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
         c->Resolve<Tarnwick::Game::Play::IPlayOrders>(), onClose,
         System::Action<>::Create<&GearDetailsDialogContext::ShowStarted>(self),
         ShowDeliveredDelegate::Create<&GearDetailsDialogContext::ShowDelivered>(self),
         c->Resolve<Services::IPlayerPrefsWrapper>(), c->Resolve<Services::Analytics::GameEvents>(),
         SpendMoney(c));
+    // The delivery countdown follows the container's client-kit timer.
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 namespace {

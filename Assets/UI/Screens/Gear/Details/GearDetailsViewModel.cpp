@@ -151,8 +151,12 @@ void GearDetailsViewModel::OnDestroyed() {
     Readable<Type_> GearDetailsViewModel::Getter_() {                                              \
         return Cache<Type_>(System::Func<Type_>::Create<&GearDetailsViewModel::Reader_>(VMRef(this))); \
     }
+// Without a timer a countdown cannot follow time: it is read again when the state changes.
 #define VORN_GEARDETAILS_VOLATILE(Type_, Getter_, Reader_)                                         \
     Readable<Type_> GearDetailsViewModel::Getter_() {                                              \
+        if (!timer())                                                                              \
+            return Cache<Type_>(                                                                   \
+                System::Func<Type_>::Create<&GearDetailsViewModel::Reader_>(VMRef(this)));         \
         return CacheVolatile<Type_>(                                                               \
             System::Func<bool>::Create<&GearDetailsViewModel::ReadCachedActivity>(VMRef(this)),    \
             System::Func<Type_>::Create<&GearDetailsViewModel::Reader_>(VMRef(this)));             \

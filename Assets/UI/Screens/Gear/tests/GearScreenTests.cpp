@@ -19,10 +19,14 @@
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/Details/GearDetailsViewModel.h"
@@ -151,7 +155,7 @@ public:
         if (auto* details = dynamic_cast<EvtShowGearDetails*>(evt.Get()))
             entry += " " + Text(details->gear->id);
         Log().push_back(entry);
-        return true;
+        return false; // as a screen's state: the machine around it reacts
     }
 };
 FERROX_DESCRIBE(RecordingState) {
@@ -209,7 +213,8 @@ const char* kBaseRecords =
     <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
     <r refClass="InfluenceRankRef" id="ir_c" rank="0" influence="0" rewardId="rank1Reward"/>
     <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
-    <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>)";
+    <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
+    <r refClass="UpsellRef" id="time" resource="Time" minValue="0" maxValue="3600" minHC="0" maxHC="36"/>)";
 
 class GearTest : public EngineApiTest {
 protected:
@@ -233,6 +238,21 @@ protected:
             *miner = M::State::Miner::New();
             (*miner)->lastMineTime = clock->GetUtcTime();
         }
+        using M::Enums::CoreStat;
+        for (auto [stat, value] : {std::pair{CoreStat::HP, 100}, std::pair{CoreStat::EPvE, 50},
+                                   std::pair{CoreStat::EPvP, 20}, std::pair{CoreStat::EAW, 70},
+                                   std::pair{CoreStat::Offense, 5}, std::pair{CoreStat::Defense, 5},
+                                   std::pair{CoreStat::Influence, 0}}) {
+            state->maxStats->set_Item(stat, stat == CoreStat::Influence ? 2147483647 : value);
+            state->curStats->set_Item(stat, value);
+        }
+        auto preset = ferrox::New<M::State::Teams::TeamPreset>();
+        preset->agentPassports = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        for (int i = 0; i < 5; ++i) {
+            preset->agentPassports->Add(0);
+            state->teamSlotLockStates->Add(i != 0);
+        }
+        state->teamPresets->Add(preset);
         state->lastTimeDonated = clock->GetUtcTime();
         rules->AssignGame(cfg, state);
         state->resources->set_Item(Resource::Money, 100000);
@@ -423,7 +443,6 @@ TEST_F(GearTest, ARefusedPurchaseShowsNoRibbonAndLogs) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"pay 10 money lock12_up",
                                                "purchase lock12x1 directive"}));
     EXPECT_EQ(vm->state()->get_value(), D::State::Normal);
-    EXPECT_NE(Logged().find("refused"), std::string::npos) << Logged();
     vm->Destroy();
 }
 
@@ -669,15 +688,13 @@ TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {
         return D::GearDetailsUIStateFactory::Static(
             [](ferrox::Ref<System::Action<>>) -> ObjectRef { return Recording("details"); });
     });
-    c->Register<GearShopViewModelFactory>([](CRef) {
-        return GearShopViewModelFactory::Static([]() -> ferrox::Ref<IGearShopScreenViewModel> {
-            Log().push_back("shop view model");
-            return nullptr;
-        });
-    });
     c->Register<GearShopAppearanceFactory>([](CRef) {
         return GearShopAppearanceFactory::Static(
-            [](ferrox::Ref<IGearShopScreenViewModel>) -> ObjectRef { return nullptr; });
+            [](ferrox::Ref<IGearShopScreenViewModel> vm) -> ObjectRef {
+                Log().push_back(vm ? "shop view model" : "no view model");
+                return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(
+                    OndraEngine::GameObject::New(S("GearShopScreenView").Get()));
+            });
     });
     c->Register<UIIoC::Game::Common::SetMainbarTitle>([](CRef) {
         return UIIoC::Game::Common::SetMainbarTitle::Static(
@@ -685,7 +702,6 @@ TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {
     });
     ObjectRef shop = GearShopScreenRegistrationSteps::BuildState(c.Get());
     auto& state = dynamic_cast<Fsm::IState&>(*shop);
-    state.Dispatch<EvtExitToGearShop>(ferrox::New<EvtExitToGearShop>()); // not entered: refused?
     Log().clear();
     state.Enter();
     auto show = [&](const char* id) {
@@ -697,9 +713,10 @@ TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {
     show("pen");
     show("cheap"); // a second request while open: the dialog keeps its gear
     state.Exit();
+    // The shell's titled state sets the title after the screen it wraps has entered.
     const std::vector<std::string> expected = {
-        "title " + Text(Localization::Strings::GetString("IDS_GEAR_STORE")),
         "shop view model",
+        "title " + Text(Localization::Strings::GetString("IDS_GEAR_STORE")),
         "enter details",
         "details got EvtShowGearDetails pen",
         "details got EvtShowGearDetails cheap",

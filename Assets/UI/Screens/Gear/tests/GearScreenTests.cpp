@@ -746,5 +746,138 @@ TEST_F(GearTest, TheRibbonClosesAtTheEndOfItsAnimationOrAfterFourAndAHalfSeconds
     OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
+// ---- the views' bindings
+
+class GearViewTest : public GearTest {
+protected:
+    void TearDown() override {
+        for (auto& go : objects)
+            if (OndraEngine::IsAlive(go))
+                OndraEngine::Object::DestroyImmediate(go.Get());
+        objects.clear();
+        GearTest::TearDown();
+    }
+    ferrox::Ref<OndraEngine::GameObject> Object(const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        objects.push_back(go);
+        return go;
+    }
+    ferrox::Ref<UIIoC::Common::Localization::LabelLocalization> Label(const char* name) {
+        auto go = Object(name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    }
+    ferrox::Ref<UIButton> Button(const char* name) { return Object(name)->AddComponent<UIButton>(); }
+    static std::string Shown(const ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>& l) {
+        return Text(l->get_nonLocalizedText());
+    }
+    static ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>
+    Group(std::initializer_list<ferrox::Ref<OndraEngine::GameObject>> members) {
+        auto group = ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>::New(
+            static_cast<std::int32_t>(members.size()));
+        std::int32_t i = 0;
+        for (const auto& m : members)
+            group[i++] = m;
+        return group;
+    }
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> objects;
+};
+
+TEST_F(GearViewTest, TheDetailsShowOwnedPriceAndHintByTheirRules) {
+    auto go = Object("GearDetailsDialog");
+    ferrox::Ref<D::GearDetailsView> view = go->AddComponent<D::GearDetailsView>();
+    view->AmountOwnedLabel = Label("AmountOwned");
+    view->DeliveryAmountLabel = Label("DeliveryAmount");
+    view->OwnedLabel = Label("Owned");
+    view->PriceLabel = Label("Price");
+    view->SpeedupPriceLabel = Label("SpeedupPrice");
+    view->GearNameLabel = Label("Name");
+    view->AttackLabel = Label("Attack");
+    view->PurchaseButton = Button("Purchase");
+    view->NormalGroup = Object("Normal");
+    view->ActivityGroup = Object("Activity");
+    auto price = Object("PriceIcon"), hint = Object("HintIcon");
+    view->PriceGroup = Group({price});
+    view->HowToObtainGroup = Group({hint});
+    // Not owned, no delivery: the number hidden, "not owned".
+    auto pen = Details("pen");
+    view->set_viewModel(pen);
+    EXPECT_FALSE(view->AmountOwnedLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Shown(view->OwnedLabel), Text(Localization::Strings::GetString("IDS_NOT_OWNED")));
+    EXPECT_EQ(Shown(view->DeliveryAmountLabel), "");
+    EXPECT_EQ(Shown(view->GearNameLabel), "PEN");
+    EXPECT_EQ(Shown(view->PriceLabel), "250");
+    EXPECT_TRUE(price->get_activeSelf());
+    EXPECT_FALSE(hint->get_activeSelf());
+    EXPECT_TRUE(view->NormalGroup->get_activeSelf());
+    EXPECT_FALSE(view->ActivityGroup->get_activeSelf());
+    // A delivery of 2 with none owned: 0 shown and the after-delivery amount.
+    pen->IncreaseAmount();
+    pen->Purchase();
+    EXPECT_TRUE(view->AmountOwnedLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Shown(view->AmountOwnedLabel), "0");
+    EXPECT_EQ(Shown(view->DeliveryAmountLabel), "[ffd019] > 2[-]");
+    EXPECT_FALSE(view->NormalGroup->get_activeSelf());
+    EXPECT_TRUE(view->ActivityGroup->get_activeSelf());
+    EXPECT_FALSE(view->PurchaseButton->get_isEnabled());
+    // Gear the shop does not sell: the price objects hidden, the hint shown.
+    view->set_viewModel(Details("secret"));
+    EXPECT_FALSE(price->get_activeSelf());
+    EXPECT_TRUE(hint->get_activeSelf());
+    view->set_viewModel(nullptr);
+    pen->Destroy();
+}
+
+TEST_F(GearViewTest, AnItemLookFollowsLockAndDelivery) {
+    auto go = Object("GearShopItemView");
+    ferrox::Ref<GearShopItemView> view = go->AddComponent<GearShopItemView>();
+    view->normalGroup = Object("normal");
+    view->timerGroup = Object("timer");
+    view->lockGroup = Object("lock");
+    view->unlockedGroup = Object("unlocked");
+    view->ownedValueLabel = Label("ownedValue");
+    view->price = Label("price");
+    view->openButton = Button("open");
+    auto look = [&] {
+        std::string s;
+        for (auto* g : {&view->normalGroup, &view->timerGroup, &view->lockGroup,
+                        &view->unlockedGroup})
+            s += (*g)->get_activeSelf() ? '1' : '0';
+        return s;
+    };
+    view->ShowLook(true, true); // locked and delivering: none of the three
+    EXPECT_EQ(look(), "0000");
+    view->ShowLook(false, true);
+    EXPECT_EQ(look(), "0101");
+    view->ShowLook(true, false);
+    EXPECT_EQ(look(), "0010");
+    view->ShowOwned(0, 3, true);
+    EXPECT_TRUE(view->ownedValueLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Shown(view->ownedValueLabel), "0[fcc800]>[-]3");
+    view->ShowOwned(0, 0, false);
+    EXPECT_FALSE(view->ownedValueLabel->get_gameObject()->get_activeSelf());
+    auto locked = GearShopItemViewModel::New(Gear("lock12"), rules, System::Action<>::Static([] {}));
+    view->set_viewModel(locked);
+    EXPECT_EQ(look(), "0010");
+    EXPECT_FALSE(view->openButton->get_isEnabled());
+    EXPECT_EQ(Shown(view->price), "10");
+    view->set_viewModel(nullptr);
+    locked->Destroy();
+}
+
+TEST_F(GearViewTest, ACategoryIsItsHeaderAndFooterHighPlusARowPerItemWhenOpen) {
+    auto shop = Shop();
+    auto regular = Category(*shop, 0);
+    EXPECT_EQ(GearShopCategoryView::CalculateBounds(regular.Get()), 124);
+    regular->ToggleCollapse();
+    EXPECT_EQ(GearShopCategoryView::CalculateBounds(regular.Get()),
+              124 + 320 * regular->items()->get_Count());
+    shop->currentClass()->set_value(UIGearClass::Weapons);
+    auto weapons = Category(*shop, 0);
+    weapons->ToggleCollapse();
+    EXPECT_EQ(GearShopCategoryView::CalculateBounds(weapons.Get()), 1084); // 3 items
+    shop->Destroy();
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::Gear::Testing

@@ -55,8 +55,8 @@ namespace {
 
 // A new instance of the prefab under "UI2D", through the container's prefab factory.
 ferrox::Ref<OndraEngine::GameObject> Instance(DI::Container* c, const char* prefab) {
-    auto* prefabs =
-        dynamic_cast<PrefabFactory::IPrefabFactory*>(c->Resolve<PrefabFactory::IPrefabFactory>().Get());
+    auto* prefabs = dynamic_cast<PrefabFactory::IPrefabFactory*>(
+        c->Resolve<PrefabFactory::IPrefabFactory>().Get());
     if (!prefabs)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::Transform> root =
@@ -68,13 +68,13 @@ ferrox::Ref<OndraEngine::GameObject> Instance(DI::Container* c, const char* pref
     return go;
 }
 
-template <class V> ferrox::Ref<V> ViewOf(const ferrox::Ref<OndraEngine::GameObject>& go,
-                                         const char* prefab) {
+template <class V>
+ferrox::Ref<V> ViewOf(const ferrox::Ref<OndraEngine::GameObject>& go, const char* prefab) {
     ferrox::Ref<V> view = go->GetComponent<V>();
     if (!view)
-        ferrox::Throw<System::InvalidOperationException>(
-            std::string("Prefab '") + prefab + "' does not contain component of type '" +
-            ferrox::ClassOf<V>()->name + "'");
+        ferrox::Throw<System::InvalidOperationException>(std::string("Prefab '") + prefab +
+                                                         "' does not contain component of type '" +
+                                                         ferrox::ClassOf<V>()->name + "'");
     return view;
 }
 
@@ -91,8 +91,8 @@ ferrox::Ref<IGearShopItemViewModel> MakeItem(DI::Container* c, GearRefRef gear) 
 
 ferrox::Ref<IGearShopCategoryViewModel> MakeCategory(DI::Container* c, UIGearClass tab,
                                                      GearType type, bool collapsed) {
-    return GearShopCategoryViewModel::New(c->Resolve<IPlayInfo>(),
-                                          c->Resolve<ItemViewModelFunc>(), tab, type, collapsed);
+    return GearShopCategoryViewModel::New(c->Resolve<IPlayInfo>(), c->Resolve<ItemViewModelFunc>(),
+                                          tab, type, collapsed);
 }
 
 ferrox::Ref<IGearShopScreenViewModel> MakeScreen(DI::Container* c) {
@@ -100,13 +100,13 @@ ferrox::Ref<IGearShopScreenViewModel> MakeScreen(DI::Container* c) {
         c->Resolve<UIIoC::Game::Common::ShowHelp>()->Invoke(ferrox::Box(HelpTextLink::Gear));
     });
     auto open = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        if (auto* offers =
-                dynamic_cast<Services::IPlayHavenService*>(c->TryResolve<Services::IPlayHavenService>().Get()))
+        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(
+                c->TryResolve<Services::IPlayHavenService>().Get()))
             offers->GearInventoryLaunch();
     });
     auto close = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        if (auto* offers =
-                dynamic_cast<Services::IPlayHavenService*>(c->TryResolve<Services::IPlayHavenService>().Get()))
+        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(
+                c->TryResolve<Services::IPlayHavenService>().Get()))
             offers->GearInventoryClose();
     });
     return GearShopScreenViewModel::New(c->Resolve<IPlayInfo>(),
@@ -161,22 +161,19 @@ template <class E> void ForwardDetails(System::Object* target, ferrox::Ref<E> e)
 ObjectRef GearShopScreenRegistrationSteps::BuildState(DI::Container* c) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef details = c->Resolve<Details::GearDetailsUIStateFactory>()->Invoke(
-        System::Action<>::Bind(container, [](DI::Container* c) {
-            c->Resolve<ExitToGearShop>()->Invoke();
-        }));
+    const ObjectRef details =
+        c->Resolve<Details::GearDetailsUIStateFactory>()->Invoke(System::Action<>::Bind(
+            container, [](DI::Container* c) { c->Resolve<ExitToGearShop>()->Invoke(); }));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
-    machine->StartsIn(idle)
-        ->On<EvtShowGearDetails>()
-        ->TransitTo(details)
-        ->Execute(Fsm::Reaction<EvtShowGearDetails>::Bind(details, &ForwardDetails<EvtShowGearDetails>));
+    machine->StartsIn(idle)->On<EvtShowGearDetails>()->TransitTo(details)->Execute(
+        Fsm::Reaction<EvtShowGearDetails>::Bind(details, &ForwardDetails<EvtShowGearDetails>));
     machine->In(details)->On<EvtExitToGearShop>()->TransitTo(idle);
 
     ferrox::Ref<UIIoC::Game::Common::UIState> screen = UIIoC::Game::Common::UIState::New(
         UIIoC::Game::Common::ViewModelFactory::Bind(container, &ScreenViewModel),
         UIIoC::Game::Common::ViewAppearanceFactory::Bind(container, &ScreenAppearance));
-    const ObjectRef titled = Tools::AddTitle(
-        container, Localization::Strings::GetString("IDS_GEAR_STORE"), screen);
+    const ObjectRef titled =
+        Tools::AddTitle(container, Localization::Strings::GetString("IDS_GEAR_STORE"), screen);
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = titled;
     parts[1] = machine;

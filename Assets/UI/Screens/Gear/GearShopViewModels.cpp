@@ -99,9 +99,7 @@ FERROX_DESCRIBE(IGearShopCategoryViewModel) {
 FERROX_DESCRIBE(IGearShopScreenViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
-FERROX_DESCRIBE(GearShopCategory) {
-    VORN_GEARSHOPCATEGORY_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(GearShopCategory){VORN_GEARSHOPCATEGORY_FIELDS(FERROX_RECORD_FIELD)}
 
 // ---- item
 
@@ -139,7 +137,8 @@ void GearShopItemViewModel::OnDestroyed() {
 
 #define VORN_GEARITEM_CACHED(Type_, Getter_, Reader_)                                              \
     Readable<Type_> GearShopItemViewModel::Getter_() {                                             \
-        return Cache<Type_>(System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this))); \
+        return Cache<Type_>(                                                                       \
+            System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this)));          \
     }
 // Without a timer a countdown cannot follow time: it is read again when the state changes.
 #define VORN_GEARITEM_VOLATILE(Type_, Getter_, Reader_)                                            \
@@ -148,7 +147,8 @@ void GearShopItemViewModel::OnDestroyed() {
             return Cache<Type_>(                                                                   \
                 System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this)));      \
         return CacheVolatile<Type_>(                                                               \
-            System::Func<bool>::Create<&GearShopItemViewModel::ReadCachedDelivering>(ItemRef(this)), \
+            System::Func<bool>::Create<&GearShopItemViewModel::ReadCachedDelivering>(              \
+                ItemRef(this)),                                                                    \
             System::Func<Type_>::Create<&GearShopItemViewModel::Reader_>(ItemRef(this)));          \
     }
 VORN_GEARITEM_CACHED(ferrox::StringRef, name, ReadName)
@@ -409,7 +409,8 @@ ScreenRef GearShopScreenViewModel::New(ferrox::Ref<System::Object> playInfo,
         System::Action<>::Create<&GearShopScreenViewModel::HandleCurrentClassChanged>(vm));
     prefs->add_OnChanged(System::Action<>::Create<&GearShopScreenViewModel::HandleChanged>(vm));
     Rules(vm->_playInfo)
-        .add_OnSomeStateChanged(System::Action<>::Create<&GearShopScreenViewModel::HandleChanged>(vm));
+        .add_OnSomeStateChanged(
+            System::Action<>::Create<&GearShopScreenViewModel::HandleChanged>(vm));
     vm->_playHavenGearShopClose = std::move(onClose);
     if (onOpen)
         onOpen->Invoke();
@@ -434,7 +435,8 @@ void GearShopScreenViewModel::OnDestroyed() {
 #define VORN_GEARSCREEN_BADGE(Getter_, Reader_)                                                    \
     Readable<std::int32_t> GearShopScreenViewModel::Getter_() {                                    \
         return Cache<std::int32_t>(                                                                \
-            System::Func<std::int32_t>::Create<&GearShopScreenViewModel::Reader_>(ScreenRef(this))); \
+            System::Func<std::int32_t>::Create<&GearShopScreenViewModel::Reader_>(                 \
+                ScreenRef(this)));                                                                 \
     }
 VORN_GEARSCREEN_BADGE(gadgetsBadgeCount, ReadGadgets)
 VORN_GEARSCREEN_BADGE(vehiclesBadgeCountLabel, ReadVehicles)
@@ -504,8 +506,9 @@ GearShopScreenViewModel::MakeCategory(ferrox::Ref<GearShopCategory> category) {
         _factory->Invoke(category->tab, category->type, collapsed);
     if (!vm)
         ferrox::Throw<System::InvalidOperationException>("The category factory made nothing");
-    vm->add_onToggleCollapsed(ToggleCollapsedHandler::Create<
-                              &GearShopScreenViewModel::HandleCategoryToggled>(ScreenRef(this)));
+    vm->add_onToggleCollapsed(
+        ToggleCollapsedHandler::Create<&GearShopScreenViewModel::HandleCategoryToggled>(
+            ScreenRef(this)));
     return vm;
 }
 
@@ -520,9 +523,11 @@ void GearShopScreenViewModel::DropCategory(ferrox::Ref<IGearShopCategoryViewMode
 
 ferrox::Ref<CategoryCollection> GearShopScreenViewModel::categories() {
     return CacheCollection<ferrox::Ref<GearShopCategory>, ferrox::Ref<IGearShopCategoryViewModel>>(
-        CategoryCollection::Query::Create<&GearShopScreenViewModel::ReadCategories>(ScreenRef(this)),
+        CategoryCollection::Query::Create<&GearShopScreenViewModel::ReadCategories>(
+            ScreenRef(this)),
         CategoryCollection::Comparer::Static(&SameCategory),
-        CategoryCollection::Factory::Create<&GearShopScreenViewModel::MakeCategory>(ScreenRef(this)),
+        CategoryCollection::Factory::Create<&GearShopScreenViewModel::MakeCategory>(
+            ScreenRef(this)),
         CategoryCollection::Remover::Create<&GearShopScreenViewModel::DropCategory>(
             ScreenRef(this)));
 }
@@ -532,7 +537,8 @@ void GearShopScreenViewModel::HandleCurrentClassChanged() {
     SignalStuffThatChanged();
 }
 
-void GearShopScreenViewModel::HandleCategoryToggled(ferrox::Ref<IGearShopCategoryViewModel> sender) {
+void GearShopScreenViewModel::HandleCategoryToggled(
+    ferrox::Ref<IGearShopCategoryViewModel> sender) {
     if (!sender)
         return;
     const UIGearClass tab = _currentClass->get_value();

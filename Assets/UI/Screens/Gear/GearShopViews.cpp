@@ -49,9 +49,9 @@ ferrox::StringRef Decimal(std::int64_t value) {
 // "[00f990]{key's text}[-] {value}".
 ferrox::StringRef Stat(const char* key, std::int32_t value) {
     const ferrox::StringRef name = Strings::GetString(key);
-    return ferrox::NewString(("[00f990]" + (name ? name->ToUtf8() : std::string()) + "[-] " +
-                              std::to_string(value))
-                                 .c_str());
+    return ferrox::NewString(
+        ("[00f990]" + (name ? name->ToUtf8() : std::string()) + "[-] " + std::to_string(value))
+            .c_str());
 }
 
 OndraEngine::Color Bytes(int r, int g, int b, int a) {
@@ -131,7 +131,8 @@ void GearShopItemView::ShowOwned(std::int32_t owned, std::int32_t afterDelivery,
     }
     SetText(ownedLabel, Strings::GetString(owned != 0 ? "IDS_OWNED" : "IDS_NOT_OWNED"));
     if (ownedValueLabelBG)
-        ownedValueLabelBG->set_color(owned != 0 ? Bytes(0, 178, 110, 255) : Bytes(255, 66, 60, 255));
+        ownedValueLabelBG->set_color(owned != 0 ? Bytes(0, 178, 110, 255)
+                                                : Bytes(255, 66, 60, 255));
 }
 
 void GearShopItemView::ShowLook(bool locked, bool delivering) {
@@ -155,56 +156,60 @@ void GearShopItemView::Wire() {
     if (openButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             openButton, System::Action<>::Create<&IGearShopItemViewModel::Click>(vm)));
-    Bind<GearShopItemView, Rarity>(*this, vm->rarity(),
-                                   +[](GearShopItemView* v, Rarity r) { v->ShowRarity(r); });
+    Bind<GearShopItemView, Rarity>(
+        *this, vm->rarity(), +[](GearShopItemView* v, Rarity r) { v->ShowRarity(r); });
     Bind<GearShopItemView, ferrox::StringRef>(
-        *this, vm->name(), +[](GearShopItemView* v, ferrox::StringRef s) { SetText(v->gearName, Upper(s)); });
+        *this, vm->name(),
+        +[](GearShopItemView* v, ferrox::StringRef s) { SetText(v->gearName, Upper(s)); });
     if (auto* textures = dynamic_cast<TextureFactory*>(_textureBindingFactory.Get()))
-        if (ObjectRef picture = textures->Invoke(vm->icon().Object(), icon, ferrox::NewString("Gear/")))
+        if (ObjectRef picture =
+                textures->Invoke(vm->icon().Object(), icon, ferrox::NewString("Gear/")))
             AddBinding(std::move(picture));
-    Bind<GearShopItemView, std::int32_t>(*this, vm->attackStat(), +[](GearShopItemView* v, std::int32_t n) {
-        SetText(v->attack, Stat("IDS_SPEED", n));
-    });
-    Bind<GearShopItemView, std::int32_t>(*this, vm->defenceStat(), +[](GearShopItemView* v, std::int32_t n) {
-        SetText(v->defence, Stat("IDS_STEALTH", n));
-    });
-    Bind<GearShopItemView, std::int32_t>(*this, vm->price(), +[](GearShopItemView* v, std::int32_t n) {
-        SetText(v->price, Details::Grouped(n));
-    });
+    Bind<GearShopItemView, std::int32_t>(
+        *this, vm->attackStat(),
+        +[](GearShopItemView* v, std::int32_t n) { SetText(v->attack, Stat("IDS_SPEED", n)); });
+    Bind<GearShopItemView, std::int32_t>(
+        *this, vm->defenceStat(),
+        +[](GearShopItemView* v, std::int32_t n) { SetText(v->defence, Stat("IDS_STEALTH", n)); });
+    Bind<GearShopItemView, std::int32_t>(
+        *this, vm->price(),
+        +[](GearShopItemView* v, std::int32_t n) { SetText(v->price, Details::Grouped(n)); });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t, bool>::New(
-        System::Action<std::int32_t, std::int32_t, bool>::Create<&GearShopItemView::ShowOwned>(self),
+        System::Action<std::int32_t, std::int32_t, bool>::Create<&GearShopItemView::ShowOwned>(
+            self),
         vm->ownedCount(), vm->afterDeliveryAmount(), vm->isDelivering()));
-    Bind<GearShopItemView, ferrox::StringRef>(*this, vm->lockReasonString(),
-                                              +[](GearShopItemView* v, ferrox::StringRef s) {
-                                                  SetText(v->mainLockReason, s);
-                                              });
-    Bind<GearShopItemView, bool>(*this, vm->isPriceVisible(), +[](GearShopItemView* v, bool on) {
-        if (v->priceGroup)
-            for (std::int32_t i = 0; i < v->priceGroup.Length(); ++i)
-                SetActive(v->priceGroup[i], on);
-    });
+    Bind<GearShopItemView, ferrox::StringRef>(
+        *this, vm->lockReasonString(),
+        +[](GearShopItemView* v, ferrox::StringRef s) { SetText(v->mainLockReason, s); });
+    Bind<GearShopItemView, bool>(
+        *this, vm->isPriceVisible(), +[](GearShopItemView* v, bool on) {
+            if (v->priceGroup)
+                for (std::int32_t i = 0; i < v->priceGroup.Length(); ++i)
+                    SetActive(v->priceGroup[i], on);
+        });
     AddBinding(Bindings::ReadableBinding<bool, bool>::New(
         System::Action<bool, bool>::Create<&GearShopItemView::ShowLook>(self), vm->isLocked(),
         vm->isDelivering()));
-    Bind<GearShopItemView, bool>(*this, vm->isLocked(), +[](GearShopItemView* v, bool locked) {
-        if (v->openButton)
-            v->openButton->set_isEnabled(!locked);
-    });
-    Bind<GearShopItemView, std::int64_t>(*this, vm->remainingTime(), +[](GearShopItemView* v, std::int64_t s) {
-        SetText(v->remainingTime,
-                Strings::GetStringFormat("IDS_BUILDING", {Details::DeliveryClock(s)->ToUtf8()}));
-    });
-    Bind<GearShopItemView, float>(*this, vm->deliveryProgress(), +[](GearShopItemView* v, float p) {
-        if (v->timerSlider)
-            v->timerSlider->set_value(p);
-    });
+    Bind<GearShopItemView, bool>(
+        *this, vm->isLocked(), +[](GearShopItemView* v, bool locked) {
+            if (v->openButton)
+                v->openButton->set_isEnabled(!locked);
+        });
+    Bind<GearShopItemView, std::int64_t>(
+        *this, vm->remainingTime(), +[](GearShopItemView* v, std::int64_t s) {
+            SetText(v->remainingTime, Strings::GetStringFormat(
+                                          "IDS_BUILDING", {Details::DeliveryClock(s)->ToUtf8()}));
+        });
+    Bind<GearShopItemView, float>(
+        *this, vm->deliveryProgress(), +[](GearShopItemView* v, float p) {
+            if (v->timerSlider)
+                v->timerSlider->set_value(p);
+        });
 }
 
 // ---- category
 
-FERROX_DESCRIBE(GearShopCategoryView) {
-    VORN_GEARSHOPCATEGORYVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(GearShopCategoryView){VORN_GEARSHOPCATEGORYVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
 std::int32_t GearShopCategoryView::CalculateBounds(IGearShopCategoryViewModel* vm) {
     const std::int32_t frame = HeaderHeight + FooterHeight;
@@ -253,23 +258,26 @@ void GearShopCategoryView::Wire() {
     const ferrox::Ref<GearShopCategoryView> self(this);
     const ferrox::Ref<IGearShopCategoryViewModel> vm = get_viewModel();
     Bind<GearShopCategoryView, ferrox::StringRef>(
-        *this, vm->name(), +[](GearShopCategoryView* v, ferrox::StringRef s) { SetText(v->label, Upper(s)); });
+        *this, vm->name(),
+        +[](GearShopCategoryView* v, ferrox::StringRef s) { SetText(v->label, Upper(s)); });
     if (visibilityProvider && _itemsPool)
-        AddBinding(Bindings::VirtualCollectionBinding<ferrox::Ref<IGearShopItemViewModel>,
-                                                      ferrox::Ref<GearShopItemView>>::
-                       New(vm->items(), visibilityProvider,
-                           Bindings::LimitsSetterDelegate::Create<&GearShopCategoryView::SetItemsLimits>(self),
-                           _itemsPool,
-                           Bindings::ItemPlacementDelegate<ferrox::Ref<GearShopItemView>>::Create<
-                               &GearShopCategoryView::PlaceItem>(self),
-                           Bindings::ItemBinderDelegate<ferrox::Ref<IGearShopItemViewModel>,
-                                                        ferrox::Ref<GearShopItemView>>::
-                               Create<&GearShopCategoryView::BindItem>(self),
-                           Bindings::ItemUnbinderDelegate<ferrox::Ref<GearShopItemView>>::Static(
-                               [](ferrox::Ref<GearShopItemView> view) { view->set_viewModel(nullptr); }),
-                           System::Action<>::Create<&GearShopCategoryView::Reposition>(self)));
-    Bind<GearShopCategoryView, bool>(*this, vm->isCollapsed(),
-                                     +[](GearShopCategoryView* v, bool c) { v->ShowCollapsed(c); });
+        AddBinding(
+            Bindings::VirtualCollectionBinding<ferrox::Ref<IGearShopItemViewModel>,
+                                               ferrox::Ref<GearShopItemView>>::
+                New(vm->items(), visibilityProvider,
+                    Bindings::LimitsSetterDelegate::Create<&GearShopCategoryView::SetItemsLimits>(
+                        self),
+                    _itemsPool,
+                    Bindings::ItemPlacementDelegate<ferrox::Ref<GearShopItemView>>::Create<
+                        &GearShopCategoryView::PlaceItem>(self),
+                    Bindings::ItemBinderDelegate<ferrox::Ref<IGearShopItemViewModel>,
+                                                 ferrox::Ref<GearShopItemView>>::
+                        Create<&GearShopCategoryView::BindItem>(self),
+                    Bindings::ItemUnbinderDelegate<ferrox::Ref<GearShopItemView>>::Static(
+                        [](ferrox::Ref<GearShopItemView> view) { view->set_viewModel(nullptr); }),
+                    System::Action<>::Create<&GearShopCategoryView::Reposition>(self)));
+    Bind<GearShopCategoryView, bool>(
+        *this, vm->isCollapsed(), +[](GearShopCategoryView* v, bool c) { v->ShowCollapsed(c); });
     if (button)
         AddBinding(Bindings::UIButtonBinding::Create(
             button, System::Action<>::Create<&IGearShopCategoryViewModel::ToggleCollapse>(vm)));
@@ -339,10 +347,10 @@ void GearShopScreenView::Setup(ferrox::Ref<CategoryFactory> categoryFactory,
                                ferrox::Ref<ItemViewFunc> newItemView) {
     _categoryFactory = std::move(categoryFactory);
     _pool = ItemPool::New(
-        std::move(newItemView),
-        ItemPool::Destroy::Static([](ferrox::Ref<GearShopItemView> view) {
+        std::move(newItemView), ItemPool::Destroy::Static([](ferrox::Ref<GearShopItemView> view) {
             if (view)
-                UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(view->get_gameObject().Get());
+                UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
+                    view->get_gameObject().Get());
         }),
         ItemPool::Destroy::Create<&GearShopScreenView::ReleaseItemView>(ScreenViewRef(this)));
 }
@@ -464,24 +472,26 @@ void GearShopScreenView::Wire() {
         if (toggles->get_Count() == 4)
             AddBinding(Bindings::UIToggleBinding<UIGearClass>::Create(vm->currentClass(), toggles));
     }
-    Bind<GearShopScreenView, UIGearClass>(*this, vm->currentClass(),
-                                          +[](GearShopScreenView* v, UIGearClass t) { v->ShowHeader(t); });
-    Bind<GearShopScreenView, UIGearClass>(*this, vm->currentClass(),
-                                          +[](GearShopScreenView* v, UIGearClass t) { v->HandleTabChanged(t); });
-    Bind<GearShopScreenView, std::int32_t>(*this, vm->categoryToScrollTo(),
-                                           +[](GearShopScreenView* v, std::int32_t i) { v->ScheduleScroll(i); });
-    Bind<GearShopScreenView, std::int32_t>(*this, vm->gadgetsBadgeCount(), +[](GearShopScreenView* v, std::int32_t n) {
-        ShowBadge(v->GadgetsBadgeCountLabel, n);
-    });
-    Bind<GearShopScreenView, std::int32_t>(*this, vm->vehiclesBadgeCountLabel(), +[](GearShopScreenView* v, std::int32_t n) {
-        ShowBadge(v->VehiclesBadgeCountLabel, n);
-    });
-    Bind<GearShopScreenView, std::int32_t>(*this, vm->weaponsBadgeCountLabel(), +[](GearShopScreenView* v, std::int32_t n) {
-        ShowBadge(v->WeaponsBadgeCountLabel, n);
-    });
-    Bind<GearShopScreenView, std::int32_t>(*this, vm->clothesBadgeCountLabel(), +[](GearShopScreenView* v, std::int32_t n) {
-        ShowBadge(v->ClothesBadgeCountLabel, n);
-    });
+    Bind<GearShopScreenView, UIGearClass>(
+        *this, vm->currentClass(), +[](GearShopScreenView* v, UIGearClass t) { v->ShowHeader(t); });
+    Bind<GearShopScreenView, UIGearClass>(
+        *this, vm->currentClass(),
+        +[](GearShopScreenView* v, UIGearClass t) { v->HandleTabChanged(t); });
+    Bind<GearShopScreenView, std::int32_t>(
+        *this, vm->categoryToScrollTo(),
+        +[](GearShopScreenView* v, std::int32_t i) { v->ScheduleScroll(i); });
+    Bind<GearShopScreenView, std::int32_t>(
+        *this, vm->gadgetsBadgeCount(),
+        +[](GearShopScreenView* v, std::int32_t n) { ShowBadge(v->GadgetsBadgeCountLabel, n); });
+    Bind<GearShopScreenView, std::int32_t>(
+        *this, vm->vehiclesBadgeCountLabel(),
+        +[](GearShopScreenView* v, std::int32_t n) { ShowBadge(v->VehiclesBadgeCountLabel, n); });
+    Bind<GearShopScreenView, std::int32_t>(
+        *this, vm->weaponsBadgeCountLabel(),
+        +[](GearShopScreenView* v, std::int32_t n) { ShowBadge(v->WeaponsBadgeCountLabel, n); });
+    Bind<GearShopScreenView, std::int32_t>(
+        *this, vm->clothesBadgeCountLabel(),
+        +[](GearShopScreenView* v, std::int32_t n) { ShowBadge(v->ClothesBadgeCountLabel, n); });
     if (HelpButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             HelpButton, System::Action<>::Create<&IGearShopScreenViewModel::ShowHelp>(vm)));
@@ -500,7 +510,8 @@ float GearShopScreenView::ScrollTarget() {
     if (_categoryIndex == -1)
         return 1000.0f;
     auto* list = dynamic_cast<CategoryListBinding*>(_listBinding.Get());
-    const std::int32_t position = list ? list->get_ImaginaryList()->GetItemPosition(_categoryIndex) : 0;
+    const std::int32_t position =
+        list ? list->get_ImaginaryList()->GetItemPosition(_categoryIndex) : 0;
     return static_cast<float>(autoScrollOffsetFromTop - position);
 }
 

@@ -57,7 +57,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Gear {
 
 class GearShopItemView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IGearShopItemViewModel> {
-    FERROX_CLASS(GearShopItemView, UIIoC::Common::Views::FerroxBehaviourView<IGearShopItemViewModel>)
+    FERROX_CLASS(GearShopItemView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IGearShopItemViewModel>)
 public:
     VORN_GEARSHOPITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     GearShopItemView()
@@ -129,9 +130,10 @@ public:
     GearShopCategoryImaginaryView() = default;
     static ferrox::Ref<GearShopCategoryImaginaryView>
     New(ferrox::Ref<IGearShopCategoryViewModel> viewModel);
-    void add_SizeChanged(ferrox::Ref<UIIoC::Common::Views::Bindings::SizeChangedHandler> l) override;
-    void remove_SizeChanged(
-        ferrox::Ref<UIIoC::Common::Views::Bindings::SizeChangedHandler> l) override;
+    void
+    add_SizeChanged(ferrox::Ref<UIIoC::Common::Views::Bindings::SizeChangedHandler> l) override;
+    void
+    remove_SizeChanged(ferrox::Ref<UIIoC::Common::Views::Bindings::SizeChangedHandler> l) override;
     std::int32_t get_Size() override;
     void Dispose() override;
     void HandleChanged();

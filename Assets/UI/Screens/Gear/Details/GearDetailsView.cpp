@@ -1,17 +1,17 @@
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 
 #include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/Strings.h"
+#include "Services/Events/GameEvents.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
-#include "Game/Model/Play/IPlayOrders.h"
-#include "Game/Model/State/Rules/IPlayInfo.h"
-#include "Game/Play/PlayOrdersSeams.h"
-#include "Services/Events/GameEvents.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -62,9 +62,9 @@ ferrox::StringRef Upper(const ferrox::StringRef& text) {
 // "[06ffff]{key's text}[-] {value}".
 ferrox::StringRef Stat(const char* key, std::int32_t value) {
     const ferrox::StringRef name = Strings::GetString(key);
-    return ferrox::NewString(("[06ffff]" + (name ? name->ToUtf8() : std::string()) + "[-] " +
-                              std::to_string(value))
-                                 .c_str());
+    return ferrox::NewString(
+        ("[06ffff]" + (name ? name->ToUtf8() : std::string()) + "[-] " + std::to_string(value))
+            .c_str());
 }
 
 void SetAll(const ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>& group, bool active) {
@@ -83,8 +83,8 @@ void Enable(const ferrox::Ref<UIButton>& button, bool enabled) {
 template <class T> using Setter = void (*)(GearDetailsView*, T);
 
 template <class T> void Bind(GearDetailsView& view, Readable<T> value, Setter<T> show) {
-    view.AddBinding(Bindings::ReadableBinding<T>::New(
-        System::Action<T>::Bind(ViewRef(&view), show), std::move(value)));
+    view.AddBinding(Bindings::ReadableBinding<T>::New(System::Action<T>::Bind(ViewRef(&view), show),
+                                                      std::move(value)));
 }
 
 void Click(GearDetailsView& view, const ferrox::Ref<UIButton>& button,
@@ -114,9 +114,9 @@ void GearDetailsView::ShowOwned(std::int32_t owned, std::int32_t afterDelivery, 
         AmountOwnedLabel->get_gameObject()->SetActive(owned > 0 || state == State::Delivery);
     SetText(OwnedLabel, Strings::GetString(owned != 0 ? "IDS_OWNED" : "IDS_NOT_OWNED"));
     if (OwnedBackground)
-        OwnedBackground->set_color(owned != 0
-                                       ? OndraEngine::Color(0.0f, 178.0f / 255.0f, 110.0f / 255.0f, 1.0f)
-                                       : OndraEngine::Color(1.0f, 66.0f / 255.0f, 60.0f / 255.0f, 1.0f));
+        OwnedBackground->set_color(
+            owned != 0 ? OndraEngine::Color(0.0f, 178.0f / 255.0f, 110.0f / 255.0f, 1.0f)
+                       : OndraEngine::Color(1.0f, 66.0f / 255.0f, 60.0f / 255.0f, 1.0f));
     SetText(DeliveryAmountLabel,
             state == State::Delivery
                 ? ferrox::NewString(("[ffd019] > " + std::to_string(afterDelivery) + "[-]").c_str())
@@ -140,54 +140,63 @@ void GearDetailsView::Wire() {
         if (ObjectRef picture =
                 textures->Invoke(vm->icon().Object(), GearIcon, ferrox::NewString("Gear/")))
             AddBinding(std::move(picture));
-    Bind<Rarity>(*this, vm->rarity(), +[](GearDetailsView* v, Rarity r) { v->ShowRarity(r); });
+    Bind<Rarity>(
+        *this, vm->rarity(), +[](GearDetailsView* v, Rarity r) { v->ShowRarity(r); });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t, State>::New(
-        System::Action<std::int32_t, std::int32_t, State>::Create<&GearDetailsView::ShowOwned>(self),
+        System::Action<std::int32_t, std::int32_t, State>::Create<&GearDetailsView::ShowOwned>(
+            self),
         vm->ownedCount(), vm->afterDeliveryAmount(), vm->state()));
-    Bind<std::int32_t>(*this, vm->statAttack(), +[](GearDetailsView* v, std::int32_t n) {
-        SetText(v->AttackLabel, Stat("IDS_SPEED", n));
-    });
-    Bind<std::int32_t>(*this, vm->statDefence(), +[](GearDetailsView* v, std::int32_t n) {
-        SetText(v->DefenseLabel, Stat("IDS_STEALTH", n));
-    });
-    Bind<ferrox::StringRef>(*this, vm->name(), +[](GearDetailsView* v, ferrox::StringRef s) {
-        SetText(v->GearNameLabel, Upper(s));
-    });
-    Bind<ferrox::StringRef>(*this, vm->description(), +[](GearDetailsView* v, ferrox::StringRef s) {
-        SetText(v->GearDescLabel, s);
-    });
-    Bind<State>(*this, vm->state(), +[](GearDetailsView* v, State s) { v->ShowState(s); });
-    Bind<ferrox::StringRef>(*this, vm->howToObtainHint(), +[](GearDetailsView* v,
-                                                              ferrox::StringRef s) {
-        SetText(v->HowToObtainLabel, Upper(s));
-    });
-    Bind<bool>(*this, vm->canBeBought(), +[](GearDetailsView* v, bool sold) {
-        SetAll(v->PriceGroup, sold);
-        SetAll(v->HowToObtainGroup, !sold);
-    });
-    Bind<std::int32_t>(*this, vm->amountToBuy(), +[](GearDetailsView* v, std::int32_t n) {
-        SetText(v->AmountToBuyLabel, Decimal(n));
-    });
-    Bind<std::int32_t>(*this, vm->price(), +[](GearDetailsView* v, std::int32_t n) {
-        SetText(v->PriceLabel, Grouped(n));
-    });
-    Bind<bool>(*this, vm->canPurchase(),
-               +[](GearDetailsView* v, bool on) { Enable(v->PurchaseButton, on); });
-    Bind<bool>(*this, vm->canIncreaseAmount(),
-               +[](GearDetailsView* v, bool on) { Enable(v->IncreaseQuantityButton, on); });
-    Bind<bool>(*this, vm->canDecreaseAmount(),
-               +[](GearDetailsView* v, bool on) { Enable(v->DecreaseQuantityButton, on); });
-    Bind<std::int32_t>(*this, vm->speedUpPrice(), +[](GearDetailsView* v, std::int32_t n) {
-        SetText(v->SpeedupPriceLabel, Decimal(n));
-    });
-    Bind<std::int64_t>(*this, vm->remainingTime(), +[](GearDetailsView* v, std::int64_t s) {
-        SetText(v->TimerLabel,
-                Strings::GetStringFormat("IDS_BUILDING", {DeliveryClock(s)->ToUtf8()}));
-    });
-    Bind<float>(*this, vm->progress(), +[](GearDetailsView* v, float p) {
-        if (v->ProgressBar)
-            v->ProgressBar->set_value(p);
-    });
+    Bind<std::int32_t>(
+        *this, vm->statAttack(),
+        +[](GearDetailsView* v, std::int32_t n) { SetText(v->AttackLabel, Stat("IDS_SPEED", n)); });
+    Bind<std::int32_t>(
+        *this, vm->statDefence(), +[](GearDetailsView* v, std::int32_t n) {
+            SetText(v->DefenseLabel, Stat("IDS_STEALTH", n));
+        });
+    Bind<ferrox::StringRef>(
+        *this, vm->name(),
+        +[](GearDetailsView* v, ferrox::StringRef s) { SetText(v->GearNameLabel, Upper(s)); });
+    Bind<ferrox::StringRef>(
+        *this, vm->description(),
+        +[](GearDetailsView* v, ferrox::StringRef s) { SetText(v->GearDescLabel, s); });
+    Bind<State>(
+        *this, vm->state(), +[](GearDetailsView* v, State s) { v->ShowState(s); });
+    Bind<ferrox::StringRef>(
+        *this, vm->howToObtainHint(),
+        +[](GearDetailsView* v, ferrox::StringRef s) { SetText(v->HowToObtainLabel, Upper(s)); });
+    Bind<bool>(
+        *this, vm->canBeBought(), +[](GearDetailsView* v, bool sold) {
+            SetAll(v->PriceGroup, sold);
+            SetAll(v->HowToObtainGroup, !sold);
+        });
+    Bind<std::int32_t>(
+        *this, vm->amountToBuy(),
+        +[](GearDetailsView* v, std::int32_t n) { SetText(v->AmountToBuyLabel, Decimal(n)); });
+    Bind<std::int32_t>(
+        *this, vm->price(),
+        +[](GearDetailsView* v, std::int32_t n) { SetText(v->PriceLabel, Grouped(n)); });
+    Bind<bool>(
+        *this, vm->canPurchase(),
+        +[](GearDetailsView* v, bool on) { Enable(v->PurchaseButton, on); });
+    Bind<bool>(
+        *this, vm->canIncreaseAmount(),
+        +[](GearDetailsView* v, bool on) { Enable(v->IncreaseQuantityButton, on); });
+    Bind<bool>(
+        *this, vm->canDecreaseAmount(),
+        +[](GearDetailsView* v, bool on) { Enable(v->DecreaseQuantityButton, on); });
+    Bind<std::int32_t>(
+        *this, vm->speedUpPrice(),
+        +[](GearDetailsView* v, std::int32_t n) { SetText(v->SpeedupPriceLabel, Decimal(n)); });
+    Bind<std::int64_t>(
+        *this, vm->remainingTime(), +[](GearDetailsView* v, std::int64_t s) {
+            SetText(v->TimerLabel,
+                    Strings::GetStringFormat("IDS_BUILDING", {DeliveryClock(s)->ToUtf8()}));
+        });
+    Bind<float>(
+        *this, vm->progress(), +[](GearDetailsView* v, float p) {
+            if (v->ProgressBar)
+                v->ProgressBar->set_value(p);
+        });
     Click(*this, CloseButton, System::Action<>::Create<&IGearDetailsViewModel::Close>(vm));
     Click(*this, CancelButton, System::Action<>::Create<&IGearDetailsViewModel::Close>(vm));
     Click(*this, PurchaseButton, System::Action<>::Create<&IGearDetailsViewModel::Purchase>(vm));
@@ -245,7 +254,8 @@ ferrox::Ref<SpendMoneyStep> SpendMoney(DI::Container* c) {
 
 } // namespace
 
-ferrox::Ref<IGearDetailsViewModel> GearDetailsDialogContext::Make(ferrox::Ref<EvtShowGearDetails> e) {
+ferrox::Ref<IGearDetailsViewModel>
+GearDetailsDialogContext::Make(ferrox::Ref<EvtShowGearDetails> e) {
     if (!e || !e->gear)
         ferrox::corlib::ThrowArgumentNull("gear");
     gear = e->gear;
@@ -284,14 +294,14 @@ template <class E> void ForwardStarted(System::Object* target, ferrox::Ref<E> e)
 
 } // namespace
 
-ObjectRef GearDetailsRegistration::BuildState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
+ObjectRef GearDetailsRegistration::BuildState(DI::Container* c,
+                                              ferrox::Ref<System::Action<>> onClose) {
     if (!onClose)
         ferrox::corlib::ThrowArgumentNull("onClose");
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    auto exitStarted = System::Action<>::Bind(container, [](DI::Container* c) {
-        c->Resolve<ExitFromPurchaseNotification>()->Invoke();
-    });
+    auto exitStarted = System::Action<>::Bind(
+        container, [](DI::Container* c) { c->Resolve<ExitFromPurchaseNotification>()->Invoke(); });
     auto notifications = c->Resolve<PN::PurchaseNotificationUIStateFactory>();
     const ObjectRef started = notifications->Invoke(exitStarted);
     const ObjectRef finished = notifications->Invoke(onClose);
@@ -314,8 +324,8 @@ ObjectRef GearDetailsRegistration::BuildState(DI::Container* c, ferrox::Ref<Syst
     parts[0] = Tools::CreateDialogStartableUIState<IGearDetailsViewModel, GearDetailsView,
                                                    EvtShowGearDetails>(
         container, ferrox::NewString("GearDetailsDialog"),
-        Tools::StartedFactory<IGearDetailsViewModel, EvtShowGearDetails>::Create<
-            &GearDetailsDialogContext::Make>(context),
+        Tools::StartedFactory<IGearDetailsViewModel,
+                              EvtShowGearDetails>::Create<&GearDetailsDialogContext::Make>(context),
         Tools::ViewSetup<GearDetailsView>::Bind(container, &SetupView));
     parts[1] = machine;
     return Fsm::MultiState::New(parts);
@@ -328,8 +338,9 @@ void GearDetailsRegistration::Register(const CRef& container) {
         [](CRef c) { return DispatchingShowPurchaseFinishedNotification(c); });
     container->Register<ExitFromPurchaseNotification>(
         [](CRef c) { return DispatchingExitFromPurchaseNotification(c); });
-    container->Register<GearDetailsUIStateFactory>(
-        [](CRef c) { return GearDetailsUIStateFactory::Bind(c, &GearDetailsRegistration::BuildState); });
+    container->Register<GearDetailsUIStateFactory>([](CRef c) {
+        return GearDetailsUIStateFactory::Bind(c, &GearDetailsRegistration::BuildState);
+    });
 }
 
 void RegisterGearDetailsClasses(ferrox::Image& image) {

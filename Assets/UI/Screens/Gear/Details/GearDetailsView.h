@@ -30,7 +30,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Gear::Details {
     F(ferrox::Ref<VORN_GD_LABEL>, DeliveryAmountLabel, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<VORN_GD_LABEL>, OwnedLabel, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UISprite>, OwnedBackground, ferrox::kFieldPublic)                                \
-    F(ferrox::Ref<WidgetCenter>, CenterOwned, ferrox::kFieldPublic)                               \
+    F(ferrox::Ref<WidgetCenter>, CenterOwned, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, CancelButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<OndraEngine::GameObject>, NormalGroup, ferrox::kFieldPublic)                     \
@@ -51,7 +51,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Gear::Details {
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
-class GearDetailsView final : public UIIoC::Common::Views::FerroxBehaviourView<IGearDetailsViewModel> {
+class GearDetailsView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IGearDetailsViewModel> {
     FERROX_CLASS(GearDetailsView, UIIoC::Common::Views::FerroxBehaviourView<IGearDetailsViewModel>)
 public:
     VORN_GEARDETAILSVIEW_FIELDS(FERROX_DECLARE_FIELD)

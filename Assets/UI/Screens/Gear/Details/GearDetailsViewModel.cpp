@@ -52,7 +52,9 @@ ferrox::StringRef Suffixed(const ferrox::StringRef& id, const char* suffix) {
 class GearDetailsLogger : public Diagnostics::LoggerSingleton<GearDetailsLogger> {
 public:
     static constexpr std::string_view kClassName = "GearDetailsViewModel";
-    GearDetailsLogger() { SetLoggerName("Vorn.Tarnwick.UIIoC.Game.Gear.Details.GearDetailsViewModel"); }
+    GearDetailsLogger() {
+        SetLoggerName("Vorn.Tarnwick.UIIoC.Game.Gear.Details.GearDetailsViewModel");
+    }
 };
 
 } // namespace
@@ -94,14 +96,11 @@ FERROX_DESCRIBE(GearDetailsViewModel) {
     FERROX_METHOD(builder, Speedup);
 }
 
-VMRef GearDetailsViewModel::New(GearRefPtr gear, ferrox::Ref<System::Object> playInfo,
-                                ferrox::Ref<System::Object> orders,
-                                ferrox::Ref<System::Action<>> onClose,
-                                ferrox::Ref<System::Action<>> showStarted,
-                                ferrox::Ref<ShowDeliveredDelegate> showDelivered,
-                                ferrox::Ref<System::Object> playerPrefs,
-                                ferrox::Ref<System::Object> gameEvents,
-                                ferrox::Ref<SpendMoneyStep> spendMoney) {
+VMRef GearDetailsViewModel::New(
+    GearRefPtr gear, ferrox::Ref<System::Object> playInfo, ferrox::Ref<System::Object> orders,
+    ferrox::Ref<System::Action<>> onClose, ferrox::Ref<System::Action<>> showStarted,
+    ferrox::Ref<ShowDeliveredDelegate> showDelivered, ferrox::Ref<System::Object> playerPrefs,
+    ferrox::Ref<System::Object> gameEvents, ferrox::Ref<SpendMoneyStep> spendMoney) {
     if (!gear)
         ferrox::corlib::ThrowArgumentNull("gear");
     if (!dynamic_cast<PlayRules*>(playInfo.Get()))
@@ -149,7 +148,8 @@ void GearDetailsViewModel::OnDestroyed() {
 
 #define VORN_GEARDETAILS_CACHED(Type_, Getter_, Reader_)                                           \
     Readable<Type_> GearDetailsViewModel::Getter_() {                                              \
-        return Cache<Type_>(System::Func<Type_>::Create<&GearDetailsViewModel::Reader_>(VMRef(this))); \
+        return Cache<Type_>(                                                                       \
+            System::Func<Type_>::Create<&GearDetailsViewModel::Reader_>(VMRef(this)));             \
     }
 // Without a timer a countdown cannot follow time: it is read again when the state changes.
 #define VORN_GEARDETAILS_VOLATILE(Type_, Getter_, Reader_)                                         \
@@ -291,7 +291,7 @@ void GearDetailsViewModel::Purchase() {
         // (validation, funds) leaves the dialog as it was.
         if (!rules.GetGearDelivery(vm->_gearRef.Get())) {
             GearDetailsLogger::Warn("Gear purchase of {0} refused: no delivery started",
-                       vm->_gearRef->id ? vm->_gearRef->id->ToUtf8() : std::string());
+                                    vm->_gearRef->id ? vm->_gearRef->id->ToUtf8() : std::string());
             return;
         }
         vm->_showStarted->Invoke();

@@ -83,9 +83,9 @@ ferrox::StringRef PurchaseNameText(const ferrox::StringRef& name, std::int32_t c
     if (eventType != EventType::Finished)
         return upper;
     const ferrox::StringRef cross = Localization::Strings::GetString("IDS_CROSS");
-    return ferrox::NewString((upper->ToUtf8() + " " + (cross ? cross->ToUtf8() : std::string()) +
-                              std::to_string(count))
-                                 .c_str());
+    return ferrox::NewString(
+        (upper->ToUtf8() + " " + (cross ? cross->ToUtf8() : std::string()) + std::to_string(count))
+            .c_str());
 }
 
 // ---- view
@@ -129,8 +129,8 @@ void PurchaseNotificationView::Wire() {
     const ViewRef self(this);
     const ferrox::Ref<IPurchaseNotificationViewModel> vm = get_viewModel();
     AddBinding(Bindings::ReadableBinding<ferrox::StringRef, std::int32_t, EventType>::New(
-        System::Action<ferrox::StringRef, std::int32_t, EventType>::Create<
-            &PurchaseNotificationView::ShowName>(self),
+        System::Action<ferrox::StringRef, std::int32_t,
+                       EventType>::Create<&PurchaseNotificationView::ShowName>(self),
         vm->name(), vm->count(), vm->eventType()));
     AddBinding(Bindings::ReadableBinding<Rarity>::New(
         System::Action<Rarity>::Create<&PurchaseNotificationView::ShowRarity>(self), vm->rarity()));
@@ -143,8 +143,7 @@ void PurchaseNotificationView::Wire() {
             AddBinding(std::move(picture));
     if (CloseButton)
         AddBinding(Bindings::UIButtonBinding::Create(
-            CloseButton,
-            System::Action<>::Create<&IPurchaseNotificationViewModel::Close>(vm)));
+            CloseButton, System::Action<>::Create<&IPurchaseNotificationViewModel::Close>(vm)));
     if (EffectRoot && EffectPrefab) {
         auto effect = OndraEngine::Object::Instantiate(EffectPrefab.Get());
         if (auto* go = dynamic_cast<OndraEngine::GameObject*>(effect.Get()))
@@ -239,8 +238,8 @@ void PurchaseNotificationView::BuildAnimation() {
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
     sequence->Add(first);
     sequence->Add(second);
-    auto close = GA::GameActionHandler::Create<&PurchaseNotificationView::CloseFromAnimation>(
-        ViewRef(this));
+    auto close =
+        GA::GameActionHandler::Create<&PurchaseNotificationView::CloseFromAnimation>(ViewRef(this));
     sequence->add_OnFinish(close);
     sequence->add_OnTerminate(close);
     _animation = sequence;
@@ -264,8 +263,8 @@ void PurchaseNotificationView::Tick(float deltaTime) {
 
 namespace {
 
-ferrox::Ref<IPurchaseNotificationViewModel> MakeViewModel(System::Action<>* onClose,
-                                                          ferrox::Ref<EvtShowPurchaseNotification> e) {
+ferrox::Ref<IPurchaseNotificationViewModel>
+MakeViewModel(System::Action<>* onClose, ferrox::Ref<EvtShowPurchaseNotification> e) {
     if (!e)
         ferrox::corlib::ThrowArgumentNull("evt");
     return PurchaseNotificationViewModel::New(e->gearRef, e->eventType, e->gearCount,
@@ -279,9 +278,8 @@ void SetupView(DI::Container* c, ferrox::Ref<PurchaseNotificationView> view) {
 ferrox::Ref<System::Object> MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     if (!onClose)
         ferrox::corlib::ThrowArgumentNull("onClose");
-    return Tools::CreateScreenStartableUIState<IPurchaseNotificationViewModel,
-                                               PurchaseNotificationView,
-                                               EvtShowPurchaseNotification>(
+    return Tools::CreateScreenStartableUIState<
+        IPurchaseNotificationViewModel, PurchaseNotificationView, EvtShowPurchaseNotification>(
         CRef(c), ferrox::NewString("GearPurchaseNotificationDialog"),
         Tools::StartedFactory<IPurchaseNotificationViewModel, EvtShowPurchaseNotification>::Bind(
             onClose, &MakeViewModel),

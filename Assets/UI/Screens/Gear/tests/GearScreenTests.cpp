@@ -10,6 +10,7 @@
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -19,9 +20,8 @@
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Miner.h"
-#include "Game/Rules/State/PlayerRecords.h"
-#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
@@ -81,7 +81,8 @@ FERROX_DESCRIBE(FixedClock) {
 }
 
 // The order facade as far as the gear screens use it: the real orders through the executor.
-class LocalOrders final : public System::Object, public Tarnwick::Game::Play::NullPlayOrdersMembers {
+class LocalOrders final : public System::Object,
+                          public Tarnwick::Game::Play::NullPlayOrdersMembers {
     FERROX_CLASS(LocalOrders, System::Object)
 public:
     LocalOrders() = default;
@@ -339,7 +340,8 @@ protected:
         std::vector<std::string> ids;
         auto items = category->items();
         for (std::int32_t i = 0; i < items->get_Count(); ++i)
-            ids.push_back(Text(dynamic_cast<GearShopItemViewModel&>(*items->get_Item(i))._gearRef->id));
+            ids.push_back(
+                Text(dynamic_cast<GearShopItemViewModel&>(*items->get_Item(i))._gearRef->id));
         return ids;
     }
     static ferrox::Ref<IGearShopCategoryViewModel> Category(GearShopScreenViewModel& shop,
@@ -400,14 +402,14 @@ TEST_F(GearTest, DetailsOpenAtOneAndMarkTheGearSeen) {
 
 TEST_F(GearTest, OnlyRegularAndSpecialGearInTheShopCanBePurchased) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"pen", true},     {"special", true}, {"secret", false}, {"qitem", false},
-        {"rep", false},    {"gift", false},   {"hidden", false}};
+        {"pen", true},  {"special", true}, {"secret", false}, {"qitem", false},
+        {"rep", false}, {"gift", false},   {"hidden", false}};
     for (const auto& [id, expected] : cases) {
         auto vm = Details(id);
         EXPECT_EQ(vm->canPurchase()->get_value(), expected) << id;
-        EXPECT_EQ(vm->canBeBought()->get_value(),
-                  std::string(id) == "pen" || std::string(id) == "special" ||
-                      std::string(id) == "hidden")
+        EXPECT_EQ(vm->canBeBought()->get_value(), std::string(id) == "pen" ||
+                                                      std::string(id) == "special" ||
+                                                      std::string(id) == "hidden")
             << id;
         if (std::string(id) == "hidden") {
             EXPECT_FALSE(vm->canIncreaseAmount()->get_value());
@@ -440,8 +442,8 @@ TEST_F(GearTest, APurchaseSendsOneDirectiveOrderThenShowsTheStartedRibbon) {
 TEST_F(GearTest, ARefusedPurchaseShowsNoRibbonAndLogs) {
     auto vm = Details("lock12"); // the rules refuse gear above the player's level
     vm->Purchase();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"pay 10 money lock12_up",
-                                               "purchase lock12x1 directive"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"pay 10 money lock12_up", "purchase lock12x1 directive"}));
     EXPECT_EQ(vm->state()->get_value(), D::State::Normal);
     vm->Destroy();
 }
@@ -475,7 +477,8 @@ TEST_F(GearTest, TheDeliveryRunsOutOnTheClock) {
     auto vm = Details("pen");
     vm->Purchase();
     Later(30);
-    EXPECT_EQ(rules->GetActivityRemainingSeconds(rules->GetGearDelivery(Gear("pen").Get()).Get()), 30);
+    EXPECT_EQ(rules->GetActivityRemainingSeconds(rules->GetGearDelivery(Gear("pen").Get()).Get()),
+              30);
     Later(31);
     EXPECT_EQ(vm->state()->get_value(), D::State::Normal);
     EXPECT_EQ(vm->ownedCount()->get_value(), 1);
@@ -509,8 +512,8 @@ TEST_F(GearTest, ACategoryListsItsGearUnlockedUnownedFirstThenOwnedThenLockedByL
     auto regular = Category(*shop, 0);
     EXPECT_EQ(regular->gearType(), GearType::Regular);
     // unlocked, none owned (by name); owned; locked by level 7, 12, then without a level lock.
-    EXPECT_EQ(Ids(regular), (std::vector<std::string>{"cheap", "pen", "owned", "lock7", "lock12",
-                                                      "rank"}));
+    EXPECT_EQ(Ids(regular),
+              (std::vector<std::string>{"cheap", "pen", "owned", "lock7", "lock12", "rank"}));
     Give("hidden", 1); // listed once the player owns a piece
     rules->ThrowEvent();
     EXPECT_EQ(Ids(regular), (std::vector<std::string>{"cheap", "pen", "hidden", "owned", "lock7",
@@ -529,8 +532,8 @@ TEST_F(GearTest, FiveCategoriesPerTabAndGiftGearInNoneYetCounted) {
                                             GearType::QItems, GearType::Reputation}));
     // Unseen, unowned and unlocked gadgets (the hidden one too; locked and owned ones not).
     EXPECT_EQ(shop->gadgetsBadgeCount()->get_value(),
-              static_cast<std::int32_t>(std::vector<std::string>{"pen", "cheap", "hidden", "special",
-                                                                 "qitem", "rep", "gift"}
+              static_cast<std::int32_t>(std::vector<std::string>{"pen", "cheap", "hidden",
+                                                                 "special", "qitem", "rep", "gift"}
                                             .size()));
     prefs->SetInt(S("gift"), 1); // seen
     EXPECT_EQ(shop->gadgetsBadgeCount()->get_value(), 6);
@@ -559,7 +562,8 @@ TEST_F(GearTest, ALevelLockedSecretIsNotShownLockedYetSortsAmongTheLocked) {
     EXPECT_EQ(Text(item->lockReasonString()->get_value()), "Unlocked at level 9");
     auto lock7 = GearShopItemViewModel::New(Gear("lock7"), rules, System::Action<>::Static([] {}));
     EXPECT_TRUE(lock7->isLocked()->get_value());
-    auto lock12 = GearShopItemViewModel::New(Gear("lock12"), rules, System::Action<>::Static([] {}));
+    auto lock12 =
+        GearShopItemViewModel::New(Gear("lock12"), rules, System::Action<>::Static([] {}));
     EXPECT_TRUE(lock12->isLocked()->get_value());
     EXPECT_EQ(Text(lock12->lockReasonString()->get_value()), "Unlocked at level 12");
     auto rank = GearShopItemViewModel::New(Gear("rank"), rules, System::Action<>::Static([] {}));
@@ -572,8 +576,8 @@ TEST_F(GearTest, ALevelLockedSecretIsNotShownLockedYetSortsAmongTheLocked) {
 
 TEST_F(GearTest, AnItemFollowsItsDelivery) {
     auto shop = Shop();
-    auto item = GearShopItemViewModel::New(Gear("pen"), rules,
-                                           System::Action<>::Static([] { Log().push_back("tap"); }));
+    auto item = GearShopItemViewModel::New(
+        Gear("pen"), rules, System::Action<>::Static([] { Log().push_back("tap"); }));
     EXPECT_FALSE(item->isDelivering()->get_value());
     EXPECT_EQ(item->price()->get_value(), 250);
     rules->PurchaseGear(Gear("pen"), 2, false);
@@ -596,7 +600,8 @@ TEST_F(GearTest, TheShopReopensOnTheLastTab) {
     EXPECT_EQ(again->currentClass()->get_value(), UIGearClass::Vehicles);
     again->ShowHelp();
     again->Destroy();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"open", "close shop", "open", "help", "close shop"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"open", "close shop", "open", "help", "close shop"}));
 }
 
 TEST_F(GearTest, OneCategoryPerTabIsExpandedAndRememberedPerTab) {
@@ -673,13 +678,13 @@ TEST_F(GearMachineTest, TheDetailsRibbonsComeAndGoByTheirEvents) {
     state.Dispatch<D::EvtShowPurchaseFinishedNotification>(finished);
     state.Dispatch<D::EvtExitFromPurchaseNotification>(
         ferrox::New<D::EvtExitFromPurchaseNotification>()); // the finished one leaves by onClose
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "enter started", "started got EvtShowPurchaseNotification pen 0 started",
-                         "started got EvtShowPurchaseFinishedNotification",
-                         "started got EvtExitFromPurchaseNotification", "exit started",
-                         "enter finished",
-                         "finished got EvtShowPurchaseNotification pen 3 finished",
-                         "finished got EvtExitFromPurchaseNotification"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  "enter started", "started got EvtShowPurchaseNotification pen 0 started",
+                  "started got EvtShowPurchaseFinishedNotification",
+                  "started got EvtExitFromPurchaseNotification", "exit started", "enter finished",
+                  "finished got EvtShowPurchaseNotification pen 3 finished",
+                  "finished got EvtExitFromPurchaseNotification"}));
     state.Exit();
 }
 
@@ -728,7 +733,8 @@ TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {
 
 TEST_F(GearTest, TheRibbonClosesAtTheEndOfItsAnimationOrAfterFourAndAHalfSeconds) {
     auto go = OndraEngine::GameObject::New(S("GearPurchaseNotificationDialog").Get());
-    ferrox::Ref<PN::PurchaseNotificationView> view = go->AddComponent<PN::PurchaseNotificationView>();
+    ferrox::Ref<PN::PurchaseNotificationView> view =
+        go->AddComponent<PN::PurchaseNotificationView>();
     auto vm = PN::PurchaseNotificationViewModel::New(
         Gear("pen"), PN::EventType::Finished, 2,
         System::Action<>::Static([] { Log().push_back("ribbon closed"); }));
@@ -767,7 +773,9 @@ protected:
         go->AddComponent<UILabel>();
         return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
     }
-    ferrox::Ref<UIButton> Button(const char* name) { return Object(name)->AddComponent<UIButton>(); }
+    ferrox::Ref<UIButton> Button(const char* name) {
+        return Object(name)->AddComponent<UIButton>();
+    }
     static std::string Shown(const ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>& l) {
         return Text(l->get_nonLocalizedText());
     }
@@ -840,8 +848,8 @@ TEST_F(GearViewTest, AnItemLookFollowsLockAndDelivery) {
     view->openButton = Button("open");
     auto look = [&] {
         std::string s;
-        for (auto* g : {&view->normalGroup, &view->timerGroup, &view->lockGroup,
-                        &view->unlockedGroup})
+        for (auto* g :
+             {&view->normalGroup, &view->timerGroup, &view->lockGroup, &view->unlockedGroup})
             s += (*g)->get_activeSelf() ? '1' : '0';
         return s;
     };
@@ -856,7 +864,8 @@ TEST_F(GearViewTest, AnItemLookFollowsLockAndDelivery) {
     EXPECT_EQ(Shown(view->ownedValueLabel), "0[fcc800]>[-]3");
     view->ShowOwned(0, 0, false);
     EXPECT_FALSE(view->ownedValueLabel->get_gameObject()->get_activeSelf());
-    auto locked = GearShopItemViewModel::New(Gear("lock12"), rules, System::Action<>::Static([] {}));
+    auto locked =
+        GearShopItemViewModel::New(Gear("lock12"), rules, System::Action<>::Static([] {}));
     view->set_viewModel(locked);
     EXPECT_EQ(look(), "0010");
     EXPECT_FALSE(view->openButton->get_isEnabled());

@@ -454,7 +454,7 @@ void GearShopScreenView::Wire() {
                 Create<&GearShopScreenView::BindCategoryView>(self),
             Bindings::ItemUnbinderDelegate<ferrox::Ref<GearShopCategoryView>>::Create<
                 &GearShopScreenView::UnbindCategoryView>(self),
-            nullptr);
+            System::Action<>::Static([] {}));
         _listBinding = list;
         AddBinding(list);
     }

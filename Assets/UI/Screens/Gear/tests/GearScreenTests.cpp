@@ -36,10 +36,12 @@
 #include "UI/Screens/Gear/PurchaseNotification/PurchaseNotification.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <span>
 #include <string>
@@ -885,6 +887,57 @@ TEST_F(GearViewTest, ACategoryIsItsHeaderAndFooterHighPlusARowPerItemWhenOpen) {
     auto weapons = Category(*shop, 0);
     weapons->ToggleCollapse();
     EXPECT_EQ(GearShopCategoryView::CalculateBounds(weapons.Get()), 1084); // 3 items
+    shop->Destroy();
+}
+
+TEST_F(GearViewTest, TheScreenListsItsCategoriesShowsBadgesAndScrollsOnTheThirdFrame) {
+    auto shop = Shop();
+    auto go = Object("GearShopScreenView");
+    auto list = Object("List");
+    list->get_transform()->SetParent(go->get_transform().Get(), false);
+    ferrox::Ref<UIPanel> panel = list->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, -400.0f, 600.0f, 800.0f});
+    ferrox::Ref<UICustomScrollView> scroll = list->AddComponent<UICustomScrollView>();
+    scroll->movement = UIScrollViewMovement::Vertical;
+    auto rows = Object("Rows");
+    rows->get_transform()->SetParent(list->get_transform().Get(), false);
+    ferrox::Ref<GearShopScreenView> view = go->AddComponent<GearShopScreenView>();
+    view->itemsPanel = panel;
+    view->scrollView = scroll;
+    view->itemsRoot = rows->get_transform();
+    view->GadgetsBadgeCountLabel = Label("GadgetsBadge");
+    view->ClothesBadgeCountLabel = Label("ClothesBadge");
+    view->Setup(
+        CategoryFactory::Static([](ferrox::Ref<ItemPool> pool) {
+            auto row = OndraEngine::GameObject::New(S("Category").Get());
+            ferrox::Ref<GearShopCategoryView> category = row->AddComponent<GearShopCategoryView>();
+            category->Setup(std::move(pool));
+            Log().push_back("category view");
+            return category;
+        }),
+        ItemViewFunc::Static([] {
+            return OndraEngine::GameObject::New(S("Item").Get())->AddComponent<GearShopItemView>();
+        }));
+    ASSERT_EQ(Raised([&] { view->set_viewModel(shop); }), "");
+    // Five collapsed categories of 124: every one in the window.
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "category view"), 5);
+    EXPECT_EQ(scroll->get_StartCoord(), -620);
+    EXPECT_EQ(Shown(view->GadgetsBadgeCountLabel), "7");
+    EXPECT_TRUE(view->GadgetsBadgeCountLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Shown(view->ClothesBadgeCountLabel), "1");
+    prefs->SetInt(S("coat"), 1);
+    EXPECT_FALSE(view->ClothesBadgeCountLabel->get_gameObject()->get_activeSelf());
+    // Opening Secret (index 2) scrolls there on the third frame, not before.
+    ASSERT_EQ(Raised([&] { Category(*shop, 2)->ToggleCollapse(); }), "");
+    EXPECT_EQ(scroll->get_StartCoord(), -(124 * 4 + 124 + 320)); // Secret holds one gear
+    view->Update();
+    view->Update();
+    EXPECT_FALSE(panel->get_gameObject()->GetComponent<SpringPanel>());
+    EXPECT_EQ(view->ScrollTarget(), 100.0f - 248.0f);
+    ASSERT_EQ(Raised([&] { view->Update(); }), "");
+    ferrox::Ref<SpringPanel> spring = panel->get_gameObject()->GetComponent<SpringPanel>();
+    ASSERT_TRUE(spring);
+    view->set_viewModel(nullptr);
     shop->Destroy();
 }
 

@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Gear {
 
 namespace M = Tarnwick::Game::Model;
+using M::Reference::Gear::GearRef;
 using M::Rules::PlayRules;
 using M::State::Activities::Delivery;
 using Services::IPlayerPrefsWrapper;
@@ -460,15 +462,17 @@ void GearShopScreenViewModel::ShowHelp() {
 std::int32_t GearShopScreenViewModel::GetBadgeCount(UIGearClass tab) {
     PlayRules& rules = Rules(_playInfo);
     auto& prefs = dynamic_cast<IPlayerPrefsWrapper&>(*_playerPrefs);
-    const auto owned = rules.GetOwnedGear();
+    // The owned list holds a gear once per piece: looked up by identity, not scanned per gear.
+    std::unordered_set<const GearRef*> owned;
+    for (const GearRefRef& o : rules.GetOwnedGear())
+        owned.insert(o.Get());
     std::int32_t count = 0;
     for (const GearRefRef& gear : rules.GetGear()) {
         if (!gear || GearClassToUI(gear->gearClass) != tab)
             continue;
         if (prefs.GetInt(gear->id) != 0)
             continue;
-        if (std::any_of(owned.begin(), owned.end(),
-                        [&](const GearRefRef& o) { return o.Get() == gear.Get(); }))
+        if (owned.count(gear.Get()) != 0)
             continue;
         if (!rules.GearIsLocked(gear.Get()))
             ++count;

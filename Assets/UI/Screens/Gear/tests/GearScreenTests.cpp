@@ -507,6 +507,23 @@ TEST_F(GearTest, TextsOfTheDetails) {
               "System.NotImplementedException: Unknown gear type");
 }
 
+TEST_F(GearTest, EveryGearTypeHasItsHintAndCategoryName) {
+    const std::vector<std::pair<GearType, std::string>> cases = {
+        {GearType::Regular, "REGULAR"},       {GearType::Special, "SPECIAL"},
+        {GearType::Secret, "SECRET"},         {GearType::QItems, "VESKITEMS"},
+        {GearType::Reputation, "REPUTATION"}, {GearType::Gift, "GIFT"}};
+    for (const auto& [type, key] : cases) {
+        EXPECT_EQ(
+            Text(D::HowToObtainHintOf(type)),
+            Text(Localization::Strings::GetString(("IDS_GEARTYPE_" + key + "_HINT").c_str())));
+        EXPECT_EQ(Text(CategoryNameOf(type)),
+                  Text(Localization::Strings::GetString(("IDS_GEARTYPE_" + key).c_str())));
+    }
+    EXPECT_EQ(Raised([] { CategoryNameOf(static_cast<GearType>(6)); }),
+              "System.NotImplementedException: Unknown gear type");
+    EXPECT_NE(Raised([] { GearClassToUI(static_cast<M::Enums::GearClass>(9)); }), "");
+}
+
 // ---- gear shop
 
 TEST_F(GearTest, ACategoryListsItsGearUnlockedUnownedFirstThenOwnedThenLockedByLevel) {

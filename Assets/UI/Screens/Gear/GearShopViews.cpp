@@ -346,6 +346,10 @@ using CategoryListBinding =
 void GearShopScreenView::Setup(ferrox::Ref<CategoryFactory> categoryFactory,
                                ferrox::Ref<ItemViewFunc> newItemView) {
     _categoryFactory = std::move(categoryFactory);
+    // A new screen: the first tab read only resets the scroll, and no scroll is pending.
+    _firstTime = true;
+    _categoryIndexDelay = 0;
+    _categoryIndex = -1;
     _pool = ItemPool::New(
         std::move(newItemView), ItemPool::Destroy::Static([](ferrox::Ref<GearShopItemView> view) {
             if (view)

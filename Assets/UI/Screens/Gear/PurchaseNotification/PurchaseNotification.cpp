@@ -99,6 +99,8 @@ void PurchaseNotificationView::Setup(ferrox::Ref<System::Object> textureBindingF
                                      ferrox::Ref<System::Object> rarityToColor) {
     _textureBindingFactory = std::move(textureBindingFactory);
     _rarityToColor = std::move(rarityToColor);
+    // Every new ribbon counts its 4.5 s afresh, whatever the prefab stored.
+    _disappearTime = 4.5f;
 }
 
 void PurchaseNotificationView::ShowName(ferrox::StringRef name, std::int32_t count,

@@ -651,6 +651,11 @@ TEST_F(GearTest, OneCategoryPerTabIsExpandedAndRememberedPerTab) {
 
 // ---- machines
 
+std::vector<ferrox::Ref<System::Action<>>>& RibbonCloses() {
+    static std::vector<ferrox::Ref<System::Action<>>> closes;
+    return closes;
+}
+
 class GearMachineTest : public GearTest {
 protected:
     void SetUp() override {
@@ -673,10 +678,11 @@ TEST_F(GearMachineTest, TheDetailsRibbonsComeAndGoByTheirEvents) {
     c->Register<PN::PurchaseNotificationUIStateFactory>([](CRef) {
         return PN::PurchaseNotificationUIStateFactory::Static(
             [](ferrox::Ref<System::Action<>> onClose) -> ObjectRef {
-                static int made = 0;
-                return Recording(made++ % 2 == 0 ? "started" : "finished");
+                RibbonCloses().push_back(onClose);
+                return Recording(RibbonCloses().size() % 2 == 1 ? "started" : "finished");
             });
     });
+    RibbonCloses().clear();
     auto close = System::Action<>::Static([] { Log().push_back("dialog closed"); });
     ObjectRef machine = D::GearDetailsRegistration::BuildState(c.Get(), close);
     auto& state = dynamic_cast<Fsm::IState&>(*machine);
@@ -704,7 +710,16 @@ TEST_F(GearMachineTest, TheDetailsRibbonsComeAndGoByTheirEvents) {
                   "started got EvtExitFromPurchaseNotification", "exit started", "enter finished",
                   "finished got EvtShowPurchaseNotification pen 3 finished",
                   "finished got EvtExitFromPurchaseNotification"}));
+    // Closing the started ribbon leaves it through the navigation; the finished one closes the
+    // whole dialog.
+    ASSERT_EQ(RibbonCloses().size(), 2u);
+    Log().clear();
+    RibbonCloses()[0]->Invoke();
+    RibbonCloses()[1]->Invoke();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"nav got EvtExitFromPurchaseNotification",
+                                               "dialog closed"}));
     state.Exit();
+    RibbonCloses().clear();
 }
 
 TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {

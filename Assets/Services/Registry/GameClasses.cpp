@@ -128,6 +128,7 @@
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
@@ -294,6 +295,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The craft notification.
     ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
         image);
+    // The gear shop, its details and the purchase ribbon (its state factory replaces the
+    // shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -6,7 +6,9 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleGearPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
@@ -308,6 +310,9 @@ bool WriteDataFolder(const fs::path& output,
         !AudioClipResources(spec.resourceObjects, error))
         return false;
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddGearPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
+        !AddFacilitiesPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddLevelStart(spec, error))

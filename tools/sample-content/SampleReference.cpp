@@ -27,7 +27,20 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_1_2\" tag=\"ftag_1\" level=\"2\" "
     "upgCost=\"100\" upgTime=\"60\" upgReqFacilityLevelId=\"facility_0\" "
     "upgReqFacilityLevel=\"2\" incomePerHour=\"120\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_1\" tag=\"ftag_safe\" level=\"1\" "
+    "safeCapacity=\"1000\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_2\" tag=\"ftag_safe\" level=\"2\" "
+    "upgCost=\"200\" upgTime=\"120\" safeCapacity=\"2500\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_bonus_1\" tag=\"ftag_bonus\" "
+    "level=\"1\" upgCost=\"300\" upgTime=\"60\" upgReqPlayerLevel=\"3\"/>\n"
     "</records></facilityUpgrades>\n"
+    // Facilities of the two kinds the generated ones (income) are not: a safe and a bonus.
+    "<facilitiesMore><records>\n"
+    "<r refClass=\"FacilityRef\" id=\"facility_safe\" nameId=\"IDS_FACILITY_SAFE\" "
+    "facilityType=\"Safe\" tag=\"ftag_safe\"/>\n"
+    "<r refClass=\"FacilityRef\" id=\"facility_bonus\" nameId=\"IDS_FACILITY_BONUS\" "
+    "facilityType=\"Bonus\" tag=\"ftag_bonus\" effectIds=\"effect_0\"/>\n"
+    "</records></facilitiesMore>\n"
     "<teamSlotsMore><records>\n"
     "<r refClass=\"TeamSlotRef\" id=\"team_slot_4\" slot=\"Slot4\" bonusType=\"OffenseDefense\" "
     "bonusValue=\"4\" unlockType=\"PlayerLevel\" unlockValue=\"10\" "
@@ -94,7 +107,34 @@ constexpr const char* kFacilityUpgrades =
     "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
     "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
-    "</records></bundlesMore>\n";
+    "</records></bundlesMore>\n"
+    // Gear of every shop class and every type for the gear shop: on sale for money, a delivery
+    // of a minute, one above a new player's level, one for gold, and the kinds the shop lists
+    // only when owned (secret) or never counts (quest items, reputation, gifts).
+    "<gearMore><records>\n"
+    "<r refClass=\"GearRef\" id=\"gear_gadget\" nameId=\"IDS_GEAR_GADGET\" "
+    "gearClass=\"Gadgets\" gearType=\"Regular\" rarity=\"Common\" statBoostAttack=\"3\" "
+    "statBoostDefence=\"2\" priceSC=\"100\" priceHC=\"0\" purchaseDurationSec=\"60\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_vehicle\" nameId=\"IDS_GEAR_VEHICLE\" "
+    "gearClass=\"Vehicles\" gearType=\"Regular\" rarity=\"Rare\" playerLevelLock=\"3\" "
+    "statBoostAttack=\"6\" statBoostDefence=\"8\" priceSC=\"500\" priceHC=\"0\" "
+    "purchaseDurationSec=\"300\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_clothes\" nameId=\"IDS_GEAR_CLOTHES\" "
+    "gearClass=\"Clothes\" gearType=\"Special\" rarity=\"Epic\" statBoostAttack=\"4\" "
+    "statBoostDefence=\"12\" priceSC=\"0\" priceHC=\"20\" purchaseDurationSec=\"60\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_handgun\" nameId=\"IDS_GEAR_HANDGUN\" "
+    "gearClass=\"Handguns\" gearType=\"Secret\" rarity=\"Rare\" statBoostAttack=\"9\" "
+    "statBoostDefence=\"1\" priceSC=\"250\" priceHC=\"0\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_special\" nameId=\"IDS_GEAR_SPECIAL\" "
+    "gearClass=\"Special\" gearType=\"QItems\" rarity=\"Common\" priceSC=\"10\" "
+    "priceHC=\"0\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_melee\" nameId=\"IDS_GEAR_MELEE\" "
+    "gearClass=\"Melee\" gearType=\"Reputation\" rarity=\"Rare\" statBoostAttack=\"7\" "
+    "priceSC=\"0\" priceHC=\"0\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_gift\" nameId=\"IDS_GEAR_GIFT\" "
+    "gearClass=\"Gadgets\" gearType=\"Gift\" rarity=\"Common\" priceSC=\"0\" "
+    "priceHC=\"0\"/>\n"
+    "</records></gearMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";

@@ -138,6 +138,39 @@ TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
 
 // The damaged forms are damaged as declared: the cut container does not decode, and the renamed
 // record names a class the model does not have while the rest of the document is unchanged.
+// The gear shop has gear of every class and type to list, and the facilities screens a
+// facility of every kind, each with the first level a new player builds from.
+TEST_F(SampleReferenceTest, GearOfEveryClassAndTypeAndFacilitiesOfEveryKind) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    std::set<int> classes;
+    std::set<int> types;
+    for (const auto& gear : *reference->GetAll<Refs::Gear::GearRef>()) {
+        classes.insert(static_cast<int>(gear->gearClass));
+        types.insert(static_cast<int>(gear->gearType));
+    }
+    EXPECT_EQ(classes, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    auto vehicle = reference->Get<Refs::Gear::GearRef>(ferrox::NewString("gear_vehicle"));
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->playerLevelLock, 3);
+    EXPECT_EQ(vehicle->priceSC, 500);
+    EXPECT_EQ(vehicle->purchaseDurationSec, 300);
+
+    std::set<int> kinds;
+    for (const auto& facility : *reference->GetAll<Refs::Facilities::FacilityRef>())
+        kinds.insert(static_cast<int>(facility->facilityType));
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
+    std::map<std::string, int> firstLevels;
+    for (const auto& upgrade : *reference->GetAll<Refs::Facilities::FacilityUpgradeRef>())
+        if (upgrade->level == 1)
+            ++firstLevels[ferrox::ToUtf8(upgrade->tag.Get())];
+    EXPECT_EQ(firstLevels["ftag_safe"], 1);
+    EXPECT_EQ(firstLevels["ftag_bonus"], 1);
+}
+
 TEST_F(SampleReferenceTest, DamagedFormsAreDamagedAsDeclared) {
     const std::string xml = sample_content::ReferenceXmlText();
     const std::vector<uint8_t> truncated = sample_content::TruncatedReferenceContainer(xml);

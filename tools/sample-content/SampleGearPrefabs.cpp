@@ -1,0 +1,70 @@
+#include "SampleGearPrefabs.h"
+
+#include "SampleViewParts.h"
+#include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Gear/Details/GearDetailsView.h"
+#include "UI/Screens/Gear/GearShopViews.h"
+#include "UI/Screens/Gear/PurchaseNotification/PurchaseNotification.h"
+
+namespace sample_content {
+
+// The views' field lists name some classes relative to the game's namespace.
+namespace UIIoC = Vorn::Tarnwick::UIIoC;
+namespace gear = Vorn::Tarnwick::UIIoC::Game::Gear;
+
+#define SAMPLE_GEAR_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)         \
+    ViewPrefabDeclaration{path_,                                                                   \
+                          class_,                                                                  \
+                          namespace_,                                                              \
+                          {fields_(SAMPLE_VIEW_PART_FIELD)},                                       \
+                          StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}),                 \
+                          width_,                                                                  \
+                          height_,                                                                 \
+                          backdrop_}
+
+const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = {
+        SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
+                           VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_GEAR_PREFAB("GearShopCategoryView", "GearShopCategoryView", gear::kGearNamespace,
+                           VORN_GEARSHOPCATEGORYVIEW_FIELDS, 680.0f, 108.0f, false),
+        SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
+                           VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
+        SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView", gear::Details::kGearDetailsNamespace,
+                           VORN_GEARDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
+        SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
+                           gear::PurchaseNotification::kPurchaseNotificationNamespace,
+                           VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
+    };
+    return declarations;
+}
+#undef SAMPLE_GEAR_PREFAB
+
+LayoutClassFields SampleGearClassFields() {
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const ViewPrefabDeclaration& declared : SampleGearPrefabDeclarations())
+        classes[declared.className] = declared.storedNames;
+    return classes;
+}
+
+bool SampleGearPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+    const LayoutClassFields classes = SampleGearClassFields();
+    prefabs.clear();
+    for (const ViewPrefabDeclaration& declared : SampleGearPrefabDeclarations()) {
+        prefabs.emplace_back();
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool AddGearPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<ViewPrefab> prefabs;
+    return SampleGearPrefabs(prefabs, error) &&
+           AddViewPrefabResources(assembly, prefabs, resources, error);
+}
+
+} // namespace sample_content

@@ -1,0 +1,585 @@
+#include "SampleViewPrefab.h"
+
+#include "Core/Math/AnimationCurve.h"
+#include "SampleAtlas.h"
+#include "SampleWidgetLook.h"
+#include "ScriptFieldBytes.h"
+#include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/WidgetFitting.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
+#include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace sample_content {
+namespace {
+
+constexpr const char* kWidgetKitNamespace = "";
+constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
+
+void Floats(FieldRecord& record, const char* name, std::initializer_list<float> values) {
+    record.Named(name);
+    for (float value : values) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        AppendInt32(record.Bytes(), bits);
+    }
+}
+
+// A curve from 0 to 1 over a second, holding its end values outside it.
+void UnitCurve(FieldRecord& record, const char* name) {
+    record.Named(name);
+    AppendInt32(record.Bytes(), 2);
+    for (float key : {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &key, sizeof bits);
+        AppendInt32(record.Bytes(), bits);
+    }
+    AppendInt32(record.Bytes(), kCurveWrapClamp);
+    AppendInt32(record.Bytes(), kCurveWrapClamp);
+}
+
+// The bytes a stored field of type T takes when the sample leaves it at the kit's zero. A type
+// with no writer here writes nothing: were such a field stored, the class check names it.
+template <class T> struct Zero {
+    static void Write(FieldRecord& record, const char* name) {
+        if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+            record.Int(name, 0);
+    }
+};
+template <> struct Zero<bool> {
+    static void Write(FieldRecord& record, const char* name) { record.Bool(name, false); }
+};
+template <> struct Zero<float> {
+    static void Write(FieldRecord& record, const char* name) { record.Float(name, 0.0f); }
+};
+template <> struct Zero<OndraEngine::Vector2> {
+    static void Write(FieldRecord& record, const char* name) { Floats(record, name, {0, 0}); }
+};
+template <> struct Zero<OndraEngine::Vector3> {
+    static void Write(FieldRecord& record, const char* name) { Floats(record, name, {0, 0, 0}); }
+};
+template <> struct Zero<OndraEngine::Vector4> {
+    static void Write(FieldRecord& record, const char* name) { Floats(record, name, {0, 0, 0, 0}); }
+};
+template <> struct Zero<OndraEngine::Color> {
+    static void Write(FieldRecord& record, const char* name) { Floats(record, name, {1, 1, 1, 1}); }
+};
+template <class T> struct Zero<ferrox::Ref<T>> {
+    static void Write(FieldRecord& record, const char* name) { record.Reference(name, 0, 0); }
+};
+template <> struct Zero<ferrox::Ref<System::String>> {
+    static void Write(FieldRecord& record, const char* name) { record.String(name, ""); }
+};
+// A curve with no keys.
+template <> struct Zero<ferrox::Ref<OndraEngine::AnimationCurve>> {
+    static void Write(FieldRecord& record, const char* name) {
+        record.Named(name);
+        AppendInt32(record.Bytes(), 0);
+        AppendInt32(record.Bytes(), kCurveWrapClamp);
+        AppendInt32(record.Bytes(), kCurveWrapClamp);
+    }
+};
+template <class T> struct Zero<ferrox::Ref<System::Collections::Generic::List<T>>> {
+    static void Write(FieldRecord& record, const char* name) {
+        record.Named(name);
+        AppendInt32(record.Bytes(), 0);
+    }
+};
+template <class T> struct Zero<ferrox::ArrayRef<T>> {
+    static void Write(FieldRecord& record, const char* name) {
+        record.Named(name);
+        AppendInt32(record.Bytes(), 0);
+    }
+};
+
+bool Stored(const char* name, uint16_t flags, const std::vector<std::string>& marked) {
+    return StoredFieldNames({DeclaredField{name, flags}}, marked).size() == 1;
+}
+
+// Values the sample sets on a kit behaviour, by field name; the rest stay at the kit's zero.
+using Settings = std::map<std::string, std::function<void(FieldRecord&, const char*)>>;
+
+#define SAMPLE_VIEW_ZERO(type_, name_, flags_)                                                     \
+    if (Stored(#name_, flags_, marked)) {                                                          \
+        if (const auto set = settings.find(#name_); set != settings.end())                         \
+            set->second(record, #name_);                                                           \
+        else                                                                                       \
+            Zero<type_>::Write(record, #name_);                                                    \
+    }
+#define SAMPLE_VIEW_KIT_WRITER(Function_, ...)                                                     \
+    void Function_(FieldRecord& record, const Settings& settings) {                                \
+        const std::vector<std::string> marked;                                                     \
+        __VA_ARGS__                                                                                \
+    }
+SAMPLE_VIEW_KIT_WRITER(ToggleFields, VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(ProgressBarFields, VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CustomScrollViewFields, VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(VirtualGridFields, VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(NestedGridVisibilityFields,
+                       VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetCenterFields, VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(TableFields, VORN_UITABLE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(PanelFields, VORN_UIPANEL_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(ButtonFields, VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_VIEW_ZERO)
+                                         VORN_UIBUTTON_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(DelayCallFields, VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesColorFields, VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
+                                              VORN_UIANIMATIONCURVESCOLOR_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesScaleFields, VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
+                                              VORN_UIANIMATIONCURVESSCALE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesPositionFields,
+                       VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
+                           VORN_UIANIMATIONCURVESPOSITION_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
+                       VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
+                           VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
+#undef SAMPLE_VIEW_KIT_WRITER
+#undef SAMPLE_VIEW_ZERO
+
+#define SAMPLE_VIEW_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+#define SAMPLE_VIEW_STORED(...) StoredFieldNames({__VA_ARGS__})
+
+void SetInt(FieldRecord& record, const char* name, int32_t value) { record.Int(name, value); }
+
+const Settings kButtonSettings = {
+    {"hover", [](FieldRecord& r, const char* n) { Floats(r, n, {0.88f, 0.88f, 0.88f, 1.0f}); }},
+    {"pressed", [](FieldRecord& r, const char* n) { Floats(r, n, {0.72f, 0.72f, 0.72f, 1.0f}); }},
+    {"disabledColor", [](FieldRecord& r, const char* n) { Floats(r, n, {0.5f, 0.5f, 0.5f, 1.0f}); }},
+    {"duration", [](FieldRecord& r, const char* n) { r.Float(n, 0.2f); }},
+};
+const Settings kPanelSettings = {
+    {"renderQueue",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIPanelRenderQueue::Automatic));
+     }},
+    {"startingRenderQueue", [](FieldRecord& r, const char* n) { SetInt(r, n, 3000); }},
+};
+// A vertical scroll with momentum and spring, kept within its panel, content from the top.
+const Settings kScrollSettings = {
+    {"movement",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIScrollViewMovement::Vertical));
+     }},
+    {"dragEffect",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
+     }},
+    {"restrictWithinPanel", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"smoothDragStart", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"iOSDragEmulation", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"scrollWheelFactor", [](FieldRecord& r, const char* n) { r.Float(n, 0.25f); }},
+    {"momentumAmount", [](FieldRecord& r, const char* n) { r.Float(n, 35.0f); }},
+    {"showScrollBars",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIScrollViewShowCondition::OnlyIfNeeded));
+     }},
+    {"contentPivot",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Top));
+     }},
+};
+// Items of 320 units in rows of three, placed from the top.
+const Settings kVirtualGridSettings = {
+    {"pivot",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::TopLeft));
+     }},
+    {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
+    {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 220.0f); }},
+    {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
+    {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
+const Settings kNestedVisibilitySettings = {
+    {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
+    {"cellSize", [](FieldRecord& r, const char* n) { SetInt(r, n, 320); }},
+};
+const Settings kCenterSettings = {
+    {"CenterX", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
+const Settings kTableSettings = {
+    {"columns", [](FieldRecord& r, const char* n) { SetInt(r, n, 1); }},
+    {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
+const Settings kAlphaCurveSettings = {
+    {"AnimateColorA", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"ColorA", UnitCurve},
+};
+
+// Scale and position curves run their axes over a second; the views set their ends.
+const Settings kScaleCurveSettings = {
+    {"AnimateScaleX", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"AnimateScaleY", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+    {"ScaleX", UnitCurve},
+    {"ScaleY", UnitCurve},
+};
+const Settings kPositionCurveSettings = {
+    {"Relative", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
+const Settings kBlendCurveSettings = {
+    {"BlendFactor", UnitCurve},
+};
+const Settings kNoSettings = {};
+
+// Children are laid out in rows over the frame, top left first.
+constexpr int kColumns = 4;
+constexpr float kCellWidth = 160.0f;
+constexpr float kCellHeight = 48.0f;
+
+class Builder {
+public:
+    Builder(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+            ViewPrefab& prefab, std::string& error)
+        : m_Declared(declared), m_Classes(classes), m_Prefab(prefab), m_Error(error) {}
+    bool Ok() const { return m_Ok; }
+
+    void Build() {
+        m_Prefab.path = m_Declared.path;
+        m_Prefab.root.name = m_Declared.path;
+        LayoutComponent view;
+        view.className = m_Declared.className;
+        view.nameSpace = m_Declared.nameSpace;
+        FieldRecord record(view.fields);
+        for (const ViewPartField& field : m_Declared.fields)
+            Give(view, record, field);
+        if (m_Ok)
+            m_Ok = SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
+        m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        if (m_Declared.backdrop) {
+            WidgetLook look;
+            look.width = static_cast<int32_t>(m_Declared.width);
+            look.height = static_cast<int32_t>(m_Declared.height);
+            look.depth = -10;
+            look.color = {0.12f, 0.14f, 0.2f, 1.0f};
+            LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
+            backdrop.position = {};
+            backdrop.components.push_back(Sprite(look, "Backdrop"));
+        }
+        LayoutNode atlas;
+        if (!SampleAtlasNode(atlas, m_Classes, m_Error))
+            m_Ok = false;
+        m_Prefab.root.children.push_back(std::move(atlas));
+    }
+
+private:
+    static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
+        LayoutComponent component;
+        component.className = className;
+        component.nameSpace = nameSpace;
+        return component;
+    }
+
+    // The next child of the root, placed in the next cell of the rows.
+    LayoutNode& Child(LayoutNode& parent, const std::string& name) {
+        parent.children.push_back({name, {}, {}});
+        LayoutNode& child = parent.children.back();
+        const int cell = m_Placed++;
+        child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
+                          m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
+        return child;
+    }
+
+    void Check(const char* className, const FieldRecord& record) {
+        if (!m_Ok)
+            return;
+        const auto found = m_Classes.find(className);
+        if (found == m_Classes.end()) {
+            m_Error = std::string("no field list for ") + className;
+            m_Ok = false;
+            return;
+        }
+        m_Ok = SameFields(className, record.Names(), found->second, m_Error);
+    }
+
+    using Writer = void (*)(FieldRecord&, const Settings&);
+    LayoutComponent Kit(const char* className, const char* nameSpace, Writer write,
+                        const Settings& settings) {
+        LayoutComponent component = Behaviour(className, nameSpace);
+        FieldRecord record(component.fields);
+        write(record, settings);
+        Check(className, record);
+        return component;
+    }
+
+    LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
+        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
+        Check("UISprite", record);
+        return widget;
+    }
+
+    LayoutComponent Texture(const WidgetLook& look) {
+        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        WidgetLookFields(record, look);
+        TextureWidgetPictureFields(record);
+        Check("UITexture", record);
+        return widget;
+    }
+
+    LayoutComponent Label(const WidgetLook& look) {
+        LabelLook label;
+        label.fontSize = 20;
+        label.effect = 1;
+        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
+        return widget;
+    }
+
+    // The views set their texts unlocalized; no key, the shared font.
+    LayoutComponent Localization() {
+        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        FieldRecord record(label.fields);
+        record.Reference("fontProvider", 0, 0);
+        record.Named("localizedString");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        record.String("placeholder", "");
+        Check("LabelLocalization", record);
+        return label;
+    }
+
+    static WidgetLook LookOf(int32_t width, int32_t height, int32_t depth) {
+        WidgetLook look;
+        look.width = width;
+        look.height = height;
+        look.depth = depth;
+        return look;
+    }
+
+    // Makes on `node` what a field of `part` refers to; the index of that component.
+    size_t Make(LayoutNode& node, ViewPart part) {
+        switch (part) {
+        case ViewPart::Button:
+        case ViewPart::Toggle: {
+            // The control first (what the views refer to), then its face and the box the event
+            // camera hits.
+            if (part == ViewPart::Button)
+                node.components.push_back(
+                    Kit("UIButton", kWidgetKitNamespace, ButtonFields, kButtonSettings));
+            else
+                node.components.push_back(
+                    Kit("UIToggle", kWidgetKitNamespace, ToggleFields, kNoSettings));
+            WidgetLook face = LookOf(140, 44, 2);
+            face.fitCollider = true;
+            node.components.push_back(Sprite(face, "ButtonBlue"));
+            node.components.push_back(BoxColliderOf(140.0f, 44.0f));
+            return 0;
+        }
+        case ViewPart::Label:
+            node.components.push_back(Label(LookOf(150, 28, 4)));
+            return 0;
+        case ViewPart::LocalizedLabel:
+        case ViewPart::LocalizedLabels:
+            node.components.push_back(Label(LookOf(150, 28, 4)));
+            node.components.push_back(Localization());
+            return 1;
+        case ViewPart::Sprite:
+        case ViewPart::Widget:
+            node.components.push_back(Sprite(LookOf(60, 40, 1), "Icon"));
+            return 0;
+        case ViewPart::Texture:
+            node.components.push_back(Texture(LookOf(120, 120, 2)));
+            return 0;
+        case ViewPart::ProgressBar:
+        case ViewPart::Slider:
+            // The bar's track shows; its foreground is the kit's own (not stored).
+            node.components.push_back(Sprite(LookOf(140, 14, 3), "Progress"));
+            node.components.push_back(Kit(part == ViewPart::Slider ? "UISlider" : "UIProgressBar",
+                                          kWidgetKitNamespace, ProgressBarFields, kNoSettings));
+            return 1;
+        case ViewPart::Panel:
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            return 0;
+        case ViewPart::CustomScrollView:
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
+                                          CustomScrollViewFields, kScrollSettings));
+            return 1;
+        case ViewPart::VirtualGrid:
+            node.components.push_back(Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields,
+                                          kVirtualGridSettings));
+            return 0;
+        case ViewPart::NestedGridVisibility:
+            node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
+                                          NestedGridVisibilityFields, kNestedVisibilitySettings));
+            return 0;
+        case ViewPart::WidgetCenter:
+            node.components.push_back(
+                Kit("WidgetCenter", kWidgetKitNamespace, WidgetCenterFields, kCenterSettings));
+            return 0;
+        case ViewPart::Table:
+            node.components.push_back(
+                Kit("UITable", kWidgetKitNamespace, TableFields, kTableSettings));
+            return 0;
+        case ViewPart::DelayCall:
+            node.components.push_back(
+                Kit("DelayDelegateCall", kViewsNamespace, DelayCallFields, kNoSettings));
+            return 0;
+        case ViewPart::CurvesColor:
+            node.components.push_back(Kit("UIAnimationCurvesColor", kWidgetKitNamespace,
+                                          CurvesColorFields, kAlphaCurveSettings));
+            return 0;
+        case ViewPart::CurvesScale:
+            node.components.push_back(Kit("UIAnimationCurvesScale", kWidgetKitNamespace,
+                                          CurvesScaleFields, kScaleCurveSettings));
+            return 0;
+        case ViewPart::CurvesPosition:
+            node.components.push_back(Kit("UIAnimationCurvesPosition", kWidgetKitNamespace,
+                                          CurvesPositionFields, kPositionCurveSettings));
+            return 0;
+        case ViewPart::CurvesBlendWithWhite:
+            node.components.push_back(Kit("UIAnimationCurvesBlendWithWhite", kWidgetKitNamespace,
+                                          CurvesBlendFields, kBlendCurveSettings));
+            return 0;
+        default:
+            return 0;
+        }
+    }
+
+    void Give(LayoutComponent& view, FieldRecord& record, const ViewPartField& field) {
+        switch (field.part) {
+        case ViewPart::NotStored:
+            return;
+        case ViewPart::Asset:
+            record.Reference(field.name, 0, 0);
+            return;
+        case ViewPart::Color:
+            Floats(record, field.name, {1.0f, 1.0f, 1.0f, 1.0f});
+            return;
+        case ViewPart::Int:
+            // The one stored number of these views: how far from the top a scrolled-to row
+            // stands.
+            record.Int(field.name, 100);
+            return;
+        case ViewPart::Float:
+            record.Float(field.name, 0.0f);
+            return;
+        case ViewPart::Object:
+        case ViewPart::Transform:
+            Child(m_Prefab.root, field.name);
+            view.references.push_back({record.Reference(field.name, 0, 0), field.name, 0, false,
+                                       field.part == ViewPart::Object ? LayoutObject::GameObject
+                                                                      : LayoutObject::Transform});
+            return;
+        case ViewPart::Objects:
+        case ViewPart::LocalizedLabels: {
+            // An array of one: the child's first child.
+            LayoutNode& holder = Child(m_Prefab.root, field.name);
+            holder.children.push_back({"0", {}, {}});
+            const size_t index = Make(holder.children.back(), field.part);
+            record.Named(field.name);
+            AppendInt32(view.fields, 1);
+            AppendInt32(view.fields, 0);
+            view.references.push_back(
+                {view.fields.size(), std::string(field.name) + "/0", index, false,
+                 field.part == ViewPart::Objects ? LayoutObject::GameObject
+                                                 : LayoutObject::Listed});
+            AppendInt32(view.fields, 0);
+            return;
+        }
+        default: {
+            const size_t index = Make(Child(m_Prefab.root, field.name), field.part);
+            view.references.push_back({record.Reference(field.name, 0, 0), field.name, index});
+            return;
+        }
+        }
+    }
+
+    const ViewPrefabDeclaration& m_Declared;
+    const LayoutClassFields& m_Classes;
+    ViewPrefab& m_Prefab;
+    std::string& m_Error;
+    bool m_Ok = true;
+    int m_Placed = 0;
+};
+
+} // namespace
+
+LayoutClassFields ViewPrefabKitClassFields() {
+    const std::vector<std::string> curvesBase =
+        SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_FIELD));
+    const auto withBase = [&curvesBase](std::vector<std::string> own) {
+        std::vector<std::string> all = curvesBase;
+        all.insert(all.end(), own.begin(), own.end());
+        return all;
+    };
+    const std::vector<std::string> progress =
+        SAMPLE_VIEW_STORED(VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_FIELD));
+    return {
+        {"UILabel", StoredLabelFields()},
+        {"UISprite", StoredSpriteFields()},
+        {"UITexture", StoredTextureFields()},
+        {"UIAtlas", StoredAtlasFields()},
+        {"UIButton", SAMPLE_VIEW_STORED(VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_VIEW_FIELD)
+                                            VORN_UIBUTTON_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIToggle", SAMPLE_VIEW_STORED(VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIProgressBar", progress},
+        {"UISlider", progress},
+        {"UIPanel", SAMPLE_VIEW_STORED(VORN_UIPANEL_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UICustomScrollView",
+         SAMPLE_VIEW_STORED(VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIVirtualGrid", SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UINestedGridVisibilityProvider",
+         SAMPLE_VIEW_STORED(VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"DelayDelegateCall", SAMPLE_VIEW_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"LabelLocalization",
+         SAMPLE_VIEW_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIAnimationCurvesColor",
+         withBase(SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESCOLOR_FIELDS(SAMPLE_VIEW_FIELD)))},
+        {"UIAnimationCurvesScale",
+         withBase(SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESSCALE_FIELDS(SAMPLE_VIEW_FIELD)))},
+        {"UIAnimationCurvesPosition",
+         withBase(SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESPOSITION_FIELDS(SAMPLE_VIEW_FIELD)))},
+        {"UIAnimationCurvesBlendWithWhite",
+         withBase(
+             SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_FIELD)))},
+    };
+}
+
+bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+                     ViewPrefab& prefab, std::string& error) {
+    Builder builder(declared, classes, prefab, error);
+    builder.Build();
+    return builder.Ok();
+}
+
+bool AddViewPrefabResources(
+    const std::string& assembly, const std::vector<ViewPrefab>& prefabs,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    for (const ViewPrefab& prefab : prefabs) {
+        // Resource objects take blocks of path IDs in their order in the list.
+        const int32_t first =
+            data_folder_writer::kFirstResourceObjectPathID +
+            static_cast<int32_t>(resources.size()) * data_folder_writer::kResourceObjectPathIDs;
+        data_folder_writer::DataFolderSpec::ResourceObject resource;
+        if (!LayoutResource(prefab.path, prefab.root, assembly, first, resource, error))
+            return false;
+        resources.push_back(std::move(resource));
+    }
+    return true;
+}
+
+#undef SAMPLE_VIEW_STORED
+#undef SAMPLE_VIEW_FIELD
+
+} // namespace sample_content

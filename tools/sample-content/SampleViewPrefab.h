@@ -1,0 +1,89 @@
+#pragma once
+// A view's prefab laid out from its class's field list alone: a root carrying the view, one child
+// per stored field named after it, carrying what the field's class needs (a button with its face
+// and the box the event camera hits, a label with its localization, a slider over its track, a
+// scroll view in its panel, a curve player, a bare object ...), and the shared atlas. Kit
+// behaviours get their stored fields in declaration order from their classes' own field lists,
+// the kit's defaults where the sample sets nothing. Used for the screens whose prefabs have no
+// hand-placed layout.
+#include "DataFolderWriter.h"
+#include "SampleLayout.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// What the prefab gives a view's stored field.
+enum class ViewPart {
+    Button,
+    Toggle,
+    Label,
+    LocalizedLabel,
+    LocalizedLabels, // an array of one localized label
+    Sprite,
+    Texture,
+    Widget,
+    ProgressBar,
+    Slider,
+    Panel,
+    CustomScrollView,
+    VirtualGrid,
+    NestedGridVisibility,
+    WidgetCenter,
+    Table,
+    DelayCall,
+    CurvesColor,
+    CurvesScale,
+    CurvesPosition,
+    CurvesBlendWithWhite,
+    Object,
+    Objects, // an array of one bare object
+    Transform,
+    Asset, // an asset the sample has none of: no reference
+    Color,
+    Int,
+    Float,
+    NotStored,
+};
+
+struct ViewPartField {
+    const char* name;
+    ViewPart part;
+};
+
+struct ViewPrefabDeclaration {
+    std::string path; // the resource path, also the root object's name
+    const char* className;
+    const char* nameSpace;
+    std::vector<ViewPartField> fields;
+    std::vector<std::string> storedNames; // the class's stored field names, in order
+    float width = 680.0f;                 // the frame the children are laid out in
+    float height = 400.0f;
+    bool backdrop = false;
+};
+
+struct ViewPrefab {
+    std::string path;
+    LayoutNode root;
+};
+
+// The stored field lists of the kit classes these prefabs carry (the views' own lists are
+// taken from their declarations).
+LayoutClassFields ViewPrefabKitClassFields();
+
+// The prefab of `declared`; false with an error naming the class and field when a record does
+// not match its class's list in `classes`.
+bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+                     ViewPrefab& prefab, std::string& error);
+
+// Appends the prefabs to `resources` as resource objects, each in the block of path IDs its
+// place in the list gives it.
+bool AddViewPrefabResources(
+    const std::string& assembly, const std::vector<ViewPrefab>& prefabs,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);
+
+} // namespace sample_content

@@ -12,15 +12,11 @@ namespace sample_content {
 namespace UIIoC = Vorn::Tarnwick::UIIoC;
 namespace facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
 
-#define SAMPLE_FACILITIES_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)         \
-    ViewPrefabDeclaration{path_,                                                                   \
-                          class_,                                                                  \
-                          namespace_,                                                              \
-                          {fields_(SAMPLE_VIEW_PART_FIELD)},                                       \
-                          StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}),                 \
-                          width_,                                                                  \
-                          height_,                                                                 \
-                          backdrop_}
+#define SAMPLE_FACILITIES_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)   \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
 
 const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = {
@@ -28,8 +24,8 @@ const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
                                  facilities::kFacilitiesNamespace, VORN_FACILITYITEMVIEW_FIELDS,
                                  680.0f, 200.0f, false),
         SAMPLE_FACILITIES_PREFAB("FacilityDetailsDialog", "DetailsView",
-                                 facilities::Details::kDetailsNamespace, VORN_DETAILSVIEW_FIELDS, 680.0f,
-                                 600.0f, true),
+                                 facilities::Details::kDetailsNamespace, VORN_DETAILSVIEW_FIELDS,
+                                 680.0f, 600.0f, true),
         SAMPLE_FACILITIES_PREFAB("UpgradeNotificationDialog", "UpgradeNotificationView",
                                  facilities::UpgradeNotification::kUpgradeNotificationNamespace,
                                  VORN_UPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),

@@ -13,14 +13,10 @@ namespace UIIoC = Vorn::Tarnwick::UIIoC;
 namespace gear = Vorn::Tarnwick::UIIoC::Game::Gear;
 
 #define SAMPLE_GEAR_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)         \
-    ViewPrefabDeclaration{path_,                                                                   \
-                          class_,                                                                  \
-                          namespace_,                                                              \
-                          {fields_(SAMPLE_VIEW_PART_FIELD)},                                       \
-                          StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}),                 \
-                          width_,                                                                  \
-                          height_,                                                                 \
-                          backdrop_}
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
 
 const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = {
@@ -30,8 +26,9 @@ const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
                            VORN_GEARSHOPCATEGORYVIEW_FIELDS, 680.0f, 108.0f, false),
         SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
                            VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
-        SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView", gear::Details::kGearDetailsNamespace,
-                           VORN_GEARDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
+        SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView",
+                           gear::Details::kGearDetailsNamespace, VORN_GEARDETAILSVIEW_FIELDS,
+                           680.0f, 480.0f, true),
         SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
                            gear::PurchaseNotification::kPurchaseNotificationNamespace,
                            VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),

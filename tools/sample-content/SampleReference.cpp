@@ -37,7 +37,7 @@ constexpr const char* kFacilityUpgrades =
     // Facilities of the two kinds the generated ones (income) are not: a safe and a bonus.
     "<facilitiesMore><records>\n"
     "<r refClass=\"FacilityRef\" id=\"facility_safe\" nameId=\"IDS_FACILITY_SAFE\" "
-    "facilityType=\"Safe\" tag=\"ftag_safe\"/>\n"
+    "facilityType=\"Safe\" tag=\"ftag_safe\" effectIds=\"effect_1\"/>\n"
     "<r refClass=\"FacilityRef\" id=\"facility_bonus\" nameId=\"IDS_FACILITY_BONUS\" "
     "facilityType=\"Bonus\" tag=\"ftag_bonus\" effectIds=\"effect_0\"/>\n"
     "</records></facilitiesMore>\n"

@@ -17,13 +17,9 @@
 namespace sample_content {
 
 // Fields of other types (the views' private helpers) are not stored.
-template <class T> struct ViewPartOf {
-    static constexpr ViewPart value = ViewPart::NotStored;
-};
+template <class T> struct ViewPartOf { static constexpr ViewPart value = ViewPart::NotStored; };
 #define SAMPLE_VIEW_PART(type_, part_)                                                             \
-    template <> struct ViewPartOf<type_> {                                                         \
-        static constexpr ViewPart value = ViewPart::part_;                                         \
-    };
+    template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::part_; };
 SAMPLE_VIEW_PART(ferrox::Ref<UIButton>, Button)
 SAMPLE_VIEW_PART(ferrox::Ref<UIToggle>, Toggle)
 SAMPLE_VIEW_PART(ferrox::Ref<UILabel>, Label)
@@ -61,10 +57,10 @@ SAMPLE_VIEW_PART(float, Float)
 
 // A view's field as its class declares it: only stored ones get a part.
 #define SAMPLE_VIEW_PART_FIELD(type_, name_, flags_)                                               \
-    ::sample_content::ViewPartField{                                                               \
-        #name_, ::sample_content::StoredFieldNames({::sample_content::DeclaredField{#name_,        \
-                                                                                    flags_}})      \
-                        .empty()                                                                   \
-                    ? ::sample_content::ViewPart::NotStored                                        \
-                    : ::sample_content::ViewPartOf<type_>::value},
-#define SAMPLE_VIEW_DECLARED_FIELD(type_, name_, flags_) ::sample_content::DeclaredField{#name_, flags_},
+    ::sample_content::ViewPartField{#name_, ::sample_content::StoredFieldNames(                    \
+                                                {::sample_content::DeclaredField{#name_, flags_}}) \
+                                                    .empty()                                       \
+                                                ? ::sample_content::ViewPart::NotStored            \
+                                                : ::sample_content::ViewPartOf<type_>::value},
+#define SAMPLE_VIEW_DECLARED_FIELD(type_, name_, flags_)                                           \
+    ::sample_content::DeclaredField{#name_, flags_},

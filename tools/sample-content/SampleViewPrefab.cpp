@@ -150,12 +150,23 @@ SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
 #define SAMPLE_VIEW_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 #define SAMPLE_VIEW_STORED(...) StoredFieldNames({__VA_ARGS__})
 
-void SetInt(FieldRecord& record, const char* name, int32_t value) { record.Int(name, value); }
+void SetInt(FieldRecord& record, const char* name, int32_t value) {
+    record.Int(name, value);
+}
 
 const Settings kButtonSettings = {
-    {"hover", [](FieldRecord& r, const char* n) { Floats(r, n, {0.88f, 0.88f, 0.88f, 1.0f}); }},
-    {"pressed", [](FieldRecord& r, const char* n) { Floats(r, n, {0.72f, 0.72f, 0.72f, 1.0f}); }},
-    {"disabledColor", [](FieldRecord& r, const char* n) { Floats(r, n, {0.5f, 0.5f, 0.5f, 1.0f}); }},
+    {"hover",
+     [](FieldRecord& r, const char* n) {
+         Floats(r, n, {0.88f, 0.88f, 0.88f, 1.0f});
+     }},
+    {"pressed",
+     [](FieldRecord& r, const char* n) {
+         Floats(r, n, {0.72f, 0.72f, 0.72f, 1.0f});
+     }},
+    {"disabledColor",
+     [](FieldRecord& r, const char* n) {
+         Floats(r, n, {0.5f, 0.5f, 0.5f, 1.0f});
+     }},
     {"duration", [](FieldRecord& r, const char* n) { r.Float(n, 0.2f); }},
 };
 const Settings kPanelSettings = {
@@ -185,16 +196,12 @@ const Settings kScrollSettings = {
          SetInt(r, n, static_cast<int32_t>(UIScrollViewShowCondition::OnlyIfNeeded));
      }},
     {"contentPivot",
-     [](FieldRecord& r, const char* n) {
-         SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Top));
-     }},
+     [](FieldRecord& r, const char* n) { SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Top)); }},
 };
 // Items of 320 units in rows of three, placed from the top.
 const Settings kVirtualGridSettings = {
-    {"pivot",
-     [](FieldRecord& r, const char* n) {
-         SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::TopLeft));
-     }},
+    {"pivot", [](FieldRecord& r,
+                 const char* n) { SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::TopLeft)); }},
     {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
     {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 220.0f); }},
     {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
@@ -253,7 +260,8 @@ public:
         for (const ViewPartField& field : m_Declared.fields)
             Give(view, record, field);
         if (m_Ok)
-            m_Ok = SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
+            m_Ok =
+                SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
         if (m_Declared.backdrop) {
             WidgetLook look;
@@ -413,8 +421,8 @@ private:
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
         case ViewPart::VirtualGrid:
-            node.components.push_back(Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields,
-                                          kVirtualGridSettings));
+            node.components.push_back(
+                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
             return 0;
         case ViewPart::NestedGridVisibility:
             node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
@@ -487,10 +495,10 @@ private:
             record.Named(field.name);
             AppendInt32(view.fields, 1);
             AppendInt32(view.fields, 0);
-            view.references.push_back(
-                {view.fields.size(), std::string(field.name) + "/0", index, false,
-                 field.part == ViewPart::Objects ? LayoutObject::GameObject
-                                                 : LayoutObject::Listed});
+            view.references.push_back({view.fields.size(), std::string(field.name) + "/0", index,
+                                       false,
+                                       field.part == ViewPart::Objects ? LayoutObject::GameObject
+                                                                       : LayoutObject::Listed});
             AppendInt32(view.fields, 0);
             return;
         }
@@ -541,8 +549,7 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
         {"DelayDelegateCall", SAMPLE_VIEW_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_FIELD))},
-        {"LabelLocalization",
-         SAMPLE_VIEW_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"LabelLocalization", SAMPLE_VIEW_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIAnimationCurvesColor",
          withBase(SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESCOLOR_FIELDS(SAMPLE_VIEW_FIELD)))},
         {"UIAnimationCurvesScale",

@@ -4,7 +4,9 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleContent.h"
+#include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleGearPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -192,7 +194,9 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + 1); // + the layout, the sound data, the placeholder
+                  factionPrefabs.size() + sample_content::SampleGearPrefabDeclarations().size() +
+                  sample_content::SampleFacilitiesPrefabDeclarations().size() +
+                  1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -185,11 +185,13 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
             continue;
         SCOPED_TRACE(field.name);
         const std::string type = ferrox::TypeName(field.type);
-        if (type == "System.Single" || type == "System.Int32" || type.find("Color") != std::string::npos)
+        if (type == "System.Single" || type == "System.Int32" ||
+            type.find("Color") != std::string::npos)
             continue;
         void* slot = reinterpret_cast<char*>(&view) + field.offset;
         System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
-        if (type.find("Texture") != std::string::npos && type.find("UITexture") == std::string::npos) {
+        if (type.find("Texture") != std::string::npos &&
+            type.find("UITexture") == std::string::npos) {
             EXPECT_EQ(value, nullptr);
             continue;
         }
@@ -198,12 +200,14 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
         std::string ownerName = field.name;
         if (auto* array = dynamic_cast<System::Array*>(value)) {
             ASSERT_EQ(array->GetLength(), 1);
-            System::Object* element = static_cast<ferrox::RefBase*>(array->ElementAt(0))->GetObject();
+            System::Object* element =
+                static_cast<ferrox::RefBase*>(array->ElementAt(0))->GetObject();
             found = BoundObject(element, array->GetElementClass());
             ownerName = "0";
             ASSERT_NE(found.owner, nullptr);
-            EXPECT_EQ(Text(found.owner->get_transform()->get_parent()->get_gameObject()->get_name()),
-                      field.name);
+            EXPECT_EQ(
+                Text(found.owner->get_transform()->get_parent()->get_gameObject()->get_name()),
+                field.name);
         } else {
             found = BoundObject(value, ferrox::ClassFromType(field.type));
         }
@@ -304,8 +308,8 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheDeclarationsAndTheirClassChecksAgree)
         sample_content::SampleFacilitiesPrefabDeclarations()[1];
     changed.storedNames[0] = "Renamed";
     sample_content::ViewPrefab prefab;
-    EXPECT_FALSE(sample_content::BuildViewPrefab(changed, sample_content::SampleFacilitiesClassFields(),
-                                                 prefab, error));
+    EXPECT_FALSE(sample_content::BuildViewPrefab(
+        changed, sample_content::SampleFacilitiesClassFields(), prefab, error));
     EXPECT_NE(error.find("Renamed"), std::string::npos) << error;
 }
 

@@ -143,8 +143,12 @@ TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
 TEST_F(SampleReferenceTest, GearOfEveryClassAndTypeAndFacilitiesOfEveryKind) {
     const std::string xml = sample_content::ReferenceXmlText();
     ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    try {
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    } catch (const ferrox::ScriptException& e) {
+        FAIL() << ferrox::ExceptionMessage(e.Get());
+    }
     std::set<int> classes;
     std::set<int> types;
     for (const auto& gear : *reference->GetAll<Refs::Gear::GearRef>()) {

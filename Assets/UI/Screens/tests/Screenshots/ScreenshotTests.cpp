@@ -108,6 +108,11 @@ const Case kCases[] = {
     // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
     {"MainBar", "home", &MainBarAtHome, 150},
     {"FactionsScreen"},
+    // The gear shop and the facility details as stored: their widgets laid out from the views'
+    // fields over a dark backdrop.
+    {"GearShopScreenView"},
+    {"GearDetailsDialog"},
+    {"FacilityDetailsDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -112,6 +112,8 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/Common/Help/HelpRegistration.h"
+#include "UI/Screens/Common/More/MoreRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -254,6 +256,10 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
+    // The help dialog (its state factory replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Help::RegisterHelpClasses(image);
+    // The More menu ("MoreMenuUIState" replaces the shell's empty state).
+    ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

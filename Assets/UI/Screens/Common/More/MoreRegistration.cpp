@@ -47,12 +47,15 @@ template <class D, class... A> void RunCommand(DI::Container* c, const char* wha
     command->Invoke(args...);
 }
 
-Common::Settings::ISettings* SettingsOf(DI::Container* c) {
-    ObjectRef settings = c->TryResolve<Common::Settings::ISettings>();
+// Opens a page of the settings resolved now (kept alive while it runs); logs without them.
+template <void (Common::Settings::ISettings::*Page)()> void OpenPage(DI::Container* c) {
+    const ObjectRef settings = c->TryResolve<Common::Settings::ISettings>();
     auto* typed = dynamic_cast<Common::Settings::ISettings*>(settings.Get());
-    if (!typed)
+    if (!typed) {
         Missing("the settings");
-    return typed;
+        return;
+    }
+    (typed->*Page)();
 }
 
 ferrox::Ref<System::Action<>> Bound(const CRef& c, void (*run)(DI::Container*)) {
@@ -87,10 +90,7 @@ ferrox::Ref<System::Action<>> MoreRegistration::OnClickAction(const CRef& c, Mor
                 from, "ShowHelp", ferrox::Box(Tarnwick::Game::Model::Enums::HelpTextLink::None));
         });
     case MoreItemType::Forums:
-        return Bound(c, [](DI::Container* from) {
-            if (Common::Settings::ISettings* settings = SettingsOf(from))
-                settings->ShowForum();
-        });
+        return Bound(c, &OpenPage<&Common::Settings::ISettings::ShowForum>);
     case MoreItemType::CustomerCare:
         return Bound(c, [](DI::Container* from) {
             ferrox::Ref<Services::HelpShiftService> desk =
@@ -106,10 +106,7 @@ ferrox::Ref<System::Action<>> MoreRegistration::OnClickAction(const CRef& c, Mor
             RunCommand<Nav::NavigateToSettings>(from, "NavigateToSettings");
         });
     case MoreItemType::PrivacyTerms:
-        return Bound(c, [](DI::Container* from) {
-            if (Common::Settings::ISettings* settings = SettingsOf(from))
-                settings->ShowLegal();
-        });
+        return Bound(c, &OpenPage<&Common::Settings::ISettings::ShowLegal>);
     case MoreItemType::RateMe:
     case MoreItemType::Leaderboards:
     case MoreItemType::AccountManagement:

@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Common/Help/HelpRegistration.h"
 #include "UI/Screens/Common/More/MoreRegistration.h"
+#include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
@@ -260,6 +261,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Help::RegisterHelpClasses(image);
     // The More menu ("MoreMenuUIState" replaces the shell's empty state).
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
+    // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

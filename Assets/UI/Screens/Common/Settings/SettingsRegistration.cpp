@@ -2,6 +2,7 @@
 
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Settings/About/AboutDialog.h"
 #include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
 #include "UI/Screens/Common/Settings/Settings.h"
 #include "UI/Screens/Common/Settings/SettingsDialogSeams.h"
@@ -121,13 +122,9 @@ void SettingsRegistration::Register(DI::Container* container) {
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kSettingsState),
         [](CRef c) -> ObjectRef { return SettingsRegistration::BuildSettingsState(c.Get()); });
-    // The dialogs over the settings screen: the credits', and an empty stand-in for the about
-    // dialog until it lands.
+    // The dialogs over the settings screen.
     Credits::CreditsRegistration::Register(CRef(container));
-    container->Register<About::AboutUIStateFactory>([](CRef) {
-        return About::AboutUIStateFactory::Static(
-            [](ferrox::Ref<System::Action<>>) -> ObjectRef { return DelegateState::New(); });
-    });
+    About::AboutRegistration::Register(CRef(container));
 }
 
 void RegisterSettingsScreenClasses(ferrox::Image& image) {
@@ -136,6 +133,7 @@ void RegisterSettingsScreenClasses(ferrox::Image& image) {
     RegisterSettingsScreenViewClasses(image);
     ferrox::RegisterClass<About::AboutUIStateFactory>(image, About::kAboutNamespace);
     Credits::RegisterCreditsClasses(image);
+    About::RegisterAboutClasses(image);
     ferrox::RegisterClass<SettingsRegistration>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Settings");
 }
 

@@ -88,6 +88,9 @@ FERROX_DESCRIBE(RecordingState) {
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing
 
+// The about dialog's test classes (AboutTests.cpp).
+void RegisterAboutTestClasses(ferrox::Image& image);
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiSettingsTests",
@@ -97,6 +100,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             namespace Settings = Vorn::Tarnwick::UIIoC::Game::Common::Settings;
             ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
             ferrox::RegisterClass<Settings::Testing::RecordingState>(image, "SettingsTests");
+            RegisterAboutTestClasses(image);
         },
         nullptr};
     return image;

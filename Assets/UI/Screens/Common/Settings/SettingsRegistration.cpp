@@ -4,6 +4,7 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Settings/About/AboutDialog.h"
 #include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
+#include "UI/Screens/Common/Settings/Support/SupportScreen.h"
 #include "UI/Screens/Common/Settings/Settings.h"
 #include "UI/Screens/Common/Settings/SettingsDialogSeams.h"
 #include "UI/Screens/Common/Settings/SettingsScreen.h"
@@ -125,6 +126,8 @@ void SettingsRegistration::Register(DI::Container* container) {
     // The dialogs over the settings screen.
     Credits::CreditsRegistration::Register(CRef(container));
     About::AboutRegistration::Register(CRef(container));
+    // The support form, which no machine enters (customer care opens the support desk).
+    Support::AgentPickerRegistration::Register(CRef(container));
 }
 
 void RegisterSettingsScreenClasses(ferrox::Image& image) {
@@ -134,6 +137,7 @@ void RegisterSettingsScreenClasses(ferrox::Image& image) {
     ferrox::RegisterClass<About::AboutUIStateFactory>(image, About::kAboutNamespace);
     Credits::RegisterCreditsClasses(image);
     About::RegisterAboutClasses(image);
+    Support::RegisterSupportClasses(image);
     ferrox::RegisterClass<SettingsRegistration>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Settings");
 }
 

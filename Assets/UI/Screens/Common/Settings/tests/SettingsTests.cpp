@@ -90,6 +90,8 @@ FERROX_DESCRIBE(RecordingState) {
 
 // The about dialog's test classes (AboutTests.cpp).
 void RegisterAboutTestClasses(ferrox::Image& image);
+// The support form's (SupportTests.cpp).
+void RegisterSupportTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -101,6 +103,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
             ferrox::RegisterClass<Settings::Testing::RecordingState>(image, "SettingsTests");
             RegisterAboutTestClasses(image);
+            RegisterSupportTestClasses(image);
         },
         nullptr};
     return image;

@@ -1,6 +1,8 @@
 #include "UI/Screens/Common/Settings/About/AboutDialog.h"
 
 #include "Localization/Strings.h"
+#include "Services/Configuration/ClientCfg.h"
+#include "Services/Configuration/ClientConfiguration.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Common/Settings/SettingsTypes.h"
@@ -44,6 +46,91 @@ std::string Entry(const char* label, const std::string& value) {
     return "\n[04F1F3]" + std::string(label) + ":[-] " + value;
 }
 
+std::string SectionTitle(const char* title, Configuration::Switch on) {
+    return "\n\n[FEDA00][b]" + Upper(title) + " (" +
+           (on == Configuration::Switch::ON ? "[00FF00]ON[-]" : "[FF0000]OFF[-]") + "):[/b][-]";
+}
+
+// A service section: its switch, then its entries. Every text entry of a service is one of its
+// tokens or identifiers and is masked; counts and switches are shown.
+struct Shown {
+    const char* label;
+    std::string value;
+};
+template <class Section>
+void AddSection(std::string& text, const char* title, const ferrox::Ref<Section>& section,
+                std::initializer_list<Shown> entries) {
+    if (!section)
+        return;
+    text += SectionTitle(title, section->Switch);
+    for (const Shown& entry : entries)
+        text += Entry(entry.label, entry.value);
+}
+
+std::string SwitchName(Configuration::Switch value) {
+    return value == Configuration::Switch::ON ? "ON" : "OFF";
+}
+
+void AddServiceSections(std::string& text, const Configuration::ClientCfg& cfg) {
+    const std::string m = kMasked;
+    AddSection(text, "Helpshift", cfg.Helpshift, {{"ApiKey", m}, {"DomainName", m}, {"AppId", m}});
+    AddSection(text, "AdColony", cfg.AdColony, {{"AppId", m}, {"ZoneId", m}});
+    AddSection(text, "ADX", cfg.Adx, {{"URLScheme", m}, {"ClientId", m}, {"AppleId", m}});
+    if (cfg.FlurryAds)
+        AddSection(text, "FlurryAds", cfg.FlurryAds,
+                   {{"ApiKey", m},
+                    {"AdSpaceName", m},
+                    {"RewardAmount", std::to_string(cfg.FlurryAds->FlurryAdsRewardAmount)}});
+    AddSection(text, "Nanigans", cfg.Nanigans, {{"Id", m}, {"IapPrefix", m}});
+    if (cfg.Playhaven)
+        AddSection(text, "PlayHaven", cfg.Playhaven,
+                   {{"AppToken", m},
+                    {"SecretCode", m},
+                    {"MaxMissionCompletedCount",
+                     std::to_string(cfg.Playhaven->PlayHavenMaxMissionCompletedCount)}});
+    AddSection(text, "Kontagent", cfg.Kontagent, {{"Id", m}, {"UserId", m}});
+    AddSection(text, "Analytics", cfg.Analytics,
+               {{"region", m},
+                {"AccountId", m},
+                {"IdentityPoolId", m},
+                {"UnauthRoleArn", m},
+                {"AuthRoleArn", m},
+                {"StreamName", m},
+                {"AppName", m},
+                {"EnvName", m},
+                {"GeolocationURL", m},
+                {"IDFA", m}});
+    if (const auto& mopub = cfg.MoPub)
+        AddSection(
+            text, "MoPub", mopub,
+            {{"AdColonyMoPubZoneId", m},
+             {"ITunesAppId", m},
+             {"AdUnitTablets", m},
+             {"AdUnitPhones", m},
+             {"TestMarketplaceAdUnitTablets", m},
+             {"TestMarketplaceAdUnitPhones", m},
+             {"TestAdColonyAdUnitTablets", m},
+             {"TestAdColonyAdUnitPhones", m},
+             {"TestFlurryAdUnitTablets", m},
+             {"TestFlurryAdUnitPhones", m},
+             {"TestPlayHavenAdUnitTablets", m},
+             {"TestPlayHavenAdUnitPhones", m},
+             {"TestFANAdUnitTablets", m},
+             {"TestFANAdUnitPhones", m},
+             {"TestIAdsAdUnitTablets", m},
+             {"TestIAdsAdUnitPhones", m},
+             {"SessionNumber", std::to_string(mopub->MoPubSessionNumber)},
+             {"NumMinutesBeforeNextAd", std::to_string(mopub->MoPubNumMinutesBeforeNextAd)},
+             {"AmountPerDay", std::to_string(mopub->MoPubAmountPerDay)},
+             {"AvailableForNonSpendersOnly", SwitchName(mopub->MoPubAvailableForNonSpendersOnly)}});
+    if (const auto& adjust = cfg.VornAdjust)
+        AddSection(text, "Adjust", adjust,
+                   {{"AppToken", m},
+                    {"IapEventToken", m},
+                    {"TutorialEventToken", m},
+                    {"IsSandbox", SwitchName(adjust->VornAdjustIsSandboxSwitch)}});
+}
+
 std::string AbEntry(const ferrox::Ref<StringTable>& table, const char* key) {
     ferrox::StringRef value;
     if (table && table->TryGetValue(ferrox::NewString(key), &value))
@@ -74,13 +161,15 @@ FERROX_DESCRIBE(AboutViewModel) {
 
 ferrox::Ref<AboutViewModel> AboutViewModel::New(ferrox::Ref<System::Object> settings,
                                                 ferrox::Ref<System::Action<>> close,
-                                                ferrox::Ref<StringTable> abTesting) {
+                                                ferrox::Ref<StringTable> abTesting,
+                                                ferrox::Ref<System::Object> cfg) {
     if (!dynamic_cast<ISettings*>(settings.Get()))
         ferrox::corlib::ThrowArgumentNull("settings");
     ferrox::Ref<AboutViewModel> vm = ferrox::New<AboutViewModel>();
     vm->_settings = std::move(settings);
     vm->_close = std::move(close);
     vm->_abTesting = std::move(abTesting);
+    vm->_cfg = std::move(cfg);
     vm->_canShowDebug = Flag::New(false);
     return vm;
 }
@@ -124,6 +213,10 @@ ferrox::StringRef AboutViewModel::ReadDebugInfo() {
     text += Entry("ContentDlcUri", AbEntry(_abTesting, "contentDlcPath"));
     text += Entry("ClientDlcUri", AbEntry(_abTesting, "clientDlcPath"));
     text += Entry("PlayerId", kMasked);
+    // The service sections once the client configuration has arrived.
+    if (auto* cfg = dynamic_cast<Services::ClientConfiguration*>(_cfg.Get()))
+        if (const ferrox::Ref<Configuration::ClientCfg> document = cfg->_cfg)
+            AddServiceSections(text, *document);
     return ferrox::NewString(text);
 }
 
@@ -200,7 +293,8 @@ void Register(const CRef& container) {
                         return AboutViewModel::New(
                             from->Resolve<ISettings>(),
                             ferrox::Ref<System::Action<>>(captured->Get<System::Action<>>(1)),
-                            from->TryResolve<StringTable>(ferrox::NewString(kABTestingResolution)));
+                            from->TryResolve<StringTable>(ferrox::NewString(kABTestingResolution)),
+                            ObjectRef(from->TryResolve<Services::ClientConfiguration>()));
                     });
                 return ObjectRef(Tools::CreateDialogUIState<IAboutViewModel, AboutView>(
                     CRef(c), ferrox::NewString(kAboutPrefab), viewModels));

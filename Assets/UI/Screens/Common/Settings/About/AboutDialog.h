@@ -36,6 +36,7 @@ public:
 
 #define VORN_ABOUTVIEWMODEL_FIELDS(F)                                                              \
     F(ferrox::Ref<System::Object>, _settings, ferrox::kFieldPrivate)                               \
+    F(ferrox::Ref<System::Object>, _cfg, ferrox::kFieldPrivate)                                    \
     F(ferrox::Ref<System::Action<>>, _close, ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Settings::About::StringTable>,            \
       _abTesting, ferrox::kFieldPrivate)                                                           \
@@ -57,11 +58,13 @@ public:
 #endif
 
     AboutViewModel() = default;
-    // settings: an ISettings (ArgumentNullException without); close and abTesting (the A/B-test
-    // answer) may be null.
+    // settings: an ISettings (ArgumentNullException without); close, abTesting (the A/B-test
+    // answer) and cfg (the services' ClientConfiguration, for the page's service sections) may
+    // be null.
     static ferrox::Ref<AboutViewModel> New(ferrox::Ref<System::Object> settings,
                                            ferrox::Ref<System::Action<>> close,
-                                           ferrox::Ref<StringTable> abTesting);
+                                           ferrox::Ref<StringTable> abTesting,
+                                           ferrox::Ref<System::Object> cfg = {});
 
     Readable<ferrox::StringRef> gameVersion() override;
     void Close() override;

@@ -4,6 +4,8 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Services/Configuration/ClientCfg.h"
+#include "Services/Configuration/ClientConfiguration.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Settings/About/AboutDialog.h"
 #include "UI/Screens/Common/Settings/SettingsTypes.h"
@@ -86,6 +88,42 @@ TEST_F(AboutTest, TheDebugPageMasksThePlayersIdentifier) {
     EXPECT_NE(text.find("\n[04F1F3]ReferenceUri:[-] https://cdn.example/reference"),
               std::string::npos);
     EXPECT_NE(text.find(std::string("\n[04F1F3]PlayerId:[-] ") + kMasked), std::string::npos);
+}
+
+TEST_F(AboutTest, TheServiceSectionsShowTheirSwitchesAndCountsAndMaskEveryTokenAndId) {
+    namespace Cfg = Vorn::Tarnwick::Configuration;
+    auto document = ferrox::New<Cfg::ClientCfg>();
+    document->Helpshift = ferrox::New<Cfg::HelpshiftCfg>();
+    document->Helpshift->Switch = Cfg::Switch::ON;
+    document->Helpshift->HelpShiftApiKey = S("secret-api-key");
+    document->Helpshift->HelpShiftAppId = S("app-identifier");
+    document->AdColony = ferrox::New<Cfg::AdColonyCfg>();
+    document->AdColony->Switch = Cfg::Switch::OFF;
+    document->AdColony->AdColonyAppId = S("colony-app");
+    document->Playhaven = ferrox::New<Cfg::PlayhavenCfg>();
+    document->Playhaven->PlayHavenAppToke = S("token-1");
+    document->Playhaven->PlayHavenSecretCode = S("code-2");
+    document->Playhaven->PlayHavenMaxMissionCompletedCount = 7;
+    auto config = Vorn::Tarnwick::Services::ClientConfiguration::New();
+    // Before the configuration arrives only the general section shows.
+    auto early = AboutViewModel::New(ferrox::Ref<System::Object>(ferrox::New<VersionSettings>()),
+                                     {}, {}, ferrox::Ref<System::Object>(config));
+    EXPECT_EQ(Text(early->debugInfo()->get_value()).find("HELPSHIFT"), std::string::npos);
+    config->Apply(document);
+    auto vm = AboutViewModel::New(ferrox::Ref<System::Object>(ferrox::New<VersionSettings>()), {},
+                                  {}, ferrox::Ref<System::Object>(config));
+    const std::string text = Text(vm->debugInfo()->get_value());
+    if (!AboutViewModel::kHasDebugPage)
+        return;
+    EXPECT_NE(text.find("\n\n[FEDA00][b]HELPSHIFT ([00FF00]ON[-]):[/b][-]"), std::string::npos);
+    EXPECT_NE(text.find("\n\n[FEDA00][b]ADCOLONY ([FF0000]OFF[-]):[/b][-]"), std::string::npos);
+    EXPECT_NE(text.find(std::string("\n[04F1F3]ApiKey:[-] ") + kMasked), std::string::npos);
+    EXPECT_NE(text.find("\n[04F1F3]MaxMissionCompletedCount:[-] 7"), std::string::npos);
+    for (const char* secret :
+         {"secret-api-key", "app-identifier", "colony-app", "token-1", "code-2"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    // Sections the document lacks are left out.
+    EXPECT_EQ(text.find("MOPUB"), std::string::npos);
 }
 
 TEST_F(AboutTest, TheViewShowsTheVersionAndSwapsTheGroupsAfterTheSequence) {

@@ -209,6 +209,10 @@ ferrox::StringRef AboutViewModel::ReadDebugInfo() {
     std::string text = FirstTitle("General info");
     text += Entry("BuildTag", Utf8(settings.get_buildTag()));
     text += Entry("ABTesting", Utf8(settings.get_abTesting()));
+    // The backend environment's game-server id and edge address are identifiers of the
+    // deployment: masked.
+    text += Entry("CGS", kMasked);
+    text += Entry("EdgeUri", kMasked);
     text += Entry("ReferenceUri", AbEntry(_abTesting, "referencePath"));
     text += Entry("ContentDlcUri", AbEntry(_abTesting, "contentDlcPath"));
     text += Entry("ClientDlcUri", AbEntry(_abTesting, "clientDlcPath"));

@@ -88,6 +88,8 @@ TEST_F(AboutTest, TheDebugPageMasksThePlayersIdentifier) {
     EXPECT_NE(text.find("\n[04F1F3]ReferenceUri:[-] https://cdn.example/reference"),
               std::string::npos);
     EXPECT_NE(text.find(std::string("\n[04F1F3]PlayerId:[-] ") + kMasked), std::string::npos);
+    EXPECT_NE(text.find(std::string("\n[04F1F3]CGS:[-] ") + kMasked), std::string::npos);
+    EXPECT_NE(text.find(std::string("\n[04F1F3]EdgeUri:[-] ") + kMasked), std::string::npos);
 }
 
 TEST_F(AboutTest, TheServiceSectionsShowTheirSwitchesAndCountsAndMaskEveryTokenAndId) {

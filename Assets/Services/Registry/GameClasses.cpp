@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
+#include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
@@ -254,6 +255,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
+    // The factions screen (its "FactionsUIState" replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

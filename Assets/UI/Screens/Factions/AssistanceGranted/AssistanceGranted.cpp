@@ -116,6 +116,9 @@ VORN_GRANTED_CACHED(std::int32_t, bonusLoyalty, ReadBonusLoyalty)
 #undef VORN_GRANTED_CACHED
 
 void AssistanceGrantedViewModel::Close() {
+    if (_closed)
+        return;
+    _closed = true;
     if (ferrox::Ref<System::Action<>> close = _close)
         close->Invoke();
 }

@@ -37,9 +37,11 @@ public:
 
 #define VORN_ASSISTANCEGRANTEDVIEWMODEL_FIELDS(F)                                                  \
     F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
-    F(ferrox::Ref<System::Action<>>, _close, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Action<>>, _close, ferrox::kFieldPrivate)                                \
+    F(bool, _closed, ferrox::kFieldPrivate)
 
-// Reads the active faction once, when the view binds it (it subscribes to nothing).
+// Reads the active faction once, when the view binds it (it subscribes to nothing). Its close
+// action runs once: the button, the timer and the animation's end may each ask.
 class AssistanceGrantedViewModel final : public IAssistanceGrantedViewModel {
     FERROX_CLASS(AssistanceGrantedViewModel, IAssistanceGrantedViewModel)
 public:

@@ -349,7 +349,7 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
     // The keys the start-up, home and faction screens name and client.conf's maintenance text;
     // screen issues add theirs here.
     return {
-        {"", "IDS_AMOUNT", "x{0}"},
+        {"", "IDS_AMOUNT", "Amount"},
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
         {"", "IDS_CROSS", "x"},
@@ -382,8 +382,8 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_MAINBARTITLE_HOME", "Home"},
         {"", "IDS_NONE", "None"},
         {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
-        {"", "IDS_SLASH", "{0}/{1}"},
-        {"", "IDS_STAGE", "Stage {0}"},
+        {"", "IDS_SLASH", "/"},
+        {"", "IDS_STAGE", "Stage"},
         {"", "IDS_TIME_LEFT", "Time left: {0}"},
         {"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT",
          "{0} is not yet available. Complete missions in {1} to unlock it."},

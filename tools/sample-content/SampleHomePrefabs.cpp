@@ -18,6 +18,7 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -169,6 +170,11 @@ NodeLook DefaultLook(Widget widget) {
     return look;
 }
 
+// Home's tiles, the cells of their grid (three columns right of the plates) and its plates.
+constexpr float kHomeTileWidth = 300.0f, kHomeTileHeight = 130.0f;
+constexpr float kHomeCellWidth = 316.0f, kHomeCellHeight = 142.0f;
+constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 330.0f;
+
 // Screens (the main bar, the home screen, the factions screen) lay their widgets out in rows
 // over a 720-unit-high screen; tiles (items, plates, the faction item) in a frame of their own.
 struct Frame {
@@ -185,6 +191,12 @@ Frame FrameOf(const std::string& prefab) {
     frame.screen = false;
     frame.width = 680.0f;
     frame.height = prefab.find("Plate") != std::string::npos ? 240.0f : 180.0f;
+    if (prefab.rfind("Home", 0) == 0) {
+        // Home's tiles share a three-column grid, its plates the column on their left.
+        const bool plate = prefab.find("Plate") != std::string::npos;
+        frame.width = plate ? kHomePlateWidth : kHomeTileWidth;
+        frame.height = plate ? kHomePlateHeight : kHomeTileHeight;
+    }
     static const std::map<std::string, const char*> faces = {
         {"HomeMissionsItemView", "TileMissions"},   {"HomeAgentsItemView", "TileAgents"},
         {"HomeLaboratoryItemView", "TileResearch"}, {"HomeGearItemView", "TileGear"},
@@ -224,16 +236,26 @@ LayoutPosition Place(const Frame& frame, Widget widget, int i) {
     case Widget::Label:
     case Widget::LocalizedLabel:
     case Widget::FloatingLabel:
+        // A low tile packs its lines closer.
+        if (frame.height < 150.0f)
+            return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
         return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 30.0f - 36.0f * fi, 0.0f};
     case Widget::ProgressBar:
     case Widget::FollowingBar:
-        return {frame.width / 4.0f - 40.0f, -frame.height / 2.0f + 24.0f + 24.0f * fi, 0.0f};
+        // A narrow tile's bars run across it (see TileBarWidth).
+        return {frame.width < 400.0f ? 0.0f : frame.width / 4.0f - 40.0f,
+                -frame.height / 2.0f + 24.0f + 24.0f * fi, 0.0f};
     case Widget::Sprite:
     case Widget::Texture:
         return {-frame.width / 2.0f + 70.0f + 110.0f * fi, 0.0f, 0.0f};
     default:
         return {};
     }
+}
+
+// A tile's bars leave a margin on either side.
+int32_t TileBarWidth(const Frame& frame) {
+    return static_cast<int32_t>(frame.width) - 40;
 }
 
 NodeLook Strip(float y, int32_t height, const char* sprite) {
@@ -246,20 +268,102 @@ NodeLook Strip(float y, int32_t height, const char* sprite) {
     return look;
 }
 
+// A widget of `kind` at (x, y), `width` by `height`; a label's text size is `font`.
+NodeLook At(Widget kind, float x, float y, int32_t width, int32_t height, int32_t font = 20) {
+    NodeLook look = DefaultLook(kind);
+    look.at = {x, y, 0.0f};
+    look.widget.width = width;
+    look.widget.height = height;
+    look.label.fontSize = font;
+    return look;
+}
+
+NodeLook Aligned(NodeLook look, UILabelAlignment alignment) {
+    look.label.alignment = static_cast<int32_t>(alignment);
+    return look;
+}
+
+// A following bar and its two layers, `width` long.
+void Bar(std::map<std::string, NodeLook>& looks, const std::string& name, float x, float y,
+         int32_t width) {
+    looks[name] = At(Widget::FollowingBar, x, y, width, 10);
+    for (const char* layer : {"/TopLayer", "/BottomLayer"})
+        looks[name + layer] = At(Widget::ProgressBar, 0.0f, 0.0f, width, 10);
+}
+
+// The main bar by hand: the profile, experience and the resources along the top bar, the title
+// under it, the six big buttons along the bottom bar with their badges, the leader and the chat
+// in the bottom corners above it.
+void MainBarLooks(std::map<std::string, NodeLook>& looks) {
+    looks["TopBar"] = Strip(305.0f, 110, "Bar");
+    looks["BottomBar"] = Strip(-310.0f, 100, "Bar");
+    NodeLook title = At(Widget::Label, 0.0f, 212.0f, 480, 44, 32);
+    title.label.text = "Home"; // IDS_MAINBARTITLE_HOME's text, until the view sets its title
+    looks["TitleLabel"] = title;
+
+    NodeLook profile = At(Widget::Button, -575.0f, 305.0f, 110, 90);
+    profile.sprite = "PanelLight";
+    looks["PlayerProfileButton"] = profile;
+    looks["PlayerLevelLabel"] = At(Widget::Label, -575.0f, 315.0f, 90, 40, 30);
+    Bar(looks, "XpBar", -575.0f, 275.0f, 90);
+    looks["XpLabel"] =
+        Aligned(At(Widget::Label, -482.0f, 322.0f, 60, 28, 18), UILabelAlignment::Right);
+    looks["XpMaxLabel"] =
+        Aligned(At(Widget::Label, -420.0f, 322.0f, 64, 28, 18), UILabelAlignment::Left);
+    looks["ChangeNicknameButton"] = At(Widget::Button, -450.0f, 278.0f, 120, 30);
+    looks["BackButton"] = At(Widget::Button, -575.0f, 212.0f, 110, 44);
+
+    // Energy for missions, energy for fights, health: a button with the figures and a bar.
+    const std::pair<const char*, float> meters[] = {
+        {"PveEnergy", -255.0f}, {"PvpEnergy", -85.0f}, {"HP", 85.0f}};
+    for (const auto& [meter, x] : meters) {
+        const std::string name = meter;
+        looks[name + "Button"] = At(Widget::Button, x, 322.0f, 150, 44);
+        looks[name + "Label"] =
+            Aligned(At(Widget::Label, x - 36.0f, 322.0f, 68, 28), UILabelAlignment::Right);
+        looks[name + "MaxLabel"] =
+            Aligned(At(Widget::Label, x + 34.0f, 322.0f, 68, 28), UILabelAlignment::Left);
+        Bar(looks, name + "Bar", x, 284.0f, 150);
+    }
+    looks["BankButton"] = At(Widget::Button, 265.0f, 322.0f, 160, 44);
+    looks["MoneyCountLabel"] = At(Widget::FloatingLabel, 265.0f, 322.0f, 150, 28);
+    looks["GoldCountLabel"] = At(Widget::FloatingLabel, 265.0f, 284.0f, 150, 28);
+    NodeLook protection = At(Widget::Button, 425.0f, 322.0f, 110, 44);
+    protection.sprite = "PanelLight";
+    looks["MoneyPotectionButton"] = protection;
+    const std::pair<const char*, float> floating[] = {{"FloatingStaminaLabel", -255.0f},
+                                                      {"FloatingEnergyLabel", -85.0f},
+                                                      {"FloatingPowerLabel", 85.0f},
+                                                      {"FloatingMoneyLabel", 265.0f},
+                                                      {"FloatingGoldLabel", 265.0f}};
+    for (const auto& [label, x] : floating)
+        looks[label] = At(Widget::Label, x, 240.0f, 120, 28, 18);
+
+    // Badges sit on the top right corner of their big buttons (Mail, More, Store, Objectives).
+    const std::pair<const char*, float> badges[] = {{"MailCountLabel", -100.0f},
+                                                    {"HelpShiftCountBadge", 100.0f},
+                                                    {"StoreCountBadge", 300.0f},
+                                                    {"ObjectivesCountLabel", 500.0f}};
+    for (const auto& [badge, x] : badges)
+        looks[badge] = At(Widget::LocalizedLabel, x + 60.0f, -268.0f, 40, 26, 18);
+
+    looks["AgentsButton"] = At(Widget::Button, -550.0f, -215.0f, 140, 44);
+    looks["AgentImage"] = At(Widget::Texture, -590.0f, -215.0f, 40, 40);
+    looks["LeaderTrainingLevelLabel"] = At(Widget::Label, -520.0f, -215.0f, 60, 28, 18);
+    looks["ChatButton"] = At(Widget::Button, -400.0f, -215.0f, 140, 44);
+}
+
 // The looks a prefab chooses over the defaults, by node path.
 std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     std::map<std::string, NodeLook> looks;
-    if (prefab == "MainBar") {
-        // The top bar holds the resource buttons and figures, the bottom bar the big buttons.
-        looks["TopBar"] = Strip(300.0f, 120, "Bar");
-        looks["BottomBar"] = Strip(-300.0f, 120, "Bar");
-        NodeLook title = DefaultLook(Widget::Label);
-        title.at = {0.0f, 150.0f, 0.0f};
-        title.widget.width = 480;
-        title.widget.height = 44;
-        title.label.fontSize = 32;
-        title.label.text = "Home"; // IDS_MAINBARTITLE_HOME's text, until the view sets its title
-        looks["TitleLabel"] = title;
+    if (prefab == "MainBar")
+        MainBarLooks(looks);
+    if (prefab == "HomeView") {
+        // The first tile's centre; the grid fills rows of three from there. The plates page in
+        // the column left of it, their dots under them.
+        looks["ItemsGrid"].at = {-152.0f, 114.0f, 0.0f};
+        looks["PlatesScroll"].at = {-475.0f, 12.0f, 0.0f};
+        looks["PlatesDotsGrid"].at = {-520.0f, -172.0f, 0.0f};
     }
     return looks;
 }
@@ -359,6 +463,8 @@ private:
             look.widget.depth = 1;
             look.sprite = m_Frame.face;
         }
+        if (!m_Frame.screen && widget == Widget::ProgressBar)
+            look.widget.width = std::min(look.widget.width, TileBarWidth(m_Frame));
         node.position = look.at;
         return look;
     }
@@ -473,16 +579,21 @@ private:
         return scroll;
     }
 
-    // Children by name, one column of 200-unit cells.
-    LayoutComponent GridComponent() {
+    // Children by name: home's tiles in rows of three cells, the plates' dots in a row, other
+    // grids one column of 200-unit cells.
+    LayoutComponent GridComponent(const std::string& path) {
+        const bool tiles = m_Prefab.path == "HomeView" && path == "ItemsGrid";
+        const bool dots = path == "PlatesDotsGrid";
         LayoutComponent grid = Behaviour("UIWidgetGrid", kWidgetKitNamespace);
         FieldRecord record(grid.fields);
-        record.Int("arrangement", static_cast<int32_t>(UIGridArrangement::Vertical));
+        record.Int("arrangement",
+                   static_cast<int32_t>(tiles || dots ? UIGridArrangement::Horizontal
+                                                      : UIGridArrangement::Vertical));
         record.Int("sorting", static_cast<int32_t>(UIGridSorting::Alphabetic));
         record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
-        record.Int("maxPerLine", 0);
-        record.Float("cellWidth", 200.0f);
-        record.Float("cellHeight", 200.0f);
+        record.Int("maxPerLine", tiles ? 3 : 0);
+        record.Float("cellWidth", tiles ? kHomeCellWidth : dots ? 24.0f : 200.0f);
+        record.Float("cellHeight", tiles ? kHomeCellHeight : dots ? 24.0f : 200.0f);
         record.Bool("hideInactive", true);
         record.Bool("keepWithinPanel", false);
         Check("UIWidgetGrid", record);
@@ -572,7 +683,7 @@ private:
             node.components.push_back(ScrollViewComponent());
             return 1;
         case Widget::Grid:
-            node.components.push_back(GridComponent());
+            node.components.push_back(GridComponent(path));
             return 0;
         case Widget::DelayCall: {
             LayoutComponent delay = Behaviour("DelayDelegateCall", kViewsNamespace);

@@ -112,6 +112,9 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsRegistration.h"
@@ -120,6 +123,7 @@
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -257,6 +261,13 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
     // The factions screen (its "FactionsUIState" replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsClasses(image);
+    // The agents list's modes and the dossier's delegates; the store items' price block.
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentModeClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
+    // The shared dialogs' delegates and events.
+    ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
+    // The base screens' delegate types and navigation events.
+    ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

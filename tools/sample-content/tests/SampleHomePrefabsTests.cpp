@@ -365,7 +365,7 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     EXPECT_EQ(title->get_width(), 480);
     EXPECT_EQ(title->get_height(), 44);
     EXPECT_EQ(title->get_fontSize(), 32);
-    for (const auto& [path, y] : {std::pair{"TopBar", 300.0f}, std::pair{"BottomBar", -300.0f}}) {
+    for (const auto& [path, y] : {std::pair{"TopBar", 305.0f}, std::pair{"BottomBar", -310.0f}}) {
         SCOPED_TRACE(path);
         GameObject* strip = FindChild(*bar, path);
         ASSERT_NE(strip, nullptr);
@@ -381,7 +381,8 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     }
     // The top row's buttons stand side by side, each hit through a box the size of its face.
     float lastX = -1.0e9f;
-    for (const char* path : {"ChatButton", "BackButton", "BankButton"}) {
+    for (const char* path :
+         {"PveEnergyButton", "PvpEnergyButton", "HPButton", "BankButton", "MoneyPotectionButton"}) {
         SCOPED_TRACE(path);
         GameObject* button = FindChild(*bar, path);
         ASSERT_NE(button, nullptr);
@@ -407,8 +408,9 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     auto* face = ScriptAt<UISprite>(*tile, "Button");
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(Text(face->get_spriteName().Get()), "TileMissions");
-    EXPECT_EQ(face->get_width(), 680);
-    EXPECT_EQ(face->get_height(), 180);
+    // Home's tiles fill a grid of three columns.
+    EXPECT_EQ(face->get_width(), 300);
+    EXPECT_EQ(face->get_height(), 130);
     EXPECT_GT(ExpectEverySpriteResolves(*tile, "HomeMissionsItemView"), 0);
     DestroyObjectHighLevel(tile);
 

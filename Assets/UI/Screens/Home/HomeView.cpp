@@ -304,9 +304,9 @@ void HomeView::SortPlates() {
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
         return NameOf(a.Get()) < NameOf(b.Get());
     });
-    // Re-attached in name order, each goes to the end.
+    // Re-attached in name order, each goes to the end; their local places are kept.
     for (const auto& child : children) {
-        child->set_parent(nullptr);
+        child->SetParent(nullptr, false);
         child->SetParent(root.Get(), false);
     }
 }
@@ -315,11 +315,15 @@ void HomeView::CenterOn(GoRef plate) {
     if (!plate)
         return;
     _centered = plate;
-    // The strip moves so that the plate sits at its origin.
+    // The strip moves so that the plate sits where the layout put the strip's origin.
     ferrox::Ref<OndraEngine::Transform> root = PlatesRoot()->get_transform();
     if (PlatesGrid || PlatesScroll) {
         OndraEngine::Vector3 at = root->get_localPosition();
-        at.x = -plate->get_transform()->get_localPosition().x;
+        if (!_platesRestKnown) {
+            _platesRestKnown = true;
+            _platesRestX = at.x;
+        }
+        at.x = _platesRestX - plate->get_transform()->get_localPosition().x;
         root->set_localPosition(at);
     }
 }

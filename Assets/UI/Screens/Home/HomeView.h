@@ -69,7 +69,9 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     F(ferrox::Ref<System::Object>, _animationIn, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<OndraEngine::FerroxBehaviour>, _allianceWarPlate, ferrox::kFieldPrivate)         \
     F(bool, _paging, ferrox::kFieldPrivate)                                                        \
-    F(float, _nextPageAt, ferrox::kFieldPrivate)
+    F(float, _nextPageAt, ferrox::kFieldPrivate)                                                   \
+    F(bool, _platesRestKnown, ferrox::kFieldPrivate)                                               \
+    F(float, _platesRestX, ferrox::kFieldPrivate)
 
 using HomeViewList = System::Collections::Generic::List<ferrox::Ref<OndraEngine::FerroxBehaviour>>;
 

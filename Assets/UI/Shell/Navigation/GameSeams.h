@@ -146,13 +146,45 @@ public:
 #define VORN_PLAIN_GAME_EVENTS(X)                                                                  \
     X(EvtShowClassShop)                                                                            \
     X(EvtShowMoneyProtection)                                                                      \
-    X(EvtShowAgentLvlUpNotification)                                                               \
-    X(EvtShowAllianceWarRewardNotification)                                                        \
     X(EvtShowSecretOperationResult)                                                                \
-    X(EvtShowAgentsCheck)                                                                          \
-    X(EvtShowNotEnoughMoney)
+    X(EvtShowAgentsCheck)
 
 VORN_PLAIN_GAME_EVENTS(VORN_NAVIGATION_EVENT)
+
+// The dialogs of a notification: digest, the INotificationDigest; notification, the
+// INotification it shows.
+#define VORN_NOTIFICATIONDIALOGEVENT_FIELDS(F)                                                     \
+    F(ferrox::Ref<System::Object>, digest, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<System::Object>, notification, ferrox::kFieldPublic)
+
+#define VORN_NOTIFICATION_DIALOG_EVENT(Name_)                                                      \
+    class Name_ final : public System::Object {                                                    \
+        FERROX_CLASS(Name_, System::Object)                                                        \
+    public:                                                                                        \
+        VORN_NOTIFICATIONDIALOGEVENT_FIELDS(FERROX_DECLARE_FIELD)                                  \
+        Name_() = default;                                                                         \
+    };
+
+#define VORN_NOTIFICATION_DIALOG_EVENTS(X)                                                         \
+    X(EvtShowAgentLvlUpNotification)                                                               \
+    X(EvtShowAllianceWarRewardNotification)
+
+VORN_NOTIFICATION_DIALOG_EVENTS(VORN_NOTIFICATION_DIALOG_EVENT)
+
+// A price in money the player lacks: amount, the whole price; onClose and onPurchase, the
+// caller's continuations; itemForPurchase, the AnalyticSinkInfo of the spend.
+#define VORN_EVTSHOWNOTENOUGHMONEY_FIELDS(F)                                                       \
+    F(std::int32_t, amount, ferrox::kFieldPublic)                                                  \
+    F(ferrox::Ref<System::Action<>>, onClose, ferrox::kFieldPublic)                                \
+    F(ferrox::Ref<System::Action<>>, onPurchase, ferrox::kFieldPublic)                             \
+    F(ferrox::Ref<System::Object>, itemForPurchase, ferrox::kFieldPublic)
+
+class EvtShowNotEnoughMoney final : public System::Object {
+    FERROX_CLASS(EvtShowNotEnoughMoney, System::Object)
+public:
+    VORN_EVTSHOWNOTENOUGHMONEY_FIELDS(FERROX_DECLARE_FIELD)
+    EvtShowNotEnoughMoney() = default;
+};
 
 void RegisterGameSeamClasses(ferrox::Image& image);
 

@@ -42,10 +42,22 @@ public:
     X(EvtShowMailbox)                                                                              \
     X(EvtShowChat)                                                                                 \
     X(EvtShowObjectives)                                                                           \
-    X(EvtShowSettings)                                                                             \
-    X(EvtShowMysteryBox)
+    X(EvtShowSettings)
 
 VORN_PLAIN_SCREEN_EVENTS(VORN_NAVIGATION_EVENT)
+
+// mysteryBox: the MysteryBoxRef the dialog shows; justOpen: the dialog opens straight into the
+// box's opening.
+#define VORN_EVTSHOWMYSTERYBOX_FIELDS(F)                                                           \
+    F(ferrox::Ref<System::Object>, mysteryBox, ferrox::kFieldPublic)                               \
+    F(bool, justOpen, ferrox::kFieldPublic)
+
+class EvtShowMysteryBox final : public System::Object {
+    FERROX_CLASS(EvtShowMysteryBox, System::Object)
+public:
+    VORN_EVTSHOWMYSTERYBOX_FIELDS(FERROX_DECLARE_FIELD)
+    EvtShowMysteryBox() = default;
+};
 
 // alliance: the IAllianceDigest.
 #define VORN_ALLIANCEEVENT_FIELDS(F) F(ferrox::Ref<System::Object>, alliance, ferrox::kFieldPublic)

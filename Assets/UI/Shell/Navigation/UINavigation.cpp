@@ -428,8 +428,16 @@ FERROX_DESCRIBE(EvtShowPvpBattle){
 #define VORN_DESCRIBE_GAME_EVENT(Name_)                                                            \
     FERROX_DESCRIBE(Name_) {}
 VORN_PLAIN_GAME_EVENTS(VORN_DESCRIBE_GAME_EVENT)
+#define VORN_DESCRIBE_NOTIFICATION_DIALOG_EVENT(Name_)                                             \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        VORN_NOTIFICATIONDIALOGEVENT_FIELDS(FERROX_RECORD_FIELD)                                   \
+    }
+    VORN_NOTIFICATION_DIALOG_EVENTS(VORN_DESCRIBE_NOTIFICATION_DIALOG_EVENT)
+        FERROX_DESCRIBE(EvtShowNotEnoughMoney) {
+    VORN_EVTSHOWNOTENOUGHMONEY_FIELDS(FERROX_RECORD_FIELD)
+}
 
-    void RegisterGameSeamClasses(ferrox::Image& image) {
+void RegisterGameSeamClasses(ferrox::Image& image) {
 #define VORN_REGISTER_GAME_CLASS(Name_, ...)                                                       \
     ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
     ferrox::RegisterEnum<MainBarMode>(image, kNavigationNamespace);
@@ -437,6 +445,8 @@ VORN_PLAIN_GAME_EVENTS(VORN_DESCRIBE_GAME_EVENT)
     VORN_MAINBAR_COMMANDS(VORN_REGISTER_GAME_CLASS)
     VORN_STATE_FACTORIES(VORN_REGISTER_GAME_CLASS)
     VORN_PLAIN_GAME_EVENTS(VORN_REGISTER_GAME_CLASS)
+    VORN_NOTIFICATION_DIALOG_EVENTS(VORN_REGISTER_GAME_CLASS)
+    VORN_REGISTER_GAME_CLASS(EvtShowNotEnoughMoney)
     VORN_REGISTER_GAME_CLASS(EvtShowPvpBattle)
     VORN_REGISTER_GAME_CLASS(EvtShowPve)
     VORN_REGISTER_GAME_CLASS(EvtShowPveSecretOperation)

@@ -739,6 +739,32 @@ TEST_F(HomeTest, PagingTurnsToTheNextPlateAndTheLastBackToTheFirst) {
     home->Destroy();
 }
 
+TEST_F(HomeTest, CenteringKeepsTheStripWhereTheLayoutPutsIt) {
+    World world(Records("b_box,b_boss,b_lab", kThreeBanners));
+    Use(world);
+    InstallResources();
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeView> view = MakeView(home);
+    ferrox::Ref<OndraEngine::Transform> plates = view->PlatesScroll->get_transform();
+    plates->set_localPosition(OndraEngine::Vector3(-475.0f, -28.0f, 0.0f));
+    Frame();
+    Frame();
+    Frame(); // the recentring runs two frames after wiring
+    ASSERT_TRUE(view->CenteredPlate());
+    ASSERT_EQ(Text(view->CenteredPlate()->get_name()), "00");
+    EXPECT_FLOAT_EQ(plates->get_localPosition().x, -475.0f);
+    EXPECT_FLOAT_EQ(plates->get_localPosition().y, -28.0f);
+    // Sorting the plates by name keeps each where it was on the strip.
+    EXPECT_FLOAT_EQ(plates->GetChild(0)->get_localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(plates->GetChild(0)->get_localPosition().y, 0.0f);
+    ferrox::Ref<OndraEngine::Transform> second = plates->GetChild(1);
+    second->set_localPosition(OndraEngine::Vector3(300.0f, 0.0f, 0.0f));
+    view->CenterOn(second->get_gameObject());
+    EXPECT_FLOAT_EQ(plates->get_localPosition().x, -775.0f);
+    view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
 TEST_F(HomeTest, PagingWithoutPlatesDoesNothing) {
     World world(Records("", ""));
     Use(world);

@@ -77,23 +77,23 @@ public:
     F(float, _disappearTime, ferrox::kFieldPrivate)                                                \
     F(ferrox::Ref<OndraEngine::GameObject>, EffectRoot, ferrox::kFieldPublic)                      \
     F(ferrox::Ref<OndraEngine::GameObject>, EffectPrefab, ferrox::kFieldPublic)                    \
-    F(ferrox::Ref<UIAnimationCurvesColor>, SorvaneLogoAlpha, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<UIAnimationCurvesScale>, SorvaneLogoScale, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<UIAnimationCurvesBlendWithWhite>, RibbonWhite, ferrox::kFieldPublic)             \
-    F(ferrox::Ref<UIAnimationCurvesScale>, RibbonScale, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesColor>, RibbonAlphaOut, ferrox::kFieldPublic)                   \
-    F(ferrox::Ref<UIAnimationCurvesScale>, RibbonLabelScale, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<UIAnimationCurvesColor>, RibbonLabelAlpha, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, RibbonSorvanePositionOut, ferrox::kFieldPublic)      \
-    F(ferrox::Ref<UIAnimationCurvesScale>, HandlerScale, ferrox::kFieldPublic)                     \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, HandlerPosition, ferrox::kFieldPublic)               \
-    F(ferrox::Ref<UIAnimationCurvesColor>, HandlerAlpha, ferrox::kFieldPublic)                     \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, BubblePosition, ferrox::kFieldPublic)                \
-    F(ferrox::Ref<UIAnimationCurvesColor>, BubbleAlpha, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, BonusPosition, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, DescriptionPosition, ferrox::kFieldPublic)           \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, BackgroundPositionOut, ferrox::kFieldPublic)         \
-    F(ferrox::Ref<UIAnimationCurvesScale>, BackgroundScale, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, SorvaneLogoAlpha, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, SorvaneLogoScale, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonWhite, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonScale, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonAlphaOut, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonLabelScale, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonLabelAlpha, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, RibbonSorvanePositionOut, ferrox::kFieldPublic)          \
+    F(ferrox::Ref<UIAnimationCurvesBase>, HandlerScale, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UIAnimationCurvesBase>, HandlerPosition, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<UIAnimationCurvesBase>, HandlerAlpha, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BubblePosition, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BubbleAlpha, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BonusPosition, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<UIAnimationCurvesBase>, DescriptionPosition, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BackgroundPositionOut, ferrox::kFieldPublic)             \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BackgroundScale, ferrox::kFieldPublic)                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory>,               \
       _factionsIconFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 

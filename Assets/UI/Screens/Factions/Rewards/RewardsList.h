@@ -154,7 +154,7 @@ public:
     F(ferrox::Ref<UITexture>, RewardHCIcon, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<UISprite>, whiteBackground, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UISprite>, rarityFrame, ferrox::kFieldPublic)                                    \
-    F(ferrox::Ref<UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)                 \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurve, ferrox::kFieldPublic)                     \
     F(ferrox::Ref<OndraEngine::GameObject>, lockGroup, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<UIButton>, OpenDetailsButton, ferrox::kFieldPublic)                              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>,            \

@@ -181,10 +181,11 @@ GoRef BuildPrefab(const std::string& name) {
         // The entry alone lasts longer than the dialog's 4 seconds.
         GoRef logo = Child(root, "SorvaneLogo");
         logo->AddComponent<UISprite>();
-        view->SorvaneLogoAlpha = logo->AddComponent<UIAnimationCurvesColor>();
-        view->SorvaneLogoAlpha->AnimateColorA = true;
-        view->SorvaneLogoAlpha->ColorA = Seconds(5.0f);
-        view->SorvaneLogoAlpha->CalculateAnimationTime();
+        auto alpha = logo->AddComponent<UIAnimationCurvesColor>();
+        alpha->AnimateColorA = true;
+        alpha->ColorA = Seconds(5.0f);
+        alpha->CalculateAnimationTime();
+        view->SorvaneLogoAlpha = alpha;
     } else if (name == "FactionRewardsList") {
         auto view = root->AddComponent<Rewards::RewardsListView>();
         GoRef items = Child(root, "itemsRoot");
@@ -203,10 +204,11 @@ GoRef BuildPrefab(const std::string& name) {
         row->RewardHCIcon = Child(root, "RewardHCIcon")->AddComponent<UITexture>();
         row->whiteBackground = Child(root, "whiteBackground")->AddComponent<UISprite>();
         row->rarityFrame = Child(root, "rarityFrame")->AddComponent<UISprite>();
-        row->PositionCurve = root->AddComponent<UIAnimationCurvesPosition>();
-        row->PositionCurve->AnimatePositionY = true;
-        row->PositionCurve->PositionY = Seconds(0.3f);
-        row->PositionCurve->CalculateAnimationTime();
+        auto slide = root->AddComponent<UIAnimationCurvesPosition>();
+        slide->AnimatePositionY = true;
+        slide->PositionY = Seconds(0.3f);
+        slide->CalculateAnimationTime();
+        row->PositionCurve = slide;
         row->lockGroup = Child(root, "lockGroup");
         row->OpenDetailsButton = Child(root, "OpenDetailsButton")->AddComponent<UIButton>();
     } else if (name == "FactionRewardDetails") {

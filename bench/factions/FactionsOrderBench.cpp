@@ -3,7 +3,8 @@
 // change; with the factions screen's view model bound to its view (three carousel items) and the
 // rewards list open over it, every cached value is read again and compared, and the changed ones
 // reach their widgets. The same order with no view model alive is the baseline. Between
-// iterations (untimed) the clock moves past the faction's buff, so that each order is valid.
+// iterations (untimed) the clock moves past the faction's buff and the finished term is ended,
+// so that each order is valid and the state does not grow.
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -13,10 +14,12 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Factions/FactionsRegistration.h"
@@ -26,6 +29,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +99,9 @@ namespace {
 
 struct Boot : EngineApiTest {
     static void Once() {
-        static const bool booted = (SetUpTestSuite(), true);
+        // The screen's texts need a catalogue; the keys themselves do.
+        static const bool booted =
+            (SetUpTestSuite(), Vorn::Localization::Testing::InstallCatalogues({{"en", {}}}), true);
         static_cast<void>(booted);
     }
     void TestBody() override {}
@@ -154,6 +160,8 @@ struct World {
     void Order(benchmark::State& state) {
         state.PauseTiming();
         clock->now = clock->now.AddDays(2.0);
+        // The game's timer ends finished terms: the state keeps one running term at most.
+        rules->CheckDurables();
         state.ResumeTiming();
         orders->SetFaction(faction, false);
     }
@@ -167,7 +175,22 @@ void BM_OrderWithNoViewModel(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderWithNoViewModel);
 
+void ScreenAndRewardsList(benchmark::State& state);
+
 void BM_OrderWithFactionsScreenAndRewardsList(benchmark::State& state) {
+    try {
+        ScreenAndRewardsList(state);
+    } catch (const ferrox::ScriptException& failure) {
+        ferrox::StringRef message = failure.Get() ? failure.Get()->get_Message() : nullptr;
+        const std::string text =
+            (failure.Get() ? failure.Get()->GetClass()->FullName() : std::string()) + ": " +
+            (message ? ferrox::ToUtf8(message.Get()) : std::string());
+        state.SkipWithError(text.c_str());
+    }
+}
+BENCHMARK(BM_OrderWithFactionsScreenAndRewardsList);
+
+void ScreenAndRewardsList(benchmark::State& state) {
     Boot::Once();
     World w;
     ferrox::Ref<F::FactionsViewModel> screen = F::FactionsViewModel::New(
@@ -183,6 +206,12 @@ void BM_OrderWithFactionsScreenAndRewardsList(benchmark::State& state) {
     view->AssistanceAvailableGroup = Child(root, "AssistanceAvailableGroup");
     view->AssistanceUnavailableGroup = Child(root, "AssistanceUnavailableGroup");
     view->FactionsListGrid = Child(root, "FactionsListGrid")->AddComponent<UIWidgetGrid>();
+    view->RequestAssistanceButton =
+        Child(root, "RequestAssistanceButton")->AddComponent<UIButton>();
+    view->ViewRewardsButton = Child(root, "ViewRewardsButton")->AddComponent<UIButton>();
+    view->SelectNextButton = Child(root, "SelectNextButton")->AddComponent<UIButton>();
+    view->SelectPrevButton = Child(root, "SelectPrevButton")->AddComponent<UIButton>();
+    view->HelpButton = Child(root, "HelpButton")->AddComponent<UIButton>();
     view->Setup(nullptr, F::FactionItemViewFactory::Static([] {
                     GoRef item = OndraEngine::GameObject::New(S("FactionItemView").Get());
                     return item->AddComponent<F::FactionItemView>();
@@ -202,7 +231,6 @@ void BM_OrderWithFactionsScreenAndRewardsList(benchmark::State& state) {
     list->Destroy();
     screen->Destroy();
 }
-BENCHMARK(BM_OrderWithFactionsScreenAndRewardsList);
 
 } // namespace
 } // namespace Bench

@@ -3,6 +3,7 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Factions {
@@ -25,7 +26,7 @@ bool SameId(const FactionRef* a, const FactionRef* b) {
         return false;
     if (!a->id || !b->id)
         return a == b;
-    return ferrox::ToUtf8(a->id.Get()) == ferrox::ToUtf8(b->id.Get());
+    return System::Strings::Equals(a->id.Get(), b->id.Get());
 }
 
 ferrox::StringRef Empty() {
@@ -83,8 +84,22 @@ void FactionsViewModel::OnDestroyed() {
     BaseViewModel::OnDestroyed();
 }
 
+const std::vector<ferrox::Ref<FactionRef>>& FactionsViewModel::Factions() {
+    if (!m_FactionsRead) {
+        m_Factions = RulesOf(_info).GetFactions();
+        m_FactionsRead = true;
+    }
+    return m_Factions;
+}
+
+void FactionsViewModel::HandleChanged() {
+    const VMRef keep(this);
+    m_FactionsRead = false;
+    SignalStuffThatChanged();
+}
+
 ferrox::Ref<FactionRef> FactionsViewModel::DisplayedFaction() {
-    const std::vector<ferrox::Ref<FactionRef>> all = RulesOf(_info).GetFactions();
+    const std::vector<ferrox::Ref<FactionRef>>& all = Factions();
     const std::int32_t index = _currentFaction->get_value();
     if (index < 0 || static_cast<std::size_t>(index) >= all.size())
         return nullptr;
@@ -95,7 +110,7 @@ ferrox::Ref<FactionRef> FactionsViewModel::DisplayedFaction() {
 
 ferrox::Ref<System::Object> FactionsViewModel::QueryFactions() {
     ferrox::Ref<FactionList> list = FactionList::New();
-    for (const auto& faction : RulesOf(_info).GetFactions())
+    for (const auto& faction : Factions())
         list->Add(faction);
     return list;
 }
@@ -219,6 +234,10 @@ VORN_FACTIONS_CACHED(bool, canRequestAssistance, ReadCanRequestAssistance)
 
 Readable<System::TimeSpan> FactionsViewModel::cooldownTimer() {
     const VMRef self(this);
+    // Without a timer the countdown cannot follow time: it is read when the state changes.
+    if (!timer())
+        return Cache<System::TimeSpan>(
+            System::Func<System::TimeSpan>::Create<&FactionsViewModel::ReadCooldownTimer>(self));
     return CacheVolatile<System::TimeSpan>(
         System::Func<bool>::Static(&FactionsViewModel::Always),
         System::Func<System::TimeSpan>::Create<&FactionsViewModel::ReadCooldownTimer>(self));
@@ -246,7 +265,7 @@ void FactionsViewModel::ShowRewardsList() {
 void FactionsViewModel::SetCurrentFaction(std::int32_t index) {
     const VMRef keep(this);
     _currentFaction->set_value(index);
-    SignalStuffThatChanged();
+    HandleChanged();
 }
 
 void FactionsViewModel::ShowHelp() {

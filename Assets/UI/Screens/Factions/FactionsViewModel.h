@@ -54,6 +54,7 @@ public:
     Readable<std::int32_t> bonusLoyalty() override;
     Readable<ferrox::StringRef> description() override;
     Readable<bool> canRequestAssistance() override;
+    // Re-read on every update of the view model's timer; without a timer, on state changes.
     Readable<System::TimeSpan> cooldownTimer() override;
     // The set-faction order for the displayed faction (no agent), then the assistance notice.
     void RequestAssistance() override;
@@ -65,7 +66,9 @@ public:
     // The displayed faction: the item at the current index; null when the index is outside
     // the list (an empty loyalty table, or a faction that left it).
     ferrox::Ref<FactionRef> DisplayedFaction();
-    void HandleChanged() { SignalStuffThatChanged(); }
+    // The rules' state or the index changed: the loyalty table is read again (once for every
+    // value), then every cached value.
+    void HandleChanged();
 
     ferrox::Ref<System::Object> QueryFactions();
     static bool SameFaction(ferrox::Ref<FactionRef> a, ferrox::Ref<FactionRef> b);
@@ -92,7 +95,10 @@ protected:
 
 private:
     ferrox::Ref<System::Action<>> ChangedHandler();
+    // The loyalty table's factions as last read (GetFactions), until the next change.
+    const std::vector<ferrox::Ref<FactionRef>>& Factions();
     std::vector<ferrox::Ref<FactionRef>> m_Factions;
+    bool m_FactionsRead = false;
 };
 
 #define VORN_FACTIONITEMVIEWMODEL_FIELDS(F)                                                        \

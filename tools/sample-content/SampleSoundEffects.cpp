@@ -61,7 +61,42 @@ std::vector<SoundEffectDeclaration> SampleSoundEffects() {
     open.pitchMin = 0.95f;
     open.panLevel = 0.0f;
     open.fadeInTime = 0.02f;
-    return {click, open};
+
+    std::vector<SoundEffectDeclaration> effects = {click, open};
+    // The sounds the shell's dialogs and its audio event listener play, by the ids they play
+    // them under: flat UI sounds, each on a pool of its own, pop-ups over the opening clip, the
+    // rest over the click.
+    const std::pair<const char*, const char*> played[] = {
+        {"PopUpSlide", kSampleOpenClipPath},    {"PopUpWindow", kSampleOpenClipPath},
+        {"MystBoxNormal", kSampleOpenClipPath}, {"MystBoxEpic", kSampleOpenClipPath},
+        {"LevelUp", kSampleOpenClipPath},       {"PVPWin", kSampleOpenClipPath},
+        {"PVPDefeat", kSampleClickClipPath},    {"ChatMessage", kSampleClickClipPath},
+        {"IncapAgent", kSampleClickClipPath},   {"PvpEnergyRefill", kSampleClickClipPath}};
+    for (const auto& [id, clip] : played) {
+        SoundEffectDeclaration effect;
+        effect.id = id;
+        effect.assetPath =
+            std::string("Assets/Resources/Conf/SoundManager/Effects/") + id + ".asset";
+        effect.name = id;
+        effect.clips = {clip};
+        effect.panLevel = 0.0f;
+        effects.push_back(std::move(effect));
+    }
+    // The music the home and faction screens play: looping tracks over the opening clip.
+    for (const char* id : {"MenuTheme", "Gameplay_PVE"}) {
+        SoundEffectDeclaration track;
+        track.id = id;
+        track.assetPath =
+            std::string("Assets/Resources/Conf/SoundManager/Effects/") + id + ".asset";
+        track.name = id;
+        track.clips = {kSampleOpenClipPath};
+        track.type = 1;
+        track.loop = true;
+        track.volume = 0.5f;
+        track.panLevel = 0.0f;
+        effects.push_back(std::move(track));
+    }
+    return effects;
 }
 
 SoundEffectClassFields SampleEffectClassFields() {

@@ -486,6 +486,20 @@ TEST_F(FactionsTest, AssistanceGoesThroughTheRulesAndCountsDown) {
     vm->Destroy();
 }
 
+// Without a timer (a container that registers none) the countdown is read on state changes
+// instead of failing the view's wiring.
+TEST_F(FactionsTest, WithoutATimerTheCountdownFollowsStateChanges) {
+    ferrox::Ref<FactionsViewModel> vm = FactionsViewModel::New(
+        rules, orders, c->Resolve<FactionFactory>(), nullptr, nullptr, nullptr, nullptr);
+    Readable<System::TimeSpan> countdown;
+    EXPECT_EQ("", Raised([&] { countdown = vm->cooldownTimer(); }));
+    EXPECT_EQ(System::TimeSpan::Zero(), countdown->get_value());
+    vm->RequestAssistance();
+    EXPECT_EQ(System::TimeSpan::FromSeconds(Faction("faction_love")->buffDuration),
+              countdown->get_value());
+    vm->Destroy();
+}
+
 TEST_F(FactionsTest, SettingTheSameIndexStillRereadsAndOutsideIndicesShowNothing) {
     ferrox::Ref<FactionsViewModel> vm = Screen();
     int changes = 0;

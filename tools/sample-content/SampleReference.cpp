@@ -60,7 +60,41 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" rank=\"1\" influence=\"0\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" rank=\"2\" influence=\"100\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" rank=\"3\" influence=\"500\"/>\n"
-    "</records></influenceRanksMore>\n";
+    "</records></influenceRanksMore>\n"
+    // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
+    // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price.
+    "<boxesMore><records>\n"
+    "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents\" nameId=\"IDS_MBOX_AGENTS\" "
+    "descriptionId=\"IDS_MBOX_AGENTS_DESC\" type=\"MboxAgent\" rarity=\"Epic\" "
+    "packageTag=\"pkg_agents\" keysCount=\"1\" keysCount3=\"3\" keysCount10=\"10\" "
+    "hasPack10=\"true\" price_HC=\"100\" price_HC3=\"270\" price_HC10=\"850\" "
+    "isOnSale=\"true\" saleTextId=\"IDS_MBOX_SALE\" saleprice_HC=\"80\" "
+    "saleprice_HC3=\"220\" saleprice_HC10=\"700\"/>\n"
+    "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents_rare\" nameId=\"IDS_MBOX_AGENTS_RARE\" "
+    "type=\"MboxAgent\" rarity=\"Rare\" packageTag=\"pkg_agents_rare\" keysCount=\"1\" "
+    "keysCount3=\"3\" price_HC=\"40\" price_HC3=\"110\"/>\n"
+    "</records></boxesMore>\n"
+    "<packagesMore><records>\n"
+    "<r refClass=\"PackageItemRef\" id=\"pkg_agents_1\" packageTag=\"pkg_agents\" "
+    "itemId=\"agent_0\" quantity=\"1\" weight=\"70\" rarity=\"Common\" displayOrder=\"2\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"pkg_agents_2\" packageTag=\"pkg_agents\" "
+    "itemId=\"agent_1\" quantity=\"1\" weight=\"20\" rarity=\"Rare\" displayOrder=\"3\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"pkg_agents_3\" packageTag=\"pkg_agents\" "
+    "itemId=\"agent_2\" quantity=\"1\" weight=\"10\" rarity=\"Epic\" displayOrder=\"1\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"pkg_agents_rare_1\" packageTag=\"pkg_agents_rare\" "
+    "itemId=\"agent_0\" quantity=\"1\" weight=\"50\" rarity=\"Common\" displayOrder=\"1\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"pkg_agents_rare_2\" packageTag=\"pkg_agents_rare\" "
+    "itemId=\"agent_1\" quantity=\"1\" weight=\"50\" rarity=\"Rare\" displayOrder=\"2\"/>\n"
+    "</records></packagesMore>\n"
+    // A bundle that gives every kind of gain the catalogue has records for: an agent, gear,
+    // refills, gold, money, faction points and a free box (it has no evolution records).
+    "<bundlesMore><records>\n"
+    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" "
+    "descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" itemId=\"item_0\" quantity=\"1\" "
+    "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
+    "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
+    "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
+    "</records></bundlesMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";

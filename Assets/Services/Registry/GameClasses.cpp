@@ -114,11 +114,25 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/Agents/AgentInfo.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
+#include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
+#include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/Help/HelpRegistration.h"
+#include "UI/Screens/Common/More/MoreRegistration.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
+#include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
+#include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
 #include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
+#include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
@@ -266,8 +280,36 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
     // The shared dialogs' delegates and events.
     ::Vorn::Tarnwick::UIIoC::Game::Common::RegisterSharedDialogDelegateClasses(image);
+    // The spend-money command and its pop-ups (they replace the shell's empty states).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney::RegisterSpendMoneyClasses(image);
+    // The mystery box dialog and its opening (the dialog replaces the shell's empty state).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::RegisterMysteryBoxClasses(image);
     // The base screens' delegate types and navigation events.
     ::Vorn::Tarnwick::UIIoC::Game::RegisterBaseScreenDelegateClasses(image);
+    // The notification dialogs (after the main bar: their commands replace its stand-ins).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::
+        RegisterAgentLvlUpNotificationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDialog::
+        RegisterAllianceWarRewardNotificationClasses(image);
+    // The agent info panel's injection; the agents check (replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::RegisterAgentInfoClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::RegisterAgentPickerClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck::RegisterAgentsCheckClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::RegisterBundleDialogClasses(image);
+    // The facilities screen's view models and row view.
+    ::Vorn::Tarnwick::UIIoC::Game::Facilities::RegisterFacilitiesClasses(image);
+    // The craft notification.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
+        image);
+    // The gear shop, its details and the purchase ribbon (its state factory replaces the
+    // shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
+    // The help dialog (its state factory replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Help::RegisterHelpClasses(image);
+    // The More menu ("MoreMenuUIState" replaces the shell's empty state).
+    ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
+    // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -7,6 +7,7 @@
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Effects/EffectRefs.h"
@@ -14,14 +15,18 @@
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
 
+#include <map>
 #include <regex>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -77,6 +82,58 @@ TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(ferrox::ToUtf8(link->id.Get()), "su_empty");
     }
+}
+
+// The store dialogs' records: the epic agent box on sale holds three agents of three rarities
+// weighing 70/20/10, the epic one shown first, the rare box sells at full price, and the sample
+// bundle links one entry of each gain kind with its count.
+TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    using Refs::Prizes::MysteryBoxRef;
+    ferrox::Ref<MysteryBoxRef> box =
+        reference->Get<MysteryBoxRef>(ferrox::NewString("mbox_agents"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, Enums::StoreItemType::MboxAgent);
+    EXPECT_TRUE(box->inStore);
+    EXPECT_TRUE(box->isOnSale);
+    EXPECT_EQ(box->price_HC3, 270);
+    EXPECT_EQ(box->saleprice_HC3, 220);
+    EXPECT_EQ(box->keysCount3, 3);
+    ASSERT_EQ(box->itemsPackage->Count(), 3);
+    std::map<int, float> weights;
+    std::vector<int> order;
+    for (const auto& entry : *box->itemsPackage) {
+        ASSERT_NE(entry->item, nullptr) << ferrox::ToUtf8(entry->itemId.Get());
+        weights[static_cast<int>(entry->rarity)] += entry->weight;
+        order.push_back(entry->displayOrder);
+    }
+    EXPECT_EQ(weights, (std::map<int, float>{{0, 70.0f}, {2, 20.0f}, {3, 10.0f}}));
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+
+    ferrox::Ref<MysteryBoxRef> rare =
+        reference->Get<MysteryBoxRef>(ferrox::NewString("mbox_agents_rare"));
+    ASSERT_NE(rare, nullptr);
+    EXPECT_FALSE(rare->isOnSale);
+    EXPECT_EQ(rare->itemsPackage->Count(), 2);
+
+    auto bundle =
+        reference->Get<Refs::Items::StoreItemBundleRef>(ferrox::NewString("bundle_sample"));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_TRUE(bundle->isActive);
+    EXPECT_EQ(bundle->priceHC, 150);
+    EXPECT_EQ(bundle->offerAgents->Count(), 1);
+    EXPECT_EQ(bundle->offerGear->Count(), 1);
+    EXPECT_EQ(bundle->offerRefills->Count(), 1);
+    auto gear = reference->Get<Refs::Items::ItemRef>(ferrox::NewString("gear_1"));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(bundle->offerGear->get_Item(gear), 2);
+    EXPECT_EQ(bundle->offerHC, 50);
+    EXPECT_EQ(bundle->offerSC, 1000);
+    EXPECT_EQ(bundle->offerCF, 5);
+    EXPECT_EQ(bundle->freeMbox, 1);
 }
 
 // The damaged forms are damaged as declared: the cut container does not decode, and the renamed

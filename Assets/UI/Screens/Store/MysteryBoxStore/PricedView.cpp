@@ -110,6 +110,10 @@ VORN_PRICED_CACHED(std::int32_t, commonPrice10, ReadCommonPrice10)
 
 Readable<System::TimeSpan> PricedViewModel::timeRemaining() {
     const ferrox::Ref<PricedViewModel> self(this);
+    // Without a timer there are no updates to follow: the value is read when signalled.
+    if (!timer())
+        return Cache<System::TimeSpan>(
+            System::Func<System::TimeSpan>::Create<&PricedViewModel::ReadTimeRemaining>(self));
     return CacheVolatile<System::TimeSpan>(
         System::Func<bool>::Static(&PricedViewModel::Always),
         System::Func<System::TimeSpan>::Create<&PricedViewModel::ReadTimeRemaining>(self));

@@ -30,7 +30,7 @@ class IPricedViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
 public:
     IPricedViewModel() = default;
     virtual Readable<bool> isOnSale() = 0;
-    // Re-read on every timer update; always a zero duration.
+    // Re-read on every timer update (when the view model has a timer); always a zero duration.
     virtual Readable<System::TimeSpan> timeRemaining() = 0;
     virtual Readable<std::int32_t> curentPrice() = 0;
     virtual Readable<std::int32_t> curentPrice3() = 0;

@@ -1,0 +1,575 @@
+// The mystery box dialog and its opening over the real play rules: rarity chances and headline
+// agents, the price block and its sale labels, the rarity groups' heights, the tiles of a
+// seeded opening, buying (the gold check on the sale price, the opened agents handed to the
+// opening, a refused order releasing the block), and the registration over the shell's empty
+// state.
+#include "DialogsTestWorld.h"
+
+#include "Ferrox/Bindings/ScriptRandom.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
+#include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Shell/Navigation/UINavigation.h"
+#include "UI/Widgets/EventDelegate.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "MysteryBoxTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogsTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
+namespace {
+
+namespace Box = MysteryBoxDialog;
+namespace Open = MysteryBoxOpen;
+namespace Purchase = MysteryBoxPurchase;
+namespace Priced = Store::MysteryBoxStore;
+namespace Ref = Tarnwick::Game::Model::Reference;
+using Tarnwick::Game::Model::Enums::Rarity;
+using Seq = std::vector<std::string>;
+
+const char* const kBoxRecords =
+    R"(<r refClass="AgentRarityRef" id="rc" rarity="Common" t1_cap="5"/>
+    <r refClass="AgentRarityRef" id="rr" rarity="Rare" t1_cap="5"/>
+    <r refClass="AgentRarityRef" id="re" rarity="Epic" t1_cap="5"/>
+    <r refClass="AgentRef" id="a1" rarity="Common" icon="i1" nameId="Ann" rate_OFF="1" rate_DEF="1" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="a2" rarity="Rare" icon="i2" nameId="Bob" rate_OFF="2" rate_DEF="2" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="a3" rarity="Epic" icon="i3" nameId="Cid" rate_OFF="3" rate_DEF="3" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="MysteryBoxRef" id="box" type="MboxAgent" packageTag="pk" keysCount="1" keysCount3="3" keysCount10="10" price_HC="100" price_HC3="250" price_HC10="800" saleprice_HC="80" saleprice_HC3="200" saleprice_HC10="700" isOnSale="true" hasPack10="true"/>
+    <r refClass="PackageItemRef" id="p1" packageTag="pk" itemId="a1" quantity="1" weight="70" displayOrder="1"/>
+    <r refClass="PackageItemRef" id="p2" packageTag="pk" itemId="a2" quantity="1" weight="20" displayOrder="2"/>
+    <r refClass="PackageItemRef" id="p3" packageTag="pk" itemId="a3" quantity="1" weight="10" displayOrder="3"/>)";
+
+ferrox::Ref<Ref::Agents::AgentRef> Agent(const char* id, Rarity rarity) {
+    auto agent = ferrox::New<Ref::Agents::AgentRef>();
+    agent->id = S(id);
+    agent->icon = S(id);
+    agent->rarity = rarity;
+    return agent;
+}
+
+struct Entry {
+    ferrox::Ref<Ref::Items::ItemRef> item;
+    float weight;
+    std::int32_t displayOrder;
+};
+
+ferrox::Ref<Ref::Prizes::MysteryBoxRef> BoxOf(const std::vector<Entry>& entries) {
+    auto box = ferrox::New<Ref::Prizes::MysteryBoxRef>();
+    box->id = S("built");
+    box->itemsPackage =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<Ref::Items::PackageItemRef>>::New();
+    for (const Entry& e : entries) {
+        auto entry = ferrox::New<Ref::Items::PackageItemRef>();
+        entry->item = e.item;
+        entry->weight = e.weight;
+        entry->displayOrder = e.displayOrder;
+        box->itemsPackage->Add(entry);
+    }
+    return box;
+}
+
+std::string Ids(Box::AgentList& agents) {
+    std::string ids;
+    for (std::int32_t i = 0; i < agents.Count(); ++i)
+        ids += (i ? " " : "") + Text(agents[i]->id);
+    return ids;
+}
+
+class MysteryBoxTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        saved = GetScriptRandom();
+        GetScriptRandom().Seed(1234);
+    }
+    void TearDown() override {
+        GetScriptRandom() = saved;
+        EngineApiTest::TearDown();
+    }
+    // The dialog of the reference's box, made as its registration makes it.
+    static ferrox::Ref<Box::IMysteryBoxDialogViewModel> Dialog(World& w) {
+        Box::MysteryBoxRegistration().Register(w.container.Get());
+        ferrox::Ref<EvtShowMysteryBox> evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+        return Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt,
+                                                                Recording("close"));
+    }
+    static ferrox::Ref<Open::MysteryBoxOpenViewModel> Opening(World& w, std::int32_t rewards) {
+        Box::MysteryBoxRegistration().Register(w.container.Get());
+        ferrox::Ref<Open::EvtShowMysteryBoxOpen> evt = ferrox::New<Open::EvtShowMysteryBoxOpen>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+        evt->allAgents = Box::AgentList::New();
+        Purchase::FillAllAgents(evt->mysteryBox.Get(), *evt->allAgents);
+        evt->rewards = Box::AgentList::New();
+        for (std::int32_t i = 0; i < rewards; ++i)
+            evt->rewards->Add((*evt->allAgents)[i % evt->allAgents->Count()]);
+        evt->onNotEnoughGold = Recording("dialogClose");
+        auto vm = Open::MysteryBoxOpenRegistration::MakeViewModel(w.container.Get(), evt,
+                                                                  Recording("openClose"));
+        return ferrox::Ref<Open::MysteryBoxOpenViewModel>(
+            dynamic_cast<Open::MysteryBoxOpenViewModel*>(vm.Get()));
+    }
+    ScriptRandom saved;
+};
+
+TEST_F(MysteryBoxTest, RaritiesAreOrderedHighestFirstWithChancesRoundedOneByOne) {
+    auto gold = ferrox::New<Ref::Items::ItemRef>();
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        std::vector<std::pair<Rarity, std::int32_t>> expected;
+    };
+    const Case cases[] = {
+        {"70/20/10 and an item of 50",
+         {{Agent("c", Rarity::Common), 70, 0},
+          {Agent("r", Rarity::Rare), 20, 0},
+          {gold, 50, 0},
+          {Agent("e", Rarity::Epic), 10, 0}},
+         {{Rarity::Epic, 10}, {Rarity::Rare, 20}, {Rarity::Common, 70}}},
+        {"1/1/1",
+         {{Agent("c", Rarity::Common), 1, 0},
+          {Agent("l", Rarity::Legendary), 1, 0},
+          {Agent("u", Rarity::Uncommon), 1, 0}},
+         {{Rarity::Legendary, 33}, {Rarity::Uncommon, 33}, {Rarity::Common, 33}}},
+        {"two of a rarity add up",
+         {{Agent("c1", Rarity::Common), 1, 0},
+          {Agent("c2", Rarity::Common), 2, 0},
+          {Agent("r", Rarity::Rare), 1, 0}},
+         {{Rarity::Rare, 25}, {Rarity::Common, 75}}},
+        {"no agents", {{gold, 10, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto items = Box::RarityItemsOf(BoxOf(c.entries).Get());
+        std::vector<std::pair<Rarity, std::int32_t>> got;
+        for (std::int32_t i = 0; i < items->Count(); ++i)
+            got.emplace_back((*items)[i]->rarity, (*items)[i]->chance);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(MysteryBoxTest, HeadlineAgentsTakeTheFourthFirst) {
+    std::vector<Entry> five;
+    for (int order = 1; order <= 5; ++order)
+        five.push_back({Agent(("d" + std::to_string(order)).c_str(), Rarity::Common), 1, order});
+    EXPECT_EQ(Ids(*Box::BestAgentsOf(BoxOf(five).Get())), "d4 d1 d2 d3 d5");
+    std::vector<Entry> some = {{Agent("d7", Rarity::Common), 1, 7},
+                               {Agent("d2", Rarity::Common), 1, 2},
+                               {Agent("d1", Rarity::Common), 1, 1},
+                               {Agent("d0", Rarity::Common), 1, 0}};
+    EXPECT_EQ(Ids(*Box::BestAgentsOf(BoxOf(some).Get())), "d1 d2");
+    EXPECT_EQ(Box::BestAgentsOf(BoxOf({}).Get())->Count(), 0);
+}
+
+TEST_F(MysteryBoxTest, SalePricesAreStruckThroughOnlyWhereTheyDiffer) {
+    EXPECT_EQ(Text(Purchase::PriceText(80, 100, true)), "[s] 100 [/s]80");
+    EXPECT_EQ(Text(Purchase::PriceText(200, 250, true)), "[s] 250 [/s]200");
+    EXPECT_EQ(Text(Purchase::PriceText(100, 100, true)), "100");
+    EXPECT_EQ(Text(Purchase::PriceText(80, 100, false)), "80");
+}
+
+TEST_F(MysteryBoxTest, ThePriceBlockShowsSaleAndRegularPrices) {
+    World w(kBoxRecords);
+    auto box = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+    auto vm = Priced::PricedViewModel::New(box);
+    EXPECT_TRUE(vm->isOnSale()->get_value());
+    EXPECT_EQ(vm->curentPrice()->get_value(), 80);
+    EXPECT_EQ(vm->curentPrice3()->get_value(), 200);
+    EXPECT_EQ(vm->curentPrice10()->get_value(), 700);
+    EXPECT_EQ(vm->commonPrice()->get_value(), 100);
+    EXPECT_EQ(vm->commonPrice3()->get_value(), 250);
+    EXPECT_EQ(vm->commonPrice10()->get_value(), 800);
+    EXPECT_EQ(vm->timeRemaining()->get_value()._ticks, 0);
+    box->isOnSale = false;
+    auto regular = Priced::PricedViewModel::New(box);
+    EXPECT_FALSE(regular->isOnSale()->get_value());
+    EXPECT_EQ(regular->curentPrice3()->get_value(), 250);
+    EXPECT_EQ(Raised([] { Priced::PricedViewModel::New(nullptr); }).rfind("System.ArgumentNull", 0),
+              0u);
+
+    auto go = OndraEngine::GameObject::New(S("Price").Get());
+    auto view = go->AddComponent<Priced::PricedView>();
+    EXPECT_TRUE(view->strikeCommonPrice);
+    auto label = [&](const char* name) {
+        auto child = OndraEngine::GameObject::New(S(name).Get());
+        child->get_transform()->SetParent(go->get_transform().Get(), false);
+        child->AddComponent<UILabel>();
+        return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    };
+    view->CurentPriceLabel = label("Current");
+    view->CommonPriceLabel = label("Common");
+    view->PriceLabel = label("Price");
+    view->SalePart = OndraEngine::GameObject::New(S("Sale").Get());
+    view->NonSalePart = OndraEngine::GameObject::New(S("NoSale").Get());
+    box->isOnSale = true;
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->CurentPriceLabel->get_nonLocalizedText()), "80");
+    EXPECT_EQ(Text(view->PriceLabel->get_nonLocalizedText()), "100");
+    EXPECT_EQ(Text(view->CommonPriceLabel->get_nonLocalizedText()), "[s]100[-]");
+    EXPECT_TRUE(view->SalePart->get_activeSelf());
+    EXPECT_FALSE(view->NonSalePart->get_activeSelf());
+    EXPECT_EQ(Text(Priced::PricedView::Clock(System::TimeSpan::Create(26, 5, 9))), "26:05:09");
+    view->set_viewModel(nullptr);
+    for (auto& obj : {go, view->SalePart, view->NonSalePart})
+        OndraEngine::Object::DestroyImmediate(obj.Get());
+}
+
+TEST_F(MysteryBoxTest, AGroupIsAsHighAsItsRowsOfTwoPlusTheHeader) {
+    EXPECT_EQ(Box::MysteryBoxAgentRarityView::GroupHeight(1, 150.6f), 151 + 120);
+    EXPECT_EQ(Box::MysteryBoxAgentRarityView::GroupHeight(3, 150.6f), 301 + 120);
+    EXPECT_EQ(Box::MysteryBoxAgentRarityView::GroupHeight(4, 150.6f), 301 + 120);
+    EXPECT_EQ(Box::MysteryBoxAgentRarityView::GroupHeight(0, 150.6f), 120);
+}
+
+TEST_F(MysteryBoxTest, RewardsLandOnDistinctTilesAndOnlyTheFirstTwelveGetOne) {
+    for (std::int32_t rewards : {0, 1, 3, 12, 15}) {
+        SCOPED_TRACE(rewards);
+        auto slots = Open::ItemInfoList::New();
+        Open::LayOutTiles(*slots, rewards);
+        ASSERT_EQ(slots->Count(), 12);
+        std::multiset<std::int32_t> placed;
+        for (std::int32_t i = 0; i < 12; ++i) {
+            EXPECT_EQ((*slots)[i]->ItemIndex, i);
+            if ((*slots)[i]->RewardIndex >= 0)
+                placed.insert((*slots)[i]->RewardIndex);
+        }
+        std::multiset<std::int32_t> expected;
+        for (std::int32_t i = 0; i < std::min(rewards, 12); ++i)
+            expected.insert(i);
+        EXPECT_EQ(placed, expected);
+    }
+    // The same seed lays the tiles out the same way.
+    auto first = Open::ItemInfoList::New();
+    auto second = Open::ItemInfoList::New();
+    GetScriptRandom().Seed(99);
+    Open::LayOutTiles(*first, 3);
+    GetScriptRandom().Seed(99);
+    Open::LayOutTiles(*second, 3);
+    for (std::int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ((*first)[i]->RewardIndex, (*second)[i]->RewardIndex);
+}
+
+TEST_F(MysteryBoxTest, OpeningTheDialogRecordsTheBoxAsSeenAndShowsItsGroups) {
+    World w(kBoxRecords);
+    auto vm = Dialog(w);
+    auto groups = vm->mysteryBoxAgentRarities();
+    ASSERT_EQ(groups->get_Count(), 3);
+    EXPECT_EQ(groups->get_Item(0)->rarity()->get_value(), Rarity::Epic);
+    EXPECT_EQ(groups->get_Item(0)->chance()->get_value(), 10);
+    EXPECT_EQ(groups->get_Item(2)->chance()->get_value(), 70);
+    auto tiles = groups->get_Item(1)->mysteryBoxAgentItems();
+    ASSERT_EQ(tiles->get_Count(), 1);
+    EXPECT_EQ(Text(tiles->get_Item(0)->iconId()->get_value()), "i2");
+    EXPECT_EQ(tiles->get_Item(0)->ownedCount()->get_value(), 0);
+    EXPECT_EQ(Ids(*vm->bestAgents()->get_value()), "a1 a2 a3");
+    EXPECT_EQ(vm->price()->get_value()->curentPrice()->get_value(), 80);
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, BuyingOrdersTheBoxAndHandsTheAgentsWonToTheOpening) {
+    World w(kBoxRecords);
+    w.SetGold(1000);
+    auto vm = Dialog(w);
+    vm->Buy(1);
+    EXPECT_EQ(Seen(), (Seq{"enable:false", "order:buy box 1 free", "enable:true",
+                           "nav:EvtShowMysteryBoxOpen"}));
+    EXPECT_EQ(w.Gold(), 920); // the sale price of one box
+    auto evt = w.Last<Open::EvtShowMysteryBoxOpen>();
+    ASSERT_TRUE(evt);
+    EXPECT_EQ(evt->rewards->Count(), 1);
+    EXPECT_EQ(Ids(*evt->allAgents), "a1 a2 a3");
+    EXPECT_EQ(Text(evt->mysteryBox->id), "box");
+    // The agent won is owned now, and the open tiles follow.
+    const std::string won = Text((*evt->rewards)[0]->id);
+    auto groups = vm->mysteryBoxAgentRarities();
+    std::int32_t owned = 0;
+    for (std::int32_t g = 0; g < groups->get_Count(); ++g) {
+        auto tiles = groups->get_Item(g)->mysteryBoxAgentItems();
+        for (std::int32_t t = 0; t < tiles->get_Count(); ++t)
+            owned += tiles->get_Item(t)->ownedCount()->get_value();
+    }
+    EXPECT_EQ(owned, 1) << won;
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, BuyingThreeOnSaleAsksTheGoldCheckForTheSalePrice) {
+    {
+        World w(kBoxRecords);
+        w.SetGold(199);
+        auto vm = Dialog(w);
+        vm->Buy(3);
+        EXPECT_EQ(Seen(), (Seq{"close", "notEnoughGold"}));
+        EXPECT_EQ(w.Gold(), 199);
+        vm->Destroy();
+    }
+    {
+        World w(kBoxRecords);
+        w.SetGold(200);
+        auto vm = Dialog(w);
+        vm->Buy(3);
+        EXPECT_EQ(Count("order:buy box 3 free"), 1);
+        EXPECT_EQ(w.Gold(), 0);
+        EXPECT_EQ(w.Last<Open::EvtShowMysteryBoxOpen>()->rewards->Count(), 3);
+        vm->Destroy();
+    }
+}
+
+TEST_F(MysteryBoxTest, ARefusedOrderReleasesTheBlockAndTheDialogStays) {
+    World w(kBoxRecords);
+    w.orders->refuse = true;
+    auto vm = Dialog(w);
+    vm->Open1();
+    EXPECT_EQ(Seen(), (Seq{"enable:false", "order:buy box 1 free", "enable:true"}));
+    EXPECT_TRUE(w.Dispatched().empty());
+    EXPECT_NE(Logged().find("opened nothing"), std::string::npos);
+    // A later purchase that goes through is not disturbed by the refused one.
+    w.orders->refuse = false;
+    Seen().clear();
+    vm->Open1();
+    EXPECT_EQ(Count("nav:EvtShowMysteryBoxOpen"), 1);
+    EXPECT_EQ(Count("enable:true"), 1);
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, TheOpeningShowsNothingCentredAtFirstAndRegularPricesToBuyAgain) {
+    World w(kBoxRecords);
+    auto vm = Opening(w, 3);
+    EXPECT_EQ(Raised([&] { vm->agentName(); }), "");
+    EXPECT_EQ(Raised([&] { vm->agentOffense(); }), "");
+    EXPECT_EQ(Raised([&] { vm->agentRarityColor(); }), "");
+    EXPECT_EQ(Raised([&] { vm->items(); }), "");
+    EXPECT_EQ(Raised([&] { vm->fanfareItems(); }), "");
+    EXPECT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Open);
+    EXPECT_EQ(Text(vm->agentName()->get_value()), "");
+    EXPECT_EQ(vm->agentOffense()->get_value(), 0);
+    EXPECT_EQ(vm->agentDefense()->get_value(), 0);
+    EXPECT_EQ(vm->agentRarityColor()->get_value().r, 1.0f);
+    EXPECT_EQ(vm->buyPrice3()->get_value(), 250);
+    EXPECT_TRUE(vm->hasPack10()->get_value());
+    EXPECT_EQ(vm->items()->get_Count(), 12);
+    EXPECT_EQ(vm->fanfareItems()->get_Count(), 3);
+    std::vector<Open::MysteryBoxOpenState> states;
+    vm->add_OnStateChanged(Open::StateChangedHandler::Bind(
+        ferrox::New<System::Object>(), [](System::Object*, Open::MysteryBoxOpenState s) {
+            Seen().push_back(std::to_string(int(s)));
+        }));
+    vm->OnDatabaseAnimationFinished();
+    EXPECT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Fanfare);
+    vm->OnAgentChanged(1);
+    EXPECT_EQ(Text(vm->agentName()->get_value()), "Bob");
+    const auto stats = Purchase::FreshStats(w.reference->Get<Ref::Agents::AgentRef>(S("a2")).Get());
+    EXPECT_EQ(vm->agentOffense()->get_value(), stats.first);
+    EXPECT_EQ(vm->agentDefense()->get_value(), stats.second);
+    vm->OnAgentChanged(7); // past the cards: nothing centred, nothing indexed
+    EXPECT_EQ(Text(vm->agentName()->get_value()), "");
+    EXPECT_EQ(Seen(), (Seq{"2"}));
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, BuyingAgainAsksForTheSalePriceAndShortOfGoldClosesBoth) {
+    World w(kBoxRecords);
+    w.SetGold(199);
+    auto vm = Opening(w, 1);
+    vm->Buy(3);
+    EXPECT_EQ(Seen(), (Seq{"openClose", "dialogClose", "notEnoughGold"}));
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, ARepeatPurchaseReplacesTheRewardsAndARefusedOneKeepsThem) {
+    World w(kBoxRecords);
+    w.SetGold(1000);
+    auto vm = Opening(w, 2);
+    vm->OnDatabaseAnimationFinished();
+    vm->Buy(3);
+    EXPECT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Open);
+    EXPECT_EQ(vm->fanfareItems()->get_Count(), 3);
+    EXPECT_EQ(Count("enable:true"), 1);
+    vm->OnDatabaseAnimationFinished();
+    w.orders->refuse = true;
+    Seen().clear();
+    vm->Open();
+    EXPECT_EQ(Seen(), (Seq{"enable:false", "order:buy box 1 free", "enable:true"}));
+    EXPECT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Fanfare);
+    EXPECT_EQ(vm->fanfareItems()->get_Count(), 3);
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, AnOpeningWithoutAgentsIndexesNothing) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    ferrox::Ref<Open::EvtShowMysteryBoxOpen> evt = ferrox::New<Open::EvtShowMysteryBoxOpen>();
+    evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+    auto vm = Open::MysteryBoxOpenRegistration::MakeViewModel(w.container.Get(), evt, nullptr);
+    auto* open = dynamic_cast<Open::MysteryBoxOpenViewModel*>(vm.Get());
+    for (std::int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ((*open->slots())[i]->RewardIndex, -1);
+    open->OnAgentChanged(0);
+    EXPECT_EQ(Text(vm->agentName()->get_value()), "");
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, ADialogOpenedWithoutABoxBuysNothing) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto vm = Box::MysteryBoxDialogRegistration::MakeViewModel(
+        w.container.Get(), ferrox::New<EvtShowMysteryBox>(), Recording("close"));
+    EXPECT_EQ(vm->mysteryBoxLevelReq()->get_value(), 0);
+    EXPECT_EQ(vm->mysteryBoxRarity()->get_value(), Rarity::Common);
+    EXPECT_EQ(vm->mysteryBoxAgentRarities()->get_Count(), 0);
+    EXPECT_FALSE(vm->price()->get_value());
+    vm->Open1();
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_NE(Logged().find("opened without a box"), std::string::npos);
+    vm->Destroy();
+}
+
+TEST_F(MysteryBoxTest, AnAgentTileFollowsPossessionWithoutBeingMadeAgain) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto agent = w.reference->Get<Ref::Agents::AgentRef>(S("a1"));
+    auto vm = w.container->Resolve<Box::AgentItemViewModelFactory>()->Invoke(agent);
+    auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentItem").Get());
+    auto view = root->AddComponent<Box::MysteryBoxAgentItemView>();
+    auto child = [&](const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    };
+    view->LevelLabel = child("Level")->AddComponent<UILabel>();
+    view->StatusLabel = child("Status")->AddComponent<UILabel>();
+    view->StatusLabelBackground = child("Back")->AddComponent<UISprite>();
+    auto nameGo = child("Name");
+    nameGo->AddComponent<UILabel>();
+    view->NameLabel = nameGo->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    view->set_viewModel(vm);
+    EXPECT_FALSE(view->LevelLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->StatusLabel->get_text()), "IDS_NOT_OWNED");
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().r, 1.0f, 1e-4);
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().g, 66 / 255.0f, 1e-4);
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "ANN");
+    w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(agent), 1, {});
+    ASSERT_EQ(w.rules->GetOwnedAgentCount(agent.Get()), 1);
+    w.rules->ThrowEvent(); // the state change an order ends with
+    EXPECT_TRUE(view->LevelLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->LevelLabel->get_text()), "1");
+    EXPECT_EQ(Text(view->StatusLabel->get_text()), "IDS_OWNED");
+    EXPECT_NEAR(view->StatusLabelBackground->get_color().g, 178 / 255.0f, 1e-4);
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(MysteryBoxTest, AnItemTileShowsItsCountOnlyAboveOne) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto factory = w.container->Resolve<Box::CommonItemViewModelFactory>();
+    for (std::int32_t count : {1, 3}) {
+        SCOPED_TRACE(count);
+        auto vm = factory->Invoke(nullptr, count);
+        EXPECT_EQ(Text(vm->name()->get_value()), "_");
+        auto root = OndraEngine::GameObject::New(S("MysteryBoxCommonItem").Get());
+        auto view = root->AddComponent<Box::MysteryBoxCommonItemView>();
+        auto go = OndraEngine::GameObject::New(S("Count").Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        go->AddComponent<UILabel>();
+        view->CountLabel = go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+        view->set_viewModel(vm); // the other widgets are absent
+        EXPECT_EQ(go->get_activeSelf(), count > 1);
+        EXPECT_EQ(Text(view->CountLabel->get_nonLocalizedText()),
+                  "IDS_CROSS" + std::to_string(count));
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+}
+
+TEST_F(MysteryBoxTest, TheObtainPartFinishesOnTheFirstTapAndIgnoresLaterOnes) {
+    auto root = OndraEngine::GameObject::New(S("Obtain").Get());
+    auto part = root->AddComponent<Box::MysteryBoxObtainUIPart>();
+    auto tap = OndraEngine::GameObject::New(S("Tap").Get());
+    tap->get_transform()->SetParent(root->get_transform().Get(), false);
+    part->TapButton = tap->AddComponent<UIButton>();
+    part->DoneUIPart = OndraEngine::GameObject::New(S("Done").Get());
+    part->DoneUIPart->get_transform()->SetParent(root->get_transform().Get(), false);
+    part->TapButton->onClick = EventDelegate::List::New();
+    EventDelegate::Add(part->TapButton->onClick.Get(), Recording("old click"));
+    part->Awake();
+    EXPECT_EQ(part->inState, Box::ObtainState::Initial);
+    EXPECT_FALSE(part->DoneUIPart->get_activeSelf());
+    EventDelegate::Execute(part->TapButton->onClick.Get());
+    EXPECT_TRUE(Seen().empty()); // the authored click was replaced
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    EXPECT_FALSE(tap->get_activeSelf());
+    EXPECT_TRUE(part->DoneUIPart->get_activeSelf());
+    part->OnTapButton();
+    part->AnimationDone();
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    part->SetInitialState();
+    part->PlayOpenAnimation();
+    EXPECT_EQ(part->inState, Box::ObtainState::Opened);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(MysteryBoxTest, TilePortraitsCycleThroughTheBoxAndRewardTilesEndOnTheirReward) {
+    World w(kBoxRecords);
+    auto opening = Opening(w, 1);
+    auto tile = [&](std::int32_t rewardIndex, ferrox::Ref<Box::AgentList> all) {
+        auto root = OndraEngine::GameObject::New(S("Tile").Get());
+        auto view = root->AddComponent<Open::MysteryBoxOpenItemView>();
+        view->set_viewModel(Open::MysteryBoxOpenItemViewModel::New(
+            w.rules, all, opening->QueryAgents(), rewardIndex));
+        return view;
+    };
+    ferrox::Ref<Box::AgentList> all = Box::AgentList::New();
+    Purchase::FillAllAgents(w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box")).Get(), *all);
+    auto plain = tile(-1, all);
+    std::string cycle;
+    for (int i = 0; i < 4; ++i)
+        cycle += Text(plain->GetIcon()) + " ";
+    EXPECT_EQ(cycle, "i1 i2 i3 i1 ");
+    for (int i = 0; i < 20; ++i) {
+        const std::string icon = Text(plain->GetRandomIcon());
+        EXPECT_TRUE(icon == "i1" || icon == "i2" || icon == "i3") << icon;
+    }
+    EXPECT_EQ(Text(tile(0, all)->GetRandomIcon()), "i1"); // the reward the opening was given
+    auto empty = tile(-1, Box::AgentList::New());
+    EXPECT_FALSE(empty->GetIcon());
+    EXPECT_FALSE(empty->GetRandomIcon());
+    EXPECT_FALSE(tile(5, all)->GetRandomIcon()); // a reward index past the rewards
+    opening->Destroy();
+}
+
+TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
+    World w(kBoxRecords);
+    UINavigationRegistration::RegisterScreenStandIns(w.container);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    ferrox::Ref<System::Object> state =
+        w.container->Resolve<MysteryBoxUIStateFactory>()->Invoke(Recording("close"));
+    EXPECT_TRUE(dynamic_cast<UIIoC::Common::Fsm::MultiState*>(state.Get()));
+    // The shared item factory is one object.
+    EXPECT_EQ(w.container->Resolve<Box::CommonItemViewModelFactory>().Get(),
+              w.container->Resolve<Box::CommonItemViewModelFactory>().Get());
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing

@@ -1,0 +1,155 @@
+// The screens as the player draws them: each sample prefab of the table is instantiated under
+// the scene layout's "UI2D", drawn by its UI cameras on the OpenGL ES 3.0 device and captured
+// through the engine's screen capture, then compared with reference/<prefab>[-<variant>].png
+// within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
+// TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
+#include "MainBarTestWorld.h"
+#include "ScreenshotComparison.h"
+#include "ScreenshotWorld.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
+#include "Lights/LightsModule.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "RenderTextures/RenderTexturesModule.h"
+#include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "ScreenshotTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
+        },
+        nullptr,
+        {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
+         &ShadersModule(), &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(),
+         &MeshesModule(), &MeshBindingsModule(), &LightsModule(), &RenderTexturesModule(),
+         &RenderTextureBindingsModule(), &PhysicsModule(), &PhysicsBindingsModule(), &FontsModule(),
+         &TextBindingsModule()}};
+    return image;
+}
+
+namespace Screenshots {
+namespace {
+
+// Puts the instance into a variant's state; returns what undoes it before the instance goes.
+using Prepare = std::function<std::function<void()>(GameObject&)>;
+
+struct Case {
+    const char* prefab;
+    const char* variant = ""; // "" for the prefab as stored
+    Prepare prepare = {};
+    int frames = 4; // before the capture: what moves has come to rest
+};
+
+// The script behaviour of a class on the instance's root, or null.
+template <class T> T* ViewOn(GameObject& go, const char* className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (behaviour->GetScript() != nullptr &&
+                behaviour->GetScript()->GetScriptClassName() == className)
+                return static_cast<T*>(static_cast<System::Object*>(behaviour->GetInstance()));
+    return nullptr;
+}
+
+// The main bar over the real play rules of its tests' world (money 1000, gold 20, full stats,
+// level 1) in home mode.
+std::function<void()> MainBarAtHome(GameObject& go) {
+    namespace Bar = Vorn::Tarnwick::UIIoC::Game::MainBar;
+    ferrox::Ref<Bar::MainBarView> view(ViewOn<Bar::MainBarView>(go, "MainBarView"));
+    if (!view) {
+        ADD_FAILURE() << "the prefab has no MainBarView";
+        return {};
+    }
+    auto world = std::make_shared<Bar::Testing::World>();
+    view->Setup(nullptr);
+    view->set_viewModel(world->container->Resolve<Bar::IMainBar>());
+    world->container->Resolve<Vorn::Tarnwick::UIIoC::Game::Common::SetMainBarMode>()->Invoke(
+        Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode::Home);
+    return [view, world] { view->set_viewModel(nullptr); };
+}
+
+std::string ReferenceName(const Case& c) {
+    return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
+}
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << ReferenceName(c);
+}
+
+// The screens that stand today and draw without a view model, as the sample content declares
+// them, and the main bar over the real rules.
+const Case kCases[] = {
+    {"MainBar"},
+    // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
+    {"MainBar", "home", &MainBarAtHome, 150},
+    {"FactionsScreen"},
+};
+
+// More than one colour: widgets drawn, not a flat clear or a bare backdrop.
+size_t DistinctColours(const Picture& picture) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3 * 7)
+        colours.insert(uint32_t(picture.rgb[i]) << 16 | uint32_t(picture.rgb[i + 1]) << 8 |
+                       picture.rgb[i + 2]);
+    return colours.size();
+}
+
+class ScreenPictureTest : public ScreenshotTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScreenPictureTest, MatchesItsReference) {
+    ASSERT_TRUE(s_Ready) << s_Error;
+    const Case& c = GetParam();
+    GameObject* shownObject = Show(c.prefab);
+    ASSERT_NE(shownObject, nullptr);
+    std::function<void()> undo;
+    if (c.prepare)
+        undo = c.prepare(*shownObject);
+    const std::string name = ReferenceName(c);
+    const std::string shot = Capture(name, c.frames);
+    if (undo)
+        undo();
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(shot, picture)) << "the capture wrote no picture to " << shot;
+    EXPECT_EQ(picture.width, kScreenWidth);
+    EXPECT_EQ(picture.height, kScreenHeight);
+    EXPECT_GT(DistinctColours(picture), 1u) << "the capture holds no drawn widget\n" << Logged();
+    const std::string failure = CheckAgainstReference(
+        shot, std::string(TARNWICK_SCREENSHOT_REFERENCES) + "/" + name + ".png",
+        (WorkFolder() / (name + "-diff.png")).string(), Bounds{});
+    EXPECT_EQ(failure, "") << Logged();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleScreens, ScreenPictureTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = ReferenceName(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace Screenshots

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleFactionsPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
@@ -310,6 +311,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
+    if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

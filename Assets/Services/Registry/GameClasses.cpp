@@ -130,6 +130,7 @@
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
+#include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -272,6 +273,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
+    // The factions screen (its "FactionsUIState" replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsClasses(image);
     // The agents list's modes and the dossier's delegates; the store items' price block.
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentModeClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);

@@ -6,6 +6,7 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>

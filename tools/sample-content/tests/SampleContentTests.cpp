@@ -6,6 +6,7 @@
 #include "SampleContent.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleFactionsPrefabs.h"
 #include "SampleGearPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
@@ -190,11 +191,15 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::string factionError;
     ASSERT_TRUE(sample_content::SampleFactionSelectionPrefabs(factionPrefabs, factionError))
         << factionError;
+    std::vector<sample_content::FactionsPrefab> factionDialogs;
+    ASSERT_TRUE(sample_content::SampleFactionsPrefabs(factionDialogs, factionError))
+        << factionError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + sample_content::SampleGearPrefabDeclarations().size() +
+                  factionPrefabs.size() + factionDialogs.size() +
+                  sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {

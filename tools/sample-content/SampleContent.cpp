@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleCommonDialogPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
@@ -308,6 +309,8 @@ bool WriteDataFolder(const fs::path& output,
         !AudioClipResources(spec.resourceObjects, error))
         return false;
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCommonDialogPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddLevelStart(spec, error))

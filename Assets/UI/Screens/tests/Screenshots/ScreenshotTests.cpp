@@ -3,6 +3,7 @@
 // through the engine's screen capture, then compared with reference/<prefab>[-<variant>].png
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
+#include "DialogVariants.h"
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -27,6 +28,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
@@ -93,6 +95,17 @@ std::function<void()> MainBarAtHome(GameObject& go) {
     return [view, world] { view->set_viewModel(nullptr); };
 }
 
+// The level-up dialog of an agent raised to level 2 of 3 over the real rules.
+std::function<void()> AgentLevelUp(GameObject& go) {
+    namespace LvlUp = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
+    auto* view = ViewOn<LvlUp::AgentLvlUpNotificationView>(go, "AgentLvlUpNotificationView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AgentLvlUpNotificationView";
+        return {};
+    }
+    return ShowAgentLevelUp(*view);
+}
+
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -108,6 +121,7 @@ const Case kCases[] = {
     // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
     {"MainBar", "home", &MainBarAtHome, 150},
     {"FactionsScreen"},
+    {"AgentLvlUpNotification", "level2", &AgentLevelUp},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

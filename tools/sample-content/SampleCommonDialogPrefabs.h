@@ -1,10 +1,11 @@
 #pragma once
 // The shared dialogs' prefabs: the agent level-up dialog ("AgentLvlUpNotification"), the
 // not-enough-money pop-up ("NotEnoughMoneyView") and the not-enough-gold notice
-// ("NotEnoughGoldNotificationView"). Each is a root carrying the view, a dialog panel, and one
-// child object per widget the view's stored fields name, carrying the widget kit's components
-// the view binds. Written as prefab resources of "sharedassets0.assets"; every record is checked
-// against its class's stored field list.
+// ("NotEnoughGoldNotificationView") and the bundle dialog ("BundleDialog", its content tile
+// "BundleContentItemView" and its gain row "BundleItemStat"). Each is a root carrying the view, a
+// panel, and one child object per widget the view's stored fields name, carrying the widget kit's
+// components the view binds. Written as prefab resources of "sharedassets0.assets"; every record is
+// checked against its class's stored field list.
 #include "DataFolderWriter.h"
 #include "SampleLayout.h"
 
@@ -16,6 +17,13 @@ namespace sample_content {
 struct CommonDialogPrefab {
     std::string path; // the resource path, also the root object's name
     LayoutNode root;
+    // References from the view's fields to a node's game object (the layout's own references
+    // name components only), completed when the prefab is placed.
+    struct ObjectReference {
+        size_t pathIDAt = 0; // in the view's record
+        std::string target;  // the node's path below the root
+    };
+    std::vector<ObjectReference> objectReferences;
 };
 
 // The stored field lists of the classes whose records these prefabs write.

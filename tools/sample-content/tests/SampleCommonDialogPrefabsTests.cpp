@@ -30,6 +30,7 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
 #include "UI/Widgets/UIControls.h"
@@ -156,6 +157,16 @@ const Expected kExpected[] = {
      "NotEnoughMoneyView",
      {"DeficitLabel", "HCPriceLabel", "DeficitText", "PurchaseButton", "CloseButton"}},
     {"NotEnoughGoldNotificationView", "NotEnoughGoldNotificationView", {"CloseButton"}},
+    {"BundleDialog",
+     "BundleDialogView",
+     {"CloseButton", "BuyButton", "AdditionalContentLabel", "ScrollView", "ItemsRoot", "BundleName",
+      "BundleDescription", "BundlePrice", "DelayCall"}},
+    {"BundleContentItemView",
+     "BundleContentItemView",
+     {"AgentGroup", "GearGroup", "NameLabelAgent", "NameLabelGear", "NameWidgetAgent",
+      "NameWidgetGear", "IconAgent", "IconGear", "OffenseLabelGear", "DefenseLabelGear",
+      "OffenseLabelAgent", "DefenseLabelAgent", "IconGlowWidget", "AmountAgent", "AmountGear"}},
+    {"BundleItemStat", "BundleItemStatView", {"statIcon", "statLabel"}},
 };
 
 TEST_F(SampleCommonDialogPrefabsTest, EachDialogInstantiatesWithItsViewsWidgetsBound) {
@@ -176,6 +187,13 @@ TEST_F(SampleCommonDialogPrefabsTest, EachDialogInstantiatesWithItsViewsWidgetsB
             SCOPED_TRACE(field.name);
             void* slot = reinterpret_cast<char*>(view) + field.offset;
             System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
+            if (auto* object = dynamic_cast<OndraEngine::GameObject*>(value)) {
+                // A group: the object of the instance named after the field.
+                EXPECT_EQ(Text(object->get_name()), field.name);
+                EXPECT_EQ(RootID(*object), made->GetInstanceID());
+                bound.insert(field.name);
+                continue;
+            }
             auto* component = dynamic_cast<OndraEngine::Component*>(value);
             ASSERT_NE(component, nullptr);
             OndraEngine::GameObject& owner = *component->get_gameObject();
@@ -227,13 +245,45 @@ TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsLocalizedLabelsWriteTheir
     DestroyObjectHighLevel(made);
 }
 
+// The bundle's tile keeps each group's widgets under the group the view switches on and off,
+// and its table lies inside its scroll view.
+TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace bundle = common::BundleDialog;
+    GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
+    ASSERT_NE(tile, nullptr);
+    auto* item =
+        static_cast<bundle::BundleContentItemView*>(ScriptNamed(*tile, "BundleContentItemView"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->AgentGroup && item->GearGroup);
+    const auto parentOf = [](const auto& widget) {
+        return widget->get_transform()->get_parent()->get_gameObject().Get();
+    };
+    EXPECT_EQ(parentOf(item->IconAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->NameLabelAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->AmountAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->IconGear), item->GearGroup.Get());
+    EXPECT_EQ(parentOf(item->DefenseLabelGear), item->GearGroup.Get());
+    item->ShowIsAgent(false);
+    EXPECT_FALSE(item->IconAgent->get_gameObject()->get_activeInHierarchy());
+    EXPECT_TRUE(item->IconGear->get_gameObject()->get_activeInHierarchy());
+    DestroyObjectHighLevel(tile);
+
+    GameObject* dialog = LoadInstance(s_Root, "BundleDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* view = static_cast<bundle::BundleDialogView*>(ScriptNamed(*dialog, "BundleDialogView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(parentOf(view->ItemsRoot), view->ScrollView->get_gameObject().Get());
+    DestroyObjectHighLevel(dialog);
+}
+
 // The check against the class's list: a list with one more field than the sample writes is
 // refused, naming the class and the field.
 TEST(SampleCommonDialogPrefabs, ARecordMissingAFieldOfItsClassIsRefused) {
     std::vector<sample_content::CommonDialogPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
-    ASSERT_EQ(prefabs.size(), 3u);
+    ASSERT_EQ(prefabs.size(), 6u);
     EXPECT_EQ(prefabs[0].path, "AgentLvlUpNotification");
 
     sample_content::LayoutClassFields classes = sample_content::SampleCommonDialogClassFields();

@@ -1,19 +1,25 @@
 #include "DialogVariants.h"
 
+#include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
 #include "Services/Notifications/InGameNotifications.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <memory>
 #include <span>
@@ -91,7 +97,105 @@ struct LevelUpWorld {
     }
 };
 
+// Orders that do nothing: the pictures press no button.
+class NoOrders final : public System::Object, public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(NoOrders, System::Object)
+public:
+    NoOrders() = default;
+};
+
+// The rules over the sample catalogue with a new player of its default game.
+struct SampleWorld {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules;
+
+    SampleWorld() {
+        const std::string xml = sample_content::ReferenceXmlText();
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+        auto game = reference->Get<M::Reference::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+    }
+};
+
+SpawnView& Spawner() {
+    static SpawnView spawn;
+    return spawn;
+}
+
 } // namespace
+
+FERROX_DESCRIBE(NoOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+void RegisterDialogVariantClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<NoOrders>(image, "ScreenshotTests");
+}
+
+std::function<void()>
+ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
+                 SpawnView spawn) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          // The catalogue's own texts are read in its context.
+          {{{"Reference", "IDS_BUNDLE_SAMPLE"}, "Field kit"},
+           {{"Reference", "IDS_BUNDLE_SAMPLE_DESC"},
+            "An agent, gear and supplies for the first missions"},
+           {{"", "IDS_ADDITIONAL_CONTENT"}, "and {0} more"},
+           {{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
+           {{"", "IDS_STEALTH"}, "Stealth"},
+           {{"", "IDS_SPEED"}, "Speed"}}}});
+    Spawner() = std::move(spawn);
+    auto world = std::make_shared<SampleWorld>();
+    // The delegates are static (no captures): the rules they read stay here while shown.
+    static ferrox::Ref<M::Rules::PlayRules> s_rules;
+    s_rules = world->rules;
+    auto contentViewModels = Bundle::BundleContentItemViewModelFactory::Static(
+        [](ferrox::Ref<M::Reference::Items::ItemRef> item,
+           std::int32_t count) -> ferrox::Ref<Bundle::IBundleContentItemViewModel> {
+            return Bundle::BundleContentItemViewModel::New(s_rules, std::move(item), count);
+        });
+    auto statViewModels = Bundle::BundleItemStatViewModelFactory::Static(
+        [](ferrox::StringRef icon, ferrox::StringRef name,
+           std::int32_t amount) -> ferrox::Ref<Bundle::IBundleItemStatViewModel> {
+            return Bundle::BundleItemStatViewModel::New(std::move(icon), std::move(name), amount);
+        });
+    auto contentViews = Bundle::BundleContentItemViewFactory::Static(
+        []() -> ferrox::Ref<Bundle::BundleContentItemView> {
+            ferrox::Ref<Bundle::BundleContentItemView> item(
+                static_cast<Bundle::BundleContentItemView*>(
+                    Spawner()(Bundle::kBundleContentItemPrefab, "BundleContentItemView")));
+            if (item)
+                item->Setup(nullptr, nullptr, nullptr);
+            return item;
+        });
+    auto statViews =
+        Bundle::BundleItemStatViewFactory::Static([]() -> ferrox::Ref<Bundle::BundleItemStatView> {
+            return ferrox::Ref<Bundle::BundleItemStatView>(static_cast<Bundle::BundleItemStatView*>(
+                Spawner()(Bundle::kBundleItemStatPrefab, "BundleItemStatView")));
+        });
+    auto vm = Bundle::BundleDialogViewModel::New(
+        world->rules, ferrox::New<NoOrders>(),
+        world->reference->Get<M::Reference::Items::StoreItemRef>(S("store_bundle_sample")),
+        contentViewModels, statViewModels, nullptr, nullptr);
+    ferrox::Ref<Bundle::BundleDialogView> self(&view);
+    self->Setup(contentViews, statViews);
+    self->set_viewModel(vm);
+    return [self, vm, world] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        s_rules = nullptr;
+        Spawner() = nullptr;
+        Localization::Strings::Destroy();
+    };
+}
 
 std::function<void()> ShowAgentLevelUp(
     Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::AgentLvlUpNotificationView& view) {

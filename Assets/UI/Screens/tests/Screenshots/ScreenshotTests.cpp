@@ -29,6 +29,7 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
@@ -45,6 +46,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
+            Screenshots::RegisterDialogVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -106,6 +108,26 @@ std::function<void()> AgentLevelUp(GameObject& go) {
     return ShowAgentLevelUp(*view);
 }
 
+// The sample bundle over the real rules of a new player on the sample catalogue, its tiles and
+// rows made from their sample prefabs.
+std::function<void()> SampleBundle(GameObject& go) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    auto* view = ViewOn<Bundle::BundleDialogView>(go, "BundleDialogView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BundleDialogView";
+        return {};
+    }
+    return ShowSampleBundle(*view,
+                            [](const char* prefab, const char* viewClass) -> System::Object* {
+                                GameObject* made = ScreenshotTest::Spawn(prefab);
+                                if (made == nullptr) {
+                                    ADD_FAILURE() << "the sample content has no prefab " << prefab;
+                                    return nullptr;
+                                }
+                                return ViewOn<System::Object>(*made, viewClass);
+                            });
+}
+
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -122,6 +144,8 @@ const Case kCases[] = {
     {"MainBar", "home", &MainBarAtHome, 150},
     {"FactionsScreen"},
     {"AgentLvlUpNotification", "level2", &AgentLevelUp},
+    // Its table lays the tiles out on the frames after they are added.
+    {"BundleDialog", "sample", &SampleBundle, 8},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -257,7 +257,9 @@ public:
             WidgetLook panel;
             panel.width = declared.panelWidth;
             panel.height = declared.panelHeight;
-            panel.depth = -1;
+            // A dialog's panel lies under everything; a tile's face over the dialog's panel it
+            // is shown on (equal depths would draw in no fixed order).
+            panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
         }
         LayoutNode atlas;
@@ -391,11 +393,13 @@ private:
         return 0;
     }
 
+    // A scroll view's panel draws after the dialog's own widgets (the layout's panel starts at
+    // queue 3000): with equal queues the two panels' draw calls would mix in no fixed order.
     LayoutComponent Panel() {
         LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-        record.Int("startingRenderQueue", 3000);
+        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::StartAt));
+        record.Int("startingRenderQueue", 3100);
         Check("UIPanel", record);
         return panel;
     }

@@ -3,6 +3,7 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
+#include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleHomePrefabs.h"
@@ -188,11 +189,16 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::string factionError;
     ASSERT_TRUE(sample_content::SampleFactionSelectionPrefabs(factionPrefabs, factionError))
         << factionError;
+    std::vector<sample_content::CommonDialogPrefab> dialogPrefabs;
+    std::string dialogError;
+    ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(dialogPrefabs, dialogError))
+        << dialogError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + 1); // + the layout, the sound data, the placeholder
+                  factionPrefabs.size() + dialogPrefabs.size() +
+                  1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

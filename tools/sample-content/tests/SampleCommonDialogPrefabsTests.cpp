@@ -277,6 +277,30 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
     DestroyObjectHighLevel(dialog);
 }
 
+// A list's entry template is a scene object cloned for each row: a clone of an instance (not of
+// the stored prefab) keeps its view's references inside itself, to its own children.
+TEST_F(SampleCommonDialogPrefabsTest, ACloneOfAnInstanceKeepsItsViewsReferencesInsideItself) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
+    ASSERT_NE(tile, nullptr);
+    auto* copy = dynamic_cast<GameObject*>(CloneObject(*tile));
+    ASSERT_NE(copy, nullptr);
+    auto* item = static_cast<common::BundleDialog::BundleContentItemView*>(
+        ScriptNamed(*copy, "BundleContentItemView"));
+    ASSERT_NE(item, nullptr);
+    for (OndraEngine::Component* widget :
+         {static_cast<OndraEngine::Component*>(item->NameLabelAgent.Get()),
+          static_cast<OndraEngine::Component*>(item->IconGear.Get()),
+          static_cast<OndraEngine::Component*>(item->IconGlowWidget.Get())}) {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(RootID(*widget->get_gameObject()), copy->GetInstanceID());
+    }
+    ASSERT_TRUE(item->AgentGroup);
+    EXPECT_EQ(RootID(*item->AgentGroup), copy->GetInstanceID());
+    DestroyObjectHighLevel(copy);
+    DestroyObjectHighLevel(tile);
+}
+
 // The check against the class's list: a list with one more field than the sample writes is
 // refused, naming the class and the field.
 TEST(SampleCommonDialogPrefabs, ARecordMissingAFieldOfItsClassIsRefused) {

@@ -33,6 +33,7 @@
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
+#include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -277,28 +278,63 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
     DestroyObjectHighLevel(dialog);
 }
 
-// A list's entry template is a scene object cloned for each row: a clone of an instance (not of
-// the stored prefab) keeps its view's references inside itself, to its own children.
+// A list's entry template is a scene object (often inactive) cloned for each row: a clone of an
+// instance (not of the stored prefab) keeps its view's references inside itself.
 TEST_F(SampleCommonDialogPrefabsTest, ACloneOfAnInstanceKeepsItsViewsReferencesInsideItself) {
     ASSERT_TRUE(s_Written) << s_Error;
-    GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
-    ASSERT_NE(tile, nullptr);
-    auto* copy = dynamic_cast<GameObject*>(CloneObject(*tile));
-    ASSERT_NE(copy, nullptr);
-    auto* item = static_cast<common::BundleDialog::BundleContentItemView*>(
-        ScriptNamed(*copy, "BundleContentItemView"));
-    ASSERT_NE(item, nullptr);
-    for (OndraEngine::Component* widget :
-         {static_cast<OndraEngine::Component*>(item->NameLabelAgent.Get()),
-          static_cast<OndraEngine::Component*>(item->IconGear.Get()),
-          static_cast<OndraEngine::Component*>(item->IconGlowWidget.Get())}) {
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(RootID(*widget->get_gameObject()), copy->GetInstanceID());
+    for (const bool inactive : {false, true}) {
+        SCOPED_TRACE(inactive ? "inactive template" : "active template");
+        GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
+        ASSERT_NE(tile, nullptr);
+        if (inactive)
+            tile->SetActive(false);
+        auto* copy = dynamic_cast<GameObject*>(CloneObject(*tile));
+        ASSERT_NE(copy, nullptr);
+        auto* item = static_cast<common::BundleDialog::BundleContentItemView*>(
+            ScriptNamed(*copy, "BundleContentItemView"));
+        ASSERT_NE(item, nullptr);
+        for (OndraEngine::Component* widget :
+             {static_cast<OndraEngine::Component*>(item->NameLabelAgent.Get()),
+              static_cast<OndraEngine::Component*>(item->IconGear.Get()),
+              static_cast<OndraEngine::Component*>(item->IconGlowWidget.Get())}) {
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(RootID(*widget->get_gameObject()), copy->GetInstanceID());
+        }
+        ASSERT_TRUE(item->AgentGroup);
+        EXPECT_EQ(RootID(*item->AgentGroup), copy->GetInstanceID());
+        DestroyObjectHighLevel(copy);
+        DestroyObjectHighLevel(tile);
     }
-    ASSERT_TRUE(item->AgentGroup);
-    EXPECT_EQ(RootID(*item->AgentGroup), copy->GetInstanceID());
-    DestroyObjectHighLevel(copy);
-    DestroyObjectHighLevel(tile);
+}
+
+// The same for a template built in code, as the lists' tests build theirs: each row the kit's
+// AddChild makes from it, active or not, refers to its own label and localization.
+TEST_F(SampleCommonDialogPrefabsTest, ARowMadeFromATemplateBuiltInCodeKeepsItsOwnLabels) {
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef templateObject = OndraEngine::GameObject::New(ferrox::NewString("Template").Get());
+    auto item = templateObject->AddComponent<common::BundleDialog::BundleContentItemView>();
+    GoRef label = OndraEngine::GameObject::New(ferrox::NewString("Name").Get());
+    label->get_transform()->SetParent(templateObject->get_transform().Get(), false);
+    item->AmountAgent = label->AddComponent<UILabel>();
+    item->NameLabelAgent =
+        label->AddComponent<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>();
+    GoRef list = OndraEngine::GameObject::New(ferrox::NewString("List").Get());
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active template" : "inactive template");
+        templateObject->SetActive(active);
+        GoRef row = NGUITools::AddChild(list.Get(), templateObject.Get());
+        ASSERT_TRUE(row);
+        auto rowItem = row->GetComponent<common::BundleDialog::BundleContentItemView>();
+        ASSERT_TRUE(rowItem);
+        ASSERT_TRUE(rowItem->AmountAgent);
+        ASSERT_TRUE(rowItem->NameLabelAgent);
+        EXPECT_EQ(rowItem->AmountAgent->get_transform()->get_parent()->get_gameObject().Get(),
+                  row.Get());
+        EXPECT_EQ(rowItem->NameLabelAgent->get_gameObject().Get(),
+                  rowItem->AmountAgent->get_gameObject().Get());
+    }
+    OndraEngine::Object::DestroyImmediate(list.Get());
+    OndraEngine::Object::DestroyImmediate(templateObject.Get());
 }
 
 // The check against the class's list: a list with one more field than the sample writes is

@@ -6,6 +6,7 @@
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleFactionsPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -193,11 +194,14 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::string dialogError;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(dialogPrefabs, dialogError))
         << dialogError;
+    std::vector<sample_content::FactionsPrefab> factionDialogs;
+    ASSERT_TRUE(sample_content::SampleFactionsPrefabs(factionDialogs, factionError))
+        << factionError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + dialogPrefabs.size() +
+                  factionPrefabs.size() + dialogPrefabs.size() + factionDialogs.size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -55,8 +55,9 @@ namespace {
 
 // A new instance of the prefab with no parent, through the container's prefab factory.
 ferrox::Ref<OndraEngine::GameObject> Instance(DI::Container* c, const char* prefab) {
-    auto* prefabs = dynamic_cast<PrefabFactory::IPrefabFactory*>(
-        c->Resolve<PrefabFactory::IPrefabFactory>().Get());
+    // Held while used: the container may hand out a new factory per resolution.
+    const ObjectRef factory = c->Resolve<PrefabFactory::IPrefabFactory>();
+    auto* prefabs = dynamic_cast<PrefabFactory::IPrefabFactory*>(factory.Get());
     if (!prefabs)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::GameObject> go =
@@ -88,8 +89,8 @@ ferrox::Ref<IFacilityItemViewModel> MakeItem(DI::Container* c, FacilityRefRef fa
     ferrox::Ref<FacilityItemViewModel> vm =
         FacilityItemViewModel::New(c->Resolve<IPlayInfo>(), std::move(facility),
                                    System::Action<>::Create<&FacilityOpenContext::Run>(context));
-    // Countdowns follow the container's client-kit timer.
-    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    // Countdowns and income follow the container's client-kit timer.
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
     return vm;
 }
 
@@ -100,7 +101,7 @@ ferrox::Ref<IFacilityGroupViewModel> MakeGroup(DI::Container* c, ferrox::StringR
     });
     ferrox::Ref<FacilityGroupViewModel> vm = FacilityGroupViewModel::New(
         std::move(name), type, items, c->Resolve<IPlayInfo>(), expanded);
-    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
     return vm;
 }
 
@@ -128,7 +129,7 @@ ferrox::Ref<IFacilityListViewModel> MakeList(DI::Container* c) {
     });
     ferrox::Ref<FacilityListViewModel> vm = FacilityListViewModel::New(
         c->Resolve<IPlayInfo>(), c->Resolve<Tarnwick::Game::Play::IPlayOrders>(), groups, help);
-    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
     return vm;
 }
 

@@ -8,6 +8,7 @@
 #include "ClientKit/Timer/ITimer.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -1744,6 +1745,30 @@ TEST_F(FacilitiesRegistrationTest, ARowOpensItsDetailsAndTheHelpButtonItsTopic) 
     screen->get_viewModel()->ShowHelp();
     EXPECT_EQ(std::vector<std::string>{"help 12"}, log);
     state.Exit();
+}
+
+TEST_F(FacilitiesRegistrationTest, InTheCompositionTheScreenReplacesTheShellsEmptyState) {
+    // The composition runs every default registrator in image order: this one after the
+    // shell's, whose empty "FacilitiesUIState" it replaces.
+    CRef composed = DI::Container::New();
+    std::vector<std::string> order;
+    std::vector<ObjectRef> registrators;
+    ASSERT_EQ("", Wired([&] { registrators = DI::Injector::FindDefaultRegistrators(); }));
+    for (const ObjectRef& registrator : registrators) {
+        const std::string name = registrator->GetClass()->name;
+        if (name == "UIShellRegistration" || name == "DetailsRegistration" ||
+            name == "FacilitiesRegistration")
+            order.push_back(name);
+        dynamic_cast<DI::IRegistrator&>(*registrator).Register(composed.Get());
+    }
+    ASSERT_EQ((std::vector<std::string>{"UIShellRegistration", "DetailsRegistration",
+                                        "FacilitiesRegistration"}),
+              order);
+    ObjectRef state;
+    ASSERT_EQ("", Wired([&] {
+                  state = composed->Resolve<UIIoC::Common::Fsm::IState>(S("FacilitiesUIState"));
+              }));
+    EXPECT_TRUE(dynamic_cast<UIIoC::Common::Fsm::MultiState*>(state.Get()));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Facilities/Details/DetailsRegistration.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/Details/DetailsViewModel.h"
@@ -1124,6 +1125,64 @@ TEST_F(FacilityDetailsTest, TooLittleMoneyWaitsForThePopUpAndARefusalIsNotAnnoun
     s_pending->Invoke();
     EXPECT_EQ(std::vector<std::string>{"started construction"}, log);
     EXPECT_TRUE(safe->isBusy()->get_value());
+}
+
+TEST_F(FacilityDetailsTest, TheSpendMoneyCommandAsksForTheShortfallThenTheBuildGoes) {
+    // The shared dialogs' own spend-money command over the rules: short of money it dispatches
+    // the pop-up's event, whose purchase runs the build once the money is there.
+    World w;
+    s_world = &w;
+    w.state->resources->set_Item(M::Enums::Resource::Money, 5);
+    CRef c = DI::Container::New();
+    Common::NotEnoughMoney::NotEnoughMoneyRegistration::Register(c);
+    c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_world->rules; });
+    auto nav = ferrox::New<RecordingState>();
+    s_nav = nav;
+    c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                            [](CRef) -> ObjectRef { return s_nav; });
+    c->Register<UIIoC::Game::Common::HideSuperDialog>([](CRef) {
+        return UIIoC::Game::Common::HideSuperDialog::Static(
+            [] { s_log->push_back("super dialog hidden"); });
+    });
+    auto notify = D::NotificationRequest::Static([](D::EventType e, D::OperationType op) {
+        s_log->push_back(std::string(e == D::EventType::Started ? "started " : "finished ") +
+                         (op == D::OperationType::Upgrade ? "upgrade" : "construction"));
+    });
+    auto message = Common::MessageDialogCommand::Static(
+        [](ferrox::StringRef, ferrox::StringRef text, ferrox::Ref<System::Action<>>) {
+            s_log->push_back("message " + Text(text));
+            return ferrox::Ref<System::Action<>>();
+        });
+    auto vm = DetailsViewModel::New(
+        w.rules, w.orders, nullptr, c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>(),
+        w.Facility("safe"), notify, message, System::Action<>::Static([] {}), prefs, nullptr);
+    vm->Setup(timer);
+    made.push_back(vm);
+    vm->Purchase();
+    EXPECT_TRUE(w.orders->sent.empty());
+    ASSERT_EQ(1u, nav->events.size());
+    auto* shortfall = dynamic_cast<Common::EvtShowNotEnoughMoney*>(nav->events[0].Get());
+    ASSERT_TRUE(shortfall);
+    EXPECT_EQ(10, shortfall->amount);
+    ASSERT_TRUE(shortfall->onPurchase);
+    // The pop-up bought the missing money, then ran the purchase.
+    w.state->resources->set_Item(M::Enums::Resource::Money, 10);
+    shortfall->onPurchase->Invoke();
+    EXPECT_EQ(std::vector<std::string>{"upgrade safe1"}, w.orders->sent);
+    EXPECT_EQ(std::vector<std::string>{"started construction"}, log);
+    // With the money in hand the command closes the super dialog and buys at once.
+    w.Pass(60); // the construction ends
+    w.state->resources->set_Item(M::Enums::Resource::Money, 1000);
+    auto again = DetailsViewModel::New(
+        w.rules, w.orders, nullptr, c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>(),
+        w.Facility("safe"), notify, message, System::Action<>::Static([] {}), prefs, nullptr);
+    again->Setup(timer);
+    made.push_back(again);
+    log.clear();
+    again->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"super dialog hidden", "started upgrade"}), log);
+    EXPECT_EQ(1u, nav->events.size());
+    s_nav = nullptr;
 }
 
 TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) {

@@ -11,6 +11,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -746,6 +747,25 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
             });
     });
     BundleOfferPanelRegistrationSteps::Register(container);
+    // The dialog in a stacked appearance, for a host that shows it over its own screen.
+    container
+        ->Register<BundleDialogAppearanceFunction>([](CRef c) {
+            return BundleDialogAppearanceFunction::Bind(
+                c, [](DI::Container* c, ferrox::Ref<IBundleDialogViewModel> vm) -> ObjectRef {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kBundleDialogPrefab));
+                    ferrox::Ref<BundleDialogView> view = go->GetComponent<BundleDialogView>();
+                    if (!view)
+                        RegistrationDetail::RaiseMissingComponent(
+                            ferrox::NewString(kBundleDialogPrefab).Get(),
+                            ferrox::ClassOf<BundleDialogView>());
+                    view->Setup(c->Resolve<BundleContentItemViewFactory>(),
+                                c->Resolve<BundleItemStatViewFactory>());
+                    view->set_viewModel(vm);
+                    return c->Resolve<UpTweenedStackedDialogAppearanceFactory>()->Invoke(go);
+                });
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container->Register<BundleContentItemViewFactory>([](CRef c) {
         return BundleContentItemViewFactory::Bind(c, [](DI::Container* c) {
             auto view = SpawnItem<BundleContentItemView>(c, kBundleContentItemPrefab);

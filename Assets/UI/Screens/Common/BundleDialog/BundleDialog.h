@@ -174,6 +174,11 @@ public:
     virtual void Close() = 0;
 };
 
+// (view model) → the "BundleDialog" object bound to it in a stacked dialog appearance; one
+// function for the whole container hierarchy.
+using BundleDialogAppearanceFunction =
+    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<IBundleDialogViewModel>>;
+
 #define VORN_BUNDLEDIALOGVIEWMODEL_FIELDS(F)                                                       \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Items::StoreItemRef>, _bundleItem,     \

@@ -18,8 +18,10 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
@@ -358,6 +360,35 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
     vm->Destroy();
     s_root = nullptr;
     OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(BundleDialogTest, TheStackedAppearanceBindsTheDialogObjectOnceSetUp) {
+    static GoRef s_dialog;
+    s_dialog = OndraEngine::GameObject::New(S("BundleDialog").Get());
+    auto view = s_dialog->AddComponent<BundleDialogView>();
+    view->BundleName = Localized(s_dialog, "Name");
+    c->Register<OndraEngine::GameObject>(S("BundleDialog"), [](CRef) { return s_dialog; });
+    c->Register<UpTweenedStackedDialogAppearanceFactory>([](CRef) {
+        return UpTweenedStackedDialogAppearanceFactory::Static([](GoRef go) -> ObjectRef {
+            Log().push_back("stacked " + Text(go->get_name()));
+            return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+        });
+    });
+    auto appearances = c->Resolve<BundleDialogAppearanceFunction>();
+    // One function for the whole hierarchy.
+    EXPECT_EQ(appearances.Get(), c->Resolve<BundleDialogAppearanceFunction>().Get());
+    auto vm = Vm("empty");
+    ObjectRef appearance = appearances->Invoke(vm);
+    EXPECT_TRUE(appearance);
+    EXPECT_EQ(Log(), std::vector<std::string>{"stacked BundleDialog"});
+    EXPECT_EQ(view->get_viewModel().Get(), vm.Get());
+    EXPECT_TRUE(view->_bundleContentItemViewFactory);
+    EXPECT_TRUE(view->_bundleItemStatViewFactory);
+    EXPECT_EQ(Text(view->BundleName->get_nonLocalizedText()), "EMPTY");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(s_dialog.Get());
+    s_dialog = nullptr;
 }
 
 // --- the offer panel

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleFactionsPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
@@ -310,6 +311,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
+    if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);
@@ -353,9 +356,12 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_CLASS", "Class"},
         {"", "IDS_COMPLETE", "Complete"},
         {"", "IDS_CROSS", "x"},
+        {"", "IDS_EMAIL_ENTERED_IS_NOT_CORRECT", "The e-mail address is not correct"},
+        {"", "IDS_ERROR", "Error"},
         {"", "IDS_FEATURE_LOCKED", "Locked"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},
+        {"", "IDS_GAME_VERSION", "Version {0}"},
         {"", "IDS_GO_TO", "Go to"},
         {"", "IDS_HIGHEST_TIER", "Highest tier"},
         {"", "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOADING", "Please wait"},
@@ -377,10 +383,19 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_NO_WAR_SCHEDULED_MEMBER", "Alliance war"},
         {"", "IDS_HOME_ALLIANCE_PLATE_TITLE_WAR_ACTIVE", "Alliance war"},
         {"", "IDS_HR", "h"},
+        {"", "IDS_ISSUE_TYPE_DESC_IN_APP_PURCHASE", "Purchase"},
+        {"", "IDS_ISSUE_TYPE_DESC_LOST_PROGRESS", "Lost progress"},
+        {"", "IDS_ISSUE_TYPE_DESC_NOT_SELECTED", "Choose a topic"},
+        {"", "IDS_ISSUE_TYPE_DESC_OTHER", "Other"},
+        {"", "IDS_ISSUE_TYPE_DESC_REWARDS", "Rewards"},
         {"", "IDS_LOYALTY", "Loyalty"},
         {"", "IDS_MAINTENANCE", "The game is under maintenance. Please come back later."},
         {"", "IDS_MAINBARTITLE_HOME", "Home"},
+        {"", "IDS_MAINBARTITLE_MORE", "More"},
         {"", "IDS_NONE", "None"},
+        {"", "IDS_PLEASE_ENTER_A_NAME", "Please enter a name"},
+        {"", "IDS_PLEASE_ENTER_DETAILED_DESCRIPTION_IT_MUST_BE_AT_LEAST_X_SYMBOLS",
+         "Please describe the problem in at least {0} characters"},
         {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
         {"", "IDS_SLASH", "/"},
         {"", "IDS_STAGE", "Stage"},

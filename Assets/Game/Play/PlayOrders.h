@@ -72,6 +72,8 @@ public:
 #endif
     void ChangeNickname(ferrox::StringRef nickname,
                         ferrox::Ref<NicknameChanged> onResponse) override;
+    void ChangeNicknameOrFail(ferrox::StringRef nickname, ferrox::Ref<NicknameChanged> onResponse,
+                              ferrox::Ref<System::Action<>> onFailure) override;
     void ChangeMotto(ferrox::StringRef newMotto) override;
     void PurchaseAgent(ferrox::StringRef agentRefId) override;
     void SpeedupDurable(std::int32_t durablePassport) override;

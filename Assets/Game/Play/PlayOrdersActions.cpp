@@ -241,7 +241,10 @@ void PlayOrders::SaveOfferTime(ferrox::Ref<PlayOrdersTypes::R::Items::StoreItemR
 #define VORN_NICKNAMECALL_FIELDS(F)                                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::PlayOrders>, owner, ferrox::kFieldPublic)          \
     F(ferrox::StringRef, nickname, ferrox::kFieldPublic)                                           \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::NicknameChanged>, onResponse, ferrox::kFieldPublic)
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::NicknameChanged>, onResponse,                      \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<System::Action<>>, onFailure, ferrox::kFieldPublic)                              \
+    F(bool, ended, ferrox::kFieldPublic)
 class NicknameCall final : public System::Object {
     FERROX_CLASS(NicknameCall, System::Object)
 public:
@@ -254,6 +257,12 @@ FERROX_DESCRIBE(NicknameCall) {
 
 void PlayOrders::ChangeNickname(ferrox::StringRef nickname,
                                 ferrox::Ref<NicknameChanged> onResponse) {
+    ChangeNicknameOrFail(std::move(nickname), std::move(onResponse), nullptr);
+}
+
+void PlayOrders::ChangeNicknameOrFail(ferrox::StringRef nickname,
+                                      ferrox::Ref<NicknameChanged> onResponse,
+                                      ferrox::Ref<System::Action<>> onFailure) {
     using Command = Commands::ChangeNickname;
     const std::string text = ferrox::ToUtf8(nickname.Get());
     auto parameters = ferrox::New<Command::Parameters>();
@@ -264,8 +273,10 @@ void PlayOrders::ChangeNickname(ferrox::StringRef nickname,
     call->owner = ferrox::Ref<PlayOrders>(this);
     call->nickname = std::move(nickname);
     call->onResponse = std::move(onResponse);
+    call->onFailure = std::move(onFailure);
     auto onReply = Command::ResponseHandler::Bind(
         call, [](NicknameCall* c, ferrox::Ref<Command::Response> response) {
+            c->ended = true;
             if (response && response->result == Commands::ChangeNicknameResponseCode::OK) {
                 if (::Vorn::Vornon::Vornon* backend = ::Vorn::Vornon::Vornon::Instance();
                     backend && backend->playerInfo)
@@ -275,13 +286,19 @@ void PlayOrders::ChangeNickname(ferrox::StringRef nickname,
             if (c->onResponse)
                 c->onResponse->Invoke(response);
         });
-    static const ferrox::Ref<Commands::GameServerFail> s_NoFail =
-        Commands::GameServerFail::Static([] {});
+    // An unanswered command tells the caller once (so a screen it blocked is released).
+    auto onFail = Commands::GameServerFail::Bind(call, [](NicknameCall* c) {
+        if (c->ended)
+            return;
+        c->ended = true;
+        if (ferrox::Ref<System::Action<>> failed = c->onFailure)
+            failed->Invoke();
+    });
     auto* factories = dynamic_cast<ClientKit::Common::IFactoryFactory*>(_netCmdFactory.Get());
     if (!factories)
         ferrox::Throw<System::NullReferenceException>("The order facade has no command factory");
     ferrox::Ref<Command> command =
-        factories->Create<Command::Factory>()->Invoke(parameters, onReply, s_NoFail);
+        factories->Create<Command::Factory>()->Invoke(parameters, onReply, onFail);
     Enqueue(ferrox::Ref<System::Object>(command.Get()));
 }
 

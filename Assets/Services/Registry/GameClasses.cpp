@@ -121,12 +121,16 @@
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/Help/HelpRegistration.h"
+#include "UI/Screens/Common/More/MoreRegistration.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
+#include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
+#include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
@@ -269,6 +273,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Settings::RegisterSettingsScreenClasses(image);
     // The faction selection (its state factory replaces the shell's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::FactionSelection::RegisterFactionSelectionClasses(image);
+    // The factions screen (its "FactionsUIState" replaces the shell's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::Factions::RegisterFactionsClasses(image);
     // The agents list's modes and the dossier's delegates; the store items' price block.
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentModeClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::RegisterPricedClasses(image);
@@ -298,6 +304,12 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The gear shop, its details and the purchase ribbon (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
+    // The help dialog (its state factory replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Help::RegisterHelpClasses(image);
+    // The More menu ("MoreMenuUIState" replaces the shell's empty state).
+    ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
+    // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
+    ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -5,6 +5,7 @@
 #include "SampleAudioClips.h"
 #include "SampleContent.h"
 #include "SampleFactionSelectionPrefabs.h"
+#include "SampleFactionsPrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -188,11 +189,15 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::string factionError;
     ASSERT_TRUE(sample_content::SampleFactionSelectionPrefabs(factionPrefabs, factionError))
         << factionError;
+    std::vector<sample_content::FactionsPrefab> factionDialogs;
+    ASSERT_TRUE(sample_content::SampleFactionsPrefabs(factionDialogs, factionError))
+        << factionError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + 1); // + the layout, the sound data, the placeholder
+                  factionPrefabs.size() + factionDialogs.size() +
+                  1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

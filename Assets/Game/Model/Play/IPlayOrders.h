@@ -126,6 +126,14 @@ public:
     // 1: the game-server command with the nickname as Base64 of its UTF-8 bytes.
     virtual void ChangeNickname(ferrox::StringRef nickname,
                                 ferrox::Ref<NicknameChanged> onResponse) = 0;
+    // The same; onFailure (may be null) runs once when the command ends unanswered. Without a
+    // backend of its own a facade never calls it.
+    virtual void ChangeNicknameOrFail(ferrox::StringRef nickname,
+                                      ferrox::Ref<NicknameChanged> onResponse,
+                                      ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        ChangeNickname(std::move(nickname), std::move(onResponse));
+    }
     virtual void ChangeMotto(ferrox::StringRef newMotto) = 0;
     virtual void PurchaseAgent(ferrox::StringRef agentRefId) = 0;
     virtual void SpeedupDurable(std::int32_t durablePassport) = 0;

@@ -1,6 +1,8 @@
 // The factions screen's view (the prefab "FactionsScreen") and its carousel item (the prefab
-// "FactionItemView"): the widgets the screen's view models are bound to. The view models and
-// the bindings come with the factions screen itself; until then the views bind nothing.
+// "FactionItemView"). The carousel is a grid of one item view per faction inside a scroll view;
+// whichever item it is centred on is the displayed faction of the view model. Previous and next
+// move it by one item (not wrapping at the ends), a row of page sprites with a glow marker shows
+// the position.
 #pragma once
 
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -8,6 +10,8 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/Factions/FactionsTypes.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -22,23 +26,10 @@ class Image;
 
 namespace Vorn::Tarnwick::UIIoC::Game::Factions {
 
-inline constexpr const char* kFactionsNamespace = "Vorn.Tarnwick.UIIoC.Game.Factions";
-
-class IFactionsViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(IFactionsViewModel, UIIoC::Common::ViewModels::BaseViewModel)
-public:
-    IFactionsViewModel() = default;
-};
-
-class IFactionItemViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(IFactionItemViewModel, UIIoC::Common::ViewModels::BaseViewModel)
-public:
-    IFactionItemViewModel() = default;
-};
-
 // The fields the screen's prefab sets, in declaration order. `FactionsListCenterOnChild` is
 // the carousel's centre-on-child snapping; until the widget kit has that component it is
-// typed as any behaviour (a reference is stored alike whatever the class it names).
+// typed as any behaviour (a reference is stored alike whatever the class it names), and the
+// view centres the carousel itself (CenterOn).
 #define VORN_FACTIONSVIEW_FIELDS(F)                                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, HandlerName,  \
       ferrox::kFieldPublic)                                                                        \
@@ -72,17 +63,93 @@ public:
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)
 
+class FactionItemView;
+using FactionItemViewList = System::Collections::Generic::List<ferrox::Ref<FactionItemView>>;
+
+// () → a new item view of the carousel.
+VORN_SHELL_DELEGATE(FactionItemViewFactory, ferrox::Ref<FactionItemView>)
+
+// The view's own state (not stored on the prefab).
+#define VORN_FACTIONSVIEW_STATE(F)                                                                 \
+    F(ferrox::Ref<OndraEngine::GameObject>, _selectedItem,                                         \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(ferrox::Ref<OndraEngine::GameObject>, _centered,                                             \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(bool, _initSelectedItem, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
+    F(bool, _wasDragging, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewFactory>,                \
+      _factionItemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewList>, _itemViews,       \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory>,               \
+      _factionsIconFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+
 class FactionsView final : public UIIoC::Common::Views::FerroxBehaviourView<IFactionsViewModel> {
     FERROX_CLASS(FactionsView, UIIoC::Common::Views::FerroxBehaviourView<IFactionsViewModel>)
 public:
     VORN_FACTIONSVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    VORN_FACTIONSVIEW_STATE(FERROX_DECLARE_FIELD)
     FactionsView() = default;
 
+    void Setup(ferrox::Ref<Common::Asset::IconBindingFactory> iconFactory,
+               ferrox::Ref<FactionItemViewFactory> itemViewFactory);
+    // Follows the centred item: a new one becomes the displayed faction. A released drag snaps
+    // the carousel to the item nearest its centre first.
+    void Update();
+
+    ferrox::Ref<FactionItemView> CreateItemView(ferrox::Ref<IFactionItemViewModel> item);
+    void PlaceItemView(ferrox::Ref<FactionItemView> view, std::int32_t index);
+    void RemoveItemView(ferrox::Ref<FactionItemView> view, std::int32_t index);
+    static void ItemsChanged() {}
+
+    // Moves the carousel by `step` items (wrapping once around) and displays that faction.
+    void MoveSelection(std::int32_t step);
+    void MoveLeft() { MoveSelection(-1); }
+    void MoveRight() { MoveSelection(1); }
+    // Every page sprite but the one at the index shown; the glow marker on that one.
+    void SelectScrollSprite(std::int32_t index);
+    // Previous only above the first item, next only below the last.
+    void UpdateScrollButtons(std::int32_t index);
+    // The index among the parent's children of the first that is the child; 0 when none is.
+    static std::int32_t GetChildIndex(OndraEngine::GameObject* parent,
+                                      OndraEngine::GameObject* child);
+    // The carousel came to rest: the centred item's place among the item views is displayed.
+    void HandleFactionsListChanged();
+    // The centred item: centring moves the grid so that the item sits at the scroll's centre.
+    ferrox::Ref<OndraEngine::GameObject> CenteredObject() { return _centered; }
+    void CenterOn(ferrox::Ref<OndraEngine::GameObject> item);
+    // The item nearest the carousel's centre (null without items).
+    ferrox::Ref<OndraEngine::GameObject> NearestItem();
+    std::int32_t ItemCount();
+    ferrox::Ref<FactionItemView> ItemAt(std::int32_t index);
+
+    void RepositionGrid();
+    void ResetScroll();
+    void InitialSelection();
+
+    void ShowHandlerName(ferrox::StringRef name);
+    void ShowHandlerPhoto(ferrox::StringRef sprite);
+    void ShowFactionSmallIcon(ferrox::StringRef sprite);
+    void ShowFactionName(ferrox::StringRef name);
+    void ShowDescription(ferrox::StringRef text);
+    void ShowLoyalty(std::int32_t loyalty);
+    void ShowBonusLoyalty(std::int32_t loyalty);
+    void ShowIsHandler(bool isHandler);
+    void ShowBonusStatLabel(std::int32_t value, ferrox::StringRef name);
+    void ShowBonusStat(CoreStat stat);
+    void ShowCooldown(System::TimeSpan remaining);
+    void ShowCanRequestAssistance(bool can);
+
 protected:
-    void Wire() override {}
+    void Wire() override;
+    void Unwire() override;
 };
 
 #define VORN_FACTIONITEMVIEW_FIELDS(F) F(ferrox::Ref<UITexture>, Icon, ferrox::kFieldPublic)
+
+#define VORN_FACTIONITEMVIEW_STATE(F)                                                              \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory>,               \
+      _factionsIconFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 // One faction's picture in the carousel.
 class FactionItemView final
@@ -90,10 +157,13 @@ class FactionItemView final
     FERROX_CLASS(FactionItemView, UIIoC::Common::Views::FerroxBehaviourView<IFactionItemViewModel>)
 public:
     VORN_FACTIONITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    VORN_FACTIONITEMVIEW_STATE(FERROX_DECLARE_FIELD)
     FactionItemView() = default;
+    void Setup(ferrox::Ref<Common::Asset::IconBindingFactory> iconFactory);
 
 protected:
-    void Wire() override {}
+    // The picture through the "Factions" icon binding (type "full").
+    void Wire() override;
 };
 
 void RegisterFactionsViewClasses(ferrox::Image& image);

@@ -513,6 +513,46 @@ TEST_F(FacadeTest, ANicknameTravelsAsBase64AndOnlyAnOkAnswerChangesIt) {
     }
 }
 
+int g_NicknameFailures = 0;
+
+// A change that ends unanswered tells its caller once (so a screen it blocked is released),
+// and not at all once it was answered.
+TEST_F(FacadeTest, AnUnansweredNicknameChangeTellsItsCallerOnce) {
+    Make(false);
+    g_NicknameFailures = 0;
+    const auto failed = System::Action<>::Static([] { ++g_NicknameFailures; });
+    const auto ignore =
+        NicknameChanged::Static([](ferrox::Ref<Commands::ChangeNicknameResponse>) {});
+    facade->ChangeNicknameOrFail(S("Quiet"), ignore, failed);
+    auto queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    auto* command = dynamic_cast<Commands::ChangeNickname*>(queued[0].Get());
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->_failHandler);
+    command->_failHandler->Invoke();
+    command->_failHandler->Invoke();
+    EXPECT_EQ(g_NicknameFailures, 1);
+
+    facade->ChangeNicknameOrFail(S("Answered"), ignore, failed);
+    queued = Queued();
+    ASSERT_EQ(queued.size(), 2u);
+    auto* answered = dynamic_cast<Commands::ChangeNickname*>(queued[1].Get());
+    ASSERT_NE(answered, nullptr);
+    auto refused = ferrox::New<Commands::ChangeNicknameResponse>();
+    refused->result = Commands::ChangeNicknameResponseCode::INVALID_NICKNAME;
+    answered->HandleReply(Orders::Tests::Json()->Serialize(refused));
+    answered->_failHandler->Invoke();
+    EXPECT_EQ(g_NicknameFailures, 1);
+    // The plain form has no failure callback: an unanswered change is harmless.
+    facade->ChangeNickname(S("Plain"), ignore);
+    queued = Queued();
+    ASSERT_EQ(queued.size(), 3u);
+    dynamic_cast<Commands::ChangeNickname&>(*queued[2])._failHandler->Invoke();
+    EXPECT_EQ(g_NicknameFailures, 1);
+    TearDown();
+    SetUp();
+}
+
 TEST_F(FacadeTest, PendingPushesAreProcessedLocallyAndSentOnlyOnline) {
     Make(true);
     ferrox::Ref<System::Object> done = facade->SyncPendingPushes();

@@ -35,7 +35,7 @@ ferrox::StringRef Upper(const ferrox::StringRef& text) {
     return text ? System::Strings::ToUpperInvariant(text.Get()) : ferrox::NewString("");
 }
 
-ferrox::StringRef OrUnderscore(const ferrox::StringRef& text) {
+[[maybe_unused]] ferrox::StringRef OrUnderscore(const ferrox::StringRef& text) {
     return text ? text : ferrox::NewString("_");
 }
 

@@ -1,7 +1,6 @@
 // The state factories of the two dialogs the settings screen opens over itself: the about dialog
-// and the credits dialog. Each takes the dialog's close action and returns its state. The
-// credits dialog registers its own; the about dialog's factory is a stand-in (see
-// docs/SEAMS.md) until that dialog lands.
+// and the credits dialog. Each takes the dialog's close action and returns its state; each
+// dialog registers its own.
 #pragma once
 
 #include "UI/Shell/Common/ShellDelegate.h"

@@ -2,11 +2,13 @@
 
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Settings/About/AboutDialog.h"
 #include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
 #include "UI/Screens/Common/Settings/Settings.h"
 #include "UI/Screens/Common/Settings/SettingsDialogSeams.h"
 #include "UI/Screens/Common/Settings/SettingsScreen.h"
 #include "UI/Screens/Common/Settings/SettingsStubs.h"
+#include "UI/Screens/Common/Settings/Support/SupportScreen.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -121,13 +123,11 @@ void SettingsRegistration::Register(DI::Container* container) {
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kSettingsState),
         [](CRef c) -> ObjectRef { return SettingsRegistration::BuildSettingsState(c.Get()); });
-    // The dialogs over the settings screen: the credits', and an empty stand-in for the about
-    // dialog until it lands.
+    // The dialogs over the settings screen.
     Credits::CreditsRegistration::Register(CRef(container));
-    container->Register<About::AboutUIStateFactory>([](CRef) {
-        return About::AboutUIStateFactory::Static(
-            [](ferrox::Ref<System::Action<>>) -> ObjectRef { return DelegateState::New(); });
-    });
+    About::AboutRegistration::Register(CRef(container));
+    // The support form, which no machine enters (customer care opens the support desk).
+    Support::AgentPickerRegistration::Register(CRef(container));
 }
 
 void RegisterSettingsScreenClasses(ferrox::Image& image) {
@@ -136,6 +136,8 @@ void RegisterSettingsScreenClasses(ferrox::Image& image) {
     RegisterSettingsScreenViewClasses(image);
     ferrox::RegisterClass<About::AboutUIStateFactory>(image, About::kAboutNamespace);
     Credits::RegisterCreditsClasses(image);
+    About::RegisterAboutClasses(image);
+    Support::RegisterSupportClasses(image);
     ferrox::RegisterClass<SettingsRegistration>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Settings");
 }
 

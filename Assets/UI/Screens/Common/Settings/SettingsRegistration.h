@@ -22,7 +22,7 @@ public:
     // ShowAbout, ExitAbout, ShowCredits, ExitCredits; IFacebookLogin, IIssueToSupport, ISettings
     // (over the container's IAudioManager and a more-games handler that does nothing) and
     // Services.ISettings, the same object; the IState "SettingsUIState" (made anew on every
-    // resolution); the credits dialog's state factory and the about dialog's stand-in.
+    // resolution); the credits and about dialogs' state factories.
     void Register(DI::Container* container) override;
     // The settings state: the "SettingsDialog" dialog, then the machine of the dialogs over it.
     static ferrox::Ref<System::Object> BuildSettingsState(DI::Container* container);

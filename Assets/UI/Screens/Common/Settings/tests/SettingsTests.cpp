@@ -88,6 +88,11 @@ FERROX_DESCRIBE(RecordingState) {
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing
 
+// The about dialog's test classes (AboutTests.cpp).
+void RegisterAboutTestClasses(ferrox::Image& image);
+// The support form's (SupportTests.cpp).
+void RegisterSupportTestClasses(ferrox::Image& image);
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UiSettingsTests",
@@ -97,6 +102,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             namespace Settings = Vorn::Tarnwick::UIIoC::Game::Common::Settings;
             ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
             ferrox::RegisterClass<Settings::Testing::RecordingState>(image, "SettingsTests");
+            RegisterAboutTestClasses(image);
+            RegisterSupportTestClasses(image);
         },
         nullptr};
     return image;

@@ -1,0 +1,412 @@
+#include "SampleFactionsPrefabs.h"
+
+#include "Core/Math/AnimationCurve.h"
+#include "SampleAtlas.h"
+#include "SampleWidgetLook.h"
+#include "ScriptFieldBytes.h"
+#include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Screens/Factions/AssistanceGranted/AssistanceGranted.h"
+#include "UI/Screens/Factions/Rewards/Details/RewardDetails.h"
+#include "UI/Screens/Factions/Rewards/RewardsList.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <cstring>
+#include <utility>
+
+namespace sample_content {
+namespace {
+
+namespace granted = Vorn::Tarnwick::UIIoC::Game::Factions::AssistanceGranted;
+namespace rewards = Vorn::Tarnwick::UIIoC::Game::Factions::Rewards;
+namespace details = Vorn::Tarnwick::UIIoC::Game::Factions::Rewards::Details;
+
+// What a view's stored field is given on the prefab, by the field's class; fields of other
+// classes (factories, state) are not stored and get nothing.
+enum class Kind { Button, Label, Sprite, Texture, Object, Curves, VirtualGrid, Seconds, None };
+
+template <class T> struct KindOf { static constexpr Kind value = Kind::None; };
+#define SAMPLE_FACTIONS_KIND(type_, kind_)                                                         \
+    template <> struct KindOf<type_> { static constexpr Kind value = Kind::kind_; };
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UIButton>, Button)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UILabel>, Label)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UISprite>, Sprite)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UITexture>, Texture)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<OndraEngine::GameObject>, Object)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UIAnimationCurvesBase>, Curves)
+SAMPLE_FACTIONS_KIND(ferrox::Ref<UIVirtualGrid>, VirtualGrid)
+SAMPLE_FACTIONS_KIND(float, Seconds)
+#undef SAMPLE_FACTIONS_KIND
+
+struct ViewField {
+    const char* name;
+    uint16_t flags;
+    Kind kind;
+};
+#define SAMPLE_FACTIONS_VIEW_FIELD(type_, name_, flags_)                                           \
+    ViewField{#name_, static_cast<uint16_t>(flags_), KindOf<type_>::value},
+#define SAMPLE_FACTIONS_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+#define SAMPLE_FACTIONS_STORED(...) StoredFieldNames({__VA_ARGS__})
+
+struct ViewPrefab {
+    const char* path;
+    const char* className;
+    const char* nameSpace;
+    std::vector<ViewField> fields;
+};
+
+const std::vector<ViewPrefab>& ViewPrefabs() {
+    static const std::vector<ViewPrefab> prefabs = {
+        {"FactionsAssistanceGranted",
+         "AssistanceGrantedView",
+         granted::kAssistanceGrantedNamespace,
+         {VORN_ASSISTANCEGRANTEDVIEW_FIELDS(SAMPLE_FACTIONS_VIEW_FIELD)}},
+        {"FactionRewardsList",
+         "RewardsListView",
+         rewards::kRewardsNamespace,
+         {VORN_REWARDSLISTVIEW_FIELDS(SAMPLE_FACTIONS_VIEW_FIELD)}},
+        {"FactionRewardItem",
+         "RewardItemView",
+         rewards::kRewardsNamespace,
+         {VORN_REWARDITEMVIEW_FIELDS(SAMPLE_FACTIONS_VIEW_FIELD)}},
+        {"FactionRewardDetails",
+         "RewardDetailsView",
+         details::kRewardDetailsNamespace,
+         {VORN_REWARDDETAILSVIEW_FIELDS(SAMPLE_FACTIONS_VIEW_FIELD)}},
+    };
+    return prefabs;
+}
+
+bool Stored(const ViewField& field) {
+    return (field.flags & ferrox::kFieldAccessMask) == ferrox::kFieldPublic &&
+           (field.flags &
+            (ferrox::kFieldStatic | ferrox::kFieldInitOnly | ferrox::kFieldNotSerialized)) == 0;
+}
+
+constexpr const char* kWidgetKitNamespace = "";
+// How long a dialog's piece takes to grow into place.
+constexpr float kCurveSeconds = 0.3f;
+// The rows' slide-in starts after this (the view's own default).
+constexpr float kRowAnimationDelay = 0.35f;
+
+void AppendFloat(std::vector<uint8_t>& bytes, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendInt32(bytes, bits);
+}
+
+void ColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
+    record.Named(name);
+    for (float channel : {r, g, b, a})
+        AppendFloat(record.Bytes(), channel);
+}
+
+// A straight curve from (0, from) to (seconds, to), holding its end values outside it.
+void StraightCurve(FieldRecord& record, const char* name, float seconds, float from, float to) {
+    record.Named(name);
+    std::vector<uint8_t>& bytes = record.Bytes();
+    const float slope = (to - from) / seconds;
+    AppendInt32(bytes, 2);
+    for (float key : {0.0f, from, slope, slope, seconds, to, slope, slope})
+        AppendFloat(bytes, key);
+    AppendInt32(bytes, kCurveWrapClamp);
+    AppendInt32(bytes, kCurveWrapClamp);
+}
+
+const std::vector<std::string> kButtonFields = SAMPLE_FACTIONS_STORED(
+    VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_FACTIONS_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kScaleCurvesFields =
+    SAMPLE_FACTIONS_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_FACTIONS_FIELD)
+                               VORN_UIANIMATIONCURVESSCALE_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kVirtualGridFields =
+    SAMPLE_FACTIONS_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kGrantedFields =
+    SAMPLE_FACTIONS_STORED(VORN_ASSISTANCEGRANTEDVIEW_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kListFields =
+    SAMPLE_FACTIONS_STORED(VORN_REWARDSLISTVIEW_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kRowFields =
+    SAMPLE_FACTIONS_STORED(VORN_REWARDITEMVIEW_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kDetailsFields =
+    SAMPLE_FACTIONS_STORED(VORN_REWARDDETAILSVIEW_FIELDS(SAMPLE_FACTIONS_FIELD));
+#undef SAMPLE_FACTIONS_STORED
+#undef SAMPLE_FACTIONS_FIELD
+#undef SAMPLE_FACTIONS_VIEW_FIELD
+
+class Builder {
+public:
+    Builder(FactionsPrefab& prefab, const LayoutClassFields& classes, std::string& error)
+        : m_Prefab(prefab), m_Classes(classes), m_Error(error) {}
+    bool Ok() const { return m_Ok; }
+
+    // The backdrop, the view with one child per stored field, then the atlas.
+    void View(const ViewPrefab& spec) {
+        const bool row = spec.path == std::string("FactionRewardItem");
+        WidgetLook backdrop;
+        backdrop.width = row ? 620 : 640;
+        backdrop.height = row ? 110 : 560;
+        backdrop.depth = -10;
+        Child("Backdrop", {}).components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
+        LayoutComponent view = Behaviour(spec.className, spec.nameSpace);
+        FieldRecord record(view.fields);
+        int placed = 0;
+        for (const ViewField& field : spec.fields)
+            if (Stored(field))
+                Give(view, record, field, placed++, row);
+        Check(spec.className, record);
+        m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        AddAtlas();
+    }
+
+private:
+    static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
+        LayoutComponent component;
+        component.className = className;
+        component.nameSpace = nameSpace;
+        return component;
+    }
+
+    LayoutNode& Child(const std::string& name, LayoutPosition at) {
+        m_Prefab.root.children.push_back({name, {}, {}});
+        m_Prefab.root.children.back().position = at;
+        return m_Prefab.root.children.back();
+    }
+
+    // Widgets stack in two columns down the dialog (a row lays them out along its length).
+    static LayoutPosition Place(int i, bool row) {
+        const float fi = static_cast<float>(i);
+        if (row)
+            return {-260.0f + 58.0f * fi, 0.0f, 0.0f};
+        return {i % 2 == 0 ? -150.0f : 150.0f, 240.0f - 40.0f * static_cast<float>(i / 2), 0.0f};
+    }
+
+    void Give(LayoutComponent& view, FieldRecord& record, const ViewField& field, int i, bool row) {
+        switch (field.kind) {
+        case Kind::Seconds:
+            record.Float(field.name, kRowAnimationDelay);
+            return;
+        case Kind::None:
+            m_Error = std::string("no widget for the stored field ") + field.name;
+            m_Ok = false;
+            return;
+        default:
+            break;
+        }
+        LayoutNode& node = Child(field.name, Place(i, row));
+        const size_t at = record.Reference(field.name, 0, 0);
+        switch (field.kind) {
+        case Kind::Button: {
+            WidgetLook look;
+            look.width = 160;
+            look.height = 56;
+            look.depth = 5;
+            look.fitCollider = true;
+            node.components.push_back(Button());
+            node.components.push_back(Sprite(look, "Button"));
+            node.components.push_back(BoxColliderOf(160.0f, 56.0f));
+            view.references.push_back({at, field.name, 0});
+            return;
+        }
+        case Kind::Label: {
+            WidgetLook box;
+            box.width = 280;
+            box.height = 32;
+            box.depth = 4;
+            LabelLook label;
+            label.fontSize = 22;
+            node.components.push_back(Label(box, label));
+            view.references.push_back({at, field.name, 0});
+            return;
+        }
+        case Kind::Sprite: {
+            WidgetLook look;
+            look.width = 96;
+            look.height = 96;
+            look.depth = 2;
+            node.components.push_back(Sprite(look, "Icon"));
+            view.references.push_back({at, field.name, 0});
+            return;
+        }
+        case Kind::Texture: {
+            WidgetLook look;
+            look.width = 96;
+            look.height = 96;
+            look.depth = 3;
+            node.components.push_back(Texture(look));
+            view.references.push_back({at, field.name, 0});
+            return;
+        }
+        case Kind::Object:
+            view.references.push_back({at, field.name, 0, false, LayoutObject::GameObject});
+            return;
+        case Kind::Curves:
+            node.components.push_back(ScaleCurves());
+            view.references.push_back({at, field.name, 0});
+            return;
+        case Kind::VirtualGrid:
+            node.components.push_back(VirtualGrid());
+            view.references.push_back({at, field.name, 0});
+            return;
+        default:
+            return;
+        }
+    }
+
+    void Check(const char* className, const FieldRecord& record) {
+        if (!m_Ok)
+            return;
+        const auto found = m_Classes.find(className);
+        if (found == m_Classes.end()) {
+            m_Error = std::string("no field list for ") + className;
+            m_Ok = false;
+            return;
+        }
+        m_Ok = SameFields(className, record.Names(), found->second, m_Error);
+    }
+
+    void AddAtlas() {
+        LayoutNode atlas;
+        if (!SampleAtlasNode(atlas, m_Classes, m_Error))
+            m_Ok = false;
+        m_Prefab.root.children.push_back(std::move(atlas));
+    }
+
+    LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
+        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
+        Check("UISprite", record);
+        return widget;
+    }
+
+    LayoutComponent Texture(const WidgetLook& look) {
+        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        WidgetLookFields(record, look);
+        TextureWidgetPictureFields(record);
+        Check("UITexture", record);
+        return widget;
+    }
+
+    LayoutComponent Label(const WidgetLook& look, const LabelLook& label) {
+        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
+        return widget;
+    }
+
+    // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
+    LayoutComponent Button() {
+        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        FieldRecord record(button.fields);
+        record.Reference("tweenTarget", 0, 0);
+        ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
+        ColorField(record, "pressed", 0.72f, 0.72f, 0.72f, 1.0f);
+        ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
+        record.Float("duration", 0.2f);
+        record.Bool("dragHighlight", false);
+        record.String("hoverSprite", "");
+        record.String("pressedSprite", "");
+        record.String("disabledSprite", "");
+        record.Named("onClick");
+        AppendInt32(record.Bytes(), 0);
+        Check("UIButton", record);
+        return button;
+    }
+
+    // A piece grows from 80 % to its size.
+    LayoutComponent ScaleCurves() {
+        LayoutComponent curves = Behaviour("UIAnimationCurvesScale", kWidgetKitNamespace);
+        FieldRecord record(curves.fields);
+        record.Bool("PlayOnStart", false);
+        record.Bool("PlayForever", false);
+        record.Float("Delay", 0.0f);
+        record.Bool("AnimateScaleX", true);
+        record.Bool("AnimateScaleY", true);
+        StraightCurve(record, "ScaleX", kCurveSeconds, 0.8f, 1.0f);
+        StraightCurve(record, "ScaleY", kCurveSeconds, 0.8f, 1.0f);
+        Check("UIAnimationCurvesScale", record);
+        return curves;
+    }
+
+    // The rows one under another, in name order, centred.
+    LayoutComponent VirtualGrid() {
+        LayoutComponent grid = Behaviour("UIVirtualGrid", kWidgetKitNamespace);
+        FieldRecord record(grid.fields);
+        record.Int("arrangement", static_cast<int32_t>(UIVirtualGridArrangement::Horizontal));
+        record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::Center));
+        record.Int("maxPerLine", 1);
+        record.Float("cellWidth", 620.0f);
+        record.Float("cellHeight", 120.0f);
+        record.Bool("hideInactive", true);
+        record.Bool("keepWithinPanel", false);
+        Check("UIVirtualGrid", record);
+        return grid;
+    }
+
+    FactionsPrefab& m_Prefab;
+    const LayoutClassFields& m_Classes;
+    std::string& m_Error;
+    bool m_Ok = true;
+};
+
+} // namespace
+
+LayoutClassFields SampleFactionsClassFields() {
+    return {
+        {"AssistanceGrantedView", kGrantedFields},
+        {"RewardsListView", kListFields},
+        {"RewardItemView", kRowFields},
+        {"RewardDetailsView", kDetailsFields},
+        {"UIButton", kButtonFields},
+        {"UIAnimationCurvesScale", kScaleCurvesFields},
+        {"UIVirtualGrid", kVirtualGridFields},
+        {"UILabel", StoredLabelFields()},
+        {"UISprite", StoredSpriteFields()},
+        {"UITexture", StoredTextureFields()},
+        {"UIAtlas", StoredAtlasFields()},
+    };
+}
+
+bool SampleFactionsPrefabs(std::vector<FactionsPrefab>& prefabs, std::string& error) {
+    return SampleFactionsPrefabs(prefabs, SampleFactionsClassFields(), error);
+}
+
+bool SampleFactionsPrefabs(std::vector<FactionsPrefab>& prefabs, const LayoutClassFields& classes,
+                           std::string& error) {
+    prefabs.clear();
+    for (const ViewPrefab& spec : ViewPrefabs()) {
+        FactionsPrefab prefab;
+        prefab.path = spec.path;
+        prefab.root.name = spec.path;
+        Builder builder(prefab, classes, error);
+        builder.View(spec);
+        if (!builder.Ok())
+            return false;
+        prefabs.push_back(std::move(prefab));
+    }
+    return true;
+}
+
+bool AddFactionsPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<FactionsPrefab> prefabs;
+    if (!SampleFactionsPrefabs(prefabs, error))
+        return false;
+    for (const FactionsPrefab& prefab : prefabs) {
+        // Resource objects take blocks of path IDs in their order in the list.
+        const int32_t first =
+            data_folder_writer::kFirstResourceObjectPathID +
+            static_cast<int32_t>(resources.size()) * data_folder_writer::kResourceObjectPathIDs;
+        data_folder_writer::DataFolderSpec::ResourceObject resource;
+        if (!LayoutResource(prefab.path, prefab.root, assembly, first, resource, error))
+            return false;
+        resources.push_back(std::move(resource));
+    }
+    return true;
+}
+
+} // namespace sample_content

@@ -129,7 +129,7 @@ public:
     ferrox::Ref<AllianceRules> GetRules() override;
     // The cached roster; the local player's entry carries the player's current team leader.
     virtual ferrox::Ref<AllianceRosterList> GetRoster();
-    virtual std::int32_t GetRosterCount();
+    std::int32_t GetRosterCount() override;
     virtual ferrox::Ref<AllyState> GetAllyInfo(ferrox::StringRef playerId);
     bool HasValidSummary() override;
     // The summary's operation set; one request while one is out.
@@ -137,9 +137,9 @@ public:
     virtual bool HasValidHistory();
     virtual void RequestHistory(std::int32_t pageNumber);
     virtual void RequestHistory(std::int32_t pageNumber, std::int32_t pageSize);
-    virtual bool HasValidRoster();
+    bool HasValidRoster() override;
     // Every call sends; the answer that arrives last is the cached roster.
-    virtual ferrox::Ref<System::Object> RequestRoster(std::int32_t pageNumber);
+    ferrox::Ref<System::Object> RequestRoster(std::int32_t pageNumber) override;
     virtual ferrox::Ref<System::Object> RequestRoster(std::int32_t pageNumber,
                                                       std::int32_t pageSize);
     // Summary, history and roster (not the bastion).

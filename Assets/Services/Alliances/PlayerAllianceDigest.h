@@ -204,7 +204,7 @@ public:
     // The summary attributes and the player's ally state; the summary is valid with both.
     ferrox::Ref<System::Object> RequestSummary() override;
     // The player's ally state in the alliance (null until the summary brings it).
-    ferrox::Ref<AllyState> GetPlayer();
+    ferrox::Ref<AllyState> GetPlayer() override;
     // Null when the player may not manage applications (or the ally state is not known yet).
     ferrox::Ref<System::Object> RequestApplications();
     bool HasValidApplications();

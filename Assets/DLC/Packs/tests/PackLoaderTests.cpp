@@ -230,7 +230,11 @@ TEST_F(PackLoaderTest, InvalidationAndTermination) {
     EXPECT_EQ(dead->Status(), OperationStatus::Executing);
 }
 
-TEST(PackLoaderSimTest, FinishesWhenItsTimeIsUp) {
+// The refused termination raises a script exception: the run time must be up, whichever test
+// ran first.
+class PackLoaderSimTest : public EngineApiTest {};
+
+TEST_F(PackLoaderSimTest, FinishesWhenItsTimeIsUp) {
     std::function<void(float)> tick;
     auto cache = std::make_shared<PacksCache>();
     // 0.35 of the way from 2 to 4 s: 2.7 s.

@@ -18,6 +18,10 @@ namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 class AllianceRules;
 }
 
+namespace Vorn::Tarnwick::Game::Model::Alliances::State {
+class AllyState;
+}
+
 namespace Vorn::ClientKit::Mail {
 class Mail;
 }
@@ -155,6 +159,17 @@ public:
     virtual ferrox::Ref<AllianceInfo> GetInfo() = 0;
     virtual void add_OnSummarySynced(ferrox::Ref<System::Action<>> handler) = 0;
     virtual void remove_OnSummarySynced(ferrox::Ref<System::Action<>> handler) = 0;
+    // The roster and summary as the home screen's war plate reads them. A cache that keeps
+    // neither (the doubles of readers that never look) answers "nothing held" and asks for
+    // nothing; the alliance digest overrides every one of them.
+    virtual bool HasValidSummary() { return false; }
+    virtual bool HasValidRoster() { return false; }
+    virtual std::int32_t GetRosterCount() { return 0; }
+    // The request's operation (an IOperation object), or null when nothing was sent.
+    virtual ferrox::Ref<System::Object> RequestRoster(std::int32_t) { return nullptr; }
+    virtual ferrox::Ref<System::Object> RequestSummary() { return nullptr; }
+    virtual void add_OnRosterSynced(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnRosterSynced(ferrox::Ref<System::Action<>>) {}
 };
 
 // The player's own alliance cache.
@@ -170,6 +185,10 @@ public:
     virtual void ClientCheckDurables() = 0;
     // True while the player belongs to an alliance.
     virtual bool get_HasAlliance() = 0;
+    // The player's own ally state in the alliance (its rank), or null while it is not known.
+    virtual ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::AllyState> GetPlayer() {
+        return nullptr;
+    }
 };
 
 } // namespace Vorn::Tarnwick::Services

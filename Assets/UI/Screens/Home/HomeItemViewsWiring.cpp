@@ -1,4 +1,5 @@
 // The item and plate views' bindings: each value to its widget, the button to Click.
+#include "Foundation/Plexa/CompositeFormat.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
@@ -237,7 +238,52 @@ void HomePromoPlateView::Wire() {
     BindClick(*this, vm);
 }
 
-// The war plate's view model has no values of its own yet: the plate shows its prefab as it is.
-void HomeAllianceWarPlateView::Wire() {}
+// The loading group shows only while loading; the picture is greyed while loading and below the
+// alliance level. While a war-state check is pending the subtitle is a format of the countdown.
+void HomeAllianceWarPlateView::Wire() {
+    const ferrox::Ref<IHomeAllianceWarPlateViewModel> vm = get_viewModel();
+    BindClick(*this, vm);
+    Bind<bool>(
+        *this, vm->buttonEnabled(), +[](HomeAllianceWarPlateView* v, bool enabled) {
+            if (v->Button)
+                v->Button->set_isEnabled(enabled);
+        });
+    Bind<HomeAllianceWarPlateState>(
+        *this, vm->state(), +[](HomeAllianceWarPlateView* v, HomeAllianceWarPlateState state) {
+            const bool loading = state == HomeAllianceWarPlateState::LoadingData;
+            SetActive(v->LoadingGroup.Get(), loading);
+            if (v->Image) {
+                const bool grey =
+                    loading || state == HomeAllianceWarPlateState::BelowLevelRequirement;
+                const float rgb = grey ? 0.5f : 1.0f;
+                v->Image->set_color(OndraEngine::Color(rgb, rgb, rgb, 1.0f));
+            }
+        });
+    auto subtitle =
+        System::Action<ferrox::StringRef, HomeAllianceWarPlateState, std::int64_t>::Bind(
+            ferrox::Ref<HomeAllianceWarPlateView>(this),
+            [](HomeAllianceWarPlateView* v, ferrox::StringRef text, HomeAllianceWarPlateState state,
+               std::int64_t remaining) {
+                if (state != HomeAllianceWarPlateState::AllianceWarNotActive)
+                    return v->ShowSubtitle(text);
+                const std::string format = text ? text->ToUtf8() : std::string();
+                v->ShowSubtitle(ferrox::NewString(
+                    Plexa::CompositeFormat(
+                        format, {Plexa::FormatArg(HomeFormats::WarCountdown(remaining)->ToUtf8())})
+                        .c_str()));
+            });
+    AddBinding(
+        Bindings::ReadableBinding<ferrox::StringRef, HomeAllianceWarPlateState, std::int64_t>::New(
+            subtitle, vm->subtitle(), vm->state(), vm->remainingTime()));
+    AddBinding(Bindings::ReadableBinding<ferrox::StringRef>::New(
+        System::Action<ferrox::StringRef>::Create<&HomeAllianceWarPlateView::ShowTitle>(
+            ferrox::Ref<HomeAllianceWarPlateView>(this)),
+        vm->title()));
+    if (auto* textures =
+            dynamic_cast<Common::Asset::TextureBindingFactory*>(m_BindingFactory.Get()))
+        if (ferrox::Ref<System::Object> binding = textures->Invoke(
+                vm->image().Object(), Image, ferrox::NewString("LandingPageBanners/")))
+            AddBinding(binding);
+}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Home

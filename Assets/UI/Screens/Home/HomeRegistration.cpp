@@ -1,11 +1,14 @@
 #include "UI/Screens/Home/HomeRegistration.h"
 
 #include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Home/HomeAllianceWarPlateViewModel.h"
 #include "UI/Screens/Home/HomeItemViewModels.h"
 #include "UI/Screens/Home/HomePlateViewModels.h"
 #include "UI/Screens/Home/HomeView.h"
@@ -14,6 +17,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -109,6 +113,18 @@ ferrox::Ref<IHomePlateViewModel> MakeHomePlate(DI::Container* c, ferrox::Ref<Hom
                                                          : std::string("null"));
 }
 
+// The war plate over the container's digests; its four routes resolve their commands at the tap.
+ferrox::Ref<IHomeAllianceWarPlateViewModel> MakeAllianceWarPlate(DI::Container* c) {
+    return Timed(c, HomeAllianceWarPlateViewModel::New(
+                        PlayInfo(c), c->Resolve<Services::IPlayerAllianceDigest>(),
+                        c->Resolve<Tarnwick::Game::Operators::IWarfareDigest>(),
+                        Navigate<Shell::NavigateToAllianceLandingPage>(c),
+                        Navigate<Shell::NavigateToAllianceLandingPage>(c),
+                        Navigate<Shell::NavigateToAllianceBastion>(c),
+                        Navigate<Shell::NavigateToAllianceBastion>(c),
+                        c->Resolve<Shell::MessageDialogCommand>()));
+}
+
 // Entering the screen sets the main bar's title first, then makes the view model.
 ferrox::Ref<IHomeViewModel> MakeHome(DI::Container* c) {
     c->Resolve<Shell::SetMainbarTitle>()->Invoke(
@@ -142,6 +158,9 @@ void HomeRegistrationSteps::Register(const CRef& c) {
         [](CRef c) { return HomeItemViewModelFactory::Bind(c, &MakeHomeItem); });
     c->Register<HomePlateViewModelFactory>(
         [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakeHomePlate); });
+    c->Register<HomeAllianceWarPlateViewModelFactory>([](CRef c) {
+        return HomeAllianceWarPlateViewModelFactory::Bind(c, &MakeAllianceWarPlate);
+    });
 }
 
 void HomeRegistration::Register(DI::Container* container) {
@@ -153,6 +172,7 @@ void RegisterHomeRegistrationClasses(ferrox::Image& image) {
     RegisterHomeViewModelClasses(image);
     RegisterHomeItemViewModelClasses(image);
     RegisterHomePlateViewModelClasses(image);
+    RegisterHomeAllianceWarPlateViewModelClasses(image);
     ferrox::RegisterClass<HomeRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -6,6 +6,7 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -74,7 +75,33 @@ VORN_HOME_PLATE_DESCRIPTORS(VORN_HOME_DESCRIPTOR)
 
 VORN_HOME_VIEWMODEL_TYPE(IHomeItemViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 VORN_HOME_VIEWMODEL_TYPE(IHomePlateViewModel, UIIoC::Common::ViewModels::BaseViewModel)
-VORN_HOME_VIEWMODEL_TYPE(IHomeAllianceWarPlateViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+
+// Where the player stands in the alliance war, as the war plate shows it.
+enum class HomeAllianceWarPlateState : std::int32_t {
+    LoadingData = 0,
+    BelowLevelRequirement = 1,
+    NotInAlliance = 2,
+    NeedMoreMembersInAlliance = 3,
+    NoWarScheduledLeader = 4,
+    NoWarScheduledMember = 5,
+    AllianceWarNotActive = 6,
+    AllianceWarActive = 7,
+};
+FERROX_ENUM(HomeAllianceWarPlateState);
+
+class IHomeAllianceWarPlateViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IHomeAllianceWarPlateViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IHomeAllianceWarPlateViewModel() = default;
+    virtual Readable<ferrox::StringRef> title() = 0;
+    virtual Readable<ferrox::StringRef> subtitle() = 0;
+    virtual Readable<ferrox::StringRef> image() = 0;
+    virtual Readable<HomeAllianceWarPlateState> state() = 0;
+    virtual Readable<bool> buttonEnabled() = 0;
+    // Whole seconds until the next war-state check (0 once it has passed).
+    virtual Readable<std::int64_t> remainingTime() = 0;
+    virtual void Click() = 0;
+};
 
 // Every item's last member: the tap.
 class IHomeTileViewModel : public IHomeItemViewModel {

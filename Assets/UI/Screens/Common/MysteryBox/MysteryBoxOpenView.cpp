@@ -2,6 +2,7 @@
 
 #include "Foundation/Plexa/CompositeFormat.h"
 #include "Localization/Strings.h"
+#include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
@@ -50,24 +51,67 @@ FERROX_DESCRIBE(MysteryBoxOpenView) {
     FERROX_METHOD(builder, ShowAgentOffense);
     FERROX_METHOD(builder, ShowAgentDefense);
     FERROX_METHOD(builder, ShowAgentColor);
+    FERROX_METHOD(builder, CreateItem);
+    FERROX_METHOD(builder, PlaceItem);
+    FERROX_METHOD(builder, RemoveItem);
+    FERROX_METHOD(builder, StartDatabaseAnimation);
+    FERROX_METHOD(builder, OnItemAnimationFinished);
+    FERROX_METHOD(builder, OnItemShuffleFinished);
+    FERROX_METHOD(builder, OnItemSelectionFinished);
+    FERROX_METHOD(builder, CreateFanfareItem);
+    FERROX_METHOD(builder, PlaceFanfareItem);
+    FERROX_METHOD(builder, RemoveFanfareItem);
+    FERROX_METHOD(builder, RepositionItems);
+    FERROX_METHOD(builder, RepositionAgents);
+    FERROX_METHOD(builder, StartFanfareGroupAnimation);
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, MoveSelection);
+    FERROX_METHOD(builder, GetObjectIndex);
 }
 
 void MysteryBoxOpenView::Setup(
+    ferrox::Ref<Asset::IconSetterFactory> iconSetterFactory,
+    ferrox::Ref<System::Object> progressIndicator, ferrox::Ref<Asset::Icon> fallbackIcon,
     ferrox::Ref<Asset::AgentIconBindingFactory> iconBindingFactory,
     ferrox::Ref<Asset::AgentBackgroundBindingFactory> backBindingFactory) {
+    _iconSetterFactory = std::move(iconSetterFactory);
+    _progressIndicator = std::move(progressIndicator);
+    _fallbackIcon = std::move(fallbackIcon);
     _iconBindingFactory = std::move(iconBindingFactory);
     _backBindingFactory = std::move(backBindingFactory);
 }
 
 void MysteryBoxOpenView::OnStateChanged(MysteryBoxOpenState state) {
-    Show(DatabaseGroup, state == MysteryBoxOpenState::Open);
-    Show(FanfareGroup, state == MysteryBoxOpenState::Fanfare);
-    if (CloseButton)
-        CloseButton->set_isEnabled(state == MysteryBoxOpenState::Fanfare);
-    // The tiles' reveal is not played here: the database phase ends at once.
-    if (state == MysteryBoxOpenState::Open)
-        if (ferrox::Ref<IMysteryBoxOpenViewModel> vm = get_viewModel())
-            vm->OnDatabaseAnimationFinished();
+    switch (state) {
+    case MysteryBoxOpenState::Open:
+        Show(DatabaseGroup, true);
+        Show(FanfareGroup, false);
+        if (CloseButton)
+            CloseButton->set_isEnabled(false);
+        RepositionItems();
+        StartDatabaseAnimation();
+        break;
+    case MysteryBoxOpenState::Thinking:
+        Show(DatabaseGroup, false);
+        Show(FanfareGroup, false);
+        if (CloseButton)
+            CloseButton->set_isEnabled(false);
+        break;
+    case MysteryBoxOpenState::Fanfare:
+        Show(DatabaseGroup, false);
+        Show(FanfareGroup, true);
+        RepositionAgents();
+        if (AgentsScroll)
+            AgentsScroll->ResetPosition();
+        _centeredObject = nullptr;
+        CenterOn(AgentsRoot && AgentsRoot->get_transform()->get_childCount() > 0
+                     ? AgentsRoot->get_transform()->GetChild(0)
+                     : nullptr);
+        StartFanfareGroupAnimation();
+        if (CloseButton)
+            CloseButton->set_isEnabled(true);
+        break;
+    }
 }
 
 void MysteryBoxOpenView::HandleUpdatePrice(ferrox::Ref<IPricedViewModel> price) {
@@ -121,6 +165,23 @@ void MysteryBoxOpenView::Wire() {
             AddBinding(Bindings::UIButtonBinding::Create(widget, std::move(act)));
     };
     button(CloseButton, System::Action<>::Create<&IMysteryBoxOpenViewModel::Close>(vm));
+    _databaseViews = OpenItemViewList::New();
+    _fanfareItems = FanfareItemViewList::New();
+    using Tiles = Bindings::ObservableCollectionBinding<ferrox::Ref<IMysteryBoxOpenItemViewModel>,
+                                                        ferrox::Ref<MysteryBoxOpenItemView>>;
+    AddBinding(Tiles::Create(vm->items(),
+                             Tiles::Factory::Create<&MysteryBoxOpenView::CreateItem>(self),
+                             Tiles::Placer::Create<&MysteryBoxOpenView::PlaceItem>(self),
+                             Tiles::Remover::Create<&MysteryBoxOpenView::RemoveItem>(self),
+                             System::Action<>::Static([] {})));
+    using Cards =
+        Bindings::ObservableCollectionBinding<ferrox::Ref<IMysteryBoxFanfareItemViewModel>,
+                                              ferrox::Ref<MysteryBoxFanfareItemView>>;
+    AddBinding(Cards::Create(
+        vm->fanfareItems(), Cards::Factory::Create<&MysteryBoxOpenView::CreateFanfareItem>(self),
+        Cards::Placer::Create<&MysteryBoxOpenView::PlaceFanfareItem>(self),
+        Cards::Remover::Create<&MysteryBoxOpenView::RemoveFanfareItem>(self),
+        System::Action<>::Create<&MysteryBoxOpenView::RepositionAgents>(self)));
     AddBinding(Bindings::ReadableBinding<OndraEngine::Color>::New(
         System::Action<OndraEngine::Color>::Create<&MysteryBoxOpenView::ShowAgentColor>(self),
         vm->agentRarityColor()));
@@ -154,19 +215,43 @@ void MysteryBoxOpenView::Wire() {
     button(Buy3Button, buy(3));
     button(Buy3ButtonLong, buy(3));
     button(Buy10Button, buy(10));
+    _moveLeftDelegate =
+        EventDelegate::New(System::Action<>::Create<&MysteryBoxOpenView::MoveLeft>(self));
+    _moveRightDelegate =
+        EventDelegate::New(System::Action<>::Create<&MysteryBoxOpenView::MoveRight>(self));
+    if (MoveLeftButton)
+        EventDelegate::Add(MoveLeftButton->onClick.Get(), _moveLeftDelegate);
+    if (MoveRightButton)
+        EventDelegate::Add(MoveRightButton->onClick.Get(), _moveRightDelegate);
     AddBinding(Bindings::ReadableBinding<std::int32_t>::New(
         System::Action<std::int32_t>::Create<&MysteryBoxOpenView::ShowFreeCount>(self),
         vm->inventoryCount()));
     _stateHandler = StateChangedHandler::Create<&MysteryBoxOpenView::OnStateChanged>(self);
     vm->add_OnStateChanged(_stateHandler);
     OnStateChanged(vm->state()->get_value());
+    if (DelayCall) {
+        DelayCall->Add(1, System::Action<>::Create<&MysteryBoxOpenView::RepositionItems>(self));
+        DelayCall->Restart();
+    }
+    for (const auto& curve : FanfareCurves())
+        if (curve)
+            curve->CollectElements();
 }
 
 void MysteryBoxOpenView::Unwire() {
+    if (MoveLeftButton && _moveLeftDelegate)
+        EventDelegate::Remove(MoveLeftButton->onClick.Get(), _moveLeftDelegate.Get());
+    if (MoveRightButton && _moveRightDelegate)
+        EventDelegate::Remove(MoveRightButton->onClick.Get(), _moveRightDelegate.Get());
+    _moveLeftDelegate = nullptr;
+    _moveRightDelegate = nullptr;
     if (ferrox::Ref<IMysteryBoxOpenViewModel> vm = get_viewModel())
         if (_stateHandler)
             vm->remove_OnStateChanged(_stateHandler);
     _stateHandler = nullptr;
+    if (_fanfareAnimation && _fanfareAnimation->IsRunning())
+        _fanfareAnimation->Terminate();
+    _fanfareAnimation = nullptr;
     if (DelayCall)
         DelayCall->Clear();
 }
@@ -240,15 +325,16 @@ void MysteryBoxFanfareItemView::Wire() {
 FERROX_DESCRIBE(MysteryBoxOpenItemView) {
     builder.AddFlags(ferrox::kClassSealed);
     VORN_MYSTERYBOXOPENITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Setup);
     FERROX_METHOD(builder, GetIcon);
     FERROX_METHOD(builder, GetRandomIcon);
-}
-
-void MysteryBoxOpenItemView::Wire() {
-    for (const auto& curve : {CurvesAlphaAppear, BrightnessCurve, ScaleCurve, AgentImageAlphaCurve,
-                              QuestionAlpha, QuestionPosition, GoAwayCurve, BlinkCurve})
-        if (curve)
-            curve->CollectElements();
+    FERROX_METHOD(builder, SetIcon);
+    FERROX_METHOD(builder, StartAnimation);
+    FERROX_METHOD(builder, StartShuffleAnimation);
+    FERROX_METHOD(builder, StartSelectionAnimation);
+    FERROX_METHOD(builder, RaiseAnimationFinished);
+    FERROX_METHOD(builder, RaiseShuffleFinished);
+    FERROX_METHOD(builder, RaiseSelectionFinished);
 }
 
 ferrox::StringRef MysteryBoxOpenItemView::GetIcon() {

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/GameActions/GameAction.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
+#include "UI/Shell/Icons/IconOperations.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIScrolling.h"
+
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen {
 
@@ -74,8 +79,32 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen {
       _iconBindingFactory, ferrox::kFieldPrivate)                                                  \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentBackgroundBindingFactory>,    \
       _backBindingFactory, ferrox::kFieldPrivate)                                                  \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconSetterFactory>,                \
+      _iconSetterFactory, ferrox::kFieldPrivate)                                                   \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::Icon>, _fallbackIcon,              \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Object>, _progressIndicator, ferrox::kFieldPrivate)                      \
+    F(ferrox::Ref<::EventDelegate>, _moveLeftDelegate, ferrox::kFieldPrivate)                      \
+    F(ferrox::Ref<::EventDelegate>, _moveRightDelegate, ferrox::kFieldPrivate)                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen::FanfareItemViewList>,     \
+      _fanfareItems, ferrox::kFieldPrivate)                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen::OpenItemViewList>,        \
+      _databaseViews, ferrox::kFieldPrivate)                                                       \
+    F(std::int32_t, _databaseTotalItems, ferrox::kFieldPrivate)                                    \
+    F(std::int32_t, _databaseItemsFinished, ferrox::kFieldPrivate)                                 \
+    F(std::int32_t, _databaseShuffleFinished, ferrox::kFieldPrivate)                               \
+    F(std::int32_t, _databaseSelectionFinished, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<OndraEngine::GameObject>, _centeredObject, ferrox::kFieldPrivate)                \
+    F(ferrox::Ref<OndraEngine::GameObject>, _centerTarget, ferrox::kFieldPrivate)                  \
+    F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _fanfareAnimation, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen::StateChangedHandler>,     \
       _stateHandler, ferrox::kFieldPrivate)
+
+class MysteryBoxOpenItemView;
+class MysteryBoxFanfareItemView;
+using OpenItemViewList = System::Collections::Generic::List<ferrox::Ref<MysteryBoxOpenItemView>>;
+using FanfareItemViewList =
+    System::Collections::Generic::List<ferrox::Ref<MysteryBoxFanfareItemView>>;
 
 // The component of the "MysteryBoxOpenDialog" prefab.
 class MysteryBoxOpenView final
@@ -85,11 +114,46 @@ class MysteryBoxOpenView final
 public:
     VORN_MYSTERYBOXOPENVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MysteryBoxOpenView() = default;
-    void Setup(ferrox::Ref<Asset::AgentIconBindingFactory> iconBindingFactory,
+    void Setup(ferrox::Ref<Asset::IconSetterFactory> iconSetterFactory,
+               ferrox::Ref<System::Object> progressIndicator, ferrox::Ref<Asset::Icon> fallbackIcon,
+               ferrox::Ref<Asset::AgentIconBindingFactory> iconBindingFactory,
                ferrox::Ref<Asset::AgentBackgroundBindingFactory> backBindingFactory);
     // The phase: the database group while opening, nothing while a purchase is pending, the
     // cards while the fanfare runs (the close button only then).
     void OnStateChanged(MysteryBoxOpenState state);
+
+    // The tiles: made from the tile prefab under the items grid; each step of the database
+    // phase starts only when every tile has finished the one before, and the last one hands
+    // over to the fanfare.
+    ferrox::Ref<MysteryBoxOpenItemView> CreateItem(ferrox::Ref<IMysteryBoxOpenItemViewModel> vm);
+    void PlaceItem(ferrox::Ref<MysteryBoxOpenItemView> view, std::int32_t index);
+    void RemoveItem(ferrox::Ref<MysteryBoxOpenItemView> view, std::int32_t index);
+    void StartDatabaseAnimation();
+    void OnItemAnimationFinished();
+    void OnItemShuffleFinished();
+    void OnItemSelectionFinished();
+
+    // The reward cards and the carousel over them.
+    ferrox::Ref<MysteryBoxFanfareItemView>
+    CreateFanfareItem(ferrox::Ref<IMysteryBoxFanfareItemViewModel> vm);
+    void PlaceFanfareItem(ferrox::Ref<MysteryBoxFanfareItemView> view, std::int32_t index);
+    void RemoveFanfareItem(ferrox::Ref<MysteryBoxFanfareItemView> view, std::int32_t index);
+    void RepositionItems();
+    void RepositionAgents();
+    void StartFanfareGroupAnimation();
+    // Each frame: a newly centred card enables the arrows for where it stands and tells the
+    // view model which agent to describe.
+    void Update();
+    void MoveSelection(std::int32_t delta);
+    void MoveLeft() { MoveSelection(-1); }
+    void MoveRight() { MoveSelection(1); }
+    // The card's place among the grid's children; 0 when it is not one of them.
+    std::int32_t GetObjectIndex(ferrox::Ref<OndraEngine::GameObject> object);
+    // The card the carousel is centred on (none before the fanfare).
+    ferrox::Ref<OndraEngine::GameObject> CenteredObject() const { return _centerTarget; }
+    ferrox::Ref<::Vorn::UI::GameActions::GameAction> fanfareAnimation() const {
+        return _fanfareAnimation;
+    }
     void HandleUpdatePrice(ferrox::Ref<IPricedViewModel> price);
     void ShowFreeCount(std::int32_t count);
     void ShowAgentName(ferrox::StringRef name);
@@ -100,6 +164,11 @@ public:
 protected:
     void Wire() override;
     void Unwire() override;
+
+private:
+    std::vector<ferrox::Ref<UIAnimationCurvesBase>> FanfareCurves() const;
+    void CenterOn(ferrox::Ref<OndraEngine::Transform> child);
+    bool CountFinished(std::int32_t& counter);
 };
 
 #define VORN_MYSTERYBOXFANFAREITEMVIEW_FIELDS(F)                                                   \
@@ -146,17 +215,44 @@ protected:
     VORN_MBOPEN_CURVE(F, GoAwayCurve)                                                              \
     VORN_MBOPEN_CURVE(F, BlinkCurve)                                                               \
     F(float, AnimationDelay, ferrox::kFieldPublic)                                                 \
-    F(std::int32_t, _agentIndex, ferrox::kFieldPrivate)
+    F(std::int32_t, _agentIndex, ferrox::kFieldPrivate)                                            \
+    F(ferrox::Ref<System::Object>, _iconSetter, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::Icon>, _fallbackIcon,              \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Action<>>, OnAnimationFinished, ferrox::kFieldPrivate)                   \
+    F(ferrox::Ref<System::Action<>>, OnShuffleFinished, ferrox::kFieldPrivate)                     \
+    F(ferrox::Ref<System::Action<>>, OnSelectionFinished, ferrox::kFieldPrivate)                   \
+    F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _animation, ferrox::kFieldPrivate)
 
-// One tile of the database phase (its reveal animations are not played yet): the portrait it
-// shows next.
+// One tile of the database phase: it appears face down, shuffles through the box's portraits
+// and ends on one (a reward tile on its reward), then blinks (a reward) or fades (the rest)
+// and leaves; each of the three steps raises its event when done.
 class MysteryBoxOpenItemView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxOpenItemViewModel> {
+    : public UIIoC::Common::Views::FerroxBehaviourTimerView<IMysteryBoxOpenItemViewModel> {
     FERROX_CLASS(MysteryBoxOpenItemView,
-                 UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxOpenItemViewModel>)
+                 UIIoC::Common::Views::FerroxBehaviourTimerView<IMysteryBoxOpenItemViewModel>)
 public:
     VORN_MYSTERYBOXOPENITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MysteryBoxOpenItemView() = default;
+    // The portraits' setter over the portrait widget.
+    void Setup(ferrox::Ref<Asset::IconSetterFactory> iconSetterFactory,
+               ferrox::Ref<System::Object> progressIndicator,
+               ferrox::Ref<Asset::Icon> fallbackIcon);
+    void add_OnAnimationFinished(ferrox::Ref<System::Action<>> handler);
+    void remove_OnAnimationFinished(ferrox::Ref<System::Action<>> handler);
+    void add_OnShuffleFinished(ferrox::Ref<System::Action<>> handler);
+    void remove_OnShuffleFinished(ferrox::Ref<System::Action<>> handler);
+    void add_OnSelectionFinished(ferrox::Ref<System::Action<>> handler);
+    void remove_OnSelectionFinished(ferrox::Ref<System::Action<>> handler);
+    void StartAnimation();
+    void StartShuffleAnimation();
+    void StartSelectionAnimation();
+    // No portrait (a box without agents) leaves the widget as it is.
+    void SetIcon(ferrox::StringRef iconId);
+    void RaiseAnimationFinished();
+    void RaiseShuffleFinished();
+    void RaiseSelectionFinished();
+    ferrox::Ref<::Vorn::UI::GameActions::GameAction> animation() const { return _animation; }
     // The box's agents in package order, one after another, from the first again after the
     // last; none when the box has no agents.
     ferrox::StringRef GetIcon();
@@ -167,6 +263,12 @@ public:
 protected:
     // Binds no values: its curves collect their animated elements.
     void Wire() override;
+    // A step still running stops: its event is not raised.
+    void Unwire() override;
+
+private:
+    void Run(ferrox::Ref<::Vorn::UI::GameActions::GameAction> animation);
+    void Events();
 };
 
 void RegisterMysteryBoxOpenViewClasses(ferrox::Image& image);

@@ -11,6 +11,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Icons/IconSetter.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -262,8 +263,12 @@ void Open::MysteryBoxOpenRegistration::Register(const CRef& container) {
                     });
             auto setup = Tools::ViewSetup<MysteryBoxOpenView>::Bind(
                 container, [](DI::Container* c, ferrox::Ref<MysteryBoxOpenView> view) {
-                    view->Setup(Optional<Asset::AgentIconBindingFactory>(c),
-                                Optional<Asset::AgentBackgroundBindingFactory>(c));
+                    view->Setup(
+                        c->TryResolve<Asset::IconSetterFactory>(ferrox::NewString("Characters")),
+                        c->TryResolve<Asset::IProgressIndicator>(),
+                        c->TryResolve<Asset::Icon>(ferrox::NewString("Dummy")),
+                        Optional<Asset::AgentIconBindingFactory>(c),
+                        Optional<Asset::AgentBackgroundBindingFactory>(c));
                 });
             return ObjectRef(Tools::CreateFullscreenDialogStartableUIState<
                              IMysteryBoxOpenViewModel, MysteryBoxOpenView, EvtShowMysteryBoxOpen>(

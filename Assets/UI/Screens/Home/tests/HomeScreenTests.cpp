@@ -217,7 +217,13 @@ FERROX_DESCRIBE(ScriptedLobby) {
     builder.AddInterface(ferrox::ClassOf<Services::IInfusionLobby>());
 }
 
+// The war plate's doubles (HomeAllianceWarPlateTests.cpp): a player alliance digest without an
+// alliance, a war digest without a war, a message dialog command that shows nothing.
+void RegisterWarPlateTestClasses(ferrox::Image& image);
+void RegisterWarPlateServices(const ferrox::Ref<DI::Container>& c);
+
 void RegisterHomeTestClasses(ferrox::Image& image) {
+    RegisterWarPlateTestClasses(image);
     ferrox::RegisterClass<ScriptedLobby>(image, "HomeTests");
     ferrox::RegisterClass<SteppedTimer>(image, "HomeTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "HomeTests");
@@ -346,6 +352,7 @@ protected:
     void Use(World& world) {
         s_rules = world.rules;
         c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
+        RegisterWarPlateServices(c);
         HomeRegistrationSteps::Register(c);
     }
     ferrox::Ref<HomeViewModel> Home() {
@@ -419,10 +426,16 @@ protected:
         templates.push_back(go);
     }
     // A home view with a grid, a plates scroll and a main scroll, bound to `vm`.
-    ferrox::Ref<HomeView> MakeView(const ferrox::Ref<IHomeViewModel>& vm) {
+    ferrox::Ref<HomeView> MakeView(const ferrox::Ref<IHomeViewModel>& vm,
+                                   bool withWarPlateRoot = false) {
         GoRef root = OndraEngine::GameObject::New(S("HomeView").Get());
         root->get_transform()->SetParent(ui2d->get_transform().Get(), false);
         ferrox::Ref<HomeView> view = root->AddComponent<HomeView>();
+        if (withWarPlateRoot) {
+            view->AllianceWarPlateRoot = OndraEngine::GameObject::New(S("WarPlateRoot").Get());
+            view->AllianceWarPlateRoot->get_transform()->SetParent(root->get_transform().Get(),
+                                                                   false);
+        }
         view->PanelPagingPeriod = 4.0f;
         GoRef grid = OndraEngine::GameObject::New(S("ItemsGrid").Get());
         grid->get_transform()->SetParent(root->get_transform().Get(), false);
@@ -600,6 +613,8 @@ TEST_F(HomeTest, TheStateSetsTheTitleAndShowsTheHomeViewOverItsViewModel) {
         ferrox::IsInstanceOf(view->get_viewModel().Get(), ferrox::ClassOf<HomeViewModel>()));
     // Every item is there, under the view itself (this prefab has no grid).
     EXPECT_EQ(view->ItemViews().Count(), 9);
+    // The registered war plate factory made the plate's view model.
+    EXPECT_TRUE(view->get_viewModel()->homeAllianceWarPlateViewModel()->get_value());
     home.Exit();
     Frame();
     EXPECT_FALSE(OndraEngine::IsAlive(view));
@@ -695,6 +710,34 @@ void ExpectDelays(const std::vector<float>& got, const std::vector<float>& want)
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-5f) << i;
+}
+
+TEST_F(HomeTest, TheViewSpawnsTheWarPlateUnderItsRootOverThePlatesViewModel) {
+    World world(Records("", ""));
+    Use(world);
+    InstallResources();
+    GoRef plate = OndraEngine::GameObject::New(S("HomeAllianceWarPlateView").Get());
+    ferrox::Ref<HomeAllianceWarPlateView> prefab = plate->AddComponent<HomeAllianceWarPlateView>();
+    prefab->Title = Label(plate, "Title");
+    prefab->Subtitle = Label(plate, "Subtitle");
+    File(plate, "HomeAllianceWarPlateView");
+    ferrox::Ref<HomeViewModel> vm =
+        HomeViewModel::New(s_rules, nullptr, nullptr, c->Resolve<HomeItemViewModelFactory>(),
+                           c->Resolve<HomePlateViewModelFactory>(),
+                           c->Resolve<HomeAllianceWarPlateViewModelFactory>());
+    ferrox::Ref<HomeView> view = MakeView(vm, true);
+    ferrox::Ref<OndraEngine::Transform> root = view->AllianceWarPlateRoot->get_transform();
+    ASSERT_EQ(root->get_childCount(), 1);
+    ferrox::Ref<HomeAllianceWarPlateView> shown =
+        root->GetChild(0)->GetComponent<HomeAllianceWarPlateView>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ObjectRef(shown->get_viewModel()),
+              ObjectRef(vm->homeAllianceWarPlateViewModel()->get_value()));
+    // The test's digest has no alliance: the plate invites to one.
+    EXPECT_EQ(Text(shown->Title->get_nonLocalizedText()),
+              "IDS_HOME_ALLIANCE_PLATE_TITLE_NOT_IN_ALLIANCE");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
 }
 
 TEST_F(HomeTest, TheFirstEntryPlaysTheLongAnimationAndLaterOnesWaitAQuarterSecond) {

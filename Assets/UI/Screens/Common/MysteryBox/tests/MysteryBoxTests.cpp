@@ -25,12 +25,17 @@
 
 #include <set>
 
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
+void RegisterOpeningViewTestClasses(ferrox::Image& image);
+}
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "MysteryBoxTests",
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogsTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterOpeningViewTestClasses(image);
         },
         nullptr};
     return image;

@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleCommonDialogPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
@@ -311,6 +312,8 @@ bool WriteDataFolder(const fs::path& output,
         !AudioClipResources(spec.resourceObjects, error))
         return false;
     if (!AddFactionSelectionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCommonDialogPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddGearPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
         !AddFacilitiesPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))

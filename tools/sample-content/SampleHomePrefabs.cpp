@@ -173,7 +173,7 @@ NodeLook DefaultLook(Widget widget) {
 // Home's tiles, the cells of their grid (three columns right of the plates) and its plates.
 constexpr float kHomeTileWidth = 300.0f, kHomeTileHeight = 130.0f;
 constexpr float kHomeCellWidth = 316.0f, kHomeCellHeight = 142.0f;
-constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 330.0f;
+constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 160.0f;
 
 // Screens (the main bar, the home screen, the factions screen) lay their widgets out in rows
 // over a 720-unit-high screen; tiles (items, plates, the faction item) in a frame of their own.
@@ -362,8 +362,11 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
         // The first tile's centre; the grid fills rows of three from there. The plates page in
         // the column left of it, their dots under them.
         looks["ItemsGrid"].at = {-152.0f, 114.0f, 0.0f};
-        looks["PlatesScroll"].at = {-475.0f, 12.0f, 0.0f};
-        looks["PlatesDotsGrid"].at = {-520.0f, -172.0f, 0.0f};
+        looks["PlatesScroll"].at = {-475.0f, 95.0f, 0.0f};
+        looks["PlatesDotsGrid"].at = {-520.0f, -178.0f, 0.0f};
+        // The alliance-war plate under the banner plates; a place, no picture of its own.
+        looks["AllianceWarPlateRoot"].at = {-475.0f, -85.0f, 0.0f};
+        looks["AllianceWarPlateRoot"].sprite = nullptr;
     }
     return looks;
 }
@@ -814,7 +817,8 @@ private:
             if (const auto chosen = m_Looks.find(field.name); chosen != m_Looks.end()) {
                 LayoutNode& strip = Child(field.name);
                 strip.position = chosen->second.at;
-                strip.components.push_back(SpriteComponent(chosen->second));
+                if (chosen->second.sprite != nullptr)
+                    strip.components.push_back(SpriteComponent(chosen->second));
             } else {
                 Child(field.name);
             }

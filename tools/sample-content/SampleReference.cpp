@@ -102,12 +102,19 @@ constexpr const char* kFacilityUpgrades =
     // A bundle that gives every kind of gain the catalogue has records for: an agent, gear,
     // refills, gold, money, faction points and a free box (it has no evolution records).
     "<bundlesMore><records>\n"
-    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" "
+    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" tag=\"bundle_sample\" "
+    "nameId=\"IDS_BUNDLE_SAMPLE\" "
     "descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" itemId=\"item_0\" quantity=\"1\" "
     "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
     "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
     "</records></bundlesMore>\n"
+    // The store's offer of that bundle: its content rows share the offer's tag.
+    "<storeItemsMore><records>\n"
+    "<r refClass=\"StoreItemRef\" id=\"store_bundle_sample\" type=\"Bundle\" "
+    "tag=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" "
+    "price_HC=\"150\" inStore=\"false\"/>\n"
+    "</records></storeItemsMore>\n"
     // Gear of every shop class and every type for the gear shop: on sale for money, a delivery
     // of a minute, one above a new player's level, one for gold, and the kinds the shop lists
     // only when owned (secret) or never counts (quest items, reputation, gifts).

@@ -3,6 +3,7 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
+#include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -191,6 +192,10 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::string factionError;
     ASSERT_TRUE(sample_content::SampleFactionSelectionPrefabs(factionPrefabs, factionError))
         << factionError;
+    std::vector<sample_content::CommonDialogPrefab> dialogPrefabs;
+    std::string dialogError;
+    ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(dialogPrefabs, dialogError))
+        << dialogError;
     std::vector<sample_content::FactionsPrefab> factionDialogs;
     ASSERT_TRUE(sample_content::SampleFactionsPrefabs(factionDialogs, factionError))
         << factionError;
@@ -198,7 +203,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
                   sample_content::SampleAudioClips().size() + shellPrefabs.size() +
-                  factionPrefabs.size() + factionDialogs.size() +
+                  factionPrefabs.size() + dialogPrefabs.size() + factionDialogs.size() +
                   sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder

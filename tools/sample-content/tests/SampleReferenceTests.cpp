@@ -134,6 +134,15 @@ TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
     EXPECT_EQ(bundle->offerSC, 1000);
     EXPECT_EQ(bundle->offerCF, 5);
     EXPECT_EQ(bundle->freeMbox, 1);
+
+    // The store offers it: the offer's content rows are found by the offer's tag.
+    auto offer =
+        reference->Get<Refs::Items::StoreItemRef>(ferrox::NewString("store_bundle_sample"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->type, Vorn::Tarnwick::Game::Model::Enums::StoreItemType::Bundle);
+    EXPECT_EQ(offer->price_HC, 150);
+    ASSERT_TRUE(offer->tag && bundle->tag);
+    EXPECT_EQ(ferrox::ToUtf8(offer->tag.Get()), ferrox::ToUtf8(bundle->tag.Get()));
 }
 
 // The damaged forms are damaged as declared: the cut container does not decode, and the renamed

@@ -3,9 +3,11 @@
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/Details/DetailsViewModel.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
+#include "UI/Screens/Facilities/FacilitiesRegistration.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
@@ -51,6 +53,8 @@ void RegisterFacilitiesClasses(ferrox::Image& image) {
     Details::RegisterDetailsViewClasses(image);
     Details::RegisterDetailsRegistrationClasses(image);
     UpgradeNotification::RegisterUpgradeNotificationClasses(image);
+    RegisterFacilityListViewClasses(image);
+    RegisterFacilitiesRegistrationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities

@@ -11,6 +11,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -273,6 +274,7 @@ BundleDialogViewModel::New(ObjectRef info, ObjectRef orders, StoreItemRef bundle
     vm->_spendDialog = std::move(spendDialog);
     vm->_onClose = std::move(onClose);
     vm->_stats = StatItemList::New();
+    vm->_bundle = UIIoC::Common::ViewModels::ValueHolder<ferrox::Ref<IBundleViewModel>>::New();
     const auto records = rules->GetBundleContent(vm->_bundleItem);
     if (records.empty())
         return vm;
@@ -343,6 +345,10 @@ template <class VM> void DestroyItem(VM vm) {
         vm->Destroy();
 }
 } // namespace
+
+Readable<ferrox::Ref<IBundleViewModel>> BundleDialogViewModel::bundle() {
+    return _bundle;
+}
 
 ferrox::Ref<BundleContentItems> BundleDialogViewModel::bundleContentAgents() {
     return CacheCollection<ferrox::Ref<BundleContentEntry>, ContentVMRef>(
@@ -535,6 +541,7 @@ void BundleItemStatView::ShowName(ferrox::StringRef name) {
 
 FERROX_DESCRIBE(BundleDialogView) {
     VORN_BUNDLEDIALOGVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, ShowBundle);
     FERROX_METHOD(builder, ShowAdditional);
     FERROX_METHOD(builder, ShowName);
     FERROX_METHOD(builder, ShowDescription);
@@ -608,6 +615,9 @@ void BundleDialogView::Wire() {
         AddBinding(Bindings::UIButtonBinding::Create(
             BuyButton, System::Action<>::Create<&IBundleDialogViewModel::ClickPurchase>(vm)));
     using Bindings::ReadableBinding;
+    AddBinding(ReadableBinding<ferrox::Ref<IBundleViewModel>>::New(
+        System::Action<ferrox::Ref<IBundleViewModel>>::Create<&View::ShowBundle>(self),
+        vm->bundle()));
     AddBinding(ReadableBinding<std::int32_t>::New(
         System::Action<std::int32_t>::Create<&View::ShowAdditional>(self),
         vm->numOfAdditionalItems()));
@@ -638,6 +648,15 @@ void BundleDialogView::Wire() {
         DelayCall->Add(2, System::Action<>::Create<&View::ResetScroll>(self));
         DelayCall->Restart();
     }
+}
+
+void BundleDialogView::Unwire() {
+    ShowBundle(nullptr);
+}
+
+void BundleDialogView::ShowBundle(ferrox::Ref<IBundleViewModel> bundle) {
+    if (BundleView)
+        BundleView->set_viewModel(std::move(bundle));
 }
 
 void BundleDialogView::ShowAdditional(std::int32_t count) {
@@ -727,6 +746,26 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
                     c->Resolve<SpendGoldDialogCommand>(), std::move(onClose));
             });
     });
+    BundleOfferPanelRegistrationSteps::Register(container);
+    // The dialog in a stacked appearance, for a host that shows it over its own screen.
+    container
+        ->Register<BundleDialogAppearanceFunction>([](CRef c) {
+            return BundleDialogAppearanceFunction::Bind(
+                c, [](DI::Container* c, ferrox::Ref<IBundleDialogViewModel> vm) -> ObjectRef {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kBundleDialogPrefab));
+                    ferrox::Ref<BundleDialogView> view = go->GetComponent<BundleDialogView>();
+                    if (!view)
+                        RegistrationDetail::RaiseMissingComponent(
+                            ferrox::NewString(kBundleDialogPrefab).Get(),
+                            ferrox::ClassOf<BundleDialogView>());
+                    view->Setup(c->Resolve<BundleContentItemViewFactory>(),
+                                c->Resolve<BundleItemStatViewFactory>());
+                    view->set_viewModel(vm);
+                    return c->Resolve<UpTweenedStackedDialogAppearanceFactory>()->Invoke(go);
+                });
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container->Register<BundleContentItemViewFactory>([](CRef c) {
         return BundleContentItemViewFactory::Bind(c, [](DI::Container* c) {
             auto view = SpawnItem<BundleContentItemView>(c, kBundleContentItemPrefab);
@@ -793,6 +832,7 @@ void RegisterBundleDialogClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BundleContentItemView>(image, kNamespace);
     ferrox::RegisterClass<BundleItemStatView>(image, kNamespace);
     ferrox::RegisterClass<BundleDialogView>(image, kNamespace);
+    RegisterBundleOfferPanelClasses(image);
     ferrox::RegisterClass<BundleDialogRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -15,6 +15,7 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/Common/BundleDialog/BundleOfferPanel.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
@@ -29,7 +30,6 @@ inline constexpr const char* kBundleDialogPrefab = "BundleDialog";
 inline constexpr const char* kBundleContentItemPrefab = "BundleContentItemView";
 inline constexpr const char* kBundleItemStatPrefab = "BundleItemStat";
 
-template <class T> using Readable = UIIoC::Common::ViewModels::ReadableRef<T>;
 using Rarity = Tarnwick::Game::Model::Enums::Rarity;
 
 // --- a card of the contents: an agent, a gear item, or (unknown kind) neither
@@ -161,6 +161,8 @@ class IBundleDialogViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IBundleDialogViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 public:
     IBundleDialogViewModel() = default;
+    // The offer panel's view model: empty here (a host may fill it).
+    virtual Readable<ferrox::Ref<IBundleViewModel>> bundle() = 0;
     virtual ferrox::Ref<BundleContentItems> bundleContentAgents() = 0;
     virtual ferrox::Ref<BundleContentItems> bundleContentGear() = 0;
     virtual ferrox::Ref<BundleStatItems> bundleStats() = 0;
@@ -171,6 +173,11 @@ public:
     virtual void ClickPurchase() = 0;
     virtual void Close() = 0;
 };
+
+// (view model) → the "BundleDialog" object bound to it in a stacked dialog appearance; one
+// function for the whole container hierarchy.
+using BundleDialogAppearanceFunction =
+    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<IBundleDialogViewModel>>;
 
 #define VORN_BUNDLEDIALOGVIEWMODEL_FIELDS(F)                                                       \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
@@ -187,6 +194,9 @@ public:
     F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Items::StoreItemBundleRef>, _content,  \
       ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<                        \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::IBundleViewModel>>>,    \
+      _bundle, ferrox::kFieldPrivate)                                                              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::StatItemList>, _stats,      \
       ferrox::kFieldPrivate)
 
@@ -205,6 +215,7 @@ public:
         ferrox::Ref<BundleItemStatViewModelFactory> statFactory,
         ferrox::Ref<System::Object> spendDialog, ferrox::Ref<System::Action<>> onClose);
 
+    Readable<ferrox::Ref<IBundleViewModel>> bundle() override;
     ferrox::Ref<BundleContentItems> bundleContentAgents() override;
     ferrox::Ref<BundleContentItems> bundleContentGear() override;
     ferrox::Ref<BundleStatItems> bundleStats() override;
@@ -297,6 +308,8 @@ protected:
 
 #define VORN_BUNDLEDIALOGVIEW_FIELDS(F)                                                            \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleView>, BundleView,    \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIButton>, BuyButton, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       AdditionalContentLabel, ferrox::kFieldPublic)                                                \
@@ -324,6 +337,7 @@ public:
     BundleDialogView() = default;
     void Setup(ferrox::Ref<BundleContentItemViewFactory> contentItems,
                ferrox::Ref<BundleItemStatViewFactory> statItems);
+    void ShowBundle(ferrox::Ref<IBundleViewModel> bundle);
     void ShowAdditional(std::int32_t count);
     void ShowName(ferrox::StringRef name);
     void ShowDescription(ferrox::StringRef description);
@@ -336,6 +350,7 @@ public:
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // The name of a placed item's object: its index in the custom number format `prefix` "00"
@@ -343,7 +358,8 @@ protected:
 std::string PlacedName(const char* prefix, std::int32_t index);
 
 // "PromoBundle" (the first bundle on sale), BundleUIStateFactory, the dialog's view-model
-// function, the card and line view and view-model factories and the "BundleDialog" object.
+// function, the offer panel's factories, the card and line view and view-model factories and the
+// "BundleDialog" object.
 namespace BundleDialogRegistrationSteps {
 void Register(const ferrox::Ref<DI::Container>& container);
 }

@@ -8,6 +8,7 @@
 #include "ClientKit/Timer/ITimer.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -24,19 +25,26 @@
 #include "Localization/Strings.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Base/BaseScreenDispatch.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Facilities/Details/DetailsRegistration.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/Details/DetailsViewModel.h"
+#include "UI/Screens/Facilities/FacilitiesRegistration.h"
 #include "UI/Screens/Facilities/FacilityFormats.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
+#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -193,12 +201,59 @@ FERROX_DESCRIBE(RecordingState) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
 }
 
+// Serves the screen's three prefabs as bare objects carrying their view components.
+class FacilityPrefabs final : public System::Object,
+                              public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(FacilityPrefabs, System::Object)
+public:
+    FacilityPrefabs() = default;
+    static inline std::vector<std::string> made;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        const std::string n = ferrox::ToUtf8(name);
+        made.push_back(n);
+        auto go = OndraEngine::GameObject::New(name);
+        if (n == "FacilityListScreen") {
+            // A clipped list window, so that the categories get views.
+            auto list = OndraEngine::GameObject::New(ferrox::NewString("List").Get());
+            list->get_transform()->SetParent(go->get_transform().Get(), false);
+            auto panel = list->AddComponent<UIPanel>();
+            panel->set_baseClipRegion({0.0f, -400.0f, 600.0f, 800.0f});
+            auto scroll = list->AddComponent<UICustomScrollView>();
+            scroll->movement = UIScrollViewMovement::Vertical;
+            auto rows = OndraEngine::GameObject::New(ferrox::NewString("Rows").Get());
+            rows->get_transform()->SetParent(list->get_transform().Get(), false);
+            auto view = go->AddComponent<FacilityListView>();
+            view->itemsPanel = panel;
+            view->scrollView = scroll;
+            view->itemsRoot = rows->get_transform();
+        } else if (n == "FacilityGroup")
+            go->AddComponent<FacilityGroupView>();
+        else if (n == "FacilityItem")
+            go->AddComponent<FacilityItemView>();
+        return go;
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        auto go = CreatePrefab(name);
+        go->get_transform()->SetParent(parent, false);
+        return go;
+    }
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                                           OndraEngine::Transform*) override {
+        return ferrox::Ref<OndraEngine::GameObject>(prefab);
+    }
+};
+FERROX_DESCRIBE(FacilityPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
 void RegisterFacilityTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MovedClock>(image, "FacilityTests");
     ferrox::RegisterClass<SteppedTimer>(image, "FacilityTests");
     ferrox::RegisterClass<LocalOrders>(image, "FacilityTests");
     ferrox::RegisterClass<RecordingState>(image, "FacilityTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "FacilityTests");
+    ferrox::RegisterClass<FacilityPrefabs>(image, "FacilityTests");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing
@@ -1072,6 +1127,64 @@ TEST_F(FacilityDetailsTest, TooLittleMoneyWaitsForThePopUpAndARefusalIsNotAnnoun
     EXPECT_TRUE(safe->isBusy()->get_value());
 }
 
+TEST_F(FacilityDetailsTest, TheSpendMoneyCommandAsksForTheShortfallThenTheBuildGoes) {
+    // The shared dialogs' own spend-money command over the rules: short of money it dispatches
+    // the pop-up's event, whose purchase runs the build once the money is there.
+    World w;
+    s_world = &w;
+    w.state->resources->set_Item(M::Enums::Resource::Money, 5);
+    CRef c = DI::Container::New();
+    Common::NotEnoughMoney::NotEnoughMoneyRegistration::Register(c);
+    c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_world->rules; });
+    auto nav = ferrox::New<RecordingState>();
+    s_nav = nav;
+    c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                            [](CRef) -> ObjectRef { return s_nav; });
+    c->Register<UIIoC::Game::Common::HideSuperDialog>([](CRef) {
+        return UIIoC::Game::Common::HideSuperDialog::Static(
+            [] { s_log->push_back("super dialog hidden"); });
+    });
+    auto notify = D::NotificationRequest::Static([](D::EventType e, D::OperationType op) {
+        s_log->push_back(std::string(e == D::EventType::Started ? "started " : "finished ") +
+                         (op == D::OperationType::Upgrade ? "upgrade" : "construction"));
+    });
+    auto message = Common::MessageDialogCommand::Static(
+        [](ferrox::StringRef, ferrox::StringRef text, ferrox::Ref<System::Action<>>) {
+            s_log->push_back("message " + Text(text));
+            return ferrox::Ref<System::Action<>>();
+        });
+    auto vm = DetailsViewModel::New(
+        w.rules, w.orders, nullptr, c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>(),
+        w.Facility("safe"), notify, message, System::Action<>::Static([] {}), prefs, nullptr);
+    vm->Setup(timer);
+    made.push_back(vm);
+    vm->Purchase();
+    EXPECT_TRUE(w.orders->sent.empty());
+    ASSERT_EQ(1u, nav->events.size());
+    auto* shortfall = dynamic_cast<Common::EvtShowNotEnoughMoney*>(nav->events[0].Get());
+    ASSERT_TRUE(shortfall);
+    EXPECT_EQ(10, shortfall->amount);
+    ASSERT_TRUE(shortfall->onPurchase);
+    // The pop-up bought the missing money, then ran the purchase.
+    w.state->resources->set_Item(M::Enums::Resource::Money, 10);
+    shortfall->onPurchase->Invoke();
+    EXPECT_EQ(std::vector<std::string>{"upgrade safe1"}, w.orders->sent);
+    EXPECT_EQ(std::vector<std::string>{"started construction"}, log);
+    // With the money in hand the command closes the super dialog and buys at once.
+    w.Pass(60); // the construction ends
+    w.state->resources->set_Item(M::Enums::Resource::Money, 1000);
+    auto again = DetailsViewModel::New(
+        w.rules, w.orders, nullptr, c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>(),
+        w.Facility("safe"), notify, message, System::Action<>::Static([] {}), prefs, nullptr);
+    again->Setup(timer);
+    made.push_back(again);
+    log.clear();
+    again->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"super dialog hidden", "started upgrade"}), log);
+    EXPECT_EQ(1u, nav->events.size());
+    s_nav = nullptr;
+}
+
 TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) {
     World w;
     w.Build("safe1", true);
@@ -1298,6 +1411,423 @@ TEST_F(FacilityDetailsTest, TheDetailsStateShowsAndHidesTheNotificationOverTheDi
     s_nav = nullptr;
     s_notification = nullptr;
     s_hide = nullptr;
+}
+
+// ---- the list and category views ----------------------------------------------------------
+
+// Three more safes, so that the Safe category holds five facilities.
+const char* kMoreSafes =
+    R"(<r refClass="FacilityRef" id="safe_b" effectIds="" facilityType="Safe" tag="safe_b"/>
+    <r refClass="FacilityUpgradeRef" id="safe_b1" tag="safe_b" level="1" upgCost="5" safeCapacity="100"/>
+    <r refClass="FacilityRef" id="safe_c" effectIds="" facilityType="Safe" tag="safe_c"/>
+    <r refClass="FacilityUpgradeRef" id="safe_c1" tag="safe_c" level="1" upgCost="5" safeCapacity="100"/>
+    <r refClass="FacilityRef" id="safe_d" effectIds="" facilityType="Safe" tag="safe_d"/>
+    <r refClass="FacilityUpgradeRef" id="safe_d1" tag="safe_d" level="1" upgCost="5" safeCapacity="100"/>)";
+
+class FacilityListViewTest : public FacilityViewModelTest {
+protected:
+    void TearDown() override {
+        for (auto& go : objects)
+            if (OndraEngine::IsAlive(go))
+                OndraEngine::Object::DestroyImmediate(go.Get());
+        objects.clear();
+        FacilityViewModelTest::TearDown();
+    }
+    GoRef Object(const char* name, const GoRef& parent = nullptr) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        if (parent)
+            go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        else
+            objects.push_back(go);
+        return go;
+    }
+    ferrox::Ref<Label> LabelUnder(const GoRef& parent, const char* name) {
+        auto go = Object(name, parent);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    // A screen over a 600 x 800 clipped window, with its income widgets.
+    ferrox::Ref<FacilityListView> Screen() {
+        auto go = Object("FacilityListScreen");
+        auto list = Object("List", go);
+        panel = list->AddComponent<UIPanel>();
+        panel->set_baseClipRegion({0.0f, -400.0f, 600.0f, 800.0f});
+        scroll = list->AddComponent<UICustomScrollView>();
+        scroll->movement = UIScrollViewMovement::Vertical;
+        auto rows = Object("Rows", list);
+        auto view = go->AddComponent<FacilityListView>();
+        view->itemsPanel = panel;
+        view->scrollView = scroll;
+        view->itemsRoot = rows->get_transform();
+        view->ItemPoolRoot = Object("Pool", go)->get_transform();
+        view->IncomePerHourLabel = LabelUnder(go, "IncomePerHour");
+        view->IncomeLabel = LabelUnder(go, "Income");
+        view->IncomeSlider = Object("Slider", go)->AddComponent<UISlider>();
+        view->ClaimedSCLabel = LabelUnder(go, "Claimed");
+        view->ClaimedSCFanfare = Object("Fanfare", go);
+        view->CollectIncomeButton = Object("Collect", go)->AddComponent<UIButton>();
+        view->Setup(CategoryFactory::Static([](ferrox::Ref<FacilityItemPool> pool) {
+                        auto row = OndraEngine::GameObject::New(S("FacilityGroup").Get());
+                        auto bounds = OndraEngine::GameObject::New(S("Bounds").Get());
+                        bounds->get_transform()->SetParent(row->get_transform().Get(), false);
+                        auto category = row->AddComponent<FacilityGroupView>();
+                        category->BoundsWidget = bounds->AddComponent<UIWidget>();
+                        category->Setup(std::move(pool));
+                        return category;
+                    }),
+                    FacilityItemViewCreator::Static([] {
+                        return OndraEngine::GameObject::New(S("FacilityItem").Get())
+                            ->AddComponent<FacilityItemView>();
+                    }));
+        return view;
+    }
+    static std::string Wired(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ferrox::ScriptException& e) {
+            return std::string(e.Get()->GetClass()->name) + ": " +
+                   ferrox::ExceptionMessage(e.Get());
+        }
+        return "";
+    }
+    ferrox::Ref<SpringPanel> Spring() {
+        return panel->get_gameObject()->GetComponent<SpringPanel>();
+    }
+    std::vector<GoRef> objects;
+    static inline std::vector<std::int32_t>* s_sizes = nullptr;
+    static inline std::vector<std::string>* s_log = nullptr;
+    ferrox::Ref<UIPanel> panel;
+    ferrox::Ref<UICustomScrollView> scroll;
+};
+
+TEST_F(FacilityListViewTest, ACategoryIsItsHeaderAndFooterHighPlusARowPerFacilityWhenOpen) {
+    World w(kMoreSafes);
+    auto list = List(w);
+    auto safe = list->groups()->get_Item(0);
+    ASSERT_EQ(5, safe->facilities()->get_Count());
+    ASSERT_TRUE(safe->isExpanded()->get_value()); // the first visit opens Safe
+    EXPECT_EQ(1724, FacilityGroupView::CalculateBounds(safe.Get()));
+    auto imaginary = FacilityGroupImaginaryView::New(safe);
+    std::vector<std::int32_t> sizes;
+    s_sizes = &sizes;
+    imaginary->add_SizeChanged(
+        UIIoC::Common::Views::Bindings::SizeChangedHandler::Static([](ObjectRef sized) {
+            s_sizes->push_back(dynamic_cast<FacilityGroupImaginaryView&>(*sized).get_Size());
+        }));
+    safe->ToggleExpanded();
+    EXPECT_EQ(124, imaginary->get_Size());
+    imaginary->Dispose(); // no longer follows the category
+    safe->ToggleExpanded();
+    EXPECT_EQ(std::vector<std::int32_t>{124}, sizes);
+    EXPECT_EQ(124, FacilityGroupView::CalculateBounds(nullptr));
+    s_sizes = nullptr;
+}
+
+TEST_F(FacilityListViewTest, OpeningACategoryMovesTheOnesBelowAndScrollsToItOnTheThirdFrame) {
+    World w(kMoreSafes);
+    auto list = List(w);
+    auto view = Screen();
+    ASSERT_EQ("", Wired([&] { view->set_viewModel(list); }));
+    // Safe open (1724), the two others closed (124 each).
+    EXPECT_EQ(-(1724 + 124 + 124), scroll->get_StartCoord());
+    // A first visit with nothing remembered resets the position: no scroll is pending.
+    ASSERT_EQ(-1, list->categoryIndex()->get_value());
+    for (int frame = 0; frame < 3; ++frame)
+        view->Update();
+    EXPECT_FALSE(Spring());
+    // Closing Safe schedules nothing and shortens the list by 1,600.
+    list->groups()->get_Item(0)->ToggleExpanded();
+    EXPECT_EQ(-(124 * 3), scroll->get_StartCoord());
+    // Opening Bonus (two facilities) then Income within three frames: the last one wins and
+    // the count restarts.
+    list->groups()->get_Item(2)->ToggleExpanded();
+    view->Update();
+    list->groups()->get_Item(1)->ToggleExpanded();
+    EXPECT_EQ(-(124 * 3 + 320 * 2), scroll->get_StartCoord());
+    view->Update();
+    view->Update();
+    EXPECT_FALSE(Spring());
+    EXPECT_EQ(100.0f - 124.0f, view->ScrollTarget());
+    view->Update();
+    EXPECT_TRUE(Spring());
+    view->set_viewModel(nullptr);
+}
+
+TEST_F(FacilityListViewTest, ARememberedIncomeCategoryIsScrolledToMinusTwentyFour) {
+    World w;
+    FacilityListViewModel::_currentCategoryIndex = 1;
+    auto list = List(w);
+    ASSERT_EQ((std::vector<bool>{false, true, false}), Open(*list));
+    auto view = Screen();
+    ASSERT_EQ("", Wired([&] { view->set_viewModel(list); }));
+    view->Update();
+    view->Update();
+    EXPECT_FALSE(Spring());
+    EXPECT_EQ(-24.0f, view->ScrollTarget());
+    view->Update();
+    EXPECT_TRUE(Spring());
+    view->set_viewModel(nullptr);
+}
+
+TEST_F(FacilityListViewTest, IncomeTextsBarScrollLockAndCollect) {
+    World w;
+    w.Build("safe1", true);
+    w.Build("mine1", true);
+    w.Build("mine2", true);
+    auto list = List(w);
+    auto view = Screen();
+    ASSERT_EQ("", Wired([&] { view->set_viewModel(list); }));
+    EXPECT_FALSE(view->ClaimedSCFanfare->get_activeSelf());
+    EXPECT_EQ("360[sub]" + Text(Localization::Strings::GetString("IDS_HR")) + "[/sub]",
+              Text(view->IncomePerHourLabel->get_nonLocalizedText()));
+    EXPECT_EQ("0[sub]/300[/sub]", Text(view->IncomeLabel->get_nonLocalizedText()));
+    EXPECT_FALSE(view->CollectIncomeButton->get_isEnabled());
+    w.clock->AddSeconds(600);
+    timer->Step();
+    EXPECT_EQ("60[sub]/300[/sub]", Text(view->IncomeLabel->get_nonLocalizedText()));
+    EXPECT_FLOAT_EQ(0.2f, view->IncomeSlider->get_value());
+    EXPECT_TRUE(view->CollectIncomeButton->get_isEnabled());
+    // The collect shows the amount read before collecting, sends one order and, with no curves
+    // to play, puts the celebration away at once.
+    view->CollectIncomeButton->OnClick();
+    EXPECT_EQ(1, w.orders->collections);
+    EXPECT_EQ("60", Text(view->ClaimedSCLabel->get_nonLocalizedText()));
+    EXPECT_FALSE(view->ClaimedSCFanfare->get_activeSelf());
+    timer->Step();
+    EXPECT_EQ("0[sub]/300[/sub]", Text(view->IncomeLabel->get_nonLocalizedText()));
+    // The tutorial's scroll lock disables the list's scrolling, and its end enables it again.
+    EXPECT_TRUE(scroll->get_enabled());
+    auto lock = ferrox::New<Ex::UI_DisableFactionListScroll>();
+    w.rules->AddExclusion(lock);
+    EXPECT_FALSE(scroll->get_enabled());
+    w.rules->RemoveExclusion(lock);
+    EXPECT_TRUE(scroll->get_enabled());
+    view->set_viewModel(nullptr);
+}
+
+TEST_F(FacilityListViewTest, TheIncomeTextAndBarOfLargeAndZeroMaximums) {
+    World w;
+    auto view = Screen();
+    view->ShowIncome(1234, 5000);
+    EXPECT_EQ("1,234[sub]/5000[/sub]", Text(view->IncomeLabel->get_nonLocalizedText()));
+    EXPECT_FLOAT_EQ(0.2468f, view->IncomeSlider->get_value());
+    view->ShowIncome(0, 0); // no maximum: an empty bar, never NaN
+    EXPECT_EQ(0.0f, view->IncomeSlider->get_value());
+    EXPECT_EQ(0.0f, FacilityListView::IncomeFill(5, -1));
+}
+
+TEST_F(FacilityListViewTest, ACategoryViewShowsItsTitleArrowBoundsAndHeaderLock) {
+    World w(kMoreSafes);
+    auto list = List(w);
+    auto safe = list->groups()->get_Item(0);
+    auto go = Object("FacilityGroup");
+    auto view = go->AddComponent<FacilityGroupView>();
+    view->TitleLabel = LabelUnder(go, "Title");
+    view->BoundsWidget = Object("Bounds", go)->AddComponent<UIWidget>();
+    view->ArrowSprite = Object("Arrow", go)->AddComponent<UISprite>();
+    view->ExpandButton = Object("Expand", go)->AddComponent<UIButton>();
+    std::vector<std::string> sizes;
+    s_log = &sizes;
+    view->add_OnSizeChanged(
+        System::Action<ObjectRef>::Static([](ObjectRef) { s_log->push_back("size"); }));
+    view->set_viewModel(safe);
+    EXPECT_EQ("SAFE", Text(view->TitleLabel->get_nonLocalizedText()));
+    EXPECT_EQ(1724, view->BoundsWidget->get_height());
+    EXPECT_NEAR(0.0f, view->ArrowSprite->get_transform()->get_localRotation().z, 1e-5);
+    view->ExpandButton->OnClick();
+    EXPECT_FALSE(safe->isExpanded()->get_value());
+    EXPECT_EQ(124, view->BoundsWidget->get_height());
+    EXPECT_NEAR(1.0f, std::fabs(view->ArrowSprite->get_transform()->get_localRotation().z), 1e-5);
+    EXPECT_EQ((std::vector<std::string>{"size", "size"}), sizes);
+    w.rules->AddExclusion(Ex::UI_DisableElement::Create(UIElement::FacilitiesExpandButton));
+    EXPECT_FALSE(view->ExpandButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    s_log = nullptr;
+}
+
+// ---- the registration ---------------------------------------------------------------------
+
+class FacilitiesRegistrationTest : public FacilityListViewTest {
+protected:
+    void SetUp() override {
+        FacilityListViewTest::SetUp();
+        log.clear();
+        s_log = &log;
+        FacilityPrefabs::made.clear();
+        c = DI::Container::New();
+        FacilitiesRegistration().Register(c.Get());
+        nav = ferrox::New<RecordingState>();
+        nav->log = nullptr;
+        s_nav = nav;
+        c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                                [](CRef) -> ObjectRef { return s_nav; });
+        details = ferrox::New<RecordingState>();
+        details->log = &log;
+        details->handles = false; // the dialog keeps none of the machine's events
+        s_details = details;
+        c->Register<Details::FacilityDetailsUIStateFactory>([](CRef) {
+            return Details::FacilityDetailsUIStateFactory::Static(
+                [](ferrox::Ref<System::Action<>> close) -> ObjectRef {
+                    s_close = close;
+                    return s_details;
+                });
+        });
+        c->Register<UIIoC::Game::Common::SetMainbarTitle>([](CRef) {
+            return UIIoC::Game::Common::SetMainbarTitle::Static(
+                [](ferrox::StringRef t) { s_log->push_back("title " + Text(t)); });
+        });
+        c->Register<UIIoC::Game::Common::ShowHelp>([](CRef) {
+            return UIIoC::Game::Common::ShowHelp::Static([](ObjectRef topic) {
+                s_log->push_back("help " +
+                                 std::to_string(static_cast<int>(
+                                     ferrox::UnboxAs<M::Enums::HelpTextLink>(topic.Get()))));
+            });
+        });
+        c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+            [](CRef) -> ObjectRef { return ferrox::New<FacilityPrefabs>(); });
+        ui2d = Object("UI2D");
+        s_ui2d = ui2d;
+        c->Register<OndraEngine::Transform>(S("UI2D"), [](CRef) {
+            return dynamic_cast<OndraEngine::GameObject&>(*s_ui2d).get_transform();
+        });
+    }
+    void TearDown() override {
+        s_nav = nullptr;
+        s_details = nullptr;
+        s_close = nullptr;
+        s_ui2d = nullptr;
+        s_log = nullptr;
+        c = nullptr;
+        FacilityListViewTest::TearDown();
+    }
+    void UseWorld(World& w) {
+        s_world = &w;
+        c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_world->rules; });
+        c->Register<Tarnwick::Game::Play::IPlayOrders>(
+            [](CRef) -> ObjectRef { return s_world->orders; });
+        s_timer = timer;
+        c->Register<ClientKit::Common::ITimer>([](CRef) -> ObjectRef { return s_timer; });
+    }
+    void Show(UIIoC::Common::Fsm::IState& state, World& w, const char* id) {
+        auto e = ferrox::New<Details::EvtShowFacilityDetails>();
+        e->facility = w.Facility(id);
+        state.Dispatch<Details::EvtShowFacilityDetails>(e);
+    }
+    CRef c;
+    ferrox::Ref<RecordingState> nav, details;
+    GoRef ui2d;
+    std::vector<std::string> log;
+    static inline ObjectRef s_details, s_ui2d;
+    static inline ferrox::Ref<System::Action<>> s_close;
+};
+
+TEST_F(FacilitiesRegistrationTest, TheNavigationDelegatesDispatchANewEventPerCall) {
+    World w;
+    auto show = c->Resolve<ShowFacilityDetails>();
+    show->Invoke(w.Facility("mine"));
+    show->Invoke(w.Facility("safe"));
+    c->Resolve<ExitFacilityDetails>()->Invoke();
+    ASSERT_EQ(3u, nav->events.size());
+    auto* first = dynamic_cast<Details::EvtShowFacilityDetails*>(nav->events[0].Get());
+    auto* second = dynamic_cast<Details::EvtShowFacilityDetails*>(nav->events[1].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ("mine", Text(first->facility->id));
+    EXPECT_EQ("safe", Text(second->facility->id));
+    EXPECT_TRUE(dynamic_cast<EvtHideFacilityDetails*>(nav->events[2].Get()));
+}
+
+TEST_F(FacilitiesRegistrationTest, TheScreenOpensOneDetailsDialogAndClosesItBeforeTheList) {
+    World w;
+    UseWorld(w);
+    ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("FacilitiesUIState"));
+    auto& state = dynamic_cast<UIIoC::Common::Fsm::IState&>(*built);
+    ASSERT_EQ("", Wired([&] { state.Enter(); }));
+    ASSERT_FALSE(FacilityPrefabs::made.empty());
+    EXPECT_EQ("FacilityListScreen", FacilityPrefabs::made[0]);
+    // Safe open (764) and Income (124) fill the 800-unit window: two categories get a view
+    // from the "FacilityGroup" prefab, Bonus stays imaginary.
+    EXPECT_EQ(2, std::count(FacilityPrefabs::made.begin(), FacilityPrefabs::made.end(),
+                            std::string("FacilityGroup")));
+    ASSERT_EQ(1u, log.size());
+    EXPECT_EQ("title " + Text(Localization::Strings::GetString("IDS_MAINBARTITLE_FACILITIES")),
+              log[0]);
+    log.clear();
+    state.Dispatch<EvtHideFacilityDetails>(ferrox::New<EvtHideFacilityDetails>()); // none open
+    EXPECT_TRUE(log.empty());
+    Show(state, w, "mine");
+    Show(state, w, "safe"); // while open: the details state gets it
+    ASSERT_TRUE(s_close);
+    s_close->Invoke(); // the dialog's close goes through the navigation
+    ASSERT_EQ(1u, nav->events.size());
+    EXPECT_TRUE(dynamic_cast<EvtHideFacilityDetails*>(nav->events[0].Get()));
+    Show(state, w, "safe");
+    state.Dispatch<EvtHideFacilityDetails>(ferrox::New<EvtHideFacilityDetails>());
+    Show(state, w, "mine");
+    state.Exit(); // the details close first
+    EXPECT_EQ((std::vector<std::string>{"enter", "got EvtShowFacilityDetails",
+                                        "got EvtShowFacilityDetails", "got EvtShowFacilityDetails",
+                                        "got EvtHideFacilityDetails", "exit", "enter",
+                                        "got EvtShowFacilityDetails", "exit"}),
+              log);
+}
+
+TEST_F(FacilitiesRegistrationTest, ARowOpensItsDetailsAndTheHelpButtonItsTopic) {
+    World w;
+    UseWorld(w);
+    auto item = c->Resolve<ItemViewModelFactory>()->Invoke(w.Facility("mine"));
+    made.push_back(item);
+    item->Open();
+    ASSERT_EQ(1u, nav->events.size());
+    auto* shown = dynamic_cast<Details::EvtShowFacilityDetails*>(nav->events[0].Get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ("mine", Text(shown->facility->id));
+    auto group = c->Resolve<GroupViewModelFactory>()->Invoke(S("Safe"), FacilityType::Safe, true);
+    made.push_back(group);
+    EXPECT_EQ(2, group->facilities()->get_Count());
+    auto groupView = c->Resolve<GroupViewFactory>()->Invoke(FacilityItemPool::New(
+        FacilityItemViewCreator::Static([] { return ferrox::Ref<FacilityItemView>(); }),
+        FacilityItemPool::Destroy::Static([](ferrox::Ref<FacilityItemView>) {}),
+        FacilityItemPool::Destroy::Static([](ferrox::Ref<FacilityItemView>) {})));
+    ASSERT_TRUE(groupView);
+    objects.push_back(groupView->get_gameObject());
+    EXPECT_FALSE(groupView->get_transform()->get_parent()); // no parent
+    ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("FacilitiesUIState"));
+    auto& state = dynamic_cast<UIIoC::Common::Fsm::IState&>(*built);
+    ASSERT_EQ("", Wired([&] { state.Enter(); }));
+    ferrox::Ref<FacilityListView> screen;
+    ferrox::Ref<OndraEngine::Transform> root = ui2d->get_transform();
+    ASSERT_TRUE(root && root->get_childCount() > 0);
+    screen = root->GetChild(0)->get_gameObject()->GetComponent<FacilityListView>();
+    ASSERT_TRUE(screen);
+    log.clear();
+    screen->get_viewModel()->ShowHelp();
+    EXPECT_EQ(std::vector<std::string>{"help 12"}, log);
+    state.Exit();
+}
+
+TEST_F(FacilitiesRegistrationTest, InTheCompositionTheScreenReplacesTheShellsEmptyState) {
+    // The composition runs every default registrator in image order: this one after the
+    // shell's, whose empty "FacilitiesUIState" it replaces.
+    CRef composed = DI::Container::New();
+    std::vector<std::string> order;
+    std::vector<ObjectRef> registrators;
+    ASSERT_EQ("", Wired([&] { registrators = DI::Injector::FindDefaultRegistrators(); }));
+    for (const ObjectRef& registrator : registrators) {
+        const std::string name = registrator->GetClass()->name;
+        if (name == "UIShellRegistration" || name == "DetailsRegistration" ||
+            name == "FacilitiesRegistration")
+            order.push_back(name);
+        dynamic_cast<DI::IRegistrator&>(*registrator).Register(composed.Get());
+    }
+    ASSERT_EQ((std::vector<std::string>{"UIShellRegistration", "DetailsRegistration",
+                                        "FacilitiesRegistration"}),
+              order);
+    ObjectRef state;
+    ASSERT_EQ("", Wired([&] {
+                  state = composed->Resolve<UIIoC::Common::Fsm::IState>(S("FacilitiesUIState"));
+              }));
+    EXPECT_TRUE(dynamic_cast<UIIoC::Common::Fsm::MultiState*>(state.Get()));
 }
 
 } // namespace

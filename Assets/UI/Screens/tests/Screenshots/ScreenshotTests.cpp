@@ -3,6 +3,7 @@
 // through the engine's screen capture, then compared with reference/<prefab>[-<variant>].png
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
+#include "DialogVariants.h"
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -27,6 +28,8 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
@@ -43,6 +46,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
+            Screenshots::RegisterDialogVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -93,6 +97,37 @@ std::function<void()> MainBarAtHome(GameObject& go) {
     return [view, world] { view->set_viewModel(nullptr); };
 }
 
+// The level-up dialog of an agent raised to level 2 of 3 over the real rules.
+std::function<void()> AgentLevelUp(GameObject& go) {
+    namespace LvlUp = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
+    auto* view = ViewOn<LvlUp::AgentLvlUpNotificationView>(go, "AgentLvlUpNotificationView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AgentLvlUpNotificationView";
+        return {};
+    }
+    return ShowAgentLevelUp(*view);
+}
+
+// The sample bundle over the real rules of a new player on the sample catalogue, its tiles and
+// rows made from their sample prefabs.
+std::function<void()> SampleBundle(GameObject& go) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    auto* view = ViewOn<Bundle::BundleDialogView>(go, "BundleDialogView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BundleDialogView";
+        return {};
+    }
+    return ShowSampleBundle(*view,
+                            [](const char* prefab, const char* viewClass) -> System::Object* {
+                                GameObject* made = ScreenshotTest::Spawn(prefab);
+                                if (made == nullptr) {
+                                    ADD_FAILURE() << "the sample content has no prefab " << prefab;
+                                    return nullptr;
+                                }
+                                return ViewOn<System::Object>(*made, viewClass);
+                            });
+}
+
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -108,6 +143,9 @@ const Case kCases[] = {
     // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
     {"MainBar", "home", &MainBarAtHome, 150},
     {"FactionsScreen"},
+    {"AgentLvlUpNotification", "level2", &AgentLevelUp},
+    // Its table lays the tiles out on the frames after they are added.
+    {"BundleDialog", "sample", &SampleBundle, 8},
     // The gear shop and the facility details as stored: their widgets laid out from the views'
     // fields over a dark backdrop.
     {"GearShopScreenView"},

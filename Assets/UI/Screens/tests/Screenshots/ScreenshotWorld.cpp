@@ -189,6 +189,11 @@ void ScreenshotTest::TearDown() {
     EngineApiTest::TearDown();
 }
 
+GameObject* ScreenshotTest::Spawn(const std::string& path) {
+    GameObject* prefab = ReadPrefab(path);
+    return prefab == nullptr ? nullptr : Place(*prefab, s_UI2D);
+}
+
 GameObject* ScreenshotTest::Show(const std::string& path) {
     GameObject* prefab = ReadPrefab(path);
     if (prefab == nullptr) {

@@ -24,6 +24,11 @@ inline constexpr int kScreenWidth = 1334;
 inline constexpr int kScreenHeight = 750;
 
 class ScreenshotTest : public EngineApiTest {
+public:
+    // A new instance of the sample prefab under "UI2D", as the prefab factory makes one, left to
+    // whoever adopts it (a dialog's items go under the dialog); null when it does not exist.
+    static GameObject* Spawn(const std::string& path);
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();

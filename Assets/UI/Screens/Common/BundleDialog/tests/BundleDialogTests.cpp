@@ -1,7 +1,9 @@
 // The bundle dialog over the real play rules: the other gains in their fixed order, the content
 // cards of an agent, a gear item and anything else, Buy against a held bundle (used, no price
 // check) and against the price check (bought, then closed), the names its items are placed
-// under, and the dialog view built like its prefab.
+// under, and the dialog view built like its prefab; the offer panel over the mystery box tiles:
+// its two rows, buying at the current price or using a held bundle, the resource signal, its view
+// with and without a price part, and the dialog's empty panel value.
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -16,7 +18,10 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
@@ -82,7 +87,14 @@ const char* kRecords =
     <r refClass="StoreItemBundleRef" id="big2" tag="big" offerHC="999"/>
     <r refClass="StoreItemRef" id="gold" type="Bundle" tag="gold" nameId="Gold" price_HC="10" inStore="false"/>
     <r refClass="StoreItemBundleRef" id="gold1" tag="gold" offerHC="500" freeMbox="0"/>
-    <r refClass="StoreItemRef" id="empty" type="Bundle" tag="none" nameId="Empty" descriptionId="Nothing" price_HC="7" inStore="false"/>)";
+    <r refClass="StoreItemRef" id="empty" type="Bundle" tag="none" nameId="Empty" descriptionId="Nothing" price_HC="7" inStore="false"/>
+    <r refClass="AgentRef" id="bob" nameId="Bob" icon="bob_icon" rarity="Rare" rate_DEF="1" rate_OFF="1" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="StoreItemRef" id="duo" type="Bundle" tag="duo" nameId="Duo Pack" descriptionId="Two and three" price_HC="90" saleprice_HC="60" isOnSale="true" inStore="false"/>
+    <r refClass="StoreItemBundleRef" id="duo1" tag="duo" itemId="ada" quantity="1"/>
+    <r refClass="StoreItemBundleRef" id="duo2" tag="duo" itemId="scope" quantity="3"/>
+    <r refClass="StoreItemBundleRef" id="duo3" tag="duo" itemId="bob" quantity="2"/>
+    <r refClass="StoreItemBundleRef" id="duo4" tag="duo" itemId="evo" quantity="4"/>
+    <r refClass="StoreItemBundleRef" id="duo5" tag="duo" itemId="store_item_energyrefill" quantity="5"/>)";
 
 struct World {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
@@ -137,20 +149,28 @@ protected:
                                                     {{"", "IDS_STEALTH"}, "Stealth"},
                                                     {{"", "IDS_SPEED"}, "Speed"}}}});
         orders = ferrox::New<RecordingOrders>();
+        s_orders = orders;
         s_rules = world.rules;
         c = DI::Container::New();
         c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
+        c->Register<SpendGoldDialogCommand>([](CRef) { return s_spend; });
+        c->Register<Tarnwick::Game::Play::IPlayOrders>([](CRef) -> ObjectRef { return s_orders; });
         BundleDialogRegistrationSteps::Register(c);
+        // The panel's entries are the mystery box dialog's own tiles.
+        MysteryBoxDialog::MysteryBoxDialogRegistration::Register(c);
         spend = SpendGoldDialogCommand::Static(
             [](std::int32_t price, ferrox::Ref<System::Action<>> accept) {
                 Log().push_back("price check " + std::to_string(price));
                 if (s_accept && accept)
                     accept->Invoke();
             });
+        s_spend = spend;
     }
     void TearDown() override {
         Localization::Strings::Destroy();
         s_rules = nullptr;
+        s_orders = nullptr;
+        s_spend = nullptr;
         c = nullptr;
         EngineApiTest::TearDown();
     }
@@ -175,6 +195,8 @@ protected:
     CRef c;
     static inline bool s_accept = true;
     static inline ObjectRef s_rules;
+    static inline ObjectRef s_orders;
+    static inline ferrox::Ref<SpendGoldDialogCommand> s_spend;
 };
 
 TEST_F(BundleDialogTest, TheOtherGainsComeInTheirFixedOrderFromTheFirstContentRecord) {
@@ -337,6 +359,247 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
     EXPECT_EQ(Log()[1], "price check 120");
     vm->Destroy();
     s_root = nullptr;
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(BundleDialogTest, TheStackedAppearanceBindsTheDialogObjectOnceSetUp) {
+    static GoRef s_dialog;
+    s_dialog = OndraEngine::GameObject::New(S("BundleDialog").Get());
+    auto view = s_dialog->AddComponent<BundleDialogView>();
+    view->BundleName = Localized(s_dialog, "Name");
+    c->Register<OndraEngine::GameObject>(S("BundleDialog"), [](CRef) { return s_dialog; });
+    c->Register<UpTweenedStackedDialogAppearanceFactory>([](CRef) {
+        return UpTweenedStackedDialogAppearanceFactory::Static([](GoRef go) -> ObjectRef {
+            Log().push_back("stacked " + Text(go->get_name()));
+            return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+        });
+    });
+    auto appearances = c->Resolve<BundleDialogAppearanceFunction>();
+    // One function for the whole hierarchy.
+    EXPECT_EQ(appearances.Get(), c->Resolve<BundleDialogAppearanceFunction>().Get());
+    auto vm = Vm("empty");
+    ObjectRef appearance = appearances->Invoke(vm);
+    EXPECT_TRUE(appearance);
+    EXPECT_EQ(Log(), std::vector<std::string>{"stacked BundleDialog"});
+    EXPECT_EQ(view->get_viewModel().Get(), vm.Get());
+    EXPECT_TRUE(view->_bundleContentItemViewFactory);
+    EXPECT_TRUE(view->_bundleItemStatViewFactory);
+    EXPECT_EQ(Text(view->BundleName->get_nonLocalizedText()), "EMPTY");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(s_dialog.Get());
+    s_dialog = nullptr;
+}
+
+// --- the offer panel
+
+class BundleOfferPanelTest : public BundleDialogTest {
+protected:
+    ferrox::Ref<IBundleViewModel> Panel(const char* bundle) {
+        return c->Resolve<BundleViewModelFactory>()->Invoke(
+            world.Item(bundle), System::Action<>::Static([] { Log().push_back("close"); }));
+    }
+    static std::vector<std::string> AgentNames(BundleAgentItems& items) {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < items.get_Count(); ++i)
+            names.push_back(Text(items.get_Item(i)->agent()->get_value()->name()->get_value()));
+        return names;
+    }
+    static std::vector<std::string> ItemLines(BundleCommonItems& items) {
+        std::vector<std::string> lines;
+        for (std::int32_t i = 0; i < items.get_Count(); ++i) {
+            auto tile = items.get_Item(i)->item()->get_value();
+            lines.push_back(Text(tile->name()->get_value()) + " " +
+                            std::to_string(tile->count()->get_value()));
+        }
+        return lines;
+    }
+    void Hold(const char* bundle, std::int32_t count) {
+        world.state->inventory->set_Item(
+            ferrox::Ref<M::Reference::Items::ItemRef>(world.Item(bundle).Get()), count);
+    }
+};
+
+TEST_F(BundleOfferPanelTest, TheRowsSplitTheContentRecordsIntoAgentsAndOtherItemsInTheirOrder) {
+    auto panel = Panel("duo");
+    EXPECT_EQ(Text(panel->bundleName()->get_value()), "Duo Pack");
+    EXPECT_EQ(Text(panel->bundleDescription()->get_value()), "Two and three");
+    auto price = panel->price()->get_value();
+    ASSERT_TRUE(price);
+    EXPECT_TRUE(price->isOnSale()->get_value());
+    EXPECT_EQ(price->curentPrice()->get_value(), 60);
+    EXPECT_EQ(price->commonPrice()->get_value(), 90);
+    EXPECT_EQ(AgentNames(*panel->bundleAgentItems()), (std::vector<std::string>{"Ada", "Bob"}));
+    // The item tiles carry the record's quantity; the agent tiles the copies owned.
+    EXPECT_EQ(ItemLines(*panel->bundleCommonItems()),
+              (std::vector<std::string>{"Scope 3", "Splicer 4", "Energy 5"}));
+    EXPECT_EQ(
+        panel->bundleAgentItems()->get_Item(0)->agent()->get_value()->ownedCount()->get_value(), 0);
+    // A bundle without content records lists nothing.
+    auto empty = Panel("empty");
+    EXPECT_EQ(empty->bundleAgentItems()->get_Count(), 0);
+    EXPECT_EQ(empty->bundleCommonItems()->get_Count(), 0);
+    empty->Destroy();
+
+    // Destroying the panel destroys its entries, their tiles and its price block.
+    std::vector<ObjectRef> owned{ObjectRef(price.Get())};
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto entry = panel->bundleAgentItems()->get_Item(i);
+        owned.push_back(ObjectRef(entry.Get()));
+        owned.push_back(ObjectRef(entry->agent()->get_value().Get()));
+    }
+    for (std::int32_t i = 0; i < 3; ++i) {
+        auto entry = panel->bundleCommonItems()->get_Item(i);
+        owned.push_back(ObjectRef(entry.Get()));
+        owned.push_back(ObjectRef(entry->item()->get_value().Get()));
+    }
+    static std::int32_t s_destroyed;
+    s_destroyed = 0;
+    for (const ObjectRef& o : owned)
+        dynamic_cast<UIIoC::Common::ViewModels::BaseViewModel&>(*o).add_onDestroyed(
+            System::Action<>::Static([] { ++s_destroyed; }));
+    panel->Destroy();
+    EXPECT_EQ(s_destroyed, 11);
+}
+
+TEST_F(BundleOfferPanelTest, BuyingAsksForTheCurrentPriceAndAHeldBundleIsUsedAfterTheSignal) {
+    auto panel = Panel("duo");
+    panel->ClickPurchase();
+    // The sale price, not the regular one.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"price check 60", "buy duo 1 free-ok", "close"}));
+    Log().clear();
+    s_accept = false;
+    panel->ClickPurchase();
+    EXPECT_EQ(Log(), std::vector<std::string>{"price check 60"});
+
+    // The bundle arrives; the held count is re-read once the resources change.
+    Hold("duo", 1);
+    world.state->resources->set_Item(Tarnwick::Game::Model::Rules::Resource::Money, 0);
+    world.rules->GainResource(Tarnwick::Game::Model::Rules::Resource::Money, 5, {});
+    Log().clear();
+    panel->ClickPurchase();
+    EXPECT_EQ(Log(), std::vector<std::string>{"use duo"});
+    panel->Destroy();
+
+    // After destruction the panel no longer listens (the signal reaches nothing destroyed).
+    world.rules->GainResource(Tarnwick::Game::Model::Rules::Resource::Money, 5, {});
+}
+
+GoRef AgentEntryPrefab(const GoRef& parent) {
+    GoRef go = Child(parent, "agentEntry");
+    auto entry = go->AddComponent<BundleAgentItemView>();
+    GoRef tile = Child(go, "tile");
+    entry->AgentView = tile->AddComponent<MysteryBoxDialog::MysteryBoxAgentItemView>();
+    entry->AgentView->NameLabel = Localized(tile, "Name");
+    return go;
+}
+
+GoRef CommonEntryPrefab(const GoRef& parent) {
+    GoRef go = Child(parent, "itemEntry");
+    auto entry = go->AddComponent<BundleCommonItemView>();
+    GoRef tile = Child(go, "tile");
+    entry->ItemView = tile->AddComponent<MysteryBoxDialog::MysteryBoxCommonItemView>();
+    entry->ItemView->NameLabel = Localized(tile, "Name");
+    return go;
+}
+
+struct PanelView {
+    GoRef root;
+    ferrox::Ref<BundleView> view;
+};
+
+PanelView MakePanelView(bool withPricePart) {
+    static GoRef s_root;
+    PanelView made;
+    made.root = OndraEngine::GameObject::New(S("BundleView").Get());
+    s_root = made.root;
+    made.view = made.root->AddComponent<BundleView>();
+    made.view->BuyButton = Child(made.root, "Buy")->AddComponent<UIButton>();
+    made.view->ItemsGrid = Child(made.root, "Grid")->AddComponent<UIGrid>();
+    if (withPricePart) {
+        GoRef part = Child(made.root, "Price");
+        made.view->PricePart = part->AddComponent<Store::MysteryBoxStore::PricedView>();
+        made.view->PricePart->PriceLabel = Localized(part, "PriceLabel");
+    }
+    made.view->Setup(BundleAgentItemViewFactory::Static([] {
+                         return AgentEntryPrefab(s_root)->GetComponent<BundleAgentItemView>();
+                     }),
+                     BundleCommonItemViewFactory::Static([] {
+                         return CommonEntryPrefab(s_root)->GetComponent<BundleCommonItemView>();
+                     }));
+    return made;
+}
+
+std::vector<std::string> ChildNames(const ferrox::Ref<OndraEngine::Transform>& parent) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < parent->get_childCount(); ++i)
+        names.push_back(Text(parent->GetChild(i)->get_gameObject()->get_name()));
+    return names;
+}
+
+TEST_F(BundleOfferPanelTest, TheViewNamesItsEntriesAndHandsEachTileToItsMysteryBoxView) {
+    PanelView made = MakePanelView(true);
+    auto panel = Panel("duo");
+    made.view->set_viewModel(panel);
+    ferrox::Ref<OndraEngine::Transform> grid = made.view->ItemsGrid->get_transform();
+    EXPECT_EQ(ChildNames(grid), (std::vector<std::string>{"a00", "a01", "i00", "i01", "i02"}));
+    EXPECT_EQ(made.view->PricePart->get_viewModel().Get(), panel->price()->get_value().Get());
+    auto agent = grid->GetChild(1)->get_gameObject()->GetComponent<BundleAgentItemView>();
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(agent->AgentView->get_viewModel().Get(),
+              panel->bundleAgentItems()->get_Item(1)->agent()->get_value().Get());
+    EXPECT_EQ(Text(agent->AgentView->NameLabel->get_nonLocalizedText()), "BOB");
+    auto item = grid->GetChild(4)->get_gameObject()->GetComponent<BundleCommonItemView>();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ItemView->get_viewModel().Get(),
+              panel->bundleCommonItems()->get_Item(2)->item()->get_value().Get());
+    EventDelegate::Execute(made.view->BuyButton->onClick.Get());
+    EXPECT_EQ(Log().front(), "price check 60");
+    // Unbound: the price part lets go of the price block.
+    made.view->set_viewModel(nullptr);
+    EXPECT_FALSE(made.view->PricePart->get_viewModel());
+    panel->Destroy();
+    OndraEngine::Object::DestroyImmediate(made.root.Get());
+}
+
+TEST_F(BundleOfferPanelTest, APanelWithoutAPricePartStillBindsTheBuyButtonAndBothRows) {
+    PanelView made = MakePanelView(false);
+    Hold("duo", 2);
+    auto panel = Panel("duo");
+    made.view->set_viewModel(panel);
+    EXPECT_EQ(ChildNames(made.view->ItemsGrid->get_transform()),
+              (std::vector<std::string>{"a00", "a01", "i00", "i01", "i02"}));
+    EventDelegate::Execute(made.view->BuyButton->onClick.Get());
+    EXPECT_EQ(Log(), std::vector<std::string>{"use duo"});
+    panel->Destroy();
+    OndraEngine::Object::DestroyImmediate(made.root.Get());
+}
+
+TEST_F(BundleOfferPanelTest, PlacedEntryNamesPadTheIndexToTwoDigits) {
+    struct Case {
+        const char* prefix;
+        std::int32_t index;
+        const char* name;
+    };
+    for (const Case& k :
+         {Case{"a", 0, "a00"}, Case{"i", 7, "i07"}, Case{"a", 12, "a12"}, Case{"i", 100, "i100"}})
+        EXPECT_EQ(PlacedEntryName(k.prefix, k.index), k.name) << k.prefix << " " << k.index;
+}
+
+TEST_F(BundleOfferPanelTest, TheDialogLeavesItsPanelValueEmptyAndItsPanelViewUnbound) {
+    auto vm = Vm("duo");
+    EXPECT_FALSE(vm->bundle()->get_value());
+    GoRef root = OndraEngine::GameObject::New(S("BundleDialog").Get());
+    auto dialog = root->AddComponent<BundleDialogView>();
+    dialog->BundleView = Child(root, "Panel")->AddComponent<BundleView>();
+    dialog->Setup(
+        BundleContentItemViewFactory::Static([] { return ferrox::Ref<BundleContentItemView>(); }),
+        BundleItemStatViewFactory::Static([] { return ferrox::Ref<BundleItemStatView>(); }));
+    // "duo" has no gains and no offerAgents/offerGear: the dialog makes no item views.
+    dialog->set_viewModel(vm);
+    EXPECT_FALSE(dialog->BundleView->get_viewModel());
+    dialog->set_viewModel(nullptr);
+    vm->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 

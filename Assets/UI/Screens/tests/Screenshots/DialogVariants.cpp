@@ -1,0 +1,223 @@
+#include "DialogVariants.h"
+
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/NotificationDigest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "EngineApiTest.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/State/Notifications/Notifications.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "Services/Notifications/InGameNotifications.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Screenshots {
+namespace {
+
+using namespace Vorn;
+
+namespace M = Vorn::Tarnwick::Game::Model;
+
+// One rarity whose first training level caps agents at level 3; levels cost 100 XP each.
+const char* kRecords =
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
+    <r refClass="StatusUpdateRef" id="su_empty"/>
+    <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0"/>
+    <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
+    <r refClass="InfluenceRankRef" id="ir_c" rank="0" influence="0" rewardId="rank1Reward"/>
+    <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
+    <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="3" t2_cap="5" t3_cap="7" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
+    <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
+    <r refClass="AgentLevelRef" id="l3" xpLevel="3" xp="100"/>
+    <r refClass="AgentRef" id="mara" nameId="Mara Quell" icon="mara_icon" backgroundImage="mara_bg" rarity="Common" tDelta_O="1:0" tDelta_D="1:0"/>)";
+
+// The rules over the records with a new player holding one agent at level 2 with 150 XP.
+struct LevelUpWorld {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules;
+    ferrox::Ref<ClientKit::Notifications::NotificationDigest> digest;
+    ferrox::Ref<System::Object> notification;
+
+    LevelUpWorld() {
+        const std::string xml =
+            std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+        auto game = reference->Get<M::Reference::Game::GameRef>(S("default"));
+        rules = M::Rules::PlayRules::New(game, reference.Get(), clock.Get(), nullptr);
+        auto state = M::State::PlayState::New();
+        state->playerLevel = 1;
+        for (auto* miner : {&state->hpMiner, &state->pvpEnergyMiner, &state->pveEnergyMiner,
+                            &state->awEnergyMiner, &state->bossParticipationHpMiner}) {
+            *miner = M::State::Miner::New();
+            (*miner)->lastMineTime = clock->GetUtcTime();
+        }
+        state->lastTimeDonated = clock->GetUtcTime();
+        rules->AssignGame(game, state);
+
+        auto agent = ferrox::New<M::State::Agents::AgentState>();
+        agent->agentRef = reference->Get<M::Reference::Agents::AgentRef>(S("mara"));
+        agent->trainingLevels = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        agent->trainingLevels->Add(1);
+        agent->xpLevel = 2;
+        agent->xp = 150;
+        agent->miner = M::State::Miner::New();
+        rules->RegisterAgent(agent);
+
+        auto levelUp = ferrox::New<M::State::Notifications::AgentLevelUpNotification>();
+        levelUp->agentId = agent->passport;
+        levelUp->newAgentLevel = 2;
+        levelUp->defenseOld = 12;
+        levelUp->defenseDelta = 3;
+        levelUp->offenseOld = 20;
+        levelUp->offenseDelta = 4;
+        auto wrapper = Vorn::Tarnwick::Notifications::PlayRulesNotification::New(nullptr, nullptr,
+                                                                                 rules, true);
+        wrapper->notification = levelUp;
+        digest = ClientKit::Notifications::NotificationDigest::New();
+        digest->Append(wrapper);
+        notification = wrapper;
+    }
+};
+
+// Orders that do nothing: the pictures press no button.
+class NoOrders final : public System::Object, public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(NoOrders, System::Object)
+public:
+    NoOrders() = default;
+};
+
+// The rules over the sample catalogue with a new player of its default game.
+struct SampleWorld {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules;
+
+    SampleWorld() {
+        const std::string xml = sample_content::ReferenceXmlText();
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+        auto game = reference->Get<M::Reference::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+    }
+};
+
+SpawnView& Spawner() {
+    static SpawnView spawn;
+    return spawn;
+}
+
+} // namespace
+
+FERROX_DESCRIBE(NoOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+void RegisterDialogVariantClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<NoOrders>(image, "ScreenshotTests");
+}
+
+std::function<void()>
+ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
+                 SpawnView spawn) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          // The catalogue's own texts are read in its context.
+          {{{"Reference", "IDS_BUNDLE_SAMPLE"}, "Field kit"},
+           {{"Reference", "IDS_BUNDLE_SAMPLE_DESC"},
+            "An agent, gear and supplies for the first missions"},
+           {{"", "IDS_ADDITIONAL_CONTENT"}, "and {0} more"},
+           {{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
+           {{"", "IDS_STEALTH"}, "Stealth"},
+           {{"", "IDS_SPEED"}, "Speed"}}}});
+    Spawner() = std::move(spawn);
+    auto world = std::make_shared<SampleWorld>();
+    // The delegates are static (no captures): the rules they read stay here while shown.
+    static ferrox::Ref<M::Rules::PlayRules> s_rules;
+    s_rules = world->rules;
+    auto contentViewModels = Bundle::BundleContentItemViewModelFactory::Static(
+        [](ferrox::Ref<M::Reference::Items::ItemRef> item,
+           std::int32_t count) -> ferrox::Ref<Bundle::IBundleContentItemViewModel> {
+            return Bundle::BundleContentItemViewModel::New(s_rules, std::move(item), count);
+        });
+    auto statViewModels = Bundle::BundleItemStatViewModelFactory::Static(
+        [](ferrox::StringRef icon, ferrox::StringRef name,
+           std::int32_t amount) -> ferrox::Ref<Bundle::IBundleItemStatViewModel> {
+            return Bundle::BundleItemStatViewModel::New(std::move(icon), std::move(name), amount);
+        });
+    auto contentViews = Bundle::BundleContentItemViewFactory::Static(
+        []() -> ferrox::Ref<Bundle::BundleContentItemView> {
+            ferrox::Ref<Bundle::BundleContentItemView> item(
+                static_cast<Bundle::BundleContentItemView*>(
+                    Spawner()(Bundle::kBundleContentItemPrefab, "BundleContentItemView")));
+            if (item)
+                item->Setup(nullptr, nullptr, nullptr);
+            return item;
+        });
+    auto statViews =
+        Bundle::BundleItemStatViewFactory::Static([]() -> ferrox::Ref<Bundle::BundleItemStatView> {
+            return ferrox::Ref<Bundle::BundleItemStatView>(static_cast<Bundle::BundleItemStatView*>(
+                Spawner()(Bundle::kBundleItemStatPrefab, "BundleItemStatView")));
+        });
+    auto vm = Bundle::BundleDialogViewModel::New(
+        world->rules, ferrox::New<NoOrders>(),
+        world->reference->Get<M::Reference::Items::StoreItemRef>(S("store_bundle_sample")),
+        contentViewModels, statViewModels, nullptr, nullptr);
+    ferrox::Ref<Bundle::BundleDialogView> self(&view);
+    self->Setup(contentViews, statViews);
+    self->set_viewModel(vm);
+    return [self, vm, world] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        s_rules = nullptr;
+        Spawner() = nullptr;
+        Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowAgentLevelUp(
+    Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::AgentLvlUpNotificationView& view) {
+    namespace LvlUp = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_LEVELED_UP"}, "{0} LEVELED UP"},
+           {{"", "IDS_STEALTH"}, "Stealth"},
+           {{"", "IDS_SPEED"}, "Speed"},
+           {{"", "IDS_MAXIMUM_LEVEL_REACHED"}, "Maximum level"},
+           {{"", "IDS_NEXT_LEVEL_IN_X_XP"}, "Next level in {0} XP"}}}});
+    auto world = std::make_shared<LevelUpWorld>();
+    auto vm = LvlUp::AgentLvlUpNotificationViewModel::New(world->rules, world->digest,
+                                                          world->notification, nullptr);
+    ferrox::Ref<LvlUp::AgentLvlUpNotificationView> self(&view);
+    self->set_viewModel(vm);
+    return [self, vm, world] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Localization::Strings::Destroy();
+    };
+}
+
+} // namespace Screenshots

@@ -1,0 +1,605 @@
+#include "SampleCommonDialogPrefabs.h"
+
+#include "SampleAtlas.h"
+#include "SampleWidgetLook.h"
+#include "ScriptFieldBytes.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
+#include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace sample_content {
+namespace {
+
+#define SAMPLE_DIALOG_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+const std::vector<std::string> kButtonFields = StoredFieldNames(
+    {VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_DIALOG_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string> kPanelFields =
+    StoredFieldNames({VORN_UIPANEL_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string> kScrollViewFields =
+    StoredFieldNames({VORN_UISCROLLVIEW_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string> kTableFields =
+    StoredFieldNames({VORN_UIWIDGETTABLE_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string> kDelayCallFields =
+    StoredFieldNames({VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string> kLabelLocalizationFields =
+    StoredFieldNames({VORN_LABELLOCALIZATION_FIELDS(SAMPLE_DIALOG_FIELD)});
+#undef SAMPLE_DIALOG_FIELD
+
+constexpr const char* kWidgetKitNamespace = "";
+constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
+constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+
+// What a view's stored field is given on the prefab, by the field's class.
+enum class Widget {
+    Button,
+    Label,
+    LocalizedLabel,
+    Texture,
+    Sprite,
+    Object,
+    ScrollView,
+    Table,
+    DelayCall,
+    Other
+};
+
+template <class T> struct WidgetOf { static constexpr Widget value = Widget::Other; };
+template <> struct WidgetOf<ferrox::Ref<UIButton>> {
+    static constexpr Widget value = Widget::Button;
+};
+template <> struct WidgetOf<ferrox::Ref<UILabel>> {
+    static constexpr Widget value = Widget::Label;
+};
+template <>
+struct WidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>> {
+    static constexpr Widget value = Widget::LocalizedLabel;
+};
+template <> struct WidgetOf<ferrox::Ref<UITexture>> {
+    static constexpr Widget value = Widget::Texture;
+};
+// A field of the widget base class is given a sprite.
+template <> struct WidgetOf<ferrox::Ref<UIWidget>> {
+    static constexpr Widget value = Widget::Sprite;
+};
+template <> struct WidgetOf<ferrox::Ref<UISprite>> {
+    static constexpr Widget value = Widget::Sprite;
+};
+template <> struct WidgetOf<ferrox::Ref<OndraEngine::GameObject>> {
+    static constexpr Widget value = Widget::Object;
+};
+template <> struct WidgetOf<ferrox::Ref<UIScrollView>> {
+    static constexpr Widget value = Widget::ScrollView;
+};
+template <> struct WidgetOf<ferrox::Ref<UIWidgetTable>> {
+    static constexpr Widget value = Widget::Table;
+};
+template <> struct WidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>> {
+    static constexpr Widget value = Widget::DelayCall;
+};
+
+struct ViewField {
+    DeclaredField declared;
+    Widget widget;
+};
+#define SAMPLE_DIALOG_VIEW_FIELD(type_, name_, flags_)                                             \
+    ViewField{DeclaredField{#name_, flags_}, WidgetOf<type_>::value},
+
+// Where a widget sits on the dialog (720 units high, the origin at its centre, y up) or in the
+// group (a field's node named earlier) it goes under, its box and, for a button or a sprite, its
+// face and a button's caption.
+struct Spot {
+    float x = 0.0f, y = 0.0f;
+    int32_t width = 200, height = 36;
+    int32_t fontSize = 24;
+    const char* sprite = "ButtonBlue";
+    const char* caption = "";
+    const char* group = nullptr;
+};
+
+struct DialogPrefab {
+    const char* path;
+    const char* className;
+    const char* nameSpace;
+    std::vector<ViewField> fields;
+    int32_t panelWidth; // 0: no panel
+    int32_t panelHeight;
+    std::map<std::string, Spot> spots;
+    const char* panelSprite = "Panel";
+};
+
+const std::vector<DialogPrefab>& DialogPrefabs() {
+    namespace lvlup = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
+    namespace money = Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney;
+    namespace gold = Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughGoldNotification;
+    namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    static const std::vector<DialogPrefab> prefabs = {
+        // The portrait on its background at the left, the name and the level figures at the
+        // right, the stats and the next level below, the buttons at the bottom.
+        {lvlup::kAgentLvlUpPrefab,
+         "AgentLvlUpNotificationView",
+         lvlup::kAgentLvlUpNamespace,
+         {VORN_AGENTLVLUPNOTIFICATIONVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         760,
+         480,
+         {{"AgentBackgroundImage", {-200.0f, 40.0f, 260, 300}},
+          {"AgentImage", {-200.0f, 40.0f, 220, 260}},
+          {"NameLabel", {120.0f, 170.0f, 360, 44, 32}},
+          {"TrainingLevelLabel", {150.0f, 110.0f, 380, 32}},
+          {"LevelLabel", {90.0f, 60.0f, 200, 40, 30}},
+          {"LevelMaxLabel", {230.0f, 60.0f, 120, 32}},
+          {"DefenseLabel", {150.0f, 10.0f, 380, 32}},
+          {"OffenseLabel", {150.0f, -40.0f, 380, 32}},
+          {"NextLevelXpLabel", {150.0f, -90.0f, 380, 32}},
+          {"CloseButton", {350.0f, 210.0f, 48, 48, 24, "ButtonRed", "X"}},
+          {"ConfirmButton", {0.0f, -180.0f, 240, 64, 26, "ButtonBlue", "OK"}}}},
+        // The deficit and its gold price in the middle, buy and close below.
+        {"NotEnoughMoneyView",
+         "NotEnoughMoneyView",
+         money::kNamespace,
+         {VORN_NOTENOUGHMONEYVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         620,
+         360,
+         {{"DeficitText", {0.0f, 100.0f, 520, 40, 26}},
+          {"DeficitLabel", {0.0f, 40.0f, 300, 40, 30}},
+          {"HCPriceLabel", {0.0f, -20.0f, 300, 36}},
+          {"PurchaseButton", {0.0f, -110.0f, 240, 64, 26, "ButtonBlue", "Buy"}},
+          {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}}},
+        {"NotEnoughGoldNotificationView",
+         "NotEnoughGoldNotificationView",
+         gold::kNamespace,
+         {VORN_NOTENOUGHGOLDNOTIFICATIONVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         520,
+         240,
+         {{"CloseButton", {0.0f, -60.0f, 240, 64, 26, "ButtonBlue", "OK"}}}},
+        // The name and description on top, the contents in a table under a scroll view, the
+        // count of other gains, and the price on the buy button.
+        {bundle::kBundleDialogPrefab,
+         "BundleDialogView",
+         bundle::kNamespace,
+         {VORN_BUNDLEDIALOGVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         960,
+         600,
+         {{"BundleName", {0.0f, 250.0f, 640, 44, 34}},
+          {"BundleDescription", {0.0f, 205.0f, 760, 32, 22}},
+          {"ScrollView", {0.0f, 0.0f, 0, 0}},
+          {"ItemsRoot", {-380.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
+          {"AdditionalContentLabel", {0.0f, -180.0f, 600, 30, 22}},
+          {"BuyButton", {0.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
+          {"BundlePrice", {0.0f, -245.0f, 220, 40, 28}},
+          {"CloseButton", {450.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
+          {"DelayCall", {}}}},
+        // A tile: the agent's or the gear's group (the view shows one), each with its picture,
+        // name strip, stats and count; the glow behind the picture.
+        {bundle::kBundleContentItemPrefab,
+         "BundleContentItemView",
+         bundle::kNamespace,
+         {VORN_BUNDLECONTENTITEMVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         180,
+         210,
+         {{"AgentGroup", {}},
+          {"GearGroup", {}},
+          {"IconGlowWidget", {0.0f, 25.0f, 160, 130, 0, "Icon"}},
+          {"IconAgent", {0.0f, 25.0f, 150, 120, 0, "", "", "AgentGroup"}},
+          {"NameWidgetAgent", {0.0f, -52.0f, 170, 30, 0, "Plate", "", "AgentGroup"}},
+          {"NameLabelAgent", {0.0f, -52.0f, 160, 26, 18, "", "", "AgentGroup"}},
+          {"OffenseLabelAgent", {-42.0f, -84.0f, 80, 22, 16, "", "", "AgentGroup"}},
+          {"DefenseLabelAgent", {42.0f, -84.0f, 80, 22, 16, "", "", "AgentGroup"}},
+          {"AmountAgent", {55.0f, 82.0f, 60, 26, 20, "", "", "AgentGroup"}},
+          {"IconGear", {0.0f, 25.0f, 150, 120, 0, "", "", "GearGroup"}},
+          {"NameWidgetGear", {0.0f, -52.0f, 170, 30, 0, "Plate", "", "GearGroup"}},
+          {"NameLabelGear", {0.0f, -52.0f, 160, 26, 18, "", "", "GearGroup"}},
+          {"OffenseLabelGear", {-42.0f, -84.0f, 80, 22, 16, "", "", "GearGroup"}},
+          {"DefenseLabelGear", {42.0f, -84.0f, 80, 22, 16, "", "", "GearGroup"}},
+          {"AmountGear", {55.0f, 82.0f, 60, 26, 20, "", "", "GearGroup"}}},
+         "PanelLight"},
+        // One of the other gains: its sprite and its text in a row.
+        {bundle::kBundleItemStatPrefab,
+         "BundleItemStatView",
+         bundle::kNamespace,
+         {VORN_BUNDLEITEMSTATVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         180,
+         50,
+         {{"statIcon", {-65.0f, 0.0f, 36, 36, 0, "Icon"}},
+          {"statLabel", {20.0f, 0.0f, 130, 30, 18}}},
+         "Plate"},
+    };
+    return prefabs;
+}
+
+class Builder {
+public:
+    Builder(CommonDialogPrefab& prefab, const LayoutClassFields& classes, std::string& error)
+        : m_Prefab(prefab), m_Classes(classes), m_Error(error) {}
+    bool Ok() const { return m_Ok; }
+
+    // The view's record over its stored fields, each widget under a child named after its
+    // field; the panel behind them and the prefab's own atlas.
+    void Dialog(const DialogPrefab& declared) {
+        LayoutComponent view;
+        view.className = declared.className;
+        view.nameSpace = declared.nameSpace;
+        FieldRecord record(view.fields);
+        for (const ViewField& field : declared.fields) {
+            if (StoredFieldNames({field.declared}).empty())
+                continue;
+            const auto spot = declared.spots.find(field.declared.name);
+            if (field.widget == Widget::Other || spot == declared.spots.end()) {
+                // Nothing of the kit's to give it on this prefab.
+                record.Reference(field.declared.name, 0, 0);
+                continue;
+            }
+            const std::string path = PathOf(field.declared.name, spot->second);
+            const size_t index = Make(path, field.widget, spot->second);
+            if (field.widget == Widget::Object) {
+                m_Prefab.objectReferences.push_back(
+                    {record.Reference(field.declared.name, 0, 0), path});
+                continue;
+            }
+            view.references.push_back({record.Reference(field.declared.name, 0, 0), path, index});
+        }
+        Check(declared.className, record);
+        m_Prefab.root.components.push_back(std::move(view));
+
+        if (declared.panelWidth > 0) {
+            WidgetLook panel;
+            panel.width = declared.panelWidth;
+            panel.height = declared.panelHeight;
+            // A dialog's panel lies under everything; a tile's face over the dialog's panel it
+            // is shown on (equal depths would draw in no fixed order).
+            panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
+            m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
+        }
+        LayoutNode atlas;
+        if (!SampleAtlasNode(atlas, m_Classes, m_Error))
+            m_Ok = false;
+        m_Prefab.root.children.push_back(std::move(atlas));
+    }
+
+private:
+    static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
+        LayoutComponent component;
+        component.className = className;
+        component.nameSpace = nameSpace;
+        return component;
+    }
+
+    void Check(const char* className, const FieldRecord& record) {
+        if (!m_Ok)
+            return;
+        const auto found = m_Classes.find(className);
+        if (found == m_Classes.end()) {
+            m_Error = std::string("no field list for ") + className;
+            m_Ok = false;
+            return;
+        }
+        m_Ok = SameFields(className, record.Names(), found->second, m_Error);
+    }
+
+    static std::string PathOf(const std::string& name, const Spot& spot) {
+        return spot.group != nullptr ? std::string(spot.group) + "/" + name : name;
+    }
+
+    // The node at a path of names below the root, or null.
+    static LayoutNode* NodeAt(LayoutNode& root, const std::string& path) {
+        LayoutNode* at = &root;
+        size_t begin = 0;
+        while (at != nullptr && begin < path.size()) {
+            const size_t end = std::min(path.find('/', begin), path.size());
+            const std::string name = path.substr(begin, end - begin);
+            LayoutNode* found = nullptr;
+            for (LayoutNode& child : at->children)
+                if (child.name == name && found == nullptr)
+                    found = &child;
+            at = found;
+            begin = end + 1;
+        }
+        return at;
+    }
+
+    // The component the field refers to, on a new node at `path` (its group made earlier);
+    // its index there.
+    size_t Make(const std::string& path, Widget widget, const Spot& spot) {
+        const size_t slash = path.rfind('/');
+        LayoutNode* parent = slash == std::string::npos
+                                 ? &m_Prefab.root
+                                 : NodeAt(m_Prefab.root, path.substr(0, slash));
+        if (parent == nullptr) {
+            m_Error = m_Prefab.path + ": no group for " + path;
+            m_Ok = false;
+            return 0;
+        }
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        parent->children.push_back({name, {}, {}});
+        LayoutNode& node = parent->children.back();
+        node.position = {spot.x, spot.y, 0.0f};
+        WidgetLook look;
+        look.width = spot.width;
+        look.height = spot.height;
+        look.depth = 2;
+        LabelLook text;
+        text.fontSize = spot.fontSize;
+        text.effect = 1;
+        switch (widget) {
+        case Widget::Button: {
+            // The button first (what the view refers to), then its face, the box the event
+            // camera hits and its caption above.
+            node.components.push_back(Button());
+            look.fitCollider = true;
+            node.components.push_back(Sprite(look, spot.sprite));
+            node.components.push_back(
+                BoxColliderOf(static_cast<float>(spot.width), static_cast<float>(spot.height)));
+            WidgetLook captionBox;
+            captionBox.width = spot.width - 16;
+            captionBox.height = spot.height - 16;
+            captionBox.depth = 3;
+            text.text = spot.caption;
+            node.children.push_back({"Label", {Label(captionBox, text)}, {}});
+            return 0;
+        }
+        case Widget::Label:
+            look.depth = 4;
+            node.components.push_back(Label(look, text));
+            return 0;
+        case Widget::LocalizedLabel:
+            look.depth = 4;
+            node.components.push_back(Label(look, text));
+            node.components.push_back(LabelLocalizationComponent());
+            return 1;
+        case Widget::Texture: {
+            LayoutComponent texture = Behaviour("UITexture", kWidgetKitNamespace);
+            FieldRecord record(texture.fields);
+            look.depth = name.find("Background") != std::string::npos ? 1 : 2;
+            WidgetLookFields(record, look);
+            TextureWidgetPictureFields(record);
+            Check("UITexture", record);
+            node.components.push_back(std::move(texture));
+            return 0;
+        }
+        case Widget::Sprite:
+            look.depth = spot.fontSize == 0 && spot.sprite == std::string("Icon") ? 1 : 3;
+            node.components.push_back(Sprite(look, spot.sprite));
+            return 0;
+        case Widget::ScrollView:
+            node.components.push_back(Panel());
+            node.components.push_back(ScrollView());
+            return 1;
+        case Widget::Table:
+            node.components.push_back(Table());
+            return 0;
+        case Widget::DelayCall: {
+            LayoutComponent delay = Behaviour("DelayDelegateCall", kViewsNamespace);
+            FieldRecord record(delay.fields);
+            Check("DelayDelegateCall", record);
+            node.components.push_back(std::move(delay));
+            return 0;
+        }
+        case Widget::Object:
+        case Widget::Other:
+            break;
+        }
+        return 0;
+    }
+
+    // A scroll view's panel draws after the dialog's own widgets (the layout's panel starts at
+    // queue 3000): with equal queues the two panels' draw calls would mix in no fixed order.
+    LayoutComponent Panel() {
+        LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+        FieldRecord record(panel.fields);
+        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::StartAt));
+        record.Int("startingRenderQueue", 3100);
+        Check("UIPanel", record);
+        return panel;
+    }
+
+    // A vertical scroll with momentum and spring, kept within its panel.
+    LayoutComponent ScrollView() {
+        LayoutComponent scroll = Behaviour("UIScrollView", kWidgetKitNamespace);
+        FieldRecord record(scroll.fields);
+        record.Int("movement", static_cast<int32_t>(UIScrollViewMovement::Vertical));
+        record.Int("dragEffect", static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
+        record.Bool("restrictWithinPanel", true);
+        record.Bool("disableDragIfFits", true);
+        record.Bool("smoothDragStart", true);
+        record.Bool("iOSDragEmulation", true);
+        record.Float("scrollWheelFactor", 0.25f);
+        record.Float("momentumAmount", 35.0f);
+        record.Reference("horizontalScrollBar", 0, 0);
+        record.Reference("verticalScrollBar", 0, 0);
+        record.Int("showScrollBars", static_cast<int32_t>(UIScrollViewShowCondition::OnlyIfNeeded));
+        record.Named("customMovement");
+        AppendInt32(record.Bytes(), 0);
+        AppendInt32(record.Bytes(), 0);
+        record.Int("contentPivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
+        Check("UIScrollView", record);
+        return scroll;
+    }
+
+    // Four tiles to a row, top to bottom, in the order the view adds them.
+    LayoutComponent Table() {
+        LayoutComponent table = Behaviour("UIWidgetTable", kWidgetKitNamespace);
+        FieldRecord record(table.fields);
+        record.Int("columns", 4);
+        record.Int("direction", static_cast<int32_t>(UITableDirection::Down));
+        record.Int("sorting", static_cast<int32_t>(UIGridSorting::None));
+        record.Bool("hideInactive", true);
+        record.Bool("keepWithinPanel", false);
+        record.Named("padding");
+        for (float value : {5.0f, 5.0f}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+        Check("UIWidgetTable", record);
+        return table;
+    }
+
+    LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
+        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
+        Check("UISprite", record);
+        return widget;
+    }
+
+    LayoutComponent Label(const WidgetLook& look, const LabelLook& text) {
+        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, text);
+        Check("UILabel", record);
+        return widget;
+    }
+
+    static void ColorField(FieldRecord& record, const char* name, float r, float g, float b,
+                           float a) {
+        record.Named(name);
+        for (float channel : {r, g, b, a}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &channel, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+    }
+
+    // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
+    LayoutComponent Button() {
+        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        FieldRecord record(button.fields);
+        record.Reference("tweenTarget", 0, 0);
+        ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
+        ColorField(record, "pressed", 0.72f, 0.72f, 0.72f, 1.0f);
+        ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
+        record.Float("duration", 0.2f);
+        record.Bool("dragHighlight", false);
+        record.String("hoverSprite", "");
+        record.String("pressedSprite", "");
+        record.String("disabledSprite", "");
+        record.Named("onClick");
+        AppendInt32(record.Bytes(), 0);
+        Check("UIButton", record);
+        return button;
+    }
+
+    // The views set their texts themselves; no key, the shared font.
+    LayoutComponent LabelLocalizationComponent() {
+        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        FieldRecord record(label.fields);
+        record.Reference("fontProvider", 0, 0);
+        record.Named("localizedString");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        record.String("placeholder", "");
+        Check("LabelLocalization", record);
+        return label;
+    }
+
+    CommonDialogPrefab& m_Prefab;
+    const LayoutClassFields& m_Classes;
+    std::string& m_Error;
+    bool m_Ok = true;
+};
+
+// The offset of every node's game object in its prefab's block, in the order the layout places
+// them: game object, transform, each component (and a behaviour's script), each material, then
+// the children.
+void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
+                 std::map<std::string, int32_t>& out) {
+    out[path] = next;
+    next += 2;
+    for (const LayoutComponent& component : node.components)
+        next += component.nativeClassID == 0 ? 2 : 1;
+    for (const LayoutMaterial& material : node.materials)
+        next += material.pixels.empty() ? 1 : 2; // a material and its texture
+    for (const LayoutNode& child : node.children)
+        PlanObjects(child, path.empty() ? child.name : path + "/" + child.name, next, out);
+}
+
+} // namespace
+
+LayoutClassFields SampleCommonDialogClassFields() {
+    LayoutClassFields classes = {
+        {"UILabel", StoredLabelFields()},
+        {"UISprite", StoredSpriteFields()},
+        {"UITexture", StoredTextureFields()},
+        {"UIAtlas", StoredAtlasFields()},
+        {"UIButton", kButtonFields},
+        {"LabelLocalization", kLabelLocalizationFields},
+        {"UIPanel", kPanelFields},
+        {"UIScrollView", kScrollViewFields},
+        {"UIWidgetTable", kTableFields},
+        {"DelayDelegateCall", kDelayCallFields},
+    };
+    for (const DialogPrefab& prefab : DialogPrefabs()) {
+        std::vector<DeclaredField> declared;
+        for (const ViewField& field : prefab.fields)
+            declared.push_back(field.declared);
+        classes[prefab.className] = StoredFieldNames(declared);
+    }
+    return classes;
+}
+
+bool SampleCommonDialogPrefabs(std::vector<CommonDialogPrefab>& prefabs, std::string& error) {
+    return SampleCommonDialogPrefabs(prefabs, SampleCommonDialogClassFields(), error);
+}
+
+bool SampleCommonDialogPrefabs(std::vector<CommonDialogPrefab>& prefabs,
+                               const LayoutClassFields& classes, std::string& error) {
+    prefabs.clear();
+    for (const DialogPrefab& declared : DialogPrefabs()) {
+        CommonDialogPrefab prefab;
+        prefab.path = declared.path;
+        prefab.root.name = declared.path;
+        Builder builder(prefab, classes, error);
+        builder.Dialog(declared);
+        if (!builder.Ok())
+            return false;
+        prefabs.push_back(std::move(prefab));
+    }
+    return true;
+}
+
+bool AddCommonDialogPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<CommonDialogPrefab> prefabs;
+    if (!SampleCommonDialogPrefabs(prefabs, error))
+        return false;
+    for (CommonDialogPrefab& prefab : prefabs) {
+        // Resource objects take blocks of path IDs in their order in the list.
+        const int32_t first =
+            data_folder_writer::kFirstResourceObjectPathID +
+            static_cast<int32_t>(resources.size()) * data_folder_writer::kResourceObjectPathIDs;
+        int32_t next = 0;
+        std::map<std::string, int32_t> objects;
+        PlanObjects(prefab.root, "", next, objects);
+        for (const CommonDialogPrefab::ObjectReference& reference : prefab.objectReferences) {
+            const auto target = objects.find(reference.target);
+            std::vector<uint8_t>& fields = prefab.root.components.front().fields;
+            if (target == objects.end() || reference.pathIDAt + 4 > fields.size()) {
+                error = prefab.path + " refers to no object " + reference.target;
+                return false;
+            }
+            SetInt32At(fields, reference.pathIDAt, static_cast<uint32_t>(first + target->second));
+        }
+        data_folder_writer::DataFolderSpec::ResourceObject resource;
+        if (!LayoutResource(prefab.path, prefab.root, assembly, first, resource, error))
+            return false;
+        resources.push_back(std::move(resource));
+    }
+    return true;
+}
+
+} // namespace sample_content

@@ -1,0 +1,356 @@
+// The shared dialogs' prefabs read back on the booted engine with the game's classes: each loads
+// by its resource path without a layout complaint and its view on the root binds every stored
+// field the prefab gives a widget to a component of the field's class on the child named after
+// it; a button is hit through a box of its face's size; and a record that misses a field of its
+// class is refused with the field named.
+#include "SampleCommonDialogPrefabs.h"
+#include "SampleContent.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
+#include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Class.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleCommonDialogPrefabsTests",
+        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
+    return image;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+
+class SampleCommonDialogPrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-dialogs-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void TearDown() override {
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// A new instance of the stored prefab at a resource path (null when not listed); what the
+// engine complains of meanwhile is kept in Complaints().
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    Complaints().clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        Complaints().emplace_back(line);
+        return 0;
+    });
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+    SetConsoleCallback(previous);
+    return made;
+}
+
+System::Object* ScriptNamed(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (behaviour->GetScript() != nullptr &&
+                behaviour->GetScript()->GetScriptClassName() == className)
+                return static_cast<System::Object*>(behaviour->GetInstance());
+    return nullptr;
+}
+
+GameObject* FindChild(GameObject& from, const std::string& name) {
+    auto& at = *static_cast<Transform*>(from.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (name == at.GetChild(i)->GetGameObjectPtr()->GetName())
+            return at.GetChild(i)->GetGameObjectPtr();
+    return nullptr;
+}
+
+int32_t RootID(OndraEngine::GameObject& go) {
+    return go.get_transform()->get_root()->get_gameObject()->GetInstanceID();
+}
+
+struct Expected {
+    const char* path;
+    const char* viewClass;
+    std::set<std::string> bound; // the stored fields the prefab gives a widget
+};
+
+const Expected kExpected[] = {
+    {"AgentLvlUpNotification",
+     "AgentLvlUpNotificationView",
+     {"AgentImage", "AgentBackgroundImage", "NameLabel", "TrainingLevelLabel", "LevelLabel",
+      "LevelMaxLabel", "DefenseLabel", "OffenseLabel", "NextLevelXpLabel", "CloseButton",
+      "ConfirmButton"}},
+    {"NotEnoughMoneyView",
+     "NotEnoughMoneyView",
+     {"DeficitLabel", "HCPriceLabel", "DeficitText", "PurchaseButton", "CloseButton"}},
+    {"NotEnoughGoldNotificationView", "NotEnoughGoldNotificationView", {"CloseButton"}},
+    {"BundleDialog",
+     "BundleDialogView",
+     {"CloseButton", "BuyButton", "AdditionalContentLabel", "ScrollView", "ItemsRoot", "BundleName",
+      "BundleDescription", "BundlePrice", "DelayCall"}},
+    {"BundleContentItemView",
+     "BundleContentItemView",
+     {"AgentGroup", "GearGroup", "NameLabelAgent", "NameLabelGear", "NameWidgetAgent",
+      "NameWidgetGear", "IconAgent", "IconGear", "OffenseLabelGear", "DefenseLabelGear",
+      "OffenseLabelAgent", "DefenseLabelAgent", "IconGlowWidget", "AmountAgent", "AmountGear"}},
+    {"BundleItemStat", "BundleItemStatView", {"statIcon", "statLabel"}},
+};
+
+TEST_F(SampleCommonDialogPrefabsTest, EachDialogInstantiatesWithItsViewsWidgetsBound) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        System::Object* view = ScriptNamed(*made, expected.viewClass);
+        ASSERT_NE(view, nullptr);
+        std::set<std::string> bound;
+        for (const ferrox::Field& field : view->GetClass()->fields) {
+            if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic ||
+                field.IsStatic() || expected.bound.count(field.name) == 0)
+                continue;
+            SCOPED_TRACE(field.name);
+            void* slot = reinterpret_cast<char*>(view) + field.offset;
+            System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
+            if (auto* object = dynamic_cast<OndraEngine::GameObject*>(value)) {
+                // A group: the object of the instance named after the field.
+                EXPECT_EQ(Text(object->get_name()), field.name);
+                EXPECT_EQ(RootID(*object), made->GetInstanceID());
+                bound.insert(field.name);
+                continue;
+            }
+            auto* component = dynamic_cast<OndraEngine::Component*>(value);
+            ASSERT_NE(component, nullptr);
+            OndraEngine::GameObject& owner = *component->get_gameObject();
+            EXPECT_EQ(Text(owner.get_name()), field.name);
+            EXPECT_EQ(RootID(owner), made->GetInstanceID());
+            EXPECT_TRUE(ferrox::IsInstanceOf(value, ferrox::ClassFromType(field.type)));
+            if (dynamic_cast<UIButton*>(value) != nullptr) {
+                // Hit through a box as large as its face.
+                GameObject* child = FindChild(*made, field.name);
+                ASSERT_NE(child, nullptr);
+                GameObject& native = *child;
+                UISprite* face = nullptr;
+                BoxCollider* box = nullptr;
+                for (int i = 0; i < native.GetComponentCount(); ++i) {
+                    if (auto* b = dynamic_cast<BoxCollider*>(native.GetComponentAtIndex(i)))
+                        box = b;
+                    if (auto* s = dynamic_cast<FerroxBehaviour*>(native.GetComponentAtIndex(i)))
+                        if (auto* sprite = dynamic_cast<UISprite*>(
+                                static_cast<System::Object*>(s->GetInstance())))
+                            face = sprite;
+                }
+                ASSERT_NE(face, nullptr);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->GetSize().x, static_cast<float>(face->get_width()));
+                EXPECT_EQ(box->GetSize().y, static_cast<float>(face->get_height()));
+            }
+            bound.insert(field.name);
+        }
+        EXPECT_EQ(bound, expected.bound);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The level-up dialog's texts are localized labels: each sits beside the label it writes.
+TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsLocalizedLabelsWriteTheirOwnLabels) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "AgentLvlUpNotification");
+    ASSERT_NE(made, nullptr);
+    auto* view = static_cast<common::AgentLvlUpNotification::AgentLvlUpNotificationView*>(
+        ScriptNamed(*made, "AgentLvlUpNotificationView"));
+    ASSERT_NE(view, nullptr);
+    for (const auto* label : {&view->TrainingLevelLabel, &view->LevelLabel, &view->LevelMaxLabel,
+                              &view->DefenseLabel, &view->OffenseLabel, &view->NextLevelXpLabel}) {
+        ASSERT_TRUE(*label);
+        ferrox::Ref<UILabel> written = (*label)->GetComponent<UILabel>();
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->get_gameObject().Get(), (*label)->get_gameObject().Get());
+    }
+    DestroyObjectHighLevel(made);
+}
+
+// The bundle's tile keeps each group's widgets under the group the view switches on and off,
+// and its table lies inside its scroll view.
+TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace bundle = common::BundleDialog;
+    GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
+    ASSERT_NE(tile, nullptr);
+    auto* item =
+        static_cast<bundle::BundleContentItemView*>(ScriptNamed(*tile, "BundleContentItemView"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->AgentGroup && item->GearGroup);
+    const auto parentOf = [](const auto& widget) {
+        return widget->get_transform()->get_parent()->get_gameObject().Get();
+    };
+    EXPECT_EQ(parentOf(item->IconAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->NameLabelAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->AmountAgent), item->AgentGroup.Get());
+    EXPECT_EQ(parentOf(item->IconGear), item->GearGroup.Get());
+    EXPECT_EQ(parentOf(item->DefenseLabelGear), item->GearGroup.Get());
+    item->ShowIsAgent(false);
+    EXPECT_FALSE(item->IconAgent->get_gameObject()->get_activeInHierarchy());
+    EXPECT_TRUE(item->IconGear->get_gameObject()->get_activeInHierarchy());
+    DestroyObjectHighLevel(tile);
+
+    GameObject* dialog = LoadInstance(s_Root, "BundleDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* view = static_cast<bundle::BundleDialogView*>(ScriptNamed(*dialog, "BundleDialogView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(parentOf(view->ItemsRoot), view->ScrollView->get_gameObject().Get());
+    DestroyObjectHighLevel(dialog);
+}
+
+// A list's entry template is a scene object (often inactive) cloned for each row: a clone of an
+// instance (not of the stored prefab) keeps its view's references inside itself.
+TEST_F(SampleCommonDialogPrefabsTest, ACloneOfAnInstanceKeepsItsViewsReferencesInsideItself) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const bool inactive : {false, true}) {
+        SCOPED_TRACE(inactive ? "inactive template" : "active template");
+        GameObject* tile = LoadInstance(s_Root, "BundleContentItemView");
+        ASSERT_NE(tile, nullptr);
+        if (inactive)
+            tile->SetActive(false);
+        auto* copy = dynamic_cast<GameObject*>(CloneObject(*tile));
+        ASSERT_NE(copy, nullptr);
+        auto* item = static_cast<common::BundleDialog::BundleContentItemView*>(
+            ScriptNamed(*copy, "BundleContentItemView"));
+        ASSERT_NE(item, nullptr);
+        for (OndraEngine::Component* widget :
+             {static_cast<OndraEngine::Component*>(item->NameLabelAgent.Get()),
+              static_cast<OndraEngine::Component*>(item->IconGear.Get()),
+              static_cast<OndraEngine::Component*>(item->IconGlowWidget.Get())}) {
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(RootID(*widget->get_gameObject()), copy->GetInstanceID());
+        }
+        ASSERT_TRUE(item->AgentGroup);
+        EXPECT_EQ(RootID(*item->AgentGroup), copy->GetInstanceID());
+        DestroyObjectHighLevel(copy);
+        DestroyObjectHighLevel(tile);
+    }
+}
+
+// The same for a template built in code, as the lists' tests build theirs: each row the kit's
+// AddChild makes from it, active or not, refers to its own label and localization.
+TEST_F(SampleCommonDialogPrefabsTest, ARowMadeFromATemplateBuiltInCodeKeepsItsOwnLabels) {
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef templateObject = OndraEngine::GameObject::New(ferrox::NewString("Template").Get());
+    auto item = templateObject->AddComponent<common::BundleDialog::BundleContentItemView>();
+    GoRef label = OndraEngine::GameObject::New(ferrox::NewString("Name").Get());
+    label->get_transform()->SetParent(templateObject->get_transform().Get(), false);
+    item->AmountAgent = label->AddComponent<UILabel>();
+    item->NameLabelAgent =
+        label->AddComponent<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>();
+    GoRef list = OndraEngine::GameObject::New(ferrox::NewString("List").Get());
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active template" : "inactive template");
+        templateObject->SetActive(active);
+        GoRef row = NGUITools::AddChild(list.Get(), templateObject.Get());
+        ASSERT_TRUE(row);
+        auto rowItem = row->GetComponent<common::BundleDialog::BundleContentItemView>();
+        ASSERT_TRUE(rowItem);
+        ASSERT_TRUE(rowItem->AmountAgent);
+        ASSERT_TRUE(rowItem->NameLabelAgent);
+        EXPECT_EQ(rowItem->AmountAgent->get_transform()->get_parent()->get_gameObject().Get(),
+                  row.Get());
+        EXPECT_EQ(rowItem->NameLabelAgent->get_gameObject().Get(),
+                  rowItem->AmountAgent->get_gameObject().Get());
+    }
+    OndraEngine::Object::DestroyImmediate(list.Get());
+    OndraEngine::Object::DestroyImmediate(templateObject.Get());
+}
+
+// The check against the class's list: a list with one more field than the sample writes is
+// refused, naming the class and the field.
+TEST(SampleCommonDialogPrefabs, ARecordMissingAFieldOfItsClassIsRefused) {
+    std::vector<sample_content::CommonDialogPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
+    ASSERT_EQ(prefabs.size(), 6u);
+    EXPECT_EQ(prefabs[0].path, "AgentLvlUpNotification");
+
+    sample_content::LayoutClassFields classes = sample_content::SampleCommonDialogClassFields();
+    classes["NotEnoughMoneyView"].push_back("RefundButton");
+    EXPECT_FALSE(sample_content::SampleCommonDialogPrefabs(prefabs, classes, error));
+    EXPECT_NE(error.find("NotEnoughMoneyView"), std::string::npos) << error;
+    EXPECT_NE(error.find("RefundButton"), std::string::npos) << error;
+}
+
+} // namespace

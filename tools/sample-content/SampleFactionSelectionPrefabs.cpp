@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleFieldValues.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -46,30 +47,6 @@ constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 // How long a card takes to fade in and to slide up into its cell.
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kSlideSeconds = 0.4f;
-
-void AppendFloat(std::vector<uint8_t>& bytes, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    AppendInt32(bytes, bits);
-}
-
-void ColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
-    record.Named(name);
-    for (float channel : {r, g, b, a})
-        AppendFloat(record.Bytes(), channel);
-}
-
-// A straight curve from (0, from) to (seconds, to), holding its end values outside it.
-void StraightCurve(FieldRecord& record, const char* name, float seconds, float from, float to) {
-    record.Named(name);
-    std::vector<uint8_t>& bytes = record.Bytes();
-    const float slope = (to - from) / seconds;
-    AppendInt32(bytes, 2);
-    for (float key : {0.0f, from, slope, slope, seconds, to, slope, slope})
-        AppendFloat(bytes, key);
-    AppendInt32(bytes, kCurveWrapClamp);
-    AppendInt32(bytes, kCurveWrapClamp);
-}
 
 // A curve that is not played: no keys.
 void EmptyCurve(FieldRecord& record, const char* name) {

@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleFieldValues.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -89,30 +90,6 @@ constexpr const char* kWidgetKitNamespace = "";
 constexpr float kCurveSeconds = 0.3f;
 // The rows' slide-in starts after this (the view's own default).
 constexpr float kRowAnimationDelay = 0.35f;
-
-void AppendFloat(std::vector<uint8_t>& bytes, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    AppendInt32(bytes, bits);
-}
-
-void ColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
-    record.Named(name);
-    for (float channel : {r, g, b, a})
-        AppendFloat(record.Bytes(), channel);
-}
-
-// A straight curve from (0, from) to (seconds, to), holding its end values outside it.
-void StraightCurve(FieldRecord& record, const char* name, float seconds, float from, float to) {
-    record.Named(name);
-    std::vector<uint8_t>& bytes = record.Bytes();
-    const float slope = (to - from) / seconds;
-    AppendInt32(bytes, 2);
-    for (float key : {0.0f, from, slope, slope, seconds, to, slope, slope})
-        AppendFloat(bytes, key);
-    AppendInt32(bytes, kCurveWrapClamp);
-    AppendInt32(bytes, kCurveWrapClamp);
-}
 
 const std::vector<std::string> kButtonFields = SAMPLE_FACTIONS_STORED(
     VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_FACTIONS_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_FACTIONS_FIELD));

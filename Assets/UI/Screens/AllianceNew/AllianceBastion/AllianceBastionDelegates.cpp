@@ -8,6 +8,23 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
+ferrox::Ref<ResultSidebar> ResultSidebar::New(ferrox::StringRef text, std::int32_t hitId) {
+    auto line = ferrox::New<ResultSidebar>();
+    line->Text = std::move(text);
+    line->HitId = hitId;
+    return line;
+}
+
+bool ResultSidebar::Same(ferrox::Ref<ResultSidebar> a, ferrox::Ref<ResultSidebar> b) {
+    if (!a || !b)
+        return a.Get() == b.Get();
+    if (a->HitId != b->HitId)
+        return false;
+    if (!a->Text || !b->Text)
+        return !a->Text && !b->Text;
+    return a->Text->View() == b->Text->View();
+}
+
 FERROX_DESCRIBE(IDeploymentListViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
@@ -20,28 +37,26 @@ FERROX_DESCRIBE(IAttackResultSidebarViewModel) {
 FERROX_DESCRIBE(IStructureAttackViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
+FERROX_DESCRIBE(ResultSidebar){VORN_RESULTSIDEBAR_FIELDS(FERROX_RECORD_FIELD)}
 // The delegate types whose results are declared by the screens are described there.
-VORN_DESCRIBE_SHELL_DELEGATE(OnAttackDelegate)
-VORN_DESCRIBE_SHELL_DELEGATE(StructureAttackSlotViewModelFactory)
-VORN_DESCRIBE_SHELL_DELEGATE(AssignKeycard)
-VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAssignKeycard)
-VORN_DESCRIBE_SHELL_DELEGATE(AssignSoldier)
-VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAssignSoldier)
-VORN_DESCRIBE_SHELL_DELEGATE(ShowScheduleDialog)
-VORN_DESCRIBE_SHELL_DELEGATE(ExitScheduleDialog)
-VORN_DESCRIBE_SHELL_DELEGATE(ShowSelectAttack)
-VORN_DESCRIBE_SHELL_DELEGATE(CloseSelectAttack)
-VORN_DESCRIBE_SHELL_DELEGATE(ShowStructureUpgrade)
-VORN_DESCRIBE_SHELL_DELEGATE(ExitStructureUpgrade)
-VORN_DESCRIBE_SHELL_DELEGATE(StructureUpgradeUIStateFactory)
-VORN_DESCRIBE_SHELL_DELEGATE(StructureUpgradeNotificationUIStateFactory)
-VORN_DESCRIBE_SHELL_DELEGATE(ShowStructureUpgradeNotification)
-VORN_DESCRIBE_SHELL_DELEGATE(HideUpgradeNotification)
+VORN_DESCRIBE_SHELL_DELEGATE(OnAttackDelegate) VORN_DESCRIBE_SHELL_DELEGATE(
+    StructureAttackSlotViewModelFactory) VORN_DESCRIBE_SHELL_DELEGATE(AssignKeycard)
+    VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAssignKeycard) VORN_DESCRIBE_SHELL_DELEGATE(AssignSoldier)
+        VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAssignSoldier) VORN_DESCRIBE_SHELL_DELEGATE(
+            ShowScheduleDialog) VORN_DESCRIBE_SHELL_DELEGATE(ExitScheduleDialog)
+            VORN_DESCRIBE_SHELL_DELEGATE(ShowSelectAttack) VORN_DESCRIBE_SHELL_DELEGATE(
+                CloseSelectAttack) VORN_DESCRIBE_SHELL_DELEGATE(ShowStructureUpgrade)
+                VORN_DESCRIBE_SHELL_DELEGATE(ExitStructureUpgrade) VORN_DESCRIBE_SHELL_DELEGATE(
+                    StructureUpgradeUIStateFactory)
+                    VORN_DESCRIBE_SHELL_DELEGATE(StructureUpgradeNotificationUIStateFactory)
+                        VORN_DESCRIBE_SHELL_DELEGATE(ShowStructureUpgradeNotification)
+                            VORN_DESCRIBE_SHELL_DELEGATE(HideUpgradeNotification)
 
-void RegisterAllianceBastionDelegateClasses(ferrox::Image& image) {
+                                void RegisterAllianceBastionDelegateClasses(ferrox::Image& image) {
     const char* ns = kAllianceBastionNamespace;
     ferrox::RegisterEnum<StructureDeploymentMode>(image, ns);
     ferrox::RegisterEnum<EventType>(image, ns);
+    ferrox::RegisterClass<ResultSidebar>(image, ns);
     ferrox::RegisterClass<IDeploymentListViewModel>(image, ns);
     ferrox::RegisterClass<IStructureAttackSlotViewModel>(image, ns);
     ferrox::RegisterClass<IAttackResultSidebarViewModel>(image, ns);

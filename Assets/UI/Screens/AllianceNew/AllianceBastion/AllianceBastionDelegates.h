@@ -116,10 +116,27 @@ public:
     virtual Readable<ferrox::StringRef> text() = 0;
 };
 
+// One result line: its text and the hit it tells of.
+#define VORN_RESULTSIDEBAR_FIELDS(F)                                                               \
+    F(ferrox::StringRef, Text, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, HitId, ferrox::kFieldPublic)
+class ResultSidebar final : public System::Object {
+    FERROX_CLASS(ResultSidebar, System::Object)
+public:
+    VORN_RESULTSIDEBAR_FIELDS(FERROX_DECLARE_FIELD)
+    ResultSidebar() = default;
+    static ferrox::Ref<ResultSidebar> New(ferrox::StringRef text, std::int32_t hitId);
+    // The same line: equal hit and ordinally equal text.
+    static bool Same(ferrox::Ref<ResultSidebar> a, ferrox::Ref<ResultSidebar> b);
+};
+
+// The soldier slots by player id, the result lines by line.
 using StructureAttackSlotCollection =
-    UIIoC::Common::ViewModels::IObservableCollection<ferrox::Ref<IStructureAttackSlotViewModel>>;
+    UIIoC::Common::ViewModels::DelegateCollection<ferrox::StringRef,
+                                                  ferrox::Ref<IStructureAttackSlotViewModel>>;
 using AttackSidebarCollection =
-    UIIoC::Common::ViewModels::IObservableCollection<ferrox::Ref<IAttackResultSidebarViewModel>>;
+    UIIoC::Common::ViewModels::DelegateCollection<ferrox::Ref<ResultSidebar>,
+                                                  ferrox::Ref<IAttackResultSidebarViewModel>>;
 using SelectedIndexValue = UIIoC::Common::ViewModels::IBidirectionalValue<std::int32_t>;
 
 // What the structure-attack view binds, in slot order.

@@ -1,0 +1,17 @@
+#include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionClasses.h"
+
+#include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
+
+void RegisterAllianceBastionClasses(ferrox::Image& image) {
+    RegisterAllianceBastionDelegateClasses(image);
+    RegisterBastionMapViewModelClasses(image);
+    RegisterBastionMapRegistrationClasses(image);
+    RegisterStructureAttackViewModelClasses(image);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

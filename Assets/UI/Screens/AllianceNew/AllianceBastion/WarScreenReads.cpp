@@ -1,0 +1,48 @@
+#include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
+
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "UI/Widgets/LabelMarkup.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
+
+using Tarnwick::Game::Operators::IWarfareDigest;
+using Tarnwick::Game::Operators::WarfareDigest;
+
+IWarfareDigest& WarDigestOf(System::Object* digest) {
+    auto* d = dynamic_cast<IWarfareDigest*>(digest);
+    if (!d)
+        ferrox::RaiseNullReference();
+    return *d;
+}
+
+Tarnwick::Game::Model::Rules::PlayRules* PlayRulesOf(System::Object* info) {
+    return dynamic_cast<Tarnwick::Game::Model::Rules::PlayRules*>(info);
+}
+
+bool IsInWar(IWarfareDigest& digest) {
+    auto* info = digest.GetInfo();
+    return info && info->InWar();
+}
+
+ferrox::StringRef OwnPlayerId(IWarfareDigest& digest) {
+    ferrox::Ref<System::Object> own = digest.GetPlayerAllianceDigest();
+    if (auto* player = dynamic_cast<Services::IPlayerAllianceDigest*>(own.Get()))
+        if (auto ally = player->GetPlayer())
+            if (ally->playerId)
+                return ally->playerId;
+    if (auto* watched = dynamic_cast<WarfareDigest*>(&digest))
+        return watched->_playerId;
+    return nullptr;
+}
+
+ferrox::StringRef PlayerText(const ferrox::StringRef& text) {
+    if (!text)
+        return text;
+    return ferrox::NewStringUtf16(Vorn::UI::Widgets::EscapeMarkup(text->View()));
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

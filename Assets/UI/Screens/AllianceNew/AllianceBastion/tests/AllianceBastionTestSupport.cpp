@@ -1,0 +1,177 @@
+#include "AllianceBastionTestSupport.h"
+
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Rules/State/PlayState.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionClasses.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+void RegisterScriptedGameClasses(ferrox::Image& image);
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
+
+namespace M = Tarnwick::Game::Model;
+
+std::string Text(const ferrox::StringRef& s) {
+    return s ? s->ToUtf8() : std::string("<null>");
+}
+
+ferrox::Ref<Common::EnableScreenCommand> ShellLog::EnableScreen() {
+    return Common::EnableScreenCommand::Bind(
+        ferrox::Ref<ShellLog>(this), [](ShellLog* log, bool enabled) {
+            log->calls.push_back(enabled ? "release" : "block");
+            log->blocks += enabled ? -1 : 1;
+        });
+}
+
+ferrox::Ref<Common::MessageDialogCommand> ShellLog::MessageDialog() {
+    return Common::MessageDialogCommand::Bind(
+        ferrox::Ref<ShellLog>(this),
+        [](ShellLog* log, ferrox::StringRef caption, ferrox::StringRef text,
+           Common::DialogCallback onClosed) -> Common::DialogCallback {
+            log->calls.push_back("message " + Text(caption) + ": " + Text(text));
+            log->lastOnClosed = onClosed;
+            return System::Action<>::Bind(ferrox::Ref<ShellLog>(log), [](ShellLog* l) {
+                l->calls.push_back("close dialog");
+                ++l->closedDialogs;
+            });
+        });
+}
+
+namespace {
+class NamedAction final : public System::Object {
+    FERROX_CLASS(NamedAction, System::Object)
+public:
+    NamedAction() = default;
+    ferrox::Ref<ShellLog> log;
+    std::string name;
+    void Run() { log->calls.push_back(name); }
+};
+FERROX_DESCRIBE(NamedAction) {}
+} // namespace
+
+ferrox::Ref<System::Action<>> ShellLog::Action(const std::string& name) {
+    auto action = ferrox::New<NamedAction>();
+    action->log = ferrox::Ref<ShellLog>(this);
+    action->name = name;
+    return System::Action<>::Create<&NamedAction::Run>(action);
+}
+
+SoldierInfoRef TestSlot::ReadSoldier() {
+    auto* info = dynamic_cast<Tarnwick::Game::Operators::IWarfareDigest&>(*digest).GetInfo();
+    return info ? info->GetSoldier(isOpponent, playerId) : SoldierInfoRef();
+}
+std::int32_t TestSlot::ReadHealth() {
+    SoldierInfoRef s = ReadSoldier();
+    return s ? s->currentHp : 0;
+}
+Readable<std::int32_t> TestSlot::playerHealth() {
+    return Cache<std::int32_t>(
+        System::Func<std::int32_t>::Create<&TestSlot::ReadHealth>(ferrox::Ref<TestSlot>(this)));
+}
+Readable<SoldierInfoRef> TestSlot::soldier() {
+    return Cache<SoldierInfoRef>(
+        System::Func<SoldierInfoRef>::Create<&TestSlot::ReadSoldier>(ferrox::Ref<TestSlot>(this)));
+}
+
+namespace {
+class SlotMaker final : public System::Object {
+    FERROX_CLASS(SlotMaker, System::Object)
+public:
+    SlotMaker() = default;
+    ferrox::Ref<System::Object> digest;
+    std::vector<ferrox::Ref<TestSlot>>* made = nullptr;
+    ferrox::Ref<IStructureAttackSlotViewModel> Make(bool isOpponent, ferrox::StringRef,
+                                                    ferrox::StringRef playerId) {
+        auto slot = ferrox::New<TestSlot>();
+        slot->digest = digest;
+        slot->isOpponent = isOpponent;
+        slot->playerId = playerId;
+        if (made)
+            made->push_back(slot);
+        return slot;
+    }
+};
+FERROX_DESCRIBE(SlotMaker) {}
+} // namespace
+
+ferrox::Ref<StructureAttackSlotViewModelFactory>
+TestSlotFactory(ferrox::Ref<System::Object> digest, std::vector<ferrox::Ref<TestSlot>>* made) {
+    auto maker = ferrox::New<SlotMaker>();
+    maker->digest = std::move(digest);
+    maker->made = made;
+    return StructureAttackSlotViewModelFactory::Create<&SlotMaker::Make>(maker);
+}
+
+namespace {
+// Equal soldiers, no randomness: every exchange is a win dealing 5 and taking 1.
+const char* kFixedDamage =
+    R"(aw_stat_random_roll="1" aw_damage_min="5" aw_damage_max="5" aw_damage_coeff="0" aw_counter_min="1" aw_counter_max="1" aw_counter_coeff="0" aw_crit_chance="0" aw_unalerted_player_damage_coef="1" aw_unalerted_player_counter_coef="1")";
+} // namespace
+
+BastionWorld::BastionWorld(bool war, bool offline, bool crowded) : d(offline, kFixedDamage) {
+    d.war.Post(false, "p1", "str_1");
+    d.war.Post(true, "e1", "str_4");
+    d.war.Post(true, "e2", "str_5");
+    if (crowded) {
+        d.war.Post(false, "p2", "str_2");
+        d.war.Post(true, "e3", "str_2");
+    }
+    d.digest->StartWarfareWatch();
+    if (war)
+        d.StartWar();
+}
+
+void BastionWorld::SetTokens(std::int32_t tokens) {
+    d.war.world.player.state->curStats->set_Item(M::Enums::CoreStat::EAW, tokens);
+}
+
+ferrox::Ref<BastionMapItemViewModel> Markers::Make(const char* id, bool inWar, bool isOpponent) {
+    const MapTapTarget target = ChooseMapTapTarget(digest.Get(), S(id), inWar, isOpponent);
+    const char* names[] = {"attack", "hq deployment", "structure deployment"};
+    return BastionMapItemViewModel::New(
+        digest, S(id), isOpponent,
+        log->Action(std::string(names[static_cast<int>(target)]) + " " + id), rules, S("p1"));
+}
+
+ferrox::Ref<IBastionMapItemViewModel> MarkerFactory::Make(ferrox::StringRef id, bool inWar,
+                                                          bool isOpponent) {
+    made.push_back(std::string(isOpponent ? "opponent " : "") + U(id) + (inWar ? " in war" : ""));
+    return markers->Make(U(id).c_str(), inWar, isOpponent);
+}
+
+FERROX_DESCRIBE(MarkerFactory) {}
+FERROX_DESCRIBE(AttackPicker) {}
+FERROX_DESCRIBE(ShellLog) {}
+FERROX_DESCRIBE(TestSlot) {}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests
+
+// The scripted game's classes, the UI framework's view models, the shell commands the screens
+// take and the screens' own classes.
+void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
+    namespace T = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests;
+    namespace C = Vorn::Tarnwick::UIIoC::Game::Common;
+    RegisterScriptedGameClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+    constexpr const char* common = "Vorn.Tarnwick.UIIoC.Game.Common";
+    ferrox::RegisterClass<C::EnableScreenCommand>(image, common);
+    ferrox::RegisterClass<C::MessageDialogCommand>(image, common);
+    ferrox::RegisterClass<C::AllianceBastionValidityPredicate>(image, common);
+    ferrox::RegisterClass<C::AllianceStructureAttackValidityPredicate>(image, common);
+    ferrox::RegisterClass<C::AllianceStructureDeploymentValidityPredicate>(image, common);
+    ferrox::RegisterClass<C::NavigateToStructureAttack>(image, common);
+    ferrox::RegisterClass<C::NavigateToHQDeployment>(image, common);
+    ferrox::RegisterClass<C::NavigateToStructureDeployment>(image, common);
+    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::RegisterAllianceBastionClasses(
+        image);
+    constexpr const char* ns = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.AllianceBastion.Tests";
+    ferrox::RegisterClass<T::ShellLog>(image, ns);
+    ferrox::RegisterClass<T::NamedAction>(image, ns);
+    ferrox::RegisterClass<T::SlotMaker>(image, ns);
+    ferrox::RegisterClass<T::TestSlot>(image, ns);
+    ferrox::RegisterClass<T::MarkerFactory>(image, ns);
+    ferrox::RegisterClass<T::AttackPicker>(image, ns);
+}

@@ -1,0 +1,108 @@
+// What the alliance war screens' tests share: the war digest's world (the real digest over the
+// real war, alliance and play rules of alliances "abc" and "xyz", with recording alliance
+// digests and orders and a stepped timer), recording shell commands (screen block, message
+// dialog, plain actions) and a soldier slot that reads its soldier from the digest.
+#pragma once
+
+#include "WarDigestTestSupport.h"
+
+#include "Game/Model/Warfare/WarfareRecords.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Shell/Common/InputCommands.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
+
+using Tarnwick::Game::Model::Rules::Tests::RulesTest;
+using Tarnwick::Game::Model::Rules::Tests::S;
+using Tarnwick::Game::Model::Rules::Tests::U;
+using Tarnwick::Game::Operators::Tests::DigestWorld;
+
+std::string Text(const ferrox::StringRef& s);
+
+// Every call of the shell's commands, in order, and the block count they leave.
+class ShellLog final : public System::Object {
+    FERROX_CLASS(ShellLog, System::Object)
+public:
+    ShellLog() = default;
+    std::vector<std::string> calls;
+    // Blocks taken minus blocks released.
+    int blocks = 0;
+    int closedDialogs = 0;
+    // The on-closed action of the last message dialog.
+    ferrox::Ref<System::Action<>> lastOnClosed;
+
+    ferrox::Ref<Common::EnableScreenCommand> EnableScreen();
+    ferrox::Ref<Common::MessageDialogCommand> MessageDialog();
+    // An action that logs `name` when run.
+    ferrox::Ref<System::Action<>> Action(const std::string& name);
+};
+
+// A soldier slot over the digest: its soldier as read when made, its health read live, the
+// results it was shown.
+class TestSlot final : public IStructureAttackSlotViewModel {
+    FERROX_CLASS(TestSlot, IStructureAttackSlotViewModel)
+public:
+    TestSlot() = default;
+    ferrox::Ref<System::Object> digest;
+    bool isOpponent = false;
+    ferrox::StringRef playerId;
+    std::vector<HitResultRef> shown;
+    Readable<std::int32_t> playerHealth() override;
+    Readable<SoldierInfoRef> soldier() override;
+    void ShowAttackResult(HitResultRef result) override { shown.push_back(result); }
+    std::int32_t ReadHealth();
+    SoldierInfoRef ReadSoldier();
+};
+
+// A slot factory making TestSlots over `digest`, keeping each slot made.
+ferrox::Ref<StructureAttackSlotViewModelFactory>
+TestSlotFactory(ferrox::Ref<System::Object> digest, std::vector<ferrox::Ref<TestSlot>>* made);
+
+// The war world with p1 in str_1, e1 in str_4 and e2 in str_5 (equal soldiers, fixed damage),
+// the digest watching; `war` starts the war; `crowded` also posts p2 in the own and e3 in the
+// opponent's str_2.
+struct BastionWorld {
+    DigestWorld d;
+    explicit BastionWorld(bool war = true, bool offline = false, bool crowded = false);
+    ferrox::Ref<System::Object> Digest() { return d.digest; }
+    ferrox::Ref<System::Object> Rules() { return d.war.world.player.rules; }
+    void SetTokens(std::int32_t tokens);
+};
+
+// The select-attack command's stand-in: the soldiers it was opened for and the last callback.
+class AttackPicker final : public System::Object {
+    FERROX_CLASS(AttackPicker, System::Object)
+public:
+    AttackPicker() = default;
+    std::vector<std::string> soldiers;
+    ferrox::Ref<OnAttackDelegate> onAttack;
+    void Take(SoldierInfoRef soldier, ferrox::Ref<OnAttackDelegate> callback) {
+        soldiers.push_back(Text(soldier ? soldier->playerId : nullptr));
+        onAttack = callback;
+    }
+};
+
+// Makes markers as the map registration does, with a tap that logs its target.
+struct Markers {
+    ferrox::Ref<ShellLog> log;
+    ferrox::Ref<System::Object> digest;
+    ferrox::Ref<System::Object> rules;
+    ferrox::Ref<BastionMapItemViewModel> Make(const char* id, bool inWar, bool isOpponent);
+};
+
+// A marker factory over Markers that notes each marker it makes.
+class MarkerFactory final : public System::Object {
+    FERROX_CLASS(MarkerFactory, System::Object)
+public:
+    MarkerFactory() = default;
+    Markers* markers = nullptr;
+    std::vector<std::string> made;
+    ferrox::Ref<IBastionMapItemViewModel> Make(ferrox::StringRef id, bool inWar, bool isOpponent);
+};
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests

@@ -1,0 +1,252 @@
+// The structure-attack view model over the real war digest: its values with and without a war,
+// the selected slot and what it allows, the attack through the select-attack callback with the
+// hit batched by the digest, the result lines, the out-of-tokens refusal, the end of the war,
+// the all-enemies-down dialog, and the screen block of a packet of hits released exactly once
+// whether the answer comes or the screen goes first.
+#include "AllianceBastionTestSupport.h"
+
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Model/Warfare/WarfareEnums.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
+namespace TARNWICK_TEST_UNIT {
+
+namespace W = Tarnwick::Game::Model::Warfare;
+namespace OW = Tarnwick::Game::Model::Orders::Warfare;
+
+class StructureAttackTest : public RulesTest {};
+
+struct Screen {
+    ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
+    std::vector<ferrox::Ref<TestSlot>> slots;
+    ferrox::Ref<AttackPicker> holder = ferrox::New<AttackPicker>();
+    ferrox::Ref<StructureAttackViewModel> vm;
+
+    Screen(BastionWorld& w, bool isOpponent, const char* structureId) {
+        vm = StructureAttackViewModel::New(
+            w.Rules(), S(structureId), isOpponent, w.Digest(), TestSlotFactory(w.Digest(), &slots),
+            log->MessageDialog(), log->Action("landing page"), log->Action("back"),
+            AttackCommand::Create<&AttackPicker::Take>(holder), log->Action("bastion"),
+            log->EnableScreen(),
+            System::Action<ferrox::Ref<System::Object>>::Bind(
+                log, [](ShellLog* l, ferrox::Ref<System::Object> digest) {
+                    l->calls.push_back(digest ? "leaderboard" : "leaderboard of nobody");
+                }));
+        vm->Setup(w.d.timer);
+    }
+};
+
+void Select(StructureAttackViewModel& vm, std::int32_t index) {
+    dynamic_cast<IndexHolder&>(*vm.selectedIndex()).set_value(index);
+}
+
+TEST_F(StructureAttackTest, RemainingTimeShowsWholeHoursMinutesAndSeconds) {
+    using System::TimeSpan;
+    const std::int64_t s = TimeSpan::TicksPerSecond;
+    EXPECT_EQ(Text(FormatRemainingTime(TimeSpan::FromTicks(100 * 3600 * s))), "100H 00M 00S");
+    EXPECT_EQ(Text(FormatRemainingTime(TimeSpan::FromTicks((26 * 3600 + 3 * 60 + 4) * s))),
+              "26H 03M 04S");
+    EXPECT_EQ(Text(FormatRemainingTime(TimeSpan::FromTicks(29 * s))), "00H 00M 29S");
+    EXPECT_EQ(Text(FormatRemainingTime(std::nullopt)), "<null>");
+}
+
+TEST_F(StructureAttackTest, AHitsResultLinesFollowItsAdditionalInfoThenDamageThenCritical) {
+    using Info = W::HitSoldierAdditionalInfo;
+    struct Case {
+        std::vector<Info> info;
+        std::int32_t damage;
+        std::int32_t critical;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{Info::KeycardFound}, 250, 0, {"IDS_KEYCARD_FOUND", "IDS_STRUCTURE_TOOK_X_DAMAGE"}},
+        {{Info::StructureIsDown}, 250, 0, {"IDS_STRUCTURE_IS_DOWN"}},
+        {{Info::AOEPerformed, Info::HealPerformed},
+         0,
+         3,
+         {"IDS_HEAL_PERFORMED", "IDS_CRITICAL_HIT"}},
+        {{}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        auto result = ferrox::New<W::HitSoldierResult>();
+        result->additionalInfo = Plexa::Collections::Generic::LinqList<Info>::New();
+        for (Info i : c.info)
+            result->additionalInfo->Add(i);
+        result->structureDamageDealt = c.damage;
+        result->criticalHitDamage = c.critical;
+        std::vector<std::string> lines;
+        for (auto& line : ResultLines(result.Get()))
+            lines.push_back(Text(line));
+        EXPECT_EQ(lines, c.lines);
+    }
+    EXPECT_TRUE(ResultLines(nullptr).empty());
+}
+
+TEST_F(StructureAttackTest, TheOpponentsStructureListsItsSoldiersAndTheSelectionDecidesTheAttack) {
+    BastionWorld w;
+    Screen screen(w, true, "str_4");
+    auto& vm = *screen.vm;
+    EXPECT_TRUE(vm.isOpponent()->get_value());
+    EXPECT_EQ(vm.items()->get_Count(), 1);
+    EXPECT_EQ(vm.playerSlots()->get_value(), 1);
+    EXPECT_TRUE(vm.structureName()->get_value());
+    EXPECT_GT(vm.healthStructureMax()->get_value(), 1);
+    EXPECT_TRUE(vm.canAttack()->get_value());
+    for (std::int32_t outside : {-1, 1}) {
+        Select(vm, outside);
+        EXPECT_FALSE(vm.canAttack()->get_value()) << outside;
+        vm.ClickSelectAction();
+        vm.ClickPerformAction();
+        EXPECT_TRUE(screen.holder->soldiers.empty()) << outside;
+    }
+    Select(vm, 0);
+    EXPECT_TRUE(vm.canAttack()->get_value());
+    vm.ClickPerformAction(); // no attack yet: opens the dialog instead
+    ASSERT_EQ(screen.holder->soldiers, (std::vector<std::string>{"e1"}));
+    const std::int32_t before = StructureAttackViewModel::_hitId;
+    const std::int32_t hpBefore = screen.slots[0]->ReadHealth();
+    auto soldier = screen.slots[0]->ReadSoldier();
+    screen.holder->onAttack->Invoke(soldier, nullptr);
+    EXPECT_EQ(StructureAttackViewModel::_hitId, before + 1);
+    ASSERT_EQ(screen.slots[0]->shown.size(), 1u);
+    EXPECT_LT(screen.slots[0]->ReadHealth(), hpBefore);
+    EXPECT_EQ(w.d.digest->PendingPacketHits()->Count(), 1);
+    // The repeat goes straight to the hit with the last (plain) attack.
+    vm.ClickPerformAction();
+    EXPECT_EQ(StructureAttackViewModel::_hitId, before + 2);
+    EXPECT_EQ(screen.holder->soldiers.size(), 1u);
+    EXPECT_EQ(screen.slots[0]->shown.size(), 2u);
+    vm.ClickLeaderboards();
+    vm.ClickExit();
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"leaderboard", "back"}));
+    vm.Destroy();
+}
+
+TEST_F(StructureAttackTest, WithoutTokensTheAttackIsRefusedBeforeAnyHitAndTheWarsEndClosesIt) {
+    BastionWorld w;
+    Screen screen(w, true, "str_4");
+    auto& vm = *screen.vm;
+    w.SetTokens(0);
+    const std::int32_t before = StructureAttackViewModel::_hitId;
+    vm.ClickSelectAction();
+    screen.holder->onAttack->Invoke(screen.slots[0]->ReadSoldier(), nullptr);
+    EXPECT_EQ(StructureAttackViewModel::_hitId, before);
+    EXPECT_EQ(w.d.digest->PendingPacketHits()->Count(), 0);
+    EXPECT_TRUE(screen.slots[0]->shown.empty());
+    ASSERT_EQ(screen.log->calls.size(), 1u);
+    EXPECT_EQ(screen.log->calls[0], "message IDS_OUT_OF_TOKENS: IDS_OUT_OF_TOKENS_EXCLAMATION");
+    // The last attack is not remembered: the repeat opens the dialog again.
+    vm.ClickPerformAction();
+    EXPECT_EQ(screen.holder->soldiers.size(), 2u);
+    // While that dialog is open the war's end waits; after it, the screen leaves.
+    w.d.war.A().GetState()->currentWar = nullptr;
+    w.d.AnswerWarState(Tarnwick::Game::Operators::Tests::PassedSync());
+    EXPECT_EQ(screen.log->calls.size(), 1u);
+    // Still without tokens the dialog's attack is refused again; with tokens it closes the
+    // out-of-tokens dialog and leaves for the bastion.
+    screen.holder->onAttack->Invoke(screen.slots[0]->ReadSoldier(), nullptr);
+    EXPECT_EQ(screen.log->calls.size(), 2u);
+    w.SetTokens(5);
+    screen.holder->onAttack->Invoke(screen.slots[0]->ReadSoldier(), nullptr);
+    EXPECT_EQ(StructureAttackViewModel::_hitId, before);
+    EXPECT_EQ(
+        screen.log->calls,
+        (std::vector<std::string>{
+            "message IDS_OUT_OF_TOKENS: IDS_OUT_OF_TOKENS_EXCLAMATION",
+            "message IDS_OUT_OF_TOKENS: IDS_OUT_OF_TOKENS_EXCLAMATION", "close dialog", "bastion",
+            // The ended war took the opponent's bastion, so no enemy is left either.
+            "message IDS_NO_ENEMY_HERE: IDS_ALL_ENEMIES_WERE_ELEMINATED_IN_THIS_STRUCTURE"}));
+    vm.Destroy();
+}
+
+TEST_F(StructureAttackTest, TheBlockOfAPacketOfHitsIsReleasedOnceByTheAnswerOrByTheScreensEnd) {
+    for (bool answered : {true, false}) {
+        BastionWorld w;
+        Screen screen(w, true, "str_4");
+        auto& vm = *screen.vm;
+        vm.ClickSelectAction();
+        screen.holder->onAttack->Invoke(screen.slots[0]->ReadSoldier(), nullptr);
+        w.d.clock.now += 1.0f;
+        w.d.timer->Frame();
+        ASSERT_EQ(w.d.orders->packets.size(), 1u);
+        EXPECT_EQ(screen.log->blocks, 1);
+        if (answered) {
+            auto answer = OW::PacketHitSoldierOrderResponse::New();
+            answer->validationPassed = true;
+            answer->hitSoldierResult = ferrox::New<W::HitSoldierResult>();
+            answer->hitSoldierResult->criticalHitDamage = 2;
+            const std::int32_t before = StructureAttackViewModel::_hitId;
+            w.d.orders->packets[0].onResponse->Invoke(answer);
+            EXPECT_EQ(StructureAttackViewModel::_hitId, before + 1);
+            EXPECT_EQ(screen.log->blocks, 0);
+            auto sidebars = vm.attackSidebars();
+            ASSERT_EQ(sidebars->get_Count(), 1);
+            EXPECT_EQ(Text(sidebars->get_Item(0)->text()->get_value()), "IDS_CRITICAL_HIT");
+        }
+        vm.Destroy();
+        EXPECT_EQ(screen.log->blocks, 0) << answered;
+        vm.Destroy();
+        EXPECT_EQ(screen.log->blocks, 0) << answered;
+    }
+}
+
+TEST_F(StructureAttackTest, AnEmptyStructureTellsOnceThatNoEnemyIsLeft) {
+    BastionWorld w;
+    Screen screen(w, true, "str_2");
+    auto& vm = *screen.vm;
+    EXPECT_EQ(vm.items()->get_Count(), 0);
+    vm.HandleBastionChanged();
+    vm.HandleBastionChanged();
+    ASSERT_EQ(screen.log->calls.size(), 1u);
+    EXPECT_EQ(screen.log->calls[0],
+              "message IDS_NO_ENEMY_HERE: IDS_ALL_ENEMIES_WERE_ELEMINATED_IN_THIS_STRUCTURE");
+    ASSERT_TRUE(screen.log->lastOnClosed);
+    screen.log->lastOnClosed->Invoke();
+    EXPECT_EQ(screen.log->calls.back(), "back");
+    vm.Destroy();
+}
+
+TEST_F(StructureAttackTest, WithoutAWarOrABastionTheValuesFallBackAndNoHitIsShown) {
+    BastionWorld w(false, true);
+    Screen screen(w, false, "str_1");
+    auto& vm = *screen.vm;
+    EXPECT_EQ(vm.items()->get_Count(), 0);
+    EXPECT_EQ(Text(vm.structureName()->get_value()), "<null>");
+    EXPECT_EQ(vm.healthStructure()->get_value(), 0);
+    EXPECT_EQ(vm.healthStructureMax()->get_value(), 1);
+    EXPECT_EQ(vm.healthMax()->get_value(), 1);
+    EXPECT_EQ(vm.health()->get_value(), 0);
+    EXPECT_EQ(vm.keycardsKilled()->get_value(), 0);
+    EXPECT_EQ(Text(vm.remainingTime()->get_value()), "<null>");
+    EXPECT_FALSE(vm.canAttack()->get_value());
+    auto soldier = W::SoldierInfo::New();
+    soldier->playerId = S("e1");
+    soldier->isOpponent = true;
+    soldier->currentHp = 10;
+    const std::int32_t before = StructureAttackViewModel::_hitId;
+    vm.HandleAttack(soldier, nullptr);
+    EXPECT_EQ(StructureAttackViewModel::_hitId, before);
+    EXPECT_EQ(vm.attackSidebars()->get_Count(), 0);
+    vm.Destroy();
+}
+
+TEST_F(StructureAttackTest, OnTheOwnBastionTheSoldiersAreListedAndTheAllianceChangeLeaves) {
+    BastionWorld w;
+    Screen screen(w, false, "str_1");
+    auto& vm = *screen.vm;
+    EXPECT_FALSE(vm.isOpponent()->get_value());
+    EXPECT_EQ(vm.items()->get_Count(), 1);
+    EXPECT_GT(vm.healthMax()->get_value(), 1);
+    EXPECT_EQ(vm.health()->get_value(), w.d.Rules().GetSoldier(false, S("p1"))->currentHp);
+    w.d.player->allianceChanged.Raise();
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"landing page"}));
+    vm.Destroy();
+    w.d.player->allianceChanged.Raise();
+    EXPECT_EQ(screen.log->calls.size(), 1u);
+}
+
+} // namespace TARNWICK_TEST_UNIT
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests

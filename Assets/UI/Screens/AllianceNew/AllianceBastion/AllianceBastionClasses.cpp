@@ -3,6 +3,9 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -12,6 +15,9 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterBastionMapViewModelClasses(image);
     RegisterBastionMapRegistrationClasses(image);
     RegisterStructureAttackViewModelClasses(image);
+    RegisterStructureAttackSlotViewModelClasses(image);
+    RegisterBastionSubViewModelClasses(image);
+    RegisterBastionRegistrationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

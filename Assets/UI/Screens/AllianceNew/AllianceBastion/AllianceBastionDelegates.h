@@ -102,10 +102,27 @@ class IStructureAttackSlotViewModel : public UIIoC::Common::ViewModels::BaseView
     FERROX_CLASS(IStructureAttackSlotViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 public:
     IStructureAttackSlotViewModel() = default;
+    virtual Readable<ferrox::StringRef> playerIcon() = 0;
+    virtual Readable<ferrox::StringRef> playerName() = 0;
+    virtual Readable<ferrox::StringRef> playerClass() = 0;
+    virtual Readable<ferrox::StringRef> playerClassIcon() = 0;
+    virtual Readable<std::int32_t> playerLevel() = 0;
+    virtual Readable<ferrox::StringRef> playerBattleRankIcon() = 0;
     virtual Readable<std::int32_t> playerHealth() = 0;
+    virtual Readable<std::int32_t> playerHealthMax() = 0;
+    virtual Readable<std::int32_t> playerTrainingLevel() = 0;
+    virtual Readable<bool> canAttack() = 0;
+    virtual Readable<bool> isOpponent() = 0;
     virtual Readable<SoldierInfoRef> soldier() = 0;
+    virtual Readable<bool> showAttackResult() = 0;
+    virtual Readable<ferrox::StringRef> attackResult() = 0;
+    virtual Readable<std::int32_t> attackDamage() = 0;
+    virtual Readable<std::int32_t> attackHeal() = 0;
+    virtual Readable<std::int32_t> attackPower() = 0;
+    virtual Readable<std::int32_t> attackPoints() = 0;
     // Plays a hit on this soldier.
     virtual void ShowAttackResult(HitResultRef result) = 0;
+    virtual void ResultAnimationFinished() = 0;
 };
 
 // One result line of the last hit.

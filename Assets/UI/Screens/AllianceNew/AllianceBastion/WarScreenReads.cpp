@@ -1,6 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
 
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
@@ -37,6 +38,33 @@ ferrox::StringRef OwnPlayerId(IWarfareDigest& digest) {
     if (auto* watched = dynamic_cast<WarfareDigest*>(&digest))
         return watched->_playerId;
     return nullptr;
+}
+
+AllianceSide OwnSide(System::Object* ownAllianceDigest) {
+    AllianceSide side;
+    auto* own = dynamic_cast<Services::IWarAllianceDigest*>(ownAllianceDigest);
+    if (own && own->HasValidSummary())
+        side.info = own->GetRules();
+    side.valid = static_cast<bool>(side.info);
+    return side;
+}
+
+AllianceSide OpponentSide(IWarfareDigest& digest) {
+    AllianceSide side;
+    ferrox::Ref<System::Object> opponent = digest.GetOpponentAllianceDigest();
+    auto* opp = dynamic_cast<Services::IWarAllianceDigest*>(opponent.Get());
+    auto* info = digest.GetInfo();
+    if (opp && opp->HasValidSummary() && info)
+        side.info = info->GetOpponentAllianceInfo();
+    side.valid = static_cast<bool>(side.info);
+    return side;
+}
+
+ferrox::StringRef LeagueIcon(const AllianceSide& side, std::int32_t rank) {
+    if (!side.valid)
+        return ferrox::NewString("");
+    auto league = side.info->GetLeagueByRank(rank);
+    return league && league->icon ? league->icon : ferrox::NewString("");
 }
 
 ferrox::StringRef PlayerText(const ferrox::StringRef& text) {

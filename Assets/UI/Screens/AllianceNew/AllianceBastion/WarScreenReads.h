@@ -3,7 +3,10 @@
 // for other players' text.
 #pragma once
 
+#include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/String.h"
+
+#include <cstdint>
 
 namespace System {
 class Object;
@@ -13,6 +16,9 @@ class IWarfareDigest;
 }
 namespace Vorn::Tarnwick::Game::Model::Rules {
 class PlayRules;
+}
+namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
+class AllianceRules;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -26,6 +32,19 @@ bool IsInWar(::Vorn::Tarnwick::Game::Operators::IWarfareDigest& digest);
 // The player's id: the own alliance digest's player record when it has one, else the id the
 // war digest watches for.
 ferrox::StringRef OwnPlayerId(::Vorn::Tarnwick::Game::Operators::IWarfareDigest& digest);
+// One side's alliance information and whether its summary is valid (the information is held
+// only then).
+struct AllianceSide {
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules> info;
+    bool valid = false;
+};
+// The own side from the own alliance digest (an IWarAllianceDigest object).
+AllianceSide OwnSide(System::Object* ownAllianceDigest);
+// The opponent's side: its digest's summary valid and the war information's opponent rules.
+AllianceSide OpponentSide(::Vorn::Tarnwick::Game::Operators::IWarfareDigest& digest);
+// The icon of the side's league for `rank`; empty without a valid side or league.
+ferrox::StringRef LeagueIcon(const AllianceSide& side, std::int32_t rank);
+
 // Other players' text (alliance, opponent and soldier names) made safe for the label markup.
 ferrox::StringRef PlayerText(const ferrox::StringRef& text);
 

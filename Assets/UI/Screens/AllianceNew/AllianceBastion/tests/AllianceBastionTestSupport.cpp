@@ -59,36 +59,18 @@ ferrox::Ref<System::Action<>> ShellLog::Action(const std::string& name) {
     return System::Action<>::Create<&NamedAction::Run>(action);
 }
 
-SoldierInfoRef TestSlot::ReadSoldier() {
-    auto* info = dynamic_cast<Tarnwick::Game::Operators::IWarfareDigest&>(*digest).GetInfo();
-    return info ? info->GetSoldier(isOpponent, playerId) : SoldierInfoRef();
-}
-std::int32_t TestSlot::ReadHealth() {
-    SoldierInfoRef s = ReadSoldier();
-    return s ? s->currentHp : 0;
-}
-Readable<std::int32_t> TestSlot::playerHealth() {
-    return Cache<std::int32_t>(
-        System::Func<std::int32_t>::Create<&TestSlot::ReadHealth>(ferrox::Ref<TestSlot>(this)));
-}
-Readable<SoldierInfoRef> TestSlot::soldier() {
-    return Cache<SoldierInfoRef>(
-        System::Func<SoldierInfoRef>::Create<&TestSlot::ReadSoldier>(ferrox::Ref<TestSlot>(this)));
-}
-
 namespace {
 class SlotMaker final : public System::Object {
     FERROX_CLASS(SlotMaker, System::Object)
 public:
     SlotMaker() = default;
-    ferrox::Ref<System::Object> digest;
-    std::vector<ferrox::Ref<TestSlot>>* made = nullptr;
-    ferrox::Ref<IStructureAttackSlotViewModel> Make(bool isOpponent, ferrox::StringRef,
+    BastionWorld* world = nullptr;
+    std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made = nullptr;
+    ferrox::Ref<IStructureAttackSlotViewModel> Make(bool isOpponent, ferrox::StringRef structureId,
                                                     ferrox::StringRef playerId) {
-        auto slot = ferrox::New<TestSlot>();
-        slot->digest = digest;
-        slot->isOpponent = isOpponent;
-        slot->playerId = playerId;
+        auto slot =
+            StructureAttackSlotViewModel::New(world->Rules(), isOpponent, structureId, playerId,
+                                              world->Digest(), world->d.orders, world->d.player);
         if (made)
             made->push_back(slot);
         return slot;
@@ -98,9 +80,9 @@ FERROX_DESCRIBE(SlotMaker) {}
 } // namespace
 
 ferrox::Ref<StructureAttackSlotViewModelFactory>
-TestSlotFactory(ferrox::Ref<System::Object> digest, std::vector<ferrox::Ref<TestSlot>>* made) {
+SlotFactory(BastionWorld& w, std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made) {
     auto maker = ferrox::New<SlotMaker>();
-    maker->digest = std::move(digest);
+    maker->world = &w;
     maker->made = made;
     return StructureAttackSlotViewModelFactory::Create<&SlotMaker::Make>(maker);
 }
@@ -145,7 +127,6 @@ ferrox::Ref<IBastionMapItemViewModel> MarkerFactory::Make(ferrox::StringRef id, 
 FERROX_DESCRIBE(MarkerFactory) {}
 FERROX_DESCRIBE(AttackPicker) {}
 FERROX_DESCRIBE(ShellLog) {}
-FERROX_DESCRIBE(TestSlot) {}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests
 
@@ -171,7 +152,6 @@ void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<T::ShellLog>(image, ns);
     ferrox::RegisterClass<T::NamedAction>(image, ns);
     ferrox::RegisterClass<T::SlotMaker>(image, ns);
-    ferrox::RegisterClass<T::TestSlot>(image, ns);
     ferrox::RegisterClass<T::MarkerFactory>(image, ns);
     ferrox::RegisterClass<T::AttackPicker>(image, ns);
 }

@@ -9,6 +9,7 @@
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 
@@ -42,27 +43,6 @@ public:
     ferrox::Ref<System::Action<>> Action(const std::string& name);
 };
 
-// A soldier slot over the digest: its soldier as read when made, its health read live, the
-// results it was shown.
-class TestSlot final : public IStructureAttackSlotViewModel {
-    FERROX_CLASS(TestSlot, IStructureAttackSlotViewModel)
-public:
-    TestSlot() = default;
-    ferrox::Ref<System::Object> digest;
-    bool isOpponent = false;
-    ferrox::StringRef playerId;
-    std::vector<HitResultRef> shown;
-    Readable<std::int32_t> playerHealth() override;
-    Readable<SoldierInfoRef> soldier() override;
-    void ShowAttackResult(HitResultRef result) override { shown.push_back(result); }
-    std::int32_t ReadHealth();
-    SoldierInfoRef ReadSoldier();
-};
-
-// A slot factory making TestSlots over `digest`, keeping each slot made.
-ferrox::Ref<StructureAttackSlotViewModelFactory>
-TestSlotFactory(ferrox::Ref<System::Object> digest, std::vector<ferrox::Ref<TestSlot>>* made);
-
 // The war world with p1 in str_1, e1 in str_4 and e2 in str_5 (equal soldiers, fixed damage),
 // the digest watching; `war` starts the war; `crowded` also posts p2 in the own and e3 in the
 // opponent's str_2.
@@ -73,6 +53,10 @@ struct BastionWorld {
     ferrox::Ref<System::Object> Rules() { return d.war.world.player.rules; }
     void SetTokens(std::int32_t tokens);
 };
+
+// A slot factory making the screen's slots over the world, keeping each slot made.
+ferrox::Ref<StructureAttackSlotViewModelFactory>
+SlotFactory(BastionWorld& w, std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made);
 
 // The select-attack command's stand-in: the soldiers it was opened for and the last callback.
 class AttackPicker final : public System::Object {

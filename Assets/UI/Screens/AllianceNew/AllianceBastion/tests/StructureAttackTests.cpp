@@ -22,13 +22,13 @@ class StructureAttackTest : public RulesTest {};
 
 struct Screen {
     ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
-    std::vector<ferrox::Ref<TestSlot>> slots;
+    std::vector<ferrox::Ref<StructureAttackSlotViewModel>> slots;
     ferrox::Ref<AttackPicker> holder = ferrox::New<AttackPicker>();
     ferrox::Ref<StructureAttackViewModel> vm;
 
     Screen(BastionWorld& w, bool isOpponent, const char* structureId) {
         vm = StructureAttackViewModel::New(
-            w.Rules(), S(structureId), isOpponent, w.Digest(), TestSlotFactory(w.Digest(), &slots),
+            w.Rules(), S(structureId), isOpponent, w.Digest(), SlotFactory(w, &slots),
             log->MessageDialog(), log->Action("landing page"), log->Action("back"),
             AttackCommand::Create<&AttackPicker::Take>(holder), log->Action("bastion"),
             log->EnableScreen(),
@@ -107,18 +107,22 @@ TEST_F(StructureAttackTest, TheOpponentsStructureListsItsSoldiersAndTheSelection
     vm.ClickPerformAction(); // no attack yet: opens the dialog instead
     ASSERT_EQ(screen.holder->soldiers, (std::vector<std::string>{"e1"}));
     const std::int32_t before = StructureAttackViewModel::_hitId;
-    const std::int32_t hpBefore = screen.slots[0]->ReadHealth();
+    const std::int32_t hpBefore = screen.slots[0]->ReadPlayerHealth();
     auto soldier = screen.slots[0]->ReadSoldier();
     screen.holder->onAttack->Invoke(soldier, nullptr);
     EXPECT_EQ(StructureAttackViewModel::_hitId, before + 1);
-    ASSERT_EQ(screen.slots[0]->shown.size(), 1u);
-    EXPECT_LT(screen.slots[0]->ReadHealth(), hpBefore);
+    EXPECT_TRUE(screen.slots[0]->showAttackResult()->get_value());
+    EXPECT_EQ(Text(screen.slots[0]->attackResult()->get_value()), "SUCCESS");
+    EXPECT_EQ(screen.slots[0]->attackDamage()->get_value(), 5);
+    EXPECT_EQ(screen.slots[0]->attackPower()->get_value(), -1);
+    screen.slots[0]->ResultAnimationFinished();
+    EXPECT_LT(screen.slots[0]->ReadPlayerHealth(), hpBefore);
     EXPECT_EQ(w.d.digest->PendingPacketHits()->Count(), 1);
     // The repeat goes straight to the hit with the last (plain) attack.
     vm.ClickPerformAction();
     EXPECT_EQ(StructureAttackViewModel::_hitId, before + 2);
     EXPECT_EQ(screen.holder->soldiers.size(), 1u);
-    EXPECT_EQ(screen.slots[0]->shown.size(), 2u);
+    EXPECT_TRUE(screen.slots[0]->showAttackResult()->get_value());
     vm.ClickLeaderboards();
     vm.ClickExit();
     EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"leaderboard", "back"}));
@@ -135,7 +139,7 @@ TEST_F(StructureAttackTest, WithoutTokensTheAttackIsRefusedBeforeAnyHitAndTheWar
     screen.holder->onAttack->Invoke(screen.slots[0]->ReadSoldier(), nullptr);
     EXPECT_EQ(StructureAttackViewModel::_hitId, before);
     EXPECT_EQ(w.d.digest->PendingPacketHits()->Count(), 0);
-    EXPECT_TRUE(screen.slots[0]->shown.empty());
+    EXPECT_FALSE(screen.slots[0]->showAttackResult()->get_value());
     ASSERT_EQ(screen.log->calls.size(), 1u);
     EXPECT_EQ(screen.log->calls[0], "message IDS_OUT_OF_TOKENS: IDS_OUT_OF_TOKENS_EXCLAMATION");
     // The last attack is not remembered: the repeat opens the dialog again.

@@ -1,0 +1,127 @@
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
+
+#include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
+
+using Tarnwick::Game::Model::Rules::IPlayInfo;
+using Tarnwick::Game::Operators::IWarfareDigest;
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+bool HasAllianceFor(System::Object* playerAllianceDigest) {
+    if (auto* player = dynamic_cast<Services::IPlayerAllianceDigest*>(playerAllianceDigest))
+        return player->get_HasAlliance();
+    auto* war = dynamic_cast<Services::IWarAllianceDigest*>(playerAllianceDigest);
+    return war && war->HasAlliance();
+}
+
+namespace {
+// -1: no war information; else whether a war is in progress.
+int WarStateFor(System::Object* warfareDigest) {
+    auto* digest = dynamic_cast<IWarfareDigest*>(warfareDigest);
+    auto* info = digest ? digest->GetInfo() : nullptr;
+    return info ? (info->InWar() ? 1 : 0) : -1;
+}
+} // namespace
+
+bool InWarFor(System::Object* playerAllianceDigest, System::Object* warfareDigest) {
+    return HasAllianceFor(playerAllianceDigest) && WarStateFor(warfareDigest) == 1;
+}
+bool PreparingFor(System::Object* playerAllianceDigest, System::Object* warfareDigest) {
+    return HasAllianceFor(playerAllianceDigest) && WarStateFor(warfareDigest) == 0;
+}
+
+namespace {
+
+void ShowScheduleNow(DI::Container* c) {
+    c->Resolve<ShowScheduleDialog>()->Invoke();
+}
+void ShowMysteryBoxesNow(DI::Container* c) {
+    c->Resolve<Common::NavigateToShopMysteryBox>()->Invoke(Common::StoreFocusItem::None);
+}
+void ShowLeaderboardNow(DI::Container* c, ObjectRef digest) {
+    c->Resolve<Common::NavigateToAllianceLeaderboard>()->Invoke(std::move(digest));
+}
+
+ferrox::Ref<IBastionPreparationViewModel> MakePreparation(DI::Container* c) {
+    const CRef container(c);
+    auto vm = BastionPreparationViewModel::New(
+        c->Resolve<IWarfareDigest>(), c->Resolve<BastionMapViewModelFactory>(),
+        System::Action<>::Bind(container, &ShowScheduleNow),
+        System::Action<>::Bind(container, &ShowMysteryBoxesNow), c->Resolve<IPlayInfo>());
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
+ferrox::Ref<IBastionWarViewModel> MakeWar(DI::Container* c) {
+    const CRef container(c);
+    auto vm =
+        BastionWarViewModel::New(c->Resolve<IPlayInfo>(), c->Resolve<IWarfareDigest>(),
+                                 c->Resolve<BastionMapViewModelFactory>(),
+                                 System::Action<ObjectRef>::Bind(container, &ShowLeaderboardNow));
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
+ferrox::Ref<IStructureAttackSlotViewModel> MakeAttackSlot(DI::Container* c, bool isOpponent,
+                                                          ferrox::StringRef structureId,
+                                                          ferrox::StringRef playerId) {
+    const ObjectRef digest = c->Resolve<IWarfareDigest>();
+    auto vm = StructureAttackSlotViewModel::New(
+        c->Resolve<IPlayInfo>(), isOpponent, std::move(structureId), std::move(playerId), digest,
+        c->Resolve<Tarnwick::Game::Operators::IBastionOrders>(),
+        dynamic_cast<IWarfareDigest&>(*digest).GetPlayerAllianceDigest());
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
+} // namespace
+
+void BastionPreparationRegistration::Register(DI::Container* container) {
+    container->Register<BastionPreparationViewModelFactory>(
+        [](CRef c) { return BastionPreparationViewModelFactory::Bind(c, &MakePreparation); });
+}
+
+void AllianceBastionRegistration::Register(DI::Container* container) {
+    container->Register<BastionWarViewModelFactory>(
+        [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
+    container->Register<StructureAttackSlotViewModelFactory>(
+        [](CRef c) { return StructureAttackSlotViewModelFactory::Bind(c, &MakeAttackSlot); });
+    container->Register<Common::AllianceBastionValidityPredicate>([](CRef c) {
+        return Common::AllianceBastionValidityPredicate::Bind(c, [](DI::Container* c) {
+            return HasAllianceFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get());
+        });
+    });
+    container->Register<Common::AllianceStructureAttackValidityPredicate>([](CRef c) {
+        return Common::AllianceStructureAttackValidityPredicate::Bind(c, [](DI::Container* c) {
+            return InWarFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get(),
+                            ObjectRef(c->Resolve<IWarfareDigest>()).Get());
+        });
+    });
+}
+
+FERROX_DESCRIBE(BastionPreparationRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+FERROX_DESCRIBE(AllianceBastionRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+void RegisterBastionRegistrationClasses(ferrox::Image& image) {
+    const char* ns = kAllianceBastionNamespace;
+    ferrox::RegisterClass<BastionPreparationRegistration>(image, ns);
+    ferrox::RegisterClass<AllianceBastionRegistration>(image, ns);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

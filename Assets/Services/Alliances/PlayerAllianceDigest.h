@@ -248,7 +248,7 @@ public:
     ferrox::Ref<System::Object> SetWarTimeslots(
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
         ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
-        ferrox::Ref<ValidationAnswer> answer);
+        ferrox::Ref<ValidationAnswer> answer) override;
     // The game's notification digest (an INotificationDigest): a level-up among its pending
     // notifications updates the player's bastion slot.
     void SetupNotificationDigest(ferrox::Ref<System::Object> digest);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ClientKit/Reference/EntityTypes.h"
+#include "Game/Model/Warfare/WarfareEnums.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
@@ -108,6 +109,14 @@ public:
     virtual ferrox::Ref<System::Object> SyncWarState(ferrox::Ref<ValidationAnswer> answer) = 0;
     virtual ferrox::Ref<System::Object> GetBastionSlots(ferrox::StringRef allianceId,
                                                         ferrox::Ref<ValidationAnswer> answer) = 0;
+    // The alliance's daily war slots (ids of TimeSlotRef); null when nothing was sent. The
+    // default sends nothing.
+    virtual ferrox::Ref<System::Object>
+    SetWarTimeslots(::Vorn::ClientKit::Reference::StringList /*slotIds*/,
+                    ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid /*timeGridMode*/,
+                    ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
 };
 
 // The warfare-order entry of the alliance orders (IAllianceOrders.ExecuteWarfareOrder): sends the

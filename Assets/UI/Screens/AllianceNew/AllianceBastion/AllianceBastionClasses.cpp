@@ -5,6 +5,8 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleRegistration.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 
@@ -18,6 +20,8 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterStructureAttackSlotViewModelClasses(image);
     RegisterBastionSubViewModelClasses(image);
     RegisterBastionRegistrationClasses(image);
+    RegisterScheduleViewModelClasses(image);
+    RegisterScheduleRegistrationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

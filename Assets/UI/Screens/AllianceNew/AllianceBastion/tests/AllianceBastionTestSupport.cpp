@@ -1,6 +1,9 @@
 #include "AllianceBastionTestSupport.h"
 
+#include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/State/PlayState.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionClasses.h"
@@ -93,7 +96,8 @@ const char* kFixedDamage =
     R"(aw_stat_random_roll="1" aw_damage_min="5" aw_damage_max="5" aw_damage_coeff="0" aw_counter_min="1" aw_counter_max="1" aw_counter_coeff="0" aw_crit_chance="0" aw_unalerted_player_damage_coef="1" aw_unalerted_player_counter_coef="1")";
 } // namespace
 
-BastionWorld::BastionWorld(bool war, bool offline, bool crowded) : d(offline, kFixedDamage) {
+BastionWorld::BastionWorld(bool war, bool offline, bool crowded, const std::string& attributes)
+    : d(offline, std::string(kFixedDamage) + " " + attributes) {
     d.war.Post(false, "p1", "str_1");
     d.war.Post(true, "e1", "str_4");
     d.war.Post(true, "e2", "str_5");
@@ -101,9 +105,16 @@ BastionWorld::BastionWorld(bool war, bool offline, bool crowded) : d(offline, kF
         d.war.Post(false, "p2", "str_2");
         d.war.Post(true, "e3", "str_2");
     }
+    Enlist("p1", Tarnwick::Game::Model::Alliances::Terms::AllyRank::Leader);
     d.digest->StartWarfareWatch();
     if (war)
         d.StartWar();
+}
+
+void BastionWorld::Enlist(const char* playerId,
+                          Tarnwick::Game::Model::Alliances::Terms::AllyRank rank) {
+    d.war.A().GetState()->roster->Add(
+        Tarnwick::Game::Model::Alliances::Tests::Ally(playerId, rank));
 }
 
 void BastionWorld::SetTokens(std::int32_t tokens) {
@@ -124,6 +135,32 @@ ferrox::Ref<IBastionMapItemViewModel> MarkerFactory::Make(ferrox::StringRef id, 
     return markers->Make(U(id).c_str(), inWar, isOpponent);
 }
 
+ferrox::Ref<System::Object> RecordingBastionOrders::SetWarTimeslots(
+    ::Vorn::ClientKit::Reference::StringList slotIds,
+    Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {
+    std::string line = "slots";
+    for (std::int32_t i = 0; slotIds && i < slotIds->Count(); ++i)
+        line += " " + Text((*slotIds)[i]);
+    line += timeGridMode == Tarnwick::Game::Model::Warfare::TimeGrid::Debug_Mode ? " (debug)" : "";
+    if (sendNothing)
+        return nullptr;
+    sent.push_back(line);
+    answers.push_back(answer);
+    return Tarnwick::Game::Operators::Tests::TestOp::Make(line);
+}
+
+void RecordingBastionOrders::Answer(std::size_t index, bool passed,
+                                    Tarnwick::Game::Model::Terms::ValidationResult result) {
+    auto response = ferrox::New<Tarnwick::Game::Model::Orders::ValidatedResponse>();
+    response->validationPassed = passed;
+    response->validationResult = result;
+    answers.at(index)->Invoke(response);
+}
+
+FERROX_DESCRIBE(RecordingBastionOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Operators::IBastionOrders>());
+}
 FERROX_DESCRIBE(MarkerFactory) {}
 FERROX_DESCRIBE(AttackPicker) {}
 FERROX_DESCRIBE(ShellLog) {}
@@ -154,4 +191,5 @@ void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<T::SlotMaker>(image, ns);
     ferrox::RegisterClass<T::MarkerFactory>(image, ns);
     ferrox::RegisterClass<T::AttackPicker>(image, ns);
+    ferrox::RegisterClass<T::RecordingBastionOrders>(image, ns);
 }

@@ -7,6 +7,7 @@
 #include "WarDigestTestSupport.h"
 
 #include "Game/Model/Warfare/WarfareRecords.h"
+#include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
@@ -48,15 +49,47 @@ public:
 // opponent's str_2.
 struct BastionWorld {
     DigestWorld d;
-    explicit BastionWorld(bool war = true, bool offline = false, bool crowded = false);
+    explicit BastionWorld(bool war = true, bool offline = false, bool crowded = false,
+                          const std::string& attributes = "");
     ferrox::Ref<System::Object> Digest() { return d.digest; }
     ferrox::Ref<System::Object> Rules() { return d.war.world.player.rules; }
     void SetTokens(std::int32_t tokens);
+    // Puts a member of that rank (without a soldier) on the own alliance's roster.
+    void Enlist(const char* playerId, Tarnwick::Game::Model::Alliances::Terms::AllyRank rank);
 };
 
 // A slot factory making the screen's slots over the world, keeping each slot made.
 ferrox::Ref<StructureAttackSlotViewModelFactory>
 SlotFactory(BastionWorld& w, std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made);
+
+// The bastion orders the screens send, recorded with their answers; `sendNothing` makes every
+// order come back unsent (null), as offline.
+class RecordingBastionOrders final : public System::Object,
+                                     public Tarnwick::Game::Operators::IBastionOrders {
+    FERROX_CLASS(RecordingBastionOrders, System::Object)
+public:
+    RecordingBastionOrders() = default;
+    bool sendNothing = false;
+    std::vector<std::string> sent;
+    std::vector<ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>> answers;
+    ferrox::Ref<System::Object>
+    SyncWarState(ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    GetBastionSlots(ferrox::StringRef,
+                    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
+                    Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+                    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    // Answers order `index` (passed or refused with `result`).
+    void Answer(std::size_t index, bool passed,
+                Tarnwick::Game::Model::Terms::ValidationResult result =
+                    Tarnwick::Game::Model::Terms::ValidationResult::Passed);
+};
 
 // The select-attack command's stand-in: the soldiers it was opened for and the last callback.
 class AttackPicker final : public System::Object {

@@ -7,6 +7,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 
@@ -22,6 +23,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterBastionRegistrationClasses(image);
     RegisterScheduleViewModelClasses(image);
     RegisterScheduleRegistrationClasses(image);
+    RegisterSelectAttackClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

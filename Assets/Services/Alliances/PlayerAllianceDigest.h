@@ -237,7 +237,7 @@ public:
                                                  ferrox::Ref<ValidationAnswer> answer);
     ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef playerHolderId,
                                               ferrox::StringRef previousHolderId,
-                                              ferrox::Ref<ValidationAnswer> answer);
+                                              ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer);
     ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef structureId,
                                                  ferrox::StringRef upgradeId,

@@ -109,6 +109,13 @@ public:
     virtual ferrox::Ref<System::Object> SyncWarState(ferrox::Ref<ValidationAnswer> answer) = 0;
     virtual ferrox::Ref<System::Object> GetBastionSlots(ferrox::StringRef allianceId,
                                                         ferrox::Ref<ValidationAnswer> answer) = 0;
+    // Hands a keycard to playerHolderId (taken from previousHolderId, or a free one when that is
+    // null); null when nothing was sent. The default sends nothing.
+    virtual ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef /*playerHolderId*/,
+                                                      ferrox::StringRef /*previousHolderId*/,
+                                                      ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
     // The alliance's daily war slots (ids of TimeSlotRef); null when nothing was sent. The
     // default sends nothing.
     virtual ferrox::Ref<System::Object>

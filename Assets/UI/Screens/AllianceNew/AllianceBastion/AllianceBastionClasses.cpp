@@ -5,6 +5,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
@@ -24,6 +25,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterScheduleViewModelClasses(image);
     RegisterScheduleRegistrationClasses(image);
     RegisterSelectAttackClasses(image);
+    RegisterKeycardClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -150,6 +150,16 @@ ferrox::Ref<System::Object> RecordingBastionOrders::SetWarTimeslots(
     return Tarnwick::Game::Operators::Tests::TestOp::Make(line);
 }
 
+ferrox::Ref<System::Object> RecordingBastionOrders::AssignKeycard(
+    ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
+    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {
+    if (sendNothing)
+        return nullptr;
+    sent.push_back("keycard to " + Text(playerHolderId) + " from " + Text(previousHolderId));
+    answers.push_back(answer);
+    return Tarnwick::Game::Operators::Tests::TestOp::Make(sent.back());
+}
+
 void RecordingBastionOrders::Answer(std::size_t index, bool passed,
                                     Tarnwick::Game::Model::Terms::ValidationResult result) {
     auto response = ferrox::New<Tarnwick::Game::Model::Orders::ValidatedResponse>();

@@ -82,6 +82,9 @@ public:
         return nullptr;
     }
     ferrox::Ref<System::Object>
+    AssignKeycard(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
+                  ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
     SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
                     Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;

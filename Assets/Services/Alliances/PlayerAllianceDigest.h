@@ -241,10 +241,10 @@ public:
     ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer);
     ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef structureId,
                                                  ferrox::StringRef upgradeId,
-                                                 ferrox::Ref<ValidationAnswer> answer);
+                                                 ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> SpecializeStructure(ferrox::StringRef structureId,
                                                     ferrox::StringRef specializedStructureId,
-                                                    ferrox::Ref<ValidationAnswer> answer);
+                                                    ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> SetWarTimeslots(
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
         ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,

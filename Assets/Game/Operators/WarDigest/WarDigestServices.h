@@ -116,6 +116,19 @@ public:
                                                       ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
     }
+    // Buys the rank `upgradeId` of a structure's upgrade, respectively turns the structure into
+    // the specialised kind; null when nothing was sent. The defaults send nothing.
+    virtual ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef /*structureId*/,
+                                                         ferrox::StringRef /*upgradeId*/,
+                                                         ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
+    virtual ferrox::Ref<System::Object>
+    SpecializeStructure(ferrox::StringRef /*structureId*/,
+                        ferrox::StringRef /*specializedStructureId*/,
+                        ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
     // The alliance's daily war slots (ids of TimeSlotRef); null when nothing was sent. The
     // default sends nothing.
     virtual ferrox::Ref<System::Object>

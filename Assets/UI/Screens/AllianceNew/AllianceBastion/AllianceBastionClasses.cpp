@@ -11,6 +11,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
@@ -26,6 +27,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterScheduleRegistrationClasses(image);
     RegisterSelectAttackClasses(image);
     RegisterKeycardClasses(image);
+    RegisterStructureUpgradeViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

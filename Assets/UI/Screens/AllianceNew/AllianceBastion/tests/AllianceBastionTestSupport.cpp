@@ -160,6 +160,26 @@ ferrox::Ref<System::Object> RecordingBastionOrders::AssignKeycard(
     return Tarnwick::Game::Operators::Tests::TestOp::Make(sent.back());
 }
 
+ferrox::Ref<System::Object> RecordingBastionOrders::UpgradeStructure(
+    ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {
+    if (sendNothing)
+        return nullptr;
+    sent.push_back("upgrade " + Text(structureId) + " to " + Text(upgradeId));
+    answers.push_back(answer);
+    return Tarnwick::Game::Operators::Tests::TestOp::Make(sent.back());
+}
+
+ferrox::Ref<System::Object> RecordingBastionOrders::SpecializeStructure(
+    ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {
+    if (sendNothing)
+        return nullptr;
+    sent.push_back("specialize " + Text(structureId) + " as " + Text(specializedStructureId));
+    answers.push_back(answer);
+    return Tarnwick::Game::Operators::Tests::TestOp::Make(sent.back());
+}
+
 void RecordingBastionOrders::Answer(std::size_t index, bool passed,
                                     Tarnwick::Game::Model::Terms::ValidationResult result) {
     auto response = ferrox::New<Tarnwick::Game::Model::Orders::ValidatedResponse>();

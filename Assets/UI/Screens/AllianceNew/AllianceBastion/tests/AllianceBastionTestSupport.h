@@ -85,6 +85,12 @@ public:
     AssignKeycard(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
                   ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
     ferrox::Ref<System::Object>
+    UpgradeStructure(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    SpecializeStructure(ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+                        ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
     SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
                     Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;

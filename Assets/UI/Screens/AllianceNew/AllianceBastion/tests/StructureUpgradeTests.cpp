@@ -1,0 +1,145 @@
+// The structure upgrade screen's view model over the real alliance rules: effect values with
+// their signs, the candidate's level, cost and lock, the purchase's order with its screen block
+// lifted once by every end of it, the analytics event raised only for an accepted purchase, and
+// the upgrade notifications of the structure's status changes.
+#include "AllianceBastionTestSupport.h"
+
+#include "Game/Model/Warfare/WarfareRefs.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Services/Events/GameEvents.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
+namespace TARNWICK_TEST_UNIT {
+
+namespace W = Tarnwick::Game::Model::Warfare;
+namespace GE = Tarnwick::Services::Analytics::GameEventTypes;
+using Tarnwick::Game::Model::Terms::ValidationResult;
+
+class StructureUpgradeTest : public RulesTest {};
+
+struct Screen {
+    ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
+    ferrox::Ref<RecordingBastionOrders> orders = ferrox::New<RecordingBastionOrders>();
+    ferrox::Ref<StructureUpgradeViewModel> vm;
+    Screen(BastionWorld& w, const char* structure, const char* rank, const char* spec) {
+        auto& records = w.d.war.world;
+        auto notify = ShowStructureUpgradeNotification::Bind(
+            log,
+            [](ShellLog* l, StructureStateRef s, EventType type, ferrox::Ref<System::Action<>>) {
+                l->calls.push_back(
+                    std::string(type == EventType::Started ? "started " : "finished ") +
+                    Text(s->structureId));
+            });
+        vm = StructureUpgradeViewModel::New(
+            S(structure), rank ? records.Get<W::StructureUpgradeRankRef>(rank) : nullptr,
+            spec ? records.Get<W::StructureRef>(spec) : nullptr, w.d.player, orders, notify,
+            log->MessageDialog(), log->EnableScreen(), log->Action("close"),
+            log->Action("landing page"), w.Rules(), w.d.gameEvents);
+        vm->Setup(w.d.timer);
+    }
+};
+
+TEST_F(StructureUpgradeTest, EffectValuesCarryTheirSign) {
+    EXPECT_EQ(SignedEffectValue(5), "+5");
+    EXPECT_EQ(SignedEffectValue(0), "0");
+    EXPECT_EQ(SignedEffectValue(-3), "-3");
+    BastionWorld w(false);
+    auto rank = w.d.war.world.Get<W::StructureUpgradeRankRef>("hqLineA_2");
+    auto grade = rank->grade;
+    const auto kept = grade->effectDescriptionId;
+    grade->effectDescriptionId = S("Soldiers {e1_1} allies {e2_1}|Soldiers {e1_2} allies {e2_2}");
+    auto texts = UpgradeEffectTexts(rank.Get());
+    // Rank 2 of capUp (1, 2, 3) and allies (2 at rank 1 only).
+    EXPECT_EQ(texts.first, "Soldiers +1 allies +2");
+    EXPECT_EQ(texts.second, "Soldiers +2 allies {e2_2}");
+    auto first = w.d.war.world.Get<W::StructureUpgradeRankRef>("hqLineA_1");
+    EXPECT_EQ(UpgradeEffectTexts(first.Get()).first, "Soldiers 0 allies 0");
+    grade->effectDescriptionId = kept;
+}
+
+TEST_F(StructureUpgradeTest, TheCandidatesLevelCostAndLock) {
+    BastionWorld w(false);
+    Screen rank2(w, "hq", "hqLineA_2", nullptr);
+    EXPECT_TRUE(rank2.vm->isUpgrade()->get_value());
+    EXPECT_EQ(rank2.vm->fundsCost()->get_value(), 30);
+    EXPECT_EQ(rank2.vm->maxLevel()->get_value(), 3);
+    EXPECT_EQ(rank2.vm->state()->get_value(), StructureMode::Operating);
+    EXPECT_EQ(rank2.vm->lockType()->get_value(), LockType::AllianceLevelRequirement);
+    EXPECT_EQ(Text(rank2.vm->shortLockDescription()->get_value()), "IDS_LEVEL_REQUIRED");
+    EXPECT_FLOAT_EQ(rank2.vm->operationProgress()->get_value(), 0.0f);
+    Screen spec(w, "str_2", nullptr, "vault");
+    EXPECT_FALSE(spec.vm->isUpgrade()->get_value());
+    EXPECT_EQ(spec.vm->fundsCost()->get_value(), 50);
+    EXPECT_EQ(spec.vm->maxLevel()->get_value(), 1);
+    EXPECT_EQ(spec.vm->lockType()->get_value(), LockType::None);
+    rank2.vm->Destroy();
+    spec.vm->Destroy();
+}
+
+TEST_F(StructureUpgradeTest, APurchaseIsToldToAnalyticsOnlyWhenAcceptedAndEveryEndLiftsTheBlock) {
+    enum class End { Passed, Refused, NothingSent, ScreenGone };
+    for (End end : {End::Passed, End::Refused, End::NothingSent, End::ScreenGone}) {
+        BastionWorld w(false);
+        Screen screen(w, "str_2", nullptr, "vault");
+        auto told = ferrox::New<ShellLog>();
+        w.d.gameEvents->OnBastionStructureSpecializationStarted = GE::OnSpecializationStarted::Bind(
+            told, [](ShellLog* l, ferrox::StringRef id, ferrox::Ref<W::StructureRef> spec) {
+                l->calls.push_back("told " + Text(id) + " " + Text(spec->id));
+            });
+        screen.orders->sendNothing = end == End::NothingSent;
+        screen.vm->Purchase();
+        if (end == End::NothingSent) {
+            EXPECT_EQ(screen.log->blocks, 0);
+            EXPECT_EQ(screen.log->calls.back().rfind("message IDS_ERROR", 0), 0u);
+            EXPECT_TRUE(told->calls.empty());
+            screen.vm->Destroy();
+            continue;
+        }
+        ASSERT_EQ(screen.orders->sent, (std::vector<std::string>{"specialize str_2 as vault"}));
+        EXPECT_EQ(screen.log->blocks, 1);
+        EXPECT_TRUE(told->calls.empty()); // not before the answer
+        screen.vm->Purchase();
+        EXPECT_EQ(screen.orders->sent.size(), 1u);
+        if (end == End::ScreenGone) {
+            screen.vm->Destroy();
+            EXPECT_EQ(screen.log->blocks, 0);
+            screen.orders->Answer(0, true);
+            EXPECT_EQ(screen.log->blocks, 0);
+            EXPECT_TRUE(told->calls.empty());
+            continue;
+        }
+        screen.orders->Answer(0, end == End::Passed,
+                              end == End::Passed
+                                  ? ValidationResult::Passed
+                                  : ValidationResult::RankDoesntHavePermissionToUpgradeStructure);
+        EXPECT_EQ(screen.log->blocks, 0);
+        if (end == End::Passed)
+            EXPECT_EQ(told->calls, (std::vector<std::string>{"told str_2 vault"}));
+        else {
+            EXPECT_TRUE(told->calls.empty());
+            EXPECT_EQ(screen.log->calls.back().rfind("message IDS_ERROR", 0), 0u);
+        }
+        screen.vm->Destroy();
+        EXPECT_EQ(screen.log->blocks, 0);
+    }
+}
+
+TEST_F(StructureUpgradeTest, TheStructuresStatusChangesShowTheNotificationsOfThatStructureOnly) {
+    BastionWorld w(false);
+    Screen screen(w, "str_2", nullptr, "vault");
+    w.d.player->structure.Raise(S("str_3"), true);
+    w.d.player->structure.Raise(S("str_2"), true);
+    w.d.player->structure.Raise(S("str_2"), false);
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"started str_2", "finished str_2"}));
+    w.d.player->allianceChanged.Raise();
+    EXPECT_EQ(screen.log->calls.back(), "landing page");
+    screen.vm->Destroy();
+    w.d.player->structure.Raise(S("str_2"), true);
+    EXPECT_EQ(screen.log->calls.size(), 3u);
+}
+
+} // namespace TARNWICK_TEST_UNIT
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests

@@ -5,6 +5,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
@@ -28,6 +29,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterSelectAttackClasses(image);
     RegisterKeycardClasses(image);
     RegisterStructureUpgradeViewModelClasses(image);
+    RegisterStructureDeploymentClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -192,6 +192,8 @@ FERROX_DESCRIBE(RecordingBastionOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Operators::IBastionOrders>());
 }
 FERROX_DESCRIBE(MarkerFactory) {}
+FERROX_DESCRIBE(TestSlotsList) {}
+FERROX_DESCRIBE(TestUpgradesList) {}
 FERROX_DESCRIBE(AttackPicker) {}
 FERROX_DESCRIBE(ShellLog) {}
 
@@ -221,5 +223,7 @@ void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<T::SlotMaker>(image, ns);
     ferrox::RegisterClass<T::MarkerFactory>(image, ns);
     ferrox::RegisterClass<T::AttackPicker>(image, ns);
+    ferrox::RegisterClass<T::TestSlotsList>(image, ns);
+    ferrox::RegisterClass<T::TestUpgradesList>(image, ns);
     ferrox::RegisterClass<T::RecordingBastionOrders>(image, ns);
 }

@@ -10,6 +10,7 @@
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -98,6 +99,20 @@ public:
     void Answer(std::size_t index, bool passed,
                 Tarnwick::Game::Model::Terms::ValidationResult result =
                     Tarnwick::Game::Model::Terms::ValidationResult::Passed);
+};
+
+// Tab contents that note their structure and their end.
+class TestSlotsList final : public IStructureSlotsListViewModel {
+    FERROX_CLASS(TestSlotsList, IStructureSlotsListViewModel)
+public:
+    TestSlotsList() = default;
+    std::string structureId;
+};
+class TestUpgradesList final : public IStructureUpgradesListViewModel {
+    FERROX_CLASS(TestUpgradesList, IStructureUpgradesListViewModel)
+public:
+    TestUpgradesList() = default;
+    std::string structureId;
 };
 
 // The select-attack command's stand-in: the soldiers it was opened for and the last callback.

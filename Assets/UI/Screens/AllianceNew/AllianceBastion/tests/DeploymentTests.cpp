@@ -1,0 +1,101 @@
+// The structure deployment screen's view model over the real digest: the structure's values,
+// a health bar never divided by a zero maximum, the two tabs' list view models made on demand
+// and destroyed when the tab changes, the screen leaving when a war starts, and the tutorial's
+// close after more than 0.2 s of ticks.
+#include "AllianceBastionTestSupport.h"
+
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
+namespace TARNWICK_TEST_UNIT {
+
+namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+
+class DeploymentTest : public RulesTest {};
+
+TEST_F(DeploymentTest, TheHealthBarNeverDividesByAZeroMaximum) {
+    struct Case {
+        std::int32_t hp, max;
+        float fraction;
+    } cases[] = {{50, 100, 0.5f}, {0, 100, 0.0f}, {0, 0, 0.0f}, {30, 0, 0.0f}, {10, -5, 0.0f}};
+    for (const Case& c : cases) {
+        const float f = HealthFraction(c.hp, c.max);
+        EXPECT_TRUE(std::isfinite(f)) << c.hp << "/" << c.max;
+        EXPECT_FLOAT_EQ(f, c.fraction) << c.hp << "/" << c.max;
+    }
+}
+
+struct Deployment {
+    ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
+    ferrox::Ref<StructureDeploymentViewModel> vm;
+    Deployment(BastionWorld& w, const char* structureId) {
+        auto slots =
+            StructureSlotsListViewModelFactory::Bind(log, [](ShellLog* l, ferrox::StringRef id) {
+                l->calls.push_back("slots of " + Text(id));
+                auto list = ferrox::New<TestSlotsList>();
+                list->structureId = Text(id);
+                list->add_onDestroyed(
+                    System::Action<>::Bind(ferrox::Ref<ShellLog>(l), [](ShellLog* log) {
+                        log->calls.push_back("slots gone");
+                    }));
+                return ferrox::Ref<IStructureSlotsListViewModel>(list);
+            });
+        auto upgrades = StructureUpgradesListViewModelFactory::Bind(log, [](ShellLog* l,
+                                                                            ferrox::StringRef id) {
+            l->calls.push_back("upgrades of " + Text(id));
+            return ferrox::Ref<IStructureUpgradesListViewModel>(ferrox::New<TestUpgradesList>());
+        });
+        vm = StructureDeploymentViewModel::New(S(structureId), w.Digest(),
+                                               log->Action("landing page"), slots, upgrades,
+                                               log->Action("bastion"), log->Action("profile"),
+                                               log->Action("back"), w.Rules(), w.d.timer);
+    }
+};
+
+TEST_F(DeploymentTest, TheStructureAndItsTabsListsMadeOnDemand) {
+    BastionWorld w(false);
+    Deployment screen(w, "str_1");
+    auto& vm = *screen.vm;
+    auto record = w.d.digest->GetInfo()->GetStructureInfo(false, S("str_1"));
+    EXPECT_EQ(Text(vm.structureName()->get_value()), Text(record->name));
+    EXPECT_EQ(vm.playerSlots()->get_value(), 1);
+    EXPECT_EQ(vm.maxHealth()->get_value(), record->maxHp);
+    EXPECT_TRUE(vm.isEnabled()->get_value());
+    EXPECT_TRUE(screen.log->calls.empty()); // no list before the tab is read
+    auto first = vm.structureDeploymentViewModel();
+    EXPECT_TRUE(dynamic_cast<TestSlotsList*>(first->get_value().Get()));
+    vm.structureDeploymentMode()->set_value(StructureDeploymentMode::Structures);
+    EXPECT_TRUE(dynamic_cast<TestUpgradesList*>(first->get_value().Get()));
+    EXPECT_EQ(screen.log->calls,
+              (std::vector<std::string>{"slots of str_1", "slots gone", "upgrades of str_1"}));
+    vm.Destroy();
+}
+
+TEST_F(DeploymentTest,
+       AWarStartingLeavesForTheBastionAndTheTutorialsCloseBacksOutAfterAFifthOfASecond) {
+    BastionWorld w(false);
+    Deployment screen(w, "str_1");
+    w.d.war.world.player.rules->GetExclusions()->AddExclusion(
+        Ex::UI_CloseScreen::Create(UIScreen::AllianceStructure));
+    screen.vm->HandleOnTick(0.1f);
+    screen.vm->HandleOnTick(0.1f);
+    EXPECT_TRUE(screen.log->calls.empty());
+    screen.vm->HandleOnTick(0.05f);
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"back"}));
+    screen.vm->HandleOnTick(1.0f);
+    EXPECT_EQ(screen.log->calls.size(), 1u);
+    w.d.StartWar();
+    EXPECT_EQ(screen.log->calls.back(), "bastion");
+    screen.vm->Destroy();
+}
+
+} // namespace TARNWICK_TEST_UNIT
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests

@@ -6,6 +6,7 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -84,6 +85,19 @@ ferrox::Ref<IStructureAttackSlotViewModel> MakeAttackSlot(DI::Container* c, bool
     return vm;
 }
 
+ferrox::Ref<IStructureSlotsListViewModel> MakeSlotsList(DI::Container* c,
+                                                        ferrox::StringRef structureId) {
+    return StructureSlotsListViewModel::New(std::move(structureId), c->Resolve<IWarfareDigest>(),
+                                            c->Resolve<SoldierDeploymentSlotViewModelFactory>());
+}
+
+ferrox::Ref<ISoldierDeploymentSlotViewModel>
+MakeDeploySlot(DI::Container* c, ferrox::StringRef structureId, ferrox::StringRef playerId) {
+    return SoldierDeploymentSlotViewModel::New(
+        c->Resolve<IPlayInfo>(), std::move(structureId), std::move(playerId),
+        c->Resolve<IWarfareDigest>(), c->Resolve<AssignSoldier>(), c->Resolve<AssignKeycard>());
+}
+
 } // namespace
 
 void BastionPreparationRegistration::Register(DI::Container* container) {
@@ -96,6 +110,10 @@ void AllianceBastionRegistration::Register(DI::Container* container) {
         [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
     container->Register<StructureAttackSlotViewModelFactory>(
         [](CRef c) { return StructureAttackSlotViewModelFactory::Bind(c, &MakeAttackSlot); });
+    container->Register<StructureSlotsListViewModelFactory>(
+        [](CRef c) { return StructureSlotsListViewModelFactory::Bind(c, &MakeSlotsList); });
+    container->Register<SoldierDeploymentSlotViewModelFactory>(
+        [](CRef c) { return SoldierDeploymentSlotViewModelFactory::Bind(c, &MakeDeploySlot); });
     container->Register<Common::AllianceBastionValidityPredicate>([](CRef c) {
         return Common::AllianceBastionValidityPredicate::Bind(c, [](DI::Container* c) {
             return HasAllianceFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get());

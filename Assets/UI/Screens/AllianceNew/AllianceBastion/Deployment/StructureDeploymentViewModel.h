@@ -18,11 +18,16 @@ class Exclusion;
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
-// The tabs' contents (their rows are built with the slot and upgrade screens).
+// The tabs' contents: the soldier slots by player id (null: an empty place); the upgrade list's
+// rows are not built yet.
+using SoldierSlotCollection =
+    UIIoC::Common::ViewModels::DelegateCollection<ferrox::StringRef,
+                                                  ferrox::Ref<ISoldierDeploymentSlotViewModel>>;
 class IStructureSlotsListViewModel : public IDeploymentListViewModel {
     FERROX_CLASS(IStructureSlotsListViewModel, IDeploymentListViewModel)
 public:
     IStructureSlotsListViewModel() = default;
+    virtual ferrox::Ref<SoldierSlotCollection> items() = 0;
 };
 class IStructureUpgradesListViewModel : public IDeploymentListViewModel {
     FERROX_CLASS(IStructureUpgradesListViewModel, IDeploymentListViewModel)

@@ -107,6 +107,7 @@ class TestSlotsList final : public IStructureSlotsListViewModel {
 public:
     TestSlotsList() = default;
     std::string structureId;
+    ferrox::Ref<SoldierSlotCollection> items() override { return nullptr; }
 };
 class TestUpgradesList final : public IStructureUpgradesListViewModel {
     FERROX_CLASS(TestUpgradesList, IStructureUpgradesListViewModel)

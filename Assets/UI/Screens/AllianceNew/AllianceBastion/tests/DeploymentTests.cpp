@@ -7,6 +7,7 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,61 @@ TEST_F(DeploymentTest,
     w.d.StartWar();
     EXPECT_EQ(screen.log->calls.back(), "bastion");
     screen.vm->Destroy();
+}
+
+TEST_F(DeploymentTest, AStructuresSlotsAreItsSoldiersThenEmptyPlacesUpToItsCap) {
+    BastionWorld w(false, false, true); // p1 and p2 in str_1 and str_2
+    struct Case {
+        const char* structure;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"str_1", {"p1", "<null>", "<null>"}}, // a warehouse holds three in this alliance
+        {"str_2", {"p2", "<null>", "<null>"}},
+        {"str_4", {"<null>", "<null>", "<null>"}},
+        {"hq", {}}, // the headquarters has no places
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (const auto& id : SlotIds(w.Digest().Get(), S(c.structure)))
+            ids.push_back(Text(id));
+        EXPECT_EQ(ids, c.ids) << c.structure;
+    }
+    // More soldiers than places: the list stays whole.
+    w.d.war.Post(false, "p3", "str_1");
+    w.d.war.Post(false, "p4", "str_1");
+    w.d.war.Post(false, "p5", "str_1");
+    w.d.Rules().ApplyBastionState(false);
+    EXPECT_EQ(SlotIds(w.Digest().Get(), S("str_1")).size(), 4u);
+}
+
+TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto soldiers =
+        AssignSoldier::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
+            l->calls.push_back("soldier " + Text(s) + " " + Text(p));
+        });
+    auto keycards =
+        AssignKeycard::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
+            l->calls.push_back("keycard " + Text(s) + " " + Text(p));
+        });
+    auto filled = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("p1"), w.Digest(),
+                                                      soldiers, keycards);
+    EXPECT_FALSE(filled->isEmpty()->get_value());
+    EXPECT_GT(filled->powerMax()->get_value(), 1);
+    EXPECT_TRUE(filled->canAssignKeycard()->get_value()); // p1 leads the alliance
+    EXPECT_FALSE(filled->isKeycardAssigned()->get_value());
+    auto empty = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), nullptr, w.Digest(),
+                                                     soldiers, keycards);
+    EXPECT_TRUE(empty->isEmpty()->get_value());
+    EXPECT_EQ(empty->power()->get_value(), 0);
+    EXPECT_EQ(empty->powerMax()->get_value(), 1);
+    EXPECT_EQ(empty->playerLevel()->get_value(), 1);
+    filled->AssignKeycard();
+    empty->AssignSoldier();
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"keycard str_1 p1", "soldier str_1 <null>"}));
+    filled->Destroy();
+    empty->Destroy();
 }
 
 } // namespace TARNWICK_TEST_UNIT

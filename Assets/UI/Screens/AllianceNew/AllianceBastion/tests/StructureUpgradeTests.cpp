@@ -7,6 +7,7 @@
 #include "Game/Model/Warfare/WarfareRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,26 @@ TEST_F(StructureUpgradeTest, TheStructuresStatusChangesShowTheNotificationsOfTha
     screen.vm->Destroy();
     w.d.player->structure.Raise(S("str_2"), true);
     EXPECT_EQ(screen.log->calls.size(), 3u);
+}
+
+TEST_F(StructureUpgradeTest, TheNotificationClosesOnceHoweverManyClosersFire) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto structure = w.d.war.A().GetStructure(S("hq"));
+    auto vm = StructureUpgradeNotificationViewModel::New(
+        structure, EventType::Finished, log->Action("hide"), log->Action("close upgrade screen"),
+        w.Rules());
+    EXPECT_EQ(vm->eventType()->get_value(), EventType::Finished);
+    EXPECT_EQ(Text(vm->structureName()->get_value()), Text(structure->structureRef->get_name()));
+    EXPECT_EQ(std::string(UpgradeNotificationCaptionKey(EventType::Started)),
+              "IDS_INITIATED_UPGRADE_OF");
+    EXPECT_EQ(std::string(UpgradeNotificationCaptionKey(EventType::Finished)),
+              "IDS_FINISHED_UPGRADE_OF");
+    // The button, the animation's end and the two timers.
+    for (int i = 0; i < 4; ++i)
+        vm->Close();
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"hide", "close upgrade screen"}));
+    vm->Destroy();
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
@@ -36,6 +37,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterStructureUpgradeNotificationClasses(image);
     RegisterSoldierSlotsClasses(image);
     RegisterAssignSoldierCommandClasses(image);
+    RegisterUpgradeSlotsClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -4,10 +4,12 @@
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
+#include "Game/Model/Warfare/WarfareRefs.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -98,7 +100,39 @@ MakeDeploySlot(DI::Container* c, ferrox::StringRef structureId, ferrox::StringRe
         c->Resolve<IWarfareDigest>(), c->Resolve<AssignSoldier>(), c->Resolve<AssignKeycard>());
 }
 
+ferrox::Ref<IStructureUpgradesListViewModel> MakeUpgradesList(DI::Container* c,
+                                                              ferrox::StringRef structureId) {
+    const ObjectRef digest = c->Resolve<IWarfareDigest>();
+    return StructureUpgradesListViewModel::New(
+        std::move(structureId), dynamic_cast<IWarfareDigest&>(*digest).GetPlayerAllianceDigest(),
+        c->Resolve<StructureUpgradeSlotViewModelFactory>());
+}
+
+ferrox::Ref<IStructureUpgradeSlotViewModel>
+MakeUpgradeSlot(DI::Container* c, ferrox::StringRef structureId, EntityRefRef candidate) {
+    const ObjectRef digest = c->Resolve<IWarfareDigest>();
+    auto show = ferrox::New<ShowUpgradeAction>();
+    show->container = CRef(c);
+    show->structureId = structureId;
+    show->candidate = candidate;
+    auto vm = StructureUpgradeSlotViewModel::New(
+        std::move(structureId), std::move(candidate),
+        dynamic_cast<IWarfareDigest&>(*digest).GetPlayerAllianceDigest(),
+        System::Action<>::Create<&ShowUpgradeAction::Run>(show));
+    // The countdown and progress follow the container's timer.
+    vm->Setup(c->Resolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
 } // namespace
+
+void ShowUpgradeAction::Run() {
+    auto* rank =
+        dynamic_cast<Tarnwick::Game::Model::Warfare::StructureUpgradeRankRef*>(candidate.Get());
+    auto* spec = dynamic_cast<Tarnwick::Game::Model::Warfare::StructureRef*>(candidate.Get());
+    container->Resolve<ShowStructureUpgrade>()->Invoke(
+        structureId, UpgradeRankRef(rank), rank ? StructureRefRef() : StructureRefRef(spec));
+}
 
 void BastionPreparationRegistration::Register(DI::Container* container) {
     container->Register<BastionPreparationViewModelFactory>(
@@ -114,6 +148,10 @@ void AllianceBastionRegistration::Register(DI::Container* container) {
         [](CRef c) { return StructureSlotsListViewModelFactory::Bind(c, &MakeSlotsList); });
     container->Register<SoldierDeploymentSlotViewModelFactory>(
         [](CRef c) { return SoldierDeploymentSlotViewModelFactory::Bind(c, &MakeDeploySlot); });
+    container->Register<StructureUpgradesListViewModelFactory>(
+        [](CRef c) { return StructureUpgradesListViewModelFactory::Bind(c, &MakeUpgradesList); });
+    container->Register<StructureUpgradeSlotViewModelFactory>(
+        [](CRef c) { return StructureUpgradeSlotViewModelFactory::Bind(c, &MakeUpgradeSlot); });
     container->Register<Common::AllianceBastionValidityPredicate>([](CRef c) {
         return Common::AllianceBastionValidityPredicate::Bind(c, [](DI::Container* c) {
             return HasAllianceFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get());
@@ -127,7 +165,8 @@ void AllianceBastionRegistration::Register(DI::Container* container) {
     });
 }
 
-FERROX_DESCRIBE(BastionPreparationRegistration) {
+FERROX_DESCRIBE(ShowUpgradeAction){VORN_SHOWUPGRADEACTION_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(BastionPreparationRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
@@ -138,6 +177,7 @@ FERROX_DESCRIBE(AllianceBastionRegistration) {
 
 void RegisterBastionRegistrationClasses(ferrox::Image& image) {
     const char* ns = kAllianceBastionNamespace;
+    ferrox::RegisterClass<ShowUpgradeAction>(image, ns);
     ferrox::RegisterClass<BastionPreparationRegistration>(image, ns);
     ferrox::RegisterClass<AllianceBastionRegistration>(image, ns);
 }

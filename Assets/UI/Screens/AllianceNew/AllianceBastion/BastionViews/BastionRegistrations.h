@@ -22,6 +22,21 @@ bool HasAllianceFor(System::Object* playerAllianceDigest);
 bool InWarFor(System::Object* playerAllianceDigest, System::Object* warfareDigest);
 bool PreparingFor(System::Object* playerAllianceDigest, System::Object* warfareDigest);
 
+// An upgrade slot's show action: opens the upgrade screen for its candidate, resolving
+// ShowStructureUpgrade when it runs.
+#define VORN_SHOWUPGRADEACTION_FIELDS(F)                                                           \
+    F(ferrox::Ref<DI::Container>, container, ferrox::kFieldPublic)                                 \
+    F(ferrox::StringRef, structureId, ferrox::kFieldPublic)                                        \
+    F(::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::EntityRefRef, candidate,        \
+      ferrox::kFieldPublic)
+class ShowUpgradeAction final : public System::Object {
+    FERROX_CLASS(ShowUpgradeAction, System::Object)
+public:
+    VORN_SHOWUPGRADEACTION_FIELDS(FERROX_DECLARE_FIELD)
+    ShowUpgradeAction() = default;
+    void Run();
+};
+
 class AllianceBastionRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AllianceBastionRegistration, System::Object)
 public:

@@ -18,8 +18,8 @@ class Exclusion;
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
-// The tabs' contents: the soldier slots by player id (null: an empty place); the upgrade list's
-// rows are not built yet.
+// The tabs' contents: the soldier slots by player id (null: an empty place) and the upgrade
+// slots by candidate.
 using SoldierSlotCollection =
     UIIoC::Common::ViewModels::DelegateCollection<ferrox::StringRef,
                                                   ferrox::Ref<ISoldierDeploymentSlotViewModel>>;
@@ -29,10 +29,14 @@ public:
     IStructureSlotsListViewModel() = default;
     virtual ferrox::Ref<SoldierSlotCollection> items() = 0;
 };
+using UpgradeSlotCollection =
+    UIIoC::Common::ViewModels::DelegateCollection<EntityRefRef,
+                                                  ferrox::Ref<IStructureUpgradeSlotViewModel>>;
 class IStructureUpgradesListViewModel : public IDeploymentListViewModel {
     FERROX_CLASS(IStructureUpgradesListViewModel, IDeploymentListViewModel)
 public:
     IStructureUpgradesListViewModel() = default;
+    virtual ferrox::Ref<UpgradeSlotCollection> items() = 0;
 };
 
 // Opens the structure upgrade screen on one candidate (exactly one of the two set).

@@ -114,6 +114,7 @@ class TestUpgradesList final : public IStructureUpgradesListViewModel {
 public:
     TestUpgradesList() = default;
     std::string structureId;
+    ferrox::Ref<UpgradeSlotCollection> items() override { return nullptr; }
 };
 
 // The select-attack command's stand-in: the soldiers it was opened for and the last callback.

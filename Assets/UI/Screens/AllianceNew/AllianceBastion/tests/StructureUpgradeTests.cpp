@@ -9,6 +9,7 @@
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,66 @@ TEST_F(StructureUpgradeTest, TheNotificationClosesOnceHoweverManyClosersFire) {
         vm->Close();
     EXPECT_EQ(log->calls, (std::vector<std::string>{"hide", "close upgrade screen"}));
     vm->Destroy();
+}
+
+// The candidates the slot factory was given, in order.
+std::vector<std::string>& Offered() {
+    static std::vector<std::string> offered;
+    return offered;
+}
+
+ferrox::Ref<StructureUpgradeSlotViewModelFactory> Slots(BastionWorld& w) {
+    return StructureUpgradeSlotViewModelFactory::Bind(
+        w.d.player, [](Tarnwick::Game::Operators::Tests::FakeDigest* digest, ferrox::StringRef id,
+                       EntityRefRef candidate) {
+            Offered().push_back(Text(id) + ": " + Text(candidate->id));
+            return ferrox::Ref<IStructureUpgradeSlotViewModel>(StructureUpgradeSlotViewModel::New(
+                id, candidate, ferrox::Ref<System::Object>(digest),
+                System::Action<>::Static([] {})));
+        });
+}
+
+TEST_F(StructureUpgradeTest, TheListOffersTheNextRanksThenTheSpecialisations) {
+    BastionWorld w(false);
+    Offered().clear();
+    auto hq = StructureUpgradesListViewModel::New(S("hq"), w.d.player, Slots(w));
+    EXPECT_EQ(hq->items()->get_Count(), 2);
+    auto warehouse = StructureUpgradesListViewModel::New(S("str_1"), w.d.player, Slots(w));
+    EXPECT_EQ(warehouse->items()->get_Count(), 2);
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"hq: hqLineA_2", "hq: hqLineB_1", "str_1: tower",
+                                                   "str_1: vault"}));
+    hq->Destroy();
+    warehouse->Destroy();
+}
+
+TEST_F(StructureUpgradeTest, ASlotsStatusAndTexts) {
+    BastionWorld w(false);
+    auto& records = w.d.war.world;
+    auto next = StructureUpgradeSlotViewModel::New(
+        S("hq"), EntityRefRef(records.Get<W::StructureUpgradeRankRef>("hqLineA_2").Get()),
+        w.d.player, System::Action<>::Static([] {}));
+    next->Setup(w.d.timer);
+    EXPECT_EQ(next->status()->get_value(), StructureItemStatus::Upgrade);
+    EXPECT_EQ(Text(next->statusDescription()->get_value()), "UPGRADE: 1[66ffff]/3[-]");
+    EXPECT_EQ(next->upgradeLevel()->get_value(), 1);
+    EXPECT_EQ(next->upgradeLevelCap()->get_value(), 3);
+    EXPECT_EQ(next->lockType()->get_value(), LockType::AllianceLevelRequirement);
+    EXPECT_EQ(next->lockLevel()->get_value(), 2);
+    EXPECT_FLOAT_EQ(next->operationProgress()->get_value(), 0.0f);
+    auto complete = StructureUpgradeSlotViewModel::New(
+        S("hq"), EntityRefRef(records.Get<W::StructureUpgradeRankRef>("hqLineB_1").Get()),
+        w.d.player, System::Action<>::Static([] {}));
+    EXPECT_EQ(complete->status()->get_value(), StructureItemStatus::MaxLevelReached);
+    EXPECT_EQ(Text(complete->statusDescription()->get_value()), "MAXIMUM LEVEL: 1[66ffff]/1[-]");
+    EXPECT_EQ(complete->upgradeLevel()->get_value(), 1);
+    auto spec = StructureUpgradeSlotViewModel::New(
+        S("str_1"), EntityRefRef(records.Get<W::StructureRef>("vault").Get()), w.d.player,
+        System::Action<>::Static([] {}));
+    EXPECT_EQ(spec->status()->get_value(), StructureItemStatus::Specialize);
+    EXPECT_EQ(Text(spec->statusDescription()->get_value()), "UPGRADE");
+    EXPECT_EQ(spec->upgradeCost()->get_value(), 50);
+    for (auto& slot : {next, complete, spec})
+        slot->Destroy();
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,7 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/HQDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 
@@ -151,6 +152,30 @@ TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"keycard str_1 p1", "soldier str_1 <null>"}));
     filled->Destroy();
     empty->Destroy();
+}
+
+TEST_F(DeploymentTest, TheHeadquartersShowsOnlyItsUpgradeList) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto upgrades =
+        StructureUpgradesListViewModelFactory::Bind(log, [](ShellLog* l, ferrox::StringRef id) {
+            l->calls.push_back("upgrades of " + Text(id));
+            return ferrox::Ref<IStructureUpgradesListViewModel>(ferrox::New<TestUpgradesList>());
+        });
+    auto vm = HQDeploymentViewModel::New(S("hq"), w.Digest(), log->Action("landing page"), upgrades,
+                                         log->Action("bastion"), log->Action("profile"),
+                                         log->Action("back"), w.Rules());
+    EXPECT_EQ(Text(vm->structureName()->get_value()),
+              Text(w.d.digest->GetInfo()->GetStructureInfo(false, S("hq"))->name));
+    auto list = vm->structureDeploymentViewModel();
+    EXPECT_TRUE(dynamic_cast<TestUpgradesList*>(list->get_value().Get()));
+    vm->structureDeploymentMode()->set_value(StructureDeploymentMode::Soldiers);
+    w.d.player->summarySynced.Raise(); // the list follows the mode at the next signal
+    EXPECT_FALSE(list->get_value());   // no soldier places in the headquarters
+    vm->ClickProfile();
+    w.d.StartWar();
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"upgrades of hq", "profile", "bastion"}));
+    vm->Destroy();
 }
 
 } // namespace TARNWICK_TEST_UNIT

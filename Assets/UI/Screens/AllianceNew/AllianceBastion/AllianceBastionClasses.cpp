@@ -3,6 +3,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/HQDeploymentViewModel.h"
@@ -40,6 +41,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterAssignSoldierCommandClasses(image);
     RegisterUpgradeSlotsClasses(image);
     RegisterHQDeploymentClasses(image);
+    RegisterAllianceBastionScreenClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

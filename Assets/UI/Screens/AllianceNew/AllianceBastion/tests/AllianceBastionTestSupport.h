@@ -38,6 +38,8 @@ public:
     int closedDialogs = 0;
     // The on-closed action of the last message dialog.
     ferrox::Ref<System::Action<>> lastOnClosed;
+    // What a test's factories bound to this log need to reach.
+    void* context = nullptr;
 
     ferrox::Ref<Common::EnableScreenCommand> EnableScreen();
     ferrox::Ref<Common::MessageDialogCommand> MessageDialog();

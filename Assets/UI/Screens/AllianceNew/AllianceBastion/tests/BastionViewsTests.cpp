@@ -6,6 +6,7 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 
@@ -161,6 +162,73 @@ TEST_F(BastionViewsTest, ASlotShowsItsSoldierAndCyclesItsResult) {
     EXPECT_FALSE(empty->canAttack()->get_value());
     EXPECT_EQ(Text(empty->playerClass()->get_value()), "Undefined class");
     empty->Destroy();
+}
+
+// The sub-view factories of the base screen: each made view model is noted, and noted again when
+// it is destroyed.
+struct SubViews {
+    MapSource maps;
+    ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
+    BastionWorld* w;
+    explicit SubViews(BastionWorld& world) : maps(world), w(&world) { log->context = this; }
+    static void Note(ShellLog* log, const ferrox::Ref<UIIoC::Common::ViewModels::BaseViewModel>& vm,
+                     const std::string& name) {
+        log->calls.push_back(name);
+        vm->add_onDestroyed(log->Action(name + " gone"));
+    }
+    ferrox::Ref<BastionPreparationViewModelFactory> Preparation() {
+        return BastionPreparationViewModelFactory::Bind(log, [](ShellLog* l) {
+            auto* s = static_cast<SubViews*>(l->context);
+            auto vm = BastionPreparationViewModel::New(
+                s->w->Digest(), Maps(*s->w, s->maps), System::Action<>::Static([] {}),
+                System::Action<>::Static([] {}), s->w->Rules());
+            Note(l, vm, "preparation");
+            return ferrox::Ref<IBastionPreparationViewModel>(vm);
+        });
+    }
+    ferrox::Ref<BastionWarViewModelFactory> War() {
+        return BastionWarViewModelFactory::Bind(log, [](ShellLog* l) {
+            auto* s = static_cast<SubViews*>(l->context);
+            auto vm = BastionWarViewModel::New(s->w->Rules(), s->w->Digest(), Maps(*s->w, s->maps),
+                                               System::Action<ferrox::Ref<System::Object>>::Static(
+                                                   [](ferrox::Ref<System::Object>) {}));
+            Note(l, vm, "war");
+            return ferrox::Ref<IBastionWarViewModel>(vm);
+        });
+    }
+};
+
+TEST_F(BastionViewsTest, TheBaseScreenKeepsOneSubViewAliveAndReleasesTheSyncBlockOnce) {
+    BastionWorld w(false);
+    SubViews views(w);
+    auto& log = *views.log;
+    auto screen = AllianceBastionScreenViewModel::New(
+        w.Digest(), nullptr, views.Preparation(), views.War(), log.EnableScreen(),
+        log.Action("landing page"), log.Action("profile"), log.Action("back"), log.Action("help"),
+        w.Rules());
+    EXPECT_TRUE(
+        dynamic_cast<IBastionPreparationViewModel*>(screen->bastionViewModel()->get_value().Get()));
+    screen->HandleOnSyncStarted();
+    screen->HandleOnSyncStarted(); // a second start holds no second block
+    EXPECT_EQ(log.blocks, 1);
+    w.d.StartWar();
+    // A war-state change alone keeps the sub-view; the stop of the synchronisation switches it.
+    EXPECT_TRUE(
+        dynamic_cast<IBastionPreparationViewModel*>(screen->bastionViewModel()->get_value().Get()));
+    screen->HandleOnSyncStopped();
+    EXPECT_EQ(log.blocks, 0);
+    EXPECT_TRUE(dynamic_cast<IBastionWarViewModel*>(screen->bastionViewModel()->get_value().Get()));
+    screen->HandleOnSyncStarted();
+    screen->Destroy();
+    EXPECT_EQ(log.blocks, 0);
+    // Each sub-view model went before the next was made, the last with the screen.
+    std::vector<std::string> lives;
+    for (const auto& call : log.calls)
+        if (call == "preparation" || call == "preparation gone" || call == "war" ||
+            call == "war gone")
+            lives.push_back(call);
+    EXPECT_EQ(lives,
+              (std::vector<std::string>{"preparation", "preparation gone", "war", "war gone"}));
 }
 
 } // namespace TARNWICK_TEST_UNIT

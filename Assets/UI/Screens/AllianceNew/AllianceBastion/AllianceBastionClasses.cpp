@@ -14,6 +14,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
@@ -42,6 +43,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterUpgradeSlotsClasses(image);
     RegisterHQDeploymentClasses(image);
     RegisterAllianceBastionScreenClasses(image);
+    RegisterPostAttackDialogClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

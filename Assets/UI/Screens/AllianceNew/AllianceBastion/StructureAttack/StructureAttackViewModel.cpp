@@ -103,7 +103,7 @@ Readable<ferrox::StringRef> AttackResultSidebarViewModel::text() {
             ferrox::Ref<AttackResultSidebarViewModel>(this)));
 }
 
-std::vector<ferrox::StringRef> ResultLines(W::HitSoldierResult* result) {
+std::vector<ferrox::StringRef> ResultLines(W::HitSoldierResult* result, bool withHeal) {
     std::vector<ferrox::StringRef> lines;
     if (!result)
         return lines;
@@ -113,6 +113,8 @@ std::vector<ferrox::StringRef> ResultLines(W::HitSoldierResult* result) {
             const W::HitSoldierAdditionalInfo info = (*result->additionalInfo)[i];
             if (info == W::HitSoldierAdditionalInfo::StructureIsDown)
                 structureDown = true;
+            if (info == W::HitSoldierAdditionalInfo::HealPerformed && !withHeal)
+                continue;
             if (const char* key = AdditionalInfoKey(info))
                 lines.push_back(Strings::GetString(key));
         }

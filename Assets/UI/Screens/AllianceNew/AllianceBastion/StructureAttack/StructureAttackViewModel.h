@@ -204,9 +204,10 @@ private:
 // "{0:00}H {1:00}M {2:00}S" of the whole hours (not days), minutes and seconds; null without a
 // time.
 ferrox::StringRef FormatRemainingTime(const std::optional<System::TimeSpan>& time);
-// The result lines of a hit, in order (keys looked up through the localization).
+// The result lines of a hit, in order (keys looked up through the localization); the post-attack
+// dialog tells no line for a heal.
 std::vector<ferrox::StringRef>
-ResultLines(::Vorn::Tarnwick::Game::Model::Warfare::HitSoldierResult* result);
+ResultLines(::Vorn::Tarnwick::Game::Model::Warfare::HitSoldierResult* result, bool withHeal = true);
 
 void RegisterStructureAttackViewModelClasses(ferrox::Image& image);
 

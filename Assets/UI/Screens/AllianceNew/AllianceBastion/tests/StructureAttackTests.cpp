@@ -8,9 +8,12 @@
 #include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareEnums.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -250,6 +253,60 @@ TEST_F(StructureAttackTest, OnTheOwnBastionTheSoldiersAreListedAndTheAllianceCha
     vm.Destroy();
     w.d.player->allianceChanged.Raise();
     EXPECT_EQ(screen.log->calls.size(), 1u);
+}
+
+TEST_F(StructureAttackTest, ThePostAttackDialogHitsAtOnceAndHoldsTheBlockOncePerPacket) {
+    for (bool answered : {true, false}) {
+        BastionWorld w;
+        auto log = ferrox::New<ShellLog>();
+        auto target = w.d.digest->GetInfo()->GetSoldier(true, S("e1"));
+        const std::int32_t hpBefore = target->currentHp;
+        auto vm = PostAttackDialogModel::New(
+            w.Rules(), w.Digest(), target, nullptr, log->Action("dialog closed"),
+            log->EnableScreen(), log->Action("caller closed"),
+            ChangeAttackAction::Bind(
+                log, [](ShellLog* l, SoldierInfoRef s, ferrox::Ref<System::Action<>>) {
+                    l->calls.push_back("change attack on " + Text(s->playerId));
+                }));
+        EXPECT_EQ(vm->damageDealt()->get_value(), 5); // the prediction, at once
+        EXPECT_TRUE(vm->canRepeat()->get_value());
+        EXPECT_EQ(Text(vm->additionalInfo()->get_value()), "");
+        vm->Repeat();
+        w.d.clock.now += 1.0f;
+        w.d.timer->Frame();
+        ASSERT_EQ(w.d.orders->packets.size(), 1u);
+        EXPECT_EQ(w.d.orders->packets[0].order->args->hitCount, 2);
+        EXPECT_EQ(log->blocks, 1);
+        vm->HandleBastionChanged();
+        EXPECT_LT(vm->opponentCurrentHp()->get_value(), hpBefore);
+        if (answered) {
+            auto answer = OW::PacketHitSoldierOrderResponse::New();
+            answer->validationPassed = true;
+            answer->hitSoldierResult = ferrox::New<W::HitSoldierResult>();
+            answer->hitSoldierResult->additionalInfo =
+                Plexa::Collections::Generic::LinqList<W::HitSoldierAdditionalInfo>::New();
+            answer->hitSoldierResult->additionalInfo->Add(
+                W::HitSoldierAdditionalInfo::DefenderIsEliminated);
+            answer->hitSoldierResult->additionalInfo->Add(
+                W::HitSoldierAdditionalInfo::HealPerformed);
+            w.d.orders->packets[0].onResponse->Invoke(answer);
+            EXPECT_EQ(log->blocks, 0);
+            EXPECT_FALSE(vm->canRepeat()->get_value());
+            EXPECT_EQ(Text(vm->additionalInfo()->get_value()), "IDS_DEFENDER_IS_ELEMINATED\n");
+        }
+        vm->ChangeAttack();
+        vm->Close();
+        vm->Destroy();
+        EXPECT_EQ(log->blocks, 0) << answered;
+        // Unanswered, the dialog's end releases the block it still held.
+        auto from = std::find(log->calls.begin(), log->calls.end(), "change attack on e1");
+        ASSERT_NE(from, log->calls.end());
+        EXPECT_EQ(std::vector<std::string>(from, log->calls.end()),
+                  answered ? (std::vector<std::string>{"change attack on e1", "caller closed",
+                                                       "dialog closed"})
+                           : (std::vector<std::string>{"change attack on e1", "caller closed",
+                                                       "dialog closed", "release"}));
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -234,7 +234,7 @@ public:
     ferrox::Ref<System::Object> SetupBastionSlot(ferrox::StringRef replacementPlayerId,
                                                  ferrox::StringRef targetPlayerId,
                                                  ferrox::StringRef structureId,
-                                                 ferrox::Ref<ValidationAnswer> answer);
+                                                 ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef playerHolderId,
                                               ferrox::StringRef previousHolderId,
                                               ferrox::Ref<ValidationAnswer> answer) override;

@@ -109,6 +109,14 @@ public:
     virtual ferrox::Ref<System::Object> SyncWarState(ferrox::Ref<ValidationAnswer> answer) = 0;
     virtual ferrox::Ref<System::Object> GetBastionSlots(ferrox::StringRef allianceId,
                                                         ferrox::Ref<ValidationAnswer> answer) = 0;
+    // Puts replacementPlayerId into the place of targetPlayerId (none: a free place) in the
+    // structure; null when nothing was sent. The default sends nothing.
+    virtual ferrox::Ref<System::Object> SetupBastionSlot(ferrox::StringRef /*replacementPlayerId*/,
+                                                         ferrox::StringRef /*targetPlayerId*/,
+                                                         ferrox::StringRef /*structureId*/,
+                                                         ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
     // Hands a keycard to playerHolderId (taken from previousHolderId, or a free one when that is
     // null); null when nothing was sent. The default sends nothing.
     virtual ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef /*playerHolderId*/,

@@ -14,6 +14,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
@@ -44,6 +45,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterHQDeploymentClasses(image);
     RegisterAllianceBastionScreenClasses(image);
     RegisterPostAttackDialogClasses(image);
+    RegisterSoldierSlotClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -150,6 +150,18 @@ ferrox::Ref<System::Object> RecordingBastionOrders::SetWarTimeslots(
     return Tarnwick::Game::Operators::Tests::TestOp::Make(line);
 }
 
+ferrox::Ref<System::Object> RecordingBastionOrders::SetupBastionSlot(
+    ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+    ferrox::StringRef structureId,
+    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {
+    if (sendNothing)
+        return nullptr;
+    sent.push_back("slot of " + Text(targetPlayerId) + " in " + Text(structureId) + " to " +
+                   Text(replacementPlayerId));
+    answers.push_back(answer);
+    return Tarnwick::Game::Operators::Tests::TestOp::Make(sent.back());
+}
+
 ferrox::Ref<System::Object> RecordingBastionOrders::AssignKeycard(
     ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) {

@@ -85,6 +85,10 @@ public:
         return nullptr;
     }
     ferrox::Ref<System::Object>
+    SetupBastionSlot(ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+                     ferrox::StringRef structureId,
+                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
     AssignKeycard(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
                   ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
     ferrox::Ref<System::Object>

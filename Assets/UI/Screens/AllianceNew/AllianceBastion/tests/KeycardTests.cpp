@@ -6,6 +6,7 @@
 
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,49 @@ TEST_F(KeycardTest, PlaceHereSendsTheOrderAndEveryEndOfItLiftsTheBlockOnce) {
                       "IDS_THERE_IS_ANOTHER_SOLDIER_WITH_KEYCARD_IN_THIS_ROW_OF_STRUCTURES");
         else
             EXPECT_EQ(rows.log->calls.back().rfind("message IDS_ORDER_FAILED", 0), 0u);
+        row->Destroy();
+        EXPECT_EQ(rows.log->blocks, 0);
+    }
+}
+
+TEST_F(KeycardTest, ASoldierRowsOrderLiftsTheBlockOnceAndAPassedOneClosesTheDialog) {
+    enum class End { Passed, Refused, NothingSent, RowGone };
+    for (End end : {End::Passed, End::Refused, End::NothingSent, End::RowGone}) {
+        BastionWorld w(false);
+        HandOut(w);
+        Rows rows(w);
+        rows.orders->sendNothing = end == End::NothingSent;
+        auto row = SoldierSlotViewModel::New(S("p3"), S("p1"), S("str_1"), w.Digest(), rows.orders,
+                                             rows.log->EnableScreen(), rows.log->MessageDialog(),
+                                             w.Rules(), w.d.gameEvents);
+        row->add_OnAssignComplete(rows.log->Action("dialog closed"));
+        EXPECT_TRUE(row->isPlayerAssigned()->get_value()); // p3 stands in str_3
+        EXPECT_NE(Text(row->currentPlacement()->get_value()), "<null>");
+        row->PlaceHere();
+        if (end == End::NothingSent) {
+            EXPECT_EQ(rows.log->blocks, 0);
+            EXPECT_EQ(rows.log->calls.back().rfind("message IDS_ERROR", 0), 0u);
+            row->Destroy();
+            continue;
+        }
+        ASSERT_EQ(rows.orders->sent, (std::vector<std::string>{"slot of p1 in str_1 to p3"}));
+        EXPECT_EQ(rows.log->blocks, 1);
+        if (end == End::RowGone) {
+            row->Destroy();
+            EXPECT_EQ(rows.log->blocks, 0);
+            rows.orders->Answer(0, true);
+            EXPECT_EQ(rows.log->calls, (std::vector<std::string>{"block", "release"}));
+            continue;
+        }
+        rows.orders->Answer(0, end == End::Passed,
+                            end == End::Passed ? ValidationResult::Passed
+                                               : ValidationResult::StructureRowAlreadyHasKeycard);
+        EXPECT_EQ(rows.log->blocks, 0);
+        EXPECT_EQ(rows.log->calls.back(),
+                  end == End::Passed
+                      ? "dialog closed"
+                      : "message IDS_SOLDIER_ASSIGN_FAILED: "
+                        "IDS_THERE_IS_ANOTHER_SOLDIER_WITH_KEYCARD_IN_THIS_ROW_OF_STRUCTURES");
         row->Destroy();
         EXPECT_EQ(rows.log->blocks, 0);
     }

@@ -133,10 +133,13 @@
 #include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -310,6 +313,11 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The main bar's energy refill, HP restoration and money protection dialogs (their state
+    // factories and "MoneyProtectionUIState" replace the shell's empty ones).
+    ::Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RegisterRefillEnergyClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::HPRestoration::RegisterHPRestorationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::MoneyProtection::RegisterMoneyProtectionClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

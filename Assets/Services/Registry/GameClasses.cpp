@@ -141,6 +141,7 @@
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Screens/Store/SpecialStore/SpecialStore.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -318,6 +319,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RegisterRefillEnergyClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::HPRestoration::RegisterHPRestorationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::MoneyProtection::RegisterMoneyProtectionClasses(image);
+    // The special store ("SpecialStoreUIState") with its items and item view-model factory.
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

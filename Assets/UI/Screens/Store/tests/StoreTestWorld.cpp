@@ -8,6 +8,7 @@
 #include "Game/Model/Orders/Directive/StoreOrders.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/State/Miner.h"
@@ -51,8 +52,8 @@ const char* const kRecords =
     <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0"/>
     <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
     <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
-    <r refClass="StoreItemRef" id="pveRefill" nameId="PveRefill" type="PveEnergyRefill" price_HC="10" inStore="false"/>
-    <r refClass="StoreItemRef" id="pvpRefill" nameId="PvpRefill" type="PvpEnergyRefill" price_HC="10" inStore="false"/>
+    <r refClass="StoreItemRef" id="pveRefill" nameId="PveRefill" type="PveEnergyRefill" price_HC="10"/>
+    <r refClass="StoreItemRef" id="pvpRefill" nameId="PvpRefill" type="PvpEnergyRefill" price_HC="10"/>
     <r refClass="UpsellRef" id="money1" resource="Money" minValue="0" maxValue="1000" minHC="0" maxHC="100"/>
     <r refClass="UpsellRef" id="money2" resource="Money" minValue="2000" maxValue="10000" minHC="200" maxHC="1000"/>
     <r refClass="FacilityRef" id="safe" nameId="Safe" effectIds="" facilityType="Safe" tag="safe"/>
@@ -119,6 +120,19 @@ void ExecutedOrders::PurchaseResourcesForHCOrder(
     order->args->requiredResources = std::move(required);
     order->args->sinkInfo = std::move(sinkInfo);
     Run(order);
+}
+
+void ExecutedOrders::PurchaseAgent(ferrox::StringRef agentRefId) {
+    Seen().push_back("order:agent " + Text(agentRefId.Get()));
+}
+
+void ExecutedOrders::PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
+                                       bool instant) {
+    std::string entry = "order:gear";
+    if (gears)
+        for (const auto& pair : gears->GetKeyValueList())
+            entry += " " + Text(pair.Key->id.Get()) + "x" + std::to_string(pair.Value);
+    Seen().push_back(entry + (instant ? " instant" : ""));
 }
 
 bool NavigationDouble::DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) {

@@ -30,7 +30,8 @@ ferrox::Ref<System::Action<>> Recording(const char* entry);
 
 // The order facade: each order is recorded ("order:buy <id> <count>[ free]", "order:use <id>",
 // "order:heal <cost>", "order:money <amount>") and then run by the real order through the
-// executor, as a local order is.
+// executor, as a local order is; "order:agent <id>" and "order:gear <id>x<count>[ instant]"
+// are only recorded.
 class ExecutedOrders final : public System::Object,
                              public Tarnwick::Game::Play::NullPlayOrdersMembers {
     FERROX_CLASS(ExecutedOrders, System::Object)
@@ -43,6 +44,9 @@ public:
     void PurchaseResourcesForHCOrder(
         Tarnwick::Game::Play::PlayOrdersTypes::ResourceMap required,
         ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sinkInfo) override;
+    void PurchaseAgent(ferrox::StringRef agentRefId) override;
+    void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
+                           bool instant) override;
     void Run(const ferrox::Ref<System::Object>& order);
 };
 
@@ -89,7 +93,8 @@ public:
 };
 
 // The reference's records besides extraRecords: GameRef "default" (energyRefillCost 10,
-// healingCoef 0.5), the refills "pveRefill" and "pvpRefill" (10 gold each), the money upsell
+// energyRefillMax 50, healingCoef 0.5), the refills "pveRefill" and "pvpRefill" (10 gold each,
+// in the store), the money upsell
 // brackets 0..1000 (0..100 gold) and 2000..10000 (200..1000 gold), and the Safe "safe" with the
 // upgrades "safe1" (lockCapacity 500) and "safe2" (lockCapacity 5000). The player is at level
 // 10 with 1000 money and 500 gold, HP 100/100, PvE energy 50/50, PvP energy 20/20.

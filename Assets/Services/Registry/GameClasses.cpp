@@ -141,7 +141,8 @@
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
-#include "UI/Screens/Store/SpecialStore/SpecialStore.h"
+#include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreScreen.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -321,6 +322,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::MoneyProtection::RegisterMoneyProtectionClasses(image);
     // The special store ("SpecialStoreUIState") with its items and item view-model factory.
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
+    // The store frame ("StoreUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

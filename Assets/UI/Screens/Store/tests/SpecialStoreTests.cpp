@@ -10,7 +10,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
-#include "UI/Screens/Store/SpecialStore/SpecialStore.h"
+#include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -18,12 +18,18 @@
 #include <string>
 #include <vector>
 
+namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing {
+// The store frame's doubles (StoreScreenTests.cpp).
+void RegisterStoreScreenTestClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "StoreTests",
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreScreenTestClasses(image);
         },
         nullptr};
     return image;

@@ -1,4 +1,4 @@
-#include "UI/Screens/Store/SpecialStore/StoreItems.h"
+#include "UI/Screens/Store/StoreItems.h"
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"

@@ -13,7 +13,7 @@
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
-#include "UI/Screens/Store/SpecialStore/StoreItems.h"
+#include "UI/Screens/Store/StoreItems.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"

@@ -1,4 +1,4 @@
-#include "UI/Screens/Store/SpecialStore/SpecialStore.h"
+#include "UI/Screens/Store/SpecialStore.h"
 
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"

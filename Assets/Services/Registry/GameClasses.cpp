@@ -115,6 +115,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
@@ -327,6 +328,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
     // The store frame ("StoreUIState" replaces the shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
+    // The class shop's ability values, dialog view model and factories.
+    ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -10,6 +10,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayerRecords.h"
@@ -119,6 +120,18 @@ void ExecutedOrders::PurchaseResourcesForHCOrder(
     auto order = M::Orders::PurchaseResourcesForHCOrder::New();
     order->args->requiredResources = std::move(required);
     order->args->sinkInfo = std::move(sinkInfo);
+    Run(order);
+}
+
+void ExecutedOrders::UpgradePlayerClassAbility(
+    ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>
+        abilityRef,
+    bool isInstant) {
+    Seen().push_back("order:ability " + Text(abilityRef ? abilityRef->id.Get() : nullptr) +
+                     (isInstant ? " instant" : ""));
+    auto order = M::Orders::UpgradePlayerClassAbilityOrder::New();
+    order->args->abilityRef = std::move(abilityRef);
+    order->args->isInstant = isInstant;
     Run(order);
 }
 

@@ -45,6 +45,11 @@ public:
         Tarnwick::Game::Play::PlayOrdersTypes::ResourceMap required,
         ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sinkInfo) override;
     void PurchaseAgent(ferrox::StringRef agentRefId) override;
+    // "order:ability <id>[ instant]", then run.
+    void UpgradePlayerClassAbility(
+        ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>
+            abilityRef,
+        bool isInstant) override;
     void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
                            bool instant) override;
     void Run(const ferrox::Ref<System::Object>& order);

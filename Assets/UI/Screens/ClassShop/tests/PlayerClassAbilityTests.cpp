@@ -1,0 +1,209 @@
+// The class shop's abilities over the real rules and the real upgrade order run through the
+// executor: an ability not bought yet, its purchase (the funds paid, the upgrade running with
+// its countdown and progress, re-read as the clock moves), nothing sent while another ability
+// upgrades, the message when funds are short, the locked texts, the last level, an upgrade of no
+// duration, the countdown format, and the item opening the dialog through the navigation.
+#include "EngineApiTest.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "Services/Registry/GameClasses.h"
+#include "StoreTestWorld.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+
+#include <string>
+#include <vector>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "ClassShopTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::ClassShop {
+namespace {
+
+using namespace Store::Testing;
+using ObjectRef = ferrox::Ref<System::Object>;
+using Strings = std::vector<std::string>;
+namespace R = Tarnwick::Game::Model::Reference::PlayerClasses;
+using Tarnwick::Game::Model::Enums::Resource;
+
+// The class "hacker" (level 1 at 0 XP, level 2 at 100). "ab": level 1 (100 CF, one hour),
+// level 2 (200 CF, needs hacker at level 2); "bb": one level (50 CF, no time), needs "ab" at
+// level 2 and hacker at level 2; "cc": one level of 10 CF and no time.
+const char* const kClasses =
+    R"(<r refClass="PlayerClassRef" id="hacker" nameId="Hacker" tag="h"/>
+    <r refClass="PlayerClassLevelRef" id="h1" playerClassId="hacker" level="1" xp="0"/>
+    <r refClass="PlayerClassLevelRef" id="h2" playerClassId="hacker" level="2" xp="100"/>
+    <r refClass="PlayerClassAbilityRef" id="ab" nameId="Shock" classTags="h" isActiveAbility="true"/>
+    <r refClass="PlayerClassAbilityUpgradeRef" id="ab1" abilityId="ab" abilityLevel="1" costCF="100" duration="3600"/>
+    <r refClass="PlayerClassAbilityUpgradeRef" id="ab2" abilityId="ab" abilityLevel="2" costCF="200" duration="60" upgReqClassAtLevel="2"/>
+    <r refClass="PlayerClassAbilityRef" id="bb" nameId="Blink" classTags="h"/>
+    <r refClass="PlayerClassAbilityUpgradeRef" id="bb1" abilityId="bb" abilityLevel="1" costCF="50" upgReqClassId="hacker" upgReqClassAtLevel="2" upgReqAbilityId="ab" upgReqAbilityAtLevel="2"/>
+    <r refClass="PlayerClassAbilityRef" id="cc" nameId="Cloak" classTags="h"/>
+    <r refClass="PlayerClassAbilityUpgradeRef" id="cc1" abilityId="cc" abilityLevel="1" costCF="10" duration="0"/>)";
+
+class AbilityTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_LOCKED"}, "Locked"},
+               {{"", "IDS_MAX"}, "Max"},
+               {{"", "IDS_UNLOCK_AT_X"}, "Unlock at {0}"},
+               {{"", "IDS_REQUIRED_LEVEL"}, "level {0}"},
+               {{"", "IDS_UPGRADE_X"}, "upgrade {0}"},
+               {{"", "IDS_REQUIRE"}, "Requires "},
+               {{"", "IDS_CANT_PURCHASE"}, "Can't purchase"},
+               {{"", "IDS_CLASS_FUNDS_REQURED"}, "class funds required"}}}});
+    }
+    void TearDown() override {
+        Localization::Strings::Destroy();
+        EngineApiTest::TearDown();
+    }
+    static void Prepare(World& w, std::int32_t funds) {
+        w.state->activePlayerClassRef =
+            w.reference->Get<R::PlayerClassRef>(ferrox::NewString("hacker"));
+        w.state->resources->set_Item(Resource::CF, funds);
+        PlayerClassAbilityRegistration().Register(w.container.Get());
+        w.container->Register<Common::MessageDialogCommand>([](ferrox::Ref<DI::Container>) {
+            return Common::MessageDialogCommand::Static(
+                [](ferrox::StringRef caption, ferrox::StringRef text,
+                   ferrox::Ref<System::Action<>>) -> ferrox::Ref<System::Action<>> {
+                    Seen().push_back("message " + Text(caption) + ": " + Text(text));
+                    return nullptr;
+                });
+        });
+    }
+    static AbilityRefPtr Ability(World& w, const char* id) {
+        return w.reference->Get<R::PlayerClassAbilityRef>(ferrox::NewString(id));
+    }
+    static ferrox::Ref<IPlayerClassAbilityViewModel> Dialog(World& w, const char* id) {
+        return w.container->Resolve<PlayerClassAbilityViewModelFactory>()->Invoke(
+            Ability(w, id), Recording("close"));
+    }
+};
+
+TEST_F(AbilityTest, BuyingTheFirstLevelPaysAndRunsTheUpgradeWithItsCountdown) {
+    World w(kClasses);
+    Prepare(w, 100);
+    auto vm = Dialog(w, "ab");
+    EXPECT_FALSE(vm->isPurchased()->get_value());
+    EXPECT_EQ(vm->currentStatus()->get_value(), AbilityStatus::Available);
+    EXPECT_EQ(vm->upgradeLevel()->get_value(), 1);
+    EXPECT_EQ(vm->upgradeLevelMax()->get_value(), 2);
+    EXPECT_EQ(vm->upgradeLevelNext()->get_value(), 1);
+    EXPECT_EQ(vm->nextCostCF()->get_value(), 100);
+    EXPECT_EQ(vm->currentCF()->get_value(), 100);
+    EXPECT_TRUE(vm->isActiveAbility()->get_value());
+    EXPECT_EQ(Text(vm->playerClassName()->get_value()), "Hacker");
+
+    vm->ClickPurchase();
+    EXPECT_EQ(Seen(), (Strings{"order:ability ab"}));
+    EXPECT_EQ(vm->currentCF()->get_value(), 0);
+    EXPECT_EQ(vm->currentStatus()->get_value(), AbilityStatus::Upgrading);
+    EXPECT_FALSE(vm->canUpgrade()->get_value());
+    EXPECT_EQ(Text(AbilityCountdown(vm->timeLeft()->get_value())), "01:00:00");
+    EXPECT_NEAR(vm->upgradingProgress()->get_value(), 0.0f, 1e-6);
+
+    // Half-way through: the volatile values follow the clock.
+    w.clock->now = w.clock->now.AddSeconds(1800);
+    auto item =
+        w.container->Resolve<PlayerClassAbilityItemViewModelFactory>()->Invoke(Ability(w, "ab"));
+    EXPECT_NEAR(item->upgradingProgress()->get_value(), 0.5f, 1e-6);
+    EXPECT_EQ(Text(AbilityCountdown(item->timeLeft()->get_value())), "00:30:00");
+    item->Destroy();
+    vm->Destroy();
+}
+
+TEST_F(AbilityTest, WhileAnotherAbilityUpgradesNothingIsSent) {
+    World w(kClasses);
+    Prepare(w, 500);
+    auto first = Dialog(w, "ab");
+    first->ClickPurchase();
+    auto other = Dialog(w, "cc");
+    Seen().clear();
+    other->ClickPurchase();
+    EXPECT_EQ(Seen(), Strings{});
+    EXPECT_EQ(other->currentCF()->get_value(), 400);
+    EXPECT_FALSE(other->isPurchased()->get_value());
+    first->Destroy();
+    other->Destroy();
+}
+
+TEST_F(AbilityTest, ShortOfFundsItSaysWhatTheLevelCostsAndSendsNothing) {
+    World w(kClasses);
+    Prepare(w, 99);
+    auto vm = Dialog(w, "ab");
+    vm->ClickPurchase();
+    EXPECT_EQ(Seen(), (Strings{"message Can't purchase: 100 class funds required"}));
+    EXPECT_EQ(vm->currentCF()->get_value(), 99);
+    vm->Destroy();
+}
+
+TEST_F(AbilityTest, LockedLevelsNameWhatTheyNeed) {
+    World w(kClasses);
+    Prepare(w, 0);
+    auto blink = Dialog(w, "bb");
+    EXPECT_EQ(blink->currentStatus()->get_value(), AbilityStatus::Locked);
+    EXPECT_EQ(Text(blink->lockedString()->get_value()),
+              "Unlock at Hacker level 2, Shock upgrade 2");
+    auto shock = Dialog(w, "ab");
+    EXPECT_EQ(Text(shock->lockedString()->get_value()), "Locked");
+    blink->Destroy();
+    shock->Destroy();
+}
+
+TEST_F(AbilityTest, TheLastLevelIsFullAndAnUpgradeOfNoTimeShowsComplete) {
+    World w(kClasses);
+    Prepare(w, 10);
+    auto cloak = Dialog(w, "cc");
+    EXPECT_NEAR(cloak->upgradingProgress()->get_value(), 1.0f, 1e-6);
+    // Owned at its only level: full, nothing more to buy.
+    auto owned =
+        ferrox::New<Tarnwick::Game::Model::State::PlayerClasses::PlayerClassAbilityState>();
+    owned->abilityRef = Ability(w, "cc");
+    owned->upgrade = w.reference->Get<R::PlayerClassAbilityUpgradeRef>(ferrox::NewString("cc1"));
+    w.state->playerClassAbilities->Add(owned);
+    w.Changed();
+    EXPECT_TRUE(cloak->isPurchased()->get_value());
+    EXPECT_EQ(cloak->currentStatus()->get_value(), AbilityStatus::Full);
+    EXPECT_EQ(Text(cloak->lockedString()->get_value()), "Max");
+    EXPECT_EQ(cloak->nextCostCF()->get_value(), 0);
+    EXPECT_EQ(cloak->upgradeLevelNext()->get_value(), 0);
+    cloak->ClickPurchase();
+    EXPECT_EQ(Seen(), Strings{});
+    cloak->Destroy();
+}
+
+TEST_F(AbilityTest, TheCountdownShowsWholeHoursBeyondADay) {
+    EXPECT_EQ(Text(AbilityCountdown(System::TimeSpan::FromSeconds(26 * 3600 + 5 * 60 + 3))),
+              "26:05:03");
+    EXPECT_EQ(Text(AbilityCountdown(System::TimeSpan::Zero())), "00:00:00");
+}
+
+TEST_F(AbilityTest, TheItemOpensTheDialogThroughTheNavigation) {
+    World w(kClasses);
+    Prepare(w, 0);
+    auto item =
+        w.container->Resolve<PlayerClassAbilityItemViewModelFactory>()->Invoke(Ability(w, "ab"));
+    item->Click();
+    ASSERT_EQ(w.Dispatched(), (Strings{"EvtShowPlayerClassAbility"}));
+    auto* evt = dynamic_cast<EvtShowPlayerClassAbility*>(w.navigation->events.back().Get());
+    ASSERT_TRUE(evt);
+    EXPECT_EQ(evt->abilityRef.Get(), Ability(w, "ab").Get());
+    item->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop

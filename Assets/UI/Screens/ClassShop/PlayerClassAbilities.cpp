@@ -1,4 +1,5 @@
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/CompositeFormat.h"
@@ -432,6 +433,7 @@ FERROX_DESCRIBE(PlayerClassAbilityRegistration) {
 }
 
 void PlayerClassAbilityRegistration::Register(DI::Container* container) {
+    PlayerClassAbilityViewsRegistration::Register(container);
     container->Register<ShowPlayerClassAbility>([](CRef c) {
         return ShowPlayerClassAbility::Bind(c, [](DI::Container* from, AbilityRefPtr ability) {
             auto evt = ferrox::New<EvtShowPlayerClassAbility>();
@@ -480,6 +482,7 @@ void RegisterPlayerClassAbilityClasses(ferrox::Image& image) {
         image, kClassShopNamespace, "PlayerClassAbilityRegistration/ViewModelFactory");
     ferrox::RegisterClass<PlayerClassAbilityItemViewModelFactory>(image, kClassShopNamespace);
     ferrox::RegisterClass<PlayerClassAbilityRegistration>(image, kClassShopNamespace);
+    RegisterPlayerClassAbilityViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop

@@ -199,7 +199,8 @@ VORN_SHELL_DELEGATE(PlayerClassAbilityItemViewModelFactory,
 ferrox::StringRef AbilityCountdown(System::TimeSpan left);
 
 // Registers ShowPlayerClassAbility, the dialog's view-model factory and the item view-model
-// factory (a default registrator). The dialog's state and views are the class shop's.
+// factory, and through the views' registration the dialog's state, appearance and view object
+// and the item view factory (a default registrator).
 class PlayerClassAbilityRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(PlayerClassAbilityRegistration, System::Object)
 public:

@@ -12,7 +12,13 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "StoreTestWorld.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -203,6 +209,111 @@ TEST_F(AbilityTest, TheItemOpensTheDialogThroughTheNavigation) {
     ASSERT_TRUE(evt);
     EXPECT_EQ(evt->abilityRef.Get(), Ability(w, "ab").Get());
     item->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop
+
+namespace Vorn::Tarnwick::UIIoC::Game::ClassShop {
+namespace {
+
+using Label = UIIoC::Common::Localization::LabelLocalization;
+
+ferrox::Ref<OndraEngine::GameObject> Child(const ferrox::Ref<OndraEngine::GameObject>& root,
+                                           const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(root->get_transform().Get(), false);
+    return go;
+}
+
+ferrox::Ref<Label> LabelAt(const ferrox::Ref<OndraEngine::GameObject>& root, const char* name) {
+    auto go = Child(root, name);
+    go->AddComponent<UILabel>();
+    return go->AddComponent<Label>();
+}
+
+bool Near(const OndraEngine::Color& c, int r, int g, int b, int a) {
+    auto near = [](float v, int byte) { return std::abs(v * 255.0f - byte) < 0.5f; };
+    return near(c.r, r) && near(c.g, g) && near(c.b, b) && near(c.a, a);
+}
+
+TEST_F(AbilityTest, TheDialogShowsANewAbilityAndTheFundsSpentOnItsPurchase) {
+    World w(kClasses);
+    Prepare(w, 150);
+    auto root = OndraEngine::GameObject::New(S("PlayerClassAbilityView").Get());
+    auto view = root->AddComponent<PlayerClassAbilityView>();
+    view->LockedPart = Child(root, "Locked");
+    view->BuyButton = Child(root, "Buy")->AddComponent<UIButton>();
+    view->BuyButtonLabel = LabelAt(root, "BuyLabel");
+    view->CurrentCFLabel = LabelAt(root, "CF");
+    view->StatusLabel = LabelAt(root, "Status");
+    view->StatusValueLabel = LabelAt(root, "StatusValue");
+    view->StatusLabelBackground = Child(root, "StatusBack")->AddComponent<UISprite>();
+    view->ArrowSprite = Child(root, "Arrow");
+    view->NextUpgradeFullGroup = Child(root, "NextFull");
+    view->UpgradingLabel = LabelAt(root, "Upgrading");
+    view->FloatingCFLabel = LabelAt(root, "Floating");
+    auto vm = Dialog(w, "ab");
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->StatusLabel->get_nonLocalizedText()), "IDS_NOT_OWNED");
+    EXPECT_TRUE(Near(view->StatusLabelBackground->get_color(), 255, 66, 60, 255));
+    EXPECT_FALSE(view->StatusValueLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->BuyButtonLabel->get_nonLocalizedText()), "IDS_PURCHASE");
+    EXPECT_TRUE(view->BuyButton->get_isEnabled());
+    EXPECT_FALSE(view->LockedPart->get_activeSelf());
+    EXPECT_FALSE(view->ArrowSprite->get_activeSelf());
+    EXPECT_EQ(Text(view->CurrentCFLabel->get_nonLocalizedText()), "150");
+    // The first balance shown plays nothing.
+    EXPECT_FALSE(view->FloatingCFLabel->get_nonLocalizedText());
+
+    view->BuyButton->OnClick();
+    EXPECT_EQ(Text(view->CurrentCFLabel->get_nonLocalizedText()), "50");
+    EXPECT_EQ(Text(view->FloatingCFLabel->get_nonLocalizedText()), "-100");
+    // Upgrading: the button disabled, the purchase countdown.
+    EXPECT_FALSE(view->BuyButton->get_isEnabled());
+    EXPECT_EQ(Text(view->UpgradingLabel->get_nonLocalizedText()), "IDS_PURCHASING");
+    vm->Destroy();
+}
+
+TEST_F(AbilityTest, ALockedItemShowsItsNeedOnRedAndItsCost) {
+    World w(kClasses);
+    Prepare(w, 0);
+    auto root = OndraEngine::GameObject::New(S("PlayerClassAbilityItem").Get());
+    auto view = root->AddComponent<PlayerClassAbilityItemView>();
+    view->LockedPart = Child(root, "Locked");
+    view->UpgradingPart = Child(root, "Upgrading");
+    view->NormalPart = Child(root, "Normal");
+    view->CostGroup = Child(root, "Cost");
+    view->NextCostLabel = LabelAt(root, "NextCost");
+    view->NameLabel = LabelAt(root, "Name");
+    view->StatusLabel = LabelAt(root, "Status");
+    view->StatusLabelBackground = Child(root, "StatusBack")->AddComponent<UISprite>();
+    view->ClickButton = Child(root, "Click")->AddComponent<UIButton>();
+    auto vm =
+        w.container->Resolve<PlayerClassAbilityItemViewModelFactory>()->Invoke(Ability(w, "bb"));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->StatusLabel->get_nonLocalizedText()),
+              "UNLOCK AT HACKER LEVEL 2, SHOCK UPGRADE 2");
+    EXPECT_TRUE(Near(view->StatusLabelBackground->get_color(), 255, 66, 60, 255));
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "BLINK");
+    EXPECT_TRUE(Near(view->NameLabel->get_gameObject()->GetComponent<UILabel>()->get_color(), 0, 9,
+                     132, 255));
+    EXPECT_EQ(Text(view->NextCostLabel->get_nonLocalizedText()), "50");
+    EXPECT_TRUE(view->CostGroup->get_activeSelf());
+    EXPECT_TRUE(view->LockedPart->get_activeSelf());
+    EXPECT_FALSE(view->NormalPart->get_activeSelf());
+    EXPECT_FALSE(view->UpgradingPart->get_activeSelf());
+    view->ClickButton->OnClick();
+    EXPECT_EQ(w.Dispatched(), (Strings{"EvtShowPlayerClassAbility"}));
+    vm->Destroy();
+}
+
+TEST_F(AbilityTest, TheDialogStateIsStartedByItsEvent) {
+    World w(kClasses);
+    Prepare(w, 0);
+    ObjectRef state =
+        w.container->Resolve<PlayerClassAbilityUIStateFactory>()->Invoke(Recording("close"));
+    EXPECT_TRUE(dynamic_cast<UIIoC::Common::Fsm::MultiState*>(state.Get()));
 }
 
 } // namespace

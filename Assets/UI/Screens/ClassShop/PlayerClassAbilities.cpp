@@ -1,5 +1,6 @@
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
+#include "UI/Screens/ClassShop/PlayerClassView.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/CompositeFormat.h"
@@ -483,6 +484,7 @@ void RegisterPlayerClassAbilityClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PlayerClassAbilityItemViewModelFactory>(image, kClassShopNamespace);
     ferrox::RegisterClass<PlayerClassAbilityRegistration>(image, kClassShopNamespace);
     RegisterPlayerClassAbilityViewClasses(image);
+    RegisterPlayerClassViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop

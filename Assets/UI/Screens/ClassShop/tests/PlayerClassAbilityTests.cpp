@@ -6,6 +6,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
 #include "Game/Rules/State/PlayState.h"
@@ -14,8 +15,10 @@
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
+#include "UI/Screens/ClassShop/PlayerClassView.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include <cmath>
@@ -314,6 +317,158 @@ TEST_F(AbilityTest, TheDialogStateIsStartedByItsEvent) {
     ObjectRef state =
         w.container->Resolve<PlayerClassAbilityUIStateFactory>()->Invoke(Recording("close"));
     EXPECT_TRUE(dynamic_cast<UIIoC::Common::Fsm::MultiState*>(state.Get()));
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop
+
+namespace Vorn::Tarnwick::UIIoC::Game::ClassShop {
+namespace {
+
+// "gunner" counts two handguns and two clothes; "pistol" and "rifle" are handguns, "coat" is
+// clothes without an icon.
+const char* const kGunner =
+    R"(<r refClass="PlayerClassRef" id="gunner" nameId="Gunner" tag="g" battleGearClassesIds="Handguns,Handguns,Clothes,Clothes"/>
+    <r refClass="PlayerClassLevelRef" id="g1l" playerClassId="gunner" level="1" xp="0"/>
+    <r refClass="GearRef" id="pistol" icon="pistol_icon" gearClass="Handguns" statBoostAttack="5" rarity="Rare"/>
+    <r refClass="GearRef" id="coat" gearClass="Clothes" statBoostAttack="1"/>)";
+
+class ClassViewTest : public AbilityTest {
+protected:
+    static ferrox::Ref<IPlayerClassViewModel> Details(World& w) {
+        PlayerClassViewRegistration().Register(w.container.Get());
+        w.container->Register<Gear::ShowGearPurchase>([](ferrox::Ref<DI::Container>) {
+            return Gear::ShowGearPurchase::Static(
+                [](GearRefPtr gear) { Seen().push_back("gear " + Text(gear->id)); });
+        });
+        return w.container->Resolve<PlayerClassViewModelFactory>()->Invoke();
+    }
+    static ClassRefPtr Class(World& w, const char* id) {
+        return w.reference->Get<R::PlayerClassRef>(ferrox::NewString(id));
+    }
+};
+
+TEST_F(ClassViewTest, WithoutAClassOnlyTheFundsShow) {
+    World w(std::string(kClasses) + kGunner);
+    Prepare(w, 1234);
+    auto vm = Details(w);
+    EXPECT_EQ(vm->currentCF()->get_value(), 1234);
+    EXPECT_EQ(Text(vm->description()->get_value()), "_");
+    EXPECT_EQ(Text(vm->battleGearClasses()->get_value()), "");
+    EXPECT_EQ(vm->level()->get_value(), 0);
+    EXPECT_EQ(vm->levelMax()->get_value(), 0);
+    EXPECT_EQ(vm->xpMax()->get_value(), 0);
+    EXPECT_EQ(vm->currentBattleGears()->get_Count(), 0);
+    EXPECT_EQ(vm->attackAbilities()->get_Count() + vm->buffAbilities()->get_Count() +
+                  vm->passiveAbilities()->get_Count(),
+              0);
+    vm->Destroy();
+}
+
+TEST_F(ClassViewTest, AClassShowsItsLevelsGearSummaryGearAndAbilities) {
+    World w(std::string(kClasses) + kGunner);
+    Prepare(w, 0);
+    w.Give("pistol", 1);
+    w.Give("coat", 1);
+    auto vm = Details(w);
+    vm->SetClass(Class(w, "hacker"));
+    EXPECT_EQ(vm->level()->get_value(), 1);
+    EXPECT_EQ(vm->levelMax()->get_value(), 2);
+    EXPECT_EQ(vm->xpMax()->get_value(), 100);
+    EXPECT_EQ(vm->xpCurrent()->get_value(), 0);
+    EXPECT_EQ(Text(vm->battleGearClasses()->get_value()), "_");
+    EXPECT_GT(vm->attackAbilities()->get_Count() + vm->buffAbilities()->get_Count() +
+                  vm->passiveAbilities()->get_Count(),
+              0);
+
+    vm->SetClass(Class(w, "gunner"));
+    const std::string summary = Text(vm->battleGearClasses()->get_value());
+    EXPECT_TRUE(summary == "TOP 2 Handguns, 2 Clothes" || summary == "TOP 2 Clothes, 2 Handguns")
+        << summary;
+    // At the last level there is no next: xpMax 0.
+    EXPECT_EQ(vm->xpMax()->get_value(), 0);
+    auto gears = vm->currentBattleGears();
+    ASSERT_EQ(gears->get_Count(), 2);
+    for (std::int32_t i = 0; i < gears->get_Count(); ++i) {
+        auto item = gears->get_Item(i);
+        Seen().clear();
+        item->ClickGear();
+        ASSERT_EQ(Seen().size(), 1u);
+        if (Seen()[0] == "gear coat") {
+            EXPECT_EQ(Text(item->iconId()->get_value()), "");
+        } else {
+            EXPECT_EQ(Seen()[0], "gear pistol");
+            EXPECT_EQ(Text(item->iconId()->get_value()), "pistol_icon");
+        }
+        const OndraEngine::Color white = item->rarityColor()->get_value();
+        EXPECT_TRUE(white.r == 1.0f && white.g == 1.0f && white.b == 1.0f);
+    }
+    EXPECT_EQ(vm->attackAbilities()->get_Count() + vm->buffAbilities()->get_Count() +
+                  vm->passiveAbilities()->get_Count(),
+              0);
+    vm->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop
+
+namespace Vorn::Tarnwick::UIIoC::Game::ClassShop {
+namespace {
+
+TEST_F(ClassViewTest, TheViewListsTheGearAndTheAbilitiesByGroupAndShowsTheLevels) {
+    World w(std::string(kClasses) + kGunner);
+    Prepare(w, 2500);
+    w.Give("pistol", 1);
+    auto vm = Details(w);
+    auto root = OndraEngine::GameObject::New(S("PlayerClassPart").Get());
+    auto view = root->AddComponent<PlayerClassView>();
+    view->CurrentCFLabel = LabelAt(root, "CF");
+    view->LevelLabel = LabelAt(root, "Level");
+    view->DescLabel = LabelAt(root, "Desc");
+    view->GearClassesDescLabel = LabelAt(root, "GearClasses");
+    view->ClassProgressLabel = LabelAt(root, "Progress");
+    view->ClassProgressSlider = Child(root, "Slider")->AddComponent<UIProgressBar>();
+    view->NoGearOwned = LabelAt(root, "NoGear");
+    view->GearItems = Child(root, "Gears")->AddComponent<UIGrid>();
+    view->AbilityItems = Child(root, "Abilities")->AddComponent<UIWidgetTable>();
+    view->Setup(nullptr, ClassShopGearItemViewFactory::Static([] {
+                    return OndraEngine::GameObject::New(S("gear").Get())
+                        ->AddComponent<ClassShopGearItemView>();
+                }),
+                PlayerClassAbilityItemViewFactory::Static([] {
+                    return OndraEngine::GameObject::New(S("ability").Get())
+                        ->AddComponent<PlayerClassAbilityItemView>();
+                }));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->CurrentCFLabel->get_nonLocalizedText()), "2,500");
+    EXPECT_EQ(Text(view->DescLabel->get_nonLocalizedText()), "_");
+    EXPECT_EQ(Text(view->LevelLabel->get_nonLocalizedText()), "0[sub][F9C505]/0[-][/sub]");
+    EXPECT_EQ(Text(view->ClassProgressLabel->get_nonLocalizedText()), "0[sub][F9C505]/0[-][/sub]");
+    EXPECT_FLOAT_EQ(view->ClassProgressSlider->get_value(), 1.0f);
+    EXPECT_TRUE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+
+    vm->SetClass(Class(w, "gunner"));
+    ASSERT_EQ(view->GearItems->get_transform()->get_childCount(), 1);
+    EXPECT_EQ(Text(view->GearItems->get_transform()->GetChild(0)->get_gameObject()->get_name()),
+              "00");
+    EXPECT_FALSE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->LevelLabel->get_nonLocalizedText()), "1[sub][F9C505]/1[-][/sub]");
+
+    vm->SetClass(Class(w, "hacker"));
+    EXPECT_EQ(view->GearItems->get_transform()->get_childCount(), 0);
+    EXPECT_TRUE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->ClassProgressLabel->get_nonLocalizedText()),
+              "0[sub][F9C505]/100[-][/sub]");
+    std::vector<std::string> names;
+    auto table = view->AbilityItems->get_transform();
+    for (std::int32_t i = 0; i < table->get_childCount(); ++i)
+        names.push_back(Text(table->GetChild(i)->get_gameObject()->get_name()));
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.rfind("a0", 0) == 0 || name.rfind("ab0", 0) == 0 ||
+                    name.rfind("p0", 0) == 0)
+            << name;
+    vm->Destroy();
 }
 
 } // namespace

@@ -129,6 +129,7 @@
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
@@ -141,6 +142,8 @@
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
+#include "UI/Screens/Pve/PveDelegates.h"
+#include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Screens/Store/SpecialStore.h"
@@ -308,6 +311,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The craft notification.
     ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
         image);
+    // The craft laboratory and its assembly details.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::RegisterCraftLaboratoryClasses(image);
     // The gear shop, its details and the purchase ribbon (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
@@ -319,6 +324,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The PvE screens' delegate types and events, and the cards' shade action.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
     // The main bar's energy refill, HP restoration and money protection dialogs (their state
     // factories and "MoneyProtectionUIState" replace the shell's empty ones).
     ::Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RegisterRefillEnergyClasses(image);

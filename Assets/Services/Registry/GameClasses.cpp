@@ -115,6 +115,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
@@ -135,13 +136,18 @@
 #include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreScreen.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -321,6 +327,17 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The PvE screens' delegate types and events, and the cards' shade action.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
+    // The main bar's energy refill, HP restoration and money protection dialogs (their state
+    // factories and "MoneyProtectionUIState" replace the shell's empty ones).
+    ::Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RegisterRefillEnergyClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::HPRestoration::RegisterHPRestorationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::MoneyProtection::RegisterMoneyProtectionClasses(image);
+    // The special store ("SpecialStoreUIState") with its items and item view-model factory.
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
+    // The store frame ("StoreUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
+    // The class shop's ability values, dialog view model and factories.
+    ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

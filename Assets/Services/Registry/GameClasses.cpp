@@ -125,6 +125,7 @@
 #include "UI/Screens/Common/More/MoreRegistration.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
@@ -310,6 +311,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The chat dialog, its rows and its action dialogs ("ChatUIState" replaces the shell's empty
+    // one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -7,8 +7,8 @@
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
-#include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Localization/Strings.h"
+#include "Services/Alliances/PlayerAllianceDigest.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
@@ -59,10 +59,8 @@ VORN_DESCRIBE_SHELL_DELEGATE(ShowChatActionsCommand)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromChatActionsCommand)
 VORN_DESCRIBE_SHELL_DELEGATE(SendAllianceInviteCommand)
 
-FERROX_DESCRIBE(EvtShowChatActions) {
-    VORN_EVTSHOWCHATACTIONS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(EvtExitFromChatActions) {}
+FERROX_DESCRIBE(EvtShowChatActions){
+    VORN_EVTSHOWCHATACTIONS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtExitFromChatActions) {}
 
 FERROX_DESCRIBE(IChatActionsViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
@@ -132,18 +130,17 @@ void ChatActionsViewModel::RequestSummary() {
     if (_enableScreen)
         m_SummaryBlock = Common::ScreenBlock::Take(_enableScreen);
     _summaryOperation = operation;
-    running->add_OnStatusChanged(
-        ClientKit::Operations::StatusChangedHandler::Create<
-            &ChatActionsViewModel::HandleSummaryStatus>(keep));
+    running->add_OnStatusChanged(ClientKit::Operations::StatusChangedHandler::Create<
+                                 &ChatActionsViewModel::HandleSummaryStatus>(keep));
 }
 
 void ChatActionsViewModel::HandleSummaryStatus(OperationStatus status) {
     if (status != OperationStatus::Finalized)
         return;
     if (auto* running = dynamic_cast<IOperation*>(_summaryOperation.Get()))
-        running->remove_OnStatusChanged(
-            ClientKit::Operations::StatusChangedHandler::Create<
-                &ChatActionsViewModel::HandleSummaryStatus>(ferrox::Ref<ChatActionsViewModel>(this)));
+        running->remove_OnStatusChanged(ClientKit::Operations::StatusChangedHandler::Create<
+                                        &ChatActionsViewModel::HandleSummaryStatus>(
+            ferrox::Ref<ChatActionsViewModel>(this)));
     _summaryOperation = nullptr;
     m_SummaryBlock.Release();
 }
@@ -152,9 +149,9 @@ void ChatActionsViewModel::StopOperations() {
     const ObjectRef operation = _summaryOperation;
     auto* running = dynamic_cast<IOperation*>(operation.Get());
     if (running) {
-        running->remove_OnStatusChanged(
-            ClientKit::Operations::StatusChangedHandler::Create<
-                &ChatActionsViewModel::HandleSummaryStatus>(ferrox::Ref<ChatActionsViewModel>(this)));
+        running->remove_OnStatusChanged(ClientKit::Operations::StatusChangedHandler::Create<
+                                        &ChatActionsViewModel::HandleSummaryStatus>(
+            ferrox::Ref<ChatActionsViewModel>(this)));
         // The digest's request may serve others: it is only let go, not stopped here.
     }
     _summaryOperation = nullptr;
@@ -312,13 +309,13 @@ void ChatActionsViewModel::SendInvite() {
 void ChatActionsViewModel::HandleInviteAnswer(ferrox::Ref<ValidatedResponse> response) {
     const ferrox::Ref<ChatActionsViewModel> keep(this);
     m_OrderBlock.Release();
-    const ValidationResult result = response ? response->validationResult
-                                             : ValidationResult::Passed;
+    const ValidationResult result =
+        response ? response->validationResult : ValidationResult::Passed;
     if (!response || result != ValidationResult::Passed) {
         ShowMessage("IDS_ORDER_FAILED",
-                    response ? Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
-                                   result)
-                             : Strings::GetString("IDS_ERROR"));
+                    response
+                        ? Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(result)
+                        : Strings::GetString("IDS_ERROR"));
         return;
     }
     ShowMessage("IDS_SUCCESS", Strings::GetString("IDS_PLAYER_WAS_INVITED"));
@@ -413,19 +410,20 @@ ferrox::StringRef PlayerIdOf(DI::Container* c) {
 
 void ChatActionsRegistration::Register(DI::Container* container) {
     container->Register<ShowChatActionsCommand>([](CRef c) {
-        return ShowChatActionsCommand::Bind(
-            c, [](DI::Container* from, TextMessageRef message, bool alliance,
-                  ferrox::Ref<System::Action<>> quote) {
-                ferrox::Ref<EvtShowChatActions> evt = ferrox::New<EvtShowChatActions>();
-                evt->textMessage = std::move(message);
-                evt->isAllianceChat = alliance;
-                evt->quote = std::move(quote);
-                Navigation(from).Dispatch<EvtShowChatActions>(evt);
-            });
+        return ShowChatActionsCommand::Bind(c, [](DI::Container* from, TextMessageRef message,
+                                                  bool alliance,
+                                                  ferrox::Ref<System::Action<>> quote) {
+            ferrox::Ref<EvtShowChatActions> evt = ferrox::New<EvtShowChatActions>();
+            evt->textMessage = std::move(message);
+            evt->isAllianceChat = alliance;
+            evt->quote = std::move(quote);
+            Navigation(from).Dispatch<EvtShowChatActions>(evt);
+        });
     });
     container->Register<ExitFromChatActionsCommand>([](CRef c) {
         return ExitFromChatActionsCommand::Bind(c, [](DI::Container* from) {
-            Navigation(from).Dispatch<EvtExitFromChatActions>(ferrox::New<EvtExitFromChatActions>());
+            Navigation(from).Dispatch<EvtExitFromChatActions>(
+                ferrox::New<EvtExitFromChatActions>());
         });
     });
     container->Register<SendAllianceInviteCommand>([](CRef c) {
@@ -440,21 +438,22 @@ void ChatActionsRegistration::Register(DI::Container* container) {
     });
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kChatActionsState), [](CRef c) -> ObjectRef {
-            auto viewModels = Tools::StartedFactory<IChatActionsViewModel, EvtShowChatActions>::Bind(
-                c,
-                [](DI::Container* from,
-                   ferrox::Ref<EvtShowChatActions> evt) -> ferrox::Ref<IChatActionsViewModel> {
-                    auto close = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
-                        owner->Resolve<ExitFromChatActionsCommand>()->Invoke();
+            auto viewModels =
+                Tools::StartedFactory<IChatActionsViewModel, EvtShowChatActions>::Bind(
+                    c,
+                    [](DI::Container* from,
+                       ferrox::Ref<EvtShowChatActions> evt) -> ferrox::Ref<IChatActionsViewModel> {
+                        auto close = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
+                            owner->Resolve<ExitFromChatActionsCommand>()->Invoke();
+                        });
+                        return ChatActionsViewModel::New(
+                            PlayerIdOf(from), Chat::ResolveChatService(*from), evt->quote,
+                            from->TryResolve<Services::IPlayerAllianceDigest>(),
+                            from->Resolve<SendAllianceInviteCommand>(),
+                            from->TryResolve<EnableScreenCommand>(),
+                            from->TryResolve<MessageDialogCommand>(), evt->textMessage,
+                            std::move(close));
                     });
-                    return ChatActionsViewModel::New(
-                        PlayerIdOf(from), Chat::ResolveChatService(*from), evt->quote,
-                        from->TryResolve<Services::IPlayerAllianceDigest>(),
-                        from->Resolve<SendAllianceInviteCommand>(),
-                        from->TryResolve<EnableScreenCommand>(),
-                        from->TryResolve<MessageDialogCommand>(), evt->textMessage,
-                        std::move(close));
-                });
             return ObjectRef(
                 Tools::CreateDialogStartableUIState<IChatActionsViewModel, ChatActionsView,
                                                     EvtShowChatActions>(
@@ -499,10 +498,8 @@ UIIoC::Common::Fsm::IState& Navigation(DI::Container* c) {
 VORN_DESCRIBE_SHELL_DELEGATE(ShowChatPrivateRoomActionsCommand)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromChatPrivateRoomActionsCommand)
 
-FERROX_DESCRIBE(EvtShowChatPrivateRoomActions) {
-    VORN_EVTSHOWCHATPRIVATEROOMACTIONS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(EvtExitFromChatPrivateRoomActions) {}
+FERROX_DESCRIBE(EvtShowChatPrivateRoomActions){VORN_EVTSHOWCHATPRIVATEROOMACTIONS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtExitFromChatPrivateRoomActions) {}
 
 FERROX_DESCRIBE(IChatPrivateRoomActionsViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
@@ -522,7 +519,8 @@ ChatPrivateRoomActionsViewModel::New(ChatServiceRef chatService, ChatRoomRef cha
                                      ferrox::Ref<System::Action<>> onClose) {
     if (!chatService)
         ferrox::corlib::ThrowArgumentNull("chatService");
-    ferrox::Ref<ChatPrivateRoomActionsViewModel> vm = ferrox::New<ChatPrivateRoomActionsViewModel>();
+    ferrox::Ref<ChatPrivateRoomActionsViewModel> vm =
+        ferrox::New<ChatPrivateRoomActionsViewModel>();
     vm->_chatService = std::move(chatService);
     vm->_chatRoom = std::move(chatRoom);
     vm->_chatName = std::move(chatName);
@@ -539,8 +537,8 @@ Readable<ferrox::StringRef> ChatPrivateRoomActionsViewModel::chatName() {
 void ChatPrivateRoomActionsViewModel::ClickLeaveRoom() {
     const ferrox::Ref<ChatPrivateRoomActionsViewModel> keep(this);
     _chatService->LeaveRoom(
-        _chatRoom,
-        Ops::RoomCallback::Create<&ChatPrivateRoomActionsViewModel::HandleLeft>(keep), nullptr);
+        _chatRoom, Ops::RoomCallback::Create<&ChatPrivateRoomActionsViewModel::HandleLeft>(keep),
+        nullptr);
 }
 
 void ChatPrivateRoomActionsViewModel::HandleLeft(ferrox::Ref<BaseChatRoom>) {
@@ -575,8 +573,8 @@ void ChatPrivateRoomActionsView::Wire() {
 
 void ChatPrivateRoomActionsView::ShowName(ferrox::StringRef name) {
     if (NameLabel)
-        NameLabel->set_text(
-            Chat::EscapedText(name ? System::Strings::ToUpperInvariant(name.Get()).Get() : nullptr));
+        NameLabel->set_text(Chat::EscapedText(
+            name ? System::Strings::ToUpperInvariant(name.Get()).Get() : nullptr));
 }
 
 FERROX_DESCRIBE(ChatPrivateRoomActionsRegistration) {
@@ -615,11 +613,10 @@ void ChatPrivateRoomActionsRegistration::Register(DI::Container* container) {
                              Chat::ResolveChatService(*from), evt->chatRoom, evt->chatName,
                              std::move(close));
                      });
-            return ObjectRef(
-                Tools::CreateDialogStartableUIState<IChatPrivateRoomActionsViewModel,
-                                                    ChatPrivateRoomActionsView,
-                                                    EvtShowChatPrivateRoomActions>(
-                    c, ferrox::NewString(kPrivateRoomActionsPrefab), viewModels));
+            return ObjectRef(Tools::CreateDialogStartableUIState<IChatPrivateRoomActionsViewModel,
+                                                                 ChatPrivateRoomActionsView,
+                                                                 EvtShowChatPrivateRoomActions>(
+                c, ferrox::NewString(kPrivateRoomActionsPrefab), viewModels));
         });
 }
 

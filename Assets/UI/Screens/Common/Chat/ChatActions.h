@@ -248,9 +248,10 @@ public:
     VORN_CHATPRIVATEROOMACTIONSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     ChatPrivateRoomActionsViewModel() = default;
     // chatService required (ArgumentNullException).
-    static ferrox::Ref<ChatPrivateRoomActionsViewModel>
-    New(ChatServiceRef chatService, ChatRoomRef chatRoom, ferrox::StringRef chatName,
-        ferrox::Ref<System::Action<>> onClose);
+    static ferrox::Ref<ChatPrivateRoomActionsViewModel> New(ChatServiceRef chatService,
+                                                            ChatRoomRef chatRoom,
+                                                            ferrox::StringRef chatName,
+                                                            ferrox::Ref<System::Action<>> onClose);
     Readable<ferrox::StringRef> chatName() override;
     void ClickLeaveRoom() override;
     void ClickClose() override;

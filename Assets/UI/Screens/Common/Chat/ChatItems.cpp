@@ -90,7 +90,8 @@ std::int32_t CountChatLines(OndraEngine::Font* font, const System::String* text,
 }
 
 ChatServiceRef ResolveChatService(DI::Container& container) {
-    ferrox::Ref<System::Object> service = container.TryResolve<Tarnwick::Game::Operators::IChatService>();
+    ferrox::Ref<System::Object> service =
+        container.TryResolve<Tarnwick::Game::Operators::IChatService>();
     return ChatServiceRef(dynamic_cast<Tarnwick::Game::Operators::ChatService*>(service.Get()));
 }
 
@@ -160,10 +161,11 @@ FERROX_DESCRIBE(ChatItemViewModel) {
     FERROX_METHOD(builder, HandleMessageChanged);
 }
 
-ferrox::Ref<ChatItemViewModel>
-ChatItemViewModel::New(ferrox::Ref<System::Object> info, ChatServiceRef chatService,
-                       ChatRoomRef room, ferrox::Ref<System::Object> timeProvider,
-                       GeneralMessageRef message, ferrox::Ref<System::Action<>> showMenu) {
+ferrox::Ref<ChatItemViewModel> ChatItemViewModel::New(ferrox::Ref<System::Object> info,
+                                                      ChatServiceRef chatService, ChatRoomRef room,
+                                                      ferrox::Ref<System::Object> timeProvider,
+                                                      GeneralMessageRef message,
+                                                      ferrox::Ref<System::Action<>> showMenu) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("info");
@@ -179,9 +181,8 @@ ChatItemViewModel::New(ferrox::Ref<System::Object> info, ChatServiceRef chatServ
     vm->_message = std::move(message);
     vm->_showMenu = std::move(showMenu);
     if (vm->_room)
-        vm->_room->add_OnMessageChanged(
-            Tarnwick::Game::Operators::RoomMessageEvent::Create<
-                &ChatItemViewModel::HandleMessageChanged>(vm));
+        vm->_room->add_OnMessageChanged(Tarnwick::Game::Operators::RoomMessageEvent::Create<
+                                        &ChatItemViewModel::HandleMessageChanged>(vm));
     return vm;
 }
 
@@ -248,11 +249,10 @@ ferrox::StringRef ChatItemViewModel::ReadText() {
                                      {escapedName(blocked->blockedPlayerNickname)})
                 .Get());
     if (auto* channel = dynamic_cast<Model::ChatChannelMessage*>(message))
-        return FormatSystemText(
-            Strings::GetStringFormat("IDS_CONNECTED_TO_CHANNEL_X",
-                                     {std::to_string(static_cast<std::uint32_t>(
-                                         channel->channelNumber))})
-                .Get());
+        return FormatSystemText(Strings::GetStringFormat("IDS_CONNECTED_TO_CHANNEL_X",
+                                                         {std::to_string(static_cast<std::uint32_t>(
+                                                             channel->channelNumber))})
+                                    .Get());
     return nullptr;
 }
 
@@ -370,8 +370,8 @@ void ChatItemView::ShowName(ferrox::StringRef name, bool isMe) {
         SetLabel(NameLabel, ferrox::NewString("ME"));
         return;
     }
-    SetLabel(NameLabel, EscapedText(name ? System::Strings::ToUpperInvariant(name.Get()).Get()
-                                         : nullptr));
+    SetLabel(NameLabel,
+             EscapedText(name ? System::Strings::ToUpperInvariant(name.Get()).Get() : nullptr));
 }
 
 void ChatItemView::ShowAllianceName(ferrox::StringRef name) {
@@ -451,7 +451,8 @@ void RegisterChatItemClasses(ferrox::Image& image) {
     ferrox::RegisterClass<IChatItemViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<ChatItemViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<ChatItemView>(image, kChatNamespace);
-    ferrox::RegisterClass<ChatItemImaginaryView>(image, kChatNamespace, "ChatItemView/ImaginaryView");
+    ferrox::RegisterClass<ChatItemImaginaryView>(image, kChatNamespace,
+                                                 "ChatItemView/ImaginaryView");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat

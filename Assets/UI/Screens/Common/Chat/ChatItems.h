@@ -9,12 +9,12 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/Bindings/ItemVisibility.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
-#include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/ShellDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
 
 #include <cstdint>
@@ -90,10 +90,11 @@ public:
     ChatItemViewModel() = default;
     // info and chatService and message are required (ArgumentNullException); room, the time
     // provider (an ITimeProvider; none: the rules' clock) and showMenu may be null.
-    static ferrox::Ref<ChatItemViewModel>
-    New(ferrox::Ref<System::Object> info, ChatServiceRef chatService, ChatRoomRef room,
-        ferrox::Ref<System::Object> timeProvider, GeneralMessageRef message,
-        ferrox::Ref<System::Action<>> showMenu);
+    static ferrox::Ref<ChatItemViewModel> New(ferrox::Ref<System::Object> info,
+                                              ChatServiceRef chatService, ChatRoomRef room,
+                                              ferrox::Ref<System::Object> timeProvider,
+                                              GeneralMessageRef message,
+                                              ferrox::Ref<System::Action<>> showMenu);
 
     Readable<ferrox::StringRef> name() override;
     Readable<ferrox::StringRef> agentPhoto() override;
@@ -142,13 +143,13 @@ std::string LocalStampText(System::DateTime stamp, bool date, const std::string&
 ferrox::StringRef ChatTimeText(System::DateTime now, System::DateTime sent);
 
 #define VORN_CHATITEMVIEW_FIELDS(F)                                                                \
-    F(ferrox::Ref<UILabel>, NameLabel, ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<UILabel>, NameLabel, ferrox::kFieldPublic)                                       \
     F(ferrox::Ref<UITexture>, Photo, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<UITexture>, PhotoBackground, ferrox::kFieldPublic)                               \
-    F(ferrox::Ref<UILabel>, TrainingLevelLabel, ferrox::kFieldPublic)                                                    \
-    F(ferrox::Ref<UILabel>, AllianceName, ferrox::kFieldPublic)                                                          \
-    F(ferrox::Ref<UILabel>, MessageLabel, ferrox::kFieldPublic)                                                          \
-    F(ferrox::Ref<UILabel>, TimeStampLabel, ferrox::kFieldPublic)                                                        \
+    F(ferrox::Ref<UILabel>, TrainingLevelLabel, ferrox::kFieldPublic)                              \
+    F(ferrox::Ref<UILabel>, AllianceName, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UILabel>, MessageLabel, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UILabel>, TimeStampLabel, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<OndraEngine::GameObject>, DeliveredIndicator, ferrox::kFieldPublic)              \
     F(ferrox::Ref<UIButton>, MenuButton, ferrox::kFieldPublic)                                     \
     F(ferrox::ArrayRef<ferrox::Ref<UIWidget>>, ResizableWidgets, ferrox::kFieldPublic)             \

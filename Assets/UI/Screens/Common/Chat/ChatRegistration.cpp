@@ -1,3 +1,4 @@
+#include "ClientKit/Operations/TimeProvider.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -8,7 +9,6 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
-#include "ClientKit/Operations/TimeProvider.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat {
@@ -52,7 +52,8 @@ void AddDialog(Fsm& fsm, const ObjectRef& idle, const ObjectRef& dialog) {
 
 ferrox::Ref<IChatViewModel> MakeChatViewModel(DI::Container* from) {
     auto close = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
-        if (ferrox::Ref<Common::HideMainbarDialog> hide = owner->TryResolve<Common::HideMainbarDialog>())
+        if (ferrox::Ref<Common::HideMainbarDialog> hide =
+                owner->TryResolve<Common::HideMainbarDialog>())
             hide->Invoke();
     });
     ObjectRef rules = from->Resolve<PlayRules>();
@@ -69,13 +70,14 @@ ferrox::Ref<IChatViewModel> MakeChatViewModel(DI::Container* from) {
 
 ObjectRef MakeChatState(const CRef& c) {
     auto viewModels = Tools::Factory<IChatViewModel>::Bind(c, &MakeChatViewModel);
-    auto setup = Tools::ViewSetup<ChatView>::Bind(
-        c, [](DI::Container* from, ferrox::Ref<ChatView> view) {
+    auto setup =
+        Tools::ViewSetup<ChatView>::Bind(c, [](DI::Container* from, ferrox::Ref<ChatView> view) {
             view->Setup(from->Resolve<ChatViewMessageFactory>(),
                         from->Resolve<ChatViewInterlocutorFactory>());
         });
-    const ObjectRef dialog = ObjectRef(Tools::CreateFullscreenDialogUIState<IChatViewModel, ChatView>(
-        c, ferrox::NewString(kChatDialogPrefab), viewModels, setup));
+    const ObjectRef dialog =
+        ObjectRef(Tools::CreateFullscreenDialogUIState<IChatViewModel, ChatView>(
+            c, ferrox::NewString(kChatDialogPrefab), viewModels, setup));
     ferrox::Ref<Fsm> actions = Fsm::New();
     const ObjectRef idle = DelegateState::New();
     actions->StartsIn(idle);
@@ -106,24 +108,25 @@ void ChatRegistration::Register(DI::Container* container) {
                                 [](CRef c) -> ObjectRef { return MakeChatState(c); });
     container->Register<MessageFactory>([](CRef c) {
         return MessageFactory::Bind(
-            c, [](DI::Container* from, ChatRoomRef room, TextMessageRef message, bool alliance,
-                  ferrox::Ref<System::Action<>> quote) -> ferrox::Ref<IChatItemViewModel> {
+            c,
+            [](DI::Container* from, ChatRoomRef room, TextMessageRef message, bool alliance,
+               ferrox::Ref<System::Action<>> quote) -> ferrox::Ref<IChatItemViewModel> {
                 // The row's menu opens the message's actions with the chat's quote.
                 auto showMenu = System::Action<>::Bind(
                     Capture(CRef(from), ObjectRef(message), ferrox::Box(alliance), quote),
                     [](Closure* captured) {
                         captured->Get<DI::Container>(0)
                             ->Resolve<Actions::ShowChatActionsCommand>()
-                            ->Invoke(TextMessageRef(
-                                         captured->Get<Tarnwick::Game::Model::Chat::TextMessage>(1)),
-                                     ferrox::UnboxAs<bool>(captured->Get<System::Object>(2)),
-                                     ferrox::Ref<System::Action<>>(
-                                         captured->Get<System::Action<>>(3)));
+                            ->Invoke(
+                                TextMessageRef(
+                                    captured->Get<Tarnwick::Game::Model::Chat::TextMessage>(1)),
+                                ferrox::UnboxAs<bool>(captured->Get<System::Object>(2)),
+                                ferrox::Ref<System::Action<>>(captured->Get<System::Action<>>(3)));
                     });
-                return ChatItemViewModel::New(
-                    ObjectRef(from->Resolve<PlayRules>()), ResolveChatService(*from),
-                    std::move(room), from->TryResolve<ClientKit::Common::ITimeProvider>(),
-                    std::move(message), std::move(showMenu));
+                return ChatItemViewModel::New(ObjectRef(from->Resolve<PlayRules>()),
+                                              ResolveChatService(*from), std::move(room),
+                                              from->TryResolve<ClientKit::Common::ITimeProvider>(),
+                                              std::move(message), std::move(showMenu));
             });
     });
     container->Register<ChatViewMessageFactory>([](CRef c) {

@@ -360,7 +360,8 @@ void ChatViewModel::HandleCurrentRoomChanged(ChatRoomRef) {
 void ChatViewModel::HandleModeChanged() {
     const ferrox::Ref<ChatViewModel> keep(this);
     const Mode mode = _mode->get_value();
-    if (mode == Mode::Alliance && _info->IsPlayerEligibleToUseAlliance() != ValidationResult::Passed)
+    if (mode == Mode::Alliance &&
+        _info->IsPlayerEligibleToUseAlliance() != ValidationResult::Passed)
         if (ferrox::Ref<MessageDialogCommand> show = _showMessage)
             show->Invoke(Strings::GetString("IDS_FEATURE_LOCKED"),
                          Strings::GetStringFormat(
@@ -485,13 +486,13 @@ void ChatViewModel::DestroyTab(ferrox::Ref<IChatRoomButtonViewModel> tab) {
 
 ferrox::Ref<IChatItemViewModel> ChatViewModel::MakeItem(TextMessageRef message) {
     const bool alliance = _currentRoom && _currentRoom->GetRoomType() == RoomType::Alliance;
-    auto quote = System::Action<>::Bind(
-        System::Runtime::CompilerServices::Capture(ferrox::Ref<ChatViewModel>(this),
-                                                   ObjectRef(message)),
-        [](System::Runtime::CompilerServices::Closure* captured) {
-            captured->Get<ChatViewModel>(0)->QuoteMessage(
-                TextMessageRef(captured->Get<Model::TextMessage>(1)));
-        });
+    auto quote =
+        System::Action<>::Bind(System::Runtime::CompilerServices::Capture(
+                                   ferrox::Ref<ChatViewModel>(this), ObjectRef(message)),
+                               [](System::Runtime::CompilerServices::Closure* captured) {
+                                   captured->Get<ChatViewModel>(0)->QuoteMessage(
+                                       TextMessageRef(captured->Get<Model::TextMessage>(1)));
+                               });
     return _itemFactory->Invoke(_currentRoom, std::move(message), alliance, std::move(quote));
 }
 
@@ -565,13 +566,13 @@ void ChatViewModel::SendMessage() {
         return;
     // Offline a room answers a send with neither callback: no block is taken then, and the
     // text stays in the input.
-    if (_chatService->IsOfflineEmulation())
+    if (_chatService->IsOfflineEmulation() || _currentRoom->IsOfflineEmulation())
         return;
     if (_enableScreen)
         m_SendBlock = Common::ScreenBlock::Take(_enableScreen);
     _currentRoom->SendMessage(Trimmed(typed.Get()),
-                      Ops::ChatDone::Create<&ChatViewModel::HandleSent>(keep),
-                      Ops::ChatFailed::Create<&ChatViewModel::HandleSendFailed>(keep));
+                              Ops::ChatDone::Create<&ChatViewModel::HandleSent>(keep),
+                              Ops::ChatFailed::Create<&ChatViewModel::HandleSendFailed>(keep));
 }
 
 void ChatViewModel::HandleSent() {

@@ -197,7 +197,8 @@ public:
         ChatServiceRef chatService, ferrox::Ref<System::Action<>> close,
         ferrox::Ref<MessageFactory> itemFactory,
         ferrox::Ref<ChatPrivateRoomActions::ShowChatPrivateRoomActionsCommand> openPrivateActions,
-        ferrox::Ref<EnableScreenCommand> enableScreen, ferrox::Ref<MessageDialogCommand> showMessage,
+        ferrox::Ref<EnableScreenCommand> enableScreen,
+        ferrox::Ref<MessageDialogCommand> showMessage,
         ferrox::Ref<ConfirmationDialogCommand> confirmation,
         ferrox::Ref<Services::Analytics::GameEvents> gameEvents);
 
@@ -259,15 +260,14 @@ private:
     ferrox::Ref<System::Collections::Generic::List<ChatRoomRef>> RoomsOf(Mode mode);
     ChatRoomRef FindVisibleRoom(const System::String* roomId);
     Common::ScreenBlock m_SendBlock;
-    Mode m_LastMode = Mode::General;
 };
 
 #define VORN_CHATROOMBUTTONVIEW_FIELDS(F)                                                          \
     F(ferrox::Ref<UILabel>, NameLabel, ferrox::kFieldPublic)                                       \
     F(ferrox::Ref<UILabel>, UnreadCountLabel, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<OndraEngine::GameObject>, UnreadIndicator, ferrox::kFieldPublic)                 \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>, DragEventProvider,   \
-      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>,      \
+      DragEventProvider, ferrox::kFieldPublic)                                                     \
     F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<UISprite>, BackgroundSprite, ferrox::kFieldPublic)                               \
     F(::OndraEngine::Color, NormalNameColor, ferrox::kFieldPublic)                                 \
@@ -286,7 +286,8 @@ public:
     void ShowUnreadVisible(bool visible);
     void ShowUnreadCount(std::int32_t count);
     void ShowSelected(bool selected);
-    void HandleLongTap(::OndraEngine::Vector2 position, ferrox::Ref<OndraEngine::GameObject> target);
+    void HandleLongTap(::OndraEngine::Vector2 position,
+                       ferrox::Ref<OndraEngine::GameObject> target);
 
 protected:
     void Wire() override;

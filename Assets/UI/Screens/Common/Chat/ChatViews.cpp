@@ -103,9 +103,8 @@ void ChatRoomButtonView::Wire() {
     AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&ChatRoomButtonView::ShowSelected>(self), vm->isSelected()));
     if (DragEventProvider)
-        DragEventProvider->add_onLongTap(
-            UIIoC::Common::Views::NguiComponents::LongTapEvent::Create<
-                &ChatRoomButtonView::HandleLongTap>(self));
+        DragEventProvider->add_onLongTap(UIIoC::Common::Views::NguiComponents::LongTapEvent::Create<
+                                         &ChatRoomButtonView::HandleLongTap>(self));
 }
 
 void ChatRoomButtonView::Unwire() {
@@ -194,8 +193,8 @@ void ChatView::Wire() {
     VORN_BIND(std::int32_t, unreadPrivateMessagesCount, ShowPrivateCount);
     VORN_BIND(bool, roomListVisible, ShowRoomList);
     if (CloseButton)
-        AddBinding(
-            UIButtonBinding::Create(CloseButton, System::Action<>::Create<&IChatViewModel::Close>(vm)));
+        AddBinding(UIButtonBinding::Create(CloseButton,
+                                           System::Action<>::Create<&IChatViewModel::Close>(vm)));
     if (MessagesScrollView)
         AddBinding(MessageListBinding::Create(
             vm->messages(), MessagesPanel, MessagesScrollView, MessagesRoot,
@@ -204,16 +203,17 @@ void ChatView::Wire() {
                 self),
             Bindings::RowRemoverDelegate<ferrox::Ref<ChatItemView>>::Create<&ChatView::RemoveRow>(
                 self),
-            Bindings::ItemBinderDelegate<ferrox::Ref<IChatItemViewModel>,
-                                         ferrox::Ref<ChatItemView>>::Create<&ChatView::BindRow>(self),
+            Bindings::ItemBinderDelegate<
+                ferrox::Ref<IChatItemViewModel>,
+                ferrox::Ref<ChatItemView>>::Create<&ChatView::BindRow>(self),
             Bindings::ItemUnbinderDelegate<ferrox::Ref<ChatItemView>>::Create<&ChatView::UnbindRow>(
                 self),
             System::Action<>::Static([] {})));
-    AddBinding(TabBinding::Create(
-        vm->rooms(), TabBinding::Factory::Create<&ChatView::CreateTabView>(self),
-        TabBinding::Placer::Create<&ChatView::PlaceTabView>(self),
-        TabBinding::Remover::Create<&ChatView::RemoveTabView>(self),
-        System::Action<>::Create<&ChatView::RepositionTabs>(self)));
+    AddBinding(TabBinding::Create(vm->rooms(),
+                                  TabBinding::Factory::Create<&ChatView::CreateTabView>(self),
+                                  TabBinding::Placer::Create<&ChatView::PlaceTabView>(self),
+                                  TabBinding::Remover::Create<&ChatView::RemoveTabView>(self),
+                                  System::Action<>::Create<&ChatView::RepositionTabs>(self)));
     if (MessageInput)
         AddBinding(Bindings::UIInputBindings::Create(MessageInput, vm->messageToSend()));
     VORN_BIND(std::int32_t, characterLimit, ShowCharacterLimit);

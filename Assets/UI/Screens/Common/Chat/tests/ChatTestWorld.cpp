@@ -41,6 +41,9 @@ FERROX_DESCRIBE(FixedClock) {
 FERROX_DESCRIBE(FakePort) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
 }
+FERROX_DESCRIBE(PrefsDouble) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
+}
 FERROX_DESCRIBE(NoMail) {
     builder.AddInterface(ferrox::ClassOf<Ops::IMailbox>());
 }
@@ -104,6 +107,7 @@ World::World(bool offlineRooms, std::int32_t playerLevel) {
 
     backend = ferrox::New<ChatBackend>();
     port = ferrox::New<FakePort>();
+    prefs = ferrox::New<PrefsDouble>();
     services = ferrox::New<Ops::ChatRoomServices>();
     services->playRules = rules;
     services->playOrders = backend;
@@ -126,6 +130,8 @@ World::World(bool offlineRooms, std::int32_t playerLevel) {
         [](CRef) -> ObjectRef { return World::s_World->clock; });
     c->Register<ClientKit::VornOn::IVornOnPort>(
         [](CRef) -> ObjectRef { return World::s_World->port; });
+    c->Register<Services::IPlayerPrefsWrapper>(
+        [](CRef) -> ObjectRef { return World::s_World->prefs; });
     c->Register<Shell::EnableScreenCommand>([](CRef) {
         return Shell::EnableScreenCommand::Static([](bool enabled) {
             World::s_World->seen.push_back(enabled ? "screen:1" : "screen:0");
@@ -202,6 +208,7 @@ void RegisterChatTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<FixedClock>(image, ns);
     ferrox::RegisterClass<FakePort>(image, ns);
     ferrox::RegisterClass<NoMail>(image, ns);
+    ferrox::RegisterClass<PrefsDouble>(image, ns);
     ferrox::RegisterClass<ChatBackend>(image, ns);
 }
 

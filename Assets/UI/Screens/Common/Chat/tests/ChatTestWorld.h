@@ -11,7 +11,10 @@
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Operators/Chat/ChatService.h"
+#include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+
+#include <map>
 
 #include <string>
 #include <vector>
@@ -56,6 +59,19 @@ class NoMail final : public System::Object, public Ops::NullMailboxMembers {
     FERROX_CLASS(NoMail, System::Object)
 public:
     NoMail() = default;
+};
+
+class PrefsDouble final : public System::Object, public Services::NullPlayerPrefsMembers {
+    FERROX_CLASS(PrefsDouble, System::Object)
+public:
+    PrefsDouble() = default;
+    std::map<std::string, std::int32_t> ints;
+    std::int32_t GetInt(ferrox::StringRef key) override {
+        auto found = ints.find(Text(key));
+        return found == ints.end() ? 0 : found->second;
+    }
+    void SetInt(ferrox::StringRef key, std::int32_t value) override { ints[Text(key)] = value; }
+    void MarkDefaultPlayerInventoryAsShown(ferrox::Ref<System::Object>) override {}
 };
 
 struct Call {
@@ -127,6 +143,7 @@ struct World {
     ferrox::Ref<Tarnwick::Game::Model::State::PlayState> state;
     ferrox::Ref<ChatBackend> backend;
     ferrox::Ref<FakePort> port;
+    ferrox::Ref<PrefsDouble> prefs;
     ferrox::Ref<Ops::ChatRoomServices> services;
     ferrox::Ref<Ops::ChatService> service;
     ferrox::Ref<DI::Container> container;

@@ -126,6 +126,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
@@ -314,6 +315,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The chat dialog, its rows and its action dialogs ("ChatUIState" replaces the shell's empty
     // one).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);
+    // The mailbox and the mail message screen ("MailboxUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::RegisterMailboxClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

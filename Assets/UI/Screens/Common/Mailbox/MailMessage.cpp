@@ -45,8 +45,8 @@ ReportTotals SumReports(GameMailList& mails) {
     for (std::int32_t i = 0; i < mails.Count(); ++i)
         if (auto* report = dynamic_cast<Mailing::PvPReportMail*>(mails[i].Get())) {
             totals.influence += report->influenceDelta;
-            if (report->resourcesLost && report->resourcesLost->ContainsKey(
-                                             Tarnwick::Game::Model::Enums::Resource::Money))
+            if (report->resourcesLost &&
+                report->resourcesLost->ContainsKey(Tarnwick::Game::Model::Enums::Resource::Money))
                 totals.money +=
                     report->resourcesLost->get_Item(Tarnwick::Game::Model::Enums::Resource::Money);
         }
@@ -62,7 +62,8 @@ std::u16string AttackerName(const Mailing::PvPReportMail& report) {
 }
 
 ferrox::StringRef SignedGroupedNumber(std::int64_t value) {
-    const std::string grouped = ferrox::ToUtf8(Common::DeviceGroupedNumber(std::llabs(value)).Get());
+    const std::string grouped =
+        ferrox::ToUtf8(Common::DeviceGroupedNumber(std::llabs(value)).Get());
     if (value > 0)
         return ferrox::NewString("+" + grouped);
     if (value < 0)
@@ -77,10 +78,8 @@ VORN_DESCRIBE_SHELL_DELEGATE(ExitFromMailMessage)
 VORN_DESCRIBE_SHELL_DELEGATE(MailMessageViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(MailMessageAppearanceFactory)
 
-FERROX_DESCRIBE(EvtShowMailMessage) {
-    VORN_EVTSHOWMAILMESSAGE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(EvtExitFromMailMessage) {}
+FERROX_DESCRIBE(EvtShowMailMessage){
+    VORN_EVTSHOWMAILMESSAGE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtExitFromMailMessage) {}
 FERROX_DESCRIBE(IMailMessageViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
@@ -96,7 +95,8 @@ FERROX_DESCRIBE(MailMessageViewModel) {
     FERROX_METHOD(builder, HandleDeleteFailed);
 }
 
-void MailMessageViewModel::Init(ferrox::Ref<GameMailList> mails, ferrox::Ref<System::Object> mailbox,
+void MailMessageViewModel::Init(ferrox::Ref<GameMailList> mails,
+                                ferrox::Ref<System::Object> mailbox,
                                 ferrox::Ref<EnableScreenCommand> enableScreen,
                                 ferrox::Ref<System::Action<>> onExit,
                                 ferrox::Ref<MessageDialogCommand> showMessage) {
@@ -295,7 +295,7 @@ VORN_REPORT_CACHE(bool, canRevenge, ReadCanRevenge)
 void PvpReportViewModel::Revenge(const ferrox::Ref<System::Action<>>& go) {
     if (!ReadCanRevenge())
         return;
-    if (_playInfo->GetEffectiveEPvP() <= 0) {
+    if (_playInfo->GetEffectiveCoreCurStat(Tarnwick::Game::Model::Enums::CoreStat::EPvP) <= 0) {
         if (ferrox::Ref<System::Action<>> refill = _showRefillPvpEnergy)
             refill->Invoke();
         return;
@@ -328,7 +328,8 @@ void MailMessageView::Wire() {
             exitButton, System::Action<>::Create<&IMailMessageViewModel::Exit>(vm)));
     if (deleteMessageButton)
         AddBinding(UIButtonBinding::Create(
-            deleteMessageButton, System::Action<>::Create<&IMailMessageViewModel::DeleteMessage>(vm)));
+            deleteMessageButton,
+            System::Action<>::Create<&IMailMessageViewModel::DeleteMessage>(vm)));
     AddBinding(ReadableBinding<ferrox::StringRef>::New(
         System::Action<ferrox::StringRef>::Create<&MailMessageView::ShowTimeStamp>(self),
         vm->timeStamp()));

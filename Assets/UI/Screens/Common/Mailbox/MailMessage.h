@@ -32,7 +32,8 @@ class PlayRules;
 
 namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage {
 
-inline constexpr const char* kMailMessageNamespace = "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage";
+inline constexpr const char* kMailMessageNamespace =
+    "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage";
 inline constexpr const char* kMailMessageState = "MailMessageUIState";
 
 using GameMailRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::GameMail>;
@@ -132,10 +133,11 @@ class NotificationMailViewModel final : public INotificationMailViewModel {
     FERROX_CLASS(NotificationMailViewModel, INotificationMailViewModel)
 public:
     NotificationMailViewModel() = default;
-    static ferrox::Ref<NotificationMailViewModel>
-    New(ferrox::Ref<GameMailList> mails, ferrox::Ref<System::Object> mailbox,
-        ferrox::Ref<EnableScreenCommand> enableScreen, ferrox::Ref<MessageDialogCommand> showMessage,
-        ferrox::Ref<System::Action<>> onExit);
+    static ferrox::Ref<NotificationMailViewModel> New(ferrox::Ref<GameMailList> mails,
+                                                      ferrox::Ref<System::Object> mailbox,
+                                                      ferrox::Ref<EnableScreenCommand> enableScreen,
+                                                      ferrox::Ref<MessageDialogCommand> showMessage,
+                                                      ferrox::Ref<System::Action<>> onExit);
     Readable<ferrox::StringRef> message() override;
     ferrox::StringRef ReadMessage();
 };
@@ -230,7 +232,8 @@ protected:
     void Wire() override;
 };
 
-#define VORN_NOTIFICATIONMAILVIEW_FIELDS(F) F(ferrox::Ref<UILabel>, messageLabel, ferrox::kFieldPublic)
+#define VORN_NOTIFICATIONMAILVIEW_FIELDS(F)                                                        \
+    F(ferrox::Ref<UILabel>, messageLabel, ferrox::kFieldPublic)
 
 class NotificationMailView final : public MailMessageView {
     FERROX_CLASS(NotificationMailView, MailMessageView)

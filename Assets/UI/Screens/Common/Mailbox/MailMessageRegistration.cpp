@@ -37,13 +37,13 @@ IState& Navigation(DI::Container* c) {
 }
 
 ferrox::Ref<System::Action<>> ExitAction(DI::Container* from) {
-    return System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
-        owner->Resolve<ExitFromMailMessage>()->Invoke();
-    });
+    return System::Action<>::Bind(
+        CRef(from), [](DI::Container* owner) { owner->Resolve<ExitFromMailMessage>()->Invoke(); });
 }
 
 // Runs the navigation command N with the first report's opponent.
-template <class N> ferrox::Ref<System::Action<>> BattleAction(DI::Container* from, ObjectRef opponent) {
+template <class N>
+ferrox::Ref<System::Action<>> BattleAction(DI::Container* from, ObjectRef opponent) {
     return System::Action<>::Bind(Capture(CRef(from), opponent), [](Closure* c) {
         if (ferrox::Ref<N> go = c->Get<DI::Container>(0)->TryResolve<N>())
             go->Invoke(ObjectRef(c->Get<System::Object>(1)));
@@ -78,7 +78,8 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
 }
 
 template <class TView, class TViewModel>
-ObjectRef Appear(DI::Container* from, const char* prefab, const ferrox::Ref<IMailMessageViewModel>& vm) {
+ObjectRef Appear(DI::Container* from, const char* prefab,
+                 const ferrox::Ref<IMailMessageViewModel>& vm) {
     ferrox::Ref<OndraEngine::GameObject> go =
         from->Resolve<OndraEngine::GameObject>(ferrox::NewString(prefab));
     ferrox::Ref<TView> view = go ? go->GetComponent<TView>() : nullptr;
@@ -100,11 +101,11 @@ ObjectRef MakeAppearance(DI::Container* from, ferrox::Ref<IMailMessageViewModel>
 
 void RegisterPrefab(DI::Container* container, const char* name) {
     container->Register<OndraEngine::GameObject>(
-        ferrox::NewString(name), DI::Factory<OndraEngine::GameObject>::Bind(
-                                     Capture(ferrox::NewString(name)), [](Closure* c, CRef from) {
-                                         return Shell::RegistrationDetail::Instantiate(
-                                             *from, c->Get<System::String>(0));
-                                     }));
+        ferrox::NewString(name),
+        DI::Factory<OndraEngine::GameObject>::Bind(
+            Capture(ferrox::NewString(name)), [](Closure* c, CRef from) {
+                return Shell::RegistrationDetail::Instantiate(*from, c->Get<System::String>(0));
+            }));
 }
 
 } // namespace
@@ -124,23 +125,24 @@ void MailMessageRegistration::Register(DI::Container* container) {
     });
     container->Register<ExitFromMailMessage>([](CRef c) {
         return ExitFromMailMessage::Bind(c, [](DI::Container* from) {
-            Navigation(from).Dispatch<EvtExitFromMailMessage>(ferrox::New<EvtExitFromMailMessage>());
+            Navigation(from).Dispatch<EvtExitFromMailMessage>(
+                ferrox::New<EvtExitFromMailMessage>());
         });
     });
     container->Register<IState>(ferrox::NewString(kMailMessageState), [](CRef c) -> ObjectRef {
         auto viewModels = Shell::StartedViewModelFactory::Bind(
             c, [](DI::Container* from, ObjectRef evt) -> ObjectRef {
                 auto* start = dynamic_cast<EvtShowMailMessage*>(evt.Get());
-                return from->Resolve<MailMessageViewModelFactory>()->Invoke(
-                    start ? start->mail : nullptr);
+                return from->Resolve<MailMessageViewModelFactory>()->Invoke(start ? start->mail
+                                                                                  : nullptr);
             });
-        auto appearances =
-            Shell::ViewAppearanceFactory::Bind(c, [](DI::Container* from, ObjectRef vm) -> ObjectRef {
+        auto appearances = Shell::ViewAppearanceFactory::Bind(
+            c, [](DI::Container* from, ObjectRef vm) -> ObjectRef {
                 return from->Resolve<MailMessageAppearanceFactory>()->Invoke(
-                    ferrox::Ref<IMailMessageViewModel>(dynamic_cast<IMailMessageViewModel*>(vm.Get())));
+                    ferrox::Ref<IMailMessageViewModel>(
+                        dynamic_cast<IMailMessageViewModel*>(vm.Get())));
             });
-        return ObjectRef(
-            Shell::StartableUIState::New<EvtShowMailMessage>(viewModels, appearances));
+        return ObjectRef(Shell::StartableUIState::New<EvtShowMailMessage>(viewModels, appearances));
     });
     container->Register<MailMessageViewModelFactory>(
         [](CRef c) { return MailMessageViewModelFactory::Bind(c, &MakeViewModel); });
@@ -162,13 +164,19 @@ void RegisterMailMessageClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MailMessageAppearanceFactory>(image, ns);
     ferrox::RegisterClass<IMailMessageViewModel>(image, ns);
     ferrox::RegisterClass<MailMessageViewModel>(image, ns);
-    ferrox::RegisterClass<INotificationMailViewModel>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
-    ferrox::RegisterClass<NotificationMailViewModel>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
-    ferrox::RegisterClass<IPvpReportViewModel>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
-    ferrox::RegisterClass<PvpReportViewModel>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
+    ferrox::RegisterClass<INotificationMailViewModel>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
+    ferrox::RegisterClass<NotificationMailViewModel>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
+    ferrox::RegisterClass<IPvpReportViewModel>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
+    ferrox::RegisterClass<PvpReportViewModel>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageView>(image, ns);
-    ferrox::RegisterClass<NotificationMailView>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
-    ferrox::RegisterClass<PvpReportView>(image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
+    ferrox::RegisterClass<NotificationMailView>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
+    ferrox::RegisterClass<PvpReportView>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageRegistration>(image, ns);
 }
 

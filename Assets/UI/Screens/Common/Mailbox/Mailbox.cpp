@@ -138,8 +138,9 @@ ferrox::Ref<MailboxItemViewModel> MailboxItemViewModel::New(
         vm->_totalMoney = totals.money;
         vm->_attackerHasWon = totals.attackerWon();
     }
-    MailboxOf(vm->_mailbox).add_OnMailStatusChanged(
-        Ops::MailStatusHandler::Create<&MailboxItemViewModel::HandleMailStatusChanged>(vm));
+    MailboxOf(vm->_mailbox)
+        .add_OnMailStatusChanged(
+            Ops::MailStatusHandler::Create<&MailboxItemViewModel::HandleMailStatusChanged>(vm));
     return vm;
 }
 
@@ -202,8 +203,8 @@ MailType MailboxItemViewModel::ReadMailType() {
         return MailType::NotificationMail;
     if (dynamic_cast<Mailing::ShareInfusionMail*>(mail))
         return MailType::Boss;
-    ferrox::Throw<System::NotImplementedException>(
-        "Unkonwn mail type! " + std::string(mail->GetClass()->name));
+    ferrox::Throw<System::NotImplementedException>("Unkonwn mail type! " +
+                                                   std::string(mail->GetClass()->name));
 }
 
 Result MailboxItemViewModel::ReadResult() {
@@ -354,10 +355,11 @@ ferrox::Ref<MailboxViewModel> MailboxViewModel::New(
     vm->_enableScreen = std::move(enableScreen);
     vm->_mailCategory->add_onValueChanged(
         System::Action<>::Create<&MailboxViewModel::HandleChanged>(vm));
-    MailboxOf(vm->_mailbox).add_OnMailChanged(
-        Ops::MailChangedHandler::Create<&MailboxViewModel::HandleChanged>(vm));
-    MailboxOf(vm->_mailbox).add_OnMailStatusChanged(
-        Ops::MailStatusHandler::Create<&MailboxViewModel::HandleMailStatusChanged>(vm));
+    MailboxOf(vm->_mailbox)
+        .add_OnMailChanged(Ops::MailChangedHandler::Create<&MailboxViewModel::HandleChanged>(vm));
+    MailboxOf(vm->_mailbox)
+        .add_OnMailStatusChanged(
+            Ops::MailStatusHandler::Create<&MailboxViewModel::HandleMailStatusChanged>(vm));
     if (auto* audio = dynamic_cast<Audio::IAudioManager*>(vm->_audioManager.Get()))
         audio->PlayMusic(ferrox::NewString("MenuTheme"));
     return vm;
@@ -432,7 +434,8 @@ VORN_MAILBOX_CACHE(bool, canDeleteReadMessages, ReadCanDeleteRead)
 #undef VORN_MAILBOX_CACHE
 
 ferrox::Ref<EntryList> MailboxViewModel::QueryEntries() {
-    ferrox::Ref<EntryList> list = dynamic_cast<Services::CombinedMail&>(*_combinedMail).GetCombinedList();
+    ferrox::Ref<EntryList> list =
+        dynamic_cast<Services::CombinedMail&>(*_combinedMail).GetCombinedList();
     return list ? list : EntryList::New();
 }
 
@@ -461,7 +464,8 @@ void MailboxViewModel::DestroyItem(ferrox::Ref<IMailboxItemViewModel> item) {
 
 ferrox::Ref<IMailboxViewModel::Items> MailboxViewModel::items() {
     const ferrox::Ref<MailboxViewModel> self(this);
-    return CacheCollection<ferrox::Ref<Services::CombinedMailItem>, ferrox::Ref<IMailboxItemViewModel>>(
+    return CacheCollection<ferrox::Ref<Services::CombinedMailItem>,
+                           ferrox::Ref<IMailboxItemViewModel>>(
         Items::Query::Create<&MailboxViewModel::QueryEntries>(self),
         Items::Comparer::Static(&MailboxViewModel::SameEntry),
         Items::Factory::Create<&MailboxViewModel::MakeItem>(self),

@@ -89,10 +89,10 @@ VORN_SHELL_DELEGATE(MailboxItemViewModelFactory, ferrox::Ref<IMailboxItemViewMod
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>, _enableScreen,      \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<System::Action<ferrox::Ref<                                                      \
-          ::Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage::GameMailList>>>,                   \
+    F(ferrox::Ref<System::Action<                                                                  \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage::GameMailList>>>,       \
       _openMessage, ferrox::kFieldPrivate)                                                         \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::MailTimeStampText>,             \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::MailTimeStampText>,              \
       _timeStampToString, ferrox::kFieldPrivate)                                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, _playInfo,                     \
       ferrox::kFieldPrivate)                                                                       \
@@ -210,7 +210,8 @@ public:
     New(ferrox::Ref<System::Object> mailbox, ferrox::Ref<System::Object> combinedMail,
         ferrox::Ref<System::Object> audioManager, ferrox::Ref<System::Object> mainQueue,
         ferrox::Ref<System::Action<>> close, ferrox::Ref<MailboxItemViewModelFactory> itemFactory,
-        ferrox::Ref<MessageDialogCommand> showMessage, ferrox::Ref<EnableScreenCommand> enableScreen);
+        ferrox::Ref<MessageDialogCommand> showMessage,
+        ferrox::Ref<EnableScreenCommand> enableScreen);
 
     ferrox::Ref<Holder<MailboxCategory>> mailCategory() override { return _mailCategory; }
     Readable<std::int32_t> totalUnreadCount() override;
@@ -274,7 +275,8 @@ private:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>,          \
       _iconBindingFactory, ferrox::kFieldPrivate)
 
-class MailboxItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IMailboxItemViewModel> {
+class MailboxItemView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IMailboxItemViewModel> {
     FERROX_CLASS(MailboxItemView, UIIoC::Common::Views::FerroxBehaviourView<IMailboxItemViewModel>)
 public:
     VORN_MAILBOXITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
@@ -294,7 +296,8 @@ protected:
     void Wire() override;
 };
 
-VORN_SHELL_DELEGATE(MailboxItemViewFactory, ferrox::Ref<MailboxItemView>, ferrox::Ref<MailboxItemView>)
+VORN_SHELL_DELEGATE(MailboxItemViewFactory, ferrox::Ref<MailboxItemView>,
+                    ferrox::Ref<MailboxItemView>)
 
 #define VORN_MAILBOXVIEW_FIELDS(F)                                                                 \
     F(ferrox::Ref<UILabel>, CaptionLabel, ferrox::kFieldPublic)                                    \

@@ -43,17 +43,18 @@ ObjectRef MakeMailboxState(CRef c) {
         return from->Resolve<MailboxAppearanceFactory>()->Invoke(
             ferrox::Ref<IMailboxViewModel>(dynamic_cast<IMailboxViewModel*>(vm.Get())));
     });
-    const ObjectRef screen =
-        Tools::AddTitle(c, ferrox::NewString("Mail"), ObjectRef(UIState::New(viewModels, appearances)));
+    const ObjectRef screen = Tools::AddTitle(c, ferrox::NewString("Mail"),
+                                             ObjectRef(UIState::New(viewModels, appearances)));
     ferrox::Ref<Fsm> messages = Fsm::New();
     const ObjectRef idle = DelegateState::New();
     const ObjectRef message = c->Resolve<IState>(ferrox::NewString(Message::kMailMessageState));
     messages->StartsIn(idle);
     using Show = Message::EvtShowMailMessage;
-    messages->In(idle)->On<Show>()->TransitTo(message)->Execute(UIIoC::Common::Fsm::Reaction<Show>::Bind(
-        Capture(message), [](Closure* captured, ferrox::Ref<Show> evt) {
-            StateOf(captured->Get<System::Object>(0)).Dispatch<Show>(evt);
-        }));
+    messages->In(idle)->On<Show>()->TransitTo(message)->Execute(
+        UIIoC::Common::Fsm::Reaction<Show>::Bind(
+            Capture(message), [](Closure* captured, ferrox::Ref<Show> evt) {
+                StateOf(captured->Get<System::Object>(0)).Dispatch<Show>(evt);
+            }));
     messages->In(message)->On<Message::EvtExitFromMailMessage>()->TransitTo(idle);
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = screen;
@@ -71,19 +72,22 @@ FERROX_DESCRIBE(MailboxRegistration) {
 void MailboxRegistration::Register(DI::Container* container) {
     container->Register<IState>(ferrox::NewString(kMailboxState), &MakeMailboxState);
     container->Register<MailboxViewModelFactory>([](CRef c) {
-        return MailboxViewModelFactory::Bind(c, [](DI::Container* from) -> ferrox::Ref<IMailboxViewModel> {
-            auto close = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
-                if (ferrox::Ref<Common::HideMainbarDialog> hide =
-                        owner->TryResolve<Common::HideMainbarDialog>())
-                    hide->Invoke();
+        return MailboxViewModelFactory::Bind(
+            c, [](DI::Container* from) -> ferrox::Ref<IMailboxViewModel> {
+                auto close = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
+                    if (ferrox::Ref<Common::HideMainbarDialog> hide =
+                            owner->TryResolve<Common::HideMainbarDialog>())
+                        hide->Invoke();
+                });
+                return MailboxViewModel::New(
+                    from->Resolve<Ops::IMailbox>(),
+                    ObjectRef(from->Resolve<Services::CombinedMail>()),
+                    from->TryResolve<Audio::IAudioManager>(),
+                    from->TryResolve<ClientKit::Operations::IOperationsQueue>(), std::move(close),
+                    from->Resolve<MailboxItemViewModelFactory>(),
+                    from->TryResolve<MessageDialogCommand>(),
+                    from->TryResolve<EnableScreenCommand>());
             });
-            return MailboxViewModel::New(
-                from->Resolve<Ops::IMailbox>(), ObjectRef(from->Resolve<Services::CombinedMail>()),
-                from->TryResolve<Audio::IAudioManager>(),
-                from->TryResolve<ClientKit::Operations::IOperationsQueue>(), std::move(close),
-                from->Resolve<MailboxItemViewModelFactory>(),
-                from->TryResolve<MessageDialogCommand>(), from->TryResolve<EnableScreenCommand>());
-        });
     });
     container->Register<MailTimeStampText>([](CRef c) {
         return MailTimeStampText::Bind(c, [](DI::Container* from, System::DateTime stamp) {
@@ -96,7 +100,9 @@ void MailboxRegistration::Register(DI::Container* container) {
     });
     container->Register<MailboxItemViewModelFactory>([](CRef c) {
         return MailboxItemViewModelFactory::Bind(
-            c, [](DI::Container* from, ferrox::Ref<GameMailList> mails) -> ferrox::Ref<IMailboxItemViewModel> {
+            c,
+            [](DI::Container* from,
+               ferrox::Ref<GameMailList> mails) -> ferrox::Ref<IMailboxItemViewModel> {
                 auto open = System::Action<ferrox::Ref<GameMailList>>::Bind(
                     CRef(from), [](DI::Container* owner, ferrox::Ref<GameMailList> shown) {
                         owner->Resolve<Message::ShowMailMessage>()->Invoke(std::move(shown));
@@ -116,8 +122,8 @@ void MailboxRegistration::Register(DI::Container* container) {
                     from->Resolve<OndraEngine::GameObject>(ferrox::NewString(kMailboxPrefab));
                 ferrox::Ref<MailboxView> view = go ? go->GetComponent<MailboxView>() : nullptr;
                 if (!view)
-                    RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kMailboxPrefab).Get(),
-                                                              ferrox::ClassOf<MailboxView>());
+                    RegistrationDetail::RaiseMissingComponent(
+                        ferrox::NewString(kMailboxPrefab).Get(), ferrox::ClassOf<MailboxView>());
                 view->Setup(from->Resolve<MailboxItemViewFactory>());
                 view->set_viewModel(std::move(vm));
                 return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
@@ -125,11 +131,14 @@ void MailboxRegistration::Register(DI::Container* container) {
     });
     container->Register<MailboxItemViewFactory>([](CRef c) {
         return MailboxItemViewFactory::Bind(
-            c, [](DI::Container* from, ferrox::Ref<MailboxItemView> item) -> ferrox::Ref<MailboxItemView> {
+            c,
+            [](DI::Container* from,
+               ferrox::Ref<MailboxItemView> item) -> ferrox::Ref<MailboxItemView> {
                 ferrox::Ref<OndraEngine::Object> copy =
                     OndraEngine::Object::Instantiate(item->get_gameObject().Get());
                 auto* go = dynamic_cast<OndraEngine::GameObject*>(copy.Get());
-                ferrox::Ref<MailboxItemView> made = go ? go->GetComponent<MailboxItemView>() : nullptr;
+                ferrox::Ref<MailboxItemView> made =
+                    go ? go->GetComponent<MailboxItemView>() : nullptr;
                 if (!made)
                     ferrox::RaiseNullReference();
                 made->Setup(from->TryResolve<Asset::AgentIconBindingFactory>(),

@@ -149,7 +149,8 @@ void MailboxView::Wire() {
         if (NotificationsToggle)
             toggles->set_Item(MailboxCategory::Notifications, NotificationsToggle);
         if (toggles->get_Count() == 2)
-            AddBinding(Bindings::UIToggleBinding<MailboxCategory>::Create(vm->mailCategory(), toggles));
+            AddBinding(
+                Bindings::UIToggleBinding<MailboxCategory>::Create(vm->mailCategory(), toggles));
     }
 #define VORN_BIND(T_, Value_, Setter_)                                                             \
     AddBinding(ReadableBinding<T_>::New(System::Action<T_>::Create<&MailboxView::Setter_>(self),   \

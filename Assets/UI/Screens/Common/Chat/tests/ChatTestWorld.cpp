@@ -1,5 +1,6 @@
 #include "ChatTestWorld.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/State/Miner.h"
@@ -103,6 +104,11 @@ World::World(bool offlineRooms, std::int32_t playerLevel) {
         *miner = Tarnwick::Game::Model::State::Miner::New();
         (*miner)->lastMineTime = clock->now;
     }
+    auto preset = ferrox::New<Tarnwick::Game::Model::State::Teams::TeamPreset>();
+    preset->agentPassports = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+    preset->agentPassports->Add(0);
+    state->teamSlotLockStates->Add(false);
+    state->teamPresets->Add(preset);
     rules->AssignGame(cfg, state);
 
     backend = ferrox::New<ChatBackend>();

@@ -5,6 +5,7 @@
 // a typed colour tag shows literally and cannot pass for a notice.
 #pragma once
 
+#include "Game/Model/Chat/ChatMessages.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/Bindings/ItemVisibility.h"
@@ -36,13 +37,6 @@ namespace Vorn::Tarnwick::Game::Operators {
 class BaseChatRoom;
 class ChatService;
 } // namespace Vorn::Tarnwick::Game::Operators
-namespace Vorn::ClientKit::Chat {
-class ChatMessage;
-}
-namespace Vorn::Tarnwick::Game::Model::Chat {
-class GeneralMessage;
-class TextMessage;
-} // namespace Vorn::Tarnwick::Game::Model::Chat
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat {
 

@@ -6,6 +6,7 @@
 #include "Services/Mail/CombinedMail.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -152,6 +153,7 @@ void MailboxRegistration::Register(DI::Container* container) {
 }
 
 void RegisterMailboxClasses(ferrox::Image& image) {
+    AllianceOld::RegisterAllianceInfoClasses(image);
     Message::RegisterMailMessageClasses(image);
     ferrox::RegisterEnum<MailboxCategory>(image, kMailboxNamespace);
     ferrox::RegisterEnum<MailType>(image, kMailboxNamespace);

@@ -7,10 +7,13 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Mail/GameMails.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Mail/CombinedMail.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Widgets/LabelMarkup.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -106,8 +109,41 @@ FERROX_DESCRIBE(MemoryMailbox) {
     builder.AddInterface(ferrox::ClassOf<Ops::IMailbox>());
 }
 
+// An alliance's digest whose summary the test delivers.
+class SummaryDigest final : public System::Object, public Services::IAllianceDigest {
+    FERROX_CLASS(SummaryDigest, System::Object)
+public:
+    SummaryDigest() = default;
+    ferrox::Ref<Services::AllianceInfo> info;
+    bool valid = false;
+    int asked = 0;
+    ferrox::Ref<System::Action<>> synced;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Combine(synced, h);
+    }
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Remove(synced, h);
+    }
+    bool HasValidSummary() override { return valid; }
+    ferrox::Ref<System::Object> RequestSummary() override {
+        ++asked;
+        return nullptr;
+    }
+    void Deliver() {
+        valid = true;
+        if (synced)
+            synced->Invoke();
+    }
+};
+
+FERROX_DESCRIBE(SummaryDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+}
+
 void RegisterMailboxTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MemoryMailbox>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
+    ferrox::RegisterClass<SummaryDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing
@@ -389,6 +425,30 @@ TEST_F(MailboxTest, AReportNamesTheAttackerAndRevengesThroughTheShell) {
     vm->Destroy();
     EXPECT_EQ(Text(Message::SignedGroupedNumber(-20)), "-20");
     EXPECT_EQ(Text(Message::SignedGroupedNumber(0)), "0");
+}
+
+TEST_F(MailboxTest, TheAlliancePanelWaitsForTheSummary) {
+    auto digest = ferrox::New<SummaryDigest>();
+    auto state = ferrox::New<Tarnwick::Game::Model::Alliances::State::AllianceState>();
+    state->name = S("abc");
+    state->displayName = S("Spies & Co");
+    state->banner = S("");
+    state->description = S("[b]Spies[/b]");
+    state->membersCount = 12;
+    digest->info =
+        Tarnwick::Game::Model::Alliances::Rules::AllianceRules::New(state, world->reference.Get());
+    auto panel = AllianceOld::AllianceInfoViewModel::New(digest);
+    EXPECT_EQ(digest->asked, 1);
+    EXPECT_EQ(U8(panel->icon()->get_value()), AllianceOld::kDefaultBanner);
+    EXPECT_EQ(U8(panel->allianceName()->get_value()), "");
+    EXPECT_EQ(panel->memberCount()->get_value(), 0);
+    digest->Deliver();
+    // An empty banner keeps the default; the texts are escaped for their labels.
+    EXPECT_EQ(U8(panel->icon()->get_value()), AllianceOld::kDefaultBanner);
+    EXPECT_EQ(U8(panel->allianceName()->get_value()), "Spies & Co");
+    EXPECT_EQ(Shown(panel->description()->get_value()), "[b]Spies[/b]");
+    EXPECT_EQ(panel->memberCount()->get_value(), 12);
+    panel->Destroy();
 }
 
 } // namespace

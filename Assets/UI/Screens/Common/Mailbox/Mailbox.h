@@ -6,6 +6,7 @@
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
@@ -336,9 +337,12 @@ public:
     void BindItem(ferrox::Ref<MailboxItemView> view, ferrox::Ref<IMailboxItemViewModel> item);
     void UnbindItem(ferrox::Ref<MailboxItemView> view);
     void HandleListChanged();
+    // The list's bottom reached: the next page.
+    void HandleListEnd(UICustomScrollViewListEnd end);
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.MailboxRegistration.

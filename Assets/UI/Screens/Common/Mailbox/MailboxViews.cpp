@@ -132,6 +132,7 @@ FERROX_DESCRIBE(MailboxView) {
     FERROX_METHOD(builder, BindItem);
     FERROX_METHOD(builder, UnbindItem);
     FERROX_METHOD(builder, HandleListChanged);
+    FERROX_METHOD(builder, HandleListEnd);
 }
 
 void MailboxView::Setup(ferrox::Ref<MailboxItemViewFactory> factory) {
@@ -180,6 +181,23 @@ void MailboxView::Wire() {
     VORN_BIND(std::int32_t, unreadNoticesCount, ShowNoticesCount);
 #undef VORN_BIND
 #undef VORN_CLICK
+    if (ScrollView)
+        ScrollView->add_onListEndReached(
+            UICustomScrollViewListEndReached::Create<&MailboxView::HandleListEnd>(self));
+}
+
+void MailboxView::Unwire() {
+    if (ScrollView)
+        ScrollView->remove_onListEndReached(
+            UICustomScrollViewListEndReached::Create<&MailboxView::HandleListEnd>(
+                ferrox::Ref<MailboxView>(this)));
+}
+
+void MailboxView::HandleListEnd(UICustomScrollViewListEnd end) {
+    if (end != UICustomScrollViewListEnd::Tail)
+        return;
+    if (const ferrox::Ref<IMailboxViewModel> vm = get_viewModel())
+        vm->FetchMoreMessages();
 }
 
 void MailboxView::ShowFetching(bool fetching) {

@@ -8,8 +8,10 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "UI/Framework/ViewModels/Listeners.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Application/Debug.h"
 #include "engine-api/Prefs/PlayerPrefs.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -295,6 +297,22 @@ void MiniChatViewModel::Close() {
 // --- the registration
 
 void RegisterMiniChat(const CRef& c) {
+    // The bar's chat button opens the chat dialog through the chat's own command.
+    c->Register<MainBar::ShowChat>([](CRef c) {
+        return MainBar::ShowChat::Bind(c, [](DI::Container* from) {
+            if (ferrox::Ref<Common::Chat::ShowChat> show =
+                    from->TryResolve<Common::Chat::ShowChat>()) {
+                show->Invoke();
+                return;
+            }
+            // No chat in this container: the button does nothing, as the bar's other buttons.
+            OndraEngine::Debug::LogWarning(
+                ferrox::NewString("MainBar: nothing is registered for " +
+                                  ferrox::ClassOf<Common::Chat::ShowChat>()->name +
+                                  "; the button does nothing")
+                    .Get());
+        });
+    });
     c->Register<MiniChatMessageFactory>([](CRef c) {
         return MiniChatMessageFactory::Bind(
             c,

@@ -136,8 +136,9 @@ ferrox::StringRef UnreadBadgeText(std::int32_t count);
 ferrox::StringRef MiniChatEntryText(const System::String* name, const System::String* text,
                                     bool isMe);
 
-// The chat's part of the bar's registration: the mini chat's factory (the real one over the
-// container's chat service, else the empty one), its entry factory and its close action.
+// The chat's part of the bar's registration: the bar's ShowChat (the chat's own command), the
+// mini chat's factory (the real one over the container's chat service, else the empty one), its
+// entry factory and its close action.
 void RegisterMiniChat(const ferrox::Ref<DI::Container>& container);
 
 void RegisterMiniChatClasses(ferrox::Image& image);

@@ -5,8 +5,10 @@
 
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/MainBar/Chat/MiniChat.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
+#include "UI/Shell/Navigation/ScreenSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,32 @@ TEST_F(MiniChatTest, WithoutAChatServiceTheBarGetsAnEmptyMiniChat) {
     EXPECT_FALSE(made->chatVisible()->get_value());
     made->Destroy();
     bare->Dispose();
+}
+
+ferrox::Ref<UIIoC::Common::Fsm::Fsm>& Navigation() {
+    static ferrox::Ref<UIIoC::Common::Fsm::Fsm> navigation;
+    return navigation;
+}
+
+TEST_F(MiniChatTest, TheBarsChatButtonOpensTheChatThroughTheNavigation) {
+    World w;
+    using UIIoC::Common::Fsm::Reaction;
+    Navigation() = UIIoC::Common::Fsm::Fsm::New();
+    Navigation()
+        ->StartsIn(UIIoC::Common::Fsm::DelegateState::New())
+        ->On<Common::EvtShowChat>(
+            Reaction<Common::EvtShowChat>::Static([](ferrox::Ref<Common::EvtShowChat>) {
+                World::s_World->seen.push_back("EvtShowChat");
+            }));
+    Navigation()->Enter();
+    w.container->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"),
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return Navigation(); });
+    Mini::RegisterMiniChat(w.container);
+    w.container->Resolve<MainBar::ShowChat>()->Invoke();
+    w.container->Resolve<MainBar::ShowChat>()->Invoke();
+    EXPECT_EQ(w.Seen(), "EvtShowChat,EvtShowChat");
+    Navigation() = nullptr;
 }
 
 } // namespace

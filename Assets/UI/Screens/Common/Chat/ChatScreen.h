@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Foundation/DI/Container.h"
+#include "Game/Operators/Chat/ChatRooms.h"
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Mail/GameMails.h"
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"

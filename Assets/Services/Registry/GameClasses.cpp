@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -323,6 +324,10 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);
     // The mailbox and the mail message screen ("MailboxUIState" replaces the shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::RegisterMailboxClasses(image);
+    // The season rewards' view models and the season-ended notification's command (replaces the
+    // notification centre's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::
+        RegisterRankingsRewardsClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.

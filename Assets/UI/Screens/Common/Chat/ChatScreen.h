@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Foundation/DI/Container.h"
-#include "Game/Operators/Chat/ChatRooms.h"
 #include "Foundation/DI/Interfaces.h"
+#include "Game/Operators/Chat/ChatRooms.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"

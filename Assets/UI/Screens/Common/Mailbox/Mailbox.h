@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Foundation/DI/Container.h"
-#include "Game/Model/Mail/GameMails.h"
 #include "Foundation/DI/Interfaces.h"
+#include "Game/Model/Mail/GameMails.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"

@@ -13,6 +13,7 @@
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
+#include "engine-api/Application/Debug.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -326,8 +327,16 @@ void RegisterSeasonEndedCommand(const CRef& c) {
                 evt->onReceiveNotification = std::move(received);
                 ObjectRef navigation =
                     from->Resolve<UIIoC::Common::Fsm::IState>(ferrox::NewString("UINavigation"));
-                dynamic_cast<UIIoC::Common::Fsm::IState&>(*navigation)
-                    .Dispatch<EvtShowRankingsRewards>(evt);
+                if (dynamic_cast<UIIoC::Common::Fsm::IState&>(*navigation)
+                        .Dispatch<EvtShowRankingsRewards>(evt))
+                    return;
+                // No screen shows the rewards now: the notification is read, so the banners
+                // after it still show; the rewards stay to be claimed.
+                if (auto* notices =
+                        dynamic_cast<ClientKit::Notifications::INotificationDigest*>(digest.Get()))
+                    notices->MarkAsRead(notification);
+                OndraEngine::Debug::LogWarning(
+                    ferrox::NewString("Season rewards: no screen took the season's end").Get());
             });
     });
 }

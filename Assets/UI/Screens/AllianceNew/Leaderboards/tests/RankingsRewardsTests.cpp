@@ -135,5 +135,24 @@ TEST_F(RankingsRewardsTest, TheSeasonEndedNotificationOpensTheDialogAndItsClosin
     Navigation() = nullptr;
 }
 
+TEST_F(RankingsRewardsTest, AnEndNoScreenTakesIsStillRead) {
+    World w;
+    Navigation() = Fsm::New();
+    Navigation()->StartsIn(UIIoC::Common::Fsm::DelegateState::New());
+    Navigation()->Enter();
+    w.container->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"),
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return Navigation(); });
+    RegisterSeasonEndedCommand(w.container);
+    auto digest = ClientKit::Notifications::NotificationDigest::New();
+    auto notification = ferrox::New<System::Object>();
+    digest->Append(notification);
+    EXPECT_EQ(digest->GetPending().Get(), notification.Get());
+    w.container->Resolve<MainBar::Notifications::AllianceWarSeasonEndedNotificationCommand>()
+        ->Invoke(digest, notification);
+    EXPECT_FALSE(digest->GetPending());
+    Navigation() = nullptr;
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::Testing

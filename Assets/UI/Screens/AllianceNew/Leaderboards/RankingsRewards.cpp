@@ -46,6 +46,56 @@ template <class L, class F> void EachNamed(const L& list, F&& add) {
 
 } // namespace
 
+ferrox::StringRef BandText(std::int32_t rank, std::int32_t rankFrom, std::int32_t rankTo) {
+    const bool noFrom = rankFrom < 0;
+    const bool noTo = rankTo < 0;
+    if (noFrom && noTo)
+        return Strings::GetStringFormat("IDS_ALL_RANK_X_ALLIANCES_WILL_GET",
+                                        {std::to_string(rank)});
+    if (noFrom || noTo)
+        return Strings::GetStringFormat("IDS_TOP_X_ALLIANCES_WILL_GET",
+                                        {std::to_string(rankFrom >= 1 ? rankFrom : rankTo)});
+    if (rankFrom == rankTo)
+        return Strings::GetStringFormat("IDS_ALLIANCES_WITH_RANK_X_WILL_GET",
+                                        {std::to_string(rankTo)});
+    return Strings::GetStringFormat("IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET",
+                                    {std::to_string(rankFrom), std::to_string(rankTo)});
+}
+
+ferrox::StringRef TitleText(std::int32_t rank) {
+    if (rank < 0)
+        return Strings::GetString("IDS_REWARD_FOR_AW_PARTICIPATION");
+    return ferrox::NewString(ferrox::ToUtf8(Strings::GetString("IDS_RANK").Get()) + " " +
+                             std::to_string(rank));
+}
+
+ferrox::StringRef ItemText(std::int32_t count, const System::String* name) {
+    return ferrox::NewString("[04F1F3]" + std::to_string(count) +
+                             ferrox::ToUtf8(Strings::GetString("IDS_CROSS").Get()) + "[-] " +
+                             (name ? ferrox::ToUtf8(name) : std::string()));
+}
+
+ferrox::StringRef CurrencyText(std::int32_t count, ItemCurrency currency) {
+    const std::string text =
+        ferrox::ToUtf8(Strings::GetString("IDS_CROSS").Get()) + std::to_string(count);
+    return ferrox::NewString(currency == ItemCurrency::HC ? "[FEC900]" + text + "[-]" : text);
+}
+
+ferrox::StringRef CurrencySprite(ItemCurrency currency) {
+    switch (currency) {
+    case ItemCurrency::HC:
+        return ferrox::NewString("ui_icon_currency_HC");
+    case ItemCurrency::SC:
+        return ferrox::NewString("ui_icon_currency_SC");
+    case ItemCurrency::AF:
+        return ferrox::NewString("ui_icon_currency_AF");
+    case ItemCurrency::CC:
+        return ferrox::NewString("ui_icon_currency_CF");
+    default:
+        return nullptr;
+    }
+}
+
 // --- a line
 
 FERROX_DESCRIBE(ILeagueRewardsViewModel) {

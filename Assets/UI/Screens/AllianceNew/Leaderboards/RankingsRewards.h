@@ -163,6 +163,19 @@ private:
     void Add(ferrox::Ref<LeagueRewardsViewModel> line);
 };
 
+// The texts a reward line shows. A positions title: "IDS_ALL_RANK_X_ALLIANCES_WILL_GET" (rank)
+// without bounds, "IDS_TOP_X_ALLIANCES_WILL_GET" with one, "IDS_ALLIANCES_WITH_RANK_X_WILL_GET"
+// with equal bounds, "IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET" otherwise.
+ferrox::StringRef BandText(std::int32_t rank, std::int32_t rankFrom, std::int32_t rankTo);
+// A league title: "IDS_RANK" and the rank; without a league "IDS_REWARD_FOR_AW_PARTICIPATION".
+ferrox::StringRef TitleText(std::int32_t rank);
+// "[04F1F3]<count><IDS_CROSS>[-] <name>".
+ferrox::StringRef ItemText(std::int32_t count, const System::String* name);
+// "<IDS_CROSS><count>", in "[FEC900]" for hard currency.
+ferrox::StringRef CurrencyText(std::int32_t count, ItemCurrency currency);
+// The currency's icon sprite; none for a currency without one.
+ferrox::StringRef CurrencySprite(ItemCurrency currency);
+
 // (digest, notification): the season-ended notification opens the dialog; its closing marks the
 // notification read and claims the granted rewards.
 void RegisterSeasonEndedCommand(const ferrox::Ref<DI::Container>& container);

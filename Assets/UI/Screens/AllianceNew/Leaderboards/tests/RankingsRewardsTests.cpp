@@ -9,6 +9,7 @@
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Seasons/SeasonRewards.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
@@ -75,7 +76,42 @@ ferrox::Ref<Fsm>& Navigation() {
     return navigation;
 }
 
-class RankingsRewardsTest : public EngineApiTest {};
+class RankingsRewardsTest : public EngineApiTest {
+protected:
+    void TearDown() override {
+        Localization::Strings::Destroy();
+        EngineApiTest::TearDown();
+    }
+};
+
+TEST_F(RankingsRewardsTest, EachLineReadsItsBandOrItsPrize) {
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_ALL_RANK_X_ALLIANCES_WILL_GET"}, "all of league {0}"},
+           {{"", "IDS_TOP_X_ALLIANCES_WILL_GET"}, "top {0}"},
+           {{"", "IDS_ALLIANCES_WITH_RANK_X_WILL_GET"}, "rank {0}"},
+           {{"", "IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET"}, "ranks {0}-{1}"},
+           {{"", "IDS_RANK"}, "Rank"},
+           {{"", "IDS_REWARD_FOR_AW_PARTICIPATION"}, "For taking part"},
+           {{"", "IDS_CROSS"}, "x"}}}});
+    struct Band {
+        std::int32_t rank, from, to;
+        const char* text;
+    } bands[] = {{2, -1, -1, "all of league 2"},
+                 {2, 1, -1, "top 1"},
+                 {2, -1, 10, "top 10"},
+                 {2, 1, 1, "rank 1"},
+                 {2, 1, 10, "ranks 1-10"}};
+    for (const Band& b : bands)
+        EXPECT_EQ(Text(BandText(b.rank, b.from, b.to)), b.text) << b.from << "," << b.to;
+    EXPECT_EQ(Text(TitleText(3)), "Rank 3");
+    EXPECT_EQ(Text(TitleText(-1)), "For taking part");
+    EXPECT_EQ(Text(ItemText(1, S("Gear").Get())), "[04F1F3]1x[-] Gear");
+    EXPECT_EQ(Text(CurrencyText(50, ItemCurrency::HC)), "[FEC900]x50[-]");
+    EXPECT_EQ(Text(CurrencyText(50, ItemCurrency::SC)), "x50");
+    EXPECT_EQ(Text(CurrencySprite(ItemCurrency::CC)), "ui_icon_currency_CF");
+    EXPECT_EQ(Text(CurrencySprite(ItemCurrency::AF)), "ui_icon_currency_AF");
+}
 
 TEST_F(RankingsRewardsTest, WithoutASeasonTheReceivedRewardsAreListed) {
     World w;

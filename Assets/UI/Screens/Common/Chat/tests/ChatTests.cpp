@@ -12,6 +12,8 @@
 #include "UI/Screens/Common/Chat/ChatActions.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +293,58 @@ TEST_F(ChatTest, OnlyTextsOpenTheirMenu) {
     notice->ShowMenu();
     EXPECT_EQ(w.backend->Names(), "menu()");
     (void)opened;
+}
+
+ferrox::Ref<OndraEngine::GameObject> Child(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                           const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// A row view as the prefab "ChatItem" holds it: labels, the delivered mark, the resizable
+// background and frame.
+ferrox::Ref<ChatItemView> MakeRowView() {
+    auto go = OndraEngine::GameObject::New(S("ChatItem").Get());
+    auto view = go->AddComponent<ChatItemView>();
+    view->NameLabel = Child(go, "Name")->AddComponent<UILabel>();
+    view->AllianceName = Child(go, "Alliance")->AddComponent<UILabel>();
+    view->TrainingLevelLabel = Child(go, "Level")->AddComponent<UILabel>();
+    view->MessageLabel = Child(go, "Message")->AddComponent<UILabel>();
+    view->TimeStampLabel = Child(go, "Time")->AddComponent<UILabel>();
+    view->DeliveredIndicator = Child(go, "Delivered");
+    auto widgets = ferrox::ArrayRef<ferrox::Ref<UIWidget>>::New(2);
+    widgets[0] = Child(go, "Background")->AddComponent<UISprite>();
+    widgets[1] = Child(go, "Frame")->AddComponent<UISprite>();
+    view->ResizableWidgets = widgets;
+    view->Setup(nullptr, nullptr);
+    return view;
+}
+
+TEST_F(ChatTest, ARowViewShowsItsMessageAndTakesItsHeight) {
+    World w;
+    auto view = MakeRowView();
+    auto other = Item(w, w.Say("p2", "[b]Bob", "one\ntwo\nthree", 5));
+    view->set_viewModel(other);
+    EXPECT_EQ(Text(view->NameLabel->get_text()), "[[]B]BOB");
+    EXPECT_EQ(Text(view->MessageLabel->get_text()), "one\ntwo\nthree");
+    EXPECT_EQ(Text(view->AllianceName->get_text()), "ABC");
+    EXPECT_EQ(Text(view->TrainingLevelLabel->get_text()), "7");
+    EXPECT_FALSE(view->DeliveredIndicator->get_activeSelf());
+    EXPECT_EQ(view->ResizableWidgets[0]->get_height(), 378);
+    EXPECT_EQ(view->ResizableWidgets[1]->get_height(), 378);
+    // The player's own one-line message: "ME" and the smallest row.
+    auto mine = w.Say("me", "Me", "hi", 1);
+    mine->isDeliveredToServer = true;
+    auto own = Item(w, mine);
+    view->set_viewModel(own);
+    EXPECT_EQ(Text(view->NameLabel->get_text()), "ME");
+    EXPECT_TRUE(view->DeliveredIndicator->get_activeSelf());
+    EXPECT_EQ(view->ResizableWidgets[0]->get_height(), 238);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(view->get_gameObject().Get());
+    other->Destroy();
+    own->Destroy();
 }
 
 // --- the dialog

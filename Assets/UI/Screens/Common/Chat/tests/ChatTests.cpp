@@ -7,6 +7,8 @@
 #include "ClientKit/Operations/IOperation.h"
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Model/Chat/ChatRules.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Chat/ChatActions.h"
@@ -69,7 +71,12 @@ public:
     bool hasAlliance = true;
     bool validSummary = false;
     ferrox::Ref<SummaryOperation> summary;
-    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return nullptr; }
+    ferrox::Ref<Services::AllianceInfo> info;
+    ferrox::Ref<Tarnwick::Game::Model::Alliances::State::AllyState> player;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
+    ferrox::Ref<Tarnwick::Game::Model::Alliances::State::AllyState> GetPlayer() override {
+        return player;
+    }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
     void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
     bool HasValidSummary() override { return validSummary; }
@@ -531,6 +538,45 @@ TEST_F(ChatTest, TheSummaryWaitEndsWithTheRequestHoweverItEnds) {
     early->Destroy();
     digest->summary->Finish();
     EXPECT_EQ(w.Seen(), "screen:0,screen:1,screen:0,screen:1");
+}
+
+TEST_F(ChatTest, InvitingNeedsAnAllianceARecordAnotherSenderAndTheRank) {
+    World w;
+    namespace AS = Tarnwick::Game::Model::Alliances::State;
+    using Rank = Tarnwick::Game::Model::Alliances::Terms::AllyRank;
+    auto state = ferrox::New<AS::AllianceState>();
+    state->name = S("abc");
+    auto rules =
+        Tarnwick::Game::Model::Alliances::Rules::AllianceRules::New(state, w.reference.Get());
+    auto ally = [](Rank rank) {
+        auto made = ferrox::New<AS::AllyState>();
+        made->playerId = S("me");
+        made->rank = rank;
+        return made;
+    };
+    struct Case {
+        bool alliance;
+        bool record;
+        const char* sender;
+        Rank rank;
+        bool canInvite;
+    } cases[] = {
+        {false, true, "p2", Rank::Officer, false}, {true, false, "p2", Rank::Officer, false},
+        {true, true, "me", Rank::Officer, false},  {true, true, "p2", Rank::Member, false},
+        {true, true, "p2", Rank::Officer, true},   {true, true, "p2", Rank::Leader, true},
+    };
+    for (const Case& c : cases) {
+        auto digest = ferrox::New<DigestDouble>();
+        digest->hasAlliance = c.alliance;
+        digest->validSummary = true;
+        digest->info = rules;
+        digest->player = c.record ? ally(c.rank) : nullptr;
+        auto vm = ChatActionsViewModel::New(S("me"), w.service, nullptr, digest, nullptr, nullptr,
+                                            nullptr, w.Say(c.sender, "Bob", "x"), nullptr);
+        EXPECT_EQ(vm->canSendInvite()->get_value(), c.canInvite)
+            << c.alliance << c.record << c.sender << static_cast<int>(c.rank);
+        vm->Destroy();
+    }
 }
 
 TEST_F(ChatTest, QuotingFromTheActionsAppendsAndCloses) {

@@ -427,6 +427,31 @@ TEST_F(MailboxTest, AReportNamesTheAttackerAndRevengesThroughTheShell) {
     EXPECT_EQ(Text(Message::SignedGroupedNumber(0)), "0");
 }
 
+ferrox::Ref<System::Object>& TestMailbox() {
+    static ferrox::Ref<System::Object> mailbox;
+    return mailbox;
+}
+
+TEST_F(MailboxTest, TheFirstMailChoosesTheViewModel) {
+    TestMailbox() = mailbox;
+    world->container->Register<Ops::IMailbox>(
+        [](ferrox::Ref<DI::Container>) { return TestMailbox(); });
+    Message::MailMessageRegistration().Register(world->container.Get());
+    auto factory = world->container->Resolve<Message::MailMessageViewModelFactory>();
+    auto report = factory->Invoke(
+        List({Report("r1", "Bob", nullptr, -1, 0, 5), Report("r2", "Bob", nullptr, -1, 0, 6)}));
+    EXPECT_TRUE(dynamic_cast<Message::PvpReportViewModel*>(report.Get()));
+    auto note = factory->Invoke(List({Notice("n", "hello", 1)}));
+    EXPECT_TRUE(dynamic_cast<Message::NotificationMailViewModel*>(note.Get()));
+    // Kinds without a view yet are refused, not shown wrongly.
+    auto board = Mailing::LeaderboardMail::New(world->clock->now);
+    EXPECT_EQ(Raised([&] { factory->Invoke(List({board})); }),
+              "System.NotImplementedException: No view of this kind of mail");
+    report->Destroy();
+    note->Destroy();
+    TestMailbox() = nullptr;
+}
+
 TEST_F(MailboxTest, TheAlliancePanelWaitsForTheSummary) {
     auto digest = ferrox::New<SummaryDigest>();
     auto state = ferrox::New<Tarnwick::Game::Model::Alliances::State::AllianceState>();

@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
@@ -122,8 +123,10 @@
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Help/HelpRegistration.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/More/MoreRegistration.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
@@ -322,6 +325,15 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The chat dialog, its rows and its action dialogs ("ChatUIState" replaces the shell's empty
+    // one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);
+    // The mailbox and the mail message screen ("MailboxUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::RegisterMailboxClasses(image);
+    // The season rewards' view models and the season-ended notification's command (replaces the
+    // notification centre's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::
+        RegisterRankingsRewardsClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.

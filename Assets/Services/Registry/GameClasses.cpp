@@ -137,6 +137,8 @@
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Pve/PveClasses.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
@@ -315,6 +317,10 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The PvE screens' delegate types and events, and the cards' shade action.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
+    // The mission screen's view models, cards and rows.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveClasses(image);
+    // The mission map's markers.
+    ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapItemClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

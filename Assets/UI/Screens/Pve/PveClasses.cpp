@@ -1,0 +1,36 @@
+#include "UI/Screens/Pve/PveClasses.h"
+
+#include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
+#include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/PveViewModel.h"
+#include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Pve {
+
+namespace StepCards {
+VORN_DESCRIBE_SHELL_DELEGATE(MissionCompleteCardViewModelFactory)
+}
+VORN_DESCRIBE_SHELL_DELEGATE(RequirementFactory)
+namespace PveRegistration {
+VORN_DESCRIBE_SHELL_DELEGATE(RequirementViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
+} // namespace PveRegistration
+
+void RegisterPveClasses(ferrox::Image& image) {
+    StepCards::RegisterStepCardClasses(image);
+    ferrox::RegisterClass<StepCards::MissionCompleteCardViewModelFactory>(
+        image, StepCards::kStepCardsNamespace);
+    Requirements::RegisterRequirementClasses(image);
+    ferrox::RegisterClass<RequirementFactory>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::RequirementViewModelFactory>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::ViewModelFactory>(image, kPveNamespace);
+    RegisterNarrativeAgentClasses(image);
+    RegisterPveViewModelClasses(image);
+    HealLeader::RegisterHealLeaderClasses(image);
+    LoyaltyGained::RegisterLoyaltyGainedClasses(image);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Pve

@@ -1,0 +1,774 @@
+// The mission screen's view model over the real rules and a player of the sample's catalogue
+// with a small test region: the tap's checks in their order, the tap, choice, loyalty and
+// resume orders run through the client's real executor, the outcome handshake, progress and
+// intel, the end of the cards, the step cards' values, the requirement rows, the narrative
+// agent, the shade action on a stepped clock and the screen-shape factors.
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Orders/OrderExecutor.h"
+#include "ClientKit/Orders/Pipeline.h"
+#include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Timer/Timer.h"
+#include "EngineApiTest.h"
+#include "FakeEngineTime.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/Directive/StoreOrders.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Orders/PipelineSteps.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PveRules.h"
+#include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
+#include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/PveViewModel.h"
+#include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/StepCards/CardShade.h"
+#include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing {
+
+namespace Rules = Tarnwick::Game::Model::Rules;
+namespace Refs = Tarnwick::Game::Model::Reference;
+namespace Orders = Tarnwick::Game::Model::Orders;
+using ObjectRef = ferrox::Ref<System::Object>;
+using AgentState = Tarnwick::Game::Model::State::Agents::AgentState;
+using Tarnwick::Game::Model::Enums::CoreStat;
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+    FERROX_CLASS(FixedClock, System::Object)
+public:
+    FixedClock() = default;
+    System::DateTime now;
+    System::DateTime GetUtcTime() override { return now; }
+    bool HasValidUtcTime() override { return true; }
+    ObjectRef RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+        return nullptr;
+    }
+    void SetUtcTime(System::DateTime utcTime) override { now = utcTime; }
+    void FreezeTimeSync() override {}
+    void UnfreezeTimeSync() override {}
+};
+FERROX_DESCRIBE(FixedClock) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+}
+
+// The order facade as far as the mission screen uses it: the real PvE and store orders run
+// through the client's executor over the rules (what the facade does locally), each logged.
+class LocalOrders final : public System::Object,
+                          public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(LocalOrders, System::Object)
+public:
+    LocalOrders() = default;
+    ObjectRef executor;
+    using Mission = ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState>;
+    void StartPveMission(ferrox::Ref<Refs::Pve::PveMissionRef> mission,
+                         ferrox::Ref<AgentState> agent) override {
+        Log().push_back("start " + Text(mission->id));
+        auto order = Orders::StartPveMissionOrder::New();
+        order->args->missionId = mission->id;
+        order->args->agentId = agent->passport;
+        Run(order);
+    }
+    void PerformPveTap(Mission mission) override {
+        Log().push_back("tap " + Text(mission->missionRef->id));
+        auto order = Orders::PerformPveTapOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        Run(order);
+    }
+    void MakePveChoice(Mission mission, ferrox::StringRef choice) override {
+        Log().push_back("choice " + Text(choice));
+        auto order = Orders::MakePveChoiceOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        order->args->choice = choice;
+        Run(order);
+    }
+    void ResumePveMission(Mission mission) override {
+        Log().push_back("resume " + Text(mission->missionRef->id));
+        auto order = Orders::ResumePveMissionOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        Run(order);
+    }
+    void PurchaseAgentHeal(std::int32_t passport) override {
+        Log().push_back("heal order " + std::to_string(passport));
+    }
+    template <class O> void Run(const ferrox::Ref<O>& order) {
+        dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
+            ferrox::Ref<ClientKit::Orders::Order>(order.Get()));
+    }
+};
+FERROX_DESCRIBE(LocalOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+void RegisterPveTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<FixedClock>(image, "PveTests");
+    ferrox::RegisterClass<LocalOrders>(image, "PveTests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "PveTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Pve::Testing::RegisterPveTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing {
+namespace {
+
+// A region of three missions: "t_m1" (3 steps, cost 5, intel 2, a loyalty choice between two
+// of the sample's factions, needs the agent "t_spy" and two "t_knife"), "t_m2" (one step,
+// opened by t_m1) and "t_noIntel" (two steps, no intel to gather).
+constexpr const char* kTestRecords =
+    "<pveTest><records>\n"
+    "<r refClass=\"RewardRef\" id=\"t_stepR\" rewardMON=\"120\" rewardXP=\"15\"/>\n"
+    "<r refClass=\"AgentRef\" id=\"t_spy\" nameId=\"Spy\" icon=\"spy_icon\" "
+    "backgroundImage=\"spy_back\" tDelta_O=\"1:0\" tDelta_D=\"1:0\"/>\n"
+    "<r refClass=\"GearRef\" id=\"t_knife\" nameId=\"Knife\" icon=\"knife_icon\" "
+    "gearClass=\"Melee\"/>\n"
+    "<r refClass=\"StatusUpdateRef\" id=\"t_su1\" icon=\"t_ic1\" updateTextId=\"Shots\"/>\n"
+    "<r refClass=\"StatusUpdateRef\" id=\"t_suw\" icon=\"t_wound\"/>\n"
+    "<r refClass=\"NarrativeThemeRef\" id=\"t_th\" actionSequenceIds=\"1:t_su1\" "
+    "incapacitationUpdateId=\"t_suw\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_m1\" nameId=\"Harbour\" icon=\"harbour\" "
+    "actionsNum=\"3\" actionCostNrj=\"5\" actionRewardId=\"t_stepR\" narrativeThemeId=\"t_th\" "
+    "maxIntelCount=\"2\" choiseFaction1=\"faction_love\" choiseFaction2=\"faction_duty\" "
+    "loyaltyGain=\"10\" loyaltyGrindGain=\"4\" narrativeAgent=\"t_spy\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_req\" actionsNum=\"1\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" reqAgents=\"t_spy\" reqGear=\"t_knife:2\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"t_plainR\" rewardMON=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_long\" actionsNum=\"5\" actionCostNrj=\"1\" "
+    "actionRewardId=\"t_plainR\" narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_noIntel\" actionsNum=\"2\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"0\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o1\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_op\" missionIds=\"t_o1\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_emptyOp\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" "
+    "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
+    "secretOperationAreaIds=\"x:t_op\"/>\n"
+    "</records></pveTest>\n";
+
+class PveTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        try {
+            Build();
+        } catch (const ferrox::ScriptException& e) {
+            FAIL() << e.Get()->GetClass()->name << ": " << ferrox::ExceptionMessage(e.Get());
+        }
+    }
+    void Build() {
+        Log().clear();
+        Localization::Testing::InstallCatalogues({{"en", {}}});
+        std::string xml = sample_content::ReferenceXmlText();
+        xml.insert(xml.rfind("</reference>"), kTestRecords);
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        clock = ferrox::New<FixedClock>();
+        clock->now = System::DateTime::Create(2026, 3, 1, 12, 0, 0, 0, System::DateTimeKind::Utc);
+        auto game = reference->Get<Refs::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        // No wounds unless a test asks for them: the dice stay out of the way.
+        game->chanceToWoundAgent = 0.0f;
+        rules = Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+        rules->AssignDefaultPlayState();
+        auto steps = Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New({}, reference.Get(),
+                                                                           rules, S("player-42"));
+        orders = ferrox::New<LocalOrders>();
+        orders->executor = ClientKit::Orders::OrderExecutorImpl::New(
+            ClientKit::Orders::PipelineFactory::Bind(
+                steps,
+                [](Tarnwick::Game::Orders::PipelineStepsFactoryImpl* factory) {
+                    return ObjectRef(
+                        ClientKit::Orders::PipelineBuilderImpl::New(
+                            ferrox::Ref<Tarnwick::Game::Orders::PipelineStepsFactoryImpl>(factory))
+                            .Get());
+                }),
+            {}, steps, ferrox::New<Tarnwick::Game::Orders::TargetsFactoryImpl>());
+        leader = AddAgent("t_spy");
+        Seat(0, leader->passport);
+        SetEnergy(50);
+    }
+    void TearDown() override {
+        Localization::Strings::Destroy();
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<AgentState> AddAgent(const char* id) {
+        auto agent = ferrox::New<AgentState>();
+        agent->agentRef = reference->Get<Refs::Agents::AgentRef>(S(id));
+        agent->trainingLevels = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        agent->trainingLevels->Add(1);
+        agent->xpLevel = 1;
+        agent->passport = rules->RegisterDurable();
+        agent->miner = Tarnwick::Game::Model::State::Miner::New();
+        rules->GetPlayState()->agents->Add(agent);
+        return agent;
+    }
+    void Seat(std::int32_t slot, std::int32_t passport) {
+        auto state = rules->GetPlayState();
+        state->teamPresets->get_Item(state->activeTeamPreset)
+            ->agentPassports->set_Item(slot, passport);
+    }
+    void SetEnergy(std::int32_t energy) {
+        rules->GetPlayState()->curStats->set_Item(CoreStat::EPvE, energy);
+    }
+    ferrox::Ref<Refs::Pve::PveMissionRef> Mission(const char* id) {
+        return reference->Get<Refs::Pve::PveMissionRef>(S(id));
+    }
+    // The mission started by the player's leader (what the map's marker does), and its screen.
+    ferrox::Ref<PveViewModel> Open(const char* id, bool special = false) {
+        orders->StartPveMission(Mission(id), leader);
+        PveViewModelServices s;
+        s.info = rules;
+        s.pveInfo = rules->GetPveInfo(rules->GetPveMissionState(Mission(id).Get()));
+        s.orders = orders;
+        s.isSpecial = special;
+        s.missionCompleteCardViewModelFactory =
+            StepCards::MissionCompleteCardViewModelFactory::Bind(
+                rules, [](Rules::PlayRules* r, ObjectRef pve) {
+                    return StepCards::MissionCompleteCardViewModel::New(
+                        ObjectRef(r),
+                        StepCards::PveRulesRef(dynamic_cast<Rules::PveRules*>(pve.Get())));
+                });
+        auto note = [](const char* text) {
+            return System::Action<>::Bind(ferrox::NewString(text), [](System::String* t) {
+                Log().push_back(ferrox::ToUtf8(t));
+            });
+        };
+        s.refillEnergy = note("refill");
+        s.showRequirementDialog = note("requirements");
+        s.close = note("close");
+        s.showAPDistribution = ShowAPDistributionAction::Static(
+            [](ferrox::Ref<System::Action<>>) { Log().push_back("ap"); });
+        s.showFieldMissionHelp = note("help field");
+        s.showSpecialAssignmentHelp = note("help special");
+        s.showHealLeaderDialog = ShowHealLeaderAction::Static([](AgentStateRef agent) {
+            Log().push_back("heal " + std::to_string(agent->passport));
+        });
+        s.showLoyaltyGained = LoyaltyGained::ShowLoyaltyGained::Static(
+            [](std::int32_t amount, ferrox::StringRef faction, CloseAction onClose) {
+                Log().push_back("loyalty " + std::to_string(amount) + " " + Text(faction));
+                s_onLoyaltyClosed = onClose;
+            });
+        s.navigateToMap = Map::NavigateToMapCommand::Static(
+            [](LocationRefRef l) { Log().push_back("map " + Text(l->id)); });
+        s.requirementFactory =
+            RequirementFactory::Bind(rules, [](Rules::PlayRules* r, ObjectRef requirement) {
+                return Requirements::MakeRequirementRow(ObjectRef(r), requirement,
+                                                        s_requirementMission);
+            });
+        s_requirementMission = Mission(id);
+        return PveViewModel::New(s);
+    }
+    std::vector<std::string> Orders() {
+        std::vector<std::string> out;
+        for (const auto& entry : Log())
+            if (entry.rfind("tap", 0) == 0 || entry.rfind("choice", 0) == 0 ||
+                entry.rfind("resume", 0) == 0)
+                out.push_back(entry);
+        return out;
+    }
+    // What the outcome playback does with one tap's outcome, and the end of its cards.
+    void Play(PveViewModel& vm) {
+        vm.AcceptOutcome();
+        vm.AcceptStatusUpdate();
+        vm.cardsAnimationRunning()->set_value(true);
+        vm.cardsAnimationRunning()->set_value(false);
+        vm.ShowAPDistribution();
+        vm.OnCardsAnimationEnded();
+    }
+
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<FixedClock> clock;
+    ferrox::Ref<Rules::PlayRules> rules;
+    ferrox::Ref<LocalOrders> orders;
+    ferrox::Ref<AgentState> leader;
+    static inline CloseAction s_onLoyaltyClosed;
+    static inline PveMissionRefRef s_requirementMission;
+};
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ferrox::ScriptException& e) {
+        return std::string(e.Get()->GetClass()->name) + ": " + ferrox::ExceptionMessage(e.Get());
+    }
+    return "";
+}
+
+// ---- the action button
+
+TEST_F(PveTest, TheTapChecksRequirementsThenEnergyThenTheLeader) {
+    struct Case {
+        const char* name;
+        const char* mission;
+        std::int32_t energy;
+        bool leaderDown;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"unmet requirements first", "t_req", 0, true, {"requirements"}},
+        {"one energy short", "t_m1", 4, true, {"refill"}},
+        {"energy equal to the cost passes to the leader", "t_m1", 5, true, {"heal"}},
+        {"all met taps", "t_m1", 5, false, {"tap t_m1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = Open(c.mission);
+        Log().clear();
+        SetEnergy(c.energy);
+        if (c.leaderDown)
+            rules->IncapacitateAgent(leader);
+        vm->DoAction();
+        std::vector<std::string> log = Log();
+        for (auto& entry : log)
+            if (entry.rfind("heal", 0) == 0)
+                entry = "heal";
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(vm->hasOutcome()->get_value(), c.log == std::vector<std::string>{"tap t_m1"});
+        vm->Destroy();
+        rules->GetPlayState()->agents->Clear();
+        leader = AddAgent("t_spy");
+        Seat(0, leader->passport);
+    }
+}
+
+TEST_F(PveTest, AcceptingAnOutcomeTwiceFails) {
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    ASSERT_TRUE(vm->hasOutcome()->get_value());
+    vm->AcceptOutcome();
+    EXPECT_FALSE(vm->hasOutcome()->get_value());
+    EXPECT_EQ(ErrorOf([&] { vm->AcceptOutcome(); }),
+              "InvalidOperationException: Cannot accept outcome while it is not present.");
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AMissionPlaysToItsChoiceShowsTheLoyaltyAndResumes) {
+    auto vm = Open("t_m1");
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    EXPECT_EQ(vm->intelLeft()->get_value(), 0);
+    EXPECT_EQ(vm->intelMax()->get_value(), 2);
+    EXPECT_EQ(vm->requiredEnergy()->get_value(), 5);
+    EXPECT_EQ(Text(vm->missionName()->get_value()), "Harbour");
+    vm->DoAction();
+    EXPECT_EQ(vm->spentEnergy()->get_value(), 5);
+    EXPECT_EQ(vm->obtainedReward()->get_value().money, 120);
+    EXPECT_EQ(vm->obtainedReward()->get_value().xp, 15);
+    Play(*vm);
+    EXPECT_NEAR(vm->missionProgress()->get_value(), 1.0f / 3.0f, 1e-6f);
+    vm->DoAction();
+    Play(*vm);
+    vm->DoAction();
+    EXPECT_TRUE(vm->stepOutcome()->get_value()->lastStep);
+    // The last step asks for the choice: the data is there before the choice is made.
+    EXPECT_TRUE(vm->hasChoices()->get_value());
+    EXPECT_EQ(vm->choiceLoayltyGainA()->get_value(), 10);
+    vm->AcceptOutcome();
+    vm->AcceptStatusUpdate();
+    vm->buttonsMode()->set_value(ButtonsMode::Choices);
+    vm->ClickChoice(0);
+    EXPECT_EQ(vm->buttonsMode()->get_value(), ButtonsMode::ActionAndLeave);
+    ASSERT_TRUE(s_onLoyaltyClosed);
+    vm->cardsPaused()->set_value(true);
+    s_onLoyaltyClosed->Invoke();
+    EXPECT_FALSE(vm->cardsPaused()->get_value());
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_m1", "tap t_m1", "tap t_m1",
+                                                  "choice faction_love"}));
+    bool loyalty = false;
+    for (const auto& entry : Log())
+        loyalty = loyalty || entry.rfind("loyalty ", 0) == 0;
+    EXPECT_TRUE(loyalty);
+    // The rules start the run over at its last tap: back on the first step, no resume needed.
+    EXPECT_EQ(rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx, 0);
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AFinishedMissionResumesAtTheFirstAcceptanceWhenSpecialElseAtTheSecond) {
+    for (const bool special : {true, false}) {
+        SCOPED_TRACE(special ? "special" : "ordinary");
+        Log().clear();
+        auto vm = Open("t_m1", special);
+        // A state left on its end (the rules' own taps start over at once).
+        rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx = 3;
+        vm->AcceptStatusUpdate();
+        EXPECT_EQ(Orders().size(), special ? 1u : 0u);
+        if (!special) {
+            vm->AcceptStatusUpdate();
+            EXPECT_EQ(Orders(), std::vector<std::string>{"resume t_m1"});
+        }
+        EXPECT_EQ(rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx, 0);
+        vm->Destroy();
+    }
+}
+
+TEST_F(PveTest, ALevelUpAtTheEndOfTheCardsDropsTheQueuedPressForTheAttributeDialog) {
+    auto vm = Open("t_long");
+    vm->DoAction();
+    vm->AcceptOutcome();
+    vm->cardsAnimationRunning()->set_value(true);
+    vm->DoAction(); // queued
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    rules->GetPlayState()->playerLevel += 1;
+    vm->cardsAnimationRunning()->set_value(false);
+    vm->ShowAPDistribution();
+    vm->OnCardsAnimationEnded();
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "ap"), Log().end());
+    EXPECT_FALSE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(Orders().size(), 1u);
+    // The same level at the next end opens nothing.
+    Log().clear();
+    vm->ShowAPDistribution();
+    EXPECT_TRUE(Log().empty());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, APressDuringTheCardsIsReplayedAtTheirEnd) {
+    auto vm = Open("t_long");
+    vm->DoAction();
+    vm->AcceptOutcome();
+    vm->AcceptStatusUpdate();
+    vm->cardsAnimationRunning()->set_value(true);
+    vm->DoAction(); // cuts the cards short, no order
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(Orders().size(), 1u);
+    vm->cardsAnimationRunning()->set_value(false);
+    vm->ShowAPDistribution();
+    vm->OnCardsAnimationEnded();
+    EXPECT_EQ(Orders().size(), 2u);
+    EXPECT_TRUE(vm->hasOutcome()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ProgressIsFullWithoutIntelAndHelpFollowsTheKind) {
+    auto vm = Open("t_noIntel");
+    // No intel to gather counts as all gathered: the bar is full, never a division by zero.
+    EXPECT_EQ(vm->missionProgress()->get_value(), 1.0f);
+    vm->ShowHelp();
+    vm->Destroy();
+    auto special = Open("t_m1", true);
+    special->ShowHelp();
+    special->Destroy();
+    EXPECT_EQ(Log().back(), "help special");
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "help field"), Log().end());
+}
+
+TEST_F(PveTest, RequirementRowsFollowThePlayersState) {
+    auto vm = Open("t_req");
+    EXPECT_FALSE(vm->startRequirementsMet()->get_value());
+    auto rows = vm->requirements();
+    ASSERT_EQ(rows->get_Count(), 2);
+    auto agentRow = rows->get_Item(0);
+    auto gearRow = rows->get_Item(1);
+    // The player holds t_spy (the leader): the agent row is met; no knives yet.
+    EXPECT_TRUE(agentRow->isStatisfied()->get_value());
+    EXPECT_EQ(Text(agentRow->icon()->get_value()), "spy_icon");
+    EXPECT_FALSE(gearRow->isStatisfied()->get_value());
+    EXPECT_EQ(Text(gearRow->icon()->get_value()), "knife_icon");
+    vm->ShowRequirements();
+    EXPECT_EQ(Log().back(), "requirements");
+    const auto unmet = RequirementTint(false);
+    EXPECT_FLOAT_EQ(unmet.r, 0.91f);
+    EXPECT_FLOAT_EQ(unmet.g, 0.43f);
+    EXPECT_FLOAT_EQ(unmet.b, 0.33f);
+    EXPECT_FLOAT_EQ(RequirementTint(true).g, 1.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheNarrativeAgentIsTheMissionsFeaturedAgent) {
+    auto vm = Open("t_m1");
+    auto panel = vm->narrativeAgentViewModel()->get_value();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Text(panel->agentName()->get_value()), "Spy");
+    EXPECT_EQ(Text(panel->icon()->get_value()), "spy_icon");
+    EXPECT_TRUE(panel->isStatisfied()->get_value());
+    vm->Destroy();
+    auto none = Open("t_noIntel");
+    EXPECT_EQ(Text(none->narrativeAgentViewModel()->get_value()->agentName()->get_value()), "");
+    none->Destroy();
+}
+
+// ---- cards
+
+TEST_F(PveTest, TheStepCardShowsTheStepsUpdate) {
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    auto card = vm->stepCardViewModel()->get_value();
+    EXPECT_FALSE(card->isSpecial()->get_value());
+    EXPECT_FALSE(card->hasIncapacitated()->get_value());
+    auto choice = vm->choiceCardViewModel()->get_value();
+    EXPECT_EQ(Text(choice->choiceText()->get_value()), "");
+    EXPECT_EQ(Text(choice->choiceImage()->get_value()), "su_choice");
+    choice->SetChoiceText(S("Pick"));
+    EXPECT_EQ(Text(choice->choiceText()->get_value()), "Pick");
+    auto complete = vm->missionCompleteCardViewModel()->get_value();
+    EXPECT_EQ(Text(complete->locationName()->get_value()), "Paris");
+    EXPECT_EQ(Text(complete->locationIconId()->get_value()), "harbour");
+    auto unlocked = vm->missionUnlockedCardViewModel()->get_value();
+    EXPECT_EQ(Text(unlocked->missionName()->get_value()), "");
+    unlocked->SetMission(Mission("t_req"));
+    EXPECT_EQ(Text(unlocked->region()->get_value()), "Paris");
+    vm->Destroy();
+}
+
+TEST_F(PveTest, GainedAgentsShowTierOneAndItemsWithoutStatsHideThem) {
+    auto gained = StepCards::AgentGainedCardViewModel::New(rules, nullptr);
+    EXPECT_EQ(gained->agentTier()->get_value(), 1);
+    EXPECT_EQ(Text(gained->agentName()->get_value()), "");
+    gained->SetAgent(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(gained->agentName()->get_value()), "Spy");
+    EXPECT_EQ(gained->agentTier()->get_value(), 1);
+    auto item = StepCards::ItemGainedCardViewModel::New(rules, nullptr);
+    item->SetItem(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(item->icon()->get_value()), "");
+    EXPECT_EQ(item->offense()->get_value(), -1);
+    item->SetItem(reference->Get<Refs::Gear::GearRef>(S("t_knife")));
+    EXPECT_EQ(Text(item->icon()->get_value()), "Gear/knife_icon");
+    EXPECT_GE(item->offense()->get_value(), 0);
+    gained->Destroy();
+    item->Destroy();
+}
+
+TEST(PveLayoutTest, TheCameraFillsTheWidthAndTheAspectFactorFollowsTheShape) {
+    // 1136×640: aspect 1.775, 2 atan2(360.56, 2000) ≈ 20.4°.
+    EXPECT_NEAR(StepCards::FixedWidthFov(1280.0f, 2000.0f, 1136.0f, 640.0f), 20.44f, 0.05f);
+    struct Case {
+        float width, height, factor;
+    };
+    for (const Case& c : std::vector<Case>{{640, 1136, (2275.6f - 2272.0f) / 568.9f},
+                                           {768, 1024, 1.0f},
+                                           {1136, 640, 1.0f},
+                                           {1080, 1920, 0.0f},
+                                           {0, 0, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const float a = AspectFactor(c.width, c.height);
+        EXPECT_NEAR(a, c.factor, 1e-4f);
+        EXPECT_FALSE(std::isnan(a));
+    }
+    const auto full = NarrativePanelLayoutFor(1.0f);
+    EXPECT_FLOAT_EQ(full.centerTextureScale, 0.55f);
+    EXPECT_FLOAT_EQ(full.iconRootScale, 0.6f);
+    EXPECT_FLOAT_EQ(full.requiredRootPosition.y, 515.0f);
+}
+
+// ---- the shade action
+
+class ShadeTest : public EngineApiTest {
+protected:
+    void Frame(float seconds) {
+        clock.Advance(seconds);
+        timer->OnUpdate->Invoke();
+    }
+    static inline std::vector<float> s_samples;
+    UI::GameActions::Testing::FakeEngineTime clock;
+    ferrox::Ref<ClientKit::Common::Timer> timer = [] {
+        auto t = ferrox::New<ClientKit::Common::Timer>();
+        t->Ctor();
+        return t;
+    }();
+    ferrox::Ref<Pvp::StepCards::SetShadeFactor> sampler =
+        Pvp::StepCards::SetShadeFactor::Static([](float f) { s_samples.push_back(f); });
+};
+
+TEST_F(ShadeTest, ItSamplesOnRealTimeAndEndsExactlyOnItsTarget) {
+    s_samples.clear();
+    auto shade = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.25f);
+    shade->Start();
+    EXPECT_TRUE(s_samples.empty()); // the start samples nothing
+    Frame(0.1f);
+    ASSERT_EQ(s_samples.size(), 1u);
+    EXPECT_NEAR(s_samples[0], 0.625f, 1e-4f);
+    EXPECT_TRUE(shade->IsRunning());
+    Frame(0.15f);
+    EXPECT_FLOAT_EQ(s_samples.back(), 0.25f);
+    EXPECT_EQ(shade->actionState(), UI::GameActions::ActionState::Finished);
+    Frame(0.1f);
+    EXPECT_EQ(s_samples.size(), 2u); // released from the timer
+}
+
+TEST_F(ShadeTest, CompletingJumpsToTheEndAndAnUnstartedOneSamplesNothing) {
+    s_samples.clear();
+    auto idle = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.5f);
+    idle->Complete();
+    EXPECT_TRUE(s_samples.empty());
+    auto running = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.5f);
+    running->Start();
+    running->Complete();
+    EXPECT_EQ(s_samples, std::vector<float>{0.5f});
+    EXPECT_EQ(running->actionState(), UI::GameActions::ActionState::Finished);
+    // A zero duration ends on its target at the first update, never on a division by zero.
+    auto instant = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.0f, 1.0f, 0.3f);
+    instant->Start();
+    Frame(0.0f);
+    EXPECT_FLOAT_EQ(s_samples.back(), 0.3f);
+    EXPECT_EQ(instant->actionState(), UI::GameActions::ActionState::Finished);
+}
+
+// ---- the heal-leader and loyalty-gained dialogs
+
+TEST(PveFormatTest, RemainingTimeKeepsEveryHourDigit) {
+    EXPECT_EQ(HealLeader::FormatRemaining(3725), "01:02:05");
+    EXPECT_EQ(HealLeader::FormatRemaining(0), "00:00:00");
+    EXPECT_EQ(HealLeader::FormatRemaining(363600), "101:00:00");
+    EXPECT_EQ(HealLeader::FormatRemaining(-5), "00:00:00");
+}
+
+TEST_F(PveTest, TheHealDialogBuysThroughSpendMoneyAndLeavesWhenTheAgentRecovers) {
+    rules->IncapacitateAgent(leader);
+    auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+        [](std::int32_t price, Tarnwick::Game::Model::Enums::Resource resource, CloseAction,
+           CloseAction onPurchase,
+           ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sink) {
+            Log().push_back("spend " + std::to_string(price) + " " +
+                            std::to_string(static_cast<int>(resource)) + " " +
+                            Text(sink->itemName) + " " + Text(sink->itemCategory));
+            onPurchase->Invoke();
+        });
+    auto vm = HealLeader::HealLeaderViewModel::New(
+        rules, orders, leader, System::Action<>::Static([] { Log().push_back("close"); }), spend);
+    EXPECT_TRUE(vm->isIncapacitated()->get_value());
+    const std::int32_t price = vm->healingPrice()->get_value();
+    EXPECT_GT(price, 0);
+    EXPECT_FALSE(Text(vm->incapacitationRemainingTime()->get_value()).empty());
+    vm->Heal();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend " + std::to_string(price) + " 1 HEAL AGENT",
+                                               "heal order " + std::to_string(leader->passport),
+                                               "close"}));
+    // Recovery closes the dialog at the next state change.
+    Log().clear();
+    rules->GetPlayState()->durables->Clear();
+    rules->ThrowEvent();
+    EXPECT_EQ(Log(), std::vector<std::string>{"close"});
+    EXPECT_FALSE(vm->isIncapacitated()->get_value());
+    EXPECT_EQ(vm->healingPrice()->get_value(), 0);
+    EXPECT_FALSE(vm->incapacitationRemainingTime()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, LoyaltyGainedShowsTheFactionAndClosesOnce) {
+    auto vm = LoyaltyGained::LoyaltyGainedViewModel::New(
+        rules, 10, S("faction_love"), System::Action<>::Static([] { Log().push_back("closed"); }));
+    EXPECT_EQ(vm->loyaltyGain()->get_value(), 10);
+    EXPECT_FALSE(Text(vm->factionName()->get_value()).empty());
+    // The animation's end, the countdown and a tap may all ask: the mission goes on once.
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    auto unknown = LoyaltyGained::LoyaltyGainedViewModel::New(rules, 3, S("nobody"), nullptr);
+    EXPECT_EQ(Text(unknown->factionName()->get_value()), "");
+    EXPECT_EQ(Text(unknown->factionIconId()->get_value()), "");
+    unknown->Close();
+    vm->Destroy();
+    unknown->Destroy();
+}
+
+// ---- the map's markers
+
+TEST(PveFormatTest, ProgressFractionsNeverDivideByZero) {
+    EXPECT_EQ(Map::SafeFraction(0, 0), 0.0f);
+    EXPECT_EQ(Map::SafeFraction(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(Map::SafeFraction(1, 4), 0.25f);
+    EXPECT_EQ(Map::ChancePercent(0.125f), 13);
+    EXPECT_EQ(Map::ChancePercent(1.0f), 100);
+    EXPECT_EQ(Map::ChancePercent(std::nanf("")), 0);
+}
+
+TEST_F(PveTest, AMarkerStartsANeverStartedMissionWithTheFirstAgentThenOpensIt) {
+    auto paris = reference->Get<Refs::World::LocationRef>(S("t_paris"));
+    auto go = System::Action<>::Static([] { Log().push_back("open"); });
+    auto marker =
+        Map::MapItemViewModel::New(rules, orders, S("a"), Mission("t_m1"), false, paris, go);
+    EXPECT_FALSE(marker->isStarted()->get_value());
+    EXPECT_TRUE(marker->isAvailable()->get_value());
+    EXPECT_EQ(Text(marker->statusIconName()->get_value()), "ui_icons_FM_initial");
+    EXPECT_EQ(marker->curStep()->get_value(), 0);
+    marker->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start t_m1", "open"}));
+    EXPECT_TRUE(marker->isStarted()->get_value());
+    // Started: no second order.
+    Log().clear();
+    marker->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    // A locked mission of the region.
+    auto locked =
+        Map::MapItemViewModel::New(rules, orders, S("b"), Mission("t_o1"), false, paris, go);
+    EXPECT_EQ(Text(locked->statusIconName()->get_value()), "ui_icons_MIS_unavailable");
+    marker->Destroy();
+    locked->Destroy();
+}
+
+TEST_F(PveTest, WithoutAgentsAMarkerSendsNothingAndStaysUsable) {
+    rules->GetPlayState()->agents->Clear();
+    auto paris = reference->Get<Refs::World::LocationRef>(S("t_paris"));
+    auto marker =
+        Map::MapItemViewModel::New(rules, orders, S("a"), Mission("t_m1"), false, paris,
+                                   System::Action<>::Static([] { Log().push_back("open"); }));
+    marker->Click();
+    marker->Click();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(marker->isStarted()->get_value());
+    marker->Destroy();
+}
+
+TEST_F(PveTest, OperationMarkersCountTheirMissionsAndOpenWithTheirArea) {
+    auto go =
+        Map::GoToSecretOperation::Static([](Pve::SecretOperationRefRef op, ferrox::StringRef area) {
+            Log().push_back("operation " + Text(op->id) + " " + Text(area));
+        });
+    auto op = Map::MapSecretOperationItemViewModel::New(
+        rules, S("x"), reference->Get<Refs::Pve::SecretOperationRef>(S("t_op")), go);
+    EXPECT_EQ(op->missionCount()->get_value(), 1);
+    EXPECT_EQ(op->completedMissions()->get_value(), 0);
+    op->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"operation t_op x"});
+    // An operation without missions: a count of 0 and no division by it.
+    auto empty = Map::MapSecretOperationItemViewModel::New(
+        rules, S("y"), reference->Get<Refs::Pve::SecretOperationRef>(S("t_emptyOp")), go);
+    EXPECT_EQ(empty->missionCount()->get_value(), 0);
+    EXPECT_EQ(Map::SafeFraction(empty->completedMissions()->get_value(),
+                                empty->missionCount()->get_value()),
+              0.0f);
+    op->Destroy();
+    empty->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing

@@ -9,8 +9,11 @@
 #include "ClientKit/Orders/Pipeline.h"
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/Timer.h"
+#include "DLC/AssetsDownloader.h"
+#include "DLC/Registration/NativeServices.h"
 #include "EngineApiTest.h"
 #include "FakeEngineTime.h"
+#include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
@@ -19,8 +22,10 @@
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PveRules.h"
@@ -33,6 +38,8 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/Objectives/ObjectivesViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
@@ -40,6 +47,8 @@
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
@@ -115,6 +124,13 @@ public:
         order->args->missionId = mission->missionRef->id;
         Run(order);
     }
+    void ClaimObjectiveReward(ferrox::StringRef id) override {
+        Log().push_back("claim " + Text(id));
+        auto order = Orders::ClaimObjectiveRewardOrder::New();
+        order->args->objectiveId = id;
+        Run(order);
+    }
+    static inline ferrox::Ref<Rules::PlayRules> s_rules;
     void PurchaseAgentHeal(std::int32_t passport) override {
         Log().push_back("heal order " + std::to_string(passport));
     }
@@ -177,6 +193,11 @@ constexpr const char* kTestRecords =
     "narrativeThemeId=\"t_th\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_op\" missionIds=\"t_o1\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_emptyOp\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_a\" nameId=\"Agency\" objectiveType=\"Player\" "
+    "value=\"2\" hcReward=\"200\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_b\" objectiveType=\"Player\" value=\"99\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_c\" objectiveType=\"Player\" value=\"2\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_0d\" objectiveType=\"Player\" value=\"2\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
     "secretOperationAreaIds=\"x:t_op\"/>\n"
@@ -225,8 +246,10 @@ protected:
         leader = AddAgent("t_spy");
         Seat(0, leader->passport);
         SetEnergy(50);
+        LocalOrders::s_rules = rules;
     }
     void TearDown() override {
+        LocalOrders::s_rules = nullptr;
         Localization::Strings::Destroy();
         EngineApiTest::TearDown();
     }
@@ -768,6 +791,214 @@ TEST_F(PveTest, OperationMarkersCountTheirMissionsAndOpenWithTheirArea) {
               0.0f);
     op->Destroy();
     empty->Destroy();
+}
+
+// ---- opening a region
+
+// A content downloader that holds a region or not and knows its size; requests are logged.
+class FakeDownloader final : public ClientKit::DLC::IAssetsDownloader {
+public:
+    bool downloaded = false;
+    std::int64_t size = 0;
+    bool IsAssetDownloaded(ClientKit::DLC::AssetType, const std::string& name,
+                           const ClientKit::DLC::OptionalString&) override {
+        Log().push_back("has " + name);
+        return downloaded;
+    }
+    std::int64_t EstimateSizeToDownloadContent(ClientKit::DLC::AssetType, const std::string&,
+                                               const ClientKit::DLC::OptionalString&) override {
+        return size;
+    }
+    std::shared_ptr<ClientKit::DLC::IAssetsDownloading> RequestDownloading(
+        ClientKit::DLC::AssetType, const std::string& name, const ClientKit::DLC::OptionalString&,
+        ClientKit::DLC::QueuePriority priority, ClientKit::DLC::QueuePosition position) override {
+        Log().push_back("download " + name + " " + std::to_string(static_cast<int>(priority)) +
+                        " " + std::to_string(static_cast<int>(position)));
+        return nullptr;
+    }
+    const ClientKit::DLC::DownloadingQueues& GetDonwloadingStatus() override { return queues; }
+    const ClientKit::DLC::PackNames& GetDownloadedPacks() override { return packs; }
+    void Reset() override {}
+    ClientKit::DLC::DownloadingQueues queues;
+    ClientKit::DLC::PackNames packs;
+};
+
+class RegionTest : public PveTest {
+protected:
+    void SetUp() override {
+        PveTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_DOWNLOAD_REQUIRED"}, "Download required"},
+               {{"", "IDS_TO_ACCESS_THE_FEATURE_YOU_NEED_TO_DOWNLOAD_NEW_DATA_X_MB"},
+                "Download {0} MB"}}}});
+        downloader = std::make_shared<FakeDownloader>();
+        c = DI::Container::New();
+        auto native = ClientKit::DLC::Services::IAssetsDownloader::New(downloader);
+        s_native = native;
+        c->Register<ClientKit::DLC::Services::IAssetsDownloader>(
+            [](ferrox::Ref<DI::Container>) { return s_native; });
+        c->Register<Common::NavigateToDownloadedMapCommand>([](ferrox::Ref<DI::Container>) {
+            return Common::NavigateToDownloadedMapCommand::Static([](ObjectRef location) {
+                Log().push_back("open " +
+                                Text(dynamic_cast<Refs::World::LocationRef&>(*location).id));
+            });
+        });
+        c->Register<Common::ConfirmationDialogCommand>([](ferrox::Ref<DI::Container>) {
+            return Common::ConfirmationDialogCommand::Static([](ferrox::StringRef caption,
+                                                                ferrox::StringRef text,
+                                                                CloseAction yes, CloseAction) {
+                Log().push_back("ask " + Text(caption) + ": " + Text(text));
+                s_confirm = yes;
+            });
+        });
+        c->Register<Common::ShowDownloadingDialog>([](ferrox::Ref<DI::Container>) {
+            return Common::ShowDownloadingDialog::Static(
+                [](ObjectRef, CloseAction success, CloseAction) {
+                    Log().push_back("downloading dialog");
+                    s_success = success;
+                });
+        });
+        ferrox::New<Map::MapNavigationRegistration>()->Register(c.Get());
+    }
+    void TearDown() override {
+        s_native = nullptr;
+        s_confirm = nullptr;
+        s_success = nullptr;
+        c = nullptr;
+        PveTest::TearDown();
+    }
+    void OpenParis() {
+        c->Resolve<Map::NavigateToMapCommand>()->Invoke(
+            reference->Get<Refs::World::LocationRef>(S("t_paris")));
+    }
+    std::shared_ptr<FakeDownloader> downloader;
+    ferrox::Ref<DI::Container> c;
+    static inline ferrox::Ref<ClientKit::DLC::Services::IAssetsDownloader> s_native;
+    static inline CloseAction s_confirm, s_success;
+};
+
+TEST_F(RegionTest, ARegionOnTheDeviceOpensAtOnce) {
+    downloader->downloaded = true;
+    OpenParis();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"has dlc_region_t_paris", "open t_paris"}));
+}
+
+TEST_F(RegionTest, AMissingRegionAsksWithItsWholeMegabytesAndOpensOnlyOnSuccess) {
+    struct Case {
+        std::int64_t bytes;
+        const char* asked;
+    };
+    for (const Case& k : std::vector<Case>{{5767168, "Download 5 MB"},
+                                           {1048575, "Download 0 MB"},
+                                           {5368709120LL, "Download 5120 MB"}}) {
+        SCOPED_TRACE(k.asked);
+        Log().clear();
+        downloader->size = k.bytes;
+        OpenParis();
+        ASSERT_EQ(Log().size(), 2u);
+        EXPECT_EQ(Log()[1], std::string("ask Download required: ") + k.asked);
+    }
+    // Declining does nothing; confirming queues the set at the head of the normal queue and
+    // opens the downloading dialog; only its success opens the map.
+    Log().clear();
+    ASSERT_TRUE(s_confirm);
+    s_confirm->Invoke();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"download dlc_region_t_paris 1 0", "downloading dialog"}));
+    ASSERT_TRUE(s_success);
+    s_success->Invoke();
+    EXPECT_EQ(Log().back(), "open t_paris");
+    EXPECT_EQ(Map::WholeMegabytes(-1), 0);
+}
+
+// ---- objectives
+
+class ObjectivesTest : public PveTest {
+protected:
+    // A (complete), B (unfinished), C (claimed) and D (complete), D's id before A's.
+    void SetUp() override {
+        PveTest::SetUp();
+        namespace O = Tarnwick::Game::Model::State::Objectives;
+        rules->GetPlayState()->currentObjectives->Clear();
+        for (const char* id : {"t_ob_a", "t_ob_b", "t_ob_c", "t_ob_0d"})
+            rules->AddCurrentObjective(Objective(id));
+        for (const char* id : {"t_ob_a", "t_ob_b", "t_ob_c", "t_ob_0d"}) {
+            auto* level = dynamic_cast<O::AchievePlayerLevelObjectiveState*>(
+                rules->GetObjectiveState(Objective(id).Get()).Get());
+            ASSERT_TRUE(level) << id;
+            level->OnPlayerLevelUp(5);
+            rules->CheckObjectiveCompletion(level);
+        }
+        rules->ClaimObjectiveReward(Objective("t_ob_c").Get());
+    }
+    ferrox::Ref<Refs::Objectives::ObjectiveRef> Objective(const char* id) {
+        return reference->Get<Refs::Objectives::ObjectiveRef>(S(id));
+    }
+    ferrox::Ref<Objectives::ObjectivesViewModel> Screen() {
+        auto rows = Objectives::ObjectivesItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o, Pve::ObjectiveRefRef objective)
+                -> ferrox::Ref<Objectives::IObjectivesItemViewModel> {
+                return Objectives::ObjectivesItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), objective,
+                    Objectives::ShowObjectiveComplete::Static(
+                        [](ferrox::StringRef name, std::int32_t gold, CloseAction) {
+                            Log().push_back("popup " + Text(name) + " +" + std::to_string(gold));
+                        }));
+            });
+        return Objectives::ObjectivesViewModel::New(
+            rules, System::Action<>::Static([] { Log().push_back("close"); }), rows);
+    }
+    static std::vector<std::string> Ids(Objectives::ObjectivesViewModel& vm) {
+        std::vector<std::string> ids;
+        auto items = vm.items();
+        for (std::int32_t i = 0; i < items->get_Count(); ++i)
+            ids.push_back(Text(items->get_Item(i)->id()->get_value()));
+        return ids;
+    }
+};
+
+TEST_F(ObjectivesTest, ReadyToClaimFirstThenUnfinishedThenClaimed) {
+    auto vm = Screen();
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "t_ob_a", "t_ob_b", "t_ob_c"}));
+    EXPECT_EQ(Text(vm->backgroundTexture()->get_value()), "opulent_hotel");
+    vm->ClickClose();
+    EXPECT_EQ(Log().back(), "close");
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesTest, ClaimingPaysShowsThePopupAndMovesTheRowToTheEnd) {
+    auto vm = Screen();
+    auto items = vm->items();
+    auto a = items->get_Item(1);
+    ASSERT_EQ(Text(a->id()->get_value()), "t_ob_a");
+    EXPECT_TRUE(a->isCompleted()->get_value());
+    EXPECT_FALSE(a->isClaimed()->get_value());
+    EXPECT_EQ(a->hcReward()->get_value(), 200);
+    const std::int32_t gold = rules->GetPlayerHC();
+    a->ClickClaim();
+    EXPECT_EQ(rules->GetPlayerHC(), gold + 200);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"claim t_ob_a", "popup Agency +200"}));
+    EXPECT_TRUE(a->isClaimed()->get_value());
+    // The list follows the rules' next change signal.
+    rules->ThrowEvent();
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "t_ob_b", "t_ob_a", "t_ob_c"}));
+    // A claimed or unfinished row claims nothing.
+    Log().clear();
+    a->ClickClaim();
+    items->get_Item(1)->ClickClaim();
+    EXPECT_TRUE(Log().empty());
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesTest, ThePopupClosesOnce) {
+    auto popup = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    EXPECT_EQ(popup->gold()->get_value(), 200);
+    popup->Close();
+    popup->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
 }
 
 } // namespace

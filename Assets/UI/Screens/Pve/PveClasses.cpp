@@ -3,6 +3,7 @@
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
@@ -31,6 +32,7 @@ void RegisterPveClasses(ferrox::Image& image) {
     RegisterPveViewModelClasses(image);
     HealLeader::RegisterHealLeaderClasses(image);
     LoyaltyGained::RegisterLoyaltyGainedClasses(image);
+    NarrativeDialog::RegisterNarrativeDialogClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

@@ -43,6 +43,7 @@
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
@@ -198,6 +199,13 @@ constexpr const char* kTestRecords =
     "<r refClass=\"ObjectiveRef\" id=\"t_ob_b\" objectiveType=\"Player\" value=\"99\"/>\n"
     "<r refClass=\"ObjectiveRef\" id=\"t_ob_c\" objectiveType=\"Player\" value=\"2\"/>\n"
     "<r refClass=\"ObjectiveRef\" id=\"t_ob_0d\" objectiveType=\"Player\" value=\"2\"/>\n"
+    "<r refClass=\"PveDialogActorRef\" id=\"t_m\" nameId=\"M\" icon=\"m_face\"/>\n"
+    "<r refClass=\"PveDialogActorRef\" id=\"t_s\" nameId=\"Sorvane\" icon=\"s_face\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p1\" textId=\"Hello\" actorId=\"t_m\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p2\" textId=\"Welcome\" actorId=\"t_s\" "
+    "isLeft=\"false\"/>\n"
+    "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
+    "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
     "secretOperationAreaIds=\"x:t_op\"/>\n"
@@ -999,6 +1007,62 @@ TEST_F(ObjectivesTest, ThePopupClosesOnce) {
     popup->Close();
     popup->Close();
     EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+}
+
+// ---- the narrative dialog
+
+TEST_F(PveTest, ANarrativePlaysItsPhrasesSideBySide) {
+    auto vm = NarrativeDialog::NarrativeDialogViewModel::New(
+        rules, reference->Get<Refs::Pve::PveDialogRef>(S("t_intro")),
+        System::Action<>::Static([] { Log().push_back("closed"); }));
+    std::int32_t nexts = 0;
+    static std::int32_t* s_nexts = nullptr;
+    s_nexts = &nexts;
+    vm->add_OnNextPhrase(System::Action<>::Static([] { ++*s_nexts; }));
+    // Phrase 0 is current, its speaker known, but nothing is shown before the view actualizes.
+    EXPECT_TRUE(vm->isLeft()->get_value());
+    EXPECT_FALSE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->leftPersonId()->get_value()), "t_m");
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "");
+    vm->ActualizePhrase();
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "Hello");
+    EXPECT_EQ(Text(vm->leftIcon()->get_value()), "m_face");
+    vm->Advance();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_FALSE(vm->isLeft()->get_value());
+    EXPECT_TRUE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->rightPersonId()->get_value()), "t_s");
+    vm->ActualizePhrase();
+    EXPECT_EQ(Text(vm->rightName()->get_value()), "Sorvane");
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "Hello"); // the left side keeps its phrase
+    // Past the end nothing changes.
+    vm->Advance();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(Text(vm->rightText()->get_value()), "Welcome");
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    EXPECT_FLOAT_EQ(NarrativeDialog::TypingDuration(S("Welcome")), 0.21f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ADialogWithoutPhrasesIsEmptyAndClosesOnce) {
+    auto vm = NarrativeDialog::NarrativeDialogViewModel::New(
+        rules, reference->Get<Refs::Pve::PveDialogRef>(S("t_silent")),
+        System::Action<>::Static([] { Log().push_back("closed"); }));
+    EXPECT_TRUE(vm->IsEmpty());
+    EXPECT_TRUE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "");
+    vm->ActualizePhrase();
+    vm->Advance();
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    auto none = NarrativeDialog::NarrativeDialogViewModel::New(rules, nullptr, nullptr);
+    EXPECT_TRUE(none->IsEmpty());
+    none->Close();
+    vm->Destroy();
+    none->Destroy();
 }
 
 } // namespace

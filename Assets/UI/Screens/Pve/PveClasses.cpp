@@ -6,6 +6,7 @@
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -33,6 +34,7 @@ void RegisterPveClasses(ferrox::Image& image) {
     HealLeader::RegisterHealLeaderClasses(image);
     LoyaltyGained::RegisterLoyaltyGainedClasses(image);
     NarrativeDialog::RegisterNarrativeDialogClasses(image);
+    SecretOperation::RegisterSecretOperationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

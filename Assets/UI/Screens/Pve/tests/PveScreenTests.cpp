@@ -46,6 +46,7 @@
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -1063,6 +1064,74 @@ TEST_F(PveTest, ADialogWithoutPhrasesIsEmptyAndClosesOnce) {
     none->Close();
     vm->Destroy();
     none->Destroy();
+}
+
+// ---- secret operations
+
+class OperationTest : public PveTest {
+protected:
+    ferrox::Ref<SecretOperation::PveSecretOperationViewModel> Screen(const char* id) {
+        if (!marks)
+            marks = SecretOperation::SecretOperationClientServiceHack::New(rules);
+        auto items = SecretOperation::PveMissionItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o,
+               PveMissionRefRef mission) -> ferrox::Ref<SecretOperation::IPveMissionItemViewModel> {
+                return SecretOperation::PveMissionItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), mission,
+                    System::Action<>::Static([] { Log().push_back("open"); }));
+            });
+        return SecretOperation::PveSecretOperationViewModel::New(
+            rules, reference->Get<Refs::Pve::SecretOperationRef>(S(id)), items,
+            System::Action<>::Static([] { Log().push_back("close"); }),
+            System::Action<>::Static([] { Log().push_back("box"); }), marks,
+            System::Action<>::Static([] { Log().push_back("help"); }));
+    }
+    ferrox::Ref<SecretOperation::SecretOperationClientServiceHack> marks;
+};
+
+TEST_F(OperationTest, AnOperationListsItsMissionsAndStartsThemWithTheFirstAgent) {
+    auto vm = Screen("t_op");
+    EXPECT_EQ(vm->intelMax()->get_value(), 5); // t_o1 holds the default 5 intel
+    EXPECT_EQ(vm->intelCurrent()->get_value(), 0);
+    EXPECT_FALSE(vm->isCompleted()->get_value());
+    EXPECT_TRUE(vm->showReward()->get_value()); // seen unfinished
+    auto items = vm->missions();
+    ASSERT_EQ(items->get_Count(), 1);
+    items->get_Item(0)->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start t_o1", "open"}));
+    Log().clear();
+    items->get_Item(0)->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    // The box needs a completed operation.
+    vm->GoToMysteryBox();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    vm->CloseCompletePart();
+    EXPECT_TRUE(marks->FindUnrewarded(reference->Get<Refs::Pve::SecretOperationRef>(S("t_op"))));
+    vm->Destroy();
+}
+
+TEST_F(OperationTest, AnOperationWithoutMissionsOrAgentsStaysUsable) {
+    auto empty = Screen("t_emptyOp");
+    EXPECT_EQ(Text(empty->area()->get_value()), "");
+    EXPECT_EQ(empty->intelMax()->get_value(), 0);
+    EXPECT_EQ(SecretOperation::ProgressFraction(empty->intelCurrent()->get_value(),
+                                                empty->intelMax()->get_value()),
+              0.0f);
+    EXPECT_EQ(empty->missions()->get_Count(), 0);
+    EXPECT_EQ(empty->lastMissionCompletedTimes()->get_value(), 0);
+    empty->Destroy();
+    rules->GetPlayState()->agents->Clear();
+    auto vm = Screen("t_op");
+    vm->missions()->get_Item(0)->Click();
+    EXPECT_TRUE(Log().empty()); // no start order, no navigation
+    vm->Destroy();
+    auto result = SecretOperation::SecretOperationResultViewModel::New(
+        System::Action<>::Static([] { Log().push_back("close"); }),
+        System::Action<>::Static([] { Log().push_back("box"); }));
+    EXPECT_EQ(result->freeRollsCount()->get_value(), 1);
+    result->ClickMysteryBox();
+    EXPECT_EQ(Log(), std::vector<std::string>{"box"});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "UI/Screens/Map/MapItemViewModels.h"
 
+#include "UI/Screens/Map/MapViewModel.h"
+
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
@@ -286,6 +288,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(MapItemViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(MapSecretOperationItemViewModelFactory)
 
 void RegisterMapItemClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MapViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<IMapItemViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<MapItemViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<IMapSecretOperationItemViewModel>(image, kMapNamespace);

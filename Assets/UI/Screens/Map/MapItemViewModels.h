@@ -160,6 +160,7 @@ protected:
     void OnDestroyed() override;
 };
 
+// The markers, their factories and the screen's view model.
 void RegisterMapItemClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Map

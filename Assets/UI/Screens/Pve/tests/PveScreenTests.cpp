@@ -27,6 +27,7 @@
 #include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Orders/PipelineSteps.h"
+#include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PveRules.h"
 #include "Game/Rules/State/Miner.h"
@@ -39,6 +40,7 @@
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/Map/MapViewModel.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
@@ -54,6 +56,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -145,7 +148,24 @@ FERROX_DESCRIBE(LocalOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
+// Integer preferences in memory (the intro marks).
+class MemoryPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
+    FERROX_CLASS(MemoryPrefs, System::Object)
+public:
+    MemoryPrefs() = default;
+    std::map<std::string, std::int32_t> values;
+    std::int32_t GetInt(ferrox::StringRef key) override {
+        auto found = values.find(Text(key));
+        return found == values.end() ? 0 : found->second;
+    }
+    void SetInt(ferrox::StringRef key, std::int32_t value) override { values[Text(key)] = value; }
+};
+FERROX_DESCRIBE(MemoryPrefs) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
+}
+
 void RegisterPveTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
     ferrox::RegisterClass<FixedClock>(image, "PveTests");
     ferrox::RegisterClass<LocalOrders>(image, "PveTests");
 }
@@ -207,7 +227,9 @@ constexpr const char* kTestRecords =
     "isLeft=\"false\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
-    "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" "
+    "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" map=\"paris\" "
+    "introId=\"t_intro\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
     "secretOperationAreaIds=\"x:t_op\"/>\n"
     "</records></pveTest>\n";
@@ -1132,6 +1154,82 @@ TEST_F(OperationTest, AnOperationWithoutMissionsOrAgentsStaysUsable) {
     EXPECT_EQ(result->freeRollsCount()->get_value(), 1);
     result->ClickMysteryBox();
     EXPECT_EQ(Log(), std::vector<std::string>{"box"});
+}
+
+// ---- the map screen
+
+TEST(PveFormatTest, TheMapOpensZoomedInAboveItsSmallestScale) {
+    // 640x1136 portrait, a 2048x2048 map, bars of 371 + 178 and 196 units.
+    const Map::MapScale scale = Map::MapScaleFor(640, 1136, 2048, 2048, 371 + 178, 196);
+    EXPECT_EQ(scale.minScale, 0.74560546875f);
+    EXPECT_EQ(scale.openingScale, 0.8574462890625f);
+    // A small map is never zoomed out beyond 1.
+    EXPECT_EQ(Map::MapScaleFor(640, 1136, 512, 512, 549, 196).minScale, 1.0f);
+    EXPECT_EQ(Map::MapScaleFor(0, 0, 0, 0, 0, 0).openingScale, 1.15f);
+}
+
+class MapScreenTest : public PveTest {
+protected:
+    ferrox::Ref<Map::MapViewModel> Screen(const char* location) {
+        auto missions = Map::MapItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o, ferrox::StringRef area, PveMissionRefRef mission, bool special,
+               LocationRefRef l) -> ferrox::Ref<Map::IMapItemViewModel> {
+                return Map::MapItemViewModel::New(LocalOrders::s_rules, ObjectRef(o), area, mission,
+                                                  special, l, nullptr);
+            });
+        auto operations = Map::MapSecretOperationItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders*, ferrox::StringRef area, SecretOperationRefRef op,
+               LocationRefRef) -> ferrox::Ref<Map::IMapSecretOperationItemViewModel> {
+                return Map::MapSecretOperationItemViewModel::New(LocalOrders::s_rules, area, op,
+                                                                 nullptr);
+            });
+        return Map::MapViewModel::New(
+            rules, nullptr, reference->Get<Refs::World::LocationRef>(S(location)), missions,
+            operations, NarrativeDialog::ShowNarrativeDialog::Static([](PveDialogRefRef d) {
+                Log().push_back("intro " + Text(d->id));
+            }),
+            prefs, System::Action<>::Static([] { Log().push_back("help"); }));
+    }
+    ferrox::Ref<MemoryPrefs> prefs = ferrox::New<MemoryPrefs>();
+};
+
+TEST_F(MapScreenTest, TheIntroShowsOnTheFirstEntryOnlyAndAgainOnDemand) {
+    auto first = Screen("t_paris");
+    EXPECT_EQ(Log(), std::vector<std::string>{"intro t_intro"});
+    EXPECT_EQ(prefs->values["t_intro"], 1);
+    EXPECT_TRUE(first->hasNarrativeDialog()->get_value());
+    first->Destroy();
+    Log().clear();
+    auto second = Screen("t_paris");
+    EXPECT_TRUE(Log().empty());
+    second->ShowNarrative();
+    EXPECT_EQ(Log(), std::vector<std::string>{"intro t_intro"});
+    second->Destroy();
+    // No intro: nothing opens and the button is hidden.
+    Log().clear();
+    auto rome = Screen("t_rome");
+    EXPECT_FALSE(rome->hasNarrativeDialog()->get_value());
+    rome->ShowNarrative();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(Text(rome->mapPrefabName()), "Regions/rome");
+    rome->Destroy();
+}
+
+TEST_F(MapScreenTest, TheRegionHasAMarkerPerAreaAndKnowsTheLastMissionPlayedThere) {
+    auto vm = Screen("t_paris");
+    EXPECT_EQ(vm->missionItems()->get_Count(), 4);
+    EXPECT_EQ(vm->specialMissionItems()->get_Count(), 0);
+    ASSERT_EQ(vm->secretOperationItems()->get_Count(), 1);
+    EXPECT_EQ(Text(vm->secretOperationItems()->get_Item(0)->area()->get_value()), "x");
+    EXPECT_FALSE(vm->lastOpenedMission()->get_value());
+    orders->StartPveMission(Mission("t_m1"), leader);
+    rules->GetPlayState()->lastPlayedMissionId = S("t_m1");
+    rules->ThrowEvent();
+    EXPECT_EQ(vm->lastOpenedMission()->get_value().Get(), Mission("t_m1").Get());
+    EXPECT_TRUE(vm->zoomEnabled()->get_value());
+    vm->Destroy();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -251,7 +253,43 @@ void ObjectiveCompleteViewModel::Close() {
 
 VORN_DESCRIBE_SHELL_DELEGATE(ObjectivesItemViewModelFactory)
 
+FERROX_DESCRIBE(ObjectivesDialogRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+void ObjectivesDialogRegistration::Register(DI::Container* container) {
+    using CRef = ferrox::Ref<DI::Container>;
+    container->Register<ShowObjectiveComplete>([](CRef c) {
+        return ShowObjectiveComplete::Bind(c, [](DI::Container* c, ferrox::StringRef name,
+                                                 std::int32_t gold, Pve::CloseAction onClose) {
+            auto evt = ferrox::New<EvtShowObjectiveComplete>();
+            evt->objectiveName = std::move(name);
+            evt->gold = gold;
+            evt->onClose = std::move(onClose);
+            Common::Dispatch(CRef(c), evt);
+        });
+    });
+    container->Register<ExitFromObjectiveComplete>([](CRef c) {
+        return ExitFromObjectiveComplete::Bind(c, [](DI::Container* c) {
+            Common::Dispatch(CRef(c), ferrox::New<EvtExitFromObjectiveComplete>());
+        });
+    });
+    container->Register<ObjectivesItemViewModelFactory>([](CRef c) {
+        return ObjectivesItemViewModelFactory::Bind(
+            c,
+            [](DI::Container* c,
+               Pve::ObjectiveRefRef objective) -> ferrox::Ref<IObjectivesItemViewModel> {
+                return ObjectivesItemViewModel::New(
+                    c->Resolve<M::Rules::IPlayInfo>(),
+                    c->Resolve<::Vorn::Tarnwick::Game::Play::IPlayOrders>(), std::move(objective),
+                    c->Resolve<ShowObjectiveComplete>());
+            });
+    });
+}
+
 void RegisterObjectivesClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<ObjectivesDialogRegistration>(image, kObjectivesNamespace);
     ferrox::RegisterClass<IObjectivesItemViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectivesItemViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectivesViewModel>(image, kObjectivesNamespace);

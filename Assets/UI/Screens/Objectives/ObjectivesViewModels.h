@@ -3,6 +3,8 @@
 // and reward and the claim that pays it, and the completion popup shown after a claim.
 #pragma once
 
+#include "Foundation/DI/Container.h"
+#include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 
@@ -133,6 +135,15 @@ public:
     void Close();
     ferrox::StringRef ReadName();
     std::int32_t ReadGold() { return _gold; }
+};
+
+// The popup's show and exit actions (dispatching their events to "UINavigation") and the rows'
+// factory over the container's rules and orders.
+class ObjectivesDialogRegistration final : public System::Object, public DI::IRegistrator {
+    FERROX_CLASS(ObjectivesDialogRegistration, System::Object)
+public:
+    ObjectivesDialogRegistration() = default;
+    void Register(DI::Container* container) override;
 };
 
 void RegisterObjectivesClasses(ferrox::Image& image);

@@ -4,6 +4,7 @@
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogsRegistration.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
@@ -16,6 +17,12 @@ namespace StepCards {
 VORN_DESCRIBE_SHELL_DELEGATE(MissionCompleteCardViewModelFactory)
 }
 VORN_DESCRIBE_SHELL_DELEGATE(RequirementFactory)
+namespace HealLeader {
+VORN_DESCRIBE_SHELL_DELEGATE(HealLeaderViewModelFactory)
+}
+namespace LoyaltyGained::LoyaltyGainedRegistration {
+VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
+}
 namespace PveRegistration {
 VORN_DESCRIBE_SHELL_DELEGATE(RequirementViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
@@ -35,6 +42,11 @@ void RegisterPveClasses(ferrox::Image& image) {
     LoyaltyGained::RegisterLoyaltyGainedClasses(image);
     NarrativeDialog::RegisterNarrativeDialogClasses(image);
     SecretOperation::RegisterSecretOperationClasses(image);
+    RegisterPveDialogsRegistrationClasses(image);
+    ferrox::RegisterClass<HealLeader::HealLeaderViewModelFactory>(image,
+                                                                  HealLeader::kHealLeaderNamespace);
+    ferrox::RegisterClass<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>(
+        image, LoyaltyGained::kLoyaltyGainedNamespace);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

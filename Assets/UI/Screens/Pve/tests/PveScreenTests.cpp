@@ -37,6 +37,7 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
@@ -46,6 +47,7 @@
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogsRegistration.h"
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
@@ -164,7 +166,26 @@ FERROX_DESCRIBE(MemoryPrefs) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
 }
 
+// The root machine as far as the dialogs' actions reach it: the events it receives.
+class RecordingNavigation final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingNavigation, System::Object)
+public:
+    RecordingNavigation() = default;
+    void Enter() override {}
+    void Exit() override {}
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
+        Log().push_back(std::string("event ") + evt->GetClass()->name);
+        last = evt;
+        return true;
+    }
+    ObjectRef last;
+};
+FERROX_DESCRIBE(RecordingNavigation) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
 void RegisterPveTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RecordingNavigation>(image, "PveTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
     ferrox::RegisterClass<FixedClock>(image, "PveTests");
     ferrox::RegisterClass<LocalOrders>(image, "PveTests");
@@ -1230,6 +1251,57 @@ TEST_F(MapScreenTest, TheRegionHasAMarkerPerAreaAndKnowsTheLastMissionPlayedTher
     EXPECT_EQ(vm->lastOpenedMission()->get_value().Get(), Mission("t_m1").Get());
     EXPECT_TRUE(vm->zoomEnabled()->get_value());
     vm->Destroy();
+}
+
+// ---- the dialogs' actions
+
+TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<RecordingNavigation> s_navigation;
+    static ferrox::Ref<Rules::PlayRules> s_info;
+    s_navigation = ferrox::New<RecordingNavigation>();
+    s_info = rules;
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"), [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_navigation; });
+    c->Register<Rules::IPlayInfo>([](ferrox::Ref<DI::Container>) -> ObjectRef { return s_info; });
+    ferrox::New<PveDialogsRegistration>()->Register(c.Get());
+    ferrox::New<Objectives::ObjectivesDialogRegistration>()->Register(c.Get());
+    c->Resolve<LoyaltyGained::ShowLoyaltyGained>()->Invoke(10, S("faction_love"), nullptr);
+    auto loyalty = dynamic_cast<LoyaltyGained::EvtShowLoyaltyGained*>(s_navigation->last.Get());
+    ASSERT_TRUE(loyalty);
+    EXPECT_EQ(loyalty->loyaltyAmount, 10);
+    EXPECT_EQ(Text(loyalty->factionId), "faction_love");
+    c->Resolve<LoyaltyGained::ExitFromLoyaltyGained>()->Invoke();
+    c->Resolve<HealLeader::ShowHealLeader>()->Invoke(leader);
+    EXPECT_EQ(dynamic_cast<HealLeader::EvtShowHealLeader&>(*s_navigation->last).agentState.Get(),
+              leader.Get());
+    c->Resolve<HealLeader::ExitFromShowHealLeader>()->Invoke();
+    c->Resolve<NarrativeDialog::ShowNarrativeDialog>()->Invoke(
+        reference->Get<Refs::Pve::PveDialogRef>(S("t_intro")));
+    c->Resolve<NarrativeDialog::ExitFromNarrativeDialog>()->Invoke();
+    c->Resolve<PveRegistration::ShowGearRequirementDialog>()->Invoke(Mission("t_req"));
+    c->Resolve<PveRegistration::ExitGearRequitement>()->Invoke();
+    c->Resolve<SecretOperation::ExitSecretOperation>()->Invoke();
+    c->Resolve<SecretOperation::ShowSecretOperationResult>()->Invoke();
+    c->Resolve<Objectives::ShowObjectiveComplete>()->Invoke(S("Agency"), 200, nullptr);
+    EXPECT_EQ(dynamic_cast<Objectives::EvtShowObjectiveComplete&>(*s_navigation->last).gold, 200);
+    c->Resolve<Objectives::ExitFromObjectiveComplete>()->Invoke();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
+                         "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
+                         "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
+                         "event EvtShowPveGearRequirement", "event EvtExitFromGearRequirement",
+                         "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
+                         "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
+    // One set of marks for the container.
+    EXPECT_EQ(c->Resolve<SecretOperation::ISecretOperationClientService>().Get(),
+              c->Resolve<SecretOperation::ISecretOperationClientService>().Get());
+    auto vm = c->Resolve<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>()->Invoke(
+        4, S("faction_duty"), nullptr);
+    EXPECT_EQ(vm->loyaltyGain()->get_value(), 4);
+    vm->Destroy();
+    s_navigation = nullptr;
+    s_info = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "UI/Screens/Pve/PveClasses.h"
 
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
@@ -20,6 +21,10 @@ VORN_DESCRIBE_SHELL_DELEGATE(RequirementFactory)
 namespace HealLeader {
 VORN_DESCRIBE_SHELL_DELEGATE(HealLeaderViewModelFactory)
 }
+namespace GearRequirement {
+VORN_DESCRIBE_SHELL_DELEGATE(PveGearItemViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(PveAgentItemViewModelFactory)
+} // namespace GearRequirement
 namespace LoyaltyGained::LoyaltyGainedRegistration {
 VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
 }
@@ -43,6 +48,11 @@ void RegisterPveClasses(ferrox::Image& image) {
     NarrativeDialog::RegisterNarrativeDialogClasses(image);
     SecretOperation::RegisterSecretOperationClasses(image);
     RegisterPveDialogsRegistrationClasses(image);
+    GearRequirement::RegisterGearRequirementClasses(image);
+    ferrox::RegisterClass<GearRequirement::PveGearItemViewModelFactory>(
+        image, GearRequirement::kGearRequirementNamespace);
+    ferrox::RegisterClass<GearRequirement::PveAgentItemViewModelFactory>(
+        image, GearRequirement::kGearRequirementNamespace);
     ferrox::RegisterClass<HealLeader::HealLeaderViewModelFactory>(image,
                                                                   HealLeader::kHealLeaderNamespace);
     ferrox::RegisterClass<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>(

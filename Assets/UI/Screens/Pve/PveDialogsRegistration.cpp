@@ -5,6 +5,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/PveDelegates.h"
@@ -102,6 +103,23 @@ void PveDialogsRegistration::Register(DI::Container* container) {
             });
     });
     Plain<PveRegistration::ExitGearRequitement, GR::EvtExitFromGearRequirement>(container);
+    container->Register<GR::PveGearItemViewModelFactory>([](CRef c) {
+        return GR::PveGearItemViewModelFactory::Bind(c, [](DI::Container* c, GearRefRef gear,
+                                                           PveMissionRefRef mission) {
+            return GR::PveGearItemViewModel::New(
+                c->Resolve<IPlayInfo>(), c->Resolve<::Vorn::Tarnwick::Game::Play::IPlayOrders>(),
+                std::move(gear), std::move(mission),
+                c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>());
+        });
+    });
+    container->Register<GR::PveAgentItemViewModelFactory>([](CRef c) {
+        return GR::PveAgentItemViewModelFactory::Bind(c, [](DI::Container* c, AgentRefRef agent,
+                                                            PveMissionRefRef) {
+            return GR::PveAgentItemViewModel::New(
+                c->Resolve<IPlayInfo>(), c->Resolve<::Vorn::Tarnwick::Game::Play::IPlayOrders>(),
+                std::move(agent), c->Resolve<Common::NotEnoughMoney::SpendMoneyDialogCommand>());
+        });
+    });
 
     container
         ->Register<SO::ISecretOperationClientService>([](CRef c) -> ObjectRef {

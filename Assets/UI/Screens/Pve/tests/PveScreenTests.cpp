@@ -43,6 +43,7 @@
 #include "UI/Screens/Map/MapRegistration.h"
 #include "UI/Screens/Map/MapViewModel.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
@@ -138,6 +139,16 @@ public:
         Run(order);
     }
     static inline ferrox::Ref<Rules::PlayRules> s_rules;
+    void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
+                           bool instant) override {
+        std::string entry = "gear";
+        for (const auto& pair : gears->GetKeyValueList())
+            entry += " " + Text(pair.Key->id) + "x" + std::to_string(pair.Value);
+        Log().push_back(entry + (instant ? " instant" : ""));
+    }
+    void PurchaseAgent(ferrox::StringRef agent) override {
+        Log().push_back("agent " + Text(agent));
+    }
     void PurchaseAgentHeal(std::int32_t passport) override {
         Log().push_back("heal order " + std::to_string(passport));
     }
@@ -216,7 +227,11 @@ constexpr const char* kTestRecords =
     "<r refClass=\"AgentRef\" id=\"t_spy\" nameId=\"Spy\" icon=\"spy_icon\" "
     "backgroundImage=\"spy_back\" tDelta_O=\"1:0\" tDelta_D=\"1:0\"/>\n"
     "<r refClass=\"GearRef\" id=\"t_knife\" nameId=\"Knife\" icon=\"knife_icon\" "
-    "gearClass=\"Melee\"/>\n"
+    "gearClass=\"Melee\" priceSC=\"200\" priceHC=\"0\"/>\n"
+    "<r refClass=\"AgentRef\" id=\"t_rook\" nameId=\"Rook\" cost_MON=\"300\" "
+    "tDelta_O=\"1:0\" tDelta_D=\"1:0\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_buy\" actionsNum=\"1\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" reqAgents=\"t_rook\" reqGear=\"t_knife:3\"/>\n"
     "<r refClass=\"StatusUpdateRef\" id=\"t_su1\" icon=\"t_ic1\" updateTextId=\"Shots\"/>\n"
     "<r refClass=\"StatusUpdateRef\" id=\"t_suw\" icon=\"t_wound\"/>\n"
     "<r refClass=\"NarrativeThemeRef\" id=\"t_th\" actionSequenceIds=\"1:t_su1\" "
@@ -1302,6 +1317,64 @@ TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
     vm->Destroy();
     s_navigation = nullptr;
     s_info = nullptr;
+}
+
+// ---- the gear requirement dialog
+
+class GearRequirementTest : public PveTest {
+protected:
+    ferrox::Ref<GearRequirement::PveGearReqirementsViewModel> Dialog() {
+        static ferrox::Ref<Common::NotEnoughMoney::SpendMoneyDialogCommand> s_spend;
+        s_spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+            [](std::int32_t amount, Tarnwick::Game::Model::Enums::Resource, CloseAction,
+               CloseAction onPurchase,
+               ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sink) {
+                Log().push_back("spend " + std::to_string(amount) + " " + Text(sink->itemName) +
+                                " " + Text(sink->itemCategory));
+                onPurchase->Invoke();
+            });
+        spend = s_spend;
+        auto gears = GearRequirement::PveGearItemViewModelFactory::Bind(
+            orders, [](LocalOrders* o, GearRefRef gear, PveMissionRefRef mission) {
+                return GearRequirement::PveGearItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), gear, mission, s_spend);
+            });
+        auto agents = GearRequirement::PveAgentItemViewModelFactory::Bind(
+            orders, [](LocalOrders* o, AgentRefRef agent, PveMissionRefRef) {
+                return GearRequirement::PveAgentItemViewModel::New(LocalOrders::s_rules,
+                                                                   ObjectRef(o), agent, s_spend);
+            });
+        return GearRequirement::PveGearReqirementsViewModel::New(
+            rules, orders, Mission("t_buy"),
+            System::Action<>::Static([] { Log().push_back("close"); }), gears, agents, spend);
+    }
+    ferrox::Ref<Common::NotEnoughMoney::SpendMoneyDialogCommand> spend;
+};
+
+TEST_F(GearRequirementTest, MissingAgentsThenGearPricedAndBoughtSinglyOrAllAtOnce) {
+    auto vm = Dialog();
+    // 3 knives at 200 and the agent at 300.
+    EXPECT_EQ(vm->totalPrice()->get_value(), 900);
+    EXPECT_TRUE(vm->canByAll()->get_value());
+    auto items = vm->requirements();
+    ASSERT_EQ(items->get_Count(), 2);
+    auto* agent = dynamic_cast<GearRequirement::PveAgentItemViewModel*>(items->get_Item(0).Get());
+    auto* gear = dynamic_cast<GearRequirement::PveGearItemViewModel*>(items->get_Item(1).Get());
+    ASSERT_TRUE(agent);
+    ASSERT_TRUE(gear);
+    EXPECT_EQ(gear->price()->get_value(), 200);
+    EXPECT_EQ(gear->requiredCount()->get_value(), 3);
+    EXPECT_TRUE(gear->canBuy()->get_value());
+    gear->Buy();
+    agent->Buy();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"spend 600 t_knife CONSUMABLES", "gear t_knifex3 instant",
+                                        "spend 300 t_rook AGENT", "agent t_rook"}));
+    Log().clear();
+    vm->BuyAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend 900 pve_required_pack REQ_PACK",
+                                               "gear t_knifex3 instant", "agent t_rook"}));
+    vm->Destroy();
 }
 
 } // namespace

@@ -128,6 +128,7 @@
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
@@ -308,6 +309,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The craft notification.
     ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
         image);
+    // The craft laboratory and its assembly details.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::RegisterCraftLaboratoryClasses(image);
     // The gear shop, its details and the purchase ribbon (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);

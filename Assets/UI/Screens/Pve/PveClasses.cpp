@@ -9,6 +9,7 @@
 #include "UI/Screens/Pve/PveViewModel.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -35,6 +36,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
 
 void RegisterPveClasses(ferrox::Image& image) {
     StepCards::RegisterStepCardClasses(image);
+    RegisterFixedWidthCameraClasses(image);
     ferrox::RegisterClass<StepCards::MissionCompleteCardViewModelFactory>(
         image, StepCards::kStepCardsNamespace);
     Requirements::RegisterRequirementClasses(image);

@@ -53,9 +53,11 @@
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
+#include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
@@ -1375,6 +1377,20 @@ TEST_F(GearRequirementTest, MissingAgentsThenGearPricedAndBoughtSinglyOrAllAtOnc
     EXPECT_EQ(Log(), (std::vector<std::string>{"spend 900 pve_required_pack REQ_PACK",
                                                "gear t_knifex3 instant", "agent t_rook"}));
     vm->Destroy();
+}
+
+// ---- the fixed-width camera
+
+TEST_F(PveTest, TheCameraComponentWithoutACameraDoesNothing) {
+    // The field of view it sets is FixedWidthFov (tested above); the test engine answers no
+    // screen size, so only the camera-less start is run here.
+    auto go = OndraEngine::GameObject::New(S("Cards3D").Get());
+    auto fixed = go->AddComponent<FixedWidthCamera3D>();
+    EXPECT_EQ(fixed->Width, 1280.0f);
+    EXPECT_EQ(fixed->Distance, 2000.0f);
+    fixed->Start();
+    fixed->CalculateFov(640.0f);
+    EXPECT_FALSE(fixed->Camera);
 }
 
 } // namespace

@@ -145,6 +145,10 @@
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
+#include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Pve/PveClasses.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
@@ -350,6 +354,13 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
     // The class shop's ability values, dialog view model and factories.
     ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
+    // The mission screen's view models, cards and rows.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveClasses(image);
+    // The mission map's markers.
+    ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapItemClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapRegistrationClasses(image);
+    // The objectives' list, rows and popup.
+    ::Vorn::Tarnwick::UIIoC::Game::Objectives::RegisterObjectivesClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -3,6 +3,7 @@
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
+#include "UI/Screens/Pvp/TeamGroupViewModels.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pvp {
 
@@ -10,6 +11,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterMatchmakingViewModelClasses(image);
     RegisterMatchmakingViewClasses(image);
     RegisterMatchmakingRegistrationClasses(image);
+    RegisterTeamGroupViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

@@ -112,7 +112,10 @@ FERROX_DESCRIBE(RecordingAudio) {
     builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 
+void RegisterTeamGroupTestClasses(ferrox::Image& image);
+
 void RegisterPvpTestClasses(ferrox::Image& image) {
+    RegisterTeamGroupTestClasses(image);
     ferrox::RegisterClass<FixedClock>(image, "PvpTests");
     ferrox::RegisterClass<RequestOrders>(image, "PvpTests");
     ferrox::RegisterClass<RecordingAudio>(image, "PvpTests");
@@ -134,8 +137,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
 namespace Vorn::Tarnwick::UIIoC::Game::Pvp::Testing {
 namespace {
 
-// Four ranks: 0 (no reward), 1 (two gears; the first, in id order, epic), 2 (3 attribute points, no gear) and
-// 3 at the top. The player has 150 influence: rank 1.
+// Four ranks: 0 (no reward), 1 (two gears; the first, in id order, epic), 2 (3 attribute points, no
+// gear) and 3 at the top. The player has 150 influence: rank 1.
 const char* kRecords =
     R"(<r refClass="GameRef" id="default" newgame_FCLT="" pvpOpponentsCount="3"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>

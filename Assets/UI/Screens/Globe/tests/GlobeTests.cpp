@@ -15,6 +15,8 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Screens/Globe/GlobeMotion.h"
@@ -60,7 +62,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::FixedClock>(
                 image, "GlobeTests");
         },
-        nullptr};
+        nullptr,
+        {&MeshesModule(), &MeshBindingsModule()}};
     return image;
 }
 
@@ -242,10 +245,10 @@ TEST(GlobeTrajectoryArc, RingCountsBuffersAndTheLastU) {
 
 TEST(GlobeTrajectoryArc, LiftsTheMiddleAndKeepsTheEndsRelativeToTheCentre) {
     const Vector3 centre(1.0f, 2.0f, 3.0f);
-    // 90 degrees in 91 rings would put a ring at t = 0.5; with an odd count the middle ring is
-    // exactly at the arc's middle: 3 rings over 3 degrees.
+    // With an odd ring count the middle ring is exactly at the arc's middle: 3 rings over 3.5
+    // degrees.
     TrajectoryArc arc =
-        BuildTrajectoryArc(centre + OnSphere(0.0f) * 2.0f, centre + OnSphere(3.0f) * 2.0f, centre);
+        BuildTrajectoryArc(centre + OnSphere(0.0f) * 2.0f, centre + OnSphere(3.5f) * 2.0f, centre);
     ASSERT_EQ(arc.rings, 3);
     auto ringCentre = [&](std::int32_t ring) {
         Vector3 sum(0, 0, 0);
@@ -255,11 +258,11 @@ TEST(GlobeTrajectoryArc, LiftsTheMiddleAndKeepsTheEndsRelativeToTheCentre) {
     };
     // The ends sit on the two points, relative to the centre (the centre is not added back).
     EXPECT_NEAR(Vector3::Distance(ringCentre(0), OnSphere(0.0f) * 2.0f), 0.0f, 1e-5f);
-    EXPECT_NEAR(Vector3::Distance(ringCentre(2), OnSphere(3.0f) * 2.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Distance(ringCentre(2), OnSphere(3.5f) * 2.0f), 0.0f, 1e-5f);
     // The middle is 1.075 times as far out as the sphere's point there.
     EXPECT_NEAR(ringCentre(1).magnitude(), 2.0f * 1.075f, 1e-5f);
     // Vertex layout of a ring: +side/-side by the width, up/down by the height.
-    const Vector3 side = Vector3::Normalize(Vector3::Cross(OnSphere(0.0f), OnSphere(3.0f)));
+    const Vector3 side = Vector3::Normalize(Vector3::Cross(OnSphere(0.0f), OnSphere(3.5f)));
     const Vector3 p0 = ringCentre(0);
     const Vector3 up = Vector3::Normalize(p0);
     EXPECT_NEAR(Vector3::Distance(arc.positions[0], p0 + side * 0.003f + up * 0.001f), 0, 1e-6f);
@@ -308,7 +311,10 @@ TEST_F(GlobeTest, TrajectoryComponentReplacesItsMeshOnEveryBuild) {
     EXPECT_EQ(mesh->get_vertexCount(), 360);
     EXPECT_EQ(mesh->get_triangles().Length(), 4272);
     // A shorter arc after a longer one: only the shorter one stays, with matching coordinates.
-    trajectory->Build(OnSphere(0.0f), OnSphere(10.0f), {0, 0, 0});
+    const std::int32_t rings =
+        BuildTrajectoryArc(OnSphere(0.0f), OnSphere(10.5f), {0, 0, 0}).rings;
+    ASSERT_EQ(rings, 10);
+    trajectory->Build(OnSphere(0.0f), OnSphere(10.5f), {0, 0, 0});
     EXPECT_EQ(mesh->get_vertexCount(), 40);
     EXPECT_EQ(mesh->get_uv().Length(), 40);
     EXPECT_EQ(mesh->get_triangles().Length(), 9 * 48);

@@ -1,8 +1,8 @@
 #include "UI/Screens/Globe/GlobeTrajectory.h"
 
 #include "UI/Screens/Globe/GlobeViewModels.h"
-#include "engine-api/Utilities/Time.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>

@@ -187,8 +187,8 @@ ferrox::Ref<AgentGroupViewModel> AgentGroupViewModel::New(
 ferrox::Ref<AgentList> AgentGroupViewModel::QueryAgents(Ownership side) {
     std::vector<AgentStateRef> agents;
     if (_mission)
-        agents = GroupRules(_info).GetPvpAgents(_mission, side == Ownership::Our ? WardogRole::Attacker
-                                                                            : WardogRole::Defender);
+        agents = GroupRules(_info).GetPvpAgents(
+            _mission, side == Ownership::Our ? WardogRole::Attacker : WardogRole::Defender);
     // An agent without its reference cannot be shown.
     agents.erase(std::remove_if(agents.begin(), agents.end(),
                                 [](const AgentStateRef& a) { return !a || !a->agentRef; }),

@@ -311,8 +311,7 @@ TEST_F(GlobeTest, TrajectoryComponentReplacesItsMeshOnEveryBuild) {
     EXPECT_EQ(mesh->get_vertexCount(), 360);
     EXPECT_EQ(mesh->get_triangles().Length(), 4272);
     // A shorter arc after a longer one: only the shorter one stays, with matching coordinates.
-    const std::int32_t rings =
-        BuildTrajectoryArc(OnSphere(0.0f), OnSphere(10.5f), {0, 0, 0}).rings;
+    const std::int32_t rings = BuildTrajectoryArc(OnSphere(0.0f), OnSphere(10.5f), {0, 0, 0}).rings;
     ASSERT_EQ(rings, 10);
     trajectory->Build(OnSphere(0.0f), OnSphere(10.5f), {0, 0, 0});
     EXPECT_EQ(mesh->get_vertexCount(), 40);

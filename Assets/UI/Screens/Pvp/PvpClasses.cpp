@@ -3,6 +3,7 @@
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
+#include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pvp {
@@ -12,6 +13,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterMatchmakingViewClasses(image);
     RegisterMatchmakingRegistrationClasses(image);
     RegisterTeamGroupViewModelClasses(image);
+    StepCards::RegisterStepCardViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

@@ -1,6 +1,7 @@
-// The PvP team groups over the real play rules: the player's squad from the rules' own agent
-// states and the opponent's from the mission, ordered by rarity (stable), the gear of both sides,
-// the items' values and open actions, and the groups' heights.
+// The pieces of the PvP battle screen over the real play rules: the team groups (the player's
+// squad from the rules' own agent states and the opponent's from the mission, ordered by rarity,
+// stable; the gear of both sides; the items' values and open actions; the groups' heights) and
+// the step card (the last outcome through the real PvP rules, the signed texts).
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -10,9 +11,12 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PvpRules.h"
+#include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -57,8 +61,12 @@ std::vector<std::string>& Opened() {
 }
 
 const char* kGroupRecords =
-    R"(<r refClass="GameRef" id="default" newgame_FCLT=""/>
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" pvpWinStatusUpdateId="su_win" pvpLoseStatusUpdateId="su_lose"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
+    <r refClass="StatusUpdateRef" id="su_win" icon="won_card"/>
+    <r refClass="StatusUpdateRef" id="su_lose" icon="lost_card"/>
+    <r refClass="RewardRef" id="r0" rewardAP="1"/>
+    <r refClass="InfluenceRankRef" id="ir0" rank="0" influence="0" rewardId="r0" icon="rank0"/>
     <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
     <r refClass="AgentRarityRef" id="rare" rarity="Rare" t1_cap="5"/>
     <r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5"/>
@@ -83,6 +91,8 @@ protected:
         clock = ferrox::New<GroupClock>();
         rules = M::Rules::PlayRules::New(cfg, reference.Get(), clock.Get(), nullptr);
         state = M::State::PlayState::New();
+        state->curStats->set_Item(M::Enums::CoreStat::Influence, 0);
+        state->maxStats->set_Item(M::Enums::CoreStat::Influence, 2147483647);
         rules->AssignGame(cfg, state);
         mission = ferrox::New<M::State::Pvp::PvpMissionState>();
         mission->attackerAgents = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
@@ -201,6 +211,72 @@ TEST(TeamGroupBounds, TheLongerSidePlusHeaderAndFooter) {
         EXPECT_EQ(GroupBounds::Agents(c.ours, c.theirs), c.agents) << c.ours << " " << c.theirs;
         EXPECT_EQ(GroupBounds::Gear(c.ours, c.theirs), c.gear) << c.ours << " " << c.theirs;
     }
+}
+
+// ---- the step card
+
+namespace SC = StepCards;
+
+ferrox::Ref<M::State::Pvp::PvpMissionOutcome> Outcome(M::State::Pvp::WardogRole winner,
+                                                      std::int32_t money, std::int32_t influence,
+                                                      std::int32_t xp, std::int32_t energy) {
+    auto outcome = M::Rules::PvpRules::CreateOutcome();
+    outcome->winner = winner;
+    auto changes = ferrox::New<M::State::Pvp::StateChanges>();
+    changes->money = money;
+    changes->xp = xp;
+    changes->stats = decltype(changes->stats)::Element::New();
+    changes->stats->set_Item(M::Enums::CoreStat::Influence, influence);
+    if (!outcome->statChanges)
+        outcome->statChanges = decltype(outcome->statChanges)::Element::New();
+    outcome->statChanges->set_Item(M::State::Pvp::WardogRole::Attacker, changes);
+    outcome->energyConsumed = energy;
+    return outcome;
+}
+
+TEST_F(TeamGroupTest, StepCardShowsTheLastStepOfTheMission) {
+    using M::State::Pvp::WardogRole;
+    mission->lastOutcome = Outcome(WardogRole::Attacker, 20, 7, 12, 3);
+    auto card = SC::StepCardViewModel::New(rules->GetPvpInfo(mission), rules);
+    EXPECT_TRUE(card->isSuccess()->get_value());
+    EXPECT_EQ(Text(card->actionIcon()->get_value()), "won_card");
+    EXPECT_EQ(card->moneyObtained()->get_value(), 20);
+    EXPECT_EQ(card->influenceGained()->get_value(), 7);
+    EXPECT_EQ(Text(card->influenceIcon()->get_value()), "rank0");
+    EXPECT_EQ(card->xpGained()->get_value(), 12);
+    EXPECT_EQ(card->energyGained()->get_value(), -3);
+    // The next step is lost: the card follows at the rules' next state change.
+    mission->lastOutcome = Outcome(WardogRole::Defender, -15, 0, 0, 1);
+    rules->ThrowEvent();
+    EXPECT_FALSE(card->isSuccess()->get_value());
+    EXPECT_EQ(Text(card->actionIcon()->get_value()), "lost_card");
+    EXPECT_EQ(card->moneyObtained()->get_value(), -15);
+    // The tutorial hears of the card's end.
+    rules->AddExclusion(M::Tutorial::Exclusions::UI_OnScreenDestroyed::Create(
+        M::Tutorial::Enums::UIScreen::PvpStepCard,
+        ferrox::Ref<System::Action<M::Tutorial::Enums::UIScreen>>(
+            System::Action<M::Tutorial::Enums::UIScreen>::Static(
+                [](M::Tutorial::Enums::UIScreen s) {
+                    Opened().push_back("destroyed " + std::to_string(int(s)));
+                }))));
+    card->Destroy();
+    EXPECT_EQ(Opened(), std::vector<std::string>{"destroyed 8"});
+}
+
+TEST_F(TeamGroupTest, StepCardOfAMissionWithoutAStepShowsNothingGained) {
+    auto card = SC::StepCardViewModel::New(rules->GetPvpInfo(mission), rules);
+    EXPECT_EQ(card->moneyObtained()->get_value(), 0);
+    EXPECT_EQ(card->energyGained()->get_value(), 0);
+    card->Destroy();
+}
+
+TEST(StepCardText, SignedGains) {
+    struct Case {
+        std::int32_t value;
+        const char* text;
+    } cases[] = {{-15, "[fe371b]-15[-]"}, {0, "+0"}, {20, "+20"}, {-3, "[fe371b]-3[-]"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SC::SignedFormat(c.value), c.text);
 }
 
 } // namespace

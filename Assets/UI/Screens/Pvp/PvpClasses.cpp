@@ -3,6 +3,7 @@
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
+#include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 
@@ -14,6 +15,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterMatchmakingRegistrationClasses(image);
     RegisterTeamGroupViewModelClasses(image);
     StepCards::RegisterStepCardViewModelClasses(image);
+    RegisterPvpBattleViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

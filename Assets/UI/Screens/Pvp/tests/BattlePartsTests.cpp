@@ -7,17 +7,22 @@
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PvpRules.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
@@ -49,8 +54,49 @@ FERROX_DESCRIBE(GroupClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
 
+std::vector<std::string>& BattleLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// The facade as far as the battle uses it: the start's reply is kept for the test to give; an
+// attack takes 40 HP off the defender and is won; offline refuses the start and the sending of
+// an attack (after its local step), as the facade does.
+class BattleOrders final : public System::Object,
+                           public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(BattleOrders, System::Object)
+public:
+    BattleOrders() = default;
+    bool offline = false;
+    ferrox::Ref<Tarnwick::Game::Play::PvpMissionStarted> started;
+    void StartPvpMission(PvpType type, ferrox::Ref<PvpOpponent>, ferrox::Ref<PvpOpponentState>,
+                         ferrox::Ref<Tarnwick::Game::Play::PvpMissionStarted> onResponse) override {
+        BattleLog().push_back("start " + std::to_string(static_cast<int>(type)));
+        if (offline)
+            ferrox::corlib::ThrowInvalidOperation("offline");
+        started = onResponse;
+    }
+    void PerformPvpAttack(ferrox::Ref<PvpMissionState> mission) override {
+        BattleLog().push_back("attack");
+        auto hp = mission->defenderStats->get_Item(M::Enums::CoreStat::HP);
+        mission->defenderStats->set_Item(M::Enums::CoreStat::HP, hp - 40);
+        if (!mission->lastOutcome)
+            mission->lastOutcome = M::Rules::PvpRules::CreateOutcome();
+        mission->lastOutcome->winner = M::State::Pvp::WardogRole::Attacker;
+        if (offline)
+            ferrox::corlib::ThrowInvalidOperation("offline");
+    }
+    void RetreatFromPvpMission(ferrox::Ref<PvpMissionState>) override {
+        BattleLog().push_back("retreat");
+    }
+};
+FERROX_DESCRIBE(BattleOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
 void RegisterTeamGroupTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<GroupClock>(image, "PvpTests");
+    ferrox::RegisterClass<BattleOrders>(image, "PvpTests");
 }
 
 namespace {
@@ -61,7 +107,7 @@ std::vector<std::string>& Opened() {
 }
 
 const char* kGroupRecords =
-    R"(<r refClass="GameRef" id="default" newgame_FCLT="" pvpWinStatusUpdateId="su_win" pvpLoseStatusUpdateId="su_lose"/>
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" pvpWinStatusUpdateId="su_win" pvpLoseStatusUpdateId="su_lose" pvpHpThreshold="20" maxPvpExecutionAttempts="3"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
     <r refClass="StatusUpdateRef" id="su_win" icon="won_card"/>
     <r refClass="StatusUpdateRef" id="su_lose" icon="lost_card"/>
@@ -77,7 +123,7 @@ const char* kGroupRecords =
     <r refClass="GearRef" id="knife" icon="knife_icon" gearClass="Melee" rarity="Legendary"/>
     <r refClass="GearRef" id="coat" icon="coat_icon" gearClass="Clothes"/>)";
 
-class TeamGroupTest : public EngineApiTest {
+class BattleWorldTest : public EngineApiTest {
 protected:
     void SetUp() override {
         EngineApiTest::SetUp();
@@ -156,7 +202,7 @@ protected:
     ferrox::Ref<M::State::Pvp::PvpMissionState> mission;
 };
 
-TEST_F(TeamGroupTest, OurSquadIsOrderedByRarityKeepingTheRulesOrderOfEquals) {
+TEST_F(BattleWorldTest, OurSquadIsOrderedByRarityKeepingTheRulesOrderOfEquals) {
     Ours({"a_rare", "a_common1", "a_epic", "a_common2"});
     Theirs(2);
     auto group = Agents();
@@ -175,7 +221,7 @@ TEST_F(TeamGroupTest, OurSquadIsOrderedByRarityKeepingTheRulesOrderOfEquals) {
     group->Destroy();
 }
 
-TEST_F(TeamGroupTest, GearOfBothSidesUnsorted) {
+TEST_F(BattleWorldTest, GearOfBothSidesUnsorted) {
     mission->attackerGear->Add(GearRef("knife"));
     mission->attackerGear->Add(GearRef("coat"));
     mission->defenderGears->Add(GearRef("coat"));
@@ -191,7 +237,7 @@ TEST_F(TeamGroupTest, GearOfBothSidesUnsorted) {
     group->Destroy();
 }
 
-TEST_F(TeamGroupTest, AMissionWithoutSidesGivesEmptyGroups) {
+TEST_F(BattleWorldTest, AMissionWithoutSidesGivesEmptyGroups) {
     mission->attackerAgents = nullptr;
     mission->defenderGears = nullptr;
     auto agents = Agents();
@@ -234,7 +280,7 @@ ferrox::Ref<M::State::Pvp::PvpMissionOutcome> Outcome(M::State::Pvp::WardogRole 
     return outcome;
 }
 
-TEST_F(TeamGroupTest, StepCardShowsTheLastStepOfTheMission) {
+TEST_F(BattleWorldTest, StepCardShowsTheLastStepOfTheMission) {
     using M::State::Pvp::WardogRole;
     mission->lastOutcome = Outcome(WardogRole::Attacker, 20, 7, 12, 3);
     auto card = SC::StepCardViewModel::New(rules->GetPvpInfo(mission), rules);
@@ -263,11 +309,248 @@ TEST_F(TeamGroupTest, StepCardShowsTheLastStepOfTheMission) {
     EXPECT_EQ(Opened(), std::vector<std::string>{"destroyed 8"});
 }
 
-TEST_F(TeamGroupTest, StepCardOfAMissionWithoutAStepShowsNothingGained) {
+TEST_F(BattleWorldTest, StepCardOfAMissionWithoutAStepShowsNothingGained) {
     auto card = SC::StepCardViewModel::New(rules->GetPvpInfo(mission), rules);
     EXPECT_EQ(card->moneyObtained()->get_value(), 0);
     EXPECT_EQ(card->energyGained()->get_value(), 0);
     card->Destroy();
+}
+
+// ---- the battle
+
+class PvpBattleTest : public BattleWorldTest {
+protected:
+    void SetUp() override {
+        BattleWorldTest::SetUp();
+        BattleLog().clear();
+        using M::Enums::CoreStat;
+        for (auto [stat, value] : {std::pair{CoreStat::HP, 100}, std::pair{CoreStat::EPvP, 5}}) {
+            state->maxStats->set_Item(stat, value);
+            state->curStats->set_Item(stat, value);
+        }
+        auto preset = ferrox::New<M::State::Teams::TeamPreset>();
+        preset->agentPassports = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        for (int i = 0; i < 5; ++i) {
+            preset->agentPassports->Add(0);
+            state->teamSlotLockStates->Add(i != 0);
+        }
+        state->teamPresets->Add(preset);
+        for (auto* miner : {&state->hpMiner, &state->pvpEnergyMiner}) {
+            *miner = M::State::Miner::New();
+            (*miner)->lastMineTime = clock->GetUtcTime();
+        }
+        Ours({"a_rare"});
+        Theirs(1);
+        mission->defenderStats = decltype(mission->defenderStats)::Element::New();
+        mission->defenderStats->set_Item(CoreStat::HP, 100);
+        mission->defenderMaxStats = decltype(mission->defenderMaxStats)::Element::New();
+        mission->defenderMaxStats->set_Item(CoreStat::HP, 100);
+        orders = ferrox::New<BattleOrders>();
+        opponent = ferrox::New<PvpOpponent>();
+        opponent->id = S("them");
+        opponent->state = ferrox::New<PvpOpponentState>();
+        opponent->state->nickname = S("Rival");
+        opponent->state->playerLevel = 9;
+        opponent->state->rating = 2;
+    }
+    void TearDown() override {
+        if (battle)
+            battle->Destroy();
+        battle = nullptr;
+        BattleWorldTest::TearDown();
+    }
+    static ferrox::Ref<System::Action<>> Note(const char* what) {
+        return System::Action<>::Bind(
+            ferrox::Ref<System::Object>(ferrox::NewString(what)), [](System::Object* text) {
+                BattleLog().push_back(Text(ferrox::StringRef(static_cast<System::String*>(text))));
+            });
+    }
+    ferrox::Ref<PvpBattleViewModel> Battle(PvpOpponentRef who) {
+        using namespace UIIoC::Game::Common;
+        battle = PvpBattleViewModel::New(
+            PvpType::SOLO, rules, nullptr, orders, who,
+            PvpGearGroupFactory::Bind(rules,
+                                      [](M::Rules::PlayRules* r, PvpMissionRef m) {
+                                          return ferrox::Ref<IGearGroupViewModel>(
+                                              GearGroupViewModel::New(
+                                                  ferrox::Ref<System::Object>(r), m,
+                                                  PvpGearItemFactory::Static([](GroupGearRef) {
+                                                      return ferrox::Ref<IPvpGearItemViewModel>();
+                                                  })));
+                                      }),
+            PvpAgentGroupFactory::Bind(rules,
+                                       [](M::Rules::PlayRules* r, PvpMissionRef m) {
+                                           return ferrox::Ref<IAgentGroupViewModel>(
+                                               AgentGroupViewModel::New(
+                                                   ferrox::Ref<System::Object>(r), m,
+                                                   PvpAgentItemFactory::Static([](AgentStateRef) {
+                                                       return ferrox::Ref<IPvpAgentItemViewModel>();
+                                                   })));
+                                       }),
+            Note("execution"), ShowRestoreHP::Static([] { BattleLog().push_back("heal"); }),
+            ShowRefillPvpEnergy::Static([] { BattleLog().push_back("refill"); }),
+            EnableScreenCommand::Static(
+                [](bool on) { BattleLog().push_back(on ? "release" : "block"); }),
+            Note("close"), Note("help"), nullptr,
+            ConfirmationDialogCommand::Static([](ferrox::StringRef, ferrox::StringRef,
+                                                 ferrox::Ref<System::Action<>> yes,
+                                                 ferrox::Ref<System::Action<>>) {
+                BattleLog().push_back("confirm?");
+                yes->Invoke();
+            }));
+        return battle;
+    }
+    void Start() {
+        ASSERT_TRUE(orders->started);
+        orders->started->Invoke(mission);
+    }
+    std::int32_t Count(const char* entry) {
+        std::int32_t n = 0;
+        for (const auto& line : BattleLog())
+            n += line == entry ? 1 : 0;
+        return n;
+    }
+    ferrox::Ref<BattleOrders> orders;
+    ferrox::Ref<PvpOpponent> opponent;
+    ferrox::Ref<PvpBattleViewModel> battle;
+};
+
+TEST_F(PvpBattleTest, StartsBlockedShowsBothSidesAndDealsTheFirstCard) {
+    Battle(opponent);
+    EXPECT_EQ(BattleLog(), (std::vector<std::string>{"block", "start 0"}));
+    EXPECT_TRUE(battle->IsWaiting());
+    EXPECT_EQ(Text(battle->opponentName()->get_value()), "Rival");
+    EXPECT_EQ(Text(battle->playersAgentIconId()->get_value()), "");
+    Start();
+    EXPECT_FALSE(battle->IsWaiting());
+    EXPECT_TRUE(battle->showLastOutcome()->get_value());
+    EXPECT_EQ(Text(battle->playersAgentIconId()->get_value()), "rare_icon");
+    EXPECT_EQ(Text(battle->opponentsAgentIconId()->get_value()), "c1_icon");
+    EXPECT_EQ(battle->opponentLevel()->get_value(), 9);
+    EXPECT_EQ(battle->opponentRank()->get_value(), 2);
+    EXPECT_EQ(battle->opponentHealth()->get_value(), 100);
+    EXPECT_EQ(battle->playerHealth()->get_value(), 100);
+    ASSERT_EQ(battle->equipmentGroups()->get_Count(), 2);
+    EXPECT_TRUE(dynamic_cast<IAgentGroupViewModel*>(battle->equipmentGroups()->get_Item(0).Get()));
+    EXPECT_TRUE(dynamic_cast<IGearGroupViewModel*>(battle->equipmentGroups()->get_Item(1).Get()));
+    EXPECT_TRUE(battle->stepCardViewModel()->get_value());
+}
+
+// The heal test comes before the energy test, and the energy test before the execution test.
+TEST_F(PvpBattleTest, AttackRedirectsInItsOrder) {
+    struct Case {
+        const char* name;
+        std::int32_t hp, energy, defenderHp;
+        const char* result;
+    } cases[] = {{"heal first", 20, 0, 10, "heal"},
+                 {"then energy", 100, 0, 10, "refill"},
+                 {"energy 1 goes on to the execution", 100, 1, 10, "execution"},
+                 {"then the attack", 100, 1, 100, "attack"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Battle(opponent);
+        Start();
+        state->curStats->set_Item(M::Enums::CoreStat::HP, c.hp);
+        state->curStats->set_Item(M::Enums::CoreStat::EPvP, c.energy);
+        mission->defenderStats->set_Item(M::Enums::CoreStat::HP, c.defenderHp);
+        BattleLog().clear();
+        battle->Attack();
+        ASSERT_FALSE(BattleLog().empty());
+        EXPECT_EQ(Count(c.result), 1);
+        EXPECT_EQ(Count("attack"), std::string(c.result) == "attack" ? 1 : 0);
+        EXPECT_FALSE(battle->IsWaiting());
+        battle->Destroy();
+        battle = nullptr;
+    }
+}
+
+TEST_F(PvpBattleTest, AnAttackAskedDuringTheCardAnimationWaitsForItsEnd) {
+    Battle(opponent);
+    Start();
+    battle->cardsAnimationRunning()->set_value(true);
+    BattleLog().clear();
+    battle->Attack();
+    EXPECT_EQ(Count("attack"), 0);
+    EXPECT_TRUE(battle->terminateCardsAnimation()->get_value());
+    battle->cardsAnimationRunning()->set_value(false);
+    battle->OnCardsAnimationEnded();
+    EXPECT_EQ(Count("attack"), 1);
+    EXPECT_FALSE(battle->terminateCardsAnimation()->get_value());
+    EXPECT_TRUE(battle->showLastOutcome()->get_value());
+    EXPECT_EQ(mission->defenderStats->get_Item(M::Enums::CoreStat::HP), 60);
+}
+
+TEST_F(PvpBattleTest, LeavingRetreatsOnlyFromAnUnfinishedMission) {
+    Battle(opponent);
+    Start();
+    battle->Escape();
+    EXPECT_EQ(Count("confirm?"), 1);
+    EXPECT_EQ(Count("close"), 1);
+    battle->Destroy();
+    battle = nullptr;
+    EXPECT_EQ(Count("retreat"), 1);
+    // A finished mission (the tries used up): accepting the outcome closes, leaving sends nothing.
+    BattleLog().clear();
+    Battle(opponent);
+    Start();
+    mission->executionsPerformed = 3;
+    battle->AcceptOutcome();
+    EXPECT_EQ(Count("close"), 1);
+    battle->Attack();
+    EXPECT_EQ(Count("attack"), 0);
+    battle->Destroy();
+    battle = nullptr;
+    EXPECT_EQ(Count("retreat"), 0);
+    // Left before the start came: no retreat either.
+    BattleLog().clear();
+    Battle(opponent)->Destroy();
+    battle = nullptr;
+    EXPECT_EQ(Count("retreat"), 0);
+    EXPECT_EQ(Count("release"), 1);
+}
+
+// Offline the facade refuses the start, and the sending of an attack after its local step: the
+// screen is released each time and stays usable.
+TEST_F(PvpBattleTest, OfflineRefusalsLeaveTheScreenUsable) {
+    orders->offline = true;
+    EXPECT_NO_THROW(Battle(opponent));
+    EXPECT_FALSE(battle->IsWaiting());
+    EXPECT_EQ(Count("block"), 1);
+    EXPECT_EQ(Count("release"), 1);
+    EXPECT_NO_THROW(battle->Attack());
+    battle->Destroy();
+    battle = nullptr;
+    // An attack refused after its local step: the step stands, the screen is released.
+    orders->offline = false;
+    Battle(opponent);
+    Start();
+    orders->offline = true;
+    BattleLog().clear();
+    EXPECT_NO_THROW(battle->Attack());
+    EXPECT_EQ(Count("attack"), 1);
+    EXPECT_FALSE(battle->IsWaiting());
+    EXPECT_EQ(Count("release"), 1);
+    EXPECT_EQ(mission->defenderStats->get_Item(M::Enums::CoreStat::HP), 60);
+}
+
+TEST_F(PvpBattleTest, PlaceholdersAndRatingsBeyondThirtyTwoBits) {
+    Battle(nullptr);
+    EXPECT_FALSE(battle->IsWaiting());
+    EXPECT_EQ(Text(battle->opponentName()->get_value()), "???");
+    EXPECT_EQ(battle->opponentLevel()->get_value(), 0);
+    EXPECT_EQ(battle->opponentRank()->get_value(), 1);
+    battle->Destroy();
+    battle = nullptr;
+    const std::int64_t big = std::int64_t{1} << 40;
+    for (auto [rating, rank] : {std::pair{big, 0}, std::pair{-big, 0}}) {
+        opponent->state->rating = rating;
+        Battle(opponent);
+        std::int32_t shown = -1;
+        EXPECT_NO_THROW(shown = battle->opponentRank()->get_value());
+        EXPECT_EQ(shown, rank);
+        battle->Destroy();
+        battle = nullptr;
+    }
 }
 
 TEST(StepCardText, SignedGains) {

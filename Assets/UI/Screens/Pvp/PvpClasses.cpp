@@ -1,5 +1,6 @@
 #include "UI/Screens/Pvp/PvpClasses.h"
 
+#include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
@@ -16,6 +17,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterTeamGroupViewModelClasses(image);
     StepCards::RegisterStepCardViewModelClasses(image);
     RegisterPvpBattleViewModelClasses(image);
+    Execution::RegisterExecutionViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

@@ -18,6 +18,7 @@
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
@@ -89,6 +90,21 @@ public:
     void RetreatFromPvpMission(ferrox::Ref<PvpMissionState>) override {
         BattleLog().push_back("retreat");
     }
+    // As the facade: one more try counted and the outcome set at once; succeeds when asked to.
+    bool executionSucceeds = false;
+    void PerformPvpExecution(
+        ferrox::Ref<PvpMissionState> mission,
+        ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::Pvp::PvpExecutionRef> move) override {
+        BattleLog().push_back("execute " + Text(move->id));
+        if (offline)
+            ferrox::corlib::ThrowInvalidOperation("offline");
+        mission->executionsPerformed += 1;
+        mission->lastOutcome = M::Rules::PvpRules::CreateOutcome();
+        mission->lastOutcome->isExecutionSuccess = executionSucceeds;
+    }
+    void FinishPvpMission(ferrox::Ref<PvpMissionState> mission) override {
+        BattleLog().push_back(mission ? "finish" : "finish nothing");
+    }
 };
 FERROX_DESCRIBE(BattleOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
@@ -112,6 +128,13 @@ const char* kGroupRecords =
     <r refClass="StatusUpdateRef" id="su_win" icon="won_card"/>
     <r refClass="StatusUpdateRef" id="su_lose" icon="lost_card"/>
     <r refClass="RewardRef" id="r0" rewardAP="1"/>
+    <r refClass="RewardRef" id="bonus_sc" rewardMON="50"/>
+    <r refClass="RewardRef" id="bonus_hc" rewardHC="3"/>
+    <r refClass="RewardRef" id="bonus_xp" rewardXP="7"/>
+    <r refClass="RewardRef" id="bonus_none"/>
+    <r refClass="PvpExecutionRef" id="ex_a_slap" nameId="Slap" icon="slap" baseSuccessRate="100" pvpEnergyCost="2" bonusRewardId="bonus_sc" bonusRewardChance="15"/>
+    <r refClass="PvpExecutionRef" id="ex_b_kick" nameId="Kick" icon="kick" baseSuccessRate="30" pvpEnergyCost="3" bonusRewardId="bonus_hc" unlockPlayerLevel="5" unlockExecutions="ex_a_slap:40"/>
+    <r refClass="PvpExecutionRef" id="ex_c_odd" nameId="Odd" pvpEnergyCost="1" bonusRewardId="bonus_none"/>
     <r refClass="InfluenceRankRef" id="ir0" rank="0" influence="0" rewardId="r0" icon="rank0"/>
     <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
     <r refClass="AgentRarityRef" id="rare" rarity="Rare" t1_cap="5"/>
@@ -551,6 +574,120 @@ TEST_F(PvpBattleTest, PlaceholdersAndRatingsBeyondThirtyTwoBits) {
         battle->Destroy();
         battle = nullptr;
     }
+}
+
+// ---- the finishing moves
+
+namespace EX = Execution;
+
+class ExecutionTest : public PvpBattleTest {
+protected:
+    void SetUp() override {
+        PvpBattleTest::SetUp();
+        state->pvpMission = mission;
+    }
+    ferrox::Ref<EX::ExecutionViewModel> Dialog() {
+        using namespace UIIoC::Game::Common;
+        return EX::ExecutionViewModel::New(
+            rules, orders,
+            EX::MoveFactory::Bind(rules,
+                                  [](M::Rules::PlayRules* r, EX::MoveRef move,
+                                     ferrox::Ref<System::Action<>> execute) {
+                                      return ferrox::Ref<EX::IMoveViewModel>(EX::MoveViewModel::New(
+                                          ferrox::Ref<System::Object>(r), move, execute));
+                                  }),
+            ShowRestoreHP::Static([] { BattleLog().push_back("heal"); }),
+            ShowRefillPvpEnergy::Static([] { BattleLog().push_back("refill"); }),
+            EX::ShowResultDelegate::Static(
+                [](EX::MoveRef move, EX::OutcomeRef outcome, std::int32_t tries) {
+                    BattleLog().push_back(
+                        "result " + Text(move->id) +
+                        (outcome && outcome->isExecutionSuccess ? " won" : " failed") + " tries " +
+                        std::to_string(tries));
+                }),
+            Note("close"), Note("help"), nullptr);
+    }
+    ferrox::Ref<EX::IMoveViewModel> MoveAt(ferrox::Ref<EX::ExecutionViewModel> dialog, int i) {
+        return dialog->moves()->get_Item(i);
+    }
+};
+
+TEST_F(ExecutionTest, MovesShowTheirChanceCostBonusAndUnlock) {
+    state->playerLevel = 4;
+    auto dialog = Dialog();
+    ASSERT_EQ(dialog->moves()->get_Count(), 3);
+    auto slap = MoveAt(dialog, 0);
+    auto kick = MoveAt(dialog, 1);
+    EXPECT_EQ(Text(slap->image()->get_value()), "slap");
+    EXPECT_FLOAT_EQ(slap->successRate()->get_value(), 1.0f);
+    EXPECT_FLOAT_EQ(slap->bonusEffectChance()->get_value(), 0.15f);
+    EXPECT_EQ(slap->pvpEnergyCost()->get_value(), 2);
+    EXPECT_EQ(slap->bonusEffectType()->get_value(), EX::BonusType::SC);
+    EXPECT_EQ(slap->scGain()->get_value(), 50);
+    EXPECT_EQ(slap->requiredMoves()->get_value()->Count(), 0);
+    EXPECT_FALSE(slap->isLocked()->get_value());
+    // Hard currency only counts as money, with no money shown.
+    EXPECT_EQ(kick->bonusEffectType()->get_value(), EX::BonusType::SC);
+    EXPECT_EQ(kick->scGain()->get_value(), 0);
+    EXPECT_TRUE(kick->isLocked()->get_value());
+    EXPECT_EQ(kick->requiredPlayerLevel()->get_value(), 5);
+    auto required = kick->requiredMoves()->get_value();
+    ASSERT_EQ(required->Count(), 1);
+    EXPECT_FLOAT_EQ(required->get_Item(0)->requiredChance, 0.4f);
+    // A bonus of no known kind is a fault of the configuration.
+    EXPECT_THROW(MoveAt(dialog, 2)->bonusEffectType()->get_value(), ferrox::ScriptException);
+    // Placing an item re-reads it: the level reached unlocks the move.
+    state->playerLevel = 5;
+    kick->SetIndex(1);
+    EXPECT_EQ(kick->index()->get_value(), 1);
+    EXPECT_FALSE(kick->isLocked()->get_value());
+    dialog->Destroy();
+}
+
+// Health first, then energy (the cost itself is enough), then the move and its result.
+TEST_F(ExecutionTest, AMoveChecksHealthThenEnergyThenShowsItsResult) {
+    struct Case {
+        const char* name;
+        std::int32_t hp, energy;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"hurt and tired: heal only", 20, 0, {"heal"}},
+        {"one short", 100, 1, {"refill"}},
+        {"exactly the cost", 100, 2, {"execute ex_a_slap", "result ex_a_slap failed tries 2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mission->executionsPerformed = 0;
+        state->curStats->set_Item(M::Enums::CoreStat::HP, c.hp);
+        state->curStats->set_Item(M::Enums::CoreStat::EPvP, c.energy);
+        auto dialog = Dialog();
+        BattleLog().clear();
+        MoveAt(dialog, 0)->Execute();
+        EXPECT_EQ(BattleLog(), c.log);
+        dialog->Destroy();
+    }
+}
+
+TEST_F(ExecutionTest, TriesRunOutAndLeavingFinishesTheMission) {
+    auto dialog = Dialog();
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    for (int i = 0; i < 3; ++i)
+        dialog->PerformExecution(slap);
+    EXPECT_EQ(BattleLog().back(), "result ex_a_slap failed tries 0");
+    EXPECT_FALSE(dialog->AnyTriesLeft());
+    BattleLog().clear();
+    dialog->Close();
+    EXPECT_EQ(BattleLog(), std::vector<std::string>{"close"});
+    dialog->Destroy();
+    EXPECT_EQ(BattleLog().back(), "finish");
+    // Left without a single move: the mission is finished all the same; offline refusals of a
+    // move show no result and leave the dialog usable.
+    orders->offline = true;
+    auto again = Dialog();
+    BattleLog().clear();
+    EXPECT_NO_THROW(MoveAt(again, 0)->Execute());
+    EXPECT_EQ(BattleLog(), std::vector<std::string>{"execute ex_a_slap"});
+    again->Destroy();
+    EXPECT_EQ(BattleLog().back(), "finish");
 }
 
 TEST(StepCardText, SignedGains) {

@@ -1,6 +1,7 @@
 #include "UI/Screens/Pvp/PvpClasses.h"
 
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
+#include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
@@ -18,6 +19,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     StepCards::RegisterStepCardViewModelClasses(image);
     RegisterPvpBattleViewModelClasses(image);
     Execution::RegisterExecutionViewModelClasses(image);
+    Execution::RegisterResultViewModelClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

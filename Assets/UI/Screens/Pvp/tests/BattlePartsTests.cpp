@@ -11,6 +11,7 @@
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PvpRules.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -19,6 +20,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
+#include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
@@ -688,6 +690,69 @@ TEST_F(ExecutionTest, TriesRunOutAndLeavingFinishesTheMission) {
     EXPECT_EQ(BattleLog(), std::vector<std::string>{"execute ex_a_slap"});
     again->Destroy();
     EXPECT_EQ(BattleLog().back(), "finish");
+}
+
+// ---- the result of a move
+
+TEST_F(ExecutionTest, ConfirmEndsAfterASuccessOrTheLastTryElseRetries) {
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    struct Case {
+        const char* name;
+        bool success;
+        std::int32_t tries;
+        const char* expected;
+    } cases[] = {{"won", true, 2, "escape"},
+                 {"failed with 2 tries", false, 2, "retry"},
+                 {"failed with 0 tries", false, 0, "escape"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outcome = M::Rules::PvpRules::CreateOutcome();
+        outcome->isExecutionSuccess = c.success;
+        auto result =
+            EX::ResultViewModel::New(rules, slap, outcome, c.tries, Note("escape"), Note("retry"));
+        BattleLog().clear();
+        result->Confirm();
+        EXPECT_EQ(BattleLog(), std::vector<std::string>{c.expected});
+        EXPECT_EQ(result->triesRemaining()->get_value(), c.tries);
+        result->Destroy();
+    }
+}
+
+TEST_F(ExecutionTest, ResultShowsRatesRewardsBonusAndHealthLost) {
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    state->executionChanceBonus->set_Item(S("ex_a_slap"), 0.0f);
+    auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);
+    auto attacker = outcome->statChanges->get_Item(M::State::Pvp::WardogRole::Attacker);
+    attacker->stats->set_Item(M::Enums::CoreStat::HP, -12);
+    outcome->isExecutionSuccess = true;
+    outcome->successRateUp = 5.0f;
+    outcome->executionReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+    outcome->executionReward->rewardINF = 4;
+    outcome->executionReward->rewardXP = 30;
+    outcome->executionReward->rewardMON = 90;
+    outcome->executionBonusReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+    outcome->executionBonusReward->rewardMON = 50;
+    auto result = EX::ResultViewModel::New(rules, slap, outcome, 1, Note("escape"), Note("retry"));
+    EXPECT_TRUE(result->isSuccess()->get_value());
+    EXPECT_FLOAT_EQ(result->previousSuccessRate()->get_value(), 0.95f);
+    EXPECT_TRUE(result->wasSuccessRateIncreased()->get_value());
+    EXPECT_FLOAT_EQ(result->successRateGain()->get_value(), 0.05f);
+    EXPECT_EQ(result->influenceGained()->get_value(), 4);
+    EXPECT_EQ(result->xpGained()->get_value(), 30);
+    EXPECT_EQ(result->scGained()->get_value(), 90);
+    EXPECT_TRUE(result->hasBonus()->get_value());
+    EXPECT_EQ(result->bonusEffectType()->get_value(), EX::BonusType::SC);
+    EXPECT_EQ(result->bonusScGain()->get_value(), 50);
+    EXPECT_FLOAT_EQ(result->bonusEffectChance()->get_value(), 0.15f);
+    EXPECT_EQ(Text(result->bonusIngredientName()->get_value()), "Nothing");
+    EXPECT_EQ(result->healthLost()->get_value(), 12);
+    result->Destroy();
+    // A failed try shows no rewards.
+    outcome->isExecutionSuccess = false;
+    auto failed = EX::ResultViewModel::New(rules, slap, outcome, 1, Note("escape"), Note("retry"));
+    EXPECT_EQ(failed->xpGained()->get_value(), 0);
+    EXPECT_EQ(failed->scGained()->get_value(), 0);
+    failed->Destroy();
 }
 
 TEST(StepCardText, SignedGains) {

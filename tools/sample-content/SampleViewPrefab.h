@@ -31,6 +31,9 @@ enum class ViewPart {
     Slider,
     Panel,
     CustomScrollView,
+    Scrollable, // a field of the abstract scroll type: a custom scroll view in its panel
+    VirtualGridScroll,
+    WidgetTable,
     VirtualGrid,
     NestedGridVisibility,
     WidgetCenter,

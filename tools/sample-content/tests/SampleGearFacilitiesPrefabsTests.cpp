@@ -4,6 +4,7 @@
 // after the field, of the field's class; the screens' tabs, buttons and scroll list are ones a
 // tap and a drag reach.
 #include "SampleContent.h"
+#include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
 
@@ -233,6 +234,11 @@ const Expected kPrefabs[] = {
     {"FacilityItem", "FacilityItemView"},
     {"FacilityDetailsDialog", "DetailsView"},
     {"UpgradeNotificationDialog", "UpgradeNotificationView"},
+    {"CraftLaboratoryScreen", "CraftLaboratoryView"},
+    {"CraftAssemblyItem", "CraftAssemblyView"},
+    {"CraftComponentItem", "CraftComponentView"},
+    {"AssemblyDetailsDialog", "AssemblyDetailsView"},
+    {"RequiredComponentItem", "RequiredComponentView"},
 };
 
 TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
@@ -303,6 +309,8 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheDeclarationsAndTheirClassChecksAgree)
     EXPECT_EQ(prefabs.size(), 5u);
     ASSERT_TRUE(sample_content::SampleFacilitiesPrefabs(prefabs, error)) << error;
     EXPECT_EQ(prefabs.size(), 3u);
+    ASSERT_TRUE(sample_content::SampleCraftPrefabs(prefabs, error)) << error;
+    EXPECT_EQ(prefabs.size(), 5u);
     // A renamed field is caught: the details view's list with one name changed.
     sample_content::ViewPrefabDeclaration changed =
         sample_content::SampleFacilitiesPrefabDeclarations()[1];

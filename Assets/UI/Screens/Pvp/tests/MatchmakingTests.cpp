@@ -21,8 +21,10 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
+#include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Widgets/LabelMarkup.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cstdint>
@@ -528,6 +530,29 @@ TEST_F(MatchmakingTest, OpponentListKeepsItemsByOfferAndDropsTheGone) {
     // An offer without a team leader is not listed.
     Offer({Opponent("ghost", 1, "", 1, nullptr), annAgain});
     EXPECT_EQ(list->get_Count(), 1);
+}
+
+// Another player's nickname shows exactly as typed, upper-cased: its brackets open no markup.
+TEST(MatchmakingTexts, NicknamesShowLiterally) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"b[ff0000]ob", "B[FF0000]OB"}, {"[b]x[/b]", "[B]X[/B]"}, {"ann", "ANN"}};
+    for (const Case& c : cases) {
+        ferrox::StringRef label = LiteralUpper(S(c.typed));
+        const std::u16string text(label->View());
+        EXPECT_EQ(Text(ferrox::NewStringUtf16(UI::Widgets::StripMarkup(text))), c.shown) << c.typed;
+        const auto runs = UI::Widgets::ParseMarkup(text);
+        ASSERT_EQ(runs.size(), 1u) << c.typed;
+        EXPECT_FALSE(runs[0].bold);
+        EXPECT_EQ(runs[0].color, UI::Widgets::MarkupColor{});
+    }
+    EXPECT_EQ(Text(LiteralUpper(nullptr)), "");
+}
+
+TEST(MatchmakingTexts, RankColoursAsHexDigits) {
+    EXPECT_EQ(PvpRankItemView::ColorToHex(OndraEngine::Color(1, 1, 1, 1)), "FFFFFF");
+    EXPECT_EQ(PvpRankItemView::ColorToHex(OndraEngine::Color(0.5f, 0, 1, 0)), "7F00FF");
 }
 
 } // namespace

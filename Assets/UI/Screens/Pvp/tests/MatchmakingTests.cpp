@@ -8,6 +8,7 @@
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -20,11 +21,15 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
+#include "Services/Registry/OfflineEmulation.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cstdint>
@@ -530,6 +535,137 @@ TEST_F(MatchmakingTest, OpponentListKeepsItemsByOfferAndDropsTheGone) {
     // An offer without a team leader is not listed.
     Offer({Opponent("ghost", 1, "", 1, nullptr), annAgain});
     EXPECT_EQ(list->get_Count(), 1);
+}
+
+// ---- the views
+
+ferrox::Ref<OndraEngine::GameObject> Child(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                           const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// An opponent item as the prefab "PvpOpponentItem" holds it (pictures bind nothing).
+ferrox::Ref<PvpOpponentItemView> NewOpponentView() {
+    auto go = OndraEngine::GameObject::New(S("PvpOpponentItem").Get());
+    auto view = go->AddComponent<PvpOpponentItemView>();
+    view->NameLabel = Child(go, "Name")->AddComponent<UILabel>();
+    view->LevelLabel = Child(go, "Level")->AddComponent<UILabel>();
+    view->AlliesLabel = Child(go, "Allies")->AddComponent<UILabel>();
+    view->InAllianceGroup = Child(go, "InAlliance");
+    view->NotInAllianceGroup = Child(go, "NotInAlliance");
+    view->StartSoloButton = Child(go, "Solo")->AddComponent<UIButton>();
+    view->StartSocialButton = Child(go, "Social")->AddComponent<UIButton>();
+    view->AlphaCurve = go->AddComponent<UIAnimationCurvesColor>();
+    view->PositionCurve = go->AddComponent<UIAnimationCurvesPosition>();
+    view->BrightnessCurve = go->AddComponent<UIAnimationCurvesColor>();
+    view->ArrowDummy = Child(go, "Arrow");
+    return view;
+}
+
+ferrox::Ref<PvpRankItemView> NewRankView() {
+    auto go = OndraEngine::GameObject::New(S("PvpRankItem").Get());
+    auto view = go->AddComponent<PvpRankItemView>();
+    view->RewardLabel = Child(go, "Reward")->AddComponent<UILabel>();
+    view->RankIcon = Child(go, "Icon")->AddComponent<UISprite>();
+    view->BackgroundSprite = Child(go, "Background")->AddComponent<UISprite>();
+    view->Setup(Common::Mappers::RarityToColor::Static(
+        [](Rarity) { return OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f); }));
+    return view;
+}
+
+class MatchmakingViewTest : public MatchmakingTest {
+protected:
+    void SetUp() override {
+        MatchmakingTest::SetUp();
+        root = OndraEngine::GameObject::New(S("PvpMatchmakingScreen").Get());
+        view = root->AddComponent<MatchmakingView>();
+        view->OpponentsGroup = Child(root, "Opponents");
+        view->InfluenceGroup = Child(root, "Influence");
+        view->OpponentsGrid = Child(view->OpponentsGroup, "Grid")->AddComponent<UIGrid>();
+        view->RanksGrid = Child(view->InfluenceGroup, "Grid")->AddComponent<UIGrid>();
+        view->WinsLabel = Child(root, "Wins")->AddComponent<UILabel>();
+        view->InfluenceLabel = Child(root, "InfluenceLabel")->AddComponent<UILabel>();
+        view->HelpButton = Child(root, "Help")->AddComponent<UIButton>();
+        view->Setup(MatchmakingOpponentViewFactory::Static([] { return NewOpponentView(); }),
+                    MatchmakingRankViewFactory::Static([] { return NewRankView(); }));
+    }
+    void TearDown() override {
+        if (view)
+            view->set_viewModel(nullptr);
+        if (OndraEngine::IsAlive(root))
+            OndraEngine::Object::DestroyImmediate(root.Get());
+        MatchmakingTest::TearDown();
+    }
+    ferrox::Ref<OndraEngine::GameObject> root;
+    ferrox::Ref<MatchmakingView> view;
+};
+
+TEST_F(MatchmakingViewTest, OpponentsStandInTheirGridAndOnlyTheFirstFiveFadeIn) {
+    Offer({Opponent("a[b]x", 1, "Owls", 3), Opponent("b", 1, "", 1), Opponent("c", 1, "", 1),
+           Opponent("d", 1, "", 1), Opponent("e", 1, "", 1), Opponent("f", 1, "", 1)});
+    view->set_viewModel(Screen());
+    auto grid = view->OpponentsGrid->get_transform();
+    ASSERT_EQ(grid->get_childCount(), 6);
+    const float delays[] = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f};
+    for (std::int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto item = grid->GetChild(i)->get_gameObject()->GetComponent<PvpOpponentItemView>();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(Text(item->get_gameObject()->get_name()), "00" + std::to_string(i));
+        if (i < 5) {
+            EXPECT_NEAR(item->AlphaCurve->Delay, delays[i], 1e-5f);
+            EXPECT_TRUE(item->AlphaCurve->get_Playing());
+        } else {
+            EXPECT_FALSE(item->AlphaCurve->get_Playing());
+        }
+    }
+    auto first = grid->GetChild(0)->get_gameObject()->GetComponent<PvpOpponentItemView>();
+    // The nickname is the other player's text: upper-cased, its brackets escaped.
+    EXPECT_EQ(Text(first->NameLabel->get_text()), "A[[]B]X");
+    EXPECT_TRUE(first->InAllianceGroup->get_activeSelf());
+    EXPECT_FALSE(first->NotInAllianceGroup->get_activeSelf());
+    // The arrow dummies follow the stored index from the next change signal on.
+    rules->ThrowEvent();
+    auto last = grid->GetChild(5)->get_gameObject()->GetComponent<PvpOpponentItemView>();
+    EXPECT_EQ(Text(last->ArrowDummy->get_name()), "05PvpDuelButton_ArrowDummy");
+    EXPECT_NE(Text(view->WinsLabel->get_text()).find(":[-]7"), std::string::npos);
+    EXPECT_EQ(Text(view->InfluenceLabel->get_text()), "150/400");
+}
+
+TEST_F(MatchmakingViewTest, TabsSwitchTheGroupsAndTheRanksShowTheirRewards) {
+    view->set_viewModel(Screen());
+    EXPECT_TRUE(view->OpponentsGroup->get_activeSelf());
+    EXPECT_FALSE(view->InfluenceGroup->get_activeSelf());
+    screen->tab()->set_value(Tab::Influence);
+    EXPECT_FALSE(view->OpponentsGroup->get_activeSelf());
+    EXPECT_TRUE(view->InfluenceGroup->get_activeSelf());
+    auto ranks = view->RanksGrid->get_transform();
+    ASSERT_EQ(ranks->get_childCount(), 4);
+    auto zero = ranks->GetChild(0)->get_gameObject()->GetComponent<PvpRankItemView>();
+    auto two = ranks->GetChild(2)->get_gameObject()->GetComponent<PvpRankItemView>();
+    EXPECT_FALSE(zero->RewardLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(two->RewardLabel->get_text()), "[00FFFF]3\u00D7[-][FFFFFF]ATTRIBUTE POINTS[-]");
+    // A rank not reached yet shows its icon half transparent.
+    EXPECT_FLOAT_EQ(two->RankIcon->get_alpha(), 0.5f);
+    rules->AddExclusion(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    rules->ThrowEvent();
+    EXPECT_FALSE(view->HelpButton->get_gameObject()->get_activeSelf());
+}
+
+// The game's container: the matchmaking state factory is the screen's (its screen under the main
+// bar's title), not the shell's empty one.
+TEST_F(MatchmakingTest, TheCompositionUsesTheMatchmakingScreen) {
+    DI::Injector::ResetForTests();
+    Registry::SetUseOfflineEmulation(true);
+    auto game = DI::Injector::GetContainerInstance();
+    ObjectRef state = game->Resolve<Common::PvpMatchmakingUIStateFactory>()->Invoke();
+    ASSERT_TRUE(state);
+    EXPECT_NE(std::string(state->GetClass()->FullName()).find("MultiState"), std::string::npos)
+        << state->GetClass()->FullName();
+    game->Dispose();
+    DI::Injector::ResetForTests();
 }
 
 // Another player's nickname shows exactly as typed, upper-cased: its brackets open no markup.

@@ -6,6 +6,7 @@
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
+#include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 
@@ -17,6 +18,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterMatchmakingRegistrationClasses(image);
     RegisterTeamGroupViewModelClasses(image);
     StepCards::RegisterStepCardViewModelClasses(image);
+    StepCards::RegisterPvpStepCardViewClasses(image);
     RegisterPvpBattleViewModelClasses(image);
     Execution::RegisterExecutionViewModelClasses(image);
     Execution::RegisterResultViewModelClasses(image);

@@ -22,10 +22,13 @@
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
 #include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
+#include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
@@ -332,6 +335,48 @@ TEST_F(BattleWorldTest, StepCardShowsTheLastStepOfTheMission) {
                 }))));
     card->Destroy();
     EXPECT_EQ(Opened(), std::vector<std::string>{"destroyed 8"});
+}
+
+TEST_F(BattleWorldTest, StepCardViewShowsTheStepInSignedTexts) {
+    using M::State::Pvp::WardogRole;
+    mission->lastOutcome = Outcome(WardogRole::Defender, -15, 0, 12, 3);
+    auto card = SC::StepCardViewModel::New(rules->GetPvpInfo(mission), rules);
+    auto go = OndraEngine::GameObject::New(S("PvpStepCard").Get());
+    auto view = go->AddComponent<SC::PvpStepCardView>();
+    auto child = [&go](const char* name) {
+        auto part = OndraEngine::GameObject::New(S(name).Get());
+        part->get_transform()->SetParent(go->get_transform().Get(), false);
+        return part;
+    };
+    view->SuccessGroup = child("Success");
+    view->FailGroup = child("Fail");
+    view->OutcomeMoneyLabel = child("Money")->AddComponent<UILabel>();
+    view->OutcomeXPLabel = child("XP")->AddComponent<UILabel>();
+    view->OutcomeEnergyLabel = child("Energy")->AddComponent<UILabel>();
+    view->OutcomeInfluenceLabel = child("Influence")->AddComponent<UILabel>();
+    view->OutcomeInfluenceIcon = child("InfluenceIcon")->AddComponent<UISprite>();
+    view->ActionImage = child("Action")->AddComponent<UITexture>();
+    view->Setup(Common::Asset::TextureBindingFactory::Static(
+        [](ferrox::Ref<System::Object>, ferrox::Ref<UITexture>,
+           ferrox::StringRef prefix) -> ferrox::Ref<System::Object> {
+            Opened().push_back("picture under " + Text(prefix));
+            return nullptr;
+        }));
+    view->set_viewModel(card);
+    EXPECT_FALSE(view->SuccessGroup->get_activeSelf());
+    EXPECT_TRUE(view->FailGroup->get_activeSelf());
+    EXPECT_EQ(Text(view->OutcomeMoneyLabel->get_text()), "[fe371b]-15[-]");
+    EXPECT_EQ(Text(view->OutcomeInfluenceLabel->get_text()), "+0");
+    EXPECT_EQ(Text(view->OutcomeXPLabel->get_text()), "+12");
+    EXPECT_EQ(Text(view->OutcomeEnergyLabel->get_text()), "[fe371b]-3[-]");
+    EXPECT_EQ(Text(view->OutcomeInfluenceIcon->get_spriteName()), "rank0");
+    EXPECT_EQ(Opened(), std::vector<std::string>{"picture under Missions/StatusUpdateCards/"});
+    // No material was overridden: shading does nothing.
+    EXPECT_EQ(view->OverriddenCount(), 0u);
+    EXPECT_NO_THROW(view->SetShadeFactor(0.25f));
+    view->set_viewModel(nullptr);
+    card->Destroy();
+    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 TEST_F(BattleWorldTest, StepCardOfAMissionWithoutAStepShowsNothingGained) {

@@ -1,6 +1,7 @@
 #include "UI/Screens/Pvp/PvpClasses.h"
 
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
+#include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/MatchmakingRegistration.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
@@ -22,6 +23,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterPvpBattleViewModelClasses(image);
     Execution::RegisterExecutionViewModelClasses(image);
     Execution::RegisterResultViewModelClasses(image);
+    Execution::RegisterResultViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp

@@ -20,6 +20,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
+#include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
@@ -798,6 +799,71 @@ TEST_F(ExecutionTest, ResultShowsRatesRewardsBonusAndHealthLost) {
     EXPECT_EQ(failed->xpGained()->get_value(), 0);
     EXPECT_EQ(failed->scGained()->get_value(), 0);
     failed->Destroy();
+}
+
+TEST_F(ExecutionTest, ResultViewShowsTheBonusOfItsKindAndTheEffectUntilConfirmed) {
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);
+    outcome->statChanges->get_Item(M::State::Pvp::WardogRole::Attacker)
+        ->stats->set_Item(M::Enums::CoreStat::HP, -15);
+    outcome->isExecutionSuccess = false;
+    outcome->executionBonusReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+    outcome->executionBonusReward->rewardMON = 50;
+    auto result = EX::ResultViewModel::New(rules, slap, outcome, 2, Note("escape"), Note("retry"));
+    auto go = OndraEngine::GameObject::New(S("PvpExecutionResultDialog").Get());
+    auto view = go->AddComponent<EX::ResultView>();
+    auto child = [&go](const char* name) {
+        auto part = OndraEngine::GameObject::New(S(name).Get());
+        part->get_transform()->SetParent(go->get_transform().Get(), false);
+        return part;
+    };
+    view->SuccessGroup = EX::GameObjects::New(1);
+    view->SuccessGroup[0] = child("Success");
+    view->FailureGroup = EX::GameObjects::New(1);
+    view->FailureGroup[0] = child("Failure");
+    view->BonusGroup = child("Bonus");
+    view->BonusSCGroup = child("BonusSC");
+    view->BonusXPGroup = child("BonusXP");
+    view->BonusSCLabel = child("BonusSCLabel")->AddComponent<UILabel>();
+    view->HPPointsLostLabel = child("HP")->AddComponent<UILabel>();
+    view->BonusChanceLabels = ferrox::ArrayRef<ferrox::Ref<UILabel>>::New(2);
+    view->BonusChanceLabels[0] = child("Chance0")->AddComponent<UILabel>();
+    view->BonusChanceLabels[1] = child("Chance1")->AddComponent<UILabel>();
+    view->ConfirmButton = child("Confirm")->AddComponent<UIButton>();
+    view->EffectRoot = child("Effects");
+    auto glow = OndraEngine::GameObject::New(S("Glow").Get());
+    auto redGlow = OndraEngine::GameObject::New(S("RedGlow").Get());
+    view->EffectPrefab = glow;
+    view->EffectPrefabRed = redGlow;
+    view->set_viewModel(result);
+    EXPECT_FALSE(view->SuccessGroup[0]->get_activeSelf());
+    EXPECT_TRUE(view->FailureGroup[0]->get_activeSelf());
+    EXPECT_TRUE(view->BonusGroup->get_activeSelf());
+    EXPECT_TRUE(view->BonusSCGroup->get_activeSelf());
+    EXPECT_FALSE(view->BonusXPGroup->get_activeSelf());
+    EXPECT_EQ(Text(view->BonusSCLabel->get_text()), "+50");
+    EXPECT_EQ(Text(view->HPPointsLostLabel->get_text()), "-15");
+    EXPECT_EQ(Text(view->BonusChanceLabels[1]->get_text()), "15%");
+    ASSERT_TRUE(OndraEngine::IsAlive(view->effect()));
+    EXPECT_EQ(view->effect()->get_transform()->get_parent().Get(),
+              view->EffectRoot->get_transform().Get());
+    // Confirming a failed try with tries left goes back for another; the effect goes first.
+    BattleLog().clear();
+    view->ConfirmButton->OnClick();
+    EXPECT_EQ(BattleLog(), std::vector<std::string>{"retry"});
+    EXPECT_FALSE(view->effect());
+    EXPECT_EQ(view->EffectRoot->get_transform()->get_childCount(), 0);
+    view->set_viewModel(nullptr);
+    result->Destroy();
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    OndraEngine::Object::DestroyImmediate(glow.Get());
+    OndraEngine::Object::DestroyImmediate(redGlow.Get());
+}
+
+TEST(ExecutionResultTexts, PercentsAreWholeNumbers) {
+    EXPECT_EQ(EX::ResultView::Percent(0.45f), "45%");
+    EXPECT_EQ(EX::ResultView::Percent(0.05f), "5%");
+    EXPECT_EQ(EX::ResultView::Percent(1.0f), "100%");
 }
 
 TEST(StepCardText, SignedGains) {

@@ -22,6 +22,7 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "Services/Registry/OfflineEmulation.h"
+#include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Shell/Audio/AudioManager.h"
@@ -655,7 +656,7 @@ TEST_F(MatchmakingViewTest, TabsSwitchTheGroupsAndTheRanksShowTheirRewards) {
 }
 
 // The game's container: the matchmaking state factory is the screen's (its screen under the main
-// bar's title), not the shell's empty one.
+// bar's title), not the shell's empty one; the result dialog's factory is registered.
 TEST_F(MatchmakingTest, TheCompositionUsesTheMatchmakingScreen) {
     DI::Injector::ResetForTests();
     Registry::SetUseOfflineEmulation(true);
@@ -664,6 +665,13 @@ TEST_F(MatchmakingTest, TheCompositionUsesTheMatchmakingScreen) {
     ASSERT_TRUE(state);
     EXPECT_NE(std::string(state->GetClass()->FullName()).find("MultiState"), std::string::npos)
         << state->GetClass()->FullName();
+    // The finishing move's result dialog: a startable dialog state per call.
+    ObjectRef result = game->Resolve<Execution::ExecutionResultUIStateFactory>()->Invoke(
+        System::Action<>::Static([] {}), System::Action<>::Static([] {}));
+    ASSERT_TRUE(result);
+    EXPECT_NE(std::string(result->GetClass()->FullName()).find("StartableUIState"),
+              std::string::npos)
+        << result->GetClass()->FullName();
     game->Dispose();
     DI::Injector::ResetForTests();
 }

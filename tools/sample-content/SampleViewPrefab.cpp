@@ -148,6 +148,7 @@ SAMPLE_VIEW_KIT_WRITER(CurvesPositionFields,
 SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
                        VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
                            VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_ZERO))
 #undef SAMPLE_VIEW_KIT_WRITER
 #undef SAMPLE_VIEW_ZERO
 
@@ -474,6 +475,10 @@ private:
             node.components.push_back(Kit("UIAnimationCurvesBlendWithWhite", kWidgetKitNamespace,
                                           CurvesBlendFields, kBlendCurveSettings));
             return 0;
+        case ViewPart::CurvesGroup:
+            node.components.push_back(
+                Kit("UIAnimationCurvesGroup", kWidgetKitNamespace, CurvesGroupFields, kNoSettings));
+            return 0;
         default:
             return 0;
         }
@@ -567,6 +572,8 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIWidgetTable", SAMPLE_VIEW_STORED(VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIAnimationCurvesGroup",
+         SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIVirtualGridScroll",
          SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRIDSCROLL_FIELDS(SAMPLE_VIEW_FIELD))},
         {"DelayDelegateCall", SAMPLE_VIEW_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_FIELD))},

@@ -43,6 +43,7 @@ enum class ViewPart {
     CurvesScale,
     CurvesPosition,
     CurvesBlendWithWhite,
+    CurvesGroup, // a curves group with no members
     Object,
     Objects, // an array of one bare object
     Transform,

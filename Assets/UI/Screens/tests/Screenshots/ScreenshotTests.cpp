@@ -151,6 +151,8 @@ const Case kCases[] = {
     {"GearShopScreenView"},
     {"GearDetailsDialog"},
     {"FacilityDetailsDialog"},
+    // The facilities list as stored.
+    {"FacilityListScreen"},
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},

@@ -173,6 +173,19 @@ void PvpBattleViewModel::Block() {
 }
 
 void PvpBattleViewModel::HandleMissionStarted(PvpMissionRef mission) {
+    if (m_Left) {
+        // The answer came after the player left: nothing shows it, so the mission is not left
+        // running on the backend.
+        if (mission) {
+            try {
+                OrdersOf(_orders).RetreatFromPvpMission(mission);
+            } catch (const ferrox::ScriptException& e) {
+                BattleLogger::Warn("The retreat was not sent: {0}",
+                                   ferrox::ExceptionMessage(e.Get()));
+            }
+        }
+        return;
+    }
     if (!mission || _mission) {
         // No mission came (or one is already shown): nothing to fight, the screen is released.
         m_Block.Release();
@@ -281,6 +294,7 @@ void PvpBattleViewModel::ShowHelp() {
 
 void PvpBattleViewModel::OnDestroyed() {
     BattleRef keep(this);
+    m_Left = true;
     if (auto* events = EventsOf(_gameEvents))
         if (events->OnPvPMissionForfeit)
             events->OnPvPMissionForfeit->Invoke();

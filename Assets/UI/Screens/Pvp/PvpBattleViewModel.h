@@ -230,6 +230,8 @@ private:
     void Block();
     UIIoC::Game::Common::ScreenBlock m_Block;
     ferrox::Ref<UIIoC::Game::Common::EnableScreenCommand> m_EnableScreen;
+    // Set when the screen has been left: a mission that starts after that is retreated from.
+    bool m_Left = false;
 };
 
 void RegisterPvpBattleViewModelClasses(ferrox::Image& image);

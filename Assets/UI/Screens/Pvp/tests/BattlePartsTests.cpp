@@ -578,6 +578,10 @@ TEST_F(PvpBattleTest, LeavingRetreatsOnlyFromAnUnfinishedMission) {
     battle = nullptr;
     EXPECT_EQ(Count("retreat"), 0);
     EXPECT_EQ(Count("release"), 1);
+    // The start's answer after leaving: the mission is retreated from at once, nothing else.
+    orders->started->Invoke(mission);
+    EXPECT_EQ(Count("retreat"), 1);
+    EXPECT_EQ(Count("release"), 1);
 }
 
 // Offline the facade refuses the start, and the sending of an attack after its local step: the

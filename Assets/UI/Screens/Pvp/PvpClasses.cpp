@@ -9,6 +9,7 @@
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
+#include "UI/Screens/Pvp/TeamGroupItemViews.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pvp {
@@ -18,6 +19,7 @@ void RegisterPvpClasses(ferrox::Image& image) {
     RegisterMatchmakingViewClasses(image);
     RegisterMatchmakingRegistrationClasses(image);
     RegisterTeamGroupViewModelClasses(image);
+    RegisterTeamGroupItemViewClasses(image);
     StepCards::RegisterStepCardViewModelClasses(image);
     StepCards::RegisterPvpStepCardViewClasses(image);
     RegisterPvpBattleViewModelClasses(image);

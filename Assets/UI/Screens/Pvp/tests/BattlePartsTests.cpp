@@ -25,6 +25,7 @@
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
+#include "UI/Screens/Pvp/TeamGroupItemViews.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -276,6 +277,40 @@ TEST_F(BattleWorldTest, AMissionWithoutSidesGivesEmptyGroups) {
     EXPECT_EQ(gear->theirItems()->get_Count(), 0);
     agents->Destroy();
     gear->Destroy();
+}
+
+TEST_F(BattleWorldTest, GroupItemViewsShowRarityTrainingAndOpen) {
+    auto rarityColor = Common::Mappers::RarityToColor::Static([](GroupRarity r) {
+        return r == GroupRarity::Legendary ? OndraEngine::Color(1.0f, 0.0f, 0.0f, 0.5f)
+                                           : OndraEngine::Color(0.0f, 0.0f, 1.0f, 1.0f);
+    });
+    Ours({"a_epic"});
+    auto agents = Agents();
+    auto agentGo = OndraEngine::GameObject::New(S("PvpAgentItem").Get());
+    auto agentView = agentGo->AddComponent<PvpAgentItemView>();
+    agentView->TrainingLevelLabel = agentGo->AddComponent<UILabel>();
+    auto frameGo = OndraEngine::GameObject::New(S("Frame").Get());
+    frameGo->get_transform()->SetParent(agentGo->get_transform().Get(), false);
+    agentView->RarityFrame = frameGo->AddComponent<UISprite>();
+    auto buttonGo = OndraEngine::GameObject::New(S("Open").Get());
+    buttonGo->get_transform()->SetParent(agentGo->get_transform().Get(), false);
+    agentView->OpenButton = buttonGo->AddComponent<UIButton>();
+    agentView->Setup(nullptr, rarityColor);
+    agentView->set_viewModel(agents->ourItems()->get_Item(0));
+    EXPECT_EQ(Text(agentView->TrainingLevelLabel->get_text()), "2");
+    EXPECT_EQ(agentView->RarityFrame->get_color().b, 1.0f);
+    agentView->OpenButton->OnClick();
+    EXPECT_EQ(Opened(), std::vector<std::string>{"agent a_epic"});
+    agentView->set_viewModel(nullptr);
+    // A legendary gear: its background is white blended a fifth towards red, alpha included.
+    const OndraEngine::Color background =
+        PvpGearItemView::BackgroundOf(OndraEngine::Color(1.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_FLOAT_EQ(background.r, 1.0f);
+    EXPECT_FLOAT_EQ(background.g, 0.8f);
+    EXPECT_FLOAT_EQ(background.b, 0.8f);
+    EXPECT_FLOAT_EQ(background.a, 0.9f);
+    agents->Destroy();
+    OndraEngine::Object::DestroyImmediate(agentGo.Get());
 }
 
 TEST(TeamGroupBounds, TheLongerSidePlusHeaderAndFooter) {

@@ -140,6 +140,7 @@
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
 #include "UI/Screens/HPRestoration/HPRestoration.h"
+#include "UI/Screens/Globe/GlobeClasses.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
@@ -152,6 +153,7 @@
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Pvp/PvpClasses.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
@@ -371,6 +373,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);
     ::Vorn::ClientKit::DLC::RegisterDLCRegistrationClasses(image);
     ::Vorn::Tarnwick::Registry::RegisterDLCEventsRegistrationClasses(image);
+    // The PvP screens and the globe (their state factories replace the shell's empty ones).
+    ::Vorn::Tarnwick::UIIoC::Game::Pvp::RegisterPvpClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Globe::RegisterGlobeClasses(image);
     // The game's own registrations last: the container runs them in image order, so theirs
     // replace what a neighbour's registration class registered under the same key.
     ::Vorn::Tarnwick::Junk::RegisterMainRegistrationClasses(image);

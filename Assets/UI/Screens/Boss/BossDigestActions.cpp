@@ -5,6 +5,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Boss/BossDigestParts.h"
+#include "UI/Screens/Boss/BossLobby.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
@@ -145,7 +146,7 @@ void BossDigestStub::Join(ferrox::Ref<System::Action<>> onJoined,
             auto* joined = dynamic_cast<MI::JoinInfusionOrderResponse*>(response.Get());
             if (joined && joined->wasJoined) {
                 if (auto state = self->_rules->GetPlayState())
-                    state->activeInfusions = joined->activeInfusions;
+                    StoreBossStates(*state, joined->activeInfusions, state->personalInfusions);
                 if (auto* done = call->Get<System::Action<>>(1))
                     done->Invoke();
             } else if (auto* failed = call->Get<System::Action<>>(2)) {
@@ -172,10 +173,8 @@ void BossDigestStub::OnShareInfusionOrderResponce(ferrox::Ref<OrderResponse> res
     auto* shared = dynamic_cast<MI::ShareInfusionOrderResponse*>(response.Get());
     if (_destroyed || !shared || !shared->wasShared)
         return;
-    if (auto state = _rules->GetPlayState()) {
-        state->activeInfusions = shared->activeInfusions;
-        state->personalInfusions = shared->personalInfusions;
-    }
+    if (auto state = _rules->GetPlayState())
+        StoreBossStates(*state, shared->activeInfusions, shared->personalInfusions);
     if (shared->sharedState)
         _infInfo->state = shared->sharedState;
     SendSharingMail();

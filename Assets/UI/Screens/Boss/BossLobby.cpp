@@ -40,6 +40,18 @@ std::int64_t UnlockCandidate(SI::InfusionInfo& info, std::int64_t now) {
 }
 } // namespace
 
+void StoreBossStates(::Vorn::Tarnwick::Game::Model::State::PlayState& state,
+                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList&
+                         active,
+                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList&
+                         personal) {
+    // The rules walk these lists: an answer without one leaves an empty list, not none.
+    using Active = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionActiveState>>;
+    using Personal = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionLocalState>>;
+    state.activeInfusions = active ? active : Active::New();
+    state.personalInfusions = personal ? personal : Personal::New();
+}
+
 std::int64_t BossNowMS(::Vorn::Tarnwick::Game::Model::Rules::PlayRules& rules) {
     const System::DateTime now = rules.DateTimeUtcNow();
     return Plexa::DateTime::DateAndTime::GetTotalMilliseconds(
@@ -129,10 +141,9 @@ void BossLobby::OnFetchActiveBossesOrderResponse(
     auto* fetched = dynamic_cast<MI::FetchActiveBossesOrderResponse*>(response.Get());
     if (!fetched)
         return;
-    if (_info && _info->GetPlayState()) {
-        _info->GetPlayState()->activeInfusions = fetched->activeInfusions;
-        _info->GetPlayState()->personalInfusions = fetched->personalInfusions;
-    }
+    if (_info && _info->GetPlayState())
+        StoreBossStates(*_info->GetPlayState(), fetched->activeInfusions,
+                        fetched->personalInfusions);
     if (fetched->activeInfusionInfo)
         _activeList = fetched->activeInfusionInfo;
     else

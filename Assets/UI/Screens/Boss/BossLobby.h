@@ -8,6 +8,7 @@
 #include "ClientKit/Orders/Order.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
 #include "UI/Screens/Home/InfusionLobby.h"
+#include "Game/Rules/State/PlayState.h"
 #include "UI/Shell/Common/InputCommands.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -78,6 +79,14 @@ private:
     std::int64_t NowMS();
     void RaiseFinished();
 };
+
+// Writes the player's active and personal boss states of a backend answer into his state; a
+// missing list is stored as an empty one.
+void StoreBossStates(::Vorn::Tarnwick::Game::Model::State::PlayState& state,
+                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList&
+                         active,
+                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList&
+                         personal);
 
 // Milliseconds since 1970 of the rules' current UTC time (the scale of the boss times).
 std::int64_t BossNowMS(::Vorn::Tarnwick::Game::Model::Rules::PlayRules& rules);

@@ -1,11 +1,9 @@
 #include "BossTestSupport.h"
 
-#include "ClientKit/OrderCommand/OrderCommandRegistration.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Rules/Infusions/BossPushes.h"
 #include "MemoryDynamicsStore.h"
-#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
-#include "UI/Shell/Navigation/NavigationEvents.h"
+#include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
@@ -39,7 +37,12 @@ ferrox::Ref<System::Object> RecordingQueue::Put(const ferrox::Ref<System::Object
     return op ? op : ferrox::Ref<System::Object>(ferrox::New<Op>().Get());
 }
 
-BossScene::BossScene() {
+const char* const kQuadBoss =
+    R"(<r refClass="InfusionStageRef" id="st4" targetIds="grunt,grunt,grunt,grunt"/>
+       <r refClass="InfusionRef" id="quad" eventType="Boss" stageIds="st4,st2" lifeTimeSec="3600" coolDownTimeSec="600" maxParticipantsCount="3" clickRewardRefId="click"/>)";
+
+BossScene::BossScene(const std::string& gruntAttributes)
+    : world(gruntAttributes, "", "", kQuadBoss) {
     queue->journal = journal;
     channels->journal = journal;
     auto container = DI::Container::New();
@@ -121,7 +124,7 @@ ferrox::Ref<BossDigestStub> BossScene::PersonalFight() {
 void BossScene::AnswerDynamics(SentOrder& sent, std::int32_t stage,
                                std::vector<std::int32_t> points) {
     auto response = ferrox::New<MI::RequestInfusionDynamicsOrderResponse>();
-    response->dict = ClientKit::Reference::StringMap::element_type::New();
+    response->dict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::StringRef>::New();
     response->dict->set_Item(S("state"), ferrox::NewString(
                                              ("timeStarted" + std::to_string(Now())).c_str()));
     response->dict->set_Item(S("currentStage"), ferrox::NewString(std::to_string(stage).c_str()));
@@ -143,20 +146,22 @@ ferrox::Ref<BossDigestStub> BossScene::SharedFight(std::vector<std::int32_t> poi
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests
 
+// The boss rules' test classes (InfusionTestSupport.cpp).
+void RegisterInfusionTestClasses(ferrox::Image& image);
+
 // The boss classes and the doubles in the play rules' test run time.
 void RegisterBossTestClasses(ferrox::Image& image) {
     namespace B = ::Vorn::Tarnwick::UIIoC::Game::Boss;
     namespace T = B::Tests;
     RegisterInfusionTestClasses(image);
-    Vorn::Tarnwick::Game::Model::Infusions::Pushes::RegisterBossPushClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterOrderKindClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     Vorn::ClientKit::Pushes::RegisterPushesClasses(image);
-    Vorn::ClientKit::Orders::RegisterOrderCommandClasses(image);
     Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);
     Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
-    Vorn::Tarnwick::UIIoC::Game::Common::RegisterDialogAppearanceFactoryClasses(image);
-    Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationEventClasses(image);
+    ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Common");
+    Vorn::Tarnwick::UIIoC::Game::Common::RegisterScreenSeamClasses(image);
     Vorn::Tarnwick::Services::RegisterInfusionLobbyInterface(image);
     Vorn::Tarnwick::Services::RegisterBossDigestInterface(image);
     B::RegisterBossOrderCommandClasses(image);

@@ -288,7 +288,11 @@ public:
 };
 
 // The boss world with the doubles; digests and the lobby are made over it.
+// A boss of four grunts in its first stage ("quad"), next to the small world's bosses.
+extern const char* const kQuadBoss;
+
 struct BossScene {
+    // The grunts keep 1000 points unless the test says otherwise, so taps do not kill them.
     BossWorld world;
     ferrox::Ref<Journal> journal = ferrox::New<Journal>();
     ferrox::Ref<RecordingQueue> queue = ferrox::New<RecordingQueue>();
@@ -302,7 +306,7 @@ struct BossScene {
     ferrox::Ref<Services::Analytics::GameEvents> events = Services::Analytics::GameEvents::New();
     ferrox::Ref<BossLiveChannel> live = ferrox::New<BossLiveChannel>();
 
-    BossScene();
+    explicit BossScene(const std::string& gruntAttributes = R"(maxPoints="1000")");
     ferrox::Ref<Common::EnableScreenCommand> EnableScreen();
     std::int64_t Now() const { return world.NowMS(); }
     void Advance(std::int64_t ms);

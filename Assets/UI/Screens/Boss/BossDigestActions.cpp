@@ -45,8 +45,8 @@ void BossDigestStub::FakeInfuse() {
     for (std::int32_t i = 0; i < made; ++i) {
         auto outcome = outcomes->get_Item(i);
         auto item = InfusionRules::ParseLogItem(InfusionRules::GetLogString(
-            Parts::Empty(), outcome->damagedStageId, outcome->damagedTargetId,
-            outcome->damageBoss, outcome->damagePlayer, outcome->hitTimeMS));
+            Parts::Empty(), outcome->damagedStageId, outcome->damagedTargetId, outcome->damageBoss,
+            outcome->damagePlayer, outcome->hitTimeMS));
         if (item) {
             item->playerNickname = _info->GetPlayerNickname();
             _log->Add(item);
@@ -82,7 +82,9 @@ bool BossDigestStub::FlushInfuse() {
     return true;
 }
 
-void BossDigestStub::OnBeforeExecution(ferrox::Ref<System::Object>) { FlushInfuse(); }
+void BossDigestStub::OnBeforeExecution(ferrox::Ref<System::Object>) {
+    FlushInfuse();
+}
 
 void BossDigestStub::Infuse(std::int32_t attemptCount, bool killTargetAnyway) {
     if (!_infDynamics || !_dispatcher)
@@ -91,11 +93,10 @@ void BossDigestStub::Infuse(std::int32_t attemptCount, bool killTargetAnyway) {
                                                attemptCount, _targetId, _powerCount);
     if (order->args)
         order->args->killTargetAnyway = killTargetAnyway;
-    auto command = Command(
-        ferrox::Ref<ClientKit::Orders::Order>(order.Get()),
-        BossOrderReply::Create<&BossDigestStub::OnPerformInfusionOrderResponce>(
-            ferrox::Ref<BossDigestStub>(this)),
-        true);
+    auto command = Command(ferrox::Ref<ClientKit::Orders::Order>(order.Get()),
+                           BossOrderReply::Create<&BossDigestStub::OnPerformInfusionOrderResponce>(
+                               ferrox::Ref<BossDigestStub>(this)),
+                           true);
     // Ahead of every waiting command, so that no other command overtakes the hits.
     ClientKit::Operations::AsQueue(_dispatcher.Get()).Insert(command);
 }

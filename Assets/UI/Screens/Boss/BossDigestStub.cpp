@@ -37,7 +37,9 @@ bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
         return !a && !b;
     return a->Equals(b.Get());
 }
-bool IsEmpty(const ferrox::StringRef& s) { return !s || s->View().empty(); }
+bool IsEmpty(const ferrox::StringRef& s) {
+    return !s || s->View().empty();
+}
 
 // An attribute value as an integer: a boxed integer of any width or a decimal text; anything
 // else (or nothing) reads 0, so a fighter whose answer lacks an attribute still shows.
@@ -72,13 +74,17 @@ System::Object* Attribute(Q::AttributeDictionary* attributes, const char* key) {
 
 // --- the live channel
 
-FERROX_DESCRIBE(BossLiveChannel) { VORN_BOSSLIVECHANNEL_FIELDS(FERROX_RECORD_FIELD) }
+FERROX_DESCRIBE(BossLiveChannel) {
+    VORN_BOSSLIVECHANNEL_FIELDS(FERROX_RECORD_FIELD)
+}
 
 bool BossLiveChannel::IsLive(System::Object* digest) const {
     auto live = _live.Lock();
     return live && live.Get() == digest;
 }
-ferrox::Ref<System::Object> BossLiveChannel::Live() const { return _live.Lock(); }
+ferrox::Ref<System::Object> BossLiveChannel::Live() const {
+    return _live.Lock();
+}
 void BossLiveChannel::Set(System::Object* digest, ferrox::StringRef channel) {
     _live = ferrox::WeakRef<System::Object>(digest);
     _channel = std::move(channel);
@@ -128,12 +134,11 @@ ferrox::Ref<BossDigestStub> BossDigestStub::New(
     d->SetTargetID();
     d->_pushHandler =
         ClientKit::Pushes::ClientPushHandler::Create<&BossDigestStub::OnClientPushed>(d);
-    if (auto* source = dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(
-            d->_transmitter.Get()))
+    if (auto* source =
+            dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(d->_transmitter.Get()))
         source->add_onClientPushed(d->_pushHandler);
     d->_flushHook =
-        System::Action<ferrox::Ref<System::Object>>::Create<&BossDigestStub::OnBeforeExecution>(
-            d);
+        System::Action<ferrox::Ref<System::Object>>::Create<&BossDigestStub::OnBeforeExecution>(d);
     if (d->_dispatcher)
         ClientKit::Operations::AsQueue(d->_dispatcher.Get()).add_OnBeforeExecution(d->_flushHook);
     return d;
@@ -150,7 +155,9 @@ void BossDigestStub::RaiseChanged() {
         changed->Invoke();
 }
 
-std::int64_t BossDigestStub::NowMS() { return _rules ? BossNowMS(*_rules) : 0; }
+std::int64_t BossDigestStub::NowMS() {
+    return _rules ? BossNowMS(*_rules) : 0;
+}
 
 std::int32_t BossDigestStub::CurrentStage() {
     return _infDynamics ? _infDynamics->GetCurrentStage() : -1;
@@ -193,7 +200,7 @@ ferrox::StringRef BossDigestStub::get_targetIcon() {
 ferrox::StringRef BossDigestStub::get_targetClassIcon() {
     auto target = GetCurrentTarget();
     return target && target->playerClass && target->playerClass->icon ? target->playerClass->icon
-                                                                       : Parts::Empty();
+                                                                      : Parts::Empty();
 }
 ferrox::StringRef BossDigestStub::get_icon() {
     auto* proto = Parts::Proto(*this);
@@ -208,7 +215,8 @@ std::int32_t BossDigestStub::get_timeLeft() {
     auto* proto = Parts::Proto(*this);
     if (!proto || !_infInfo)
         return 0;
-    std::int64_t reference = _infDynamics ? _infDynamics->GetTimeStartedMS() : _infInfo->timeStartedMS;
+    std::int64_t reference =
+        _infDynamics ? _infDynamics->GetTimeStartedMS() : _infInfo->timeStartedMS;
     if (reference == -1)
         reference = _infDynamics ? _infDynamics->GetTimeBeatenMS() : _infInfo->timeBeatenMS;
     if (reference == -1)
@@ -352,12 +360,12 @@ void BossDigestStub::Refresh() {
     if (_destroyed || !_infInfo || !_infInfo->state)
         return;
     if (Parts::IsShared(*this)) {
-        Enqueue(Command(ferrox::Ref<ClientKit::Orders::Order>(
-                            OI::RequestInfusionDynamicsOrder::New(_infInfo->state).Get()),
-                        BossOrderReply::Create<
-                            &BossDigestStub::OnRequestInfusionDynamicsOrderResponce>(
-                            ferrox::Ref<BossDigestStub>(this)),
-                        true));
+        Enqueue(
+            Command(ferrox::Ref<ClientKit::Orders::Order>(
+                        OI::RequestInfusionDynamicsOrder::New(_infInfo->state).Get()),
+                    BossOrderReply::Create<&BossDigestStub::OnRequestInfusionDynamicsOrderResponce>(
+                        ferrox::Ref<BossDigestStub>(this)),
+                    true));
         CreatePersonalLeaderboard();
         RequestLogAndLeaderboard();
         SubscribeBroadcast();
@@ -391,12 +399,12 @@ void BossDigestStub::RefreshInfusionDynamicsImpl(const ClientKit::Reference::Str
 }
 
 void BossDigestStub::RequestLogAndLeaderboard() {
-    Enqueue(Command(ferrox::Ref<ClientKit::Orders::Order>(
-                        OI::RequestInfusionLogAndLeaderboardOrder::New(_infInfo->state).Get()),
-                    BossOrderReply::Create<
-                        &BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse>(
-                        ferrox::Ref<BossDigestStub>(this)),
-                    false));
+    Enqueue(
+        Command(ferrox::Ref<ClientKit::Orders::Order>(
+                    OI::RequestInfusionLogAndLeaderboardOrder::New(_infInfo->state).Get()),
+                BossOrderReply::Create<&BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse>(
+                    ferrox::Ref<BossDigestStub>(this)),
+                false));
 }
 
 void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
@@ -419,8 +427,8 @@ void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
         ids->Add(entry->playerId);
     }
     auto keys = Q::StringList::New();
-    for (const char* key : {PLAYER_LEVEL, PLAYER_RANK, PLAYER_AGENT_LEVEL, PLAYER_CLASS,
-                            PLAYER_AGENT_ID})
+    for (const char* key :
+         {PLAYER_LEVEL, PLAYER_RANK, PLAYER_AGENT_LEVEL, PLAYER_CLASS, PLAYER_AGENT_ID})
         keys->Add(ferrox::NewString(key));
     if (auto* requests = dynamic_cast<Q::IVornOnRequests*>(_vornOnRequests.Get())) {
         auto onAttributes = Q::PlayersAttributesHandler::Bind(
@@ -443,10 +451,12 @@ void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
                     item->playerNickname = entry->nickname;
                     auto agentId = AttributeText(Attribute(values.Get(), PLAYER_AGENT_ID));
                     auto* reference = self->_info ? self->_info->GetReference() : nullptr;
-                    auto agent = reference && agentId
-                                     ? reference->Get<::Vorn::Tarnwick::Game::Model::Reference::
-                                                          Agents::AgentRef>(agentId)
-                                     : nullptr;
+                    auto agent =
+                        reference && agentId
+                            ? reference
+                                  ->Get<::Vorn::Tarnwick::Game::Model::Reference::Agents::AgentRef>(
+                                      agentId)
+                            : nullptr;
                     item->agentIcon = agent ? agent->icon : nullptr;
                     item->agentLevel = static_cast<std::int32_t>(
                         AttributeNumber(Attribute(values.Get(), PLAYER_AGENT_LEVEL)));
@@ -461,9 +471,9 @@ void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
                         dynamic_cast<ClientKit::Common::ISerializer*>(self->_serializer.Get());
                     if (classText && serializer) {
                         try {
-                            item->playerClassRef = serializer->Deserialize<ferrox::Ref<
-                                ::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::
-                                    PlayerClassRef>>(classText.Get());
+                            item->playerClassRef = serializer->Deserialize<
+                                ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::
+                                                PlayerClasses::PlayerClassRef>>(classText.Get());
                         } catch (const ferrox::ScriptException&) {
                             item->playerClassRef = nullptr; // an unreadable class shows none
                         }
@@ -473,8 +483,8 @@ void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
                 self->SortLeaderboardByScore();
                 self->RaiseChanged();
             });
-        auto operation = requests->GetAttributesForPlayers(ids, keys, onAttributes,
-                                                           Q::QueryFail::Static([] {}));
+        auto operation =
+            requests->GetAttributesForPlayers(ids, keys, onAttributes, Q::QueryFail::Static([] {}));
         (void)operation;
     }
     _log->Clear();
@@ -535,9 +545,8 @@ void BossDigestStub::SortLeaderboardByScore() {
     std::vector<ferrox::Ref<SI::InfusionLeaderboardItem>> items;
     for (std::int32_t i = 0; i < _leaderboard->Count(); ++i)
         items.push_back(_leaderboard->get_Item(i));
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return a->score > b->score;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a->score > b->score; });
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(items.size()); ++i) {
         items[i]->position = i + 1;
         _leaderboard->set_Item(i, items[i]);
@@ -579,15 +588,16 @@ void BossDigestStub::ApplyLeaderboardAndLogChanges(
     auto* reference = _info ? _info->GetReference() : nullptr;
     fighter->playerClassRef =
         reference && !IsEmpty(push->playerClassRefId)
-            ? reference->Get<::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::
-                                 PlayerClassRef>(push->playerClassRefId)
+            ? reference
+                  ->Get<::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassRef>(
+                      push->playerClassRefId)
             : nullptr;
     SortLeaderboardByScore();
     for (std::int32_t i = 0; push->outcomeList && i < push->outcomeList->Count(); ++i) {
         auto outcome = push->outcomeList->get_Item(i);
         auto item = InfusionRules::ParseLogItem(InfusionRules::GetLogString(
-            push->playerId, outcome->damagedStageId, outcome->damagedTargetId,
-            outcome->damageBoss, outcome->damagePlayer, outcome->hitTimeMS));
+            push->playerId, outcome->damagedStageId, outcome->damagedTargetId, outcome->damageBoss,
+            outcome->damagePlayer, outcome->hitTimeMS));
         if (!item)
             continue;
         item->playerNickname = push->playerNickname;
@@ -646,7 +656,8 @@ void BossDigestStub::SubscribeBroadcast() {
         !SameText(previousChannel, channel))
         LeaveChannel(previousChannel);
     _liveChannel->Set(this, channel);
-    auto* listener = dynamic_cast<ClientKit::Pushes::IBroadcastsListener*>(_broadcastListener.Get());
+    auto* listener =
+        dynamic_cast<ClientKit::Pushes::IBroadcastsListener*>(_broadcastListener.Get());
     if (!listener)
         return;
     auto nothing = ClientKit::Pushes::ChannelCallback::Static([] {});
@@ -654,7 +665,8 @@ void BossDigestStub::SubscribeBroadcast() {
 }
 
 void BossDigestStub::LeaveChannel(ferrox::StringRef channel) {
-    auto* listener = dynamic_cast<ClientKit::Pushes::IBroadcastsListener*>(_broadcastListener.Get());
+    auto* listener =
+        dynamic_cast<ClientKit::Pushes::IBroadcastsListener*>(_broadcastListener.Get());
     if (!listener || !channel)
         return;
     auto nothing = ClientKit::Pushes::ChannelCallback::Static([] {});

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "ClientKit/Orders/ClientPush.h"
-#include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Orders/Order.h"
+#include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "UI/Screens/Boss/BossDigest.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
 #include "UI/Shell/Common/InputCommands.h"
@@ -172,8 +172,8 @@ public:
     void Refresh() override;
     void Reward() override;
     void SetPowerCount(std::int32_t powerCount) override { _powerCount = powerCount; }
-    void ApplyLeaderboardAndLogChanges(
-        ferrox::Ref<Services::BossTypes::BossProgressPush> push) override;
+    void
+    ApplyLeaderboardAndLogChanges(ferrox::Ref<Services::BossTypes::BossProgressPush> push) override;
     void OnDestroyed() override;
 
     // The target index of the current stage (tests and the fight read it).
@@ -203,10 +203,10 @@ private:
     std::int32_t StageTargetCount();
     std::int32_t TargetPoints(std::int32_t index);
     void SetTargetID();
-    void RetargetAfter(const ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
-                           ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::InfusionOutcome>>>&
-                           outcomes,
-                       std::int32_t stage);
+    void RetargetAfter(
+        const ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
+            ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::InfusionOutcome>>>& outcomes,
+        std::int32_t stage);
     InfusionStatus GetCorrectedStatus(InfusionStatus status);
     void RefreshInfusionDynamicsImpl(const ::Vorn::ClientKit::Reference::StringMap& values);
     void RequestLogAndLeaderboard();

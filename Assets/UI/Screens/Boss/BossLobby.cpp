@@ -40,14 +40,15 @@ std::int64_t UnlockCandidate(SI::InfusionInfo& info, std::int64_t now) {
 }
 } // namespace
 
-void StoreBossStates(::Vorn::Tarnwick::Game::Model::State::PlayState& state,
-                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList&
-                         active,
-                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList&
-                         personal) {
+void StoreBossStates(
+    ::Vorn::Tarnwick::Game::Model::State::PlayState& state,
+    const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList& active,
+    const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList& personal) {
     // The rules walk these lists: an answer without one leaves an empty list, not none.
-    using Active = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionActiveState>>;
-    using Personal = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionLocalState>>;
+    using Active =
+        ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionActiveState>>;
+    using Personal =
+        ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionLocalState>>;
     state.activeInfusions = active ? active : Active::New();
     state.personalInfusions = personal ? personal : Personal::New();
 }
@@ -100,9 +101,9 @@ void BossLobby::remove_OnRequestFinished(
 void BossLobby::Send(ferrox::Ref<ClientKit::Orders::Order> order,
                      ferrox::Ref<BossOrderReply> onResponse) {
     // The block goes with the command: its reply, its failure or its end releases it.
-    auto command = MakeBossOrderCommand(_netCmdFactory.Get(), std::move(order),
-                                        std::move(onResponse), nullptr,
-                                        BossBlock::Take(_enableScreen));
+    auto command =
+        MakeBossOrderCommand(_netCmdFactory.Get(), std::move(order), std::move(onResponse), nullptr,
+                             BossBlock::Take(_enableScreen));
     ClientKit::Operations::AsQueue(_dispatcher.Get()).Enqueue(command);
 }
 
@@ -193,7 +194,9 @@ std::int32_t BossLobby::CalcUnlockTimeSec() {
     return std::max(seconds, 0);
 }
 
-std::int64_t BossLobby::NowMS() { return _info ? BossNowMS(*_info) : 0; }
+std::int64_t BossLobby::NowMS() {
+    return _info ? BossNowMS(*_info) : 0;
+}
 
 void BossLobby::RaiseFinished() {
     if (auto finished = OnRequestFinished)

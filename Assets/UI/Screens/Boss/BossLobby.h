@@ -6,9 +6,9 @@
 #pragma once
 
 #include "ClientKit/Orders/Order.h"
+#include "Game/Rules/State/PlayState.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
 #include "UI/Screens/Home/InfusionLobby.h"
-#include "Game/Rules/State/PlayState.h"
 #include "UI/Shell/Common/InputCommands.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -35,7 +35,8 @@ using ObjectList = System::Collections::Generic::List<ferrox::Ref<System::Object
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::LobbyInfoList>, _joinList, ferrox::kFieldPrivate)    \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::LobbyBestTimes>, _bestTimeMs, ferrox::kFieldPrivate) \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents>, _gameEvents, ferrox::kFieldPrivate)    \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents>, _gameEvents,                 \
+      ferrox::kFieldPrivate)                                                                       \
     F(std::int64_t, _unlockTimeMS, ferrox::kFieldPrivate)                                          \
     F(std::int64_t, _lastUnlockRequetTimeMS, ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::LobbyRequestFinishedHandler>, OnRequestFinished,     \
@@ -82,11 +83,10 @@ private:
 
 // Writes the player's active and personal boss states of a backend answer into his state; a
 // missing list is stored as an empty one.
-void StoreBossStates(::Vorn::Tarnwick::Game::Model::State::PlayState& state,
-                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList&
-                         active,
-                     const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList&
-                         personal);
+void StoreBossStates(
+    ::Vorn::Tarnwick::Game::Model::State::PlayState& state,
+    const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::ActiveInfusionList& active,
+    const ::Vorn::Tarnwick::Game::Model::State::PlayStateTypes::LocalInfusionList& personal);
 
 // Milliseconds since 1970 of the rules' current UTC time (the scale of the boss times).
 std::int64_t BossNowMS(::Vorn::Tarnwick::Game::Model::Rules::PlayRules& rules);

@@ -6,10 +6,10 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
-using System::Runtime::CompilerServices::Capture;
-using System::Runtime::CompilerServices::Closure;
 using ClientKit::Orders::OrderCGSCommandFactory;
 using ClientKit::Orders::OrderResponse;
+using System::Runtime::CompilerServices::Capture;
+using System::Runtime::CompilerServices::Closure;
 
 FERROX_DESCRIBE(BossBlock) {}
 

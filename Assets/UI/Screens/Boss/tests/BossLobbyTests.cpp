@@ -56,10 +56,11 @@ TEST_F(BossLobbyTest, ActiveAnswerReplacesListStatesAndBestTimesAndRaisesBothEve
     lobby->RequestActiveInfusions();
     ASSERT_EQ(scene.journal->orders.size(), 1u);
     EXPECT_EQ(scene.screen->blocked, 1);
-    auto answer = ActiveAnswer({scene.Info(SI::InfusionScope::Personal, "boss", scene.Now()),
-                                scene.Info(SI::InfusionScope::Public, "plain", scene.Now(), -1,
-                                           "other")});
-    answer->activeInfusions = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionActiveState>>::New();
+    auto answer =
+        ActiveAnswer({scene.Info(SI::InfusionScope::Personal, "boss", scene.Now()),
+                      scene.Info(SI::InfusionScope::Public, "plain", scene.Now(), -1, "other")});
+    answer->activeInfusions =
+        ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<SI::InfusionActiveState>>::New();
     answer->bestInfusionTimeMS = Services::LobbyBestTimes::New();
     answer->bestInfusionTimeMS->Add(scene.world.Boss("boss"), 61000);
     scene.journal->orders[0].onResponse->Invoke(answer);
@@ -87,9 +88,9 @@ TEST_F(BossLobbyTest, ActiveAnswerReplacesListStatesAndBestTimesAndRaisesBothEve
     // A missing state list is kept as an empty one: the rules walk it.
     ASSERT_TRUE(scene.world.state->activeInfusions);
     EXPECT_EQ(scene.world.state->activeInfusions->Count(), 0);
-    EXPECT_EQ(scene.world.rules->GetActiveInfusion(
-                  scene.Info(SI::InfusionScope::Personal)->state.Get()),
-              nullptr);
+    EXPECT_EQ(
+        scene.world.rules->GetActiveInfusion(scene.Info(SI::InfusionScope::Personal)->state.Get()),
+        nullptr);
 }
 
 TEST_F(BossLobbyTest, UnlockCountsToTheCreatedBossesLatestEndAndKeepsItWithoutOne) {
@@ -110,8 +111,8 @@ TEST_F(BossLobbyTest, UnlockCountsToTheCreatedBossesLatestEndAndKeepsItWithoutOn
     for (const Case& c : cases) {
         auto local = scene.Lobby();
         local->RequestActiveInfusions();
-        auto answer = ActiveAnswer({scene.Info(SI::InfusionScope::Personal, "boss", c.started,
-                                               c.beaten)});
+        auto answer =
+            ActiveAnswer({scene.Info(SI::InfusionScope::Personal, "boss", c.started, c.beaten)});
         scene.journal->orders.back().onResponse->Invoke(answer);
         EXPECT_EQ(local->get_timeToUnlock(), c.expected) << c.what;
     }

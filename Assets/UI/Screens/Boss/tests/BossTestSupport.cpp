@@ -101,11 +101,11 @@ ferrox::Ref<SI::InfusionInfo> BossScene::Info(SI::InfusionScope scope, const cha
 }
 
 ferrox::Ref<BossDigestStub> BossScene::Digest(const ferrox::Ref<SI::InfusionInfo>& info) {
-    return BossDigestStub::New(world.rules, orders, world.rules, transmitter, EnableScreen(), port,
-                               ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(
-                                   Tarnwick::Game::Model::Rules::Tests::Json(
-                                       world.reference.Get()))),
-                               requests, queue, factories, channels, nullptr, info, events, live);
+    return BossDigestStub::New(
+        world.rules, orders, world.rules, transmitter, EnableScreen(), port,
+        ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(
+            Tarnwick::Game::Model::Rules::Tests::Json(world.reference.Get()))),
+        requests, queue, factories, channels, nullptr, info, events, live);
 }
 
 ferrox::Ref<BossDigestStub> BossScene::PersonalFight() {
@@ -124,15 +124,15 @@ ferrox::Ref<BossDigestStub> BossScene::PersonalFight() {
 void BossScene::AnswerDynamics(SentOrder& sent, std::int32_t stage,
                                std::vector<std::int32_t> points) {
     auto response = ferrox::New<MI::RequestInfusionDynamicsOrderResponse>();
-    response->dict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::StringRef>::New();
-    response->dict->set_Item(S("state"), ferrox::NewString(
-                                             ("timeStarted" + std::to_string(Now())).c_str()));
+    response->dict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
+                                                                         ferrox::StringRef>::New();
+    response->dict->set_Item(S("state"),
+                             ferrox::NewString(("timeStarted" + std::to_string(Now())).c_str()));
     response->dict->set_Item(S("currentStage"), ferrox::NewString(std::to_string(stage).c_str()));
     response->dict->set_Item(S("participantsCount"), S("2"));
     for (std::size_t i = 0; i < points.size(); ++i)
-        response->dict->set_Item(
-            ferrox::NewString(("targetPoints_" + std::to_string(i)).c_str()),
-            ferrox::NewString(std::to_string(points[i]).c_str()));
+        response->dict->set_Item(ferrox::NewString(("targetPoints_" + std::to_string(i)).c_str()),
+                                 ferrox::NewString(std::to_string(points[i]).c_str()));
     sent.onResponse->Invoke(response);
 }
 
@@ -158,6 +158,8 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     Vorn::ClientKit::Pushes::RegisterPushesClasses(image);
     Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);
+    ferrox::RegisterClass<Vorn::ClientKit::VornOn::VornOnPlayerInfo>(image,
+                                                                     "Vorn.ClientKit.VornOn");
     Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
     ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>(
         image, "Vorn.Tarnwick.UIIoC.Game.Common");

@@ -126,8 +126,8 @@ public:
                                                   ferrox::Ref<Q::QueryFail>) override {
         return nullptr;
     }
-    ferrox::Ref<System::Object> RequestAllianceRoster(ferrox::StringRef, std::int32_t,
-                                                      std::int32_t, ferrox::Ref<Q::RosterHandler>,
+    ferrox::Ref<System::Object> RequestAllianceRoster(ferrox::StringRef, std::int32_t, std::int32_t,
+                                                      ferrox::Ref<Q::RosterHandler>,
                                                       ferrox::Ref<Q::QueryFail>) override {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "ClientKit/Orders/Order.h"
 #include "Game/Rules/State/PlayState.h"
+#include "UI/Screens/Boss/BossNames.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
 #include "UI/Screens/Home/InfusionLobby.h"
 #include "UI/Shell/Common/InputCommands.h"
@@ -19,8 +20,6 @@ class GameEvents;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {
-
-inline constexpr const char* kBossNamespace = "Vorn.Tarnwick.UIIoC.Game.Boss";
 
 using ObjectList = System::Collections::Generic::List<ferrox::Ref<System::Object>>;
 

@@ -3,6 +3,9 @@
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Rules/Infusions/BossPushes.h"
 #include "MemoryDynamicsStore.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Screens/Boss/BossFightItems.h"
+#include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -163,12 +166,19 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Services::Analytics::RegisterGameEventsClasses(image);
     ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>(
         image, "Vorn.Tarnwick.UIIoC.Game.Common");
+    ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>(
+        image, "Vorn.Tarnwick.UIIoC.Game.Common");
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterScreenSeamClasses(image);
     Vorn::Tarnwick::Services::RegisterInfusionLobbyInterface(image);
     Vorn::Tarnwick::Services::RegisterBossDigestInterface(image);
     B::RegisterBossOrderCommandClasses(image);
     B::RegisterBossLobbyClasses(image);
     B::RegisterBossDigestClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+    B::RegisterBossFightTypeClasses(image);
+    B::RegisterBossFightViewModelClasses(image);
+    B::RegisterBossFightItemClasses(image);
+    T::RegisterBossFightTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);
     ferrox::RegisterClass<T::Requests>(image, ns);

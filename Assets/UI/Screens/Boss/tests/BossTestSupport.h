@@ -326,4 +326,7 @@ struct BossScene {
     void AnswerDynamics(SentOrder& sent, std::int32_t stage, std::vector<std::int32_t> points);
 };
 
+// The fight tests' doubles (BossFightTests.cpp).
+void RegisterBossFightTestClasses(ferrox::Image& image);
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

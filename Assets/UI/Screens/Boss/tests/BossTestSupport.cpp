@@ -6,6 +6,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Screens/Boss/BossFightItems.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
+#include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -170,14 +171,9 @@ void RegisterBossTestClasses(ferrox::Image& image) {
         image, "Vorn.Tarnwick.UIIoC.Game.Common");
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterScreenSeamClasses(image);
     Vorn::Tarnwick::Services::RegisterInfusionLobbyInterface(image);
-    Vorn::Tarnwick::Services::RegisterBossDigestInterface(image);
-    B::RegisterBossOrderCommandClasses(image);
-    B::RegisterBossLobbyClasses(image);
-    B::RegisterBossDigestClasses(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
-    B::RegisterBossFightTypeClasses(image);
-    B::RegisterBossFightViewModelClasses(image);
-    B::RegisterBossFightItemClasses(image);
+    B::RegisterBossScreenClasses(image);
+    T::RegisterBossRegistrationTestClasses(image);
     T::RegisterBossFightTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);

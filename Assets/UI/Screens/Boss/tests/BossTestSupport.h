@@ -328,5 +328,7 @@ struct BossScene {
 
 // The fight tests' doubles (BossFightTests.cpp).
 void RegisterBossFightTestClasses(ferrox::Image& image);
+// The registration tests' doubles (BossRegistrationTests.cpp).
+void RegisterBossRegistrationTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
@@ -310,6 +311,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The boss screens: the lobby "BossLobby", the digests and the fight's view model.
+    ::Vorn::Tarnwick::UIIoC::Game::Boss::RegisterBossScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

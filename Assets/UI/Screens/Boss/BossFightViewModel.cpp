@@ -153,6 +153,10 @@ std::int32_t BossFightViewModel::ReadTimeLeft() {
 }
 
 Readable<std::int32_t> BossFightViewModel::timeLeft() {
+    // Without a timer the countdown cannot follow time: it is read when the view model signals.
+    if (!timer())
+        return Cache<std::int32_t>(
+            System::Func<std::int32_t>::Create<&BossFightViewModel::ReadTimeLeft>(VMRef(this)));
     return CacheVolatile<std::int32_t>(
         System::Func<bool>::Static(&BossFightViewModel::Always),
         System::Func<std::int32_t>::Create<&BossFightViewModel::ReadTimeLeft>(VMRef(this)));

@@ -19,6 +19,7 @@
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossLobby.h"
 #include "UI/Screens/Boss/BossNavigation.h"
+#include "UI/Screens/Boss/BossProtoItem.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -138,6 +139,22 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                     BossFightLogItemViewModel::New(std::move(proto), std::move(item)).Get());
             });
     });
+    c->Register<BossProtoItemViewModelFactory>([](CRef c) {
+        return BossProtoItemViewModelFactory::Bind(c, [](DI::Container* c, BossInfusionRef proto) {
+            auto create = System::Action<>::Bind(
+                System::Runtime::CompilerServices::Capture(CRef(c), proto),
+                [](System::Runtime::CompilerServices::Closure* call) {
+                    call->Get<DI::Container>(0)->Resolve<ShowBossCreation>()->Invoke(
+                        BossInfusionRef(call->Get<Services::BossTypes::InfusionRef>(1)));
+                });
+            return ferrox::Ref<IBossProtoItemViewModel>(
+                BossProtoItemViewModel::New(
+                    c->Resolve<PlayRules>(),
+                    c->Resolve<Services::IInfusionLobby>(ferrox::NewString(kLobbyName)),
+                    std::move(proto), create, Obj(c->TryResolve<ClientKit::Common::ITimer>()))
+                    .Get());
+        });
+    });
     // The show commands, then the exit commands.
     c->Register<ShowBossCreation>([](CRef c) {
         return ShowBossCreation::Bind(c, [](DI::Container* c, BossInfusionRef boss) {
@@ -205,6 +222,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossFightViewModelClasses(image);
     RegisterBossFightItemClasses(image);
     RegisterBossNavigationClasses(image);
+    RegisterBossProtoItemClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -12,7 +12,9 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
+#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Boss/BossDigestStub.h"
 #include "UI/Screens/Boss/BossFightItems.h"
@@ -20,6 +22,7 @@
 #include "UI/Screens/Boss/BossLobby.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
+#include "UI/Screens/Boss/BossRunningItems.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -35,6 +38,8 @@ using ObjectRef = ferrox::Ref<System::Object>;
 using Tarnwick::Game::Model::Rules::PlayRules;
 namespace SI = ::Vorn::Tarnwick::Game::Model::State::Infusions;
 constexpr const char* kLobbyName = "BossLobby";
+// The alliance digests' factory of the game's composition (Registry/FeatureRegistrations.h).
+constexpr const char* kAllianceDigests = "AllianceDigestFactory";
 
 template <class T> ObjectRef Obj(const ferrox::Ref<T>& value) {
     return ObjectRef(dynamic_cast<System::Object*>(value.Get()));
@@ -112,6 +117,50 @@ ferrox::Ref<IBossFightViewModel> MakeFight(DI::Container* c, ObjectRef boss) {
         c->TryResolve<Services::Analytics::GameEvents>());
     return vm;
 }
+// An action on one digest: fn(container, digest) when it runs.
+template <void (*Fn)(DI::Container*, ObjectRef)>
+ferrox::Ref<System::Action<>> OnBoss(DI::Container* c, const ObjectRef& boss) {
+    return System::Action<>::Bind(System::Runtime::CompilerServices::Capture(CRef(c), boss),
+                                  [](System::Runtime::CompilerServices::Closure* call) {
+                                      Fn(call->Get<DI::Container>(0),
+                                         ObjectRef(call->Get<System::Object>(1)));
+                                  });
+}
+void OpenFight(DI::Container* c, ObjectRef boss) {
+    c->Resolve<Common::NavigateToBossFightCommand>()->Invoke(std::move(boss));
+}
+void OpenReward(DI::Container* c, ObjectRef boss) {
+    c->Resolve<ShowBossResultedReward>()->Invoke(std::move(boss), true);
+}
+
+ObjectRef AllianceDigests(DI::Container* c) {
+    return ObjectRef(
+        c->TryResolve<Services::AllianceDigestFactory>(ferrox::NewString(kAllianceDigests)).Get());
+}
+
+ferrox::Ref<IBossRunningItemViewModel> MakeActiveItem(DI::Container* c, ObjectRef boss) {
+    const ObjectRef lobby = c->Resolve<Services::IInfusionLobby>(ferrox::NewString(kLobbyName));
+    return BossItemViewModel::New(
+        boss, lobby, AllianceDigests(c),
+        Obj(c->Resolve<Tarnwick::Game::Operators::IVornOnRequests>()), OnBoss<&OpenFight>(c, boss),
+        OnBoss<&OpenReward>(c, boss), c->TryResolve<Services::Analytics::GameEvents>(),
+        c->Resolve<PlayRules>(), Obj(c->TryResolve<ClientKit::Common::ITimer>()));
+}
+
+ferrox::Ref<IBossRunningItemViewModel> MakeJoinItem(DI::Container* c, ObjectRef boss) {
+    const ObjectRef lobby = c->Resolve<Services::IInfusionLobby>(ferrox::NewString(kLobbyName));
+    // The texts are looked up when the failure happens.
+    auto failed = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+        if (auto message = c->TryResolve<Common::MessageDialogCommand>())
+            message->Invoke(Localization::Strings::GetString("IDS_BOSS_JOIN_FAILED_TITLE"),
+                            Localization::Strings::GetString("IDS_BOSS_JOIN_FAILED_MESSAGE"),
+                            System::Action<>::Static([] {}));
+    });
+    return BossJoinItemViewModel::New(boss, lobby, AllianceDigests(c),
+                                      Obj(c->Resolve<Tarnwick::Game::Operators::IVornOnRequests>()),
+                                      OnBoss<&OpenFight>(c, boss), failed, c->Resolve<PlayRules>(),
+                                      Obj(c->TryResolve<ClientKit::Common::ITimer>()));
+}
 } // namespace
 
 FERROX_DESCRIBE(BossScreenRegistration) {
@@ -139,6 +188,10 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                     BossFightLogItemViewModel::New(std::move(proto), std::move(item)).Get());
             });
     });
+    c->Register<BossItemViewModelFactory>(
+        [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
+    c->Register<BossJoinItemViewModelFactory>(
+        [](CRef c) { return BossJoinItemViewModelFactory::Bind(c, &MakeJoinItem); });
     c->Register<BossProtoItemViewModelFactory>([](CRef c) {
         return BossProtoItemViewModelFactory::Bind(c, [](DI::Container* c, BossInfusionRef proto) {
             auto create = System::Action<>::Bind(
@@ -223,6 +276,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossFightItemClasses(image);
     RegisterBossNavigationClasses(image);
     RegisterBossProtoItemClasses(image);
+    RegisterBossRunningItemClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

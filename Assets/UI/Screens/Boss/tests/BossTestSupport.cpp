@@ -174,6 +174,7 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     B::RegisterBossScreenClasses(image);
     T::RegisterBossRegistrationTestClasses(image);
+    T::RegisterBossRunningItemTestClasses(image);
     T::RegisterBossFightTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);

@@ -330,5 +330,7 @@ struct BossScene {
 void RegisterBossFightTestClasses(ferrox::Image& image);
 // The registration tests' doubles (BossRegistrationTests.cpp).
 void RegisterBossRegistrationTestClasses(ferrox::Image& image);
+// The entries' tests' doubles (BossRunningItemTests.cpp).
+void RegisterBossRunningItemTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

@@ -23,6 +23,7 @@
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
 #include "UI/Screens/Boss/BossRunningItems.h"
+#include "UI/Screens/Boss/BossScreenViewModel.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -188,6 +189,23 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                     BossFightLogItemViewModel::New(std::move(proto), std::move(item)).Get());
             });
     });
+    c->Register<BossScreenViewModelFactory>([](CRef c) {
+        return BossScreenViewModelFactory::Bind(c, [](DI::Container* c) {
+            auto help = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+                c->Resolve<Common::ShowHelp>()->Invoke(
+                    ferrox::Box(Tarnwick::Game::Model::Enums::HelpTextLink::Villains));
+            });
+            return ferrox::Ref<IBossScreenViewModel>(
+                BossScreenViewModel::New(
+                    c->Resolve<PlayRules>(),
+                    c->Resolve<Services::IInfusionLobby>(ferrox::NewString(kLobbyName)),
+                    c->Resolve<BossItemViewModelFactory>(),
+                    c->Resolve<BossProtoItemViewModelFactory>(),
+                    c->Resolve<BossJoinItemViewModelFactory>(), c->Resolve<BossDigestFactory>(),
+                    help)
+                    .Get());
+        });
+    });
     c->Register<BossItemViewModelFactory>(
         [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
     c->Register<BossJoinItemViewModelFactory>(
@@ -277,6 +295,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossNavigationClasses(image);
     RegisterBossProtoItemClasses(image);
     RegisterBossRunningItemClasses(image);
+    RegisterBossScreenViewModelClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -10,6 +10,7 @@
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
+#include "UI/Screens/Boss/BossScreenViewModel.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 
 #include <typeindex>
@@ -156,6 +157,100 @@ TEST_F(BossRegistrationTest, EveryExitAndPlainShowCommandDispatchesItsOwnEvent) 
     auto* creation = dynamic_cast<EvtShowBossCreation*>(r.navigation->events.back().Get());
     ASSERT_TRUE(creation);
     EXPECT_EQ(creation->boss.Get(), infRef.Get());
+}
+
+// --- the boss screen, made by its registration
+
+ferrox::Ref<MI::FetchActiveBossesOrderResponse>
+Actives(std::vector<ferrox::Ref<SI::InfusionInfo>> infos) {
+    auto answer = ferrox::New<MI::FetchActiveBossesOrderResponse>();
+    answer->activeInfusionInfo = Services::LobbyInfoList::New();
+    for (auto& info : infos)
+        answer->activeInfusionInfo->Add(info);
+    return answer;
+}
+
+ferrox::Ref<IBossScreenViewModel> OpenScreen(Registered& r) {
+    return r.c->Resolve<BossScreenViewModelFactory>()->Invoke();
+}
+
+TEST_F(BossRegistrationTest, TheScreenOpensOnTheActiveBossesOrOnCreationWhenThereAreNone) {
+    Registered r;
+    auto screen = OpenScreen(r);
+    ASSERT_EQ(r.scene.journal->Count("FetchActiveBossesOrder"), 1u);
+    auto items = screen->items();
+    EXPECT_EQ(items->get_Count(), 0);
+    EXPECT_TRUE(screen->isActiveFolderActiveAndEmpty()->get_value());
+    EXPECT_TRUE(screen->helpButtonVisible()->get_value());
+    r.scene.journal->Of("FetchActiveBossesOrder")[0]->onResponse->Invoke(Actives({}));
+    EXPECT_EQ(screen->folder()->get_value(), BossScreenFolder::CreateOperation);
+    EXPECT_FALSE(screen->helpButtonVisible()->get_value());
+    // One entry per boss the rules let the player create, in their order, asking for nothing.
+    const auto bosses = r.scene.world.rules->GetAllBossesForCreation();
+    ASSERT_EQ(items->get_Count(), static_cast<std::int32_t>(bosses.size()));
+    for (std::int32_t i = 0; i < items->get_Count(); ++i) {
+        EXPECT_TRUE(dynamic_cast<IBossProtoItemViewModel*>(items->get_Item(i).Get()));
+        auto name = bosses[static_cast<std::size_t>(i)]->eventRef->get_name();
+        EXPECT_EQ(U(items->get_Item(i)->name()->get_value()), name ? U(name) : "");
+    }
+    EXPECT_EQ(r.scene.journal->Count("FetchActiveBossesOrder"), 1u);
+    EXPECT_EQ(r.scene.journal->Count("FindBossOrder"), 0u);
+    screen->Destroy();
+
+    // With an active boss the screen stays on it.
+    auto again = OpenScreen(r);
+    r.scene.journal->Of("FetchActiveBossesOrder")[1]->onResponse->Invoke(
+        Actives({r.scene.Info(SI::InfusionScope::Personal, "boss", r.scene.Now())}));
+    EXPECT_EQ(again->folder()->get_value(), BossScreenFolder::ActiveOperations);
+    ASSERT_EQ(again->items()->get_Count(), 1);
+    EXPECT_TRUE(dynamic_cast<IBossRunningItemViewModel*>(again->items()->get_Item(0).Get()));
+    EXPECT_FALSE(again->isActiveFolderActiveAndEmpty()->get_value());
+    again->Destroy();
+}
+
+TEST_F(BossRegistrationTest, TheJoinFolderAsksOncePerEntryAndEqualEntriesKeepTheirItems) {
+    Registered r;
+    auto screen = OpenScreen(r);
+    r.scene.journal->Of("FetchActiveBossesOrder")[0]->onResponse->Invoke(
+        Actives({r.scene.Info(SI::InfusionScope::Personal, "boss", r.scene.Now())}));
+    auto items = screen->items();
+    ASSERT_EQ(items->get_Count(), 1);
+    auto first = items->get_Item(0);
+    // A re-read of an equal entry keeps the item; a changed creator makes a new one.
+    auto lobby = r.c->Resolve<Services::IInfusionLobby>(ferrox::NewString("BossLobby"));
+    dynamic_cast<Services::IInfusionLobby&>(*lobby).RequestActiveInfusions();
+    r.scene.journal->Of("FetchActiveBossesOrder")
+        .back()
+        ->onResponse->Invoke(
+            Actives({r.scene.Info(SI::InfusionScope::Personal, "boss", r.scene.Now() - 5)}));
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_EQ(items->get_Item(0).Get(), first.Get());
+    dynamic_cast<Services::IInfusionLobby&>(*lobby).RequestActiveInfusions();
+    r.scene.journal->Of("FetchActiveBossesOrder")
+        .back()
+        ->onResponse->Invoke(Actives(
+            {r.scene.Info(SI::InfusionScope::Personal, "boss", r.scene.Now(), -1, "other")}));
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_NE(items->get_Item(0).Get(), first.Get());
+    // A broken entry from the backend equals nothing and makes no item.
+    auto broken = ferrox::New<SI::InfusionInfo>();
+    EXPECT_FALSE(BossScreenViewModel::SameEntry(broken, broken));
+
+    screen->folder()->set_value(BossScreenFolder::JoinOperation);
+    screen->folder()->set_value(BossScreenFolder::JoinOperation);
+    EXPECT_EQ(r.scene.journal->Count("FindBossOrder"), 1u);
+    screen->folder()->set_value(BossScreenFolder::CreateOperation);
+    screen->folder()->set_value(BossScreenFolder::JoinOperation);
+    EXPECT_EQ(r.scene.journal->Count("FindBossOrder"), 2u);
+    auto found = ferrox::New<MI::FindBossOrderResponse>();
+    found->publicInfusionInfo = Services::LobbyInfoList::New();
+    found->publicInfusionInfo->Add(
+        r.scene.Info(SI::InfusionScope::Public, "boss", r.scene.Now(), -1, "x"));
+    r.scene.journal->Of("FindBossOrder").back()->onResponse->Invoke(found);
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_TRUE(dynamic_cast<BossJoinItemViewModel*>(items->get_Item(0).Get()));
+    EXPECT_EQ(screen->folder()->get_value(), BossScreenFolder::JoinOperation);
+    screen->Destroy();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Boss/BossDigestStub.h"
+#include "UI/Screens/Boss/BossFightDialogs.h"
 #include "UI/Screens/Boss/BossFightItems.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossLobby.h"
@@ -206,6 +207,16 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                     .Get());
         });
     });
+    c->Register<BossChooseActionItemViewModelFactory>([](CRef) {
+        return BossChooseActionItemViewModelFactory::Static(
+            [](AbilityRef ability, ferrox::Ref<System::Action<>> perform,
+               ferrox::Ref<System::Action<>> close) {
+                return ferrox::Ref<IBossChooseActionItemViewModel>(
+                    BossChooseActionItemViewModel::New(std::move(ability), std::move(perform),
+                                                       std::move(close))
+                        .Get());
+            });
+    });
     c->Register<BossItemViewModelFactory>(
         [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
     c->Register<BossJoinItemViewModelFactory>(
@@ -296,6 +307,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossProtoItemClasses(image);
     RegisterBossRunningItemClasses(image);
     RegisterBossScreenViewModelClasses(image);
+    RegisterBossFightDialogClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -175,6 +175,7 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     B::RegisterBossScreenClasses(image);
     T::RegisterBossRegistrationTestClasses(image);
     T::RegisterBossRunningItemTestClasses(image);
+    T::RegisterBossDialogTestClasses(image);
     T::RegisterBossFightTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);

@@ -332,5 +332,7 @@ void RegisterBossFightTestClasses(ferrox::Image& image);
 void RegisterBossRegistrationTestClasses(ferrox::Image& image);
 // The entries' tests' doubles (BossRunningItemTests.cpp).
 void RegisterBossRunningItemTestClasses(ferrox::Image& image);
+// The dialogs' tests' doubles (BossDialogTests.cpp).
+void RegisterBossDialogTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

@@ -1,0 +1,168 @@
+// The fight's choose-action and settings dialogs over real digests: the power steps, the order
+// of closing and attacking, the sharing check boxes and what closing shares.
+#include "BossTestSupport.h"
+
+#include "Game/Model/Mail/MailServices.h"
+#include "Localization/Strings.h"
+#include "UI/Screens/Boss/BossFightDialogs.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
+
+// The player's alliance cache: in an alliance or not.
+class MemberAlliance final : public System::Object, public Services::IPlayerAllianceDigest {
+    FERROX_CLASS(MemberAlliance, System::Object)
+public:
+    MemberAlliance() = default;
+    bool member = true;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return nullptr; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return true; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return member; }
+};
+FERROX_DESCRIBE(MemberAlliance) {}
+
+void RegisterBossDialogTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MemberAlliance>(image, "BossTests");
+}
+
+namespace {
+
+using Tarnwick::Game::Model::Rules::Tests::EnsureRuntime;
+using Scope = SI::InfusionScope;
+
+class BossDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureRuntime(); }
+};
+
+// Records "close" and "attack" in order.
+class Steps final {
+public:
+    ferrox::Ref<Journal> log = ferrox::New<Journal>();
+    ferrox::Ref<System::Action<>> Step(const char* name) {
+        return System::Action<>::Bind(System::Runtime::CompilerServices::Capture(
+                                          log, ferrox::Ref<System::Object>(S(name).Get())),
+                                      [](System::Runtime::CompilerServices::Closure* c) {
+                                          c->Get<Journal>(0)->channels.push_back(
+                                              U(ferrox::StringRef(c->Get<System::String>(1))));
+                                      });
+    }
+};
+
+ferrox::Ref<BossChooseActionItemViewModelFactory> Actions() {
+    return BossChooseActionItemViewModelFactory::Static([](AbilityRef ability,
+                                                           ferrox::Ref<System::Action<>> perform,
+                                                           ferrox::Ref<System::Action<>> close) {
+        return ferrox::Ref<IBossChooseActionItemViewModel>(
+            BossChooseActionItemViewModel::New(ability, perform, close).Get());
+    });
+}
+
+TEST_F(BossDialogTest, ThePowerStepsThroughOneFiveAndTenAndAnOddPowerRejoinsThem) {
+    struct Case {
+        std::int32_t start;
+        std::vector<std::pair<char, std::int32_t>> moves;
+    } cases[] = {{5, {{'n', 10}, {'n', 1}, {'p', 10}}},
+                 {3, {{'n', 1}}},
+                 {3, {{'p', 10}}},
+                 {1, {{'p', 10}, {'p', 5}, {'p', 1}, {'p', 10}}}};
+    for (const Case& c : cases) {
+        BossScene scene;
+        auto digest = scene.Digest(scene.Info(Scope::Personal));
+        digest->SetPowerCount(c.start);
+        auto vm =
+            BossChooseActionViewModel::New(scene.world.rules, digest, Actions(), nullptr, nullptr);
+        auto power = vm->powerCount();
+        EXPECT_EQ(power->get_value(), c.start);
+        for (auto [move, expected] : c.moves) {
+            if (move == 'n')
+                vm->NextPower();
+            else
+                vm->PrevPower();
+            EXPECT_EQ(digest->get_powerCount(), expected) << c.start << " " << move;
+            EXPECT_EQ(power->get_value(), expected);
+        }
+    }
+}
+
+TEST_F(BossDialogTest, TheOneActionIsTheRegularAttackWhichClosesBeforeItAttacks) {
+    BossScene scene;
+    Steps steps;
+    auto vm =
+        BossChooseActionViewModel::New(scene.world.rules, scene.Digest(scene.Info(Scope::Personal)),
+                                       Actions(), steps.Step("attack"), steps.Step("close"));
+    auto items = vm->items();
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_EQ(U(items->get_Item(0)->actionName()->get_value()),
+              U(Localization::Strings::GetString("IDS_REGULAR_ATTACK")));
+    vm->NextPower();
+    EXPECT_EQ(items->get_Count(), 1);
+    items->get_Item(0)->Perform();
+    EXPECT_EQ(steps.log->channels, (std::vector<std::string>{"close", "attack"}));
+    vm->Close();
+    EXPECT_EQ(steps.log->channels.back(), "close");
+}
+
+TEST_F(BossDialogTest, ClosingTheSettingsSharesAPersonalBossAsChecked) {
+    struct Case {
+        Scope scope;
+        bool member;
+        bool tickAlliance, tickPublic;
+        bool canAlliance, canPublic;
+        bool alliance, isPublic; // the boxes after ticking
+        std::size_t shares;
+    } cases[] = {
+        {Scope::Personal, true, true, false, true, true, true, false, 1},
+        {Scope::Personal, true, false, true, true, true, true, true, 1}, // public ticks alliance
+        {Scope::Personal, false, true, false, false, true, false, false, 0},
+        {Scope::Personal, false, false, true, false, true, false, true, 1},
+        {Scope::Alliance, true, false, true, false, false, true, true, 0}, // only personal shares
+        {Scope::Personal, true, false, false, true, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        BossScene scene;
+        auto alliance = ferrox::New<MemberAlliance>();
+        alliance->member = c.member;
+        Steps steps;
+        auto digest = scene.Digest(scene.Info(c.scope));
+        auto vm = BossSettingsViewModel::New(digest, alliance, steps.Step("close"));
+        EXPECT_EQ(vm->canBeSharedWithAlliance()->get_value(), c.canAlliance);
+        EXPECT_EQ(vm->canBeSharedWithPublic()->get_value(), c.canPublic);
+        if (c.tickAlliance)
+            vm->isAlliance()->set_value(true);
+        if (c.tickPublic)
+            vm->isPublic()->set_value(true);
+        EXPECT_EQ(vm->isAlliance()->get_value(), c.alliance);
+        EXPECT_EQ(vm->isPublic()->get_value(), c.isPublic);
+        vm->Close();
+        EXPECT_EQ(scene.journal->Count("ShareInfusionOrder"), c.shares);
+        EXPECT_EQ(steps.log->channels, (std::vector<std::string>{"close"}));
+    }
+}
+
+TEST_F(BossDialogTest, UntickingTheAllianceUnticksPublicAndASharedBossShowsItsScope) {
+    BossScene scene;
+    auto digest = scene.Digest(scene.Info(Scope::Personal));
+    auto vm = BossSettingsViewModel::New(digest, ferrox::New<MemberAlliance>(), nullptr);
+    vm->isPublic()->set_value(true);
+    ASSERT_TRUE(vm->isAlliance()->get_value());
+    vm->isAlliance()->set_value(false);
+    EXPECT_FALSE(vm->isPublic()->get_value());
+
+    auto shown = BossSettingsViewModel::New(scene.Digest(scene.Info(Scope::Public)),
+                                            ferrox::New<MemberAlliance>(), nullptr);
+    EXPECT_TRUE(shown->isPublic()->get_value());
+    EXPECT_FALSE(shown->isAlliance()->get_value()) << "a shared boss cannot be widened";
+    auto allied = BossSettingsViewModel::New(scene.Digest(scene.Info(Scope::Alliance)),
+                                             ferrox::New<MemberAlliance>(), nullptr);
+    EXPECT_TRUE(allied->isAlliance()->get_value());
+    EXPECT_FALSE(allied->isPublic()->get_value());
+    vm->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

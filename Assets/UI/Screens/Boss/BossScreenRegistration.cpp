@@ -23,6 +23,7 @@
 #include "UI/Screens/Boss/BossLobby.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
+#include "UI/Screens/Boss/BossRewardList.h"
 #include "UI/Screens/Boss/BossRunningItems.h"
 #include "UI/Screens/Boss/BossScreenViewModel.h"
 #include "UI/Shell/Audio/AudioManager.h"
@@ -217,6 +218,14 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                         .Get());
             });
     });
+    c->Register<BossRewardItemViewModelFactory>([](CRef c) {
+        return BossRewardItemViewModelFactory::Bind(
+            c, [](DI::Container* c, BossItemRef item, BossRarity rarity) {
+                return ferrox::Ref<IBossRewardItemViewModel>(
+                    BossRewardItemViewModel::New(c->Resolve<PlayRules>(), std::move(item), rarity)
+                        .Get());
+            });
+    });
     c->Register<BossItemViewModelFactory>(
         [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
     c->Register<BossJoinItemViewModelFactory>(
@@ -308,6 +317,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossRunningItemClasses(image);
     RegisterBossScreenViewModelClasses(image);
     RegisterBossFightDialogClasses(image);
+    RegisterBossRewardListClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

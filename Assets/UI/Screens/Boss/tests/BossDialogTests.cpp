@@ -3,8 +3,10 @@
 #include "BossTestSupport.h"
 
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Rules/State/PlayState.h"
 #include "Localization/Strings.h"
 #include "UI/Screens/Boss/BossFightDialogs.h"
+#include "UI/Screens/Boss/BossRewardList.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
 
@@ -162,6 +164,66 @@ TEST_F(BossDialogTest, UntickingTheAllianceUnticksPublicAndASharedBossShowsItsSc
     EXPECT_TRUE(allied->isAlliance()->get_value());
     EXPECT_FALSE(allied->isPublic()->get_value());
     vm->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests
+
+namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
+namespace {
+
+const char* const kRewards =
+    R"(<r refClass="ItemRef" id="gem"/>
+       <r refClass="GearRef" id="gun" rarity="Epic" statBoostAttack="4" statBoostDefence="2"/>
+       <r refClass="MysteryBoxRef" id="rb1" type="MboxGear" packageTag="rb1"/>
+       <r refClass="PackageItemRef" id="p1" packageTag="rb1" itemId="gem" quantity="1" rarity="Common"/>
+       <r refClass="PackageItemRef" id="p2" packageTag="rb1" itemId="gem" quantity="2" rarity="Common"/>
+       <r refClass="PackageItemRef" id="p3" packageTag="rb1" itemId="gun" quantity="1" rarity="Common"/>
+       <r refClass="MysteryBoxRef" id="rb2" type="MboxGear" packageTag="rb2"/>
+       <r refClass="PackageItemRef" id="p4" packageTag="rb2" itemId="gem" quantity="1" rarity="Rare"/>
+       <r refClass="PackageItemRef" id="p5" packageTag="rb2" itemId="gun" quantity="1" rarity="Common"/>
+       <r refClass="InfusionRef" id="rich" eventType="Boss" stageIds="st1" lifeTimeSec="100" rewardIds="0:rb1,100:rb2"/>)";
+
+TEST_F(BossDialogTest, TheRewardListShowsEachItemAndRarityOnceWithItsOwnRarityAndStock) {
+    BossScene scene(R"(maxPoints="1000")", kRewards);
+    using Tarnwick::Game::Model::Enums::Rarity;
+    namespace RI = ::Vorn::Tarnwick::Game::Model::Reference::Items;
+    scene.world.state->inventory->set_Item(scene.world.Get<RI::ItemRef>("gem"), 3);
+    auto factory = BossRewardItemViewModelFactory::Bind(
+        scene.world.rules,
+        [](Tarnwick::Game::Model::Rules::PlayRules* rules, BossItemRef item, BossRarity rarity) {
+            return ferrox::Ref<IBossRewardItemViewModel>(
+                BossRewardItemViewModel::New(
+                    ferrox::Ref<Tarnwick::Game::Model::Rules::PlayRules>(rules), item, rarity)
+                    .Get());
+        });
+    Steps steps;
+    auto vm = BossRewardListViewModel::New(scene.world.Boss("rich"), factory, steps.Step("close"));
+    auto items = vm->items();
+    ASSERT_EQ(items->get_Count(), 3);
+    struct Expected {
+        Rarity rarity;
+        bool gear;
+        std::int32_t offense, defense, count;
+    } expected[] = {{Rarity::Common, false, 0, 0, 3}, // gem
+                    {Rarity::Epic, true, 4, 2, 0},    // gun: its own rarity, not the package's
+                    {Rarity::Rare, false, 0, 0, 3}};  // gem again, under another rarity
+    for (std::int32_t i = 0; i < 3; ++i) {
+        auto item = items->get_Item(i);
+        const auto& e = expected[i];
+        EXPECT_EQ(item->rarity()->get_value(), e.rarity) << i;
+        EXPECT_EQ(item->isGear()->get_value(), e.gear) << i;
+        EXPECT_EQ(item->offense()->get_value(), e.offense) << i;
+        EXPECT_EQ(item->defense()->get_value(), e.defense) << i;
+        EXPECT_EQ(item->count()->get_value(), e.count) << i;
+    }
+    vm->Close();
+    EXPECT_EQ(steps.log->channels, (std::vector<std::string>{"close"}));
+    // A boss without reward boxes lists nothing.
+    EXPECT_EQ(BossRewardListViewModel::New(scene.world.Boss("plain"), factory, nullptr)
+                  ->items()
+                  ->get_Count(),
+              0);
 }
 
 } // namespace

@@ -45,8 +45,8 @@ const char* const kQuadBoss =
     R"(<r refClass="InfusionStageRef" id="st4" targetIds="grunt,grunt,grunt,grunt"/>
        <r refClass="InfusionRef" id="quad" eventType="Boss" stageIds="st4,st2" lifeTimeSec="3600" coolDownTimeSec="600" maxParticipantsCount="3" clickRewardRefId="click"/>)";
 
-BossScene::BossScene(const std::string& gruntAttributes)
-    : world(gruntAttributes, "", "", kQuadBoss) {
+BossScene::BossScene(const std::string& gruntAttributes, const std::string& extraRecords)
+    : world(gruntAttributes, "", "", std::string(kQuadBoss) + extraRecords) {
     queue->journal = journal;
     channels->journal = journal;
     auto container = DI::Container::New();

@@ -306,7 +306,8 @@ struct BossScene {
     ferrox::Ref<Services::Analytics::GameEvents> events = Services::Analytics::GameEvents::New();
     ferrox::Ref<BossLiveChannel> live = ferrox::New<BossLiveChannel>();
 
-    explicit BossScene(const std::string& gruntAttributes = R"(maxPoints="1000")");
+    explicit BossScene(const std::string& gruntAttributes = R"(maxPoints="1000")",
+                       const std::string& extraRecords = "");
     ferrox::Ref<Common::EnableScreenCommand> EnableScreen();
     std::int64_t Now() const { return world.NowMS(); }
     void Advance(std::int64_t ms);

@@ -23,6 +23,7 @@
 #include "UI/Screens/Boss/BossLobby.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
+#include "UI/Screens/Boss/BossResultedReward.h"
 #include "UI/Screens/Boss/BossRewardList.h"
 #include "UI/Screens/Boss/BossRunningItems.h"
 #include "UI/Screens/Boss/BossScreenViewModel.h"
@@ -226,6 +227,12 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                         .Get());
             });
     });
+    c->Register<BossResultedRewardItemViewModelFactory>([](CRef) {
+        return BossResultedRewardItemViewModelFactory::Static([](BossPackageRef package) {
+            return ferrox::Ref<IBossResultedRewardItemViewModel>(
+                BossResultedRewardItemViewModel::New(std::move(package)).Get());
+        });
+    });
     c->Register<BossItemViewModelFactory>(
         [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
     c->Register<BossJoinItemViewModelFactory>(
@@ -318,6 +325,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossScreenViewModelClasses(image);
     RegisterBossFightDialogClasses(image);
     RegisterBossRewardListClasses(image);
+    RegisterBossResultedRewardClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -3,9 +3,11 @@
 #include "BossTestSupport.h"
 
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/Strings.h"
 #include "UI/Screens/Boss/BossFightDialogs.h"
+#include "UI/Screens/Boss/BossResultedReward.h"
 #include "UI/Screens/Boss/BossRewardList.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
@@ -224,6 +226,46 @@ TEST_F(BossDialogTest, TheRewardListShowsEachItemAndRarityOnceWithItsOwnRarityAn
                   ->items()
                   ->get_Count(),
               0);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests
+
+namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
+namespace {
+
+const char* const kOneGun =
+    R"(<r refClass="GearRef" id="gun" rarity="Epic" statBoostAttack="4" statBoostDefence="2"/>
+       <r refClass="MysteryBoxRef" id="one" type="MboxGear" packageTag="one" keysCount="1"/>
+       <r refClass="PackageItemRef" id="g3" packageTag="one" itemId="gun" quantity="3" weight="1" rarity="Common"/>)";
+
+TEST_F(BossDialogTest, TheResultedRewardCollectsAndShowsTheFirstItemTheBoxGave) {
+    for (bool refresh : {false, true}) {
+        BossScene scene(R"(maxPoints="1000")", kOneGun);
+        using Tarnwick::Game::Model::Enums::Rarity;
+        namespace RP = ::Vorn::Tarnwick::Game::Model::Reference::Prizes;
+        auto lobby = scene.Lobby();
+        auto info = scene.Info(SI::InfusionScope::Personal, "boss", -1, scene.Now());
+        Steps steps;
+        auto vm = BossResultedRewardViewModel::New(scene.world.rules, lobby, scene.Digest(info),
+                                                   steps.Step("close"), refresh);
+        ASSERT_EQ(scene.orders->rewarded.size(), 1u) << "collected at once";
+        EXPECT_FALSE(vm->hasAnyReward()->get_value());
+        EXPECT_EQ(vm->rarity()->get_value(), Rarity::Common);
+        EXPECT_EQ(vm->count()->get_value(), 0);
+        EXPECT_EQ(U(vm->name()->get_value()), "");
+        scene.world.rules->OpenMysteryBox(scene.world.Get<RP::MysteryBoxRef>("one"), 1);
+        EXPECT_TRUE(vm->hasAnyReward()->get_value());
+        EXPECT_EQ(vm->rarity()->get_value(), Rarity::Epic) << "the gear's own rarity";
+        EXPECT_EQ(vm->count()->get_value(), 3);
+        vm->Close();
+        vm->Close(); // every close request closes again
+        EXPECT_EQ(scene.journal->Count("FetchActiveBossesOrder"), refresh ? 2u : 0u);
+        EXPECT_EQ(steps.log->channels, (std::vector<std::string>{"close", "close"}));
+        vm->Destroy();
+        // Gone: a later box changes nothing and raises nothing into it.
+        scene.world.rules->OpenMysteryBox(scene.world.Get<RP::MysteryBoxRef>("one"), 1);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Screens/Boss/BossCreation.h"
 #include "UI/Screens/Boss/BossDigestStub.h"
 #include "UI/Screens/Boss/BossFightDialogs.h"
 #include "UI/Screens/Boss/BossFightItems.h"
@@ -233,6 +234,15 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
                 BossResultedRewardItemViewModel::New(std::move(package)).Get());
         });
     });
+    c->Register<BossCreateRequiredItemViewModelFactory>([](CRef c) {
+        return BossCreateRequiredItemViewModelFactory::Bind(
+            c, [](DI::Container* c, BossItemRef item, std::int32_t count) {
+                return ferrox::Ref<IBossCreateRequiredItemViewModel>(
+                    BossCreateRequiredItemViewModel::New(c->Resolve<PlayRules>(), std::move(item),
+                                                         count)
+                        .Get());
+            });
+    });
     c->Register<BossItemViewModelFactory>(
         [](CRef c) { return BossItemViewModelFactory::Bind(c, &MakeActiveItem); });
     c->Register<BossJoinItemViewModelFactory>(
@@ -326,6 +336,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossFightDialogClasses(image);
     RegisterBossRewardListClasses(image);
     RegisterBossResultedRewardClasses(image);
+    RegisterBossCreationClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -6,6 +6,7 @@
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/Strings.h"
+#include "UI/Screens/Boss/BossCreation.h"
 #include "UI/Screens/Boss/BossFightDialogs.h"
 #include "UI/Screens/Boss/BossResultedReward.h"
 #include "UI/Screens/Boss/BossRewardList.h"
@@ -266,6 +267,83 @@ TEST_F(BossDialogTest, TheResultedRewardCollectsAndShowsTheFirstItemTheBoxGave) 
         // Gone: a later box changes nothing and raises nothing into it.
         scene.world.rules->OpenMysteryBox(scene.world.Get<RP::MysteryBoxRef>("one"), 1);
     }
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests
+
+namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
+namespace {
+
+const char* const kNeedy =
+    R"(<r refClass="ItemRef" id="gem"/>
+       <r refClass="InfusionRef" id="needy" eventType="Boss" stageIds="st1" lifeTimeSec="100" reqLevel="5" reqItemIds="gem:2"/>)";
+
+struct Creation {
+    BossScene scene{R"(maxPoints="1000")", kNeedy};
+    ferrox::Ref<BossLobby> lobby = scene.Lobby();
+    Steps steps;
+    ferrox::Ref<Journal> fights = ferrox::New<Journal>();
+    ferrox::Ref<BossCreationViewModel> Make(const char* boss) {
+        auto required = BossCreateRequiredItemViewModelFactory::Bind(
+            scene.world.rules,
+            [](Tarnwick::Game::Model::Rules::PlayRules* rules, BossItemRef item, std::int32_t n) {
+                return ferrox::Ref<IBossCreateRequiredItemViewModel>(
+                    BossCreateRequiredItemViewModel::New(
+                        ferrox::Ref<Tarnwick::Game::Model::Rules::PlayRules>(rules), item, n)
+                        .Get());
+            });
+        auto digests = BossDigestFactory::Bind(
+            System::Runtime::CompilerServices::Capture(scene.world.rules, scene.queue),
+            [](System::Runtime::CompilerServices::Closure*, ferrox::Ref<SI::InfusionInfo> info) {
+                return ferrox::Ref<System::Object>(info.Get()); // the summary stands in
+            });
+        auto fight = BossGoToFight::Bind(fights, [](Journal* j, ferrox::Ref<System::Object> d) {
+            auto* info = dynamic_cast<SI::InfusionInfo*>(d.Get());
+            j->channels.push_back(info && info->state ? U(info->state->eventRef->id) : "?");
+        });
+        return BossCreationViewModel::New(scene.port, scene.world.rules, scene.orders, lobby,
+                                          required, digests, scene.world.Boss(boss),
+                                          steps.Step("close"), fight, nullptr);
+    }
+};
+
+TEST_F(BossDialogTest, TheCreationDialogShowsTheRequirementsAndTheirStock) {
+    Creation c;
+    namespace RI = ::Vorn::Tarnwick::Game::Model::Reference::Items;
+    c.scene.world.state->inventory->set_Item(c.scene.world.Get<RI::ItemRef>("gem"), 2);
+    auto vm = c.Make("needy");
+    EXPECT_EQ(vm->reqLevel()->get_value(), 5);
+    EXPECT_FALSE(vm->reqLevelReached()->get_value());
+    EXPECT_EQ(U(vm->reqMission()->get_value()), "");
+    EXPECT_TRUE(vm->reqMissionCompleted()->get_value());
+    EXPECT_TRUE(vm->isLocked()->get_value());
+    auto items = vm->reqItems();
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_EQ(items->get_Item(0)->reqCount()->get_value(), 2);
+    EXPECT_EQ(items->get_Item(0)->curCount()->get_value(), 2);
+    EXPECT_EQ(items->get_Item(0)->rarity()->get_value(), BossRarity::Common);
+    EXPECT_EQ(c.Make("boss")->reqItems()->get_Count(), 0) << "no table, no entries";
+    EXPECT_FALSE(c.Make("boss")->isLocked()->get_value());
+}
+
+TEST_F(BossDialogTest, CreatingOpensTheNewBossesFightOnlyWhenItStandsAndAlwaysCloses) {
+    Creation c;
+    // The order makes nothing: the dialog only closes.
+    c.Make("boss")->Create();
+    EXPECT_EQ(c.scene.orders->created, (std::vector<std::string>{"boss me"}));
+    EXPECT_TRUE(c.fights->channels.empty());
+    EXPECT_EQ(c.steps.log->channels, (std::vector<std::string>{"close"}));
+    // The order makes the boss: its fight opens, then the dialog closes; the lobby is not asked.
+    c.scene.orders->createIn = c.scene.world.rules;
+    c.scene.orders->createdAtMS = c.scene.Now();
+    c.Make("boss")->Create();
+    EXPECT_EQ(c.fights->channels, (std::vector<std::string>{"boss"}));
+    EXPECT_EQ(c.steps.log->channels, (std::vector<std::string>{"close", "close"}));
+    EXPECT_EQ(c.scene.journal->Count("FetchActiveBossesOrder"), 0u);
+    // Closing asks the lobby for the active bosses first.
+    c.Make("boss")->Close();
+    EXPECT_EQ(c.scene.journal->Count("FetchActiveBossesOrder"), 1u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "InfusionTestSupport.h"
 #include "Services/Events/GameEvents.h"
@@ -273,8 +274,19 @@ class RewardOrders final : public System::Object,
 public:
     RewardOrders() = default;
     std::vector<ferrox::Ref<SI::InfusionState>> rewarded;
+    std::vector<std::string> created; // "<boss> <player>"
+    // When set, a create order makes the personal boss in these rules, as the order would.
+    ferrox::Ref<Tarnwick::Game::Model::Rules::PlayRules> createIn;
+    std::int64_t createdAtMS = 0;
     void RewardActiveInfusion(ferrox::Ref<SI::InfusionState> state) override {
         rewarded.push_back(state);
+    }
+    void CreatePersonalInfusion(
+        ferrox::Ref<Tarnwick::Game::Model::Reference::Infusions::InfusionRef> boss,
+        ferrox::StringRef playerId) override {
+        created.push_back(U(boss->id) + " " + U(playerId));
+        if (createIn)
+            createIn->CreateInfusionLocalState(boss, playerId, createdAtMS);
     }
 };
 

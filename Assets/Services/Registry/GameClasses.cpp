@@ -113,6 +113,7 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
@@ -128,6 +129,7 @@
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
@@ -138,6 +140,8 @@
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Pve/PveDelegates.h"
+#include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -302,6 +306,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The craft notification.
     ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
         image);
+    // The craft laboratory and its assembly details.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::RegisterCraftLaboratoryClasses(image);
     // The gear shop, its details and the purchase ribbon (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
@@ -311,6 +317,11 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The alliance screens' delegate types, commands and events.
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The PvE screens' delegate types and events, and the cards' shade action.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
     // The boss screens: the lobby "BossLobby", the digests and the fight's view model.
     ::Vorn::Tarnwick::UIIoC::Game::Boss::RegisterBossScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);

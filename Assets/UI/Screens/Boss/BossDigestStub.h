@@ -13,6 +13,7 @@
 #include "ClientKit/Orders/ClientPush.h"
 #include "ClientKit/Orders/Order.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
+#include "ClientKit/Reference/EntityTypes.h"
 #include "UI/Screens/Boss/BossDigest.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
 #include "UI/Shell/Common/InputCommands.h"

@@ -3,11 +3,10 @@
 // the settings dialog (share a personal boss with the alliance or the public; applied on close).
 #pragma once
 
+// The entries hold abilities: the collection needs their complete type.
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "UI/Screens/Boss/BossFightTypes.h"
 
-namespace Vorn::Tarnwick::Game::Model::Reference::PlayerClasses {
-class PlayerClassAbilityRef;
-}
 namespace Vorn::Tarnwick::Game::Model::Rules {
 class PlayRules;
 }

@@ -3,6 +3,7 @@
 // lobby reload the active bosses. A package entry's view model (name and quantity) beside it.
 #pragma once
 
+#include "ClientKit/Reference/EntityTypes.h"
 #include "Game/Model/Enums/ModelEnums.h"
 #include "UI/Screens/Boss/BossFightTypes.h"
 

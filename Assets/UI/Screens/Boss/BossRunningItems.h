@@ -5,6 +5,7 @@
 #pragma once
 
 #include "UI/Screens/Boss/BossProtoItem.h"
+#include "UI/Screens/Home/InfusionLobby.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
 class PlayRules;

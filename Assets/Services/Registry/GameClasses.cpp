@@ -117,6 +117,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+#include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
@@ -363,6 +364,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapRegistrationClasses(image);
     // The objectives' list, rows and popup.
     ::Vorn::Tarnwick::UIIoC::Game::Objectives::RegisterObjectivesClasses(image);
+    // The boss screens: the lobby "BossLobby", the digests and the fight's view model.
+    ::Vorn::Tarnwick::UIIoC::Game::Boss::RegisterBossScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -113,7 +113,7 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
-#include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -311,8 +311,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
-    // The alliance screens' delegate types, commands and events.
-    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The alliance screens, their delegate types, commands and events.
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceNewClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -1,0 +1,19 @@
+#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
+
+#include "UI/Screens/AllianceNew/AllianceInfoItem.h"
+#include "UI/Screens/AllianceNew/AllianceNonMember.h"
+#include "UI/Screens/AllianceNew/AllianceScreen.h"
+#include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
+
+void RegisterAllianceNewClasses(ferrox::Image& image) {
+    RegisterAllianceScreenDelegateClasses(image);
+    RegisterAllianceScreenSupportClasses(image);
+    RegisterAllianceScreenClasses(image);
+    RegisterAllianceInfoItemClasses(image);
+    RegisterAllianceNonMemberClasses(image);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

@@ -176,6 +176,9 @@ public:
     bool HasValidSummary() override {
         return AllianceDigest::HasValidSummary();
     }
+    void SetAlliance(ferrox::StringRef allianceId, bool resyncEverythingNow) override {
+        AllianceDigest::SetAlliance(std::move(allianceId), resyncEverythingNow);
+    }
     bool HasValidBastion() override {
         return AllianceDigest::HasValidBastion();
     }

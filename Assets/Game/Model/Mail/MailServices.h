@@ -261,6 +261,8 @@ public:
     virtual void remove_OnApplicationsChanged(ferrox::Ref<System::Action<>>) {}
     virtual void add_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
     virtual void remove_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
+    // Switches the cache to the named alliance (a founded one), requesting it when asked to.
+    virtual void SetAlliance(ferrox::StringRef, bool) {}
 };
 
 } // namespace Vorn::Tarnwick::Services

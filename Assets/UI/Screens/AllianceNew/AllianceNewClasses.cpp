@@ -1,5 +1,6 @@
 #include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 
+#include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/AllianceScreen.h"
@@ -14,6 +15,7 @@ void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterAllianceScreenClasses(image);
     RegisterAllianceInfoItemClasses(image);
     RegisterAllianceNonMemberClasses(image);
+    RegisterAllianceEditorClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

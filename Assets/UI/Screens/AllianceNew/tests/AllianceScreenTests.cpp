@@ -18,6 +18,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
 void RegisterAllianceTestClasses(ferrox::Image& image);
 void RegisterAllianceListTestClasses(ferrox::Image& image);
+void RegisterAllianceEditorTestClasses(ferrox::Image& image);
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -27,6 +28,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing::RegisterAllianceTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing::RegisterAllianceListTestClasses(
+                image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing::RegisterAllianceEditorTestClasses(
                 image);
         },
         nullptr};

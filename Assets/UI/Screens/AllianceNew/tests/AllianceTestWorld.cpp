@@ -154,6 +154,9 @@ void TestPlayerDigest::AllianceLeave(ferrox::StringRef id, ferrox::Ref<Answer> a
 void TestPlayerDigest::AllianceDisband(ferrox::StringRef id, ferrox::Ref<Answer> answer) {
     Keep("disband", {U(id.Get())}, std::move(answer));
 }
+void TestPlayerDigest::ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::Ref<Answer> answer) {
+    Keep("rename", {U(name.Get())}, std::move(answer));
+}
 void TestPlayerDigest::Reply(ValidationResult result) {
     auto response = ferrox::New<ValidatedResponse>();
     response->validationResult = result;

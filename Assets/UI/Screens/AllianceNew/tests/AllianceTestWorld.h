@@ -145,6 +145,7 @@ public:
     void AllianceAcceptInvite(InviteRef invite, ferrox::Ref<Answer> answer) override;
     void AllianceLeave(ferrox::StringRef id, ferrox::Ref<Answer> answer) override;
     void AllianceDisband(ferrox::StringRef id, ferrox::Ref<Answer> answer) override;
+    void ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::Ref<Answer> answer) override;
 
     // Answers the last order sent with `result` (validationPassed set for Passed).
     void Reply(ValidationResult result);

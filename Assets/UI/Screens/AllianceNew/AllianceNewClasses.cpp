@@ -6,6 +6,7 @@
 #include "UI/Screens/AllianceNew/AllianceScreen.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
+#include "UI/Screens/AllianceNew/DonateScreen.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 
@@ -16,6 +17,7 @@ void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterAllianceInfoItemClasses(image);
     RegisterAllianceNonMemberClasses(image);
     RegisterAllianceEditorClasses(image);
+    RegisterDonateScreenClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

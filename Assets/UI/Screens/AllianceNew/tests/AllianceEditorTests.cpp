@@ -76,6 +76,8 @@ protected:
         SetGold(1000);
     }
     void TearDown() override {
+        if (orders)
+            orders->answer = nullptr;
         orders = nullptr;
         AllianceWorld::TearDown();
     }

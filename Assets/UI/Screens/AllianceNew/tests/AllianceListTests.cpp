@@ -103,7 +103,12 @@ protected:
         opened.clear();
     }
     void TearDown() override {
+        if (requests) {
+            requests->answer = nullptr;
+            requests->fail = nullptr;
+        }
         requests = nullptr;
+        opened.clear();
         AllianceWorld::TearDown();
     }
     static ferrox::Ref<OpenAlliance> Recorder() {

@@ -157,6 +157,9 @@ void TestPlayerDigest::AllianceDisband(ferrox::StringRef id, ferrox::Ref<Answer>
 void TestPlayerDigest::ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::Ref<Answer> answer) {
     Keep("rename", {U(name.Get())}, std::move(answer));
 }
+void TestPlayerDigest::AllianceDonate(std::int32_t amount, ferrox::Ref<Answer> answer) {
+    Keep("donate", {std::to_string(amount)}, std::move(answer));
+}
 void TestPlayerDigest::Reply(ValidationResult result) {
     auto response = ferrox::New<ValidatedResponse>();
     response->validationResult = result;
@@ -217,6 +220,16 @@ void AllianceWorld::SetUp() {
 }
 
 void AllianceWorld::TearDown() {
+    // The kept callbacks hold the screens, which hold the digests: drop them so nothing is kept
+    // in a ring once the test ends.
+    if (playerDigest) {
+        playerDigest->sent.clear();
+        playerDigest->inviteHandlers.clear();
+        playerDigest->allianceHandlers.clear();
+        playerDigest->summaryHandlers.clear();
+    }
+    if (otherDigest)
+        otherDigest->summaryHandlers.clear();
     s_world = nullptr;
     container = nullptr;
     playerDigest = nullptr;

@@ -146,6 +146,7 @@ public:
     void AllianceLeave(ferrox::StringRef id, ferrox::Ref<Answer> answer) override;
     void AllianceDisband(ferrox::StringRef id, ferrox::Ref<Answer> answer) override;
     void ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::Ref<Answer> answer) override;
+    void AllianceDonate(std::int32_t amount, ferrox::Ref<Answer> answer) override;
 
     // Answers the last order sent with `result` (validationPassed set for Passed).
     void Reply(ValidationResult result);

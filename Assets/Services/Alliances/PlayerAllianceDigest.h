@@ -147,11 +147,11 @@ public:
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnSeasonChanged, SeasonChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnApplicationsChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnInvitesChanged, DigestChanged)
+    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerKickedFromAlliance, DigestChanged)
 #undef VORN_PLAYERALLIANCEDIGEST_EVENT_DECL
 #define VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(Name_, Type_)                                         \
     void add_##Name_(ferrox::Ref<Type_> handler);                                                  \
     void remove_##Name_(ferrox::Ref<Type_> handler);
-    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerKickedFromAlliance, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerRankWasChanged, AllyRankChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPolicyChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnNotificationCreated, NotificationCreated)

@@ -259,6 +259,8 @@ public:
     virtual ferrox::Ref<System::Object> RequestApplications() { return nullptr; }
     virtual void add_OnApplicationsChanged(ferrox::Ref<System::Action<>>) {}
     virtual void remove_OnApplicationsChanged(ferrox::Ref<System::Action<>>) {}
+    virtual void add_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>>) {}
     virtual void add_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
     virtual void remove_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
     // Switches the cache to the named alliance (a founded one), requesting it when asked to.

@@ -7,6 +7,7 @@
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
+#include "UI/Screens/AllianceNew/EditSummary.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 
@@ -18,6 +19,7 @@ void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterAllianceNonMemberClasses(image);
     RegisterAllianceEditorClasses(image);
     RegisterDonateScreenClasses(image);
+    RegisterEditSummaryClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

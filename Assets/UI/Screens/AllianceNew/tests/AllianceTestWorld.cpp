@@ -160,6 +160,31 @@ void TestPlayerDigest::ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::R
 void TestPlayerDigest::AllianceDonate(std::int32_t amount, ferrox::Ref<Answer> answer) {
     Keep("donate", {std::to_string(amount)}, std::move(answer));
 }
+void TestPlayerDigest::ChangeAllianceSummaryOrder(ferrox::StringRef banner,
+                                                  ferrox::StringRef description,
+                                                  ferrox::Ref<Answer> answer) {
+    Keep("summary", {U(banner.Get()), U(description.Get())}, std::move(answer));
+}
+void TestPlayerDigest::AllianceChangeRecruitmentPolicy(RecruitmentStatus status,
+                                                       RecruitmentPolicy policy, std::int32_t level,
+                                                       std::int32_t battleRank,
+                                                       ferrox::Ref<Answer> answer) {
+    Keep("recruitment",
+         {std::to_string(static_cast<int>(status)), std::to_string(static_cast<int>(policy)),
+          std::to_string(level), std::to_string(battleRank)},
+         std::move(answer));
+}
+void TestPlayerDigest::remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>> h) {
+    Drop(kickHandlers, h);
+}
+void TestPlayerDigest::ReplyTo(std::size_t index, ValidationResult result) {
+    auto response = ferrox::New<ValidatedResponse>();
+    response->validationResult = result;
+    response->validationPassed = result == ValidationResult::Passed;
+    SentOrder order = sent.at(index);
+    if (order.answer)
+        order.answer->Invoke(response);
+}
 void TestPlayerDigest::Reply(ValidationResult result) {
     auto response = ferrox::New<ValidatedResponse>();
     response->validationResult = result;
@@ -227,6 +252,7 @@ void AllianceWorld::TearDown() {
         playerDigest->inviteHandlers.clear();
         playerDigest->allianceHandlers.clear();
         playerDigest->summaryHandlers.clear();
+        playerDigest->kickHandlers.clear();
     }
     if (otherDigest)
         otherDigest->summaryHandlers.clear();

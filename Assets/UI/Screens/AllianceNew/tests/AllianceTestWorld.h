@@ -147,6 +147,18 @@ public:
     void AllianceDisband(ferrox::StringRef id, ferrox::Ref<Answer> answer) override;
     void ChangeAllianceNameOrder(ferrox::StringRef name, ferrox::Ref<Answer> answer) override;
     void AllianceDonate(std::int32_t amount, ferrox::Ref<Answer> answer) override;
+    void ChangeAllianceSummaryOrder(ferrox::StringRef banner, ferrox::StringRef description,
+                                    ferrox::Ref<Answer> answer) override;
+    void AllianceChangeRecruitmentPolicy(RecruitmentStatus status, RecruitmentPolicy policy,
+                                         std::int32_t level, std::int32_t battleRank,
+                                         ferrox::Ref<Answer> answer) override;
+    std::vector<ferrox::Ref<System::Action<>>> kickHandlers;
+    void add_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>> h) override {
+        kickHandlers.push_back(std::move(h));
+    }
+    void remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>> h) override;
+    // Answers the order sent at `index` with `result`.
+    void ReplyTo(std::size_t index, ValidationResult result);
 
     // Answers the last order sent with `result` (validationPassed set for Passed).
     void Reply(ValidationResult result);

@@ -8,6 +8,7 @@
 #include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
 #include "UI/Screens/AllianceNew/EditSummary.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 
@@ -20,6 +21,7 @@ void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterAllianceEditorClasses(image);
     RegisterDonateScreenClasses(image);
     RegisterEditSummaryClasses(image);
+    SearchAlliance::RegisterSearchAllianceClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

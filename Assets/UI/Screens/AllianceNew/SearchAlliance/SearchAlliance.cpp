@@ -70,6 +70,14 @@ FERROX_DESCRIBE(SearchAllianceViewModel) {
     FERROX_METHOD(builder, Search);
     FERROX_METHOD(builder, LoadMoreResults);
     FERROX_METHOD(builder, ReadCanClearName);
+    FERROX_METHOD(builder, ReadCanClearMinRank);
+    FERROX_METHOD(builder, ReadCanClearMaxRank);
+    FERROX_METHOD(builder, ReadCanClearMinLevel);
+    FERROX_METHOD(builder, ReadCanClearMaxLevel);
+    FERROX_METHOD(builder, ClearMinRank);
+    FERROX_METHOD(builder, ClearMaxRank);
+    FERROX_METHOD(builder, ClearMinLevel);
+    FERROX_METHOD(builder, ClearMaxLevel);
     FERROX_METHOD(builder, ReadCanSearch);
     FERROX_METHOD(builder, ReadIsNothingFound);
     FERROX_METHOD(builder, ReadResults);
@@ -121,6 +129,10 @@ void SearchAllianceViewModel::HandleChanged() {
             System::Func<Type_>::Create<&SearchAllianceViewModel::Read_>(VMRef(this)));            \
     }
 VORN_SEARCH_CACHED(bool, canClearName, ReadCanClearName)
+VORN_SEARCH_CACHED(bool, canClearMinRank, ReadCanClearMinRank)
+VORN_SEARCH_CACHED(bool, canClearMaxRank, ReadCanClearMaxRank)
+VORN_SEARCH_CACHED(bool, canClearMinLevel, ReadCanClearMinLevel)
+VORN_SEARCH_CACHED(bool, canClearMaxLevel, ReadCanClearMaxLevel)
 VORN_SEARCH_CACHED(bool, canSearch, ReadCanSearch)
 VORN_SEARCH_CACHED(bool, isNothingFound, ReadIsNothingFound)
 #undef VORN_SEARCH_CACHED
@@ -371,6 +383,10 @@ FERROX_DESCRIBE(SearchAllianceView) {
     FERROX_METHOD(builder, ShowNothingFound);
     FERROX_METHOD(builder, ShowSearched);
     FERROX_METHOD(builder, ShowCanClearName);
+    FERROX_METHOD(builder, ShowCanClearMinRank);
+    FERROX_METHOD(builder, ShowCanClearMaxRank);
+    FERROX_METHOD(builder, ShowCanClearMinLevel);
+    FERROX_METHOD(builder, ShowCanClearMaxLevel);
 }
 
 void SearchAllianceView::Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory) {
@@ -392,9 +408,18 @@ void SearchAllianceView::Wire() {
     for (const auto& [input, value] : ranges)
         if (input)
             AddBinding(Inputs::Create(input, value, ferrox::NewString(""), UpdateEvent::OnSubmit));
-    AddBinding(ReadableBinding<bool>::New(
-        System::Action<bool>::Create<&SearchAllianceView::ShowCanClearName>(self),
-        vm->canClearName()));
+#define VORN_CLEAR_BINDING(Button_, Can_, Show_, Clear_)                                           \
+    AddBinding(ReadableBinding<bool>::New(                                                         \
+        System::Action<bool>::Create<&SearchAllianceView::Show_>(self), vm->Can_()));              \
+    if (Button_)                                                                                   \
+        AddBinding(UIButtonBinding::Create(                                                        \
+            Button_, System::Action<>::Create<&ISearchAllianceViewModel::Clear_>(vm)));
+    VORN_CLEAR_BINDING(AllianceNameClearButton, canClearName, ShowCanClearName, ClearName)
+    VORN_CLEAR_BINDING(MinRankClearButton, canClearMinRank, ShowCanClearMinRank, ClearMinRank)
+    VORN_CLEAR_BINDING(MaxRankClearButton, canClearMaxRank, ShowCanClearMaxRank, ClearMaxRank)
+    VORN_CLEAR_BINDING(MinLevelClearButton, canClearMinLevel, ShowCanClearMinLevel, ClearMinLevel)
+    VORN_CLEAR_BINDING(MaxLevelClearButton, canClearMaxLevel, ShowCanClearMaxLevel, ClearMaxLevel)
+#undef VORN_CLEAR_BINDING
     AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&SearchAllianceView::ShowBusy>(self), vm->isBusy()));
     AddBinding(ReadableBinding<bool>::New(
@@ -474,9 +499,26 @@ void SearchAllianceView::ShowSearched(bool searched) {
     if (NoResultsYetIndicator)
         NoResultsYetIndicator->SetActive(!searched);
 }
+namespace {
+void ShowButton(const ferrox::Ref<UIButton>& button, bool shown) {
+    if (button)
+        button->get_gameObject()->SetActive(shown);
+}
+} // namespace
 void SearchAllianceView::ShowCanClearName(bool can) {
-    if (AllianceNameClearButton)
-        AllianceNameClearButton->get_gameObject()->SetActive(can);
+    ShowButton(AllianceNameClearButton, can);
+}
+void SearchAllianceView::ShowCanClearMinRank(bool can) {
+    ShowButton(MinRankClearButton, can);
+}
+void SearchAllianceView::ShowCanClearMaxRank(bool can) {
+    ShowButton(MaxRankClearButton, can);
+}
+void SearchAllianceView::ShowCanClearMinLevel(bool can) {
+    ShowButton(MinLevelClearButton, can);
+}
+void SearchAllianceView::ShowCanClearMaxLevel(bool can) {
+    ShowButton(MaxLevelClearButton, can);
 }
 
 // --- the registration

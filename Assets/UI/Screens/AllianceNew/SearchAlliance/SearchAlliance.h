@@ -60,6 +60,14 @@ public:
     virtual ferrox::Ref<SearchHolder<OptionalInt>> maxRank() = 0;
     virtual ferrox::Ref<SearchHolder<OptionalInt>> minLevel() = 0;
     virtual ferrox::Ref<SearchHolder<OptionalInt>> maxLevel() = 0;
+    virtual SearchReadable<bool> canClearMinRank() = 0;
+    virtual SearchReadable<bool> canClearMaxRank() = 0;
+    virtual SearchReadable<bool> canClearMinLevel() = 0;
+    virtual SearchReadable<bool> canClearMaxLevel() = 0;
+    virtual void ClearMinRank() = 0;
+    virtual void ClearMaxRank() = 0;
+    virtual void ClearMinLevel() = 0;
+    virtual void ClearMaxLevel() = 0;
     virtual ferrox::Ref<SearchHolder<bool>> isFreeForJoinOnly() = 0;
     virtual SearchReadable<bool> isBusy() = 0;
     virtual ferrox::Ref<SearchHolder<SearchMode>> searchMode() = 0;
@@ -118,6 +126,18 @@ public:
     ferrox::Ref<SearchHolder<OptionalInt>> maxRank() override { return _maxRank; }
     ferrox::Ref<SearchHolder<OptionalInt>> minLevel() override { return _minLevel; }
     ferrox::Ref<SearchHolder<OptionalInt>> maxLevel() override { return _maxLevel; }
+    SearchReadable<bool> canClearMinRank() override;
+    SearchReadable<bool> canClearMaxRank() override;
+    SearchReadable<bool> canClearMinLevel() override;
+    SearchReadable<bool> canClearMaxLevel() override;
+    void ClearMinRank() override { _minRank->set_value(std::nullopt); }
+    void ClearMaxRank() override { _maxRank->set_value(std::nullopt); }
+    void ClearMinLevel() override { _minLevel->set_value(std::nullopt); }
+    void ClearMaxLevel() override { _maxLevel->set_value(std::nullopt); }
+    bool ReadCanClearMinRank() { return _minRank->get_value().has_value(); }
+    bool ReadCanClearMaxRank() { return _maxRank->get_value().has_value(); }
+    bool ReadCanClearMinLevel() { return _minLevel->get_value().has_value(); }
+    bool ReadCanClearMaxLevel() { return _maxLevel->get_value().has_value(); }
     ferrox::Ref<SearchHolder<bool>> isFreeForJoinOnly() override { return _isFreeForJoinOnly; }
     SearchReadable<bool> isBusy() override { return _isBusy; }
     ferrox::Ref<SearchHolder<SearchMode>> searchMode() override { return _searchMode; }
@@ -175,9 +195,13 @@ private:
     F(ferrox::Ref<UIInput>, AllianceNameInput, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UIButton>, AllianceNameClearButton, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UIInput>, MinRankInput, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UIButton>, MinRankClearButton, ferrox::kFieldPublic)                             \
     F(ferrox::Ref<UIInput>, MaxRankInput, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UIButton>, MaxRankClearButton, ferrox::kFieldPublic)                             \
     F(ferrox::Ref<UIInput>, MinLevelInput, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<UIButton>, MinLevelClearButton, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<UIInput>, MaxLevelInput, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<UIButton>, MaxLevelClearButton, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<UIButton>, SearchButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<OndraEngine::GameObject>, NoResultsYetIndicator, ferrox::kFieldPublic)           \
     F(ferrox::Ref<OndraEngine::GameObject>, EmptyResultIndicator, ferrox::kFieldPublic)            \
@@ -202,6 +226,10 @@ public:
     void ShowNothingFound(bool nothing);
     void ShowSearched(bool searched);
     void ShowCanClearName(bool can);
+    void ShowCanClearMinRank(bool can);
+    void ShowCanClearMaxRank(bool can);
+    void ShowCanClearMinLevel(bool can);
+    void ShowCanClearMaxLevel(bool can);
 
 protected:
     void Wire() override;

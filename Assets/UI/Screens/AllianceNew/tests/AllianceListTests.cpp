@@ -378,6 +378,26 @@ TEST_F(SearchAllianceTest, RangesAreCheckedAndSentWithinBounds) {
     }
 }
 
+TEST_F(SearchAllianceTest, ClearButtonsFollowTheirValues) {
+    auto vm = MakeSearch();
+    EXPECT_FALSE(vm->canClearName()->get_value());
+    EXPECT_FALSE(vm->canClearMinRank()->get_value());
+    vm->allianceName()->set_value(S("N"));
+    vm->minRank()->set_value(3);
+    vm->maxLevel()->set_value(0);
+    EXPECT_TRUE(vm->canClearName()->get_value());
+    EXPECT_TRUE(vm->canClearMinRank()->get_value());
+    EXPECT_TRUE(vm->canClearMaxLevel()->get_value());
+    EXPECT_FALSE(vm->canClearMaxRank()->get_value());
+    vm->ClearName();
+    vm->ClearMinRank();
+    vm->ClearMaxLevel();
+    EXPECT_FALSE(vm->canClearName()->get_value());
+    EXPECT_FALSE(vm->canClearMinRank()->get_value());
+    EXPECT_FALSE(vm->canClearMaxLevel()->get_value());
+    vm->Destroy();
+}
+
 TEST_F(SearchAllianceTest, ATextThatIsNoNumberGivesNoValue) {
     namespace Inputs = UIIoC::Common::Views::Bindings::UIInputBindings;
     EXPECT_EQ(Inputs::ParseOptionalInteger(S("12a").Get()), std::nullopt);

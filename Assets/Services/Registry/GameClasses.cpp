@@ -115,6 +115,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
+#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
@@ -343,6 +344,8 @@ void RegisterGameClasses(ferrox::Image& image) {
         RegisterRankingsRewardsClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The alliance screens, their delegate types, commands and events.
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceNewClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);

@@ -113,9 +113,9 @@
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
-#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
@@ -342,8 +342,6 @@ void RegisterGameClasses(ferrox::Image& image) {
     // notification centre's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::
         RegisterRankingsRewardsClasses(image);
-    // The alliance screens' delegate types, commands and events.
-    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
     // The alliance screens, their delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceNewClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.

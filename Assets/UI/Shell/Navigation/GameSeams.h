@@ -119,27 +119,15 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // screen's own registration lands, its names leave these lists.
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("GlobeUIState")                                                                              \
-    X("AllianceScreenUIState")                                                                     \
-    X("AllianceNonMemberUIState")                                                                  \
     X("MapUIState")                                                                                \
-    X("CreateAllianceUIState")                                                                     \
-    X("SearchAllianceUIState")                                                                     \
-    X("DonateScreenUIState")                                                                       \
     X("AllianceMemberListUIState")                                                                 \
-    X("EditSummaryUIState")                                                                        \
-    X("EditAllianceNameUIState")                                                                   \
-    X("StoreUIState")                                                                              \
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
     X("StructureAttackUIState")                                                                    \
-    X("MailboxUIState")                                                                            \
-    X("ObjectivesUIState")                                                                         \
-    X("ChatUIState")                                                                               \
-    X("MoneyProtectionUIState")
+    X("ObjectivesUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(PvpMatchmakingUIStateFactory)                                                                \
     X(PvpBattleUIStateFactory)                                                                     \
     X(PveMissionUIStateFactory)                                                                    \
     X(PveSecretOperationUIStateFactory)                                                            \
@@ -149,9 +137,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
-    X(PveEnergyRefillUIStateFactory)                                                               \
-    X(PvpEnergyRefillUIStateFactory)                                                               \
-    X(HPRestorationUIStateFactory)                                                                 \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)
 

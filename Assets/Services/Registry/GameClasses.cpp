@@ -114,6 +114,7 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -314,6 +315,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The agents screen, its tabs and its dialogs' events (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsScreenClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -11,6 +11,7 @@
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
+#include "UI/Screens/Agents/SlotBonus.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -345,6 +346,7 @@ void AgentsScreenRegistrationSteps::Register(const CRef& c) {
     AgentScreenDispatchers::Register(c);
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
+    SlotBonusRegistration::Register(c);
 }
 
 void AgentsScreenRegistration::Register(DI::Container* container) {
@@ -359,6 +361,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     RegisterAgentAssignViewModelClasses(image);
     AgentTraining::RegisterAgentTrainingViewModelClasses(image);
     RegisterAgentsScreenViewModelClasses(image);
+    RegisterSlotBonusClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

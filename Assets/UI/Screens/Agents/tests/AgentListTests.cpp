@@ -167,14 +167,14 @@ TEST_F(AgentListTest, AnOwnedCardFollowsTheRulesAndAnInjuredOneCountsDownEveryTi
     EXPECT_EQ(card->availableAction()->get_value(), AgentAction::Heal);
     auto remaining = card->incapacitationRemainingTime();
     auto price = card->healingPrice();
-    // 94000 s: more than a day stays in the hours.
-    EXPECT_EQ(Text(CountdownText(remaining->get_value())), "26:06:40");
-    EXPECT_EQ(price->get_value(), 188000);
-    Later(91);
-    EXPECT_EQ(Text(CountdownText(remaining->get_value())), "26:06:40"); // until the tick
+    // 30 hours: more than a day stays in the hours.
+    EXPECT_EQ(Text(CountdownText(remaining->get_value())), "30:00:00");
+    EXPECT_EQ(price->get_value(), 216000);
+    Later(108000 - 93909);
+    EXPECT_EQ(Text(CountdownText(remaining->get_value())), "30:00:00"); // until the tick
     timer->Step();
     EXPECT_EQ(Text(CountdownText(remaining->get_value())), "26:05:09");
-    EXPECT_EQ(price->get_value(), 2 * (94000 - 91));
+    EXPECT_EQ(price->get_value(), 2 * 93909);
     EXPECT_EQ(Text(CountdownText(Seconds(3725))), "01:02:05");
     card->Destroy();
 }
@@ -358,7 +358,7 @@ TEST_F(AgentListTest, SlotsShowTheirStateAndNameAndALockedOneReadsLocked) {
         slot->Destroy();
     }
     auto injured = Slot(0, TeamSlot::Slot2, mode);
-    Later(94000 - 3909);
+    Later(108000 - 3909);
     timer->Step();
     EXPECT_EQ(Text(CountdownText(injured->injuryCountdown()->get_value())), "01:05:09");
     injured->Destroy();

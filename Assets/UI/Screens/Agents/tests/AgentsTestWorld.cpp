@@ -80,6 +80,13 @@ void LocalOrders::TrainAgent(std::int32_t agentPassport, std::int32_t initialTra
     Run(order);
 }
 
+void LocalOrders::PurchaseAgentHeal(std::int32_t agentPassport) {
+    Log().push_back("heal order " + std::to_string(agentPassport));
+    auto order = M::Orders::PurchaseAgentHealOrder::New();
+    order->args->passport = agentPassport;
+    Run(order);
+}
+
 void LocalOrders::Run(ObjectRef order) {
     dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
         ferrox::Ref<ClientKit::Orders::Order>(
@@ -96,7 +103,7 @@ namespace {
 
 // Five slots (the first one unlocked), three rarities of nine training levels, agent levels.
 const char* kBaseRecords =
-    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" incapacitationDuration="94000" agentHealingPriceSC="2"/>
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" incapacitationDuration="108000" agentHealingPriceSC="2"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
     <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0" nameId="Leader" descriptionId="More XP"/>
     <r refClass="TeamSlotRef" id="slot2" slot="Slot2" bonusType="Offense" unlockType="PlayerLevel" unlockValue="3" nameId="Second" descriptionId="More speed"/>

@@ -78,6 +78,7 @@ public:
     void SetTeamPresetSlot(std::int32_t presetIndx, std::int32_t slotIndx,
                            std::int32_t agentPassport) override;
     void TrainAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel) override;
+    void PurchaseAgentHeal(std::int32_t agentPassport) override;
     void Run(ferrox::Ref<System::Object> order);
 };
 

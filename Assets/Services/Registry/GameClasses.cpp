@@ -112,6 +112,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
@@ -316,6 +317,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
+    // The attribute points' stat rows, statistics and in-game dialog view model.
+    ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

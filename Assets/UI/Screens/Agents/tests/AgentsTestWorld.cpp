@@ -87,6 +87,17 @@ void LocalOrders::PurchaseAgentHeal(std::int32_t agentPassport) {
     Run(order);
 }
 
+void LocalOrders::SpendAttributePoints(Tarnwick::Game::Play::PlayOrdersTypes::StatMap spent) {
+    std::string entry = "spend";
+    for (const auto& pair : spent->GetKeyValueList())
+        entry +=
+            " " + std::to_string(static_cast<int>(pair.Key)) + "x" + std::to_string(pair.Value);
+    Log().push_back(entry);
+    auto order = M::Orders::SpendAttributePointsOrder::New();
+    order->args->spent = spent;
+    Run(order);
+}
+
 void LocalOrders::Run(ObjectRef order) {
     dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
         ferrox::Ref<ClientKit::Orders::Order>(
@@ -103,7 +114,7 @@ namespace {
 
 // Five slots (the first one unlocked), three rarities of nine training levels, agent levels.
 const char* kBaseRecords =
-    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" incapacitationDuration="108000" agentHealingPriceSC="2"/>
+    R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" incapacitationDuration="108000" agentHealingPriceSC="2" apCost_O="2" apCost_D="2" apCost_HP="3" apCost_EPvE="1" apCost_EPvP="1"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
     <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0" nameId="Leader" descriptionId="More XP"/>
     <r refClass="TeamSlotRef" id="slot2" slot="Slot2" bonusType="Offense" unlockType="PlayerLevel" unlockValue="3" nameId="Second" descriptionId="More speed"/>

@@ -79,6 +79,7 @@ public:
                            std::int32_t agentPassport) override;
     void TrainAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel) override;
     void PurchaseAgentHeal(std::int32_t agentPassport) override;
+    void SpendAttributePoints(Tarnwick::Game::Play::PlayOrdersTypes::StatMap spent) override;
     void Run(ferrox::Ref<System::Object> order);
 };
 

@@ -1,0 +1,60 @@
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
+
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/StatEffects/StatEffectsEvents.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
+
+namespace M = Tarnwick::Game::Model;
+using CRef = ferrox::Ref<DI::Container>;
+using M::Rules::IPlayInfo;
+
+FERROX_DESCRIBE(APDistrributionRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+namespace {
+
+InGameStatRef MakeInGameStat(DI::Container* c, CoreStat stat) {
+    return NewInGameStatViewModel(c->Resolve<IPlayInfo>(),
+                                  c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
+                                  c->Resolve<StatEffects::ShowStatEffects>(), stat);
+}
+
+StatRef MakeStat(DI::Container* c, CoreStat stat) {
+    return NewStatViewModel(c->Resolve<IPlayInfo>(),
+                            c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
+                            c->Resolve<StatEffects::ShowStatEffects>(),
+                            c->Resolve<UIIoC::Game::Common::Mappers::CoreStatMapper>(), stat);
+}
+
+ferrox::Ref<IStatisticViewModel> MakeStatistic(DI::Container* c) {
+    return StatisticViewModel::New(c->Resolve<IPlayInfo>());
+}
+
+} // namespace
+
+void APDistrributionRegistration::Register(DI::Container* container) {
+    const CRef c(container);
+    c->Register<InGameStatViewModelFactory>(
+        [](CRef c) { return InGameStatViewModelFactory::Bind(c, &MakeInGameStat); });
+    c->Register<StatViewModelFactory>(
+        [](CRef c) { return StatViewModelFactory::Bind(c, &MakeStat); });
+    c->Register<StatisticViewModelFactory>(
+        [](CRef c) { return StatisticViewModelFactory::Bind(c, &MakeStatistic); });
+    StatEffects::StatEffectsDispatchers::Register(c);
+}
+
+void RegisterAPDistributionClasses(ferrox::Image& image) {
+    StatEffects::RegisterStatEffectsEventClasses(image);
+    RegisterStatViewModelClasses(image);
+    RegisterInGameDistributionClasses(image);
+    ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::APDistribution

@@ -1,0 +1,147 @@
+// The attribute points' items over the real rules and the real spend order: a stat row's values,
+// canSpend at the cost and one below (and no order below it), the one-step spend, the effects
+// tap; the statistics' win ratio; the in-game dialog that closes after the last point, its help
+// and the tutorial's hidden help button.
+#include "AgentsTestWorld.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/State/TutorialState.h"
+#include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/APDistribution/StatViewModels.h"
+#include "UI/Screens/StatEffects/StatEffectsEvents.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing {
+namespace {
+
+namespace M = Tarnwick::Game::Model;
+namespace AP = UIIoC::Game::APDistribution;
+using M::Enums::CoreStat;
+
+class APDistributionTest : public AgentsTest {
+protected:
+    void SetUp() override {
+        AgentsTest::SetUp();
+        Load("");
+        s_world = this;
+    }
+    void TearDown() override {
+        s_world = nullptr;
+        AgentsTest::TearDown();
+    }
+    static ferrox::Ref<StatEffects::ShowStatEffects> Effects() {
+        return StatEffects::ShowStatEffects::Static([](CoreStat stat) {
+            Log().push_back("effects " + std::to_string(static_cast<int>(stat)));
+        });
+    }
+    ferrox::Ref<AP::StatViewModel> Row(CoreStat stat) {
+        return AP::NewStatViewModel(rules, orders, Effects(),
+                                    UIIoC::Game::Common::Mappers::CoreStatMapper::Static(
+                                        [](CoreStat) { return S("Speed"); }),
+                                    stat);
+    }
+    static inline APDistributionTest* s_world = nullptr;
+};
+
+TEST_F(APDistributionTest, ARowSpendsOneStepOnlyWhenThePointsPayForIt) {
+    state->attributePoints = 2;
+    auto row = Row(CoreStat::Offense);
+    EXPECT_EQ(Text(row->name()->get_value()), "Speed");
+    EXPECT_EQ(Text(row->description()->get_value()), "IDS_SPEED_DESC");
+    EXPECT_EQ(row->apCost()->get_value(), 2);
+    EXPECT_EQ(row->currentValue()->get_value(), 5);
+    EXPECT_EQ(row->coreStat()->get_value(), CoreStat::Offense);
+    auto can = row->canSpend();
+    EXPECT_TRUE(can->get_value()); // points equal to the cost
+    row->Spend();
+    EXPECT_EQ(Log(), std::vector<std::string>{"spend 5x1"});
+    EXPECT_EQ(state->attributePoints, 0);
+    EXPECT_EQ(row->currentValue()->get_value(), state->maxStats->get_Item(CoreStat::Offense));
+    EXPECT_FALSE(can->get_value());
+    // One point below the cost: the tap sends nothing.
+    state->attributePoints = 1;
+    rules->ThrowEvent();
+    EXPECT_FALSE(can->get_value());
+    row->Spend();
+    EXPECT_EQ(Log().size(), 1u);
+    EXPECT_EQ(state->attributePoints, 1);
+    row->ClickStat();
+    EXPECT_EQ(Log().back(), "effects 5");
+    row->Destroy();
+}
+
+TEST_F(APDistributionTest, TheInGameRowReadsItsOwnNameKeyAndUnknownStatsFail) {
+    auto row = AP::NewInGameStatViewModel(rules, orders, Effects(), CoreStat::EPvP);
+    EXPECT_EQ(Text(row->name()->get_value()), "IDS_STAMINA");
+    EXPECT_EQ(row->apCost()->get_value(), 1);
+    row->Destroy();
+    auto odd = AP::NewInGameStatViewModel(rules, orders, Effects(), CoreStat::EAW);
+    std::string message;
+    try {
+        odd->name()->get_value();
+    } catch (const ferrox::ScriptException& e) {
+        message = ferrox::ExceptionMessage(e.Get());
+    }
+    EXPECT_EQ(message, "Unknown core stat EAW");
+    odd->Destroy();
+}
+
+TEST_F(APDistributionTest, TheWinRatioIsTruncatedInSinglePrecision) {
+    const struct {
+        int wins, losses, ratio;
+    } cases[] = {{0, 0, 0}, {2, 1, 66}, {1, 2, 33}, {5, 0, 100}, {53, 47, 52}};
+    for (const auto& c : cases) {
+        state->pvpWins = c.wins;
+        state->pvpLoses = c.losses;
+        auto vm = AP::StatisticViewModel::New(rules);
+        EXPECT_EQ(vm->pvpWinLoseRatio()->get_value(), c.ratio) << c.wins << "-" << c.losses;
+        EXPECT_EQ(vm->pvpTotalBattles()->get_value(), c.wins + c.losses);
+        EXPECT_EQ(vm->pvpBattlesWon()->get_value(), c.wins);
+        vm->Destroy();
+    }
+}
+
+TEST_F(APDistributionTest, TheInGameDialogClosesAfterTheLastPointAndOnlyThen) {
+    state->attributePoints = 2;
+    auto dialog = AP::InGameDistributionViewModel::New(
+        rules, AP::InGameStatViewModelFactory::Static([](CoreStat stat) {
+            return AP::InGameStatRef(
+                AP::NewInGameStatViewModel(s_world->rules, s_world->orders, Effects(), stat));
+        }),
+        System::Action<>::Static([] { Log().push_back("close"); }),
+        System::Action<>::Static([] { Log().push_back("help"); }));
+    auto stats = dialog->stats();
+    ASSERT_EQ(stats->get_Count(), 5);
+    std::vector<CoreStat> order;
+    for (std::int32_t i = 0; i < stats->get_Count(); ++i)
+        order.push_back(stats->get_Item(i)->coreStat()->get_value());
+    EXPECT_EQ(order, (std::vector<CoreStat>{CoreStat::EPvE, CoreStat::EPvP, CoreStat::Offense,
+                                            CoreStat::Defense, CoreStat::HP}));
+    EXPECT_EQ(dialog->availableAp()->get_value(), 2);
+    EXPECT_TRUE(dialog->isHelpButtonVisible()->get_value());
+    stats->get_Item(0)->Spend(); // one of two points
+    EXPECT_EQ(dialog->availableAp()->get_value(), 1);
+    EXPECT_EQ(Log(), std::vector<std::string>{"spend 7x1"});
+    stats->get_Item(1)->Spend(); // the last point
+    EXPECT_EQ(dialog->availableAp()->get_value(), 0);
+    EXPECT_EQ(Log().back(), "close");
+    dialog->ShowHelp();
+    EXPECT_EQ(Log().back(), "help");
+    dialog->Destroy();
+
+    // Opened without points, it never closes itself.
+    Log().clear();
+    auto empty = AP::InGameDistributionViewModel::New(
+        rules, AP::InGameStatViewModelFactory::Static([](CoreStat) { return AP::InGameStatRef(); }),
+        System::Action<>::Static([] { Log().push_back("close"); }),
+        System::Action<>::Static([] {}));
+    rules->ThrowEvent();
+    EXPECT_TRUE(Log().empty());
+    empty->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing

@@ -116,6 +116,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
+#include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -319,6 +320,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
     // The attribute points' stat rows, statistics and in-game dialog view model.
     ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
+    // The alliance screens' delegate types, commands and events.
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

@@ -56,10 +56,12 @@
 #include "Services/Status/StatusTracker.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Shell/Common/Blockers.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 #include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -564,6 +566,34 @@ TEST_F(CompositionTest, RestartRunsItsStepsInOrder) {
     D::Steps().clear();
     c->Resolve<System::Action<>>(S(Services::Startup::kRestartClient))->Invoke();
     EXPECT_EQ(D::Steps(), expected);
+}
+
+// Every screen state and state factory the navigation names is in the game: a built screen's
+// own, an empty state only for the screens the shell still lists as not built.
+TEST_F(CompositionTest, EveryScreenTheNavigationNamesIsInTheGame) {
+    auto c = Game();
+    std::set<std::string> stoodIn;
+#define VORN_NOTE_STOOD_IN(Name_) stoodIn.insert(Name_);
+    VORN_STOOD_IN_SCREEN_STATES(VORN_NOTE_STOOD_IN)
+#undef VORN_NOTE_STOOD_IN
+    std::size_t named = 0;
+    auto check = [&](const char* name) {
+        ++named;
+        ObjectRef state;
+        EXPECT_EQ(Raised([&] { state = c->Resolve<UIIoC::Common::Fsm::IState>(S(name)); }), "")
+            << name;
+        const bool empty = dynamic_cast<UIIoC::Common::Fsm::DelegateState*>(state.Get());
+        EXPECT_EQ(empty, stoodIn.count(name) == 1) << name;
+    };
+#define VORN_CHECK_STATE(Name_) check(Name_);
+    VORN_NAMED_SCREEN_STATES(VORN_CHECK_STATE)
+#undef VORN_CHECK_STATE
+    EXPECT_LT(stoodIn.size(), named);
+    namespace Nav = UIIoC::Game::Common;
+#define VORN_CHECK_FACTORY(Name_, ...)                                                             \
+    EXPECT_EQ(Raised([&] { EXPECT_TRUE(c->Resolve<Nav::Name_>()); }), "") << #Name_;
+    VORN_STATE_FACTORIES(VORN_CHECK_FACTORY)
+#undef VORN_CHECK_FACTORY
 }
 
 } // namespace

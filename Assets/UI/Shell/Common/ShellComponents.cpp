@@ -7,7 +7,6 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
-#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Common/IssueReport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -322,7 +321,6 @@ void RegisterShellClasses(ferrox::Image& image) {
     RegisterAssetFactoryClasses(image);
     Asset::RegisterIconClasses(image);
     RegisterCatalogueTypeClasses(image);
-    RegisterHomeStandInClasses(image);
     RegisterLayoutClasses(image);
     Tutorial::RegisterTutorialClasses(image);
     Audio::RegisterAudioClasses(image);

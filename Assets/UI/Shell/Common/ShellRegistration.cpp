@@ -2,7 +2,6 @@
 
 #include "Foundation/DI/Container.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
-#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
@@ -32,7 +31,6 @@ void UIShellRegistration::Register(DI::Container* container) {
     Shell::NotEnoughResourcesDialogRegistration::Register(c);
     Shell::SpendGoldDialogRegistration::Register(c);
     Shell::UINavigationRegistration::RegisterScreenStandIns(c);
-    Shell::HomeStandIn::Register(c);
     Shell::RegisterShellScreens(c);
     Shell::UINavigationRegistration::Register(c);
     UIIoC::Game::Tutorial::TutorialRegistration::Register(c);

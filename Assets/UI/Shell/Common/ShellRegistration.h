@@ -2,8 +2,9 @@
 // process-wide container at its first use. It registers the dialog appearances and the two
 // shared slots, the confirmation, message, fatal-error, network-error and not-enough-resources
 // dialogs with their commands, the spend-gold commands, "UINavigation" with its commands over
-// empty states for the screens that have not landed (their own registrations replace them; home
-// has a stand-in screen, HomeStandIn.h) and the tutorial overlays' view models. The scene
+// empty states for the screens not built yet (VORN_STOOD_IN_SCREEN_STATES and
+// VORN_STOOD_IN_STATE_FACTORIES; built screens register their own) and the tutorial overlays'
+// view models. The scene
 // layout's registration (Layout/UILayoutRegistration.h) is registered with it and runs after it.
 #pragma once
 

@@ -114,6 +114,48 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("NicknameUIState")                                                                           \
     X("SettingsUIState")
 
+// The states and factories the running game still stands in for with an empty state, because
+// their screens are not built yet (UINavigationRegistration::RegisterScreenStandIns). When a
+// screen's own registration lands, its names leave these lists.
+#define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
+    X("GlobeUIState")                                                                              \
+    X("AllianceScreenUIState")                                                                     \
+    X("AllianceNonMemberUIState")                                                                  \
+    X("MapUIState")                                                                                \
+    X("CreateAllianceUIState")                                                                     \
+    X("SearchAllianceUIState")                                                                     \
+    X("DonateScreenUIState")                                                                       \
+    X("AllianceMemberListUIState")                                                                 \
+    X("EditSummaryUIState")                                                                        \
+    X("EditAllianceNameUIState")                                                                   \
+    X("StoreUIState")                                                                              \
+    X("AllianceBastionUIState")                                                                    \
+    X("StructureDeploymentUIState")                                                                \
+    X("HQDeploymentUIState")                                                                       \
+    X("StructureAttackUIState")                                                                    \
+    X("MailboxUIState")                                                                            \
+    X("ObjectivesUIState")                                                                         \
+    X("ChatUIState")                                                                               \
+    X("MoneyProtectionUIState")
+
+#define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
+    X(PvpMatchmakingUIStateFactory)                                                                \
+    X(PvpBattleUIStateFactory)                                                                     \
+    X(PveMissionUIStateFactory)                                                                    \
+    X(PveSecretOperationUIStateFactory)                                                            \
+    X(APDistributionUIStateFactory)                                                                \
+    X(AgentsScreenUIStateFactory)                                                                  \
+    X(CraftLaboratoryViewUIStateFactory)                                                           \
+    X(BossScreenUIStateFactory)                                                                    \
+    X(BossFightUIStateFactory)                                                                     \
+    X(AllianceLeaderboardUIStateFactory)                                                           \
+    X(ClassShopUIStateFactory)                                                                     \
+    X(PveEnergyRefillUIStateFactory)                                                               \
+    X(PvpEnergyRefillUIStateFactory)                                                               \
+    X(HPRestorationUIStateFactory)                                                                 \
+    X(APInGameDistributionUIStateFactory)                                                          \
+    X(SecretOperationResultUIStateFactory)
+
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \
     F(ferrox::Ref<System::Object>, opponent, ferrox::kFieldPublic)

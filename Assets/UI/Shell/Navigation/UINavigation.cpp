@@ -381,26 +381,20 @@ void Register(const CRef& c) {
 }
 
 void RegisterScreenStandIns(const CRef& c) {
-    c->Register<SetMainbarTitle>(
-        [](CRef) { return SetMainbarTitle::Static([](ferrox::StringRef) {}); });
 #define VORN_EMPTY_STATE(Name_)                                                                    \
     c->Register<UIIoC::Common::Fsm::IState>(                                                       \
         ferrox::NewString(Name_), [](CRef) -> ObjectRef { return DelegateState::New(); });
-    VORN_NAMED_SCREEN_STATES(VORN_EMPTY_STATE)
+    VORN_STOOD_IN_SCREEN_STATES(VORN_EMPTY_STATE)
 #undef VORN_EMPTY_STATE
-#define VORN_EMPTY_FACTORY(Name_, ...)                                                             \
+#define VORN_EMPTY_FACTORY(Name_)                                                                  \
     c->Register<Name_>([](CRef) -> ferrox::Ref<Name_> {                                            \
         return Name_::Static([](auto... args) -> ObjectRef {                                       \
             ((void)args, ...);                                                                     \
             return DelegateState::New();                                                           \
         });                                                                                        \
     });
-    VORN_STATE_FACTORIES(VORN_EMPTY_FACTORY)
+    VORN_STOOD_IN_STATE_FACTORIES(VORN_EMPTY_FACTORY)
 #undef VORN_EMPTY_FACTORY
-    c->Register<SetMainBarMode>([](CRef) { return SetMainBarMode::Static([](MainBarMode) {}); });
-    c->Register<SetMainBarVisibility>(
-        [](CRef) { return SetMainBarVisibility::Static([](bool, bool) {}); });
-    c->Register<EnableNotifications>([](CRef) { return EnableNotifications::Static([](bool) {}); });
 }
 
 } // namespace UINavigationRegistration

@@ -30,9 +30,9 @@ ferrox::Ref<System::Object> WrapScreenState(const ferrox::Ref<DI::Container>& c,
                                             bool footerVisible, bool notificationsVisible,
                                             Services::Analytics::GameFeature feature);
 
-// Empty states under the screens' names, factories of empty states and main-bar commands that
-// do nothing, for the screens that have not landed yet: the machine then starts and navigates
-// without showing anything.
+// Empty states under the names and factories of the screens that are not built yet
+// (VORN_STOOD_IN_SCREEN_STATES, VORN_STOOD_IN_STATE_FACTORIES): the machine then reaches them and
+// shows nothing there. Built screens register their own; the main bar registers its commands.
 void RegisterScreenStandIns(const ferrox::Ref<DI::Container>& container);
 
 } // namespace UINavigationRegistration

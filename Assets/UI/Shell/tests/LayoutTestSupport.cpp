@@ -5,6 +5,7 @@
 #include "ClientKit/Issues/IssuesRegistration.h"
 #include "ClientKit/Timer/Timer.h"
 #include "ClientKit/Timer/TimerRegistration.h"
+#include "EmptyScreens.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Mail/MailServices.h"
@@ -12,6 +13,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
+#include "HomeStandIn.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
@@ -24,7 +26,6 @@
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Audio/AudioManager.h"
-#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
@@ -126,6 +127,9 @@ void LayoutTest::SetUp() {
     EngineApiTest::SetUp();
     DI::Injector::ResetForTests();
     c = DI::Injector::GetContainerInstance();
+    // The screens behind the navigation are not in these tests: empty states stand for them.
+    UIIoC::Game::Common::UINavigationRegistration::RegisterEmptyScreens(c);
+    HomeStandIn::Register(c);
     assets = ferrox::New<LayoutAssets>();
     c->Register<ClientKit::DLC::IAssetsProvider>(DI::Factory<ClientKit::DLC::IAssetsProvider>::Bind(
         assets, [](LayoutAssets* a, ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> {
@@ -163,6 +167,7 @@ void RegisterTutorialTestClasses(ferrox::Image& image);
 void RegisterLayoutTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LayoutAssets>(image, "Tests");
     RegisterLayoutTestStates(image);
+    RegisterHomeStandInClasses(image);
     RegisterTutorialTestClasses(image);
 }
 

@@ -4,6 +4,7 @@
 // token screens hold), the drag switch, and the "main.Awake" start of "UINavigation".
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Play/QualityManager.h"
+#include "HomeStandIn.h"
 #include "LayoutTestSupport.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
@@ -17,7 +18,6 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
-#include "UI/Shell/Common/HomeStandIn.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ScreenBlock.h"
 #include "UI/Shell/Common/ShellComponents.h"

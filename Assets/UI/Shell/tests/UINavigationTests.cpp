@@ -1,5 +1,6 @@
 // "UINavigation" over recording screen states: the start-up walk, the game's five parts, the
 // wrapped screens' main-bar and analytics calls, and the two dialog machines side by side.
+#include "EmptyScreens.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
@@ -115,7 +116,7 @@ protected:
         s_closes.clear();
         s_faction = nullptr;
         c = DI::Container::New();
-        UINavigationRegistration::RegisterScreenStandIns(c);
+        UINavigationRegistration::RegisterEmptyScreens(c);
 #define VORN_LOG_STATE(Name_)                                                                      \
     c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString(Name_),                              \
                                             [](CRef) { return LogState::Make(Name_); });

@@ -5,6 +5,7 @@
 // state.
 #include "DialogsTestWorld.h"
 
+#include "EmptyScreens.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Services/Registry/GameClasses.h"
@@ -566,7 +567,7 @@ TEST_F(MysteryBoxTest, TilePortraitsCycleThroughTheBoxAndRewardTilesEndOnTheirRe
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
-    UINavigationRegistration::RegisterScreenStandIns(w.container);
+    UINavigationRegistration::RegisterEmptyScreens(w.container);
     Box::MysteryBoxRegistration().Register(w.container.Get());
     ferrox::Ref<System::Object> state =
         w.container->Resolve<MysteryBoxUIStateFactory>()->Invoke(Recording("close"));

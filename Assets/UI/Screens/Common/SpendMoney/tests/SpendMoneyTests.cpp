@@ -6,6 +6,7 @@
 // empty states.
 #include "DialogsTestWorld.h"
 
+#include "EmptyScreens.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -258,7 +259,7 @@ TEST_F(SpendMoneyTest, TheGoldNotificationWarnsOnceAndClosesItselfAfterThreeAndA
 
 TEST_F(SpendMoneyTest, ThePopUpsReplaceTheShellsEmptyStates) {
     World w;
-    UINavigationRegistration::RegisterScreenStandIns(w.container);
+    UINavigationRegistration::RegisterEmptyScreens(w.container);
     EXPECT_FALSE(dynamic_cast<StartableUIState*>(
         w.container->Resolve<SpendMoneyUIStateFactory>()->Invoke().Get()));
     Money::SpendMoneyDialogsRegistration().Register(w.container.Get());

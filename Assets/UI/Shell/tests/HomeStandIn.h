@@ -1,6 +1,5 @@
-// Stand-in (see docs/SEAMS.md): "HomeUIState" as a plain screen state over the "HomeView"
-// prefab with an empty view model, so that the game state shows a home screen until the home
-// screen's own registration lands and replaces it (and this file goes).
+// "HomeUIState" as a plain screen state over the "HomeView" prefab with an empty view model: the
+// shell's layout tests show a home screen with it, without the home screen's own library.
 #pragma once
 
 #include "Foundation/DI/Container.h"

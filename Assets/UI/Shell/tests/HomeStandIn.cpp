@@ -1,4 +1,4 @@
-#include "UI/Shell/Common/HomeStandIn.h"
+#include "HomeStandIn.h"
 
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "ferrox/runtime/ClassBuilder.h"

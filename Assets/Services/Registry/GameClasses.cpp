@@ -115,6 +115,7 @@
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Screens/Agents/Dialogs/AgentsDossier.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
@@ -318,6 +319,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsDossierClasses(image);
     // The attribute points' stat rows, statistics and in-game dialog view model.
     ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
     // The alliance screens' delegate types, commands and events.

@@ -20,6 +20,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsScreenTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentDialogTestClasses(image);
         },
         nullptr};
     return image;

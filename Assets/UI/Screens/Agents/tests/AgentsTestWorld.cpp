@@ -98,6 +98,13 @@ void LocalOrders::SpendAttributePoints(Tarnwick::Game::Play::PlayOrdersTypes::St
     Run(order);
 }
 
+void LocalOrders::PurchaseAgent(ferrox::StringRef agentRefId) {
+    Log().push_back("purchase " + Text(agentRefId));
+    auto order = M::Orders::PurchaseAgentOrder::New();
+    order->args->agentRefId = agentRefId;
+    Run(order);
+}
+
 void LocalOrders::Run(ObjectRef order) {
     dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
         ferrox::Ref<ClientKit::Orders::Order>(
@@ -131,7 +138,14 @@ const char* kBaseRecords =
     <r refClass="AgentRarityRef" id="legendary" rarity="Legendary" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
     <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
-    <r refClass="AgentLevelRef" id="l3" xpLevel="3" xp="300"/>)";
+    <r refClass="AgentLevelRef" id="l3" xpLevel="3" xp="300"/>
+    <r refClass="AgentLevelRef" id="l4" xpLevel="4" xp="600"/>
+    <r refClass="AgentLevelRef" id="l5" xpLevel="5" xp="1000"/>
+    <r refClass="AgentLevelRef" id="l6" xpLevel="6" xp="1500"/>
+    <r refClass="AgentLevelRef" id="l7" xpLevel="7" xp="2100"/>
+    <r refClass="AgentLevelRef" id="l8" xpLevel="8" xp="2800"/>
+    <r refClass="AgentLevelRef" id="l9" xpLevel="9" xp="3600"/>
+    <r refClass="AgentLevelRef" id="l10" xpLevel="10" xp="4500"/>)";
 
 ferrox::Ref<M::Rules::PlayRules> s_rules;
 ferrox::Ref<LocalOrders> s_orders;
@@ -197,6 +211,7 @@ void AgentsTest::LoadWorld(const std::string& records) {
     state->lastTimeDonated = clock->GetUtcTime();
     rules->AssignGame(cfg, state);
     state->resources->set_Item(Resource::Money, 100000);
+    state->resources->set_Item(Resource::HC, 500);
 
     auto steps = Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New({}, reference.Get(), rules,
                                                                        S("player-42"));

@@ -335,11 +335,16 @@ void AgentTrainingRegistration::Register(const CRef& c) {
         [](CRef c) { return AgentTrainingItemViewModelFactory::Bind(c, &MakeTrainingEntry); });
 }
 
-void AgentsScreenRegistrationSteps::Register(const CRef& c) {
+void AgentsScreenRegistrationSteps::RegisterState(const CRef& c) {
     c->Register<UIIoC::Game::Common::AgentsScreenUIStateFactory>([](CRef c) {
         return UIIoC::Game::Common::AgentsScreenUIStateFactory::Bind(
             c, &AgentsScreenRegistrationSteps::BuildState);
     });
+}
+
+void AgentsScreenRegistrationSteps::Register(const CRef& c) {
+    // The screen's state factory waits for the screen's views (RegisterState): until then the
+    // shell's stand-in keeps the navigation working.
     c->Register<AgentsScreenViewModelFactory>(
         [](CRef c) { return AgentsScreenViewModelFactory::Bind(c, &MakeScreen); });
     AgentsDossierDispatchers::Register(c);

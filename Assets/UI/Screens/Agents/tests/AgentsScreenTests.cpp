@@ -211,6 +211,8 @@ TEST_F(AgentsScreenTest, ATrainingTheRulesRefuseOpensNoSuccess) {
 
 TEST_F(AgentsScreenTest, TheScreensMachineOpensEachDialogAndReturnsWhenItCloses) {
     AgentsScreenRegistrationSteps::Register(c);
+    AgentsScreenRegistrationSteps::RegisterState(c);
+    EXPECT_TRUE(c->TryResolve<UIIoC::Game::Common::AgentsScreenUIStateFactory>());
     static std::vector<ObjectRef> s_states;
     s_states.clear();
     const char* names[] = {"AgentsDossierUIState", "SlotBonusUIState", "HealAgentUIState",

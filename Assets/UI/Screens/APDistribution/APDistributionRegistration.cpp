@@ -2,6 +2,7 @@
 
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -54,6 +55,7 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     StatEffects::RegisterStatEffectsEventClasses(image);
     RegisterStatViewModelClasses(image);
     RegisterInGameDistributionClasses(image);
+    RegisterGeneralPlayerInfoClasses(image);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -37,7 +37,9 @@ class AgentToTrain final : public System::Object {
 public:
     VORN_AGENTTOTRAIN_FIELDS(FERROX_DECLARE_FIELD)
     AgentToTrain() = default;
-    static ferrox::Ref<AgentToTrain> New(ferrox::Ref<AgentRef> agent, std::int32_t level);
+    static ferrox::Ref<AgentToTrain>
+    New(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Agents::AgentRef> agent,
+        std::int32_t level);
     // The same agent (by identity) at the same level.
     static bool Same(ferrox::Ref<AgentToTrain> a, ferrox::Ref<AgentToTrain> b);
 };

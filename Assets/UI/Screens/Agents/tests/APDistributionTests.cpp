@@ -3,18 +3,76 @@
 // tap; the statistics' win ratio; the in-game dialog that closes after the last point, its help
 // and the tutorial's hidden help button.
 #include "AgentsTestWorld.h"
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Operators/Chat/ChatSeams.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Widgets/LabelMarkup.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <string>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing {
+
+// The player's alliance as the profile reads it: a summary that is valid or not.
+class ProfileDigest final : public System::Object, public Services::IPlayerAllianceDigest {
+    FERROX_CLASS(ProfileDigest, System::Object)
+public:
+    ProfileDigest() = default;
+    bool valid = false;
+    ferrox::Ref<Services::AllianceInfo> info;
+    ferrox::Ref<System::Action<>> synced;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Combine(synced, h);
+    }
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Remove(synced, h);
+    }
+    bool HasValidSummary() override { return valid; }
+    void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return false; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return info != nullptr; }
+};
+FERROX_DESCRIBE(ProfileDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+}
+
+// Stars out "darn".
+class StarFilter final : public System::Object, public Tarnwick::Game::Operators::IProfanityFilter {
+    FERROX_CLASS(StarFilter, System::Object)
+public:
+    StarFilter() = default;
+    ferrox::StringRef FilterText(ferrox::StringRef text) override {
+        std::string t = Text(text);
+        for (std::size_t at = t.find("darn"); at != std::string::npos; at = t.find("darn"))
+            t.replace(at, 4, "****");
+        return ferrox::NewString(t.c_str());
+    }
+};
+FERROX_DESCRIBE(StarFilter) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Operators::IProfanityFilter>());
+}
+
+void RegisterAPDistributionTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<ProfileDigest>(image, "AgentsTests");
+    ferrox::RegisterClass<StarFilter>(image, "AgentsTests");
+}
+
 namespace {
 
 namespace M = Tarnwick::Game::Model;
@@ -141,6 +199,58 @@ TEST_F(APDistributionTest, TheInGameDialogClosesAfterTheLastPointAndOnlyThen) {
     rules->ThrowEvent();
     EXPECT_TRUE(Log().empty());
     empty->Destroy();
+}
+
+ferrox::Ref<OndraEngine::GameObject> Under(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                           const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>
+LabelUnder(const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+    auto go = Under(parent, name);
+    go->AddComponent<UILabel>();
+    return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+}
+
+TEST_F(APDistributionTest, OtherPlayersTextIsShownLiterallyAndTheMottoIsFilteredAndTrimmed) {
+    auto digest = ferrox::New<ProfileDigest>();
+    auto allianceState = M::Alliances::State::AllianceState::New();
+    allianceState->name = S("[ff0000]x[-]");
+    digest->info = M::Alliances::Rules::AllianceRules::New(allianceState, reference.Get());
+    state->motto = S("[b]boss[/b]");
+    auto vm = AP::GeneralPlayerInfoViewModel::New(
+        rules, orders, ferrox::New<StarFilter>(), digest,
+        System::Action<>::Static([] { Log().push_back("help"); }));
+    auto root = OndraEngine::GameObject::New(S("GeneralPlayerInfoItem").Get());
+    auto view = root->AddComponent<AP::GeneralPlayerInfoView>();
+    view->playerAlliance = LabelUnder(root, "Alliance");
+    view->fakeMottoInput = LabelUnder(root, "Motto");
+    view->className = LabelUnder(root, "Class");
+    view->set_viewModel(vm);
+    // No valid summary yet: no alliance line.
+    EXPECT_EQ(Text(view->playerAlliance->get_nonLocalizedText()), "");
+    digest->valid = true;
+    digest->synced->Invoke();
+    const auto shown = view->playerAlliance->get_nonLocalizedText();
+    EXPECT_EQ(Text(shown), "[[]FF0000]X[[]-]");
+    // Drawn, it reads exactly the name, brackets and all.
+    EXPECT_EQ(UI::Widgets::StripMarkup(shown->View()), u"[FF0000]X[-]");
+    EXPECT_EQ(UI::Widgets::StripMarkup(view->fakeMottoInput->get_nonLocalizedText()->View()),
+              u"\"[b]boss[/b]\"");
+    EXPECT_EQ(Text(view->className->get_nonLocalizedText()), "IDS_NOT_SELECTED");
+    // Typing: filtered at once; submitting: trimmed, and spaces alone send nothing.
+    vm->motto()->set_value(S("  darn good  "));
+    EXPECT_EQ(Text(vm->motto()->get_value()), "  **** good  ");
+    view->OnSubmit();
+    vm->motto()->set_value(S("   "));
+    vm->SubmitMotto();
+    EXPECT_EQ(state->motto ? Text(state->motto) : std::string(), "**** good");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 } // namespace

@@ -21,6 +21,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsScreenTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentDialogTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAPDistributionTestClasses(image);
         },
         nullptr};
     return image;

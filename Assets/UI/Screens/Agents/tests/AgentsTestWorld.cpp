@@ -4,6 +4,7 @@
 #include "ClientKit/Orders/Pipeline.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
+#include "Game/Model/Orders/Directive/StoreOrders.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -102,6 +103,13 @@ void LocalOrders::PurchaseAgent(ferrox::StringRef agentRefId) {
     Log().push_back("purchase " + Text(agentRefId));
     auto order = M::Orders::PurchaseAgentOrder::New();
     order->args->agentRefId = agentRefId;
+    Run(order);
+}
+
+void LocalOrders::ChangeMotto(ferrox::StringRef newMotto) {
+    Log().push_back("motto " + Text(newMotto));
+    auto order = M::Orders::ChangeMottoOrder::New();
+    order->args->motto = newMotto;
     Run(order);
 }
 

@@ -80,6 +80,7 @@ public:
     void TrainAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel) override;
     void PurchaseAgentHeal(std::int32_t agentPassport) override;
     void PurchaseAgent(ferrox::StringRef agentRefId) override;
+    void ChangeMotto(ferrox::StringRef newMotto) override;
     void SpendAttributePoints(Tarnwick::Game::Play::PlayOrdersTypes::StatMap spent) override;
     void Run(ferrox::Ref<System::Object> order);
 };
@@ -87,6 +88,7 @@ public:
 void RegisterAgentsTestClasses(ferrox::Image& image);
 void RegisterAgentsScreenTestClasses(ferrox::Image& image);
 void RegisterAgentDialogTestClasses(ferrox::Image& image);
+void RegisterAPDistributionTestClasses(ferrox::Image& image);
 
 using AgentStateRef = ferrox::Ref<Tarnwick::Game::Model::State::Agents::AgentState>;
 

@@ -8,6 +8,7 @@
 #include "Services/Ads/PlayHavenService.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Agents/AgentAssignViewModel.h"
+#include "UI/Screens/Agents/AgentEvolution.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
@@ -273,6 +274,49 @@ AgentTraining::EntryRef MakeTrainingEntry(DI::Container* c,
                         std::move(entry), trained));
 }
 
+// ---- the evolve tab
+
+ModeViewModelRef MakeEvolution(DI::Container* c) {
+    const CRef container(c);
+    // The pickers are the choices list's; without it a slot's tap is logged and does nothing.
+    auto pickEvolvee = PickAgentToEvolveDelegate::Bind(
+        container, [](DI::Container* c, ferrox::Ref<EvolveePicked> picked) {
+            if (auto show = c->TryResolve<ShowPickEvolvee>())
+                show->Invoke(std::move(picked));
+            else
+                OndraEngine::Debug::LogWarning(
+                    ferrox::NewString("Agents: no evolvee picker is registered").Get());
+        });
+    auto pickConsumee = PickAgentToConsumeDelegate::Bind(
+        container,
+        [](DI::Container* c, std::int32_t level, EvolveAgentRef evolvee,
+           ferrox::ArrayRef<EvolveAgentRef> excluded, ferrox::Ref<ConsumeePicked> picked) {
+            if (auto show = c->TryResolve<ShowPickAgentsToConsumeForEvolution>())
+                show->Invoke(level, std::move(evolvee), std::move(excluded), std::move(picked));
+            else
+                OndraEngine::Debug::LogWarning(
+                    ferrox::NewString("Agents: no consumee picker is registered").Get());
+        });
+    auto success = ShowAgentEvolutionSuccessInEvolve::Bind(
+        container, [](DI::Container* c, std::int32_t level, EvolveAgentRef agent,
+                      EvolveAgentRef first, EvolveAgentRef second) {
+            c->Resolve<ShowAgentEvolutionSuccess>()->Invoke(level, std::move(agent),
+                                                            std::move(first), std::move(second));
+        });
+    auto help = System::Action<>::Bind(
+        container, [](DI::Container* c) { Help(c, HelpTextLink::AgentEvolution); });
+    return Timed(c, AgentEvolutionViewModel::New(
+                        c->Resolve<IPlayInfo>(), c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
+                        pickEvolvee, pickConsumee,
+                        c->Resolve<AgentForEvolutionSlotViewModelFactory>(), success, help));
+}
+
+EvolutionSlotRef MakeEvolutionSlot(DI::Container* c, EvolveAgentRef, std::int32_t level,
+                                   std::int32_t slot) {
+    // The slot starts empty whatever agent is named.
+    return Timed(c, AgentForEvolutionSlotViewModel::New(c->Resolve<IPlayInfo>(), level, slot));
+}
+
 } // namespace
 
 ObjectRef AgentsScreenRegistrationSteps::BuildState(DI::Container* c) {
@@ -352,6 +396,10 @@ void AgentsScreenRegistrationSteps::Register(const CRef& c) {
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
     SlotBonusRegistration::Register(c);
+    c->Register<AgentForEvolutionSlotViewModelFactory>(
+        [](CRef c) { return AgentForEvolutionSlotViewModelFactory::Bind(c, &MakeEvolutionSlot); });
+    c->Register<AgentEvolutionViewModelFactory>(
+        [](CRef c) { return AgentEvolutionViewModelFactory::Bind(c, &MakeEvolution); });
 }
 
 void AgentsScreenRegistration::Register(DI::Container* container) {
@@ -367,6 +415,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     AgentTraining::RegisterAgentTrainingViewModelClasses(image);
     RegisterAgentsScreenViewModelClasses(image);
     RegisterSlotBonusClasses(image);
+    RegisterAgentEvolutionClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

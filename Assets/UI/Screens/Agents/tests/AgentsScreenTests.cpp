@@ -3,8 +3,10 @@
 // training entries (copies, levels, order), the training order with its success dialog (and none
 // for a training the rules refuse); the screen's machine opening and closing its dialogs.
 #include "AgentsTestWorld.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Agents/AgentEvolution.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
@@ -286,6 +288,112 @@ TEST_F(AgentsScreenTest, TheScreensMachineOpensEachDialogAndReturnsWhenItCloses)
                      }));
     machine.Exit();
     s_states.clear();
+}
+
+// The evolve tab with pickers that pick at once: the evolvee `zed` at level 1 and, per consume
+// slot, the next agent of s_consumees.
+class EvolutionTest : public AgentsScreenTest {
+protected:
+    ferrox::Ref<AgentEvolutionViewModel> Evolution() {
+        AgentsScreenRegistrationSteps::Register(c);
+        c->Register<ShowAgentEvolutionSuccess>([](CRef) {
+            return ShowAgentEvolutionSuccess::Static([](std::int32_t level, ferrox::Ref<AgentRef> a,
+                                                        ferrox::Ref<AgentRef> b,
+                                                        ferrox::Ref<AgentRef> d) {
+                Log().push_back("success " + Text(a->id) + " " + std::to_string(level) + " " +
+                                Text(b->id) + " " + Text(d->id));
+            });
+        });
+        c->Register<ShowPickEvolvee>([](CRef) {
+            return ShowPickEvolvee::Static([](ferrox::Ref<EvolveePicked> picked) {
+                auto state = ferrox::New<AgentEvolveState>();
+                state->agent = s_evolvee;
+                state->trainingLevel = 1;
+                picked->Invoke(state);
+            });
+        });
+        c->Register<ShowPickAgentsToConsumeForEvolution>([](CRef) {
+            return ShowPickAgentsToConsumeForEvolution::Static(
+                [](std::int32_t level, ferrox::Ref<AgentRef> evolvee,
+                   ferrox::ArrayRef<ferrox::Ref<AgentRef>> excluded,
+                   ferrox::Ref<ConsumeePicked> picked) {
+                    Log().push_back("pick for " + Text(evolvee->id) + "@" + std::to_string(level) +
+                                    " excluding " +
+                                    (excluded[0] ? Text(excluded[0]->id) : std::string("none")));
+                    picked->Invoke(s_consumees[s_next++]);
+                });
+        });
+        auto vm = c->Resolve<AgentEvolutionViewModelFactory>()->Invoke();
+        return ferrox::Ref<AgentEvolutionViewModel>(
+            dynamic_cast<AgentEvolutionViewModel*>(vm.Get()));
+    }
+    void TearDown() override {
+        s_evolvee = nullptr;
+        s_consumees.clear();
+        s_next = 0;
+        AgentsScreenTest::TearDown();
+    }
+    static inline ferrox::Ref<AgentRef> s_evolvee;
+    static inline std::vector<ferrox::Ref<AgentRef>> s_consumees;
+    static inline std::size_t s_next = 0;
+};
+
+TEST_F(EvolutionTest, FillingTheSlotsAndEvolvingSendsOneOrderAndStartsAgain) {
+    auto zed = Own("zed", {1});
+    auto amy = Own("amy", {1, 1});
+    auto max = Own("max", {1, 1});
+    state->inventory->set_Item(reference->Get<M::Reference::Items::ItemRef>(S("rc")), 1);
+    s_evolvee = Agent("zed");
+    s_consumees = {Agent("amy"), Agent("max")};
+    auto vm = Evolution();
+    auto slots = vm->agents();
+    ASSERT_EQ(slots->get_Count(), 3);
+    EXPECT_TRUE(slots->get_Item(0)->canAssign()->get_value());
+    EXPECT_FALSE(slots->get_Item(1)->canAssign()->get_value());
+    EXPECT_FALSE(vm->detailsVisible()->get_value());
+    slots->get_Item(0)->Click();
+    EXPECT_TRUE(vm->detailsVisible()->get_value());
+    EXPECT_EQ(vm->recombinatorsOwned()->get_value(), 1);
+    EXPECT_EQ(Text(vm->recombinatorIcon()->get_value()), "rc_icon");
+    EXPECT_TRUE(slots->get_Item(1)->canAssign()->get_value());
+    EXPECT_FALSE(vm->canEvolve()->get_value());
+    int scrolled = 0;
+    static int* s_scrolled;
+    s_scrolled = &scrolled;
+    vm->add_ScrollToEndNeeded(System::Action<>::Static([] { ++*s_scrolled; }));
+    slots->get_Item(1)->Click();
+    slots->get_Item(2)->Click();
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_TRUE(vm->canEvolve()->get_value());
+    vm->Evolve();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "pick for zed@1 excluding none", "pick for zed@1 excluding amy",
+                         "evolve " + std::to_string(zed->passport) + " 1 " +
+                             std::to_string(amy->passport) + " " + std::to_string(max->passport),
+                         "success zed 2 amy max"}));
+    EXPECT_EQ(Levels(zed), std::vector<int>{2});
+    EXPECT_EQ(Levels(amy), std::vector<int>{1});
+    // Three empty slots again, only the main one open.
+    slots = vm->agents();
+    EXPECT_FALSE(slots->get_Item(0)->isAssigned()->get_value());
+    EXPECT_FALSE(slots->get_Item(1)->canAssign()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(EvolutionTest, ASlottedAgentNoLongerHeldSendsNothing) {
+    Own("zed", {1});
+    Own("amy", {1, 1});
+    state->inventory->set_Item(reference->Get<M::Reference::Items::ItemRef>(S("rc")), 1);
+    s_evolvee = Agent("zed");
+    s_consumees = {Agent("amy"), Agent("max")}; // "max" is not owned
+    auto vm = Evolution();
+    for (std::int32_t i = 0; i < 3; ++i)
+        vm->agents()->get_Item(i)->Click();
+    Log().clear();
+    vm->Evolve();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(vm->agents()->get_Item(2)->isAssigned()->get_value()); // the slots stay
+    vm->Destroy();
 }
 
 } // namespace

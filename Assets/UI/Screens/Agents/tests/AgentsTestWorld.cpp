@@ -113,6 +113,19 @@ void LocalOrders::ChangeMotto(ferrox::StringRef newMotto) {
     Run(order);
 }
 
+void LocalOrders::EvolveAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel,
+                              std::int32_t used1, std::int32_t used2) {
+    Log().push_back("evolve " + std::to_string(agentPassport) + " " +
+                    std::to_string(initialTrainingLevel) + " " + std::to_string(used1) + " " +
+                    std::to_string(used2));
+    auto order = M::Orders::EvolveAgentOrder::New();
+    order->args->agentId = agentPassport;
+    order->args->initialTrainingLevel = initialTrainingLevel;
+    order->args->agentUsed1Id = used1;
+    order->args->agentUsed2Id = used2;
+    Run(order);
+}
+
 void LocalOrders::Run(ObjectRef order) {
     dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
         ferrox::Ref<ClientKit::Orders::Order>(
@@ -140,7 +153,8 @@ const char* kBaseRecords =
     <r refClass="InfluenceRankRef" id="ir_c" rank="0" influence="0" rewardId="rank1Reward"/>
     <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
     <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
-    <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="RecombinatorRef" id="rc" nameId="Recombinator" icon="rc_icon" rarity="Common"/>
+    <r refClass="AgentRarityRef" id="common" rarity="Common" recombinatorId="rc" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRarityRef" id="rare" rarity="Rare" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRarityRef" id="legendary" rarity="Legendary" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>

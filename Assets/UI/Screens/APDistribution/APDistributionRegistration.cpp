@@ -4,6 +4,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -34,6 +35,15 @@ StatRef MakeStat(DI::Container* c, CoreStat stat) {
                             c->Resolve<UIIoC::Game::Common::Mappers::CoreStatMapper>(), stat);
 }
 
+GearSlotRef MakeGearItem(DI::Container* c, ProfileGearRef gear) {
+    return GearItemViewModel::New(c->Resolve<IPlayInfo>(), std::move(gear),
+                                  c->TryResolve<UIIoC::Game::Common::Mappers::RarityToColor>());
+}
+
+AgentSlotRef MakeAgentItem(DI::Container*, ProfileAgentRef agent, std::int32_t trainingLevel) {
+    return AgentItemViewModel::New(std::move(agent), trainingLevel);
+}
+
 ferrox::Ref<IStatisticViewModel> MakeStatistic(DI::Container* c) {
     return StatisticViewModel::New(c->Resolve<IPlayInfo>());
 }
@@ -48,6 +58,10 @@ void APDistrributionRegistration::Register(DI::Container* container) {
         [](CRef c) { return StatViewModelFactory::Bind(c, &MakeStat); });
     c->Register<StatisticViewModelFactory>(
         [](CRef c) { return StatisticViewModelFactory::Bind(c, &MakeStatistic); });
+    c->Register<GearItemViewModelFactory>(
+        [](CRef c) { return GearItemViewModelFactory::Bind(c, &MakeGearItem); });
+    c->Register<AgentItemViewModelFactory>(
+        [](CRef c) { return AgentItemViewModelFactory::Bind(c, &MakeAgentItem); });
     StatEffects::StatEffectsDispatchers::Register(c);
 }
 
@@ -56,6 +70,7 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     RegisterStatViewModelClasses(image);
     RegisterInGameDistributionClasses(image);
     RegisterGeneralPlayerInfoClasses(image);
+    RegisterTopInventoryClasses(image);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

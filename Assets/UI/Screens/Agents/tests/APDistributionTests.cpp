@@ -4,6 +4,7 @@
 // and the tutorial's hidden help button.
 #include "AgentsTestWorld.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Operators/Chat/ChatSeams.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
@@ -13,6 +14,7 @@
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
+#include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/LabelMarkup.h"
@@ -251,6 +253,67 @@ TEST_F(APDistributionTest, OtherPlayersTextIsShownLiterallyAndTheMottoIsFiltered
     view->set_viewModel(nullptr);
     vm->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+// Eight owned agents: "a7" is the weakest; "tie1" and "tie0" are equal and go by name.
+const char* kRoster =
+    R"(<r refClass="AgentRef" id="s1" nameId="S1" rate_OFF="9" rate_DEF="9" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="s2" nameId="S2" rate_OFF="8" rate_DEF="8" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="s3" nameId="S3" rate_OFF="7" rate_DEF="7" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="tie1" nameId="Tie B" rate_OFF="5" rate_DEF="5" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="tie0" nameId="Tie A" rate_OFF="5" rate_DEF="5" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="s6" nameId="S6" rate_OFF="3" rate_DEF="3" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="s7" nameId="S7" rate_OFF="2" rate_DEF="2" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="AgentRef" id="a7" nameId="A7" rate_OFF="1" rate_DEF="0" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="StoreItemRef" id="pve_refill" type="PveEnergyRefill"/>)";
+
+class ProfileTest : public AgentsTest {
+protected:
+    void SetUp() override {
+        AgentsTest::SetUp();
+        Load(kRoster);
+    }
+};
+
+TEST_F(ProfileTest, TheTopInventoryHoldsSevenStrongestAgentsTiesByName) {
+    for (const char* id : {"a7", "s6", "tie1", "s1", "tie0", "s3", "s7", "s2"})
+        Own(id, {1}, 3);
+    auto top = AP::TopInventoryViewModel::New(
+        rules, AP::GearItemViewModelFactory::Static([](AP::ProfileGearRef gear) {
+            return AP::GearSlotRef(AP::GearItemViewModel::New(nullptr, gear, nullptr));
+        }),
+        AP::AgentItemViewModelFactory::Static([](AP::ProfileAgentRef agent, std::int32_t level) {
+            return AP::AgentSlotRef(AP::AgentItemViewModel::New(agent, level));
+        }));
+    auto agents = top->GetAgents(7);
+    std::vector<std::string> ids;
+    for (std::int32_t i = 0; i < agents->get_Count(); ++i)
+        ids.push_back(Text(agents->get_Item(i)->agentRef->id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"s1", "s2", "s3", "tie0", "tie1", "s6", "s7"}));
+    EXPECT_EQ(top->agents()->get_Count(), 7);
+    // Every gear class has seven slots, empty ones without an icon.
+    auto gadgets = top->gearGadgets();
+    ASSERT_EQ(gadgets->get_Count(), 7);
+    EXPECT_EQ(Text(gadgets->get_Item(0)->iconId()->get_value()), "");
+    top->Destroy();
+}
+
+TEST_F(ProfileTest, ARefillTheStoreLacksIsHiddenAndNeverUsed) {
+    state->inventory->set_Item(reference->Get<M::Reference::Items::ItemRef>(S("pve_refill")), 2);
+    state->curStats->set_Item(CoreStat::EPvE, 10); // below the maximum of 50
+    auto refills = AP::RechargersViewModel::New(rules, orders);
+    EXPECT_TRUE(refills->hasEnergyRefill()->get_value());
+    EXPECT_EQ(refills->energyOwned()->get_value(), 2);
+    EXPECT_TRUE(refills->canUseEnergy()->get_value());
+    refills->ClickUseEnergy();
+    EXPECT_EQ(Log(), std::vector<std::string>{"use pve_refill"});
+    // No PvP refill in the store: none held, hidden, a tap sends nothing.
+    EXPECT_FALSE(refills->hasStaminaRefill()->get_value());
+    EXPECT_EQ(refills->staminaOwned()->get_value(), 0);
+    EXPECT_FALSE(refills->canUseStamina()->get_value());
+    refills->ClickUseStamina();
+    EXPECT_EQ(Log().size(), 1u);
+    refills->Destroy();
 }
 
 } // namespace

@@ -81,6 +81,7 @@ public:
     void PurchaseAgentHeal(std::int32_t agentPassport) override;
     void PurchaseAgent(ferrox::StringRef agentRefId) override;
     void ChangeMotto(ferrox::StringRef newMotto) override;
+    void UseStoreItem(ferrox::StringRef itemId) override { Log().push_back("use " + Text(itemId)); }
     void EvolveAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel,
                      std::int32_t used1, std::int32_t used2) override;
     void SpendAttributePoints(Tarnwick::Game::Play::PlayOrdersTypes::StatMap spent) override;

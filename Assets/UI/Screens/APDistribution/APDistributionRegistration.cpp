@@ -1,12 +1,17 @@
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
 
+#include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Operators/Chat/ChatSeams.h"
+#include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
@@ -44,6 +49,28 @@ AgentSlotRef MakeAgentItem(DI::Container*, ProfileAgentRef agent, std::int32_t t
     return AgentItemViewModel::New(std::move(agent), trainingLevel);
 }
 
+ferrox::Ref<TopInventoryViewModel> MakeTopInventory(DI::Container* c) {
+    return TopInventoryViewModel::New(c->Resolve<IPlayInfo>(),
+                                      c->Resolve<GearItemViewModelFactory>(),
+                                      c->Resolve<AgentItemViewModelFactory>());
+}
+
+ferrox::Ref<RechargersViewModel> MakeRechargers(DI::Container* c) {
+    return RechargersViewModel::New(c->Resolve<IPlayInfo>(),
+                                    c->Resolve<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+ferrox::Ref<IGeneralPlayerInfoViewModel> MakeGeneralInfo(DI::Container* c) {
+    return GeneralPlayerInfoViewModel::New(
+        c->Resolve<IPlayInfo>(), c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
+        c->TryResolve<Tarnwick::Game::Operators::IProfanityFilter>(),
+        c->TryResolve<Services::IPlayerAllianceDigest>(),
+        System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+            c->Resolve<UIIoC::Game::Common::ShowHelp>()->Invoke(
+                ferrox::Box(M::Enums::HelpTextLink::Stats));
+        }));
+}
+
 ferrox::Ref<IStatisticViewModel> MakeStatistic(DI::Container* c) {
     return StatisticViewModel::New(c->Resolve<IPlayInfo>());
 }
@@ -62,6 +89,12 @@ void APDistrributionRegistration::Register(DI::Container* container) {
         [](CRef c) { return GearItemViewModelFactory::Bind(c, &MakeGearItem); });
     c->Register<AgentItemViewModelFactory>(
         [](CRef c) { return AgentItemViewModelFactory::Bind(c, &MakeAgentItem); });
+    c->Register<TopInventoryViewModelFactory>(
+        [](CRef c) { return TopInventoryViewModelFactory::Bind(c, &MakeTopInventory); });
+    c->Register<RechargersViewModelFactory>(
+        [](CRef c) { return RechargersViewModelFactory::Bind(c, &MakeRechargers); });
+    c->Register<GeneralPlayerInfoViewModelFactory>(
+        [](CRef c) { return GeneralPlayerInfoViewModelFactory::Bind(c, &MakeGeneralInfo); });
     StatEffects::StatEffectsDispatchers::Register(c);
 }
 
@@ -71,6 +104,7 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     RegisterInGameDistributionClasses(image);
     RegisterGeneralPlayerInfoClasses(image);
     RegisterTopInventoryClasses(image);
+    RegisterDistributionClasses(image);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -11,6 +11,8 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
+#include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
@@ -314,6 +316,37 @@ TEST_F(ProfileTest, ARefillTheStoreLacksIsHiddenAndNeverUsed) {
     refills->ClickUseStamina();
     EXPECT_EQ(Log().size(), 1u);
     refills->Destroy();
+}
+
+TEST_F(ProfileTest, TheProfileIsComposedFromTheRegisteredFactoriesAndTakesItsPartsAlong) {
+    AP::APDistrributionRegistration().Register(c.Get());
+    c->Register<UIIoC::Game::Common::Mappers::CoreStatMapper>([](ferrox::Ref<DI::Container>) {
+        return UIIoC::Game::Common::Mappers::CoreStatMapper::Static(
+            [](CoreStat) { return S("stat"); });
+    });
+    auto profile = AP::DistributionViewModel::New(
+        rules, nullptr, c->Resolve<AP::TopInventoryViewModelFactory>(),
+        c->Resolve<AP::RechargersViewModelFactory>(),
+        c->Resolve<AP::GeneralPlayerInfoViewModelFactory>(),
+        c->Resolve<AP::StatisticViewModelFactory>(), c->Resolve<AP::StatViewModelFactory>());
+    auto stats = profile->stats();
+    ASSERT_EQ(stats->get_Count(), 5);
+    EXPECT_EQ(stats->get_Item(0)->coreStat()->get_value(), CoreStat::EPvE);
+    EXPECT_EQ(stats->get_Item(4)->coreStat()->get_value(), CoreStat::HP);
+    auto info = profile->generalPlayerInfoViewModel()->get_value();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Text(info->allianceName()->get_value()), ""); // no alliance digest
+    ASSERT_TRUE(profile->topInventoryViewModel()->get_value());
+    ASSERT_TRUE(profile->rechargersViewModel()->get_value());
+    ASSERT_TRUE(profile->statisticViewModel()->get_value());
+    // The parts go with the profile: a later state change reaches none of them.
+    static int s_signals;
+    s_signals = 0;
+    info->playerLevel()->add_onValueChanged(System::Action<>::Static([] { ++s_signals; }));
+    profile->Destroy();
+    state->playerLevel = 9;
+    rules->ThrowEvent();
+    EXPECT_EQ(s_signals, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -105,6 +106,7 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     RegisterGeneralPlayerInfoClasses(image);
     RegisterTopInventoryClasses(image);
     RegisterDistributionClasses(image);
+    RegisterStatViewClasses(image);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -16,6 +16,7 @@
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
+#include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -347,6 +348,37 @@ TEST_F(ProfileTest, TheProfileIsComposedFromTheRegisteredFactoriesAndTakesItsPar
     state->playerLevel = 9;
     rules->ThrowEvent();
     EXPECT_EQ(s_signals, 0);
+}
+
+TEST_F(APDistributionTest, TheRowsViewShowsTheBonusOnlyAboveZeroAndDisablesSpendBelowTheCost) {
+    state->attributePoints = 1;
+    auto row = Row(CoreStat::Defense);
+    auto root = OndraEngine::GameObject::New(S("StatItem").Get());
+    auto view = root->AddComponent<AP::StatView>();
+    view->NameLabel = LabelUnder(root, "Name");
+    view->AmountLabel = LabelUnder(root, "Amount");
+    view->BonusLabel = LabelUnder(root, "Bonus");
+    view->SpendButton = Under(root, "Spend")->AddComponent<UIButton>();
+    view->IconSprite = Under(root, "Icon")->AddComponent<UISprite>();
+    view->DefenseSpriteName = S("icon_stealth");
+    view->set_viewModel(row);
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "SPEED");
+    EXPECT_EQ(Text(view->AmountLabel->get_nonLocalizedText()), "5");
+    EXPECT_FALSE(view->SpendButton->get_isEnabled()); // one point, the step costs two
+    EXPECT_FALSE(view->BonusLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->IconSprite->get_spriteName()), "icon_stealth");
+    // Effects that add 3 to the maximum show "+3".
+    state->maxStats->set_Item(CoreStat::Defense, 5);
+    view->ShowBonus(3);
+    EXPECT_TRUE(view->BonusLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->BonusLabel->get_nonLocalizedText()), "+3");
+    state->attributePoints = 2;
+    rules->ThrowEvent();
+    EXPECT_TRUE(view->SpendButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    row->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    EXPECT_EQ(Text(AP::CaptionedValue("IDS_BATTLES_WON", 7)), "[05ffff]IDS_BATTLES_WON:[-] 7");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
@@ -317,6 +318,8 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     if (!AddGearPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error) ||
         !AddFacilitiesPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCraftPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))

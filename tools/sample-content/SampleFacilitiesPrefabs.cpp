@@ -4,6 +4,7 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
+#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 
 namespace sample_content {
@@ -20,6 +21,12 @@ namespace facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
 
 const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = {
+        SAMPLE_FACILITIES_PREFAB("FacilityListScreen", "FacilityListView",
+                                 facilities::kFacilitiesNamespace, VORN_FACILITYLISTVIEW_FIELDS,
+                                 1280.0f, 720.0f, true),
+        SAMPLE_FACILITIES_PREFAB("FacilityGroup", "FacilityGroupView",
+                                 facilities::kFacilitiesNamespace, VORN_FACILITYGROUPVIEW_FIELDS,
+                                 680.0f, 108.0f, false),
         SAMPLE_FACILITIES_PREFAB("FacilityItem", "FacilityItemView",
                                  facilities::kFacilitiesNamespace, VORN_FACILITYITEMVIEW_FIELDS,
                                  680.0f, 200.0f, false),

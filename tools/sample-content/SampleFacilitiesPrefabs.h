@@ -1,7 +1,7 @@
 #pragma once
-// The facilities' prefabs: a row of the list ("FacilityItem"), the details dialog
-// ("FacilityDetailsDialog") and the upgrade ribbon ("UpgradeNotificationDialog"), each laid out
-// from its view's fields.
+// The facilities' prefabs: the list screen ("FacilityListScreen"), a category ("FacilityGroup"),
+// a row of the list ("FacilityItem"), the details dialog ("FacilityDetailsDialog") and the
+// upgrade ribbon ("UpgradeNotificationDialog"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

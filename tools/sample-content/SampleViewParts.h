@@ -8,6 +8,8 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Widgets/UIControls.h"
@@ -35,6 +37,9 @@ SAMPLE_VIEW_PART(ferrox::Ref<UIProgressBar>, ProgressBar)
 SAMPLE_VIEW_PART(ferrox::Ref<UISlider>, Slider)
 SAMPLE_VIEW_PART(ferrox::Ref<UIPanel>, Panel)
 SAMPLE_VIEW_PART(ferrox::Ref<UICustomScrollView>, CustomScrollView)
+SAMPLE_VIEW_PART(ferrox::Ref<UIScrollable>, Scrollable)
+SAMPLE_VIEW_PART(ferrox::Ref<UIVirtualGridScroll>, VirtualGridScroll)
+SAMPLE_VIEW_PART(ferrox::Ref<UIWidgetTable>, WidgetTable)
 SAMPLE_VIEW_PART(ferrox::Ref<UIVirtualGrid>, VirtualGrid)
 SAMPLE_VIEW_PART(ferrox::Ref<UINestedGridVisibilityProvider>, NestedGridVisibility)
 SAMPLE_VIEW_PART(ferrox::Ref<WidgetCenter>, WidgetCenter)
@@ -44,6 +49,7 @@ SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesColor>, CurvesColor)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesScale>, CurvesScale)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesPosition>, CurvesPosition)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesBlendWithWhite>, CurvesBlendWithWhite)
+SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesGroup>, CurvesGroup)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::GameObject>, Object)
 SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, Objects)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Transform>, Transform)

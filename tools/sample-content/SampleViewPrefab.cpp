@@ -9,6 +9,8 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Widgets/EventDelegate.h"
@@ -130,6 +132,8 @@ SAMPLE_VIEW_KIT_WRITER(NestedGridVisibilityFields,
                        VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(WidgetCenterFields, VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(TableFields, VORN_UITABLE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetTableFields, VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(VirtualGridScrollFields, VORN_UIVIRTUALGRIDSCROLL_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(PanelFields, VORN_UIPANEL_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(ButtonFields, VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_VIEW_ZERO)
                                          VORN_UIBUTTON_FIELDS(SAMPLE_VIEW_ZERO))
@@ -144,6 +148,7 @@ SAMPLE_VIEW_KIT_WRITER(CurvesPositionFields,
 SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
                        VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
                            VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_ZERO))
 #undef SAMPLE_VIEW_KIT_WRITER
 #undef SAMPLE_VIEW_ZERO
 
@@ -208,6 +213,11 @@ const Settings kVirtualGridSettings = {
     {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
 };
 const Settings kNestedVisibilitySettings = {
+    {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
+    {"cellSize", [](FieldRecord& r, const char* n) { SetInt(r, n, 320); }},
+};
+// A grid scroll over rows of three 320-unit cells (the virtual grid's).
+const Settings kGridScrollSettings = {
     {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
     {"cellSize", [](FieldRecord& r, const char* n) { SetInt(r, n, 320); }},
 };
@@ -415,6 +425,7 @@ private:
                 Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
             return 0;
         case ViewPart::CustomScrollView:
+        case ViewPart::Scrollable:
             node.components.push_back(
                 Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
@@ -423,6 +434,14 @@ private:
         case ViewPart::VirtualGrid:
             node.components.push_back(
                 Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
+            return 0;
+        case ViewPart::VirtualGridScroll:
+            node.components.push_back(Kit("UIVirtualGridScroll", kWidgetKitNamespace,
+                                          VirtualGridScrollFields, kGridScrollSettings));
+            return 0;
+        case ViewPart::WidgetTable:
+            node.components.push_back(
+                Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
             return 0;
         case ViewPart::NestedGridVisibility:
             node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
@@ -455,6 +474,10 @@ private:
         case ViewPart::CurvesBlendWithWhite:
             node.components.push_back(Kit("UIAnimationCurvesBlendWithWhite", kWidgetKitNamespace,
                                           CurvesBlendFields, kBlendCurveSettings));
+            return 0;
+        case ViewPart::CurvesGroup:
+            node.components.push_back(
+                Kit("UIAnimationCurvesGroup", kWidgetKitNamespace, CurvesGroupFields, kNoSettings));
             return 0;
         default:
             return 0;
@@ -548,6 +571,11 @@ LayoutClassFields ViewPrefabKitClassFields() {
          SAMPLE_VIEW_STORED(VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIWidgetTable", SAMPLE_VIEW_STORED(VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIAnimationCurvesGroup",
+         SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIVirtualGridScroll",
+         SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRIDSCROLL_FIELDS(SAMPLE_VIEW_FIELD))},
         {"DelayDelegateCall", SAMPLE_VIEW_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_FIELD))},
         {"LabelLocalization", SAMPLE_VIEW_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIAnimationCurvesColor",

@@ -31,6 +31,9 @@ enum class ViewPart {
     Slider,
     Panel,
     CustomScrollView,
+    Scrollable, // a field of the abstract scroll type: a custom scroll view in its panel
+    VirtualGridScroll,
+    WidgetTable,
     VirtualGrid,
     NestedGridVisibility,
     WidgetCenter,
@@ -40,6 +43,7 @@ enum class ViewPart {
     CurvesScale,
     CurvesPosition,
     CurvesBlendWithWhite,
+    CurvesGroup, // a curves group with no members
     Object,
     Objects, // an array of one bare object
     Transform,

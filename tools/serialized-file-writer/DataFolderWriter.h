@@ -125,12 +125,12 @@ inline constexpr size_t kMaxResourceTexts = 10000;
 // kFirstResourceObjectPathID (after the text resources' range).
 inline constexpr int32_t kFirstResourceObjectPathID = kFirstResourcePathID + 10000;
 inline constexpr int32_t kResourceObjectPathIDs = 1000;
-// As many blocks as fit below kSceneFirstPathID, so no resource object shares a path ID with a
-// level-zero scene's objects.
-inline constexpr size_t kMaxResourceObjects = 89;
-
 // The first path ID a level-zero scene may use.
-inline constexpr int32_t kSceneFirstPathID = 1000000;
+inline constexpr int32_t kSceneFirstPathID = 2000000;
+// As many blocks as fit below kSceneFirstPathID (one kept spare), so no resource object shares a
+// path ID with a level-zero scene's objects.
+inline constexpr size_t kMaxResourceObjects =
+    (kSceneFirstPathID - kFirstResourceObjectPathID) / kResourceObjectPathIDs - 1;
 
 // folder/Data receives the data files, folder receives the application-folder files
 // ("Data/ondra default resources" lands beside them). False with an error text on failure.

@@ -132,6 +132,7 @@
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 #include "UI/Screens/Common/Settings/SettingsRegistration.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
 #include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 #include "UI/Screens/Facilities/FacilitiesClasses.h"
 #include "UI/Screens/FactionSelection/FactionSelectionRegistration.h"
@@ -142,6 +143,8 @@
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Pve/PveDelegates.h"
+#include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
@@ -306,6 +309,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // The craft notification.
     ::Vorn::Tarnwick::UIIoC::Game::Craft::CraftNotification::RegisterCraftNotificationClasses(
         image);
+    // The craft laboratory and its assembly details.
+    ::Vorn::Tarnwick::UIIoC::Game::Craft::RegisterCraftLaboratoryClasses(image);
     // The gear shop, its details and the purchase ribbon (its state factory replaces the
     // shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Gear::RegisterGearShopClasses(image);
@@ -324,6 +329,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The PvE screens' delegate types and events, and the cards' shade action.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).

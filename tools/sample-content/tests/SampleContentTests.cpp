@@ -5,6 +5,7 @@
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
+#include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
@@ -206,6 +207,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   factionPrefabs.size() + dialogPrefabs.size() + factionDialogs.size() +
                   sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
+                  sample_content::SampleCraftPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

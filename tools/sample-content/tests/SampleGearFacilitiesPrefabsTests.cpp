@@ -4,6 +4,7 @@
 // after the field, of the field's class; the screens' tabs, buttons and scroll list are ones a
 // tap and a drag reach.
 #include "SampleContent.h"
+#include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
 
@@ -230,9 +231,16 @@ const Expected kPrefabs[] = {
     {"GearShopItemView", "GearShopItemView"},
     {"GearDetailsDialog", "GearDetailsView"},
     {"GearPurchaseNotificationDialog", "PurchaseNotificationView"},
+    {"FacilityListScreen", "FacilityListView"},
+    {"FacilityGroup", "FacilityGroupView"},
     {"FacilityItem", "FacilityItemView"},
     {"FacilityDetailsDialog", "DetailsView"},
     {"UpgradeNotificationDialog", "UpgradeNotificationView"},
+    {"CraftLaboratoryScreen", "CraftLaboratoryView"},
+    {"CraftAssemblyItem", "CraftAssemblyView"},
+    {"CraftComponentItem", "CraftComponentView"},
+    {"AssemblyDetailsDialog", "AssemblyDetailsView"},
+    {"RequiredComponentItem", "RequiredComponentView"},
 };
 
 TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
@@ -302,10 +310,12 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheDeclarationsAndTheirClassChecksAgree)
     ASSERT_TRUE(sample_content::SampleGearPrefabs(prefabs, error)) << error;
     EXPECT_EQ(prefabs.size(), 5u);
     ASSERT_TRUE(sample_content::SampleFacilitiesPrefabs(prefabs, error)) << error;
-    EXPECT_EQ(prefabs.size(), 3u);
+    EXPECT_EQ(prefabs.size(), 5u);
+    ASSERT_TRUE(sample_content::SampleCraftPrefabs(prefabs, error)) << error;
+    EXPECT_EQ(prefabs.size(), 5u);
     // A renamed field is caught: the details view's list with one name changed.
     sample_content::ViewPrefabDeclaration changed =
-        sample_content::SampleFacilitiesPrefabDeclarations()[1];
+        sample_content::SampleFacilitiesPrefabDeclarations()[3];
     changed.storedNames[0] = "Renamed";
     sample_content::ViewPrefab prefab;
     EXPECT_FALSE(sample_content::BuildViewPrefab(

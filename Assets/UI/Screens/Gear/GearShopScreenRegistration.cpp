@@ -55,8 +55,9 @@ namespace {
 
 // A new instance of the prefab under "UI2D", through the container's prefab factory.
 ferrox::Ref<OndraEngine::GameObject> Instance(DI::Container* c, const char* prefab) {
-    auto* prefabs = dynamic_cast<PrefabFactory::IPrefabFactory*>(
-        c->Resolve<PrefabFactory::IPrefabFactory>().Get());
+    // Held while it is used: the container may hand out a new factory per resolution.
+    const auto factory = c->Resolve<PrefabFactory::IPrefabFactory>();
+    auto* prefabs = dynamic_cast<PrefabFactory::IPrefabFactory*>(factory.Get());
     if (!prefabs)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::Transform> root =
@@ -100,13 +101,13 @@ ferrox::Ref<IGearShopScreenViewModel> MakeScreen(DI::Container* c) {
         c->Resolve<UIIoC::Game::Common::ShowHelp>()->Invoke(ferrox::Box(HelpTextLink::Gear));
     });
     auto open = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(
-                c->TryResolve<Services::IPlayHavenService>().Get()))
+        const auto service = c->TryResolve<Services::IPlayHavenService>();
+        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(service.Get()))
             offers->GearInventoryLaunch();
     });
     auto close = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(
-                c->TryResolve<Services::IPlayHavenService>().Get()))
+        const auto service = c->TryResolve<Services::IPlayHavenService>();
+        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(service.Get()))
             offers->GearInventoryClose();
     });
     return GearShopScreenViewModel::New(c->Resolve<IPlayInfo>(),

@@ -145,7 +145,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
-    X(CraftLaboratoryViewUIStateFactory)                                                           \
     X(BossScreenUIStateFactory)                                                                    \
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \

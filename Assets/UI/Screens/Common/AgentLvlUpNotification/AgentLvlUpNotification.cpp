@@ -322,8 +322,8 @@ void SetupView(DI::Container* c, ferrox::Ref<AgentLvlUpNotificationView> view) {
 // is marked read at once, so that it does not stay pending before every later banner.
 void ShowLevelUp(DI::Container* c, ObjectRef digest, ObjectRef notification) {
     N::AgentLevelUpNotification* levelUp = LevelUpOf(notification.Get());
-    auto* rules =
-        dynamic_cast<PlayRules*>(c->TryResolve<Tarnwick::Game::Model::Rules::IPlayInfo>().Get());
+    const auto info = c->TryResolve<Tarnwick::Game::Model::Rules::IPlayInfo>();
+    auto* rules = dynamic_cast<PlayRules*>(info.Get());
     if (!levelUp || !rules || !rules->GetAgentState(levelUp->agentId)) {
         OndraEngine::Debug::LogWarning(
             ferrox::NewString(levelUp ? "AgentLvlUpNotification: agent " +

@@ -46,8 +46,9 @@ ActionRef HideThen(DI::Container* c, ActionRef then) {
 }
 
 std::int32_t MoneyOf(DI::Container* c) {
-    auto* rules =
-        dynamic_cast<PlayRules*>(c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>().Get());
+    // Held while it is used: the container may hand out a new object per resolution.
+    const auto info = c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>();
+    auto* rules = dynamic_cast<PlayRules*>(info.Get());
     if (!rules)
         ferrox::RaiseNullReference();
     auto resources = rules->GetPlayerResources();

@@ -151,6 +151,11 @@ const Case kCases[] = {
     {"GearShopScreenView"},
     {"GearDetailsDialog"},
     {"FacilityDetailsDialog"},
+    // The facilities list as stored.
+    {"FacilityListScreen"},
+    // The craft laboratory and its assembly details as stored.
+    {"CraftLaboratoryScreen"},
+    {"AssemblyDetailsDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -4,14 +4,20 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/Chat/ChatSeams.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/APDistribution/InGameDistributionView.h"
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/NavigationEvents.h"
+#include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -76,7 +82,105 @@ ferrox::Ref<IStatisticViewModel> MakeStatistic(DI::Container* c) {
     return StatisticViewModel::New(c->Resolve<IPlayInfo>());
 }
 
+template <class E> void ForwardToState(System::Object* target, ferrox::Ref<E> e) {
+    dynamic_cast<UIIoC::Common::Fsm::IState&>(*target).Dispatch<E>(e);
+}
+
+// The in-game dialog's close: the state's close action, then the opening event's onClose.
+#define VORN_INGAMECLOSE_FIELDS(F)                                                                 \
+    F(ferrox::Ref<System::Action<>>, close, ferrox::kFieldPublic)                                  \
+    F(ferrox::Ref<System::Action<>>, onClose, ferrox::kFieldPublic)
+
 } // namespace
+
+class InGameClose final : public System::Object {
+    FERROX_CLASS(InGameClose, System::Object)
+public:
+    VORN_INGAMECLOSE_FIELDS(FERROX_DECLARE_FIELD)
+    InGameClose() = default;
+    void Run() {
+        if (close)
+            close->Invoke();
+        if (onClose)
+            onClose->Invoke();
+    }
+};
+FERROX_DESCRIBE(InGameClose) {
+    VORN_INGAMECLOSE_FIELDS(FERROX_RECORD_FIELD)
+}
+
+namespace {
+
+ferrox::Ref<IInGameDistributionViewModel>
+MakeInGameDialog(System::Runtime::CompilerServices::Closure* h,
+                 ferrox::Ref<UIIoC::Game::Common::EvtShowInGameDistributeAp> e) {
+    DI::Container* c = h->Get<DI::Container>(0);
+    ferrox::Ref<InGameClose> close = ferrox::New<InGameClose>();
+    close->close = ferrox::Ref<System::Action<>>(h->Get<System::Action<>>(1));
+    close->onClose = e ? e->onClose : nullptr;
+    auto rows = InGameStatViewModelFactory::Bind(CRef(c), [](DI::Container* c, CoreStat stat) {
+        return c->Resolve<InGameStatViewModelFactory>()->Invoke(stat);
+    });
+    auto help = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+        c->Resolve<UIIoC::Game::Common::ShowHelp>()->Invoke(
+            ferrox::Box(M::Enums::HelpTextLink::Stats));
+    });
+    ferrox::Ref<InGameDistributionViewModel> vm = InGameDistributionViewModel::New(
+        c->Resolve<IPlayInfo>(), rows, System::Action<>::Create<&InGameClose::Run>(close), help);
+    return vm;
+}
+
+} // namespace
+
+ferrox::Ref<System::Object> APDistributionStates::BuildStatEffectsMachine(DI::Container* c) {
+    namespace Fsm = UIIoC::Common::Fsm;
+    const ferrox::Ref<System::Object> idle = Fsm::DelegateState::New();
+    ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
+    machine->StartsIn(idle);
+    auto factory = c->TryResolve<StatEffects::StatEffectsUIStateFactory>();
+    if (!factory) {
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString("APDistribution: no stat effects dialog is registered").Get());
+        return machine;
+    }
+    const ferrox::Ref<System::Object> effects =
+        factory->Invoke(System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+            c->Resolve<StatEffects::ExitFromStatEffects>()->Invoke();
+        }));
+    machine->In(idle)->On<StatEffects::EvtShowStatEffects>()->TransitTo(effects)->Execute(
+        Fsm::Reaction<StatEffects::EvtShowStatEffects>::Bind(
+            effects, &ForwardToState<StatEffects::EvtShowStatEffects>));
+    machine->In(effects)->On<StatEffects::EvtExitFromStatEffects>()->TransitTo(idle);
+    return machine;
+}
+
+ferrox::Ref<System::Object>
+APDistributionStates::BuildInGameState(DI::Container* c, ferrox::Ref<System::Action<>> close) {
+    namespace Tools = UIIoC::Game::Common::RegistrationTools;
+    using Start = UIIoC::Game::Common::EvtShowInGameDistributeAp;
+    const CRef container(c);
+    auto viewModels = Tools::StartedFactory<IInGameDistributionViewModel, Start>::Bind(
+        System::Runtime::CompilerServices::Capture(container, close), &MakeInGameDialog);
+    auto setup = Tools::ViewSetup<InGameDistributionView>::Bind(
+        container, [](DI::Container* c, ferrox::Ref<InGameDistributionView> view) {
+            view->Setup(nullptr, c->Resolve<InGameStatViewFactory>());
+        });
+    auto parts = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(2);
+    parts[0] = Tools::CreateDialogStartableUIState<IInGameDistributionViewModel,
+                                                   InGameDistributionView, Start>(
+        container, ferrox::NewString("InGameDistributionDialog"), viewModels, setup);
+    parts[1] = BuildStatEffectsMachine(c);
+    return UIIoC::Common::Fsm::MultiState::New(parts);
+}
+
+void APDistributionStates::RegisterInGameState(const CRef& c) {
+    c->Register<UIIoC::Game::Common::APInGameDistributionUIStateFactory>([](CRef c) {
+        return UIIoC::Game::Common::APInGameDistributionUIStateFactory::Bind(
+            c, [](DI::Container* c, UIIoC::Game::Common::CloseAction close) {
+                return APDistributionStates::BuildInGameState(c, std::move(close));
+            });
+    });
+}
 
 void APDistrributionRegistration::Register(DI::Container* container) {
     const CRef c(container);
@@ -107,6 +211,8 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     RegisterTopInventoryClasses(image);
     RegisterDistributionClasses(image);
     RegisterStatViewClasses(image);
+    RegisterInGameDistributionViewClasses(image);
+    ferrox::RegisterClass<InGameClose>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

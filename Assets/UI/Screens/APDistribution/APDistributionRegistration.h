@@ -20,6 +20,20 @@ public:
     void Register(DI::Container* container) override;
 };
 
+namespace APDistributionStates {
+// The stat effects machine both states carry: idle, and the stat effects dialog that
+// EvtShowStatEffects opens and EvtExitFromStatEffects closes (left out, logged, while no
+// StatEffectsUIStateFactory is registered).
+ferrox::Ref<System::Object> BuildStatEffectsMachine(DI::Container* c);
+// The in-game distribution state: the dialog "InGameDistributionDialog" started by
+// EvtShowInGameDistributeAp beside the stat effects machine; closing runs `close`, then the
+// event's onClose.
+ferrox::Ref<System::Object> BuildInGameState(DI::Container* c, ferrox::Ref<System::Action<>> close);
+// APInGameDistributionUIStateFactory (left out of the default registration while the dialog's
+// prefab is not in the content: the shell's stand-in keeps the mission screen's button working).
+void RegisterInGameState(const ferrox::Ref<DI::Container>& container);
+} // namespace APDistributionStates
+
 void RegisterAPDistributionClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::APDistribution

@@ -11,10 +11,12 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/TutorialState.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
+#include "UI/Screens/APDistribution/InGameDistributionView.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
@@ -73,7 +75,26 @@ FERROX_DESCRIBE(StarFilter) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Operators::IProfanityFilter>());
 }
 
+// A dialog state that logs what reaches it.
+class EffectsProbe final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(EffectsProbe, System::Object)
+public:
+    EffectsProbe() = default;
+    void Enter() override { Log().push_back("enter effects"); }
+    void Exit() override { Log().push_back("exit effects"); }
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind,
+                       const ferrox::Ref<System::Object>& evt) override {
+        if (auto* show = dynamic_cast<StatEffects::EvtShowStatEffects*>(evt.Get()))
+            Log().push_back("effects of " + std::to_string(static_cast<int>(show->stat)));
+        return false;
+    }
+};
+FERROX_DESCRIBE(EffectsProbe) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
 void RegisterAPDistributionTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<EffectsProbe>(image, "AgentsTests");
     ferrox::RegisterClass<ProfileDigest>(image, "AgentsTests");
     ferrox::RegisterClass<StarFilter>(image, "AgentsTests");
 }
@@ -379,6 +400,70 @@ TEST_F(APDistributionTest, TheRowsViewShowsTheBonusOnlyAboveZeroAndDisablesSpend
     row->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());
     EXPECT_EQ(Text(AP::CaptionedValue("IDS_BATTLES_WON", 7)), "[05ffff]IDS_BATTLES_WON:[-] 7");
+}
+
+TEST_F(APDistributionTest, TheInGameDialogsViewListsFiveRowsInOrderAndShowsThePoints) {
+    state->attributePoints = 3;
+    auto dialog = AP::InGameDistributionViewModel::New(
+        rules, AP::InGameStatViewModelFactory::Static([](CoreStat stat) {
+            return AP::InGameStatRef(
+                AP::NewInGameStatViewModel(s_world->rules, s_world->orders, Effects(), stat));
+        }),
+        System::Action<>::Static([] { Log().push_back("close"); }),
+        System::Action<>::Static([] {}));
+    auto root = OndraEngine::GameObject::New(S("InGameDistributionDialog").Get());
+    auto view = root->AddComponent<AP::InGameDistributionView>();
+    view->availablePoints = LabelUnder(root, "Points");
+    view->table = Under(root, "Table")->AddComponent<UITable>();
+    view->Setup(nullptr, AP::InGameStatViewFactory::Static([] {
+                    auto row = OndraEngine::GameObject::New(S("InGameStatItem").Get());
+                    auto stat = row->AddComponent<AP::StatView>();
+                    stat->AmountLabel = LabelUnder(row, "Amount");
+                    return stat;
+                }));
+    view->set_viewModel(dialog);
+    EXPECT_EQ(Text(view->availablePoints->get_nonLocalizedText()), "3");
+    auto tableTransform = view->table->get_transform();
+    ASSERT_EQ(tableTransform->get_childCount(), 5);
+    for (std::int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Text(tableTransform->GetChild(i)->get_gameObject()->get_name()),
+                  "b0" + std::to_string(i));
+    // The EPvE row (first) spends a point; the label follows.
+    dialog->stats()->get_Item(0)->Spend();
+    EXPECT_EQ(Text(view->availablePoints->get_nonLocalizedText()), "2");
+    view->set_viewModel(nullptr);
+    dialog->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+TEST_F(APDistributionTest, TheStatEffectsMachineOpensTheDialogForAStatAndReturns) {
+    namespace Fsm = UIIoC::Common::Fsm;
+    // Without the dialog registered the machine stays idle.
+    auto bare = AP::APDistributionStates::BuildStatEffectsMachine(c.Get());
+    auto& idle = dynamic_cast<Fsm::IState&>(*bare);
+    idle.Enter();
+    auto show = ferrox::New<StatEffects::EvtShowStatEffects>();
+    show->stat = CoreStat::HP;
+    idle.Dispatch<StatEffects::EvtShowStatEffects>(show);
+    EXPECT_TRUE(Log().empty());
+    idle.Exit();
+    c->Register<StatEffects::StatEffectsUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return StatEffects::StatEffectsUIStateFactory::Static([](ferrox::Ref<System::Action<>>) {
+            return ferrox::Ref<System::Object>(ferrox::New<EffectsProbe>());
+        });
+    });
+    auto machine = AP::APDistributionStates::BuildStatEffectsMachine(c.Get());
+    auto& state = dynamic_cast<Fsm::IState&>(*machine);
+    state.Enter();
+    state.Dispatch<StatEffects::EvtShowStatEffects>(show);
+    state.Dispatch<StatEffects::EvtExitFromStatEffects>(
+        ferrox::New<StatEffects::EvtExitFromStatEffects>());
+    // Open again at once for another stat.
+    show->stat = CoreStat::EPvP;
+    state.Dispatch<StatEffects::EvtShowStatEffects>(show);
+    state.Exit();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"enter effects", "effects of 9", "exit effects",
+                                               "enter effects", "effects of 8", "exit effects"}));
 }
 
 } // namespace

@@ -320,12 +320,12 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
-    // The agents screen, its tabs and its dialogs' events (its state factory replaces the
-    // shell's empty one).
+    // The agents screen's view models, its tabs and dialogs (its state factory waits for the
+    // screen's views: the shell's stand-in stays).
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsDossierClasses(image);
-    // The attribute points' stat rows, statistics and in-game dialog view model.
+    // The attribute points: the profile's parts and the in-game dialog (their states wait).
     ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);

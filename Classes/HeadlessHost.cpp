@@ -208,9 +208,12 @@ const char* HostUsage() {
            "  -cachesfolder FOLDER     the caches folder\n"
            "  -temporaryfolder FOLDER  the temporary folder\n"
            "  -frames N                quit after N frames (default: run until scripts quit);\n"
-           "                           the game quits on the frame after home has shown\n"
+           "                           the game quits on the frame after its final state\n"
+           "                           (-until; home by default) has shown\n"
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
-           "                           frame; the game exits 3 if that frame is not home)\n"
+           "                           frame; the game exits 3 if that frame is not the final\n"
+           "                           state's)\n"
+           "  -until STATE             the game's final screen state (default: HomeUIState)\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -243,6 +246,10 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
                 return fail("-tap needs a screen state and a pixel: STATE:X,Y");
             options.taps.push_back(std::move(tap));
             ++i;
+        } else if (std::strcmp(arg, "-until") == 0) {
+            if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
+                return fail("-until needs a screen state's name");
+            options.untilState = argv[++i];
         } else if (std::strcmp(arg, "-frames") == 0) {
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
@@ -317,6 +324,8 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 }
 
 void HeadlessAppController::DidShowScreen(const std::string& state) {
+    if (state == m_FinalState)
+        m_FinalShown = true;
     if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
         m_Taps[m_NextTap].state == state) {
         m_TapPhase = TapPhase::kDelay;
@@ -359,8 +368,9 @@ void HeadlessAppController::WillRunFrame(int index) {
             input->m_ShouldQuit = true;
         return;
     }
-    // Home shown during the previous frame: this frame draws it finished and is the last.
-    const bool afterHome = m_HomeShown;
+    // The final state shown during the previous frame: this frame draws it finished and is the
+    // last.
+    const bool afterHome = m_FinalShown;
     const bool lastFrame = afterHome || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
     const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
     if (!m_ScreenshotPath.empty() &&
@@ -487,6 +497,7 @@ int RunHeadlessHost(const HostOptions& options) {
     HeadlessAppController controller(
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     controller.RequestTaps(options.taps);
+    controller.RequestFinalState(options.untilState);
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath
@@ -507,13 +518,12 @@ int RunHeadlessHost(const HostOptions& options) {
         if (g_Host != nullptr)
             g_Host->DidStartGame();
     });
-    // Each screen state entered as a "screen: <state>" line; home's finished entry ends the run.
+    // Each screen state entered as a "screen: <state>" line; the final state's finished entry
+    // ends the run.
     namespace Screens = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
     Screens::PrintEnteredToStandardOutput([](Screens::ScreenEvent event, std::string_view state) {
         if (event != Screens::ScreenEvent::Shown || g_Host == nullptr)
             return;
-        if (state == "HomeUIState")
-            g_Host->DidShowHome();
         g_Host->DidShowScreen(std::string(state));
     });
     SetAppController(&controller);
@@ -547,9 +557,9 @@ int RunHeadlessHost(const HostOptions& options) {
     // The picture of a game run's last frame is to show home.
     const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
     if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&
-        !controller.HasShownHome()) {
-        std::fprintf(stderr, "tarnwick: the home screen was not reached in %d frames\n",
-                     controller.Summary().frames);
+        !controller.HasShownFinalState()) {
+        std::fprintf(stderr, "tarnwick: the screen state %s was not reached in %d frames\n",
+                     controller.FinalState().c_str(), controller.Summary().frames);
         g_ExitCode = kHomeNotReachedExitCode;
     }
     Tarnwick::Plugins::UninstallNativeStorage();

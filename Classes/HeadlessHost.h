@@ -31,6 +31,8 @@ struct HostOptions {
     // "-online": start against the backend instead of the offline emulation.
     bool online = false;
     std::vector<HostTap> taps;
+    // "-until STATE": a game run ends on the frame after this screen state has shown.
+    std::string untilState = "HomeUIState";
 };
 enum class HostOptionsResult {
     kRun,
@@ -58,7 +60,8 @@ struct HostFrameSummary {
 std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGraphics);
 
 // The exit code of a game run (one whose start-up began) asked for a screenshot of its last
-// frame that has not shown the home screen when the frames run out.
+// frame that has not shown its final screen state (home unless -until says) when the frames run
+// out.
 inline constexpr int kHomeNotReachedExitCode = 3;
 
 // The controller of the headless host: counts and times frames, sets the quit request
@@ -78,14 +81,16 @@ public:
     const HostFrameSummary& Summary();
     // The game's start-up has begun: this run is the game, which has to reach home.
     void DidStartGame() { m_GameStarted = true; }
-    // The home screen's entry has ended: the next frame is the last.
-    void DidShowHome() { m_HomeShown = true; }
+    // The run ends on the frame after this screen state has shown (home by default).
+    void RequestFinalState(std::string state) { m_FinalState = std::move(state); }
     // The taps to make, in order; each waits until its screen state has shown.
     void RequestTaps(std::vector<HostTap> taps) { m_Taps = std::move(taps); }
-    // A screen state's entry has ended: the next tap waiting for it presses on the next frame.
+    // A screen state's entry has ended: the next tap waiting for it presses on the next frame;
+    // the final state's makes the next frame the last.
     void DidShowScreen(const std::string& state);
     bool IsGameRun() const { return m_GameStarted; }
-    bool HasShownHome() const { return m_HomeShown; }
+    bool HasShownFinalState() const { return m_FinalShown; }
+    const std::string& FinalState() const { return m_FinalState; }
 
 private:
     int m_FrameLimit;
@@ -94,7 +99,8 @@ private:
     HostFrameSummary m_Summary;
     double m_TotalMilliseconds = 0;
     bool m_GameStarted = false;
-    bool m_HomeShown = false;
+    std::string m_FinalState = "HomeUIState";
+    bool m_FinalShown = false;
     bool m_LastFrameQueued = false;
     std::vector<HostTap> m_Taps;
     size_t m_NextTap = 0;

@@ -279,6 +279,8 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-tap", "Home:1,2,3"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:1,2@0"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:1,2@"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
+        {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -321,9 +323,18 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[0].afterFrames, 1);
         EXPECT_EQ(options.taps[1].afterFrames, 30);
     }
+    // The final state: home unless -until names another.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-until", "GearShopScreenUIState"};
+        ASSERT_EQ(ParseHostOptions(3, args, options, error), R::kRun) << error;
+        EXPECT_EQ(options.untilState, "GearShopScreenUIState");
+        EXPECT_EQ(HostOptions{}.untilState, "HomeUIState");
+    }
     // Every option is in the usage text.
     for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
-                               "-tap STATE:X,Y", "--help"})
+                               "-tap STATE:X,Y", "-until STATE", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -581,7 +592,7 @@ TEST_F(LifeCycleTest, ATapPressesAndReleasesItsPixelOnceItsScreenHasShown) {
     frame();
     EXPECT_EQ(fed.size(), 2u);
     // End the run through the quit path.
-    controller->DidShowHome();
+    controller->DidShowScreen("HomeUIState");
     for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
         frame();
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
@@ -601,18 +612,42 @@ TEST_F(LifeCycleTest, HomeShownEndsTheRunOnTheNextFrameWithItsScreenshotBeforeTh
     }
     ASSERT_TRUE(g_ExitCodes.empty());
     const int before = controller->FramesRun();
-    controller->DidShowHome(); // during the last frame run
+    controller->DidShowScreen("HomeUIState"); // during the last frame run
     for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
         controller->GetDisplayLink()->Fire();
         GetMainRunLoop().RunPending();
     }
     ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
     EXPECT_EQ(controller->FramesRun(), before + 1); // one more frame draws home, then it quits
-    EXPECT_TRUE(controller->HasShownHome());
+    EXPECT_TRUE(controller->HasShownFinalState());
     std::ifstream png(shot, std::ios::binary);
     char magic[8] = {};
     png.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no screenshot of the home frame";
+    controller.reset();
+}
+
+// Another final state: home no longer ends the run, that state's showing does.
+TEST_F(LifeCycleTest, TheFinalStateShownEndsTheRunInsteadOfHome) {
+    WriteSample();
+    Launch(50);
+    controller->RequestFinalState("CraftLaboratoryViewUIState");
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    controller->DidShowScreen("HomeUIState");
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(g_ExitCodes.empty());
+    EXPECT_FALSE(controller->HasShownFinalState());
+    controller->DidShowScreen("CraftLaboratoryViewUIState");
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_TRUE(controller->HasShownFinalState());
     controller.reset();
 }
 

@@ -64,7 +64,7 @@ early_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/sample-documents" \
   -frames 2 -screenshot early.png >"$work/early-stdout.txt" 2>"$work/stderr.txt") ||
   early_status=$?
-[ "$early_status" -eq 3 ] && grep -Eq '^tarnwick: the home screen was not reached in [0-9]+ frames$' \
+[ "$early_status" -eq 3 ] && grep -Eq '^tarnwick: the screen state HomeUIState was not reached in [0-9]+ frames$' \
   "$work/stderr.txt" || fail "a game picture without home: exit $early_status"
 # The whole offline start: the download dialog, the faction choice by a tap on the first card,
 # then home, where the player quits with 0 writing the last frame.

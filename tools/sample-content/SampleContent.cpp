@@ -22,6 +22,7 @@
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
 #include "SampleSoundEffects.h"
+#include "SampleStorePrefabs.h"
 
 #include "Foundation/Logging/RuntimeConfig.h"
 #include "Localization/LocalizationConfig.h"
@@ -323,6 +324,8 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -118,15 +118,20 @@
 #include "UI/Screens/Agents/Dialogs/AgentsDossier.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "UI/Screens/Boss/BossScreenRegistration.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Help/HelpRegistration.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/More/MoreRegistration.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
@@ -139,13 +144,24 @@
 #include "UI/Screens/Factions/FactionsRegistration.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/GearShopScreenRegistration.h"
+#include "UI/Screens/Globe/GlobeClasses.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
 #include "UI/Screens/Home/HomeRegistration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
+#include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Pve/PveClasses.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
+#include "UI/Screens/Pvp/PvpClasses.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreScreen.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/ShellRegistration.h"
 #include "UI/Shell/Icons/AssetRegistrations.h"
@@ -327,11 +343,40 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsDossierClasses(image);
     // The attribute points: the profile's parts and the in-game dialog (their states wait).
     ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
+    // The chat dialog, its rows and its action dialogs ("ChatUIState" replaces the shell's empty
+    // one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);
+    // The mailbox and the mail message screen ("MailboxUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::RegisterMailboxClasses(image);
+    // The season rewards' view models and the season-ended notification's command (replaces the
+    // notification centre's stand-in).
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::
+        RegisterRankingsRewardsClasses(image);
     // The alliance screens' delegate types, commands and events.
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);
+    // The main bar's energy refill, HP restoration and money protection dialogs (their state
+    // factories and "MoneyProtectionUIState" replace the shell's empty ones).
+    ::Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RegisterRefillEnergyClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::HPRestoration::RegisterHPRestorationClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::MoneyProtection::RegisterMoneyProtectionClasses(image);
+    // The special store ("SpecialStoreUIState") with its items and item view-model factory.
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
+    // The store frame ("StoreUIState" replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
+    // The class shop's ability values, dialog view model and factories.
+    ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
+    // The mission screen's view models, cards and rows.
+    ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveClasses(image);
+    // The mission map's markers.
+    ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapItemClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Map::RegisterMapRegistrationClasses(image);
+    // The objectives' list, rows and popup.
+    ::Vorn::Tarnwick::UIIoC::Game::Objectives::RegisterObjectivesClasses(image);
+    // The boss screens: the lobby "BossLobby", the digests and the fight's view model.
+    ::Vorn::Tarnwick::UIIoC::Game::Boss::RegisterBossScreenClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::RegisterIconRegistrationClasses(image);
     ::Vorn::Tarnwick::UIIoC::Common::Views::DLCHelpers::RegisterDlcTextureLoaderClasses(image);
     // The ad, attribution, social and support wrappers (over the shell's audio manager).
@@ -342,6 +387,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::ClientKit::DLC::RegisterAssetsProvidersClasses(image);
     ::Vorn::ClientKit::DLC::RegisterDLCRegistrationClasses(image);
     ::Vorn::Tarnwick::Registry::RegisterDLCEventsRegistrationClasses(image);
+    // The PvP screens and the globe (their state factories replace the shell's empty ones).
+    ::Vorn::Tarnwick::UIIoC::Game::Pvp::RegisterPvpClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Globe::RegisterGlobeClasses(image);
     // The game's own registrations last: the container runs them in image order, so theirs
     // replace what a neighbour's registration class registered under the same key.
     ::Vorn::Tarnwick::Junk::RegisterMainRegistrationClasses(image);

@@ -17,6 +17,7 @@
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
+#include "SampleStorePrefabs.h"
 
 #include "Camera/CameraModule.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -208,6 +209,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
+                  sample_content::SampleStorePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

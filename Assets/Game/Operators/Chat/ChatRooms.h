@@ -86,6 +86,8 @@ public:
     std::int32_t unreadMessagesCount() const { return _unreadMessagesCount; }
     void ResetUnreadMessagesCount() { SetUnreadMessagesCount(0); }
     bool HasHistoryStore() const { return static_cast<bool>(_chatRoomHistory); }
+    // Offline a send is answered by neither callback.
+    bool IsOfflineEmulation() const { return _useOfflineEmulation; }
 
 protected:
     void Init(RoomType roomType, ferrox::StringRef roomName, std::int32_t maxEntries,

@@ -142,6 +142,8 @@ public:
     ferrox::Ref<BaseChatRoom> GetCurrentRoom();
     std::int32_t GetTotalUnreadMessagesCount();
     ferrox::StringRef GetPlayerID();
+    // Offline the rooms answer a send with neither callback.
+    bool IsOfflineEmulation() const { return _useOfflineEmulation; }
 
     // Internal steps, public for the handlers and the tests.
     void HandleIncomingMessage(ferrox::ObjectRef notification);

@@ -228,11 +228,8 @@ void RegisterMainBar(const CRef& c) {
             return ForgetMainBarDelegate::Bind(ferrox::Ref<RememberedBar>(h),
                                                [](RememberedBar* h) { h->bar = nullptr; });
         }));
-    c->Register<MiniChatViewModelFactory>([](CRef) {
-        return MiniChatViewModelFactory::Static([]() -> ferrox::Ref<Chat::IMiniChatViewModel> {
-            return ferrox::New<Chat::NullMiniChatViewModel>();
-        });
-    });
+    // The mini chat's factory over the container's chat service.
+    Chat::RegisterMiniChat(c);
 }
 
 void MainBarRegistration::Register(DI::Container* container) {

@@ -128,18 +128,13 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("AllianceMemberListUIState")                                                                 \
     X("EditSummaryUIState")                                                                        \
     X("EditAllianceNameUIState")                                                                   \
-    X("StoreUIState")                                                                              \
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
     X("StructureAttackUIState")                                                                    \
-    X("MailboxUIState")                                                                            \
-    X("ObjectivesUIState")                                                                         \
-    X("ChatUIState")                                                                               \
-    X("MoneyProtectionUIState")
+    X("ObjectivesUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(PvpMatchmakingUIStateFactory)                                                                \
     X(PvpBattleUIStateFactory)                                                                     \
     X(PveMissionUIStateFactory)                                                                    \
     X(PveSecretOperationUIStateFactory)                                                            \
@@ -149,9 +144,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
-    X(PveEnergyRefillUIStateFactory)                                                               \
-    X(PvpEnergyRefillUIStateFactory)                                                               \
-    X(HPRestorationUIStateFactory)                                                                 \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)
 

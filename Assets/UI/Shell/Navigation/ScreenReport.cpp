@@ -5,6 +5,7 @@
 #include "UI/Shell/Common/UIStates.h"
 #include "ferrox/corlib/System/Delegate.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -41,6 +42,23 @@ ObjectRef MakeWatchedAppearance(Closure* captured, ObjectRef viewModel) {
     return appearance;
 }
 
+// The first plain UI state with a view in `state`: itself, a startable state's own, or one held
+// by a multi-state (depth first), as titled screens and screens beside their dialogs' machines
+// are built.
+UIState* ViewState(System::Object* state, int depth = 0) {
+    if (state == nullptr || depth > 8)
+        return nullptr;
+    if (auto* ui = dynamic_cast<UIState*>(state))
+        return ui->_viewAppearanceFactory ? ui : nullptr;
+    if (auto* startable = dynamic_cast<StartableUIState*>(state))
+        return ViewState(startable->_uiState.Get(), depth + 1);
+    if (auto* multi = dynamic_cast<MultiState*>(state))
+        for (std::int32_t i = 0; i < multi->_states.Length(); ++i)
+            if (UIState* found = ViewState(multi->_states[i].Get(), depth + 1))
+                return found;
+    return nullptr;
+}
+
 } // namespace
 
 void SetSink(Sink sink) {
@@ -64,7 +82,7 @@ void Report(ScreenEvent event, std::string_view state) {
 }
 
 ObjectRef Watch(ferrox::StringRef name, ObjectRef state) {
-    if (auto* ui = dynamic_cast<UIState*>(state.Get()); ui && ui->_viewAppearanceFactory)
+    if (UIState* ui = ViewState(state.Get()))
         ui->_viewAppearanceFactory = ViewAppearanceFactory::Bind(
             Capture(name, ui->_viewAppearanceFactory), &MakeWatchedAppearance);
     static const ferrox::Ref<System::Action<>> nothing = System::Action<>::Static([] {});

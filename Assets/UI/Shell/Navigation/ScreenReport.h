@@ -25,8 +25,9 @@ void PrintEnteredToStandardOutput(Sink next = {});
 void Report(ScreenEvent event, std::string_view state);
 
 // `state` reporting under `name`: entered when it is entered (before its own enter runs);
-// shown when the appearance of its view opens, for a plain UI state with a view. Other states
-// report no Shown event.
+// shown when the appearance of its view opens: the view of the state itself, of a startable
+// state, or of the first such state a multi-state holds. States without a view report no Shown
+// event.
 ferrox::Ref<System::Object> Watch(ferrox::StringRef name, ferrox::Ref<System::Object> state);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport

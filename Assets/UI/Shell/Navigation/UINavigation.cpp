@@ -10,6 +10,9 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <string>
+#include <string_view>
+
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
 using DI::Container;
@@ -75,6 +78,17 @@ template <class F, class... A> ObjectRef Made(Container* c, A... args) {
     return c->Resolve<F>()->Invoke(args...);
 }
 
+// A state of a screen's factory, reporting its entry (and its view's showing) under the
+// factory's name without "Factory" ("CraftLaboratoryViewUIState" of
+// CraftLaboratoryViewUIStateFactory).
+template <class F, class... A> ObjectRef Shown(Container* c, A... args) {
+    std::string name = ferrox::ClassOf<F>()->name;
+    constexpr std::string_view kSuffix = "Factory";
+    if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
+        name.resize(name.size() - kSuffix.size());
+    return ScreenReport::Watch(ferrox::NewString(name.c_str()), Made<F>(c, args...));
+}
+
 ObjectRef Wrap(Container* c, ObjectRef state, MainBarMode mode, int h, int f, int n,
                GameFeature feature) {
     return UINavigationRegistration::WrapScreenState(CRef(c), std::move(state), mode, h != 0,
@@ -117,38 +131,38 @@ void BuildScreens(Container* c, Fsm* fsm) {
     const ObjectRef facilities =
         Wrap(c, Named(c, "FacilitiesUIState"), M::NoButton, 1, 1, 1, G::Facilities);
     const ObjectRef matchmaking =
-        Wrap(c, Made<PvpMatchmakingUIStateFactory>(c), M::NoButton, 1, 1, 1, G::SinglePVP);
+        Wrap(c, Shown<PvpMatchmakingUIStateFactory>(c), M::NoButton, 1, 1, 1, G::SinglePVP);
     auto battle = [&](PvpType type, CloseAction close) {
-        return Wrap(c, Made<PvpBattleUIStateFactory>(c, type, close), M::NoButton, 1, 0, 0,
+        return Wrap(c, Shown<PvpBattleUIStateFactory>(c, type, close), M::NoButton, 1, 0, 0,
                     G::SinglePVP);
     };
     const ObjectRef soloBattle = battle(PvpType::SOLO, CloseBy<NavigateToPvpMatchmaking>(c));
     const ObjectRef socialBattle = battle(PvpType::SOCIAL, CloseBy<NavigateToPvpMatchmaking>(c));
     const ObjectRef soloMailBattle = battle(PvpType::SOLO, CloseBy<ShowMailbox>(c));
     const ObjectRef socialMailBattle = battle(PvpType::SOCIAL, CloseBy<ShowMailbox>(c));
-    const ObjectRef pve = Wrap(c, Made<PveMissionUIStateFactory>(c, CloseBy<NavigateBack>(c)),
+    const ObjectRef pve = Wrap(c, Shown<PveMissionUIStateFactory>(c, CloseBy<NavigateBack>(c)),
                                M::NoButton, 1, 0, 0, G::SinglePVE);
     const ObjectRef secret =
-        Wrap(c, Made<PveSecretOperationUIStateFactory>(c, CloseBy<NavigateBack>(c)), M::NoButton, 1,
-             0, 1, G::SinglePVE);
+        Wrap(c, Shown<PveSecretOperationUIStateFactory>(c, CloseBy<NavigateBack>(c)), M::NoButton,
+             1, 0, 1, G::SinglePVE);
     const ObjectRef alliance =
         Wrap(c, Named(c, "AllianceScreenUIState"), M::Alliance, 1, 1, 1, G::Alliance);
     const ObjectRef distributeAp =
-        Wrap(c, Made<APDistributionUIStateFactory>(c, CloseBy<HideMainbarDialog>(c)), M::NoButton,
+        Wrap(c, Shown<APDistributionUIStateFactory>(c, CloseBy<HideMainbarDialog>(c)), M::NoButton,
              1, 1, 1, G::Other);
     const ObjectRef nonMember =
         Wrap(c, Named(c, "AllianceNonMemberUIState"), M::Alliance, 1, 1, 1, G::Alliance);
     const ObjectRef agents =
-        Wrap(c, Made<AgentsScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Agents);
+        Wrap(c, Shown<AgentsScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Agents);
     const ObjectRef map = Wrap(c, Named(c, "MapUIState"), M::NoButton, 1, 1, 1, G::SinglePVE);
     const ObjectRef gearShop =
-        Wrap(c, Made<GearShopScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Gear);
+        Wrap(c, Shown<GearShopScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Gear);
     const ObjectRef lab =
-        Wrap(c, Made<CraftLaboratoryViewUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Q);
+        Wrap(c, Shown<CraftLaboratoryViewUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Q);
     const ObjectRef bossScreen =
-        Wrap(c, Made<BossScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Boss);
+        Wrap(c, Shown<BossScreenUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Boss);
     const ObjectRef bossFight =
-        Wrap(c, Made<BossFightUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Boss);
+        Wrap(c, Shown<BossFightUIStateFactory>(c), M::NoButton, 1, 1, 1, G::Boss);
     const ObjectRef create =
         Wrap(c, Named(c, "CreateAllianceUIState"), M::Alliance, 1, 0, 1, G::Alliance);
     const ObjectRef search =
@@ -158,13 +172,13 @@ void BuildScreens(Container* c, Fsm* fsm) {
     const ObjectRef members =
         Wrap(c, Named(c, "AllianceMemberListUIState"), M::Alliance, 1, 1, 1, G::Alliance);
     const ObjectRef leaderboard =
-        Wrap(c, Made<AllianceLeaderboardUIStateFactory>(c), M::Alliance, 1, 1, 1, G::Alliance);
+        Wrap(c, Shown<AllianceLeaderboardUIStateFactory>(c), M::Alliance, 1, 1, 1, G::Alliance);
     const ObjectRef summary =
         Wrap(c, Named(c, "EditSummaryUIState"), M::Alliance, 1, 0, 1, G::Alliance);
     const ObjectRef name =
         Wrap(c, Named(c, "EditAllianceNameUIState"), M::Alliance, 1, 0, 1, G::Alliance);
     const ObjectRef store = Wrap(c, Named(c, "StoreUIState"), M::Store, 1, 1, 1, G::Other);
-    const ObjectRef classShop = Wrap(c, Made<ClassShopUIStateFactory>(c, CloseBy<NavigateBack>(c)),
+    const ObjectRef classShop = Wrap(c, Shown<ClassShopUIStateFactory>(c, CloseBy<NavigateBack>(c)),
                                      M::NoButton, 1, 1, 1, G::Class_Shop);
     const ObjectRef bastion =
         Wrap(c, Named(c, "AllianceBastionUIState"), M::Alliance, 0, 1, 1, G::AW);
@@ -241,14 +255,14 @@ void BuildMainbarDialogs(Container* c, Fsm* fsm) {
     const ObjectRef nickname = Named(c, "NicknameUIState");
     const ObjectRef settings = Named(c, "SettingsUIState");
     const CloseAction hide = CloseBy<HideMainbarDialog>(c);
-    const ObjectRef mysteryBox = Made<MysteryBoxUIStateFactory>(c, hide);
-    const ObjectRef pveRefill = Made<PveEnergyRefillUIStateFactory>(c, hide);
-    const ObjectRef pvpRefill = Made<PvpEnergyRefillUIStateFactory>(c, hide);
-    const ObjectRef hp = Made<HPRestorationUIStateFactory>(c, hide);
-    const ObjectRef ap = Made<APInGameDistributionUIStateFactory>(c, hide);
-    const ObjectRef levelUp = Made<AgentLvlUpNotificationUIStateFactory>(c);
-    const ObjectRef warReward = Made<AllianceWarRewardNotificationUIStateFactory>(c);
-    const ObjectRef secretResult = Made<SecretOperationResultUIStateFactory>(c, hide);
+    const ObjectRef mysteryBox = Shown<MysteryBoxUIStateFactory>(c, hide);
+    const ObjectRef pveRefill = Shown<PveEnergyRefillUIStateFactory>(c, hide);
+    const ObjectRef pvpRefill = Shown<PvpEnergyRefillUIStateFactory>(c, hide);
+    const ObjectRef hp = Shown<HPRestorationUIStateFactory>(c, hide);
+    const ObjectRef ap = Shown<APInGameDistributionUIStateFactory>(c, hide);
+    const ObjectRef levelUp = Shown<AgentLvlUpNotificationUIStateFactory>(c);
+    const ObjectRef warReward = Shown<AllianceWarRewardNotificationUIStateFactory>(c);
+    const ObjectRef secretResult = Shown<SecretOperationResultUIStateFactory>(c, hide);
     const ObjectRef idle = DelegateState::New();
     fsm->StartsIn(idle);
     On<EvtShowChat>(fsm, chat, true);
@@ -268,11 +282,11 @@ void BuildMainbarDialogs(Container* c, Fsm* fsm) {
 
 void BuildSuperDialogs(Container* c, Fsm* fsm) {
     const CloseAction hide = CloseBy<HideSuperDialog>(c);
-    const ObjectRef agentsCheck = Made<AgentsCheckUIStateFactory>(c, hide);
-    const ObjectRef spend = Made<SpendMoneyUIStateFactory>(c);
-    const ObjectRef notEnoughGold = Made<NotEnoughGoldNotificationUIStateFactory>(c);
-    const ObjectRef help = Made<HelpUIStateFactory>(c, hide);
-    const ObjectRef download = Made<DownloadingDialogUIStateFactory>(c, hide);
+    const ObjectRef agentsCheck = Shown<AgentsCheckUIStateFactory>(c, hide);
+    const ObjectRef spend = Shown<SpendMoneyUIStateFactory>(c);
+    const ObjectRef notEnoughGold = Shown<NotEnoughGoldNotificationUIStateFactory>(c);
+    const ObjectRef help = Shown<HelpUIStateFactory>(c, hide);
+    const ObjectRef download = Shown<DownloadingDialogUIStateFactory>(c, hide);
     const ObjectRef idle = DelegateState::New();
     fsm->StartsIn(idle);
     Same(On<EvtShowAgentsCheck>(fsm, agentsCheck), c, agentsCheck);

@@ -235,9 +235,11 @@ TEST_F(UINavigationTest, EachScreenStateEnteredIsReportedByNameButNotTheMachines
     Send<EvtShowStartupDownloading>();
     c->Resolve<ShowGameCommand>()->Invoke();
     c->Resolve<NavigateToGlobeCommand>()->Invoke();
+    // A screen its factory makes is reported under the factory's name without "Factory".
+    c->Resolve<NavigateToGearShopCommand>()->Invoke();
     ScreenReport::SetSink({});
     EXPECT_EQ(entered, "StartupUIState StartupDownloadingDialogUIState MainBarUIState HomeUIState "
-                       "GlobeUIState ");
+                       "GlobeUIState GearShopScreenUIState ");
     // The report wraps the states without changing what they do.
     EXPECT_NE(Take().find("-HomeUIState +GlobeUIState"), std::string::npos);
 }

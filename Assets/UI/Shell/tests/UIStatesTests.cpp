@@ -215,6 +215,30 @@ TEST_F(UIStatesTest, AWatchedStateReportsItsEntryAtOnceAndItsShowingOnlyWhenItsV
     EXPECT_EQ(Take(), "close vm2 open vm3 ");
 }
 
+TEST_F(UIStatesTest, AWatchedScreenBesideItsMachineReportsItsViewsShowing) {
+    ScreenReport::SetSink([](ScreenReport::ScreenEvent event, std::string_view state) {
+        s_log += (event == ScreenReport::ScreenEvent::Entered ? "entered:" : "shown:") +
+                 std::string(state) + " ";
+    });
+    // A titled screen beside a machine, as the shell's factories build them.
+    auto titled = ferrox::ArrayRef<ObjectRef>::New(2);
+    titled[0] = UIState::New(VmFactory(), LookFactory());
+    titled[1] = UIIoC::Common::Fsm::DelegateState::New();
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = UIIoC::Common::Fsm::MultiState::New(titled);
+    parts[1] = UIIoC::Common::Fsm::DelegateState::New();
+    auto lab = ScreenReport::Watch(ferrox::NewString("CraftLaboratoryViewUIState"),
+                                   UIIoC::Common::Fsm::MultiState::New(parts));
+    auto& state = UIIoC::Common::Fsm::AsState(lab.Get());
+    state.Enter();
+    EXPECT_EQ(Take(), "entered:CraftLaboratoryViewUIState open vm1 ");
+    s_lastLook->FinishOpen();
+    EXPECT_EQ(Take(), "shown:CraftLaboratoryViewUIState ");
+    ScreenReport::SetSink({});
+    state.Exit();
+    Take();
+}
+
 TEST_F(UIStatesTest, AStartableStateShowsNothingUntilItsStartEventAndIgnoresASecondOne) {
     auto state = StartableUIState::New<StartEvent>(
         StartedViewModelFactory::Static([](ObjectRef evt) -> ObjectRef {

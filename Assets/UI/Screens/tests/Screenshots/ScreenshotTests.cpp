@@ -156,6 +156,8 @@ const Case kCases[] = {
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},
+    // The energy refill dialog as stored.
+    {"RefillEnergyDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -1,0 +1,480 @@
+// The mailbox screen and the mail message screen over the real play rules, the real mail
+// grouping and an in-memory mailbox whose requests the test answers: grouping and report sums,
+// opening and marking, the bulk actions in their order with the screen given back, paging one
+// fetch at a time, deletion of a group (closing only when every deletion succeeded), and the
+// defence report's attacker, influence and revenge.
+#include "ChatTestWorld.h"
+
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Mail/GameMails.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
+#include "Game/Rules/State/MissionRecords.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "Services/Mail/CombinedMail.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Screens/Common/Mailbox/AllianceInfo.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Widgets/LabelMarkup.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing {
+
+namespace Mailing = Tarnwick::Game::Model::Mailing;
+namespace Ops = Tarnwick::Game::Operators;
+using Chat::Testing::World;
+
+struct MailCall {
+    std::string name;
+    ferrox::Ref<Ops::MailFinished> done;
+    ferrox::Ref<Ops::MailFailed> fail;
+};
+
+// The inbox in memory: mails newest first, unread counts per category, and every request kept.
+class MemoryMailbox final : public System::Object, public Ops::NullMailboxMembers {
+    FERROX_CLASS(MemoryMailbox, System::Object)
+public:
+    MemoryMailbox() = default;
+    ferrox::Ref<Ops::MailList> inbox = Ops::MailList::New();
+    std::map<Mailing::MailCategory, std::int32_t> unread;
+    std::vector<MailCall> calls;
+    ferrox::Ref<Ops::MailChangedHandler> changed;
+    ferrox::Ref<Ops::MailStatusHandler> status;
+
+    void add_OnMailChanged(ferrox::Ref<Ops::MailChangedHandler> h) override {
+        changed = ferrox::corlib::Combine(changed, h);
+    }
+    void remove_OnMailChanged(ferrox::Ref<Ops::MailChangedHandler> h) override {
+        changed = ferrox::corlib::Remove(changed, h);
+    }
+    void add_OnMailStatusChanged(ferrox::Ref<Ops::MailStatusHandler> h) override {
+        status = ferrox::corlib::Combine(status, h);
+    }
+    void remove_OnMailStatusChanged(ferrox::Ref<Ops::MailStatusHandler> h) override {
+        status = ferrox::corlib::Remove(status, h);
+    }
+    ferrox::Ref<Ops::MailList> GetInbox() override { return inbox; }
+    ferrox::Ref<Ops::MailList> GetInboxByCategory(Category category) override {
+        auto list = Ops::MailList::New();
+        for (std::int32_t i = 0; i < inbox->Count(); ++i)
+            if ((*inbox)[i]->GetCategory() == category)
+                list->Add((*inbox)[i]);
+        return list;
+    }
+    std::int32_t GetInboxUnread() override {
+        return unread[Category::Reports] + unread[Category::Notifications] + unread[Category::Boss];
+    }
+    std::int32_t GetInboxUnreadByCategory(Category category) override { return unread[category]; }
+    ferrox::Ref<System::Object> FetchInboxNext(Category category,
+                                               ferrox::Ref<Ops::MailFinished> done,
+                                               ferrox::Ref<Ops::MailFailed> fail) override {
+        calls.push_back({"fetch:" + std::to_string(static_cast<int>(category)), done, fail});
+        return nullptr;
+    }
+    void MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail> mail, bool manual,
+                    ferrox::Ref<Ops::MailFinished> done,
+                    ferrox::Ref<Ops::MailFailed> fail) override {
+        calls.push_back({"read:" + Text(mail->messageId) + (manual ? "" : " auto"), done, fail});
+    }
+    void MarkAllAsRead(Category category, ferrox::Ref<Ops::MailFinished> done,
+                       ferrox::Ref<Ops::MailFailed> fail) override {
+        calls.push_back({"readAll:" + std::to_string(static_cast<int>(category)), done, fail});
+    }
+    void Delete(GameMailRef mail, ferrox::Ref<Ops::MailFinished> done,
+                ferrox::Ref<Ops::MailFailed> fail) override {
+        calls.push_back({"delete:" + Text(mail->messageId), done, fail});
+    }
+    void DeleteAllRead(Category category, ferrox::Ref<Ops::MailFinished> done,
+                       ferrox::Ref<Ops::MailFailed> fail) override {
+        calls.push_back({"deleteRead:" + std::to_string(static_cast<int>(category)), done, fail});
+    }
+    void Add(GameMailRef mail) {
+        inbox->Add(mail);
+        if (changed)
+            changed->Invoke();
+    }
+    std::string Names() const {
+        std::string out;
+        for (const MailCall& call : calls)
+            out += (out.empty() ? "" : ",") + call.name;
+        return out;
+    }
+};
+
+FERROX_DESCRIBE(MemoryMailbox) {
+    builder.AddInterface(ferrox::ClassOf<Ops::IMailbox>());
+}
+
+// An alliance's digest whose summary the test delivers.
+class SummaryDigest final : public System::Object, public Services::IAllianceDigest {
+    FERROX_CLASS(SummaryDigest, System::Object)
+public:
+    SummaryDigest() = default;
+    ferrox::Ref<Services::AllianceInfo> info;
+    bool valid = false;
+    int asked = 0;
+    ferrox::Ref<System::Action<>> synced;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Combine(synced, h);
+    }
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
+        synced = ferrox::corlib::Remove(synced, h);
+    }
+    bool HasValidSummary() override { return valid; }
+    ferrox::Ref<System::Object> RequestSummary() override {
+        ++asked;
+        return nullptr;
+    }
+    void Deliver() {
+        valid = true;
+        if (synced)
+            synced->Invoke();
+    }
+};
+
+FERROX_DESCRIBE(SummaryDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+}
+
+void RegisterMailboxTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MemoryMailbox>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
+    ferrox::RegisterClass<SummaryDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "MailboxTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::RegisterChatTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing::RegisterMailboxTestClasses(
+                image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing {
+namespace {
+
+namespace Message = Alliance::MailMessage;
+using Res = Tarnwick::Game::Model::Enums::Resource;
+
+std::string U8(const ferrox::StringRef& text) {
+    return text ? ferrox::ToUtf8(text.Get()) : std::string("<null>");
+}
+
+// What a label shows of the text.
+std::string Shown(const ferrox::StringRef& text) {
+    return ferrox::ToUtf8(
+        ferrox::NewStringUtf16(Vorn::UI::Widgets::StripMarkup(text->View())).Get());
+}
+
+class MailboxTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_PVP_REPORT_WIN"}, "{0} attacked {1}x: +{2} influence, -{3} money"},
+               {{"", "IDS_PVP_REPORT_LOOSE"}, "{0} beat you {1}x: -{2} influence, -{3} money"},
+               {{"", "IDS_YOU_WON_A_DUEL"}, "You won"},
+               {{"", "IDS_YOU_LOST_A_DUEL"}, "You lost"}}}},
+            "en-US");
+        world = std::make_unique<World>();
+        mailbox = ferrox::New<MemoryMailbox>();
+        combined = Services::CombinedMail::New(mailbox);
+    }
+    void TearDown() override {
+        combined = nullptr;
+        mailbox = nullptr;
+        world.reset();
+        Localization::Strings::Destroy();
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<Mailing::PvPReportMail> Report(const char* id, const char* attacker,
+                                               const char* tag, std::int32_t influence,
+                                               std::int32_t money, double minutesAgo,
+                                               bool read = false) {
+        auto mail = Mailing::PvPReportMail::New(world->clock->now.AddMinutes(-minutesAgo));
+        mail->messageId = S(id);
+        mail->attackerName = S(attacker);
+        mail->attackerAllianceTag = tag ? S(tag) : nullptr;
+        mail->influenceDelta = influence;
+        mail->isRead = read;
+        if (money) {
+            if (!mail->resourcesLost)
+                mail->resourcesLost =
+                    Plexa::Collections::Generic::LinqDictionary<Res, std::int32_t>::New();
+            mail->resourcesLost->set_Item(Res::Money, money);
+        }
+        return mail;
+    }
+    ferrox::Ref<Mailing::NotificationMail> Notice(const char* id, const char* text,
+                                                  double minutesAgo) {
+        auto mail =
+            Mailing::NotificationMail::New(S(text), world->clock->now.AddMinutes(-minutesAgo));
+        mail->messageId = S(id);
+        mail->titleId = S("Note");
+        return mail;
+    }
+    ferrox::Ref<MailboxItemViewModel> Entry(ferrox::Ref<Message::GameMailList> mails) {
+        auto open = System::Action<ferrox::Ref<Message::GameMailList>>::Bind(
+            ferrox::Ref<MemoryMailbox>(mailbox),
+            [](MemoryMailbox* m, ferrox::Ref<Message::GameMailList> l) {
+                m->calls.push_back({"open:" + std::to_string(l->Count()), nullptr, nullptr});
+            });
+        return MailboxItemViewModel::New(mailbox, std::move(mails), world->rules, nullptr, nullptr,
+                                         world->container->Resolve<EnableScreenCommand>(), open);
+    }
+    ferrox::Ref<MailboxViewModel> Screen() {
+        auto factory = MailboxItemViewModelFactory::Bind(
+            ferrox::Ref<System::Object>(mailbox),
+            [](System::Object*, ferrox::Ref<Message::GameMailList>) {
+                return ferrox::Ref<IMailboxItemViewModel>();
+            });
+        auto items = MailboxItemViewModelFactory::Static(
+            [](ferrox::Ref<Message::GameMailList> mails) -> ferrox::Ref<IMailboxItemViewModel> {
+                return s_Test->Entry(std::move(mails));
+            });
+        (void)factory;
+        return MailboxViewModel::New(mailbox, combined, nullptr, nullptr, nullptr, items,
+                                     world->container->Resolve<MessageDialogCommand>(),
+                                     world->container->Resolve<EnableScreenCommand>());
+    }
+    static ferrox::Ref<Message::GameMailList> List(std::initializer_list<GameMailRef> mails) {
+        auto list = Message::GameMailList::New();
+        for (const GameMailRef& mail : mails)
+            list->Add(mail);
+        return list;
+    }
+    static inline MailboxTest* s_Test = nullptr;
+    std::unique_ptr<World> world;
+    ferrox::Ref<MemoryMailbox> mailbox;
+    ferrox::Ref<Services::CombinedMail> combined;
+};
+
+TEST_F(MailboxTest, ReportsOfOneAttackerMakeOneEntryWithTheirSums) {
+    s_Test = this;
+    mailbox->Add(Report("r1", "Bob", "ABC", -500, 100, 10));
+    mailbox->Add(Notice("n1", "hello", 20));
+    mailbox->Add(Report("r2", "Bob", "ABC", -700, 50, 30));
+    mailbox->Add(Report("r3", "Eve", nullptr, 300, 0, 40));
+    mailbox->Add(Report("r4", "Bob", "ABC", -300, 25, 60 * 25));
+    auto screen = Screen();
+    const auto items = screen->items();
+    ASSERT_EQ(items->get_Count(), 3);
+    auto bob = items->get_Item(0);
+    EXPECT_EQ(U8(bob->title()->get_value()), "You won");
+    EXPECT_EQ(Shown(bob->summary()->get_value()),
+              "[ABC] Bob attacked 3x: +1500 influence, -175 money");
+    EXPECT_EQ(bob->result()->get_value(), Result::Win);
+    EXPECT_EQ(bob->mailType()->get_value(), MailType::PvPReport);
+    // The oldest report's stamp: a day and more ago, a date.
+    EXPECT_EQ(U8(bob->timeStamp()->get_value()), "2/28/26");
+    auto note = items->get_Item(1);
+    EXPECT_EQ(note->mailType()->get_value(), MailType::NotificationMail);
+    EXPECT_FALSE(note->showAgentIcon()->get_value());
+    EXPECT_EQ(note->leaderTrainingLevel()->get_value(), 5);
+    EXPECT_EQ(U8(note->leaderIconId()->get_value()), kDefaultPortrait);
+    EXPECT_EQ(U8(note->timeStamp()->get_value()), "20m ago");
+    auto eve = items->get_Item(2);
+    EXPECT_EQ(U8(eve->title()->get_value()), "You lost");
+    EXPECT_EQ(eve->result()->get_value(), Result::Loose);
+    EXPECT_EQ(U8(eve->summary()->get_value()), "Eve beat you 1x: -300 influence, -0 money");
+    screen->Destroy();
+}
+
+TEST_F(MailboxTest, AZeroSumCountsAsWonAndATypedTagIsEscaped) {
+    auto even = Entry(List(
+        {Report("a", "Bob", "[00FF00]", 200, 0, 5), Report("b", "Bob", "[00FF00]", -200, 0, 6)}));
+    EXPECT_EQ(even->result()->get_value(), Result::Win);
+    EXPECT_EQ(Shown(even->summary()->get_value()),
+              "[[00FF00]] Bob attacked 2x: +0 influence, -0 money");
+    even->Destroy();
+}
+
+TEST_F(MailboxTest, OpeningMarksEveryMailOfAnUnreadEntry) {
+    auto unread = Entry(
+        List({Report("a", "Bob", nullptr, -1, 0, 5), Report("b", "Bob", nullptr, -1, 0, 6, true)}));
+    unread->Open();
+    EXPECT_EQ(mailbox->Names(), "open:2,read:a,read:b");
+    mailbox->calls.clear();
+    auto read = Entry(
+        List({Report("c", "Bob", nullptr, -1, 0, 5, true), Report("d", "Bob", nullptr, -1, 0, 6)}));
+    read->Open();
+    EXPECT_EQ(mailbox->Names(), "open:2");
+    EXPECT_FALSE(read->isRead()->get_value());
+    unread->Destroy();
+    read->Destroy();
+}
+
+TEST_F(MailboxTest, BulkActionsGoBossFirstAndGiveTheScreenBack) {
+    s_Test = this;
+    mailbox->Add(Report("r1", "Bob", nullptr, -1, 0, 5));
+    mailbox->unread[Mailing::MailCategory::Boss] = 1;
+    mailbox->unread[Mailing::MailCategory::Reports] = 2;
+    auto screen = Screen();
+    EXPECT_TRUE(screen->canMarkAllMessagesAsRead()->get_value());
+    EXPECT_TRUE(screen->canDeleteReadMessages()->get_value());
+    screen->MarkAllMessagesAsRead();
+    EXPECT_EQ(mailbox->Names(), "readAll:3,readAll:0");
+    EXPECT_EQ(world->Seen(), "screen:0,screen:0");
+    mailbox->calls[0].done->Invoke();
+    mailbox->calls[1].fail->Invoke(nullptr);
+    EXPECT_EQ(world->Seen(), "screen:0,screen:0,screen:1,screen:1,"
+                             "message:IDS_ERROR|IDS_CANT_MARK_ALL_MESSAGES_AS_READ");
+    EXPECT_EQ(screen->HeldBlocks(), 0);
+    mailbox->calls.clear();
+    screen->DeleteReadMessages();
+    EXPECT_EQ(mailbox->Names(), "deleteRead:0");
+    // A screen closed with a request out gives its block back.
+    screen->Destroy();
+    EXPECT_EQ(world->seen.back(), "screen:1");
+}
+
+TEST_F(MailboxTest, AnEmptyMailboxDisablesTheBulkButtons) {
+    s_Test = this;
+    auto screen = Screen();
+    EXPECT_FALSE(screen->haveMessages()->get_value());
+    EXPECT_FALSE(screen->canMarkAllMessagesAsRead()->get_value());
+    EXPECT_FALSE(screen->canDeleteReadMessages()->get_value());
+    screen->Destroy();
+}
+
+TEST_F(MailboxTest, OnlyOneFetchAtATimeOfTheSelectedCategory) {
+    s_Test = this;
+    auto screen = Screen();
+    screen->FetchMoreMessages();
+    screen->FetchMoreMessages();
+    EXPECT_EQ(mailbox->Names(), "fetch:0");
+    EXPECT_TRUE(screen->isFetching()->get_value());
+    mailbox->calls[0].done->Invoke();
+    EXPECT_FALSE(screen->isFetching()->get_value());
+    screen->mailCategory()->set_value(MailboxCategory::Notifications);
+    screen->FetchMoreMessages();
+    EXPECT_EQ(mailbox->Names(), "fetch:0,fetch:1");
+    mailbox->calls[1].fail->Invoke(nullptr);
+    EXPECT_FALSE(screen->isFetching()->get_value());
+    screen->Destroy();
+}
+
+TEST_F(MailboxTest, CategoriesMapToTheModel) {
+    EXPECT_EQ(MapCategoryToModel(MailboxCategory::Reports), Mailing::MailCategory::Reports);
+    EXPECT_EQ(MapCategoryToModel(MailboxCategory::Notifications),
+              Mailing::MailCategory::Notifications);
+    EXPECT_EQ(MapCategoryToModel(MailboxCategory::Boss), Mailing::MailCategory::Boss);
+    EXPECT_EQ(Raised([] { MapCategoryToModel(static_cast<MailboxCategory>(3)); }),
+              "System.NotImplementedException: Unknown category");
+}
+
+// --- the mail message screen
+
+TEST_F(MailboxTest, AGroupClosesOnlyWhenEveryDeletionSucceeded) {
+    auto exit = System::Action<>::Static([] { World::s_World->seen.push_back("exit"); });
+    auto group = List({Notice("a", "x", 1), Notice("b", "y", 2), Notice("c", "z", 3)});
+    auto vm = Message::NotificationMailViewModel::New(
+        group, mailbox, world->container->Resolve<EnableScreenCommand>(),
+        world->container->Resolve<MessageDialogCommand>(), exit);
+    EXPECT_EQ(U8(vm->message()->get_value()), "x");
+    vm->DeleteMessage();
+    EXPECT_EQ(mailbox->Names(), "delete:a,delete:b,delete:c");
+    mailbox->calls[0].fail->Invoke(nullptr);
+    mailbox->calls[1].done->Invoke();
+    EXPECT_EQ(world->Seen(), "screen:0");
+    mailbox->calls[2].done->Invoke();
+    EXPECT_EQ(world->Seen(), "screen:0,screen:1,message:IDS_ERROR|IDS_ERROR");
+    EXPECT_FALSE(vm->IsDeleting());
+    // All three succeed: the screen closes once, after the last.
+    mailbox->calls.clear();
+    world->seen.clear();
+    vm->DeleteMessage();
+    for (MailCall& call : mailbox->calls)
+        call.done->Invoke();
+    EXPECT_EQ(world->Seen(), "screen:0,screen:1,exit");
+    vm->Destroy();
+}
+
+TEST_F(MailboxTest, AReportNamesTheAttackerAndRevengesThroughTheShell) {
+    auto report = Report("r", "Bob", "ABC", -1500, 0, 5);
+    report->opponent = ferrox::New<Tarnwick::Game::Model::State::Pvp::PvpOpponent>();
+    auto solo = System::Action<>::Static([] { World::s_World->seen.push_back("solo"); });
+    auto refill = System::Action<>::Static([] { World::s_World->seen.push_back("refill"); });
+    auto vm = Message::PvpReportViewModel::New(world->rules, List({report}), mailbox, nullptr, solo,
+                                               nullptr, refill, nullptr);
+    EXPECT_EQ(Shown(vm->attacker()->get_value()), "[ABC] Bob");
+    EXPECT_EQ(U8(vm->influenceText()->get_value()), "+1,500");
+    EXPECT_TRUE(vm->playerWon()->get_value());
+    EXPECT_TRUE(vm->canRevenge()->get_value());
+    // No PvP energy: the refill opens instead.
+    using Stat = Tarnwick::Game::Model::Enums::CoreStat;
+    world->state->maxStats->set_Item(Stat::EPvP, 20);
+    world->state->curStats->set_Item(Stat::EPvP, 0);
+    EXPECT_EQ(Raised([&] { vm->GoSolo(); }), "");
+    EXPECT_EQ(world->Seen(), "refill");
+    world->state->curStats->set_Item(Stat::EPvP, 5);
+    vm->GoSolo();
+    EXPECT_EQ(world->Seen(), "refill,solo");
+    vm->Destroy();
+    EXPECT_EQ(Text(Message::SignedGroupedNumber(-20)), "-20");
+    EXPECT_EQ(Text(Message::SignedGroupedNumber(0)), "0");
+}
+
+ferrox::Ref<System::Object>& TestMailbox() {
+    static ferrox::Ref<System::Object> mailbox;
+    return mailbox;
+}
+
+TEST_F(MailboxTest, TheFirstMailChoosesTheViewModel) {
+    TestMailbox() = mailbox;
+    world->container->Register<Ops::IMailbox>(
+        [](ferrox::Ref<DI::Container>) { return TestMailbox(); });
+    Message::MailMessageRegistration().Register(world->container.Get());
+    auto factory = world->container->Resolve<Message::MailMessageViewModelFactory>();
+    auto report = factory->Invoke(
+        List({Report("r1", "Bob", nullptr, -1, 0, 5), Report("r2", "Bob", nullptr, -1, 0, 6)}));
+    EXPECT_TRUE(dynamic_cast<Message::PvpReportViewModel*>(report.Get()));
+    auto note = factory->Invoke(List({Notice("n", "hello", 1)}));
+    EXPECT_TRUE(dynamic_cast<Message::NotificationMailViewModel*>(note.Get()));
+    // Kinds without a view yet are refused, not shown wrongly.
+    auto board = Mailing::LeaderboardMail::New(world->clock->now);
+    EXPECT_EQ(Raised([&] { factory->Invoke(List({board})); }),
+              "System.NotImplementedException: No view of this kind of mail");
+    report->Destroy();
+    note->Destroy();
+    TestMailbox() = nullptr;
+}
+
+TEST_F(MailboxTest, TheAlliancePanelWaitsForTheSummary) {
+    auto digest = ferrox::New<SummaryDigest>();
+    auto state = ferrox::New<Tarnwick::Game::Model::Alliances::State::AllianceState>();
+    state->name = S("abc");
+    state->displayName = S("Spies & Co");
+    state->banner = S("");
+    state->description = S("[b]Spies[/b]");
+    state->membersCount = 12;
+    digest->info =
+        Tarnwick::Game::Model::Alliances::Rules::AllianceRules::New(state, world->reference.Get());
+    auto panel = AllianceOld::AllianceInfoViewModel::New(digest);
+    EXPECT_EQ(digest->asked, 1);
+    EXPECT_EQ(U8(panel->icon()->get_value()), AllianceOld::kDefaultBanner);
+    EXPECT_EQ(U8(panel->allianceName()->get_value()), "");
+    EXPECT_EQ(panel->memberCount()->get_value(), 0);
+    digest->Deliver();
+    // An empty banner keeps the default; the texts are escaped for their labels.
+    EXPECT_EQ(U8(panel->icon()->get_value()), AllianceOld::kDefaultBanner);
+    EXPECT_EQ(U8(panel->allianceName()->get_value()), "Spies & Co");
+    EXPECT_EQ(Shown(panel->description()->get_value()), "[b]Spies[/b]");
+    EXPECT_EQ(panel->memberCount()->get_value(), 12);
+    panel->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing

@@ -1,0 +1,1397 @@
+// The mission screen's view model over the real rules and a player of the sample's catalogue
+// with a small test region: the tap's checks in their order, the tap, choice, loyalty and
+// resume orders run through the client's real executor, the outcome handshake, progress and
+// intel, the end of the cards, the step cards' values, the requirement rows, the narrative
+// agent, the shade action on a stepped clock and the screen-shape factors.
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Orders/OrderExecutor.h"
+#include "ClientKit/Orders/Pipeline.h"
+#include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Timer/Timer.h"
+#include "DLC/AssetsDownloader.h"
+#include "DLC/Registration/NativeServices.h"
+#include "EngineApiTest.h"
+#include "FakeEngineTime.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/Directive/StoreOrders.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Missions/StoryRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Model/State/Objectives/ObjectiveStates.h"
+#include "Game/Orders/PipelineSteps.h"
+#include "Game/Play/PlayOrdersSeams.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PveRules.h"
+#include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/Map/MapViewModel.h"
+#include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
+#include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
+#include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogsRegistration.h"
+#include "UI/Screens/Pve/PveViewModel.h"
+#include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/StepCards/CardShade.h"
+#include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
+#include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing {
+
+namespace Rules = Tarnwick::Game::Model::Rules;
+namespace Refs = Tarnwick::Game::Model::Reference;
+namespace Orders = Tarnwick::Game::Model::Orders;
+using ObjectRef = ferrox::Ref<System::Object>;
+using AgentState = Tarnwick::Game::Model::State::Agents::AgentState;
+using Tarnwick::Game::Model::Enums::CoreStat;
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+    FERROX_CLASS(FixedClock, System::Object)
+public:
+    FixedClock() = default;
+    System::DateTime now;
+    System::DateTime GetUtcTime() override { return now; }
+    bool HasValidUtcTime() override { return true; }
+    ObjectRef RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+        return nullptr;
+    }
+    void SetUtcTime(System::DateTime utcTime) override { now = utcTime; }
+    void FreezeTimeSync() override {}
+    void UnfreezeTimeSync() override {}
+};
+FERROX_DESCRIBE(FixedClock) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+}
+
+// The order facade as far as the mission screen uses it: the real PvE and store orders run
+// through the client's executor over the rules (what the facade does locally), each logged.
+class LocalOrders final : public System::Object,
+                          public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(LocalOrders, System::Object)
+public:
+    LocalOrders() = default;
+    ObjectRef executor;
+    using Mission = ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState>;
+    void StartPveMission(ferrox::Ref<Refs::Pve::PveMissionRef> mission,
+                         ferrox::Ref<AgentState> agent) override {
+        Log().push_back("start " + Text(mission->id));
+        auto order = Orders::StartPveMissionOrder::New();
+        order->args->missionId = mission->id;
+        order->args->agentId = agent->passport;
+        Run(order);
+    }
+    void PerformPveTap(Mission mission) override {
+        Log().push_back("tap " + Text(mission->missionRef->id));
+        auto order = Orders::PerformPveTapOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        Run(order);
+    }
+    void MakePveChoice(Mission mission, ferrox::StringRef choice) override {
+        Log().push_back("choice " + Text(choice));
+        auto order = Orders::MakePveChoiceOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        order->args->choice = choice;
+        Run(order);
+    }
+    void ResumePveMission(Mission mission) override {
+        Log().push_back("resume " + Text(mission->missionRef->id));
+        auto order = Orders::ResumePveMissionOrder::New();
+        order->args->missionId = mission->missionRef->id;
+        Run(order);
+    }
+    void ClaimObjectiveReward(ferrox::StringRef id) override {
+        Log().push_back("claim " + Text(id));
+        auto order = Orders::ClaimObjectiveRewardOrder::New();
+        order->args->objectiveId = id;
+        Run(order);
+    }
+    static inline ferrox::Ref<Rules::PlayRules> s_rules;
+    void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
+                           bool instant) override {
+        std::string entry = "gear";
+        for (const auto& pair : gears->GetKeyValueList())
+            entry += " " + Text(pair.Key->id) + "x" + std::to_string(pair.Value);
+        Log().push_back(entry + (instant ? " instant" : ""));
+    }
+    void PurchaseAgent(ferrox::StringRef agent) override {
+        Log().push_back("agent " + Text(agent));
+    }
+    void PurchaseAgentHeal(std::int32_t passport) override {
+        Log().push_back("heal order " + std::to_string(passport));
+    }
+    template <class O> void Run(const ferrox::Ref<O>& order) {
+        dynamic_cast<ClientKit::Orders::OrderExecutor&>(*executor).Execute(
+            ferrox::Ref<ClientKit::Orders::Order>(order.Get()));
+    }
+};
+FERROX_DESCRIBE(LocalOrders) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+// Integer preferences in memory (the intro marks).
+class MemoryPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
+    FERROX_CLASS(MemoryPrefs, System::Object)
+public:
+    MemoryPrefs() = default;
+    std::map<std::string, std::int32_t> values;
+    std::int32_t GetInt(ferrox::StringRef key) override {
+        auto found = values.find(Text(key));
+        return found == values.end() ? 0 : found->second;
+    }
+    void SetInt(ferrox::StringRef key, std::int32_t value) override { values[Text(key)] = value; }
+};
+FERROX_DESCRIBE(MemoryPrefs) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
+}
+
+// The root machine as far as the dialogs' actions reach it: the events it receives.
+class RecordingNavigation final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingNavigation, System::Object)
+public:
+    RecordingNavigation() = default;
+    void Enter() override {}
+    void Exit() override {}
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
+        Log().push_back(std::string("event ") + evt->GetClass()->name);
+        last = evt;
+        return true;
+    }
+    ObjectRef last;
+};
+FERROX_DESCRIBE(RecordingNavigation) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
+void RegisterPveTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RecordingNavigation>(image, "PveTests");
+    ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
+    ferrox::RegisterClass<FixedClock>(image, "PveTests");
+    ferrox::RegisterClass<LocalOrders>(image, "PveTests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "PveTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Pve::Testing::RegisterPveTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing {
+namespace {
+
+// A region of three missions: "t_m1" (3 steps, cost 5, intel 2, a loyalty choice between two
+// of the sample's factions, needs the agent "t_spy" and two "t_knife"), "t_m2" (one step,
+// opened by t_m1) and "t_noIntel" (two steps, no intel to gather).
+constexpr const char* kTestRecords =
+    "<pveTest><records>\n"
+    "<r refClass=\"RewardRef\" id=\"t_stepR\" rewardMON=\"120\" rewardXP=\"15\"/>\n"
+    "<r refClass=\"AgentRef\" id=\"t_spy\" nameId=\"Spy\" icon=\"spy_icon\" "
+    "backgroundImage=\"spy_back\" tDelta_O=\"1:0\" tDelta_D=\"1:0\"/>\n"
+    "<r refClass=\"GearRef\" id=\"t_knife\" nameId=\"Knife\" icon=\"knife_icon\" "
+    "gearClass=\"Melee\" priceSC=\"200\" priceHC=\"0\"/>\n"
+    "<r refClass=\"AgentRef\" id=\"t_rook\" nameId=\"Rook\" cost_MON=\"300\" "
+    "tDelta_O=\"1:0\" tDelta_D=\"1:0\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_buy\" actionsNum=\"1\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" reqAgents=\"t_rook\" reqGear=\"t_knife:3\"/>\n"
+    "<r refClass=\"StatusUpdateRef\" id=\"t_su1\" icon=\"t_ic1\" updateTextId=\"Shots\"/>\n"
+    "<r refClass=\"StatusUpdateRef\" id=\"t_suw\" icon=\"t_wound\"/>\n"
+    "<r refClass=\"NarrativeThemeRef\" id=\"t_th\" actionSequenceIds=\"1:t_su1\" "
+    "incapacitationUpdateId=\"t_suw\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_m1\" nameId=\"Harbour\" icon=\"harbour\" "
+    "actionsNum=\"3\" actionCostNrj=\"5\" actionRewardId=\"t_stepR\" narrativeThemeId=\"t_th\" "
+    "maxIntelCount=\"2\" choiseFaction1=\"faction_love\" choiseFaction2=\"faction_duty\" "
+    "loyaltyGain=\"10\" loyaltyGrindGain=\"4\" narrativeAgent=\"t_spy\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_req\" actionsNum=\"1\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" reqAgents=\"t_spy\" reqGear=\"t_knife:2\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"t_plainR\" rewardMON=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_long\" actionsNum=\"5\" actionCostNrj=\"1\" "
+    "actionRewardId=\"t_plainR\" narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_noIntel\" actionsNum=\"2\" actionRewardId=\"t_stepR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"0\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o1\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_op\" missionIds=\"t_o1\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_emptyOp\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_a\" nameId=\"Agency\" objectiveType=\"Player\" "
+    "value=\"2\" hcReward=\"200\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_b\" objectiveType=\"Player\" value=\"99\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_c\" objectiveType=\"Player\" value=\"2\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"t_ob_0d\" objectiveType=\"Player\" value=\"2\"/>\n"
+    "<r refClass=\"PveDialogActorRef\" id=\"t_m\" nameId=\"M\" icon=\"m_face\"/>\n"
+    "<r refClass=\"PveDialogActorRef\" id=\"t_s\" nameId=\"Sorvane\" icon=\"s_face\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p1\" textId=\"Hello\" actorId=\"t_m\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p2\" textId=\"Welcome\" actorId=\"t_s\" "
+    "isLeft=\"false\"/>\n"
+    "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
+    "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" map=\"paris\" "
+    "introId=\"t_intro\" "
+    "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
+    "secretOperationAreaIds=\"x:t_op\"/>\n"
+    "</records></pveTest>\n";
+
+class PveTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        try {
+            Build();
+        } catch (const ferrox::ScriptException& e) {
+            FAIL() << e.Get()->GetClass()->name << ": " << ferrox::ExceptionMessage(e.Get());
+        }
+    }
+    void Build() {
+        Log().clear();
+        Localization::Testing::InstallCatalogues({{"en", {}}});
+        std::string xml = sample_content::ReferenceXmlText();
+        xml.insert(xml.rfind("</reference>"), kTestRecords);
+        reference = ferrox::New<ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        clock = ferrox::New<FixedClock>();
+        clock->now = System::DateTime::Create(2026, 3, 1, 12, 0, 0, 0, System::DateTimeKind::Utc);
+        auto game = reference->Get<Refs::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        // No wounds unless a test asks for them: the dice stay out of the way.
+        game->chanceToWoundAgent = 0.0f;
+        rules = Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+        rules->AssignDefaultPlayState();
+        auto steps = Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New({}, reference.Get(),
+                                                                           rules, S("player-42"));
+        orders = ferrox::New<LocalOrders>();
+        orders->executor = ClientKit::Orders::OrderExecutorImpl::New(
+            ClientKit::Orders::PipelineFactory::Bind(
+                steps,
+                [](Tarnwick::Game::Orders::PipelineStepsFactoryImpl* factory) {
+                    return ObjectRef(
+                        ClientKit::Orders::PipelineBuilderImpl::New(
+                            ferrox::Ref<Tarnwick::Game::Orders::PipelineStepsFactoryImpl>(factory))
+                            .Get());
+                }),
+            {}, steps, ferrox::New<Tarnwick::Game::Orders::TargetsFactoryImpl>());
+        leader = AddAgent("t_spy");
+        Seat(0, leader->passport);
+        SetEnergy(50);
+        LocalOrders::s_rules = rules;
+    }
+    void TearDown() override {
+        LocalOrders::s_rules = nullptr;
+        Localization::Strings::Destroy();
+        EngineApiTest::TearDown();
+    }
+    ferrox::Ref<AgentState> AddAgent(const char* id) {
+        auto agent = ferrox::New<AgentState>();
+        agent->agentRef = reference->Get<Refs::Agents::AgentRef>(S(id));
+        agent->trainingLevels = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+        agent->trainingLevels->Add(1);
+        agent->xpLevel = 1;
+        agent->passport = rules->RegisterDurable();
+        agent->miner = Tarnwick::Game::Model::State::Miner::New();
+        rules->GetPlayState()->agents->Add(agent);
+        return agent;
+    }
+    void Seat(std::int32_t slot, std::int32_t passport) {
+        auto state = rules->GetPlayState();
+        state->teamPresets->get_Item(state->activeTeamPreset)
+            ->agentPassports->set_Item(slot, passport);
+    }
+    void SetEnergy(std::int32_t energy) {
+        rules->GetPlayState()->curStats->set_Item(CoreStat::EPvE, energy);
+    }
+    ferrox::Ref<Refs::Pve::PveMissionRef> Mission(const char* id) {
+        return reference->Get<Refs::Pve::PveMissionRef>(S(id));
+    }
+    // The mission started by the player's leader (what the map's marker does), and its screen.
+    ferrox::Ref<PveViewModel> Open(const char* id, bool special = false) {
+        orders->StartPveMission(Mission(id), leader);
+        PveViewModelServices s;
+        s.info = rules;
+        s.pveInfo = rules->GetPveInfo(rules->GetPveMissionState(Mission(id).Get()));
+        s.orders = orders;
+        s.isSpecial = special;
+        s.missionCompleteCardViewModelFactory =
+            StepCards::MissionCompleteCardViewModelFactory::Bind(
+                rules, [](Rules::PlayRules* r, ObjectRef pve) {
+                    return StepCards::MissionCompleteCardViewModel::New(
+                        ObjectRef(r),
+                        StepCards::PveRulesRef(dynamic_cast<Rules::PveRules*>(pve.Get())));
+                });
+        auto note = [](const char* text) {
+            return System::Action<>::Bind(ferrox::NewString(text), [](System::String* t) {
+                Log().push_back(ferrox::ToUtf8(t));
+            });
+        };
+        s.refillEnergy = note("refill");
+        s.showRequirementDialog = note("requirements");
+        s.close = note("close");
+        s.showAPDistribution = ShowAPDistributionAction::Static(
+            [](ferrox::Ref<System::Action<>>) { Log().push_back("ap"); });
+        s.showFieldMissionHelp = note("help field");
+        s.showSpecialAssignmentHelp = note("help special");
+        s.showHealLeaderDialog = ShowHealLeaderAction::Static([](AgentStateRef agent) {
+            Log().push_back("heal " + std::to_string(agent->passport));
+        });
+        s.showLoyaltyGained = LoyaltyGained::ShowLoyaltyGained::Static(
+            [](std::int32_t amount, ferrox::StringRef faction, CloseAction onClose) {
+                Log().push_back("loyalty " + std::to_string(amount) + " " + Text(faction));
+                s_onLoyaltyClosed = onClose;
+            });
+        s.navigateToMap = Map::NavigateToMapCommand::Static(
+            [](LocationRefRef l) { Log().push_back("map " + Text(l->id)); });
+        s.requirementFactory =
+            RequirementFactory::Bind(rules, [](Rules::PlayRules* r, ObjectRef requirement) {
+                return Requirements::MakeRequirementRow(ObjectRef(r), requirement,
+                                                        s_requirementMission);
+            });
+        s_requirementMission = Mission(id);
+        return PveViewModel::New(s);
+    }
+    std::vector<std::string> Orders() {
+        std::vector<std::string> out;
+        for (const auto& entry : Log())
+            if (entry.rfind("tap", 0) == 0 || entry.rfind("choice", 0) == 0 ||
+                entry.rfind("resume", 0) == 0)
+                out.push_back(entry);
+        return out;
+    }
+    // What the outcome playback does with one tap's outcome, and the end of its cards.
+    void Play(PveViewModel& vm) {
+        vm.AcceptOutcome();
+        vm.AcceptStatusUpdate();
+        vm.cardsAnimationRunning()->set_value(true);
+        vm.cardsAnimationRunning()->set_value(false);
+        vm.ShowAPDistribution();
+        vm.OnCardsAnimationEnded();
+    }
+
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<FixedClock> clock;
+    ferrox::Ref<Rules::PlayRules> rules;
+    ferrox::Ref<LocalOrders> orders;
+    ferrox::Ref<AgentState> leader;
+    static inline CloseAction s_onLoyaltyClosed;
+    static inline PveMissionRefRef s_requirementMission;
+};
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ferrox::ScriptException& e) {
+        return std::string(e.Get()->GetClass()->name) + ": " + ferrox::ExceptionMessage(e.Get());
+    }
+    return "";
+}
+
+// ---- the action button
+
+TEST_F(PveTest, TheTapChecksRequirementsThenEnergyThenTheLeader) {
+    struct Case {
+        const char* name;
+        const char* mission;
+        std::int32_t energy;
+        bool leaderDown;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"unmet requirements first", "t_req", 0, true, {"requirements"}},
+        {"one energy short", "t_m1", 4, true, {"refill"}},
+        {"energy equal to the cost passes to the leader", "t_m1", 5, true, {"heal"}},
+        {"all met taps", "t_m1", 5, false, {"tap t_m1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = Open(c.mission);
+        Log().clear();
+        SetEnergy(c.energy);
+        if (c.leaderDown)
+            rules->IncapacitateAgent(leader);
+        vm->DoAction();
+        std::vector<std::string> log = Log();
+        for (auto& entry : log)
+            if (entry.rfind("heal", 0) == 0)
+                entry = "heal";
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(vm->hasOutcome()->get_value(), c.log == std::vector<std::string>{"tap t_m1"});
+        vm->Destroy();
+        rules->GetPlayState()->agents->Clear();
+        leader = AddAgent("t_spy");
+        Seat(0, leader->passport);
+    }
+}
+
+TEST_F(PveTest, AcceptingAnOutcomeTwiceFails) {
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    ASSERT_TRUE(vm->hasOutcome()->get_value());
+    vm->AcceptOutcome();
+    EXPECT_FALSE(vm->hasOutcome()->get_value());
+    EXPECT_EQ(ErrorOf([&] { vm->AcceptOutcome(); }),
+              "InvalidOperationException: Cannot accept outcome while it is not present.");
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AMissionPlaysToItsChoiceShowsTheLoyaltyAndResumes) {
+    auto vm = Open("t_m1");
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    EXPECT_EQ(vm->intelLeft()->get_value(), 0);
+    EXPECT_EQ(vm->intelMax()->get_value(), 2);
+    EXPECT_EQ(vm->requiredEnergy()->get_value(), 5);
+    EXPECT_EQ(Text(vm->missionName()->get_value()), "Harbour");
+    vm->DoAction();
+    EXPECT_EQ(vm->spentEnergy()->get_value(), 5);
+    EXPECT_EQ(vm->obtainedReward()->get_value().money, 120);
+    EXPECT_EQ(vm->obtainedReward()->get_value().xp, 15);
+    Play(*vm);
+    EXPECT_NEAR(vm->missionProgress()->get_value(), 1.0f / 3.0f, 1e-6f);
+    vm->DoAction();
+    Play(*vm);
+    vm->DoAction();
+    EXPECT_TRUE(vm->stepOutcome()->get_value()->lastStep);
+    // The last step asks for the choice: the data is there before the choice is made.
+    EXPECT_TRUE(vm->hasChoices()->get_value());
+    EXPECT_EQ(vm->choiceLoayltyGainA()->get_value(), 10);
+    vm->AcceptOutcome();
+    vm->AcceptStatusUpdate();
+    vm->buttonsMode()->set_value(ButtonsMode::Choices);
+    vm->ClickChoice(0);
+    EXPECT_EQ(vm->buttonsMode()->get_value(), ButtonsMode::ActionAndLeave);
+    ASSERT_TRUE(s_onLoyaltyClosed);
+    vm->cardsPaused()->set_value(true);
+    s_onLoyaltyClosed->Invoke();
+    EXPECT_FALSE(vm->cardsPaused()->get_value());
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_m1", "tap t_m1", "tap t_m1",
+                                                  "choice faction_love"}));
+    bool loyalty = false;
+    for (const auto& entry : Log())
+        loyalty = loyalty || entry.rfind("loyalty ", 0) == 0;
+    EXPECT_TRUE(loyalty);
+    // The rules start the run over at its last tap: back on the first step, no resume needed.
+    EXPECT_EQ(rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx, 0);
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AFinishedMissionResumesAtTheFirstAcceptanceWhenSpecialElseAtTheSecond) {
+    for (const bool special : {true, false}) {
+        SCOPED_TRACE(special ? "special" : "ordinary");
+        Log().clear();
+        auto vm = Open("t_m1", special);
+        // A state left on its end (the rules' own taps start over at once).
+        rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx = 3;
+        vm->AcceptStatusUpdate();
+        EXPECT_EQ(Orders().size(), special ? 1u : 0u);
+        if (!special) {
+            vm->AcceptStatusUpdate();
+            EXPECT_EQ(Orders(), std::vector<std::string>{"resume t_m1"});
+        }
+        EXPECT_EQ(rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx, 0);
+        vm->Destroy();
+    }
+}
+
+TEST_F(PveTest, ALevelUpAtTheEndOfTheCardsDropsTheQueuedPressForTheAttributeDialog) {
+    auto vm = Open("t_long");
+    vm->DoAction();
+    vm->AcceptOutcome();
+    vm->cardsAnimationRunning()->set_value(true);
+    vm->DoAction(); // queued
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    rules->GetPlayState()->playerLevel += 1;
+    vm->cardsAnimationRunning()->set_value(false);
+    vm->ShowAPDistribution();
+    vm->OnCardsAnimationEnded();
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "ap"), Log().end());
+    EXPECT_FALSE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(Orders().size(), 1u);
+    // The same level at the next end opens nothing.
+    Log().clear();
+    vm->ShowAPDistribution();
+    EXPECT_TRUE(Log().empty());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, APressDuringTheCardsIsReplayedAtTheirEnd) {
+    auto vm = Open("t_long");
+    vm->DoAction();
+    vm->AcceptOutcome();
+    vm->AcceptStatusUpdate();
+    vm->cardsAnimationRunning()->set_value(true);
+    vm->DoAction(); // cuts the cards short, no order
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(Orders().size(), 1u);
+    vm->cardsAnimationRunning()->set_value(false);
+    vm->ShowAPDistribution();
+    vm->OnCardsAnimationEnded();
+    EXPECT_EQ(Orders().size(), 2u);
+    EXPECT_TRUE(vm->hasOutcome()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ProgressIsFullWithoutIntelAndHelpFollowsTheKind) {
+    auto vm = Open("t_noIntel");
+    // No intel to gather counts as all gathered: the bar is full, never a division by zero.
+    EXPECT_EQ(vm->missionProgress()->get_value(), 1.0f);
+    vm->ShowHelp();
+    vm->Destroy();
+    auto special = Open("t_m1", true);
+    special->ShowHelp();
+    special->Destroy();
+    EXPECT_EQ(Log().back(), "help special");
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "help field"), Log().end());
+}
+
+TEST_F(PveTest, RequirementRowsFollowThePlayersState) {
+    auto vm = Open("t_req");
+    EXPECT_FALSE(vm->startRequirementsMet()->get_value());
+    auto rows = vm->requirements();
+    ASSERT_EQ(rows->get_Count(), 2);
+    auto agentRow = rows->get_Item(0);
+    auto gearRow = rows->get_Item(1);
+    // The player holds t_spy (the leader): the agent row is met; no knives yet.
+    EXPECT_TRUE(agentRow->isStatisfied()->get_value());
+    EXPECT_EQ(Text(agentRow->icon()->get_value()), "spy_icon");
+    EXPECT_FALSE(gearRow->isStatisfied()->get_value());
+    EXPECT_EQ(Text(gearRow->icon()->get_value()), "knife_icon");
+    vm->ShowRequirements();
+    EXPECT_EQ(Log().back(), "requirements");
+    const auto unmet = RequirementTint(false);
+    EXPECT_FLOAT_EQ(unmet.r, 0.91f);
+    EXPECT_FLOAT_EQ(unmet.g, 0.43f);
+    EXPECT_FLOAT_EQ(unmet.b, 0.33f);
+    EXPECT_FLOAT_EQ(RequirementTint(true).g, 1.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheNarrativeAgentIsTheMissionsFeaturedAgent) {
+    auto vm = Open("t_m1");
+    auto panel = vm->narrativeAgentViewModel()->get_value();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Text(panel->agentName()->get_value()), "Spy");
+    EXPECT_EQ(Text(panel->icon()->get_value()), "spy_icon");
+    EXPECT_TRUE(panel->isStatisfied()->get_value());
+    vm->Destroy();
+    auto none = Open("t_noIntel");
+    EXPECT_EQ(Text(none->narrativeAgentViewModel()->get_value()->agentName()->get_value()), "");
+    none->Destroy();
+}
+
+// ---- cards
+
+TEST_F(PveTest, TheStepCardShowsTheStepsUpdate) {
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    auto card = vm->stepCardViewModel()->get_value();
+    EXPECT_FALSE(card->isSpecial()->get_value());
+    EXPECT_FALSE(card->hasIncapacitated()->get_value());
+    auto choice = vm->choiceCardViewModel()->get_value();
+    EXPECT_EQ(Text(choice->choiceText()->get_value()), "");
+    EXPECT_EQ(Text(choice->choiceImage()->get_value()), "su_choice");
+    choice->SetChoiceText(S("Pick"));
+    EXPECT_EQ(Text(choice->choiceText()->get_value()), "Pick");
+    auto complete = vm->missionCompleteCardViewModel()->get_value();
+    EXPECT_EQ(Text(complete->locationName()->get_value()), "Paris");
+    EXPECT_EQ(Text(complete->locationIconId()->get_value()), "harbour");
+    auto unlocked = vm->missionUnlockedCardViewModel()->get_value();
+    EXPECT_EQ(Text(unlocked->missionName()->get_value()), "");
+    unlocked->SetMission(Mission("t_req"));
+    EXPECT_EQ(Text(unlocked->region()->get_value()), "Paris");
+    vm->Destroy();
+}
+
+TEST_F(PveTest, GainedAgentsShowTierOneAndItemsWithoutStatsHideThem) {
+    auto gained = StepCards::AgentGainedCardViewModel::New(rules, nullptr);
+    EXPECT_EQ(gained->agentTier()->get_value(), 1);
+    EXPECT_EQ(Text(gained->agentName()->get_value()), "");
+    gained->SetAgent(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(gained->agentName()->get_value()), "Spy");
+    EXPECT_EQ(gained->agentTier()->get_value(), 1);
+    auto item = StepCards::ItemGainedCardViewModel::New(rules, nullptr);
+    item->SetItem(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(item->icon()->get_value()), "");
+    EXPECT_EQ(item->offense()->get_value(), -1);
+    item->SetItem(reference->Get<Refs::Gear::GearRef>(S("t_knife")));
+    EXPECT_EQ(Text(item->icon()->get_value()), "Gear/knife_icon");
+    EXPECT_GE(item->offense()->get_value(), 0);
+    gained->Destroy();
+    item->Destroy();
+}
+
+TEST(PveLayoutTest, TheCameraFillsTheWidthAndTheAspectFactorFollowsTheShape) {
+    // 1136×640: aspect 1.775, 2 atan2(360.56, 2000) ≈ 20.4°.
+    EXPECT_NEAR(StepCards::FixedWidthFov(1280.0f, 2000.0f, 1136.0f, 640.0f), 20.44f, 0.05f);
+    struct Case {
+        float width, height, factor;
+    };
+    for (const Case& c : std::vector<Case>{{640, 1136, (2275.6f - 2272.0f) / 568.9f},
+                                           {768, 1024, 1.0f},
+                                           {1136, 640, 1.0f},
+                                           {1080, 1920, 0.0f},
+                                           {0, 0, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const float a = AspectFactor(c.width, c.height);
+        EXPECT_NEAR(a, c.factor, 1e-4f);
+        EXPECT_FALSE(std::isnan(a));
+    }
+    const auto full = NarrativePanelLayoutFor(1.0f);
+    EXPECT_FLOAT_EQ(full.centerTextureScale, 0.55f);
+    EXPECT_FLOAT_EQ(full.iconRootScale, 0.6f);
+    EXPECT_FLOAT_EQ(full.requiredRootPosition.y, 515.0f);
+}
+
+// ---- the shade action
+
+class ShadeTest : public EngineApiTest {
+protected:
+    void Frame(float seconds) {
+        clock.Advance(seconds);
+        timer->OnUpdate->Invoke();
+    }
+    static inline std::vector<float> s_samples;
+    UI::GameActions::Testing::FakeEngineTime clock;
+    ferrox::Ref<ClientKit::Common::Timer> timer = [] {
+        auto t = ferrox::New<ClientKit::Common::Timer>();
+        t->Ctor();
+        return t;
+    }();
+    ferrox::Ref<Pvp::StepCards::SetShadeFactor> sampler =
+        Pvp::StepCards::SetShadeFactor::Static([](float f) { s_samples.push_back(f); });
+};
+
+TEST_F(ShadeTest, ItSamplesOnRealTimeAndEndsExactlyOnItsTarget) {
+    s_samples.clear();
+    auto shade = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.25f);
+    shade->Start();
+    EXPECT_TRUE(s_samples.empty()); // the start samples nothing
+    Frame(0.1f);
+    ASSERT_EQ(s_samples.size(), 1u);
+    EXPECT_NEAR(s_samples[0], 0.625f, 1e-4f);
+    EXPECT_TRUE(shade->IsRunning());
+    Frame(0.15f);
+    EXPECT_FLOAT_EQ(s_samples.back(), 0.25f);
+    EXPECT_EQ(shade->actionState(), UI::GameActions::ActionState::Finished);
+    Frame(0.1f);
+    EXPECT_EQ(s_samples.size(), 2u); // released from the timer
+}
+
+TEST_F(ShadeTest, CompletingJumpsToTheEndAndAnUnstartedOneSamplesNothing) {
+    s_samples.clear();
+    auto idle = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.5f);
+    idle->Complete();
+    EXPECT_TRUE(s_samples.empty());
+    auto running = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.2f, 1.0f, 0.5f);
+    running->Start();
+    running->Complete();
+    EXPECT_EQ(s_samples, std::vector<float>{0.5f});
+    EXPECT_EQ(running->actionState(), UI::GameActions::ActionState::Finished);
+    // A zero duration ends on its target at the first update, never on a division by zero.
+    auto instant = Pvp::StepCards::ActionCardShadeFactor::New(timer, sampler, 0.0f, 1.0f, 0.3f);
+    instant->Start();
+    Frame(0.0f);
+    EXPECT_FLOAT_EQ(s_samples.back(), 0.3f);
+    EXPECT_EQ(instant->actionState(), UI::GameActions::ActionState::Finished);
+}
+
+// ---- the heal-leader and loyalty-gained dialogs
+
+TEST(PveFormatTest, RemainingTimeKeepsEveryHourDigit) {
+    EXPECT_EQ(HealLeader::FormatRemaining(3725), "01:02:05");
+    EXPECT_EQ(HealLeader::FormatRemaining(0), "00:00:00");
+    EXPECT_EQ(HealLeader::FormatRemaining(363600), "101:00:00");
+    EXPECT_EQ(HealLeader::FormatRemaining(-5), "00:00:00");
+}
+
+TEST_F(PveTest, TheHealDialogBuysThroughSpendMoneyAndLeavesWhenTheAgentRecovers) {
+    rules->IncapacitateAgent(leader);
+    auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+        [](std::int32_t price, Tarnwick::Game::Model::Enums::Resource resource, CloseAction,
+           CloseAction onPurchase,
+           ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sink) {
+            Log().push_back("spend " + std::to_string(price) + " " +
+                            std::to_string(static_cast<int>(resource)) + " " +
+                            Text(sink->itemName) + " " + Text(sink->itemCategory));
+            onPurchase->Invoke();
+        });
+    auto vm = HealLeader::HealLeaderViewModel::New(
+        rules, orders, leader, System::Action<>::Static([] { Log().push_back("close"); }), spend);
+    EXPECT_TRUE(vm->isIncapacitated()->get_value());
+    const std::int32_t price = vm->healingPrice()->get_value();
+    EXPECT_GT(price, 0);
+    EXPECT_FALSE(Text(vm->incapacitationRemainingTime()->get_value()).empty());
+    vm->Heal();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend " + std::to_string(price) + " 1 HEAL AGENT",
+                                               "heal order " + std::to_string(leader->passport),
+                                               "close"}));
+    // Recovery closes the dialog at the next state change.
+    Log().clear();
+    rules->GetPlayState()->durables->Clear();
+    rules->ThrowEvent();
+    EXPECT_EQ(Log(), std::vector<std::string>{"close"});
+    EXPECT_FALSE(vm->isIncapacitated()->get_value());
+    EXPECT_EQ(vm->healingPrice()->get_value(), 0);
+    EXPECT_FALSE(vm->incapacitationRemainingTime()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(PveTest, LoyaltyGainedShowsTheFactionAndClosesOnce) {
+    auto vm = LoyaltyGained::LoyaltyGainedViewModel::New(
+        rules, 10, S("faction_love"), System::Action<>::Static([] { Log().push_back("closed"); }));
+    EXPECT_EQ(vm->loyaltyGain()->get_value(), 10);
+    EXPECT_FALSE(Text(vm->factionName()->get_value()).empty());
+    // The animation's end, the countdown and a tap may all ask: the mission goes on once.
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    auto unknown = LoyaltyGained::LoyaltyGainedViewModel::New(rules, 3, S("nobody"), nullptr);
+    EXPECT_EQ(Text(unknown->factionName()->get_value()), "");
+    EXPECT_EQ(Text(unknown->factionIconId()->get_value()), "");
+    unknown->Close();
+    vm->Destroy();
+    unknown->Destroy();
+}
+
+// ---- the map's markers
+
+TEST(PveFormatTest, ProgressFractionsNeverDivideByZero) {
+    EXPECT_EQ(Map::SafeFraction(0, 0), 0.0f);
+    EXPECT_EQ(Map::SafeFraction(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(Map::SafeFraction(1, 4), 0.25f);
+    EXPECT_EQ(Map::ChancePercent(0.125f), 13);
+    EXPECT_EQ(Map::ChancePercent(1.0f), 100);
+    EXPECT_EQ(Map::ChancePercent(std::nanf("")), 0);
+}
+
+TEST_F(PveTest, AMarkerStartsANeverStartedMissionWithTheFirstAgentThenOpensIt) {
+    auto paris = reference->Get<Refs::World::LocationRef>(S("t_paris"));
+    auto go = System::Action<>::Static([] { Log().push_back("open"); });
+    auto marker =
+        Map::MapItemViewModel::New(rules, orders, S("a"), Mission("t_m1"), false, paris, go);
+    EXPECT_FALSE(marker->isStarted()->get_value());
+    EXPECT_TRUE(marker->isAvailable()->get_value());
+    EXPECT_EQ(Text(marker->statusIconName()->get_value()), "ui_icons_FM_initial");
+    EXPECT_EQ(marker->curStep()->get_value(), 0);
+    marker->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start t_m1", "open"}));
+    EXPECT_TRUE(marker->isStarted()->get_value());
+    // Started: no second order.
+    Log().clear();
+    marker->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    // A locked mission of the region.
+    auto locked =
+        Map::MapItemViewModel::New(rules, orders, S("b"), Mission("t_o1"), false, paris, go);
+    EXPECT_EQ(Text(locked->statusIconName()->get_value()), "ui_icons_MIS_unavailable");
+    marker->Destroy();
+    locked->Destroy();
+}
+
+TEST_F(PveTest, WithoutAgentsAMarkerSendsNothingAndStaysUsable) {
+    rules->GetPlayState()->agents->Clear();
+    auto paris = reference->Get<Refs::World::LocationRef>(S("t_paris"));
+    auto marker =
+        Map::MapItemViewModel::New(rules, orders, S("a"), Mission("t_m1"), false, paris,
+                                   System::Action<>::Static([] { Log().push_back("open"); }));
+    marker->Click();
+    marker->Click();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(marker->isStarted()->get_value());
+    marker->Destroy();
+}
+
+TEST_F(PveTest, OperationMarkersCountTheirMissionsAndOpenWithTheirArea) {
+    auto go =
+        Map::GoToSecretOperation::Static([](Pve::SecretOperationRefRef op, ferrox::StringRef area) {
+            Log().push_back("operation " + Text(op->id) + " " + Text(area));
+        });
+    auto op = Map::MapSecretOperationItemViewModel::New(
+        rules, S("x"), reference->Get<Refs::Pve::SecretOperationRef>(S("t_op")), go);
+    EXPECT_EQ(op->missionCount()->get_value(), 1);
+    EXPECT_EQ(op->completedMissions()->get_value(), 0);
+    op->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"operation t_op x"});
+    // An operation without missions: a count of 0 and no division by it.
+    auto empty = Map::MapSecretOperationItemViewModel::New(
+        rules, S("y"), reference->Get<Refs::Pve::SecretOperationRef>(S("t_emptyOp")), go);
+    EXPECT_EQ(empty->missionCount()->get_value(), 0);
+    EXPECT_EQ(Map::SafeFraction(empty->completedMissions()->get_value(),
+                                empty->missionCount()->get_value()),
+              0.0f);
+    op->Destroy();
+    empty->Destroy();
+}
+
+// ---- opening a region
+
+// A content downloader that holds a region or not and knows its size; requests are logged.
+class FakeDownloader final : public ClientKit::DLC::IAssetsDownloader {
+public:
+    bool downloaded = false;
+    std::int64_t size = 0;
+    bool IsAssetDownloaded(ClientKit::DLC::AssetType, const std::string& name,
+                           const ClientKit::DLC::OptionalString&) override {
+        Log().push_back("has " + name);
+        return downloaded;
+    }
+    std::int64_t EstimateSizeToDownloadContent(ClientKit::DLC::AssetType, const std::string&,
+                                               const ClientKit::DLC::OptionalString&) override {
+        return size;
+    }
+    std::shared_ptr<ClientKit::DLC::IAssetsDownloading> RequestDownloading(
+        ClientKit::DLC::AssetType, const std::string& name, const ClientKit::DLC::OptionalString&,
+        ClientKit::DLC::QueuePriority priority, ClientKit::DLC::QueuePosition position) override {
+        Log().push_back("download " + name + " " + std::to_string(static_cast<int>(priority)) +
+                        " " + std::to_string(static_cast<int>(position)));
+        return nullptr;
+    }
+    const ClientKit::DLC::DownloadingQueues& GetDonwloadingStatus() override { return queues; }
+    const ClientKit::DLC::PackNames& GetDownloadedPacks() override { return packs; }
+    void Reset() override {}
+    ClientKit::DLC::DownloadingQueues queues;
+    ClientKit::DLC::PackNames packs;
+};
+
+class RegionTest : public PveTest {
+protected:
+    void SetUp() override {
+        PveTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_DOWNLOAD_REQUIRED"}, "Download required"},
+               {{"", "IDS_TO_ACCESS_THE_FEATURE_YOU_NEED_TO_DOWNLOAD_NEW_DATA_X_MB"},
+                "Download {0} MB"}}}});
+        downloader = std::make_shared<FakeDownloader>();
+        c = DI::Container::New();
+        auto native = ClientKit::DLC::Services::IAssetsDownloader::New(downloader);
+        s_native = native;
+        c->Register<ClientKit::DLC::Services::IAssetsDownloader>(
+            [](ferrox::Ref<DI::Container>) { return s_native; });
+        c->Register<Common::NavigateToDownloadedMapCommand>([](ferrox::Ref<DI::Container>) {
+            return Common::NavigateToDownloadedMapCommand::Static([](ObjectRef location) {
+                Log().push_back("open " +
+                                Text(dynamic_cast<Refs::World::LocationRef&>(*location).id));
+            });
+        });
+        c->Register<Common::ConfirmationDialogCommand>([](ferrox::Ref<DI::Container>) {
+            return Common::ConfirmationDialogCommand::Static([](ferrox::StringRef caption,
+                                                                ferrox::StringRef text,
+                                                                CloseAction yes, CloseAction) {
+                Log().push_back("ask " + Text(caption) + ": " + Text(text));
+                s_confirm = yes;
+            });
+        });
+        c->Register<Common::ShowDownloadingDialog>([](ferrox::Ref<DI::Container>) {
+            return Common::ShowDownloadingDialog::Static(
+                [](ObjectRef, CloseAction success, CloseAction) {
+                    Log().push_back("downloading dialog");
+                    s_success = success;
+                });
+        });
+        ferrox::New<Map::MapNavigationRegistration>()->Register(c.Get());
+    }
+    void TearDown() override {
+        s_native = nullptr;
+        s_confirm = nullptr;
+        s_success = nullptr;
+        c = nullptr;
+        PveTest::TearDown();
+    }
+    void OpenParis() {
+        c->Resolve<Map::NavigateToMapCommand>()->Invoke(
+            reference->Get<Refs::World::LocationRef>(S("t_paris")));
+    }
+    std::shared_ptr<FakeDownloader> downloader;
+    ferrox::Ref<DI::Container> c;
+    static inline ferrox::Ref<ClientKit::DLC::Services::IAssetsDownloader> s_native;
+    static inline CloseAction s_confirm, s_success;
+};
+
+TEST_F(RegionTest, ARegionOnTheDeviceOpensAtOnce) {
+    downloader->downloaded = true;
+    OpenParis();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"has dlc_region_t_paris", "open t_paris"}));
+}
+
+TEST_F(RegionTest, AMissingRegionAsksWithItsWholeMegabytesAndOpensOnlyOnSuccess) {
+    struct Case {
+        std::int64_t bytes;
+        const char* asked;
+    };
+    for (const Case& k : std::vector<Case>{{5767168, "Download 5 MB"},
+                                           {1048575, "Download 0 MB"},
+                                           {5368709120LL, "Download 5120 MB"}}) {
+        SCOPED_TRACE(k.asked);
+        Log().clear();
+        downloader->size = k.bytes;
+        OpenParis();
+        ASSERT_EQ(Log().size(), 2u);
+        EXPECT_EQ(Log()[1], std::string("ask Download required: ") + k.asked);
+    }
+    // Declining does nothing; confirming queues the set at the head of the normal queue and
+    // opens the downloading dialog; only its success opens the map.
+    Log().clear();
+    ASSERT_TRUE(s_confirm);
+    s_confirm->Invoke();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"download dlc_region_t_paris 1 0", "downloading dialog"}));
+    ASSERT_TRUE(s_success);
+    s_success->Invoke();
+    EXPECT_EQ(Log().back(), "open t_paris");
+    EXPECT_EQ(Map::WholeMegabytes(-1), 0);
+}
+
+// ---- objectives
+
+class ObjectivesTest : public PveTest {
+protected:
+    // A (complete), B (unfinished), C (claimed) and D (complete), D's id before A's.
+    void SetUp() override {
+        PveTest::SetUp();
+        namespace O = Tarnwick::Game::Model::State::Objectives;
+        rules->GetPlayState()->currentObjectives->Clear();
+        for (const char* id : {"t_ob_a", "t_ob_b", "t_ob_c", "t_ob_0d"})
+            rules->AddCurrentObjective(Objective(id));
+        for (const char* id : {"t_ob_a", "t_ob_b", "t_ob_c", "t_ob_0d"}) {
+            auto* level = dynamic_cast<O::AchievePlayerLevelObjectiveState*>(
+                rules->GetObjectiveState(Objective(id).Get()).Get());
+            ASSERT_TRUE(level) << id;
+            level->OnPlayerLevelUp(5);
+            rules->CheckObjectiveCompletion(level);
+        }
+        rules->ClaimObjectiveReward(Objective("t_ob_c").Get());
+    }
+    ferrox::Ref<Refs::Objectives::ObjectiveRef> Objective(const char* id) {
+        return reference->Get<Refs::Objectives::ObjectiveRef>(S(id));
+    }
+    ferrox::Ref<Objectives::ObjectivesViewModel> Screen() {
+        auto rows = Objectives::ObjectivesItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o, Pve::ObjectiveRefRef objective)
+                -> ferrox::Ref<Objectives::IObjectivesItemViewModel> {
+                return Objectives::ObjectivesItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), objective,
+                    Objectives::ShowObjectiveComplete::Static(
+                        [](ferrox::StringRef name, std::int32_t gold, CloseAction) {
+                            Log().push_back("popup " + Text(name) + " +" + std::to_string(gold));
+                        }));
+            });
+        return Objectives::ObjectivesViewModel::New(
+            rules, System::Action<>::Static([] { Log().push_back("close"); }), rows);
+    }
+    static std::vector<std::string> Ids(Objectives::ObjectivesViewModel& vm) {
+        std::vector<std::string> ids;
+        auto items = vm.items();
+        for (std::int32_t i = 0; i < items->get_Count(); ++i)
+            ids.push_back(Text(items->get_Item(i)->id()->get_value()));
+        return ids;
+    }
+};
+
+TEST_F(ObjectivesTest, ReadyToClaimFirstThenUnfinishedThenClaimed) {
+    auto vm = Screen();
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "t_ob_a", "t_ob_b", "t_ob_c"}));
+    EXPECT_EQ(Text(vm->backgroundTexture()->get_value()), "opulent_hotel");
+    vm->ClickClose();
+    EXPECT_EQ(Log().back(), "close");
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesTest, ClaimingPaysShowsThePopupAndMovesTheRowToTheEnd) {
+    auto vm = Screen();
+    auto items = vm->items();
+    auto a = items->get_Item(1);
+    ASSERT_EQ(Text(a->id()->get_value()), "t_ob_a");
+    EXPECT_TRUE(a->isCompleted()->get_value());
+    EXPECT_FALSE(a->isClaimed()->get_value());
+    EXPECT_EQ(a->hcReward()->get_value(), 200);
+    const std::int32_t gold = rules->GetPlayerHC();
+    a->ClickClaim();
+    EXPECT_EQ(rules->GetPlayerHC(), gold + 200);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"claim t_ob_a", "popup Agency +200"}));
+    EXPECT_TRUE(a->isClaimed()->get_value());
+    // The list follows the rules' next change signal.
+    rules->ThrowEvent();
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "t_ob_b", "t_ob_a", "t_ob_c"}));
+    // A claimed or unfinished row claims nothing.
+    Log().clear();
+    a->ClickClaim();
+    items->get_Item(1)->ClickClaim();
+    EXPECT_TRUE(Log().empty());
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesTest, ThePopupClosesOnce) {
+    auto popup = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    EXPECT_EQ(popup->gold()->get_value(), 200);
+    popup->Close();
+    popup->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+}
+
+// ---- the narrative dialog
+
+TEST_F(PveTest, ANarrativePlaysItsPhrasesSideBySide) {
+    auto vm = NarrativeDialog::NarrativeDialogViewModel::New(
+        rules, reference->Get<Refs::Pve::PveDialogRef>(S("t_intro")),
+        System::Action<>::Static([] { Log().push_back("closed"); }));
+    std::int32_t nexts = 0;
+    static std::int32_t* s_nexts = nullptr;
+    s_nexts = &nexts;
+    vm->add_OnNextPhrase(System::Action<>::Static([] { ++*s_nexts; }));
+    // Phrase 0 is current, its speaker known, but nothing is shown before the view actualizes.
+    EXPECT_TRUE(vm->isLeft()->get_value());
+    EXPECT_FALSE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->leftPersonId()->get_value()), "t_m");
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "");
+    vm->ActualizePhrase();
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "Hello");
+    EXPECT_EQ(Text(vm->leftIcon()->get_value()), "m_face");
+    vm->Advance();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_FALSE(vm->isLeft()->get_value());
+    EXPECT_TRUE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->rightPersonId()->get_value()), "t_s");
+    vm->ActualizePhrase();
+    EXPECT_EQ(Text(vm->rightName()->get_value()), "Sorvane");
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "Hello"); // the left side keeps its phrase
+    // Past the end nothing changes.
+    vm->Advance();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(Text(vm->rightText()->get_value()), "Welcome");
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    EXPECT_FLOAT_EQ(NarrativeDialog::TypingDuration(S("Welcome")), 0.21f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ADialogWithoutPhrasesIsEmptyAndClosesOnce) {
+    auto vm = NarrativeDialog::NarrativeDialogViewModel::New(
+        rules, reference->Get<Refs::Pve::PveDialogRef>(S("t_silent")),
+        System::Action<>::Static([] { Log().push_back("closed"); }));
+    EXPECT_TRUE(vm->IsEmpty());
+    EXPECT_TRUE(vm->isLastPhrase()->get_value());
+    EXPECT_EQ(Text(vm->leftText()->get_value()), "");
+    vm->ActualizePhrase();
+    vm->Advance();
+    vm->Close();
+    vm->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    auto none = NarrativeDialog::NarrativeDialogViewModel::New(rules, nullptr, nullptr);
+    EXPECT_TRUE(none->IsEmpty());
+    none->Close();
+    vm->Destroy();
+    none->Destroy();
+}
+
+// ---- secret operations
+
+class OperationTest : public PveTest {
+protected:
+    ferrox::Ref<SecretOperation::PveSecretOperationViewModel> Screen(const char* id) {
+        if (!marks)
+            marks = SecretOperation::SecretOperationClientServiceHack::New(rules);
+        auto items = SecretOperation::PveMissionItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o,
+               PveMissionRefRef mission) -> ferrox::Ref<SecretOperation::IPveMissionItemViewModel> {
+                return SecretOperation::PveMissionItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), mission,
+                    System::Action<>::Static([] { Log().push_back("open"); }));
+            });
+        return SecretOperation::PveSecretOperationViewModel::New(
+            rules, reference->Get<Refs::Pve::SecretOperationRef>(S(id)), items,
+            System::Action<>::Static([] { Log().push_back("close"); }),
+            System::Action<>::Static([] { Log().push_back("box"); }), marks,
+            System::Action<>::Static([] { Log().push_back("help"); }));
+    }
+    ferrox::Ref<SecretOperation::SecretOperationClientServiceHack> marks;
+};
+
+TEST_F(OperationTest, AnOperationListsItsMissionsAndStartsThemWithTheFirstAgent) {
+    auto vm = Screen("t_op");
+    EXPECT_EQ(vm->intelMax()->get_value(), 5); // t_o1 holds the default 5 intel
+    EXPECT_EQ(vm->intelCurrent()->get_value(), 0);
+    EXPECT_FALSE(vm->isCompleted()->get_value());
+    EXPECT_TRUE(vm->showReward()->get_value()); // seen unfinished
+    auto items = vm->missions();
+    ASSERT_EQ(items->get_Count(), 1);
+    items->get_Item(0)->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start t_o1", "open"}));
+    Log().clear();
+    items->get_Item(0)->Click();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    // The box needs a completed operation.
+    vm->GoToMysteryBox();
+    EXPECT_EQ(Log(), std::vector<std::string>{"open"});
+    vm->CloseCompletePart();
+    EXPECT_TRUE(marks->FindUnrewarded(reference->Get<Refs::Pve::SecretOperationRef>(S("t_op"))));
+    vm->Destroy();
+}
+
+TEST_F(OperationTest, AnOperationWithoutMissionsOrAgentsStaysUsable) {
+    auto empty = Screen("t_emptyOp");
+    EXPECT_EQ(Text(empty->area()->get_value()), "");
+    EXPECT_EQ(empty->intelMax()->get_value(), 0);
+    EXPECT_EQ(SecretOperation::ProgressFraction(empty->intelCurrent()->get_value(),
+                                                empty->intelMax()->get_value()),
+              0.0f);
+    EXPECT_EQ(empty->missions()->get_Count(), 0);
+    EXPECT_EQ(empty->lastMissionCompletedTimes()->get_value(), 0);
+    empty->Destroy();
+    rules->GetPlayState()->agents->Clear();
+    auto vm = Screen("t_op");
+    vm->missions()->get_Item(0)->Click();
+    EXPECT_TRUE(Log().empty()); // no start order, no navigation
+    vm->Destroy();
+    auto result = SecretOperation::SecretOperationResultViewModel::New(
+        System::Action<>::Static([] { Log().push_back("close"); }),
+        System::Action<>::Static([] { Log().push_back("box"); }));
+    EXPECT_EQ(result->freeRollsCount()->get_value(), 1);
+    result->ClickMysteryBox();
+    EXPECT_EQ(Log(), std::vector<std::string>{"box"});
+}
+
+// ---- the map screen
+
+TEST(PveFormatTest, TheMapOpensZoomedInAboveItsSmallestScale) {
+    // 640x1136 portrait, a 2048x2048 map, bars of 371 + 178 and 196 units.
+    const Map::MapScale scale = Map::MapScaleFor(640, 1136, 2048, 2048, 371 + 178, 196);
+    EXPECT_EQ(scale.minScale, 0.74560546875f);
+    EXPECT_EQ(scale.openingScale, 0.8574462890625f);
+    // A small map is never zoomed out beyond 1.
+    EXPECT_EQ(Map::MapScaleFor(640, 1136, 512, 512, 549, 196).minScale, 1.0f);
+    EXPECT_EQ(Map::MapScaleFor(0, 0, 0, 0, 0, 0).openingScale, 1.15f);
+}
+
+class MapScreenTest : public PveTest {
+protected:
+    ferrox::Ref<Map::MapViewModel> Screen(const char* location) {
+        auto missions = Map::MapItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders* o, ferrox::StringRef area, PveMissionRefRef mission, bool special,
+               LocationRefRef l) -> ferrox::Ref<Map::IMapItemViewModel> {
+                return Map::MapItemViewModel::New(LocalOrders::s_rules, ObjectRef(o), area, mission,
+                                                  special, l, nullptr);
+            });
+        auto operations = Map::MapSecretOperationItemViewModelFactory::Bind(
+            orders,
+            [](LocalOrders*, ferrox::StringRef area, SecretOperationRefRef op,
+               LocationRefRef) -> ferrox::Ref<Map::IMapSecretOperationItemViewModel> {
+                return Map::MapSecretOperationItemViewModel::New(LocalOrders::s_rules, area, op,
+                                                                 nullptr);
+            });
+        return Map::MapViewModel::New(
+            rules, nullptr, reference->Get<Refs::World::LocationRef>(S(location)), missions,
+            operations, NarrativeDialog::ShowNarrativeDialog::Static([](PveDialogRefRef d) {
+                Log().push_back("intro " + Text(d->id));
+            }),
+            prefs, System::Action<>::Static([] { Log().push_back("help"); }));
+    }
+    ferrox::Ref<MemoryPrefs> prefs = ferrox::New<MemoryPrefs>();
+};
+
+TEST_F(MapScreenTest, TheIntroShowsOnTheFirstEntryOnlyAndAgainOnDemand) {
+    auto first = Screen("t_paris");
+    EXPECT_EQ(Log(), std::vector<std::string>{"intro t_intro"});
+    EXPECT_EQ(prefs->values["t_intro"], 1);
+    EXPECT_TRUE(first->hasNarrativeDialog()->get_value());
+    first->Destroy();
+    Log().clear();
+    auto second = Screen("t_paris");
+    EXPECT_TRUE(Log().empty());
+    second->ShowNarrative();
+    EXPECT_EQ(Log(), std::vector<std::string>{"intro t_intro"});
+    second->Destroy();
+    // No intro: nothing opens and the button is hidden.
+    Log().clear();
+    auto rome = Screen("t_rome");
+    EXPECT_FALSE(rome->hasNarrativeDialog()->get_value());
+    rome->ShowNarrative();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(Text(rome->mapPrefabName()), "Regions/rome");
+    rome->Destroy();
+}
+
+TEST_F(MapScreenTest, TheRegionHasAMarkerPerAreaAndKnowsTheLastMissionPlayedThere) {
+    auto vm = Screen("t_paris");
+    EXPECT_EQ(vm->missionItems()->get_Count(), 4);
+    EXPECT_EQ(vm->specialMissionItems()->get_Count(), 0);
+    ASSERT_EQ(vm->secretOperationItems()->get_Count(), 1);
+    EXPECT_EQ(Text(vm->secretOperationItems()->get_Item(0)->area()->get_value()), "x");
+    EXPECT_FALSE(vm->lastOpenedMission()->get_value());
+    orders->StartPveMission(Mission("t_m1"), leader);
+    rules->GetPlayState()->lastPlayedMissionId = S("t_m1");
+    rules->ThrowEvent();
+    EXPECT_EQ(vm->lastOpenedMission()->get_value().Get(), Mission("t_m1").Get());
+    EXPECT_TRUE(vm->zoomEnabled()->get_value());
+    vm->Destroy();
+}
+
+// ---- the dialogs' actions
+
+TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<RecordingNavigation> s_navigation;
+    static ferrox::Ref<Rules::PlayRules> s_info;
+    s_navigation = ferrox::New<RecordingNavigation>();
+    s_info = rules;
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"), [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_navigation; });
+    c->Register<Rules::IPlayInfo>([](ferrox::Ref<DI::Container>) -> ObjectRef { return s_info; });
+    ferrox::New<PveDialogsRegistration>()->Register(c.Get());
+    ferrox::New<Objectives::ObjectivesDialogRegistration>()->Register(c.Get());
+    c->Resolve<LoyaltyGained::ShowLoyaltyGained>()->Invoke(10, S("faction_love"), nullptr);
+    auto loyalty = dynamic_cast<LoyaltyGained::EvtShowLoyaltyGained*>(s_navigation->last.Get());
+    ASSERT_TRUE(loyalty);
+    EXPECT_EQ(loyalty->loyaltyAmount, 10);
+    EXPECT_EQ(Text(loyalty->factionId), "faction_love");
+    c->Resolve<LoyaltyGained::ExitFromLoyaltyGained>()->Invoke();
+    c->Resolve<HealLeader::ShowHealLeader>()->Invoke(leader);
+    EXPECT_EQ(dynamic_cast<HealLeader::EvtShowHealLeader&>(*s_navigation->last).agentState.Get(),
+              leader.Get());
+    c->Resolve<HealLeader::ExitFromShowHealLeader>()->Invoke();
+    c->Resolve<NarrativeDialog::ShowNarrativeDialog>()->Invoke(
+        reference->Get<Refs::Pve::PveDialogRef>(S("t_intro")));
+    c->Resolve<NarrativeDialog::ExitFromNarrativeDialog>()->Invoke();
+    c->Resolve<PveRegistration::ShowGearRequirementDialog>()->Invoke(Mission("t_req"));
+    c->Resolve<PveRegistration::ExitGearRequitement>()->Invoke();
+    c->Resolve<SecretOperation::ExitSecretOperation>()->Invoke();
+    c->Resolve<SecretOperation::ShowSecretOperationResult>()->Invoke();
+    c->Resolve<Objectives::ShowObjectiveComplete>()->Invoke(S("Agency"), 200, nullptr);
+    EXPECT_EQ(dynamic_cast<Objectives::EvtShowObjectiveComplete&>(*s_navigation->last).gold, 200);
+    c->Resolve<Objectives::ExitFromObjectiveComplete>()->Invoke();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
+                         "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
+                         "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
+                         "event EvtShowPveGearRequirement", "event EvtExitFromGearRequirement",
+                         "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
+                         "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
+    // One set of marks for the container.
+    EXPECT_EQ(c->Resolve<SecretOperation::ISecretOperationClientService>().Get(),
+              c->Resolve<SecretOperation::ISecretOperationClientService>().Get());
+    auto vm = c->Resolve<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>()->Invoke(
+        4, S("faction_duty"), nullptr);
+    EXPECT_EQ(vm->loyaltyGain()->get_value(), 4);
+    vm->Destroy();
+    s_navigation = nullptr;
+    s_info = nullptr;
+}
+
+// ---- the gear requirement dialog
+
+class GearRequirementTest : public PveTest {
+protected:
+    ferrox::Ref<GearRequirement::PveGearReqirementsViewModel> Dialog() {
+        static ferrox::Ref<Common::NotEnoughMoney::SpendMoneyDialogCommand> s_spend;
+        s_spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+            [](std::int32_t amount, Tarnwick::Game::Model::Enums::Resource, CloseAction,
+               CloseAction onPurchase,
+               ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sink) {
+                Log().push_back("spend " + std::to_string(amount) + " " + Text(sink->itemName) +
+                                " " + Text(sink->itemCategory));
+                onPurchase->Invoke();
+            });
+        spend = s_spend;
+        auto gears = GearRequirement::PveGearItemViewModelFactory::Bind(
+            orders, [](LocalOrders* o, GearRefRef gear, PveMissionRefRef mission) {
+                return GearRequirement::PveGearItemViewModel::New(
+                    LocalOrders::s_rules, ObjectRef(o), gear, mission, s_spend);
+            });
+        auto agents = GearRequirement::PveAgentItemViewModelFactory::Bind(
+            orders, [](LocalOrders* o, AgentRefRef agent, PveMissionRefRef) {
+                return GearRequirement::PveAgentItemViewModel::New(LocalOrders::s_rules,
+                                                                   ObjectRef(o), agent, s_spend);
+            });
+        return GearRequirement::PveGearReqirementsViewModel::New(
+            rules, orders, Mission("t_buy"),
+            System::Action<>::Static([] { Log().push_back("close"); }), gears, agents, spend);
+    }
+    ferrox::Ref<Common::NotEnoughMoney::SpendMoneyDialogCommand> spend;
+};
+
+TEST_F(GearRequirementTest, MissingAgentsThenGearPricedAndBoughtSinglyOrAllAtOnce) {
+    auto vm = Dialog();
+    // 3 knives at 200 and the agent at 300.
+    EXPECT_EQ(vm->totalPrice()->get_value(), 900);
+    EXPECT_TRUE(vm->canByAll()->get_value());
+    auto items = vm->requirements();
+    ASSERT_EQ(items->get_Count(), 2);
+    auto* agent = dynamic_cast<GearRequirement::PveAgentItemViewModel*>(items->get_Item(0).Get());
+    auto* gear = dynamic_cast<GearRequirement::PveGearItemViewModel*>(items->get_Item(1).Get());
+    ASSERT_TRUE(agent);
+    ASSERT_TRUE(gear);
+    EXPECT_EQ(gear->price()->get_value(), 200);
+    EXPECT_EQ(gear->requiredCount()->get_value(), 3);
+    EXPECT_TRUE(gear->canBuy()->get_value());
+    gear->Buy();
+    agent->Buy();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"spend 600 t_knife CONSUMABLES", "gear t_knifex3 instant",
+                                        "spend 300 t_rook AGENT", "agent t_rook"}));
+    Log().clear();
+    vm->BuyAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend 900 pve_required_pack REQ_PACK",
+                                               "gear t_knifex3 instant", "agent t_rook"}));
+    vm->Destroy();
+}
+
+// ---- the fixed-width camera
+
+TEST_F(PveTest, TheCameraComponentWithoutACameraDoesNothing) {
+    // The field of view it sets is FixedWidthFov (tested above); the test engine answers no
+    // screen size, so only the camera-less start is run here.
+    auto go = OndraEngine::GameObject::New(S("Cards3D").Get());
+    auto fixed = go->AddComponent<FixedWidthCamera3D>();
+    EXPECT_EQ(fixed->Width, 1280.0f);
+    EXPECT_EQ(fixed->Distance, 2000.0f);
+    fixed->Start();
+    fixed->CalculateFov(640.0f);
+    EXPECT_FALSE(fixed->Camera);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing

@@ -1,0 +1,83 @@
+#include "SampleStorePrefabs.h"
+
+#include "SampleViewParts.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
+#include "UI/Screens/ClassShop/PlayerClassView.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/SpecialStore.h"
+
+namespace sample_content {
+
+// The views' field lists name some classes relative to the game's namespace.
+namespace UIIoC = Vorn::Tarnwick::UIIoC;
+namespace game = Vorn::Tarnwick::UIIoC::Game;
+
+#define SAMPLE_STORE_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)        \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
+
+const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = {
+        SAMPLE_STORE_PREFAB("RefillEnergyDialog", "RefillEnergyView",
+                            game::RefillEnergy::kRefillEnergyNamespace,
+                            VORN_REFILLENERGYVIEW_FIELDS, 680.0f, 600.0f, true),
+        SAMPLE_STORE_PREFAB("HPRestorationDialog", "HPRestorationView",
+                            game::HPRestoration::kHPRestorationNamespace,
+                            VORN_HPRESTORATIONVIEW_FIELDS, 680.0f, 400.0f, true),
+        SAMPLE_STORE_PREFAB("MoneyProtectionView", "MoneyProtectionView",
+                            game::MoneyProtection::kMoneyProtectionNamespace,
+                            VORN_MONEYPROTECTIONVIEW_FIELDS, 680.0f, 400.0f, true),
+        SAMPLE_STORE_PREFAB("StoreAgentItemView", "StoreAgentItemView",
+                            game::Store::kStoreNamespace, VORN_STOREAGENTITEMVIEW_FIELDS, 680.0f,
+                            200.0f, false),
+        SAMPLE_STORE_PREFAB("StoreGearItemView", "StoreGearItemView", game::Store::kStoreNamespace,
+                            VORN_STOREGEARITEMVIEW_FIELDS, 680.0f, 200.0f, false),
+        SAMPLE_STORE_PREFAB("StoreEnergyItemView", "StoreEnergyItemView",
+                            game::Store::kStoreNamespace, VORN_STOREENERGYITEMVIEW_FIELDS, 680.0f,
+                            200.0f, false),
+        SAMPLE_STORE_PREFAB("PlayerClassAbilityView", "PlayerClassAbilityView",
+                            game::ClassShop::kClassShopNamespace,
+                            VORN_PLAYERCLASSABILITYVIEW_FIELDS, 680.0f, 600.0f, true),
+        SAMPLE_STORE_PREFAB("PlayerClassAbilityItem", "PlayerClassAbilityItemView",
+                            game::ClassShop::kClassShopNamespace,
+                            VORN_PLAYERCLASSABILITYITEMVIEW_FIELDS, 680.0f, 160.0f, false),
+        SAMPLE_STORE_PREFAB("ClassShopGearItem", "ClassShopGearItemView",
+                            game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPGEARITEMVIEW_FIELDS,
+                            120.0f, 120.0f, false),
+    };
+    return declarations;
+}
+#undef SAMPLE_STORE_PREFAB
+
+LayoutClassFields SampleStoreClassFields() {
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const ViewPrefabDeclaration& declared : SampleStorePrefabDeclarations())
+        classes[declared.className] = declared.storedNames;
+    return classes;
+}
+
+bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+    const LayoutClassFields classes = SampleStoreClassFields();
+    prefabs.clear();
+    for (const ViewPrefabDeclaration& declared : SampleStorePrefabDeclarations()) {
+        prefabs.emplace_back();
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool AddStorePrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<ViewPrefab> prefabs;
+    return SampleStorePrefabs(prefabs, error) &&
+           AddViewPrefabResources(assembly, prefabs, resources, error);
+}
+
+} // namespace sample_content

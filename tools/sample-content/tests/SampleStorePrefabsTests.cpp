@@ -1,0 +1,245 @@
+// The store screens' prefabs read back on the booted engine with the game's classes: each loads
+// by the path its registration asks for without a layout complaint, and the view on its root
+// binds every stored field to an object of the instance, on the child named after the field, of
+// the field's class.
+#include "SampleContent.h"
+#include "SampleStorePrefabs.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Class.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleStorePrefabsTests",
+        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
+    return image;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleStorePrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-store-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void TearDown() override {
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// A new instance of the stored prefab at a resource path (null when not listed); what the
+// engine complains of meanwhile is kept in Complaints().
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    Complaints().clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        Complaints().emplace_back(line);
+        return 0;
+    });
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+    SetConsoleCallback(previous);
+    return made;
+}
+
+template <class T> T* ScriptOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance =
+                    dynamic_cast<T*>(static_cast<System::Object*>(behaviour->GetInstance())))
+                return instance;
+    return nullptr;
+}
+
+GameObject* FindChild(GameObject& from, const std::string& name) {
+    auto& at = *static_cast<Transform*>(from.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (name == at.GetChild(i)->GetGameObjectPtr()->GetName())
+            return at.GetChild(i)->GetGameObjectPtr();
+    return nullptr;
+}
+
+// The view behaviour of the root: the first script instance of class `className`.
+System::Object* ViewOn(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance = static_cast<System::Object*>(behaviour->GetInstance()))
+                if (instance->GetClass()->name == className)
+                    return instance;
+    return nullptr;
+}
+
+int32_t RootID(OndraEngine::GameObject& go) {
+    return go.get_transform()->get_root()->get_gameObject()->GetInstanceID();
+}
+
+// The object a stored reference holds, its owner's name and whether it is of `wanted`.
+struct Bound {
+    OndraEngine::GameObject* owner = nullptr;
+    bool ofClass = false;
+};
+
+Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
+    Bound bound;
+    if (auto* component = dynamic_cast<OndraEngine::Component*>(value))
+        bound.owner = component->get_gameObject().Get();
+    else if (auto* object = dynamic_cast<OndraEngine::GameObject*>(value))
+        bound.owner = object;
+    bound.ofClass = value != nullptr && ferrox::IsInstanceOf(value, wanted);
+    return bound;
+}
+
+// Every stored reference of the view names an object of the instance of the field's class, on
+// the child named after the field (an array's one element on that child's child "0"); the
+// textures the sample has no pictures for stay empty.
+void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
+    int bound = 0;
+    for (const ferrox::Field& field : view.GetClass()->fields) {
+        if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic || field.IsStatic() ||
+            (field.flags & ferrox::kFieldNotSerialized) != 0)
+            continue;
+        SCOPED_TRACE(field.name);
+        const std::string type = ferrox::TypeName(field.type);
+        if (type == "System.Single" || type == "System.Int32" ||
+            type.find("Color") != std::string::npos)
+            continue;
+        void* slot = reinterpret_cast<char*>(&view) + field.offset;
+        System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
+        if (type.find("Texture") != std::string::npos &&
+            type.find("UITexture") == std::string::npos) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
+        ASSERT_NE(value, nullptr);
+        Bound found;
+        std::string ownerName = field.name;
+        if (auto* array = dynamic_cast<System::Array*>(value)) {
+            ASSERT_EQ(array->GetLength(), 1);
+            System::Object* element =
+                static_cast<ferrox::RefBase*>(array->ElementAt(0))->GetObject();
+            found = BoundObject(element, array->GetElementClass());
+            ownerName = "0";
+            ASSERT_NE(found.owner, nullptr);
+            EXPECT_EQ(
+                Text(found.owner->get_transform()->get_parent()->get_gameObject()->get_name()),
+                field.name);
+        } else {
+            found = BoundObject(value, ferrox::ClassFromType(field.type));
+        }
+        ASSERT_NE(found.owner, nullptr);
+        EXPECT_EQ(Text(found.owner->get_name()), ownerName);
+        EXPECT_EQ(RootID(*found.owner), made.GetInstanceID());
+        EXPECT_TRUE(found.ofClass);
+        ++bound;
+    }
+    EXPECT_GT(bound, 3);
+}
+
+struct Expected {
+    const char* path;
+    const char* viewClass;
+};
+const Expected kPrefabs[] = {
+    {"RefillEnergyDialog", "RefillEnergyView"},
+    {"HPRestorationDialog", "HPRestorationView"},
+    {"MoneyProtectionView", "MoneyProtectionView"},
+    {"StoreAgentItemView", "StoreAgentItemView"},
+    {"StoreGearItemView", "StoreGearItemView"},
+    {"StoreEnergyItemView", "StoreEnergyItemView"},
+    {"PlayerClassAbilityView", "PlayerClassAbilityView"},
+    {"PlayerClassAbilityItem", "PlayerClassAbilityItemView"},
+    {"ClassShopGearItem", "ClassShopGearItemView"},
+};
+
+TEST_F(SampleStorePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    EXPECT_EQ(std::size(kPrefabs), sample_content::SampleStorePrefabDeclarations().size());
+    for (const Expected& expected : kPrefabs) {
+        SCOPED_TRACE(expected.path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        System::Object* view = ViewOn(*made, expected.viewClass);
+        ASSERT_NE(view, nullptr);
+        ExpectEveryFieldBound(*view, *made);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+} // namespace

@@ -145,13 +145,13 @@ public:
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnStructureUpgradeStatusChanged,
                                          StructureUpgradeStatusChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnSeasonChanged, SeasonChanged)
+    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnApplicationsChanged, DigestChanged)
+    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnInvitesChanged, DigestChanged)
+    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerKickedFromAlliance, DigestChanged)
 #undef VORN_PLAYERALLIANCEDIGEST_EVENT_DECL
 #define VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(Name_, Type_)                                         \
     void add_##Name_(ferrox::Ref<Type_> handler);                                                  \
     void remove_##Name_(ferrox::Ref<Type_> handler);
-    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnApplicationsChanged, DigestChanged)
-    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnInvitesChanged, DigestChanged)
-    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerKickedFromAlliance, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerRankWasChanged, AllyRankChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPolicyChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnNotificationCreated, NotificationCreated)
@@ -175,6 +175,9 @@ public:
     }
     bool HasValidSummary() override {
         return AllianceDigest::HasValidSummary();
+    }
+    void SetAlliance(ferrox::StringRef allianceId, bool resyncEverythingNow) override {
+        AllianceDigest::SetAlliance(std::move(allianceId), resyncEverythingNow);
     }
     bool HasValidBastion() override {
         return AllianceDigest::HasValidBastion();
@@ -206,9 +209,9 @@ public:
     // The player's ally state in the alliance (null until the summary brings it).
     ferrox::Ref<AllyState> GetPlayer() override;
     // Null when the player may not manage applications (or the ally state is not known yet).
-    ferrox::Ref<System::Object> RequestApplications();
-    bool HasValidApplications();
-    ferrox::Ref<System::Object> RequestInvites();
+    ferrox::Ref<System::Object> RequestApplications() override;
+    bool HasValidApplications() override;
+    ferrox::Ref<System::Object> RequestInvites() override;
     bool HasValidInvites() override;
     // Regenerates the player's alliance-war energy and runs the rules' durables check (only with
     // an alliance and a bastion in the cache).
@@ -265,37 +268,38 @@ public:
     using RecruitmentStatus = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentStatus;
     using RecruitmentPolicy = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentPolicy;
     void AllianceKick(ferrox::StringRef targetAllyId,
-                      ferrox::Ref<ValidationAnswer> onValidationResult);
+                      ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceChangeRank(ferrox::StringRef targetAllyId, AllyRank newRank, bool promotion,
-                            ferrox::Ref<ValidationAnswer> onValidationResult);
+                            ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceDisband(ferrox::StringRef allianceId,
-                         ferrox::Ref<ValidationAnswer> onValidationResult);
+                         ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceChangeRecruitmentPolicy(RecruitmentStatus status, RecruitmentPolicy policy,
                                          std::int32_t playerLevelRequired,
                                          std::int32_t playerBattleRankRequired,
-                                         ferrox::Ref<ValidationAnswer> onValidationResult);
+                                         ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceJoin(ferrox::StringRef allianceId,
-                      ferrox::Ref<ValidationAnswer> onValidationResult);
+                      ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceSendApplication(ferrox::StringRef allianceId,
-                                 ferrox::Ref<ValidationAnswer> onValidationResult);
+                                 ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceAcceptApplication(ferrox::StringRef allianceId,
                                    ferrox::Ref<ApplicationState> applicationState,
-                                   ferrox::Ref<ValidationAnswer> onValidationResult);
+                                   ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceRejectApplication(ferrox::StringRef allianceId,
                                    ferrox::Ref<ApplicationState> applicationState,
-                                   ferrox::Ref<ValidationAnswer> onValidationResult);
+                                   ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceSendInvite(ferrox::StringRef allianceId, ferrox::StringRef targetPlayerId,
                             ferrox::Ref<ValidationAnswer> onValidationResult);
     void AllianceAcceptInvite(ferrox::Ref<InviteState> inviteState,
-                              ferrox::Ref<ValidationAnswer> onValidationResult);
+                              ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceLeave(ferrox::StringRef allianceId,
-                       ferrox::Ref<ValidationAnswer> onValidationResult);
+                       ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void ChangeAllianceSummaryOrder(ferrox::StringRef banner, ferrox::StringRef description,
-                                    ferrox::Ref<ValidationAnswer> onValidationResult);
+                                    ferrox::Ref<ValidationAnswer> onValidationResult) override;
     // Charges the rename cost (hard currency) only on a passed answer.
     void ChangeAllianceNameOrder(ferrox::StringRef displayName,
-                                 ferrox::Ref<ValidationAnswer> onValidationResult);
-    void AllianceDonate(std::int32_t donationSC, ferrox::Ref<ValidationAnswer> onValidationResult);
+                                 ferrox::Ref<ValidationAnswer> onValidationResult) override;
+    void AllianceDonate(std::int32_t donationSC,
+                        ferrox::Ref<ValidationAnswer> onValidationResult) override;
 #ifdef TARNWICK_CHEATS
     // The alliance cheats: a passed answer asks for a war-state synchronisation.
     void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat);

@@ -117,6 +117,7 @@
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossier.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
+#include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
@@ -352,8 +353,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     // notification centre's stand-in).
     ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::
         RegisterRankingsRewardsClasses(image);
-    // The alliance screens' delegate types, commands and events.
-    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceScreenDelegateClasses(image);
+    // The alliance screens, their delegate types, commands and events.
+    ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::RegisterAllianceNewClasses(image);
     // The PvE screens' delegate types and events, and the cards' shade action.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveDelegateClasses(image);
     ::Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards::RegisterCardShadeClasses(image);

@@ -7,8 +7,10 @@
 #pragma once
 
 #include "ClientKit/Orders/Order.h"
+#include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
@@ -20,6 +22,12 @@ class AllianceRules;
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::State {
 class AllyState;
+class ApplicationState;
+class InviteState;
+} // namespace Vorn::Tarnwick::Game::Model::Alliances::State
+
+namespace Vorn::Tarnwick::Game::Model::Orders {
+class ValidatedResponse;
 }
 
 namespace Vorn::ClientKit::Mail {
@@ -38,6 +46,8 @@ using MailFinished = System::Action<>;
 using MailFailed = System::Action<ferrox::Ref<System::Exception>>;
 using ValidationResultCallback =
     System::Action<ferrox::Ref<::Vorn::ClientKit::Orders::OrderResponse>>;
+using ValidationAnswer =
+    System::Action<ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse>>;
 
 using MailList = System::Collections::Generic::List<
     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::GameMail>>;
@@ -141,6 +151,54 @@ public:
     // gets the validated response.
     virtual void AllianceRejectInvite(ferrox::StringRef allianceId,
                                       ferrox::Ref<ValidationResultCallback> onValidationResult) = 0;
+    // The other alliance orders of the screens. Each sends its order and hands the validated
+    // response to the callback; offline emulation refuses them by raising before anything is
+    // sent. A sender that does not carry them (the mail model's doubles) raises NotSupported.
+    using AllyRank = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank;
+    using RecruitmentStatus = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentStatus;
+    using RecruitmentPolicy = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentPolicy;
+    using ApplicationRef =
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::ApplicationState>;
+    using InviteRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::InviteState>;
+    virtual void AllianceJoin(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
+    virtual void AllianceSendApplication(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceAcceptInvite(InviteRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
+    virtual void AllianceLeave(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
+    virtual void AllianceDisband(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceDonate(std::int32_t, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
+    virtual void ChangeAllianceNameOrder(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void ChangeAllianceSummaryOrder(ferrox::StringRef, ferrox::StringRef,
+                                            ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceChangeRecruitmentPolicy(RecruitmentStatus, RecruitmentPolicy, std::int32_t,
+                                                 std::int32_t, ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceKick(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
+    virtual void AllianceChangeRank(ferrox::StringRef, AllyRank, bool,
+                                    ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceAcceptApplication(ferrox::StringRef, ApplicationRef,
+                                           ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+    virtual void AllianceRejectApplication(ferrox::StringRef, ApplicationRef,
+                                           ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
+
+private:
+    [[noreturn]] static void Unsupported() {
+        ferrox::corlib::ThrowNotSupported("This alliance order sender does not carry the order.");
+    }
 };
 
 } // namespace Vorn::Tarnwick::Game::Operators
@@ -170,6 +228,8 @@ public:
     virtual ferrox::Ref<System::Object> RequestSummary() { return nullptr; }
     virtual void add_OnRosterSynced(ferrox::Ref<System::Action<>>) {}
     virtual void remove_OnRosterSynced(ferrox::Ref<System::Action<>>) {}
+    // True when the cache names an alliance (the alliance digest overrides it).
+    virtual bool HasAlliance() { return GetInfo() != nullptr; }
 };
 
 // The player's own alliance cache.
@@ -189,6 +249,22 @@ public:
     virtual ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::AllyState> GetPlayer() {
         return nullptr;
     }
+    // The screens' side of the player's standing (the player's alliance digest overrides them):
+    // the invitations' request (its operation, or null when nothing was sent) and event, the
+    // alliance's applications, and the change of the player's alliance.
+    virtual ferrox::Ref<System::Object> RequestInvites() { return nullptr; }
+    virtual void add_OnInvitesChanged(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnInvitesChanged(ferrox::Ref<System::Action<>>) {}
+    virtual bool HasValidApplications() { return false; }
+    virtual ferrox::Ref<System::Object> RequestApplications() { return nullptr; }
+    virtual void add_OnApplicationsChanged(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnApplicationsChanged(ferrox::Ref<System::Action<>>) {}
+    virtual void add_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>>) {}
+    virtual void add_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
+    virtual void remove_OnAllianceChanged(ferrox::Ref<System::Action<>>) {}
+    // Switches the cache to the named alliance (a founded one), requesting it when asked to.
+    virtual void SetAlliance(ferrox::StringRef, bool) {}
 };
 
 } // namespace Vorn::Tarnwick::Services

@@ -119,15 +119,8 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // screen's own registration lands, its names leave these lists.
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("GlobeUIState")                                                                              \
-    X("AllianceScreenUIState")                                                                     \
-    X("AllianceNonMemberUIState")                                                                  \
     X("MapUIState")                                                                                \
-    X("CreateAllianceUIState")                                                                     \
-    X("SearchAllianceUIState")                                                                     \
-    X("DonateScreenUIState")                                                                       \
     X("AllianceMemberListUIState")                                                                 \
-    X("EditSummaryUIState")                                                                        \
-    X("EditAllianceNameUIState")                                                                   \
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \

@@ -1,0 +1,501 @@
+// The alliance rows and the landing page of a player without an alliance, over the real play
+// rules and alliance rules: a row's values before and after its alliance's summary, its tap,
+// the suggestion request answered (none, twenty, in order), failed and left unanswered, and
+// the change of the player's alliance.
+#include "AllianceTestWorld.h"
+#include "ClientKit/Notifications/Records.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Operators/Queries/VornOnRequests.h"
+#include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Screens/AllianceNew/AllianceInfoItem.h"
+#include "UI/Screens/AllianceNew/AllianceNonMember.h"
+#include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
+
+namespace Q = ::Vorn::Tarnwick::Game::Operators;
+using DigestLinqList = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<System::Object>>;
+
+// Keeps the suggestion request's callbacks; every other query is not asked by these screens.
+class KeptRequests final : public System::Object, public Q::IVornOnRequests {
+    FERROX_CLASS(KeptRequests, System::Object)
+public:
+    KeptRequests() = default;
+    std::int32_t asked = -1;
+    bool offline = false;
+    ferrox::Ref<Q::DigestListHandler> answer;
+    ferrox::Ref<Q::QueryFail> fail;
+    ferrox::Ref<KeptOperation> operation;
+    ferrox::Ref<System::Object> SuggestAlliances(std::int32_t count,
+                                                 ferrox::Ref<Q::DigestListHandler> onResponse,
+                                                 ferrox::Ref<Q::QueryFail> onFail) override {
+        if (offline)
+            return nullptr;
+        asked = count;
+        answer = std::move(onResponse);
+        fail = std::move(onFail);
+        operation = ferrox::New<KeptOperation>();
+        return operation;
+    }
+#define VORN_NOT_ASKED(...)                                                                        \
+    {                                                                                              \
+        ADD_FAILURE() << "not asked by the alliance lists";                                        \
+        return nullptr;                                                                            \
+    }
+    struct Find {
+        std::int32_t page, size;
+        std::string name;
+    };
+    std::vector<Find> finds;
+    ferrox::Ref<System::Object> FindAlliances(std::int32_t page, std::int32_t size,
+                                              ferrox::StringRef name,
+                                              ferrox::Ref<Q::DigestListHandler> onResponse,
+                                              ferrox::Ref<Q::QueryFail> onFail) override {
+        if (offline)
+            return nullptr;
+        finds.push_back({page, size, Text(name)});
+        answer = std::move(onResponse);
+        fail = std::move(onFail);
+        operation = ferrox::New<KeptOperation>();
+        return operation;
+    }
+    ferrox::Ref<System::Object> RequestInvites(ferrox::Ref<Q::InviteListHandler>,
+                                               ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> RequestApplications(
+            ferrox::Ref<Q::ApplicationListHandler>, ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> FindPlayerByNickname(
+            ferrox::StringRef, ferrox::Ref<Q::TextHandler>, ferrox::Ref<Q::QueryFail>,
+            ferrox::Ref<Q::QueryDone>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> GetPlayersInRoom(
+            ferrox::StringRef, ferrox::Ref<Q::ShortcutListHandler>,
+            ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> SendRoomMessage(
+            ferrox::StringRef, ferrox::Ref<::Vorn::Tarnwick::Game::Model::Chat::TextMessage>,
+            ferrox::Ref<Q::QueryDone>, ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> LeaveRoom(ferrox::StringRef,
+                                                               ferrox::Ref<Q::QueryDone>,
+                                                               ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> JoinRoom(ferrox::StringRef,
+                                                              ferrox::Ref<Q::QueryDone>,
+                                                              ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> GetPlayerAlliance(
+            ferrox::Ref<Q::TextHandler>, ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> RequestAllianceRoster(
+            ferrox::StringRef, std::int32_t, std::int32_t, ferrox::Ref<Q::RosterHandler>,
+            ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> RequestAllianceStateAttributes(
+            ferrox::StringRef, ferrox::Ref<Q::StringList>, ferrox::Ref<Q::AttributesHandler>,
+            ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> RequestPlayerAllyState(
+            ferrox::StringRef, ferrox::Ref<Q::AllyStateHandler>, ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED() ferrox::Ref<System::Object> GetAttributesForPlayers(
+            ferrox::Ref<Q::StringList>, ferrox::Ref<Q::StringList>,
+            ferrox::Ref<Q::PlayersAttributesHandler>, ferrox::Ref<Q::QueryFail>) override
+        VORN_NOT_ASKED()
+#undef VORN_NOT_ASKED
+};
+// Keeps the leaderboard requests of the range searches.
+class KeptBoards final : public System::Object, public Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(KeptBoards, System::Object)
+public:
+    KeptBoards() = default;
+    struct Ask {
+        std::string board;
+        std::int32_t min, max, page, size;
+        bool ascending;
+    };
+    std::vector<Ask> asks;
+    ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> answer;
+    ferrox::Ref<System::Object> GetGroupLeaderboardByScore(
+        ferrox::StringRef board, std::int32_t min, std::int32_t max, std::int32_t page,
+        std::int32_t size, bool ascending,
+        ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> onResponse) override {
+        asks.push_back({Text(board), min, max, page, size, ascending});
+        answer = std::move(onResponse);
+        return ferrox::New<KeptOperation>();
+    }
+};
+FERROX_DESCRIBE(KeptBoards) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
+}
+
+FERROX_DESCRIBE(KeptRequests) {
+    builder.AddInterface(ferrox::ClassOf<Q::IVornOnRequests>());
+}
+
+void RegisterAllianceListTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<KeptRequests>(image, "AllianceNewTests");
+    ferrox::RegisterClass<KeptBoards>(image, "AllianceNewTests");
+}
+
+namespace {
+
+using ObjectRef = ferrox::Ref<System::Object>;
+using Status = Terms::RecruitmentStatus;
+using Policy = Terms::RecruitmentPolicy;
+
+class AllianceListTest : public AllianceWorld {
+protected:
+    void SetUp() override {
+        AllianceWorld::SetUp();
+        requests = ferrox::New<KeptRequests>();
+        opened.clear();
+    }
+    void TearDown() override {
+        if (requests) {
+            requests->answer = nullptr;
+            requests->fail = nullptr;
+        }
+        requests = nullptr;
+        opened.clear();
+        AllianceWorld::TearDown();
+    }
+    static ferrox::Ref<OpenAlliance> Recorder() {
+        return OpenAlliance::Static([](ObjectRef digest) { opened.push_back(digest); });
+    }
+    ferrox::Ref<TestDigest> Listed(const std::string& id, Policy policy, Status status) {
+        auto digest = ferrox::New<TestDigest>();
+        digest->rules = NewAlliance(id, status, policy, 3, 2, 9);
+        return digest;
+    }
+    ferrox::Ref<AllianceNonMemberViewModel> MakeLanding() {
+        AllianceNonMemberServices s;
+        s.info = rules;
+        s.playerDigest = playerDigest;
+        s.vornOnRequests = requests;
+        s.itemsFactory = AllianceInfoItemViewModelFactory::Static([](ObjectRef digest) {
+            return ObjectRef(AllianceInfoItemViewModel::New(digest, Recorder()));
+        });
+        s.landingPage = System::Action<>::Static([] { s_world->navigations.push_back("landing"); });
+        s.enableScreen =
+            Common::EnableScreenCommand::Static([](bool on) { s_world->blocks += on ? -1 : 1; });
+        return AllianceNonMemberViewModel::New(s);
+    }
+    ferrox::Ref<KeptRequests> requests;
+    static inline std::vector<ObjectRef> opened;
+};
+
+TEST_F(AllianceListTest, ARowShowsTheDefaultsUntilItsSummaryAndOpensOnlyThen) {
+    auto digest = Listed("Night_Owls", Policy::Closed, Status::Closed);
+    digest->rules->GetState()->banner = S("banner_07");
+    digest->validSummary = false;
+    auto row = AllianceInfoItemViewModel::New(digest, Recorder());
+    EXPECT_EQ(digest->summaryRequests, 1);
+    EXPECT_EQ(row->icon()->get_value(), nullptr);
+    EXPECT_EQ(Text(row->allianceName()->get_value()), "");
+    EXPECT_EQ(row->allianceLevel()->get_value(), 1);
+    EXPECT_EQ(row->allianceBattleRank()->get_value(), 1);
+    EXPECT_EQ(row->membersCount()->get_value(), 0);
+    EXPECT_EQ(row->requiredMemberLevel()->get_value(), 0);
+    EXPECT_EQ(row->recruitmentExclusivity()->get_value(), RecruitmentPolicy::Open);
+    EXPECT_FALSE(row->isLocked()->get_value());
+    row->Open();
+    EXPECT_TRUE(opened.empty());
+
+    digest->SyncSummary();
+    EXPECT_EQ(Text(row->icon()->get_value()), "banner_07");
+    EXPECT_EQ(Text(row->allianceName()->get_value()), "Night_Owls");
+    EXPECT_EQ(row->membersCount()->get_value(), 9);
+    EXPECT_EQ(row->requiredMemberLevel()->get_value(), 3);
+    EXPECT_EQ(row->requiredBattleRank()->get_value(), 2);
+    EXPECT_EQ(row->recruitmentExclusivity()->get_value(), RecruitmentPolicy::Closed);
+    EXPECT_TRUE(row->isLocked()->get_value());
+    row->Open();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Get(), static_cast<System::Object*>(digest.Get()));
+
+    // No banner name: no icon.
+    digest->rules->GetState()->banner = S("");
+    digest->SyncSummary();
+    EXPECT_EQ(row->icon()->get_value(), nullptr);
+    row->Destroy();
+    EXPECT_TRUE(digest->summaryHandlers.empty());
+}
+
+TEST_F(AllianceListTest, TwentySuggestionsAreListedInTheAnswersOrder) {
+    auto vm = MakeLanding();
+    EXPECT_EQ(requests->asked, 20);
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(vm->items()->get_Count(), 0);
+    auto answer = DigestLinqList::New();
+    std::vector<ferrox::Ref<TestDigest>> digests;
+    for (int i = 0; i < 20; ++i) {
+        digests.push_back(Listed("A" + std::to_string(19 - i), Policy::Applications, Status::Open));
+        answer->Add(digests.back());
+    }
+    requests->answer->Invoke(answer);
+    EXPECT_EQ(blocks, 0);
+    auto items = vm->items();
+    ASSERT_EQ(items->get_Count(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Text(items->get_Item(i)->allianceName()->get_value()),
+                  "A" + std::to_string(19 - i));
+    EXPECT_EQ(vm->allianceCreationCost()->get_value(), rules->GetAllianceCreationCostHC());
+    vm->Destroy();
+    // The rows went with the screen: they listen to their alliances no more.
+    for (auto& d : digests)
+        EXPECT_TRUE(d->summaryHandlers.empty());
+}
+
+TEST_F(AllianceListTest, EveryEndOfTheSuggestionRequestReleasesTheScreen) {
+    struct Case {
+        const char* what;
+        int end; // 0 empty answer, 1 failure, 2 destruction, 3 offline (nothing sent)
+    } const cases[] = {
+        {"no groups", 0}, {"failure", 1}, {"left before the answer", 2}, {"offline", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        requests->offline = c.end == 3;
+        auto vm = MakeLanding();
+        EXPECT_EQ(blocks, c.end == 3 ? 0 : 1);
+        if (c.end == 0)
+            requests->answer->Invoke(DigestLinqList::New());
+        if (c.end == 1)
+            requests->fail->Invoke();
+        auto operation = requests->operation;
+        if (c.end != 2) {
+            EXPECT_EQ(blocks, 0);
+            EXPECT_EQ(vm->items()->get_Count(), 0);
+        }
+        vm->Destroy();
+        EXPECT_EQ(blocks, 0);
+        if (c.end == 2)
+            EXPECT_TRUE(operation->terminated);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(AllianceListTest, AChangeOfThePlayersAllianceGoesToTheLandingPage) {
+    auto vm = MakeLanding();
+    requests->answer->Invoke(DigestLinqList::New());
+    for (auto& h : std::vector(playerDigest->allianceHandlers))
+        h->Invoke();
+    EXPECT_EQ(navigations, std::vector<std::string>{"landing"});
+    vm->Destroy();
+    EXPECT_TRUE(playerDigest->allianceHandlers.empty());
+}
+
+// --- the search
+
+class SearchAllianceTest : public AllianceListTest {
+protected:
+    void SetUp() override {
+        AllianceListTest::SetUp();
+        boards = ferrox::New<KeptBoards>();
+        s_known.clear();
+    }
+    void TearDown() override {
+        if (boards)
+            boards->answer = nullptr;
+        boards = nullptr;
+        s_known.clear();
+        AllianceListTest::TearDown();
+    }
+    ferrox::Ref<SearchAlliance::SearchAllianceViewModel> MakeSearch() {
+        SearchAlliance::SearchAllianceServices s;
+        s.orders = boards;
+        s.vornOnRequests = requests;
+        // The digests the leaderboard names become: found among those the test made.
+        s.digestFactory = SearchAlliance::DigestFactory::Static([](ferrox::StringRef id) {
+            for (auto& d : s_known)
+                if (Text(d->rules->GetName()) == Text(id))
+                    return ObjectRef(d);
+            return ObjectRef();
+        });
+        s.allianceFactory = SearchAlliance::AllianceFactory::Static([](ObjectRef digest) {
+            return ObjectRef(AllianceInfoItemViewModel::New(digest, Recorder()));
+        });
+        s.enableScreen =
+            Common::EnableScreenCommand::Static([](bool on) { s_world->blocks += on ? -1 : 1; });
+        s.showMessage = Common::MessageDialogCommand::Static(
+            [](ferrox::StringRef caption, ferrox::StringRef message,
+               ferrox::Ref<System::Action<>> onClose) -> ferrox::Ref<System::Action<>> {
+                s_world->messages.push_back({Text(caption), Text(message), onClose, nullptr});
+                return System::Action<>::Static([] {});
+            });
+        return SearchAlliance::SearchAllianceViewModel::New(s);
+    }
+    ferrox::Ref<TestDigest> Known(const std::string& id, Status status) {
+        auto d = Listed(id, Policy::Applications, status);
+        s_known.push_back(d);
+        return d;
+    }
+    ferrox::Ref<KeptBoards> boards;
+    static inline std::vector<ferrox::Ref<TestDigest>> s_known;
+};
+
+using Mode = SearchAlliance::SearchMode;
+using SearchAlliance::OptionalInt;
+
+TEST_F(SearchAllianceTest, RangesAreCheckedAndSentWithinBounds) {
+    struct Case {
+        const char* what;
+        OptionalInt min, max;
+        bool sent;
+        std::int32_t sentMin, sentMax;
+    } const cases[] = {
+        {"20 to 10", 20, 10, false, 0, 0},
+        {"20 alone", 20, std::nullopt, true, 20, 99999},
+        {"5 as maximum alone", std::nullopt, 5, true, 0, 5},
+        {"-3 sent as 0", -3, 7, true, 0, 7},
+        {"none", std::nullopt, std::nullopt, false, 0, 0},
+        {"above the top", 1, 200000, true, 1, 99999},
+    };
+    for (Mode mode : {Mode::ByRank, Mode::ByLevel}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            boards->asks.clear();
+            messages.clear();
+            auto vm = MakeSearch();
+            vm->searchMode()->set_value(mode);
+            auto min = mode == Mode::ByRank ? vm->minRank() : vm->minLevel();
+            auto max = mode == Mode::ByRank ? vm->maxRank() : vm->maxLevel();
+            min->set_value(c.min);
+            max->set_value(c.max);
+            EXPECT_EQ(vm->canSearch()->get_value(), c.sent);
+            vm->Search();
+            ASSERT_EQ(boards->asks.size(), c.sent ? 1u : 0u);
+            EXPECT_EQ(messages.size(), c.sent ? 0u : 1u);
+            if (c.sent) {
+                EXPECT_EQ(boards->asks[0].board,
+                          mode == Mode::ByRank ? "RankByReqBR" : "RankByReqLvl");
+                EXPECT_EQ(boards->asks[0].min, c.sentMin);
+                EXPECT_EQ(boards->asks[0].max, c.sentMax);
+                EXPECT_EQ(boards->asks[0].page, 0);
+                EXPECT_EQ(boards->asks[0].size, 15);
+                EXPECT_TRUE(boards->asks[0].ascending);
+            }
+            vm->Destroy();
+            EXPECT_EQ(blocks, 0);
+        }
+    }
+}
+
+TEST_F(SearchAllianceTest, ClearButtonsFollowTheirValues) {
+    auto vm = MakeSearch();
+    EXPECT_FALSE(vm->canClearName()->get_value());
+    EXPECT_FALSE(vm->canClearMinRank()->get_value());
+    vm->allianceName()->set_value(S("N"));
+    vm->minRank()->set_value(3);
+    vm->maxLevel()->set_value(0);
+    EXPECT_TRUE(vm->canClearName()->get_value());
+    EXPECT_TRUE(vm->canClearMinRank()->get_value());
+    EXPECT_TRUE(vm->canClearMaxLevel()->get_value());
+    EXPECT_FALSE(vm->canClearMaxRank()->get_value());
+    vm->ClearName();
+    vm->ClearMinRank();
+    vm->ClearMaxLevel();
+    EXPECT_FALSE(vm->canClearName()->get_value());
+    EXPECT_FALSE(vm->canClearMinRank()->get_value());
+    EXPECT_FALSE(vm->canClearMaxLevel()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(SearchAllianceTest, ATextThatIsNoNumberGivesNoValue) {
+    namespace Inputs = UIIoC::Common::Views::Bindings::UIInputBindings;
+    EXPECT_EQ(Inputs::ParseOptionalInteger(S("12a").Get()), std::nullopt);
+    EXPECT_EQ(Inputs::ParseOptionalInteger(S("").Get()), std::nullopt);
+    EXPECT_EQ(Inputs::ParseOptionalInteger(S(" 12 ").Get()), OptionalInt(12));
+}
+
+TEST_F(SearchAllianceTest, NamePagesAppendOnceAndFilterTheClosedOnes) {
+    auto vm = MakeSearch();
+    vm->Search();
+    EXPECT_EQ(messages.size(), 1u); // no name yet
+    vm->allianceName()->set_value(S("Ni"));
+    vm->Search();
+    ASSERT_EQ(requests->finds.size(), 1u);
+    EXPECT_EQ(requests->finds[0].name, "Ni");
+    EXPECT_EQ(requests->finds[0].size, 15);
+    EXPECT_EQ(blocks, 1);
+    // A second search while one is out is refused.
+    vm->Search();
+    EXPECT_EQ(messages.size(), 2u);
+    auto page = DigestLinqList::New();
+    page->Add(Listed("Night_Owls", Policy::Applications, Status::Open));
+    page->Add(Listed("Nine_Lives", Policy::Applications, Status::Closed));
+    requests->answer->Invoke(page);
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(vm->results()->get_Count(), 2);
+    // The next page repeats an alliance: listed once; one summary still to come stays hidden.
+    vm->LoadMoreResults();
+    EXPECT_TRUE(vm->isBusy()->get_value());
+    ASSERT_EQ(requests->finds.size(), 2u);
+    EXPECT_EQ(requests->finds[1].page, 1);
+    auto late = Listed("Nimble", Policy::Applications, Status::Open);
+    late->validSummary = false;
+    auto second = DigestLinqList::New();
+    second->Add(page->get_Item(0));
+    second->Add(late);
+    requests->answer->Invoke(second);
+    EXPECT_FALSE(vm->isBusy()->get_value());
+    EXPECT_EQ(vm->results()->get_Count(), 2);
+    EXPECT_EQ(late->summaryRequests, 1);
+    late->SyncSummary();
+    EXPECT_EQ(vm->results()->get_Count(), 3);
+    // The screen stopped listening; what listens now is the alliance's own row.
+    EXPECT_EQ(late->summaryHandlers.size(), 1u);
+    // Only the open ones, at once, without a request.
+    vm->isFreeForJoinOnly()->set_value(true);
+    EXPECT_EQ(vm->results()->get_Count(), 2);
+    EXPECT_FALSE(vm->isNothingFound()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(SearchAllianceTest, AFailedOrUnansweredRequestEndsTheWait) {
+    auto vm = MakeSearch();
+    vm->allianceName()->set_value(S("Ni"));
+    vm->Search();
+    requests->fail->Invoke();
+    EXPECT_EQ(blocks, 0);
+    // Mended: after the failure the next search goes out.
+    vm->Search();
+    EXPECT_EQ(requests->finds.size(), 2u);
+    EXPECT_EQ(messages.size(), 0u);
+    auto pending = requests->operation;
+    vm->Destroy();
+    EXPECT_TRUE(pending->terminated);
+    EXPECT_EQ(blocks, 0);
+
+    // Offline nothing is sent: the screen is not left blocked.
+    requests->offline = true;
+    vm = MakeSearch();
+    vm->allianceName()->set_value(S("Ni"));
+    vm->Search();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_TRUE(vm->canSearch()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(SearchAllianceTest, RankResultsBecomeDigestsByTheirGroupName) {
+    Known("Night_Owls", Status::Open);
+    Known("Iron_Men", Status::Closed);
+    auto vm = MakeSearch();
+    vm->searchMode()->set_value(Mode::ByRank);
+    vm->minRank()->set_value(1);
+    vm->Search();
+    ASSERT_NE(boards->answer, nullptr);
+    auto entries = ::Vorn::Plexa::Collections::Generic::LinqList<
+        ferrox::Ref<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>>::New();
+    for (const char* name : {"Iron_Men", "Night_Owls"}) {
+        auto entry = ferrox::New<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>();
+        entry->groupName = S(name);
+        entries->Add(entry);
+    }
+    boards->answer->Invoke(entries);
+    auto items = vm->results();
+    ASSERT_EQ(items->get_Count(), 2);
+    EXPECT_EQ(Text(items->get_Item(0)->allianceName()->get_value()), "Iron_Men");
+    EXPECT_EQ(blocks, 0);
+    vm->Destroy();
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -1,0 +1,205 @@
+// The summary editor over the player's real alliance rules: what each change sends (the summary
+// order with null for what stayed, the recruitment order with all four terms), the policy's
+// steps, a typed backslash-n refused, the confirmation, leaving only once every order sent has
+// passed, and every block released (answers, refusals, offline, the player removed, the end).
+#include "AllianceTestWorld.h"
+#include "Localization/Strings.h"
+#include "UI/Screens/AllianceNew/EditSummary.h"
+
+#include <string>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
+namespace {
+
+using Localization::Strings;
+
+class EditSummaryTest : public AllianceWorld {
+protected:
+    void SetUp() override {
+        AllianceWorld::SetUp();
+        JoinPlayer(Terms::AllyRank::Leader);
+        auto state = playerDigest->rules->GetState();
+        state->recruitmentStatus = Terms::RecruitmentStatus::Open;
+        state->description = S("First\\nSecond");
+        state->playerLevelRequired = 5;
+        state->playerBattleRankRequired = 2;
+    }
+    ferrox::Ref<EditSummaryViewModel> Make() {
+        EditSummaryServices s;
+        s.reference = reference;
+        s.info = rules;
+        s.digest = playerDigest;
+        s.orders = playerDigest;
+        s.enableScreen =
+            Common::EnableScreenCommand::Static([](bool on) { s_world->blocks += on ? -1 : 1; });
+        s.messageDialog = Common::MessageDialogCommand::Static(
+            [](ferrox::StringRef caption, ferrox::StringRef message,
+               ferrox::Ref<System::Action<>> onClose) -> ferrox::Ref<System::Action<>> {
+                s_world->messages.push_back({Text(caption), Text(message), onClose, nullptr});
+                return System::Action<>::Static([] {});
+            });
+        s.askConfirmation = Common::ConfirmationDialogCommand::Static(
+            [](ferrox::StringRef caption, ferrox::StringRef message,
+               ferrox::Ref<System::Action<>> yes, ferrox::Ref<System::Action<>> no) {
+                s_world->confirmations.push_back({Text(caption), Text(message), yes, no});
+            });
+        s.landingPage = System::Action<>::Static([] { s_world->navigations.push_back("landing"); });
+        s.onExit = System::Action<>::Static([] { s_world->navigations.push_back("back"); });
+        return EditSummaryViewModel::New(s);
+    }
+    void Confirm() {
+        ASSERT_FALSE(confirmations.empty());
+        confirmations.back().yes->Invoke();
+    }
+};
+
+TEST_F(EditSummaryTest, TheEditorNeedsAnAllianceAndItsSummary) {
+    playerDigest->validSummary = false;
+    EXPECT_NE(Raised([&] { Make(); }).find("[EditSummaryViewModel] There is no valid summary"),
+              std::string::npos);
+    playerDigest->hasAlliance = false;
+    EXPECT_NE(Raised([&] { Make(); }).find("[EditSummaryViewModel] There is no alliance"),
+              std::string::npos);
+}
+
+TEST_F(EditSummaryTest, EachChangeSendsItsOrderAndOnlyThat) {
+    auto vm = Make();
+    EXPECT_EQ(Text(vm->description()->get_value()), "First\nSecond");
+    EXPECT_EQ(vm->recruitmentPolicy()->get_value(), RecruitmentPolicy::Open);
+    EXPECT_FALSE(vm->canApply()->get_value());
+
+    // The description alone: the summary order, the banner unchanged (null), breaks escaped.
+    vm->description()->set_value(S("One\nTwo"));
+    EXPECT_TRUE(vm->canApply()->get_value());
+    vm->ApplyChanges();
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(confirmations[0].caption, Text(Strings::GetString("IDS_PLEASE_CONFIRM")));
+    confirmations[0].no->Invoke();
+    EXPECT_TRUE(playerDigest->sent.empty());
+    Confirm();
+    ASSERT_EQ(playerDigest->sent.size(), 1u);
+    EXPECT_EQ(playerDigest->sent[0].name, "summary");
+    EXPECT_EQ(playerDigest->sent[0].args, (std::vector<std::string>{"<null>", "One\\nTwo"}));
+    EXPECT_EQ(blocks, 1);
+    playerDigest->Reply(ValidationResult::Passed);
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(navigations, std::vector<std::string>{"back"});
+    vm->Destroy();
+}
+
+TEST_F(EditSummaryTest, OpenToApplySendsClosedWithApplicationsAndTheUnchangedTerms) {
+    auto vm = Make();
+    vm->ShowRecruitment();
+    EXPECT_EQ(vm->recruitmentPolicy()->get_value(), RecruitmentPolicy::Apply);
+    vm->ApplyChanges();
+    Confirm();
+    ASSERT_EQ(playerDigest->sent.size(), 1u);
+    EXPECT_EQ(playerDigest->sent[0].name, "recruitment");
+    EXPECT_EQ(playerDigest->sent[0].args, (std::vector<std::string>{"1", "0", "5", "2"}));
+    playerDigest->Reply(ValidationResult::Passed);
+    EXPECT_EQ(blocks, 0);
+    vm->Destroy();
+
+    // Four steps come back to the opening policy: nothing to apply.
+    vm = Make();
+    for (int i = 0; i < 4; ++i)
+        vm->ShowRecruitment();
+    EXPECT_EQ(vm->recruitmentPolicy()->get_value(), RecruitmentPolicy::Open);
+    EXPECT_FALSE(vm->canApply()->get_value());
+    vm->Destroy();
+}
+
+TEST_F(EditSummaryTest, TheScreenLeavesOnlyWhenEveryOrderSentHasPassed) {
+    struct Case {
+        const char* what;
+        ValidationResult summary, recruitment;
+        bool summaryFirst;
+        bool leaves;
+    } const cases[] = {
+        {"both pass", ValidationResult::Passed, ValidationResult::Passed, true, true},
+        {"summary refused first", ValidationResult::RankDoesntHavePermissionToChangeSummary,
+         ValidationResult::Passed, true, false},
+        {"summary refused last", ValidationResult::RankDoesntHavePermissionToChangeSummary,
+         ValidationResult::Passed, false, false},
+        {"recruitment refused last", ValidationResult::Passed,
+         ValidationResult::AllianceDoesNotExist, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto vm = Make();
+        vm->description()->set_value(S("New"));
+        vm->recruitmentLevel()->set_value(9);
+        vm->ApplyChanges();
+        Confirm();
+        ASSERT_EQ(playerDigest->sent.size(), 2u);
+        EXPECT_EQ(blocks, 2);
+        if (c.summaryFirst) {
+            playerDigest->ReplyTo(0, c.summary);
+            playerDigest->ReplyTo(1, c.recruitment);
+        } else {
+            playerDigest->ReplyTo(1, c.recruitment);
+            playerDigest->ReplyTo(0, c.summary);
+        }
+        EXPECT_EQ(blocks, 0);
+        EXPECT_EQ(navigations.empty(), !c.leaves);
+        EXPECT_EQ(messages.size(), c.leaves ? 0u : 1u);
+        // A refusal keeps the edits for another try.
+        if (!c.leaves)
+            EXPECT_TRUE(vm->canApply()->get_value());
+        vm->Destroy();
+    }
+}
+
+TEST_F(EditSummaryTest, ATypedBackslashNIsRefusedAndNothingIsSent) {
+    auto vm = Make();
+    vm->description()->set_value(S("path C:\\new"));
+    EXPECT_FALSE(vm->descriptionIsValid()->get_value());
+    EXPECT_FALSE(vm->canApply()->get_value());
+    vm->ApplyChanges();
+    EXPECT_TRUE(confirmations.empty());
+    EXPECT_TRUE(playerDigest->sent.empty());
+    vm->Destroy();
+}
+
+TEST_F(EditSummaryTest, EveryEndReleasesTheBlocks) {
+    // Removed from the alliance while both orders are out.
+    auto vm = Make();
+    vm->description()->set_value(S("New"));
+    vm->recruitmentBattleRank()->set_value(4);
+    vm->ApplyChanges();
+    Confirm();
+    EXPECT_EQ(blocks, 2);
+    for (auto& h : std::vector(playerDigest->kickHandlers))
+        h->Invoke();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(navigations, std::vector<std::string>{"landing"});
+    vm->Destroy();
+    EXPECT_TRUE(playerDigest->kickHandlers.empty());
+
+    // Offline: nothing goes out, nothing stays blocked.
+    navigations.clear();
+    playerDigest->offline = true;
+    vm = Make();
+    vm->description()->set_value(S("New"));
+    vm->ApplyChanges();
+    Confirm();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(vm->HeldBlocks(), 0);
+    vm->Destroy();
+
+    // The screen ends with an order out.
+    playerDigest->offline = false;
+    vm = Make();
+    vm->recruitmentLevel()->set_value(1);
+    vm->ApplyChanges();
+    Confirm();
+    EXPECT_EQ(blocks, 1);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -112,8 +112,12 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/DLCHelpers/DlcTextureLoader.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionClasses.h"
+#include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Screens/Agents/Dialogs/AgentsDossier.h"
+#include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 #include "UI/Screens/AllianceNew/AllianceNewClasses.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
@@ -334,6 +338,13 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::More::RegisterMoreClasses(image);
     // The nickname dialog ("NicknameUIState" and the tutorial's "ShowChangeNickname").
     ::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::RegisterNicknameClasses(image);
+    // The agents screen's view models, its tabs and dialogs (its state factory waits for the
+    // screen's views: the shell's stand-in stays).
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsScreenClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterHealAgentClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::Agents::RegisterAgentsDossierClasses(image);
+    // The attribute points: the profile's parts and the in-game dialog (their states wait).
+    ::Vorn::Tarnwick::UIIoC::Game::APDistribution::RegisterAPDistributionClasses(image);
     // The chat dialog, its rows and its action dialogs ("ChatUIState" replaces the shell's empty
     // one).
     ::Vorn::Tarnwick::UIIoC::Game::Common::Chat::RegisterChatClasses(image);

@@ -1,0 +1,39 @@
+// The attribute-point feature's registration: the row factories of the player profile and the
+// in-game dialog (stat rows, statistics) and the stat effects dispatchers.
+#pragma once
+
+#include "Foundation/DI/Container.h"
+#include "Foundation/DI/Interfaces.h"
+
+namespace ferrox {
+class Image;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
+
+// The registration class the composition root runs (a default registrator; the name is the
+// feature's own, with its double r).
+class APDistrributionRegistration final : public System::Object, public DI::IRegistrator {
+    FERROX_CLASS(APDistrributionRegistration, System::Object)
+public:
+    APDistrributionRegistration() = default;
+    void Register(DI::Container* container) override;
+};
+
+namespace APDistributionStates {
+// The stat effects machine both states carry: idle, and the stat effects dialog that
+// EvtShowStatEffects opens and EvtExitFromStatEffects closes (left out, logged, while no
+// StatEffectsUIStateFactory is registered).
+ferrox::Ref<System::Object> BuildStatEffectsMachine(DI::Container* c);
+// The in-game distribution state: the dialog "InGameDistributionDialog" started by
+// EvtShowInGameDistributeAp beside the stat effects machine; closing runs `close`, then the
+// event's onClose.
+ferrox::Ref<System::Object> BuildInGameState(DI::Container* c, ferrox::Ref<System::Action<>> close);
+// APInGameDistributionUIStateFactory (left out of the default registration while the dialog's
+// prefab is not in the content: the shell's stand-in keeps the mission screen's button working).
+void RegisterInGameState(const ferrox::Ref<DI::Container>& container);
+} // namespace APDistributionStates
+
+void RegisterAPDistributionClasses(ferrox::Image& image);
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::APDistribution

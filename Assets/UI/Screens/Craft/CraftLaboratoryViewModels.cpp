@@ -5,7 +5,7 @@
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
-#include "Localization/Strings.h"
+#include "UI/Screens/Craft/RecipeFacts.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <unicode/ucol.h>
@@ -26,23 +26,16 @@ using ItemList = System::Collections::Generic::List<ItemRefRef>;
 namespace {
 
 PlayRules& Rules(const ferrox::Ref<System::Object>& info) {
-    auto* rules = dynamic_cast<PlayRules*>(info.Get());
-    if (!rules)
-        ferrox::RaiseNullReference();
-    return *rules;
+    return Recipe::RulesOf(info);
 }
 
 std::string Utf8(const ferrox::StringRef& s) {
     return s ? s->ToUtf8() : std::string();
 }
 
-std::int32_t Stat(PlayRules& rules, M::Reference::Items::ItemRef* item, CoreStat stat) {
-    auto stats = rules.GetItemStats(item);
-    return stats ? stats->GetValue(stat, 0) : 0;
-}
-
 std::int32_t StatsSum(PlayRules& rules, M::Reference::Items::ItemRef* item) {
-    return Stat(rules, item, CoreStat::Offense) + Stat(rules, item, CoreStat::Defense);
+    return Recipe::Stat(rules, item, CoreStat::Offense) +
+           Recipe::Stat(rules, item, CoreStat::Defense);
 }
 
 bool SameItem(ItemRefRef a, ItemRefRef b) {
@@ -216,10 +209,10 @@ Rarity CraftAssemblyViewModel::ReadRarity() {
     return PlayRules::GetItemRarity(_assembly.Get());
 }
 std::int32_t CraftAssemblyViewModel::ReadAttack() {
-    return Stat(Rules(_info), _assembly.Get(), CoreStat::Offense);
+    return Recipe::Stat(Rules(_info), _assembly.Get(), CoreStat::Offense);
 }
 std::int32_t CraftAssemblyViewModel::ReadDefence() {
-    return Stat(Rules(_info), _assembly.Get(), CoreStat::Defense);
+    return Recipe::Stat(Rules(_info), _assembly.Get(), CoreStat::Defense);
 }
 std::int32_t CraftAssemblyViewModel::ReadOwned() {
     return Rules(_info).GetItemCount(_assembly.Get());
@@ -231,8 +224,7 @@ bool CraftAssemblyViewModel::ReadReady() {
     return Rules(_info).HasAllCompoments(_assembly.Get());
 }
 ferrox::StringRef CraftAssemblyViewModel::ReadLockReason() {
-    return Localization::Strings::GetStringFormat("IDS_LOCKED_BY_LEVEL_X",
-                                                  {std::to_string(_assembly->craftLevelReq)});
+    return Recipe::LockReason(_assembly.Get());
 }
 bool CraftAssemblyViewModel::ReadDelivering() {
     return Rules(_info).IsItemCrafting(_assembly.Get());
@@ -241,16 +233,10 @@ bool CraftAssemblyViewModel::ReadCachedDelivering() {
     return isDelivering()->get_value();
 }
 float CraftAssemblyViewModel::ReadProgress() {
-    PlayRules& rules = Rules(_info);
-    if (!rules.IsItemCrafting(_assembly.Get()))
-        return 0.0f;
-    return CraftingProgress(rules.GetRemainingCraftingTime(_assembly.Get()),
-                            _assembly->craftDuration);
+    return Recipe::Progress(Rules(_info), _assembly.Get());
 }
 std::int64_t CraftAssemblyViewModel::ReadRemaining() {
-    PlayRules& rules = Rules(_info);
-    return rules.IsItemCrafting(_assembly.Get()) ? rules.GetRemainingCraftingTime(_assembly.Get())
-                                                 : 0;
+    return Recipe::RemainingSeconds(Rules(_info), _assembly.Get());
 }
 std::int32_t CraftAssemblyViewModel::ReadAfterDelivery() {
     return Rules(_info).GetItemCount(_assembly.Get()) + 1;

@@ -1,5 +1,7 @@
 #include "UI/Screens/Craft/CraftLaboratoryViews.h"
 
+#include "UI/Screens/Craft/CraftViewHelpers.h"
+
 #include "Localization/Strings.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -21,58 +23,12 @@ using Localization::Strings;
 using Mappers = UIIoC::Game::Common::Mappers::RarityToColor;
 using TextureFactory = UIIoC::Game::Common::Asset::TextureBindingFactory;
 using ObjectRef = ferrox::Ref<System::Object>;
+using namespace ViewHelpers;
 
 namespace {
 
-void SetText(const ferrox::Ref<VORN_CRAFT_LABEL>& label, const ferrox::StringRef& text) {
-    if (label)
-        label->set_nonLocalizedText(text);
-}
-
-void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active) {
-    if (go)
-        go->SetActive(active);
-}
-
-void SetColor(const ferrox::Ref<UISprite>& sprite, const OndraEngine::Color& color) {
-    if (sprite)
-        sprite->set_color(color);
-}
-
-ferrox::StringRef Upper(const ferrox::StringRef& text) {
-    return text ? System::Strings::ToUpperInvariant(text.Get()) : ferrox::NewString("");
-}
-
 ferrox::StringRef Decimal(std::int64_t value) {
     return ferrox::NewString(std::to_string(value).c_str());
-}
-
-OndraEngine::Color Bytes(int r, int g, int b, int a) {
-    return OndraEngine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                              static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
-}
-
-template <class V, class T> void Bind(V& view, Readable<T> value, void (*show)(V*, T)) {
-    view.AddBinding(Bindings::ReadableBinding<T>::New(
-        System::Action<T>::Bind(ferrox::Ref<V>(&view), show), std::move(value)));
-}
-
-void ShowRarityOn(const ObjectRef& mapper, const ferrox::Ref<UISprite>& frame,
-                  const ferrox::Ref<UISprite>& background, Rarity rarity) {
-    auto* colors = dynamic_cast<Mappers*>(mapper.Get());
-    if (!colors)
-        return;
-    const OndraEngine::Color color = colors->Invoke(rarity);
-    SetColor(frame, color);
-    SetColor(background, RarityBackgroundOf(color));
-}
-
-template <class V>
-void BindIcon(V& view, const ObjectRef& factory, const ObjectRef& icon,
-              const ferrox::Ref<UITexture>& target) {
-    if (auto* textures = dynamic_cast<TextureFactory*>(factory.Get()))
-        if (ObjectRef picture = textures->Invoke(icon, target, ferrox::NewString("Gear/")))
-            view.AddBinding(std::move(picture));
 }
 
 // The badge: the count as plain text, shown while it is not 0.
@@ -120,6 +76,44 @@ ferrox::StringRef OwnedText(std::int32_t owned, std::int32_t after, bool craftin
     return ferrox::NewString(
         (std::to_string(owned) + "[fcc800]>[-]" + std::to_string(after)).c_str());
 }
+
+namespace ViewHelpers {
+
+void SetText(const ferrox::Ref<Label>& label, const ferrox::StringRef& text) {
+    if (label)
+        label->set_nonLocalizedText(text);
+}
+
+void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active) {
+    if (go)
+        go->SetActive(active);
+}
+
+void SetColor(const ferrox::Ref<UISprite>& sprite, const OndraEngine::Color& color) {
+    if (sprite)
+        sprite->set_color(color);
+}
+
+ferrox::StringRef Upper(const ferrox::StringRef& text) {
+    return text ? System::Strings::ToUpperInvariant(text.Get()) : ferrox::NewString("");
+}
+
+OndraEngine::Color Bytes(int r, int g, int b, int a) {
+    return OndraEngine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                              static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
+}
+
+void ShowRarityOn(const ObjectRef& mapper, const ferrox::Ref<UISprite>& frame,
+                  const ferrox::Ref<UISprite>& background, Rarity rarity) {
+    auto* colors = dynamic_cast<Mappers*>(mapper.Get());
+    if (!colors)
+        return;
+    const OndraEngine::Color color = colors->Invoke(rarity);
+    SetColor(frame, color);
+    SetColor(background, RarityBackgroundOf(color));
+}
+
+} // namespace ViewHelpers
 
 // ---- recipe card
 

@@ -10,6 +10,7 @@
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Craft/CraftLaboratoryViewModels.h"
+#include "UI/Screens/Craft/RecipeFacts.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -33,15 +34,7 @@ using ItemList = System::Collections::Generic::List<ItemRefRef>;
 namespace {
 
 PlayRules& Rules(const ferrox::Ref<System::Object>& info) {
-    auto* rules = dynamic_cast<PlayRules*>(info.Get());
-    if (!rules)
-        ferrox::RaiseNullReference();
-    return *rules;
-}
-
-std::int32_t Stat(PlayRules& rules, M::Reference::Items::ItemRef* item, CoreStat stat) {
-    auto stats = rules.GetItemStats(item);
-    return stats ? stats->GetValue(stat, 0) : 0;
+    return Recipe::RulesOf(info);
 }
 
 ferrox::StringRef Code(std::string_view code) {
@@ -273,10 +266,10 @@ Rarity AssemblyDetailsViewModel::ReadRarity() {
     return PlayRules::GetItemRarity(_assembly.Get());
 }
 std::int32_t AssemblyDetailsViewModel::ReadAttack() {
-    return Stat(Rules(_info), _assembly.Get(), CoreStat::Offense);
+    return Recipe::Stat(Rules(_info), _assembly.Get(), CoreStat::Offense);
 }
 std::int32_t AssemblyDetailsViewModel::ReadDefence() {
-    return Stat(Rules(_info), _assembly.Get(), CoreStat::Defense);
+    return Recipe::Stat(Rules(_info), _assembly.Get(), CoreStat::Defense);
 }
 std::int32_t AssemblyDetailsViewModel::ReadOwned() {
     return Rules(_info).GetItemCount(_assembly.Get());
@@ -288,8 +281,7 @@ bool AssemblyDetailsViewModel::ReadLocked() {
     return Rules(_info).IsItemLockedForCrafting(_assembly.Get());
 }
 ferrox::StringRef AssemblyDetailsViewModel::ReadLockReason() {
-    return Localization::Strings::GetStringFormat("IDS_LOCKED_BY_LEVEL_X",
-                                                  {std::to_string(_assembly->craftLevelReq)});
+    return Recipe::LockReason(_assembly.Get());
 }
 bool AssemblyDetailsViewModel::ReadCrafting() {
     return Rules(_info).IsItemCrafting(_assembly.Get());
@@ -298,16 +290,10 @@ bool AssemblyDetailsViewModel::ReadCachedCrafting() {
     return isCrafting()->get_value();
 }
 float AssemblyDetailsViewModel::ReadProgress() {
-    PlayRules& rules = Rules(_info);
-    if (!rules.IsItemCrafting(_assembly.Get()))
-        return 0.0f;
-    return CraftingProgress(rules.GetRemainingCraftingTime(_assembly.Get()),
-                            _assembly->craftDuration);
+    return Recipe::Progress(Rules(_info), _assembly.Get());
 }
 std::int64_t AssemblyDetailsViewModel::ReadRemaining() {
-    PlayRules& rules = Rules(_info);
-    return rules.IsItemCrafting(_assembly.Get()) ? rules.GetRemainingCraftingTime(_assembly.Get())
-                                                 : 0;
+    return Recipe::RemainingSeconds(Rules(_info), _assembly.Get());
 }
 std::int32_t AssemblyDetailsViewModel::ReadAfterCrafting() {
     return Rules(_info).GetItemCount(_assembly.Get()) + 1;

@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Craft/CraftLaboratoryViews.h"
+#include "UI/Screens/Craft/CraftViewHelpers.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -20,59 +21,13 @@ using Localization::Strings;
 using Mappers = UIIoC::Game::Common::Mappers::RarityToColor;
 using TextureFactory = UIIoC::Game::Common::Asset::TextureBindingFactory;
 using ObjectRef = ferrox::Ref<System::Object>;
+using namespace Craft::ViewHelpers;
 
 namespace {
-
-void SetText(const ferrox::Ref<VORN_ASSEMBLY_LABEL>& label, const ferrox::StringRef& text) {
-    if (label)
-        label->set_nonLocalizedText(text);
-}
-
-void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active) {
-    if (go)
-        go->SetActive(active);
-}
-
-void SetColor(const ferrox::Ref<UISprite>& sprite, const OndraEngine::Color& color) {
-    if (sprite)
-        sprite->set_color(color);
-}
 
 template <class B> void ShowButton(const ferrox::Ref<B>& button, bool shown) {
     if (button)
         button->get_gameObject()->SetActive(shown);
-}
-
-ferrox::StringRef Upper(const ferrox::StringRef& text) {
-    return text ? System::Strings::ToUpperInvariant(text.Get()) : ferrox::NewString("");
-}
-
-OndraEngine::Color Bytes(int r, int g, int b, int a) {
-    return OndraEngine::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                              static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
-}
-
-template <class V, class T> void Bind(V& view, Readable<T> value, void (*show)(V*, T)) {
-    view.AddBinding(Bindings::ReadableBinding<T>::New(
-        System::Action<T>::Bind(ferrox::Ref<V>(&view), show), std::move(value)));
-}
-
-void ShowRarityOn(const ObjectRef& mapper, const ferrox::Ref<UISprite>& frame,
-                  const ferrox::Ref<UISprite>& background, Rarity rarity) {
-    auto* colors = dynamic_cast<Mappers*>(mapper.Get());
-    if (!colors)
-        return;
-    const OndraEngine::Color color = colors->Invoke(rarity);
-    SetColor(frame, color);
-    SetColor(background, RarityBackgroundOf(color));
-}
-
-template <class V>
-void BindIcon(V& view, const ObjectRef& factory, const ObjectRef& icon,
-              const ferrox::Ref<UITexture>& target) {
-    if (auto* textures = dynamic_cast<TextureFactory*>(factory.Get()))
-        if (ObjectRef picture = textures->Invoke(icon, target, ferrox::NewString("Gear/")))
-            view.AddBinding(std::move(picture));
 }
 
 } // namespace

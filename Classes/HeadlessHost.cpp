@@ -370,11 +370,11 @@ void HeadlessAppController::WillRunFrame(int index) {
     }
     // The final state shown during the previous frame: this frame draws it finished and is the
     // last.
-    const bool afterHome = m_FinalShown;
-    const bool lastFrame = afterHome || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
+    const bool afterFinal = m_FinalShown;
+    const bool lastFrame = afterFinal || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
     const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
     if (!m_ScreenshotPath.empty() &&
-        (index + 1 == screenshotFrame || (afterHome && m_ScreenshotFrame == 0)))
+        (index + 1 == screenshotFrame || (afterFinal && m_ScreenshotFrame == 0)))
         QueueScreenshot(m_ScreenshotPath.c_str(), 1);
     if (lastFrame) {
         m_LastFrameQueued = true;

@@ -66,7 +66,7 @@ inline constexpr int kHomeNotReachedExitCode = 3;
 
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
-// the screenshot, on the frame after the home screen has finished showing.
+// the screenshot, on the frame after its final screen state (home by default) has finished showing.
 class HeadlessAppController : public OndraAppController {
 public:
     HeadlessAppController(std::string bundlePath, int frameLimit);

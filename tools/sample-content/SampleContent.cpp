@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -326,6 +327,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

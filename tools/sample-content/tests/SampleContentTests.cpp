@@ -4,6 +4,7 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -210,6 +211,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleCommonScreensPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

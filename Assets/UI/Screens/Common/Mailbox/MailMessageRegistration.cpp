@@ -2,6 +2,7 @@
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/MailMessage.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -27,9 +28,10 @@ namespace Shell = UIIoC::Game::Common;
 
 constexpr const char* kPvpReportView = "PvpReportView";
 constexpr const char* kNotificationMailView = "NotificationMailView";
+constexpr const char* kAllianceInviteMailView = "AllianceInviteMailView";
+constexpr const char* kAllianceMailView = "AllianceMailView";
 // Kinds whose views are not built yet: their prefabs are registered by name all the same.
-constexpr const char* kOtherMailViews[] = {"AllianceInviteMailView", "AllianceMailView",
-                                           "LeaderboardGeneralMailView", "ShareInfusionMailView"};
+constexpr const char* kOtherMailViews[] = {"LeaderboardGeneralMailView", "ShareInfusionMailView"};
 
 IState& Navigation(DI::Container* c) {
     ObjectRef state = c->Resolve<IState>(ferrox::NewString("UINavigation"));
@@ -70,6 +72,20 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
             BattleAction<Shell::NavigateToSocialPvpBattleFromMail>(from, opponent),
             std::move(refill), ExitAction(from));
     }
+    if (dynamic_cast<Mailing::AllianceMail*>(first)) {
+        AllianceMailServices s;
+        s.mails = std::move(mails);
+        s.mailbox = mailbox;
+        s.playInfo = from->Resolve<PlayRules>();
+        s.playerDigest = from->TryResolve<Services::IPlayerAllianceDigest>();
+        s.allianceOrders = from->TryResolve<Ops::IAllianceOrders>();
+        s.enableScreen = enableScreen;
+        s.showMessage = from->TryResolve<Shell::MessageDialogCommand>();
+        s.onExit = ExitAction(from);
+        if (dynamic_cast<Mailing::AllianceInviteMail*>(first))
+            return AllianceInviteMailViewModel::New(s);
+        return AllianceMailViewModel::New(s);
+    }
     if (dynamic_cast<Mailing::NotificationMail*>(first))
         return NotificationMailViewModel::New(std::move(mails), mailbox, enableScreen,
                                               from->TryResolve<Shell::MessageDialogCommand>(),
@@ -77,20 +93,39 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
     ferrox::Throw<System::NotImplementedException>("No view of this kind of mail");
 }
 
+template <class TView> void NoSetup(DI::Container*, TView&) {}
+
 template <class TView, class TViewModel>
 ObjectRef Appear(DI::Container* from, const char* prefab,
-                 const ferrox::Ref<IMailMessageViewModel>& vm) {
+                 const ferrox::Ref<IMailMessageViewModel>& vm,
+                 void (*setup)(DI::Container*, TView&) = &NoSetup<TView>) {
     ferrox::Ref<OndraEngine::GameObject> go =
         from->Resolve<OndraEngine::GameObject>(ferrox::NewString(prefab));
     ferrox::Ref<TView> view = go ? go->GetComponent<TView>() : nullptr;
     if (!view)
         Shell::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(prefab).Get(),
                                                          ferrox::ClassOf<TView>());
+    setup(from, *view);
     view->set_viewModel(vm);
     return from->Resolve<Shell::DialogAppearanceFactory>()->Invoke(go);
 }
 
+void SetupInviteView(DI::Container* from, AllianceInviteMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+               from->TryResolve<Shell::Mappers::RarityToColor>());
+}
+
+void SetupAllianceView(DI::Container* from, AllianceMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::TextureBindingFactory>());
+}
+
 ObjectRef MakeAppearance(DI::Container* from, ferrox::Ref<IMailMessageViewModel> vm) {
+    if (dynamic_cast<AllianceInviteMailViewModel*>(vm.Get()))
+        return Appear<AllianceInviteMailView, AllianceInviteMailViewModel>(
+            from, kAllianceInviteMailView, vm, &SetupInviteView);
+    if (dynamic_cast<AllianceMailViewModel*>(vm.Get()))
+        return Appear<AllianceMailView, AllianceMailViewModel>(from, kAllianceMailView, vm,
+                                                               &SetupAllianceView);
     if (dynamic_cast<PvpReportViewModel*>(vm.Get()))
         return Appear<PvpReportView, PvpReportViewModel>(from, kPvpReportView, vm);
     if (dynamic_cast<NotificationMailViewModel*>(vm.Get()))
@@ -149,6 +184,8 @@ void MailMessageRegistration::Register(DI::Container* container) {
     container->Register<MailMessageAppearanceFactory>(
         [](CRef c) { return MailMessageAppearanceFactory::Bind(c, &MakeAppearance); });
     RegisterPrefab(container, kPvpReportView);
+    RegisterPrefab(container, kAllianceInviteMailView);
+    RegisterPrefab(container, kAllianceMailView);
     for (const char* name : kOtherMailViews)
         RegisterPrefab(container, name);
     RegisterPrefab(container, kNotificationMailView);
@@ -178,6 +215,7 @@ void RegisterMailMessageClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PvpReportView>(
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageRegistration>(image, ns);
+    RegisterAllianceMailClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage

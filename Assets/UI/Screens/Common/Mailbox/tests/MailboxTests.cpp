@@ -141,7 +141,23 @@ FERROX_DESCRIBE(SummaryDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
 
+ferrox::Ref<System::Object> NewRecordingMailbox() {
+    return ferrox::New<MemoryMailbox>();
+}
+std::string RecordedMailCalls(System::Object* mailbox) {
+    return dynamic_cast<MemoryMailbox&>(*mailbox).Names();
+}
+void FinishRecordedMailCalls(System::Object* mailbox) {
+    for (MailCall& call : dynamic_cast<MemoryMailbox&>(*mailbox).calls)
+        if (call.done)
+            call.done->Invoke();
+}
+
+// The alliance mails' doubles (AllianceMailTests.cpp).
+void RegisterAllianceMailTestClasses(ferrox::Image& image);
+
 void RegisterMailboxTestClasses(ferrox::Image& image) {
+    RegisterAllianceMailTestClasses(image);
     ferrox::RegisterClass<MemoryMailbox>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
     ferrox::RegisterClass<SummaryDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
 }

@@ -8,6 +8,7 @@
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCraftPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
@@ -326,6 +327,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -6,6 +6,7 @@
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
@@ -210,6 +211,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleChatPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

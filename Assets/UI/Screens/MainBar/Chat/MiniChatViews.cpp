@@ -225,7 +225,7 @@ void MiniChatView::RepositionGrid() {
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Chat
 
-namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Chat {
+namespace Vorn::Tarnwick::UIIoC::Game::MainBarChat {
 
 namespace {
 namespace Bindings = UIIoC::Common::Views::Bindings;
@@ -336,14 +336,14 @@ void ChatView::HandleMessageReceived() {
         ScrollView->ResetPosition();
 }
 
-} // namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Chat
+} // namespace Vorn::Tarnwick::UIIoC::Game::MainBarChat
 
 namespace Vorn::Tarnwick::UIIoC::Game::Chat {
 void RegisterMiniChatViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MiniChatItemFactory>(image, kChatNamespace, "MiniChatView/ItemFactory");
     ferrox::RegisterClass<MiniChatItemView>(image, kChatNamespace);
     ferrox::RegisterClass<MiniChatView>(image, kChatNamespace);
-    namespace Bar = MainBar::Chat;
+    namespace Bar = MainBarChat;
     ferrox::RegisterClass<Bar::ChatItemView>(image, Bar::kMainBarChatNamespace);
     ferrox::RegisterClass<Bar::ChatView>(image, Bar::kMainBarChatNamespace);
 }

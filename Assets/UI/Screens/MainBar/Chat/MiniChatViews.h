@@ -81,7 +81,9 @@ protected:
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Chat
 
-namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Chat {
+// The script namespace is "Vorn.Tarnwick.UIIoC.Game.MainBar.Chat"; in C++ it stands beside the
+// main bar's namespace, whose code names the mini chat's namespace as plain Chat.
+namespace Vorn::Tarnwick::UIIoC::Game::MainBarChat {
 
 inline constexpr const char* kMainBarChatNamespace = "Vorn.Tarnwick.UIIoC.Game.MainBar.Chat";
 using Common::Chat::IChatItemViewModel;
@@ -105,7 +107,7 @@ protected:
 #define VORN_MAINBARCHATVIEW_FIELDS(F)                                                             \
     F(ferrox::Ref<::UIVirtualScrollView>, ScrollView, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<::UIVirtualGrid>, Grid, ferrox::kFieldPublic)                                    \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::MainBar::Chat::ChatItemView>, TemplateItem,       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::MainBarChat::ChatItemView>, TemplateItem,         \
       ferrox::kFieldPublic)
 
 // The compact chat list over the chat screen's view model: copies of the template row.
@@ -127,7 +129,7 @@ protected:
     void Unwire() override;
 };
 
-} // namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Chat
+} // namespace Vorn::Tarnwick::UIIoC::Game::MainBarChat
 
 namespace Vorn::Tarnwick::UIIoC::Game::Chat {
 // The entry text cut to `label`'s one line ("..." after what fits); the text as it is when the

@@ -3,10 +3,10 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
-#include "SampleChatPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"

@@ -1,9 +1,11 @@
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/MailMessage.h"
+#include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -30,8 +32,8 @@ constexpr const char* kPvpReportView = "PvpReportView";
 constexpr const char* kNotificationMailView = "NotificationMailView";
 constexpr const char* kAllianceInviteMailView = "AllianceInviteMailView";
 constexpr const char* kAllianceMailView = "AllianceMailView";
-// Kinds whose views are not built yet: their prefabs are registered by name all the same.
-constexpr const char* kOtherMailViews[] = {"LeaderboardGeneralMailView", "ShareInfusionMailView"};
+constexpr const char* kLeaderboardMailView = "LeaderboardGeneralMailView";
+constexpr const char* kShareInfusionMailView = "ShareInfusionMailView";
 
 IState& Navigation(DI::Container* c) {
     ObjectRef state = c->Resolve<IState>(ferrox::NewString("UINavigation"));
@@ -86,6 +88,25 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
             return AllianceInviteMailViewModel::New(s);
         return AllianceMailViewModel::New(s);
     }
+    if (dynamic_cast<Mailing::LeaderboardMail*>(first))
+        // The leaderboard button leads nowhere.
+        return LeaderboardGeneralMailViewModel::New(
+            std::move(mails), ObjectRef(from->Resolve<PlayRules>()),
+            from->TryResolve<Tarnwick::Game::Play::IPlayOrders>(), mailbox,
+            System::Action<>::Static([] {}), ExitAction(from), enableScreen,
+            from->TryResolve<Shell::MessageDialogCommand>());
+    if (dynamic_cast<Mailing::ShareInfusionMail*>(first)) {
+        // Helping only dispatches the shell's boss screen command.
+        auto goToBoss = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
+            if (ferrox::Ref<Shell::NavigateToBossScreenCommand> go =
+                    owner->TryResolve<Shell::NavigateToBossScreenCommand>())
+                go->Invoke();
+        });
+        return ShareInfusionMailViewModel::New(
+            std::move(mails), mailbox, enableScreen, ExitAction(from),
+            ObjectRef(from->Resolve<PlayRules>()), std::move(goToBoss),
+            from->TryResolve<Shell::MessageDialogCommand>());
+    }
     if (dynamic_cast<Mailing::NotificationMail*>(first))
         return NotificationMailViewModel::New(std::move(mails), mailbox, enableScreen,
                                               from->TryResolve<Shell::MessageDialogCommand>(),
@@ -115,11 +136,22 @@ void SetupInviteView(DI::Container* from, AllianceInviteMailView& view) {
                from->TryResolve<Shell::Mappers::RarityToColor>());
 }
 
+void SetupShareView(DI::Container* from, ShareInfusionMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+               from->TryResolve<Shell::Mappers::RarityToColor>());
+}
+
 void SetupAllianceView(DI::Container* from, AllianceMailView& view) {
     view.Setup(from->TryResolve<Shell::Asset::TextureBindingFactory>());
 }
 
 ObjectRef MakeAppearance(DI::Container* from, ferrox::Ref<IMailMessageViewModel> vm) {
+    if (dynamic_cast<LeaderboardGeneralMailViewModel*>(vm.Get()))
+        return Appear<LeaderboardGeneralMailView, LeaderboardGeneralMailViewModel>(
+            from, kLeaderboardMailView, vm);
+    if (dynamic_cast<ShareInfusionMailViewModel*>(vm.Get()))
+        return Appear<ShareInfusionMailView, ShareInfusionMailViewModel>(
+            from, kShareInfusionMailView, vm, &SetupShareView);
     if (dynamic_cast<AllianceInviteMailViewModel*>(vm.Get()))
         return Appear<AllianceInviteMailView, AllianceInviteMailViewModel>(
             from, kAllianceInviteMailView, vm, &SetupInviteView);
@@ -186,8 +218,8 @@ void MailMessageRegistration::Register(DI::Container* container) {
     RegisterPrefab(container, kPvpReportView);
     RegisterPrefab(container, kAllianceInviteMailView);
     RegisterPrefab(container, kAllianceMailView);
-    for (const char* name : kOtherMailViews)
-        RegisterPrefab(container, name);
+    RegisterPrefab(container, kLeaderboardMailView);
+    RegisterPrefab(container, kShareInfusionMailView);
     RegisterPrefab(container, kNotificationMailView);
 }
 
@@ -216,6 +248,7 @@ void RegisterMailMessageClasses(ferrox::Image& image) {
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageRegistration>(image, ns);
     RegisterAllianceMailClasses(image);
+    RegisterReportMailClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage

@@ -15,6 +15,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Widgets/LabelMarkup.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -155,9 +156,12 @@ void FinishRecordedMailCalls(System::Object* mailbox) {
 
 // The alliance mails' doubles (AllianceMailTests.cpp).
 void RegisterAllianceMailTestClasses(ferrox::Image& image);
+// The report mails' doubles (ReportMailTests.cpp).
+void RegisterReportMailTestClasses(ferrox::Image& image);
 
 void RegisterMailboxTestClasses(ferrox::Image& image) {
     RegisterAllianceMailTestClasses(image);
+    RegisterReportMailTestClasses(image);
     ferrox::RegisterClass<MemoryMailbox>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
     ferrox::RegisterClass<SummaryDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
 }
@@ -459,9 +463,12 @@ TEST_F(MailboxTest, TheFirstMailChoosesTheViewModel) {
     EXPECT_TRUE(dynamic_cast<Message::PvpReportViewModel*>(report.Get()));
     auto note = factory->Invoke(List({Notice("n", "hello", 1)}));
     EXPECT_TRUE(dynamic_cast<Message::NotificationMailViewModel*>(note.Get()));
-    // Kinds without a view yet are refused, not shown wrongly.
-    auto board = Mailing::LeaderboardMail::New(world->clock->now);
-    EXPECT_EQ(Raised([&] { factory->Invoke(List({board})); }),
+    auto board = factory->Invoke(List({Mailing::LeaderboardMail::New(world->clock->now)}));
+    EXPECT_TRUE(dynamic_cast<Message::LeaderboardGeneralMailViewModel*>(board.Get()));
+    board->Destroy();
+    // Kinds the mail screen does not show (chat history) are refused, not shown wrongly.
+    auto chatMail = ferrox::New<Mailing::PrivateChatMail>();
+    EXPECT_EQ(Raised([&] { factory->Invoke(List({chatMail})); }),
               "System.NotImplementedException: No view of this kind of mail");
     report->Destroy();
     note->Destroy();

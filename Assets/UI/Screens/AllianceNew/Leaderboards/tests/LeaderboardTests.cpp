@@ -14,6 +14,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/Leaderboards/LeaderboardSort.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -480,6 +481,80 @@ TEST_F(LeaderboardTest, TheScreensTextsAndOtherPlayersNamesEscaped) {
     EXPECT_EQ(ShortDateText(end, "en-US"), "3/10/26");
     EXPECT_EQ(ShortDateText(end, "de-DE"), "10.03.26");
     EXPECT_EQ(ShortDateText(end, "ja-JP"), "2026/03/10");
+}
+
+ferrox::Ref<OndraEngine::GameObject> Part(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                          const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// The screen as its prefab holds it, its rows made like the row prefab.
+TEST_F(LeaderboardTest, TheScreenShowsThePageAndEnablesPagingByWhatItHolds) {
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_RANK"}, "Rank"},
+           {{"", "IDS_PAGE"}, "Page"},
+           {{"", "IDS_LEADERBOARDS_RESETS_ON"}, "Resets"},
+           {{"", "IDS_LVL_X_IN_BRACKETS"}, "({0})"},
+           {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_FUNDS"}, "Funds"},
+           {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_POINTS"}, "Points"}}}},
+        "en-US");
+    auto go = OndraEngine::GameObject::New(S("AllianceLeaderboardScreen").Get());
+    auto view = go->AddComponent<LeaderboardView>();
+    view->RankLabel = Part(go, "Rank")->AddComponent<UILabel>();
+    view->DateLabel = Part(go, "Date")->AddComponent<UILabel>();
+    view->PageLabel = Part(go, "Page")->AddComponent<UILabel>();
+    view->RankButton = Part(go, "RankButton")->AddComponent<UIButton>();
+    view->RewardsButton = Part(go, "Rewards")->AddComponent<UIButton>();
+    view->NextPageButton = Part(go, "Next")->AddComponent<UIButton>();
+    view->PreviousPageButton = Part(go, "Previous")->AddComponent<UIButton>();
+    view->NoDataFoundGroup = Part(go, "NoData");
+    view->ItemsLayout = Part(go, "Items")->AddComponent<UIVirtualGrid>();
+    view->Setup(LeaderboardItemFactory::Static([]() -> ObjectRef {
+        auto row = OndraEngine::GameObject::New(S("AllianceLeaderboardItem").Get());
+        auto item = row->AddComponent<LeaderboardItemView>();
+        item->NameLevelLabel = Part(row, "Name")->AddComponent<UILabel>();
+        item->FundsLabel = Part(row, "Caption")->AddComponent<UILabel>();
+        item->FundsValueLabel = Part(row, "Score")->AddComponent<UILabel>();
+        return ObjectRef(item);
+    }));
+    auto vm = Open(Digest("Home", true, "gold"));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->RankLabel->get_text()), "Rank(3)");
+    EXPECT_EQ(Text(view->PageLabel->get_text()), "Page 0");
+    EXPECT_TRUE(view->DateLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->DateLabel->get_text()), "Resets [FFDB11]3/10/26[-]");
+    EXPECT_FALSE(view->PreviousPageButton->get_isEnabled());
+    EXPECT_TRUE(view->NoDataFoundGroup->get_activeSelf());
+    Answer(10);
+    EXPECT_FALSE(view->NoDataFoundGroup->get_activeSelf());
+    EXPECT_TRUE(view->NextPageButton->get_isEnabled());
+    ASSERT_EQ(view->ItemsLayout->get_transform()->get_childCount(), 10);
+    auto first = view->ItemsLayout->get_transform()->GetChild(0)->get_gameObject();
+    EXPECT_EQ(Text(first->get_name()), "00000");
+    auto row = first->GetComponent<LeaderboardItemView>();
+    EXPECT_EQ(Text(row->FundsValueLabel->get_text()), "1000");
+    EXPECT_EQ(Text(row->FundsLabel->get_text()), "Funds");
+    vm->PageNext();
+    Answer(9);
+    EXPECT_EQ(Text(view->PageLabel->get_text()), "Page 1");
+    EXPECT_TRUE(view->PreviousPageButton->get_isEnabled());
+    EXPECT_FALSE(view->NextPageButton->get_isEnabled());
+    // The villains: no rewards or league choice, every score in points.
+    vm->mode()->set_value(Mode::Villains);
+    Answer(1);
+    EXPECT_FALSE(view->RewardsButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->RankButton->get_gameObject()->get_activeSelf());
+    row = view->ItemsLayout->get_transform()
+              ->GetChild(0)
+              ->get_gameObject()
+              ->GetComponent<LeaderboardItemView>();
+    EXPECT_EQ(Text(row->FundsLabel->get_text()), "Points");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
 }
 
 // --- the league choice

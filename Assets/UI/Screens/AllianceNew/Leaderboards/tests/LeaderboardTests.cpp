@@ -13,6 +13,7 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/Leaderboards/LeaderboardSort.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Widgets/LabelMarkup.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Delegate.h"
@@ -149,12 +150,17 @@ using Entries = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<GroupE
 using RA = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::AWLeagueRef;
 using SeasonRef = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::SeasonRef;
 
-// Three leagues listed out of index order, and a season that ends on 10 March 2026.
+// Three leagues listed out of index order, and a season that ends on 10 March 2026 with a
+// reward for the top ten of one league and one for every alliance of each league.
 const char* const kLeagues =
     R"(<r refClass="AWLeagueRef" id="amber" nameId="Amber" leagueIndex="2" icon="league_amber"/>
     <r refClass="AWLeagueRef" id="bronze" nameId="Bronze" leagueIndex="1" icon="league_bronze"/>
     <r refClass="AWLeagueRef" id="gold" nameId="Gold" leagueIndex="3" icon="league_gold"/>
-    <r refClass="SeasonRef" id="s1" startDate="2026-02-01 00:00:00" endDate="2026-03-10 00:00:00" seasonRewardIds="" leagueAllianceRewardIds=""/>)";
+    <r refClass="RewardRef" id="members" rewardHC="50"/>
+    <r refClass="AllianceRewardRef" id="top" allianceFunds="40" allianceXP="0" membersRewardId="members"/>
+    <r refClass="AllianceRewardRef" id="all" allianceXP="4"/>
+    <r refClass="SeasonRewardRef" id="top10" competitionTypeId="AW" leagueId="amber" leaderboardPositionHighest="1" leaderboardPositionLowest="10" allianceRewardId="top"/>
+    <r refClass="SeasonRef" id="s1" startDate="2026-02-01 00:00:00" endDate="2026-03-10 00:00:00" seasonRewardIds="top10" leagueAllianceRewardIds="amber:all,bronze:all,gold:all"/>)";
 
 class LeaderboardTest : public EngineApiTest {
 protected:
@@ -555,6 +561,58 @@ TEST_F(LeaderboardTest, TheScreenShowsThePageAndEnablesPagingByWhatItHolds) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::Destroy(go.Get());
     vm->Destroy();
+}
+
+// --- the season's rewards over the same reference
+
+std::string RewardLines(const ferrox::Ref<RankingsRewards::LineCollection>& lines) {
+    using Type = RankingsRewards::LeagueRewardViewModelType;
+    std::string out;
+    for (std::int32_t i = 0; i < lines->get_Count(); ++i) {
+        const auto line = lines->get_Item(i);
+        switch (line->type()->get_value()) {
+        case Type::Title:
+            out += " T" + std::to_string(line->rank()->get_value());
+            break;
+        case Type::AdditionalTitle:
+            out += " A" + std::to_string(line->rank()->get_value()) + "(" +
+                   std::to_string(line->rankFrom()->get_value()) + "-" +
+                   std::to_string(line->rankTo()->get_value()) + ")";
+            break;
+        case Type::Item:
+            out += " I" + std::to_string(line->count()->get_value());
+            break;
+        case Type::Currency:
+            out += " C" + std::to_string(line->count()->get_value()) +
+                   Text(RankingsRewards::CurrencySprite(line->currency()->get_value()))
+                       .substr(std::string("ui_icon_currency_").size());
+            break;
+        }
+    }
+    return out;
+}
+
+TEST_F(LeaderboardTest, ARunningSeasonListsEveryLeaguesRewardsByRank) {
+    auto digest = Digest("Home", true);
+    auto vm = RankingsRewards::RankingsRewardsViewModel::New(world->rules, digest, nullptr,
+                                                             System::Action<>::Static([] {}));
+    EXPECT_TRUE(vm->isSeasonActive()->get_value());
+    EXPECT_TRUE(vm->hasRewards()->get_value());
+    EXPECT_EQ(vm->dateEnd()->get_value().Day(), 10);
+    // Rank 0 has no league; the top-ten band of league 2 before its every-alliance reward; an
+    // alliance reward without funds or members' reward gives its experience only.
+    EXPECT_EQ(RewardLines(vm->ranksRewards()),
+              " T1 A1(-1--1) I4 T2 A2(1-10) C40AF C50HC A2(-1--1) I4 T3 A3(-1--1) I4");
+    vm->Destroy();
+    // Once the end date has passed the season counts as over: nothing was granted.
+    world->clock->now =
+        System::DateTime::Create(2026, 3, 11, 0, 0, 0, 0, System::DateTimeKind::Utc);
+    auto after = RankingsRewards::RankingsRewardsViewModel::New(world->rules, digest, nullptr,
+                                                                System::Action<>::Static([] {}));
+    EXPECT_FALSE(after->isSeasonActive()->get_value());
+    EXPECT_FALSE(after->hasRewards()->get_value());
+    EXPECT_EQ(after->ranksRewards()->get_Count(), 0);
+    after->Destroy();
 }
 
 // --- the league choice

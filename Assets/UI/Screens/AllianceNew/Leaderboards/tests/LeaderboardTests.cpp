@@ -675,5 +675,41 @@ TEST_F(LeaderboardSortTest, ATapSelectsOnlyItsRowAndApplyHandsItBack) {
     vm->Destroy();
 }
 
+// The dialog as its prefab holds it, its rows made like the row prefab.
+TEST_F(LeaderboardSortTest, TheDialogNamesItsRowsInOrderAndMarksTheSelectedOne) {
+    auto go = OndraEngine::GameObject::New(S("AllianceLeaderboardSortView").Get());
+    auto view = go->AddComponent<AllianceLeaderboardSortView>();
+    view->ItemsRoot = Part(go, "Items")->AddComponent<UIGrid>();
+    view->ApplyButton = Part(go, "Apply")->AddComponent<UIButton>();
+    view->Setup(AllianceLeaderboardSortItemViewFactory::Static([]() -> ObjectRef {
+        auto row = OndraEngine::GameObject::New(S("AllianceLeaderboardSortItemView").Get());
+        auto item = row->AddComponent<AllianceLeaderboardSortItemView>();
+        item->LeagueName = Part(row, "Name")->AddComponent<UILabel>();
+        item->SelectedGroup = Part(row, "Selected");
+        return ObjectRef(item);
+    }));
+    auto vm = OpenSort(League("gold"));
+    view->set_viewModel(vm);
+    auto rows = view->ItemsRoot->get_transform();
+    ASSERT_EQ(rows->get_childCount(), 3);
+    const auto row = [&](std::int32_t i) {
+        return rows->GetChild(i)->get_gameObject()->GetComponent<AllianceLeaderboardSortItemView>();
+    };
+    EXPECT_EQ(Text(row(0)->get_gameObject()->get_name()), "000");
+    EXPECT_EQ(Text(row(2)->LeagueName->get_text()), "3. GOLD");
+    EXPECT_TRUE(row(2)->SelectedGroup->get_activeSelf());
+    EXPECT_FALSE(row(0)->SelectedGroup->get_activeSelf());
+    const OndraEngine::Color blue = row(0)->LeagueName->get_color();
+    EXPECT_NEAR(blue.r, 64.0f / 255.0f, 0.01f);
+    EXPECT_NEAR(blue.b, 241.0f / 255.0f, 0.01f);
+    EXPECT_NEAR(row(2)->LeagueName->get_color().g, 1.0f, 0.01f);
+    vm->items()->get_Item(0)->Click();
+    EXPECT_TRUE(row(0)->SelectedGroup->get_activeSelf());
+    EXPECT_FALSE(row(2)->SelectedGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing

@@ -12,6 +12,7 @@
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,44 @@ TEST_F(AllianceMailTest, LeavingWhileTheInvitationsAreAskedForStopsTheRequestAnd
     digest->offline = true;
     vm = Message::AllianceInviteMailViewModel::New(Services(invite.Get()));
     EXPECT_EQ(world->Seen(), "");
+    vm->Destroy();
+}
+
+ferrox::Ref<OndraEngine::GameObject> Part(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                          const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// The invitation's view as its prefab holds it: the accept button follows the invitation.
+TEST_F(AllianceMailTest, TheInvitationsViewEnablesAcceptOnlyForAPendingInvitation) {
+    auto go = OndraEngine::GameObject::New(S("AllianceInviteMailView").Get());
+    auto view = go->AddComponent<Message::AllianceInviteMailView>();
+    view->acceptInviteButton = Part(go, "Accept")->AddComponent<UIButton>();
+    view->rejectInviteButton = Part(go, "Reject")->AddComponent<UIButton>();
+    auto summary = Part(go, "Summary");
+    summary->AddComponent<UILabel>();
+    view->SummaryLabel = summary->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    view->LeaderTrainingLevelLabel = Part(go, "Level")->AddComponent<UILabel>();
+    view->RarityFrame = Part(go, "Frame")->AddComponent<UISprite>();
+    view->Setup(nullptr, Mappers::RarityToColor::Static([](Message::Rarity rarity) {
+                    return rarity == Message::Rarity::Common
+                               ? OndraEngine::Color(0.5f, 0.5f, 0.5f, 1.0f)
+                               : OndraEngine::Color(1.0f, 0.0f, 0.0f, 1.0f);
+                }));
+    auto invite = Mail<Mailing::AllianceInviteMail>("i1");
+    invite->trainintLevel = 7;
+    auto vm = Message::AllianceInviteMailViewModel::New(Services(invite.Get()));
+    view->set_viewModel(vm);
+    EXPECT_FALSE(view->acceptInviteButton->get_isEnabled());
+    EXPECT_EQ(Text(view->LeaderTrainingLevelLabel->get_text()), "7");
+    EXPECT_NEAR(view->RarityFrame->get_color().r, 0.5f, 0.01f);
+    EXPECT_EQ(Text(view->SummaryLabel->get_nonLocalizedText()), Text(vm->summary()->get_value()));
+    digest->Sync("foxes");
+    EXPECT_TRUE(view->acceptInviteButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
     vm->Destroy();
 }
 

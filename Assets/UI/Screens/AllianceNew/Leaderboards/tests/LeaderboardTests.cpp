@@ -615,6 +615,63 @@ TEST_F(LeaderboardTest, ARunningSeasonListsEveryLeaguesRewardsByRank) {
     after->Destroy();
 }
 
+// The rewards dialog and its lines as their prefabs hold them.
+TEST_F(LeaderboardTest, TheRewardsDialogShowsEachLineInItsGroup) {
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_RANK"}, "Rank"},
+           {{"", "IDS_CROSS"}, "x"},
+           {{"", "IDS_ALLIANCE_XP"}, "alliance XP"},
+           {{"", "IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET"}, "ranks {0}-{1}"},
+           {{"", "IDS_ALL_RANK_X_ALLIANCES_WILL_GET"}, "all of league {0}"},
+           {{"", "IDS_LEADERBOARDS_WILL_RESET_AND_PRIZES_WILL_BE_GIVEN_ON"}, "until {0}"}}}},
+        "en-US");
+    auto go = OndraEngine::GameObject::New(S("RankingsRewardsView").Get());
+    auto view = go->AddComponent<RankingsRewards::RankingsRewardsView>();
+    view->DateLabel = Part(go, "Date")->AddComponent<UILabel>();
+    view->LeagueRewardsListGrid = Part(go, "Grid")->AddComponent<UIWidgetGrid>();
+    view->Setup(RankingsRewards::LeagueRewardsViewFactory::Static([]() -> ObjectRef {
+        auto line = OndraEngine::GameObject::New(S("LeagueRewardsView").Get());
+        auto item = line->AddComponent<RankingsRewards::LeagueRewardsView>();
+        item->TitleGroup = Part(line, "Title");
+        item->TitleLabel = Part(item->TitleGroup, "Text")->AddComponent<UILabel>();
+        item->AdditionalTitleGroup = Part(line, "Band");
+        item->AdditionalTitleLabel =
+            Part(item->AdditionalTitleGroup, "Text")->AddComponent<UILabel>();
+        item->ItemGroup = Part(line, "Item");
+        item->ItemDescLabel = Part(item->ItemGroup, "Text")->AddComponent<UILabel>();
+        item->CurrencyGroup = Part(line, "Currency");
+        item->CurrencyIcon = Part(item->CurrencyGroup, "Icon")->AddComponent<UISprite>();
+        item->CurrencyLabel = Part(item->CurrencyGroup, "Text")->AddComponent<UILabel>();
+        return ObjectRef(item);
+    }));
+    auto vm = RankingsRewards::RankingsRewardsViewModel::New(
+        world->rules, Digest("Home", true), nullptr, System::Action<>::Static([] {}));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->DateLabel->get_text()), "until 3/10/26");
+    auto lines = view->LeagueRewardsListGrid->get_transform();
+    ASSERT_EQ(lines->get_childCount(), vm->ranksRewards()->get_Count());
+    const auto line = [&](std::int32_t i) {
+        return lines->GetChild(i)
+            ->get_gameObject()
+            ->GetComponent<RankingsRewards::LeagueRewardsView>();
+    };
+    // " T1 A1(-1--1) I4 T2 A2(1-10) C40AF C50HC ...": each line shows only its own group.
+    EXPECT_EQ(Text(line(0)->get_gameObject()->get_name()), "00");
+    EXPECT_TRUE(line(0)->TitleGroup->get_activeSelf());
+    EXPECT_FALSE(line(0)->ItemGroup->get_activeSelf());
+    EXPECT_EQ(Text(line(0)->TitleLabel->get_text()), "Rank 1");
+    EXPECT_EQ(Text(line(1)->AdditionalTitleLabel->get_text()), "all of league 1");
+    EXPECT_EQ(Text(line(2)->ItemDescLabel->get_text()), "[04F1F3]4x[-] alliance XP");
+    EXPECT_EQ(Text(line(4)->AdditionalTitleLabel->get_text()), "ranks 1-10");
+    EXPECT_TRUE(line(5)->CurrencyGroup->get_activeSelf());
+    EXPECT_EQ(Text(line(5)->CurrencyIcon->get_spriteName()), "ui_icon_currency_AF");
+    EXPECT_EQ(Text(line(6)->CurrencyLabel->get_text()), "[FEC900]x50[-]");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
+}
+
 // --- the league choice
 
 class LeaderboardSortTest : public LeaderboardTest {

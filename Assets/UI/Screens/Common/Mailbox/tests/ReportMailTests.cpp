@@ -10,6 +10,7 @@
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/State/PlayState.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,45 @@ TEST_F(ReportMailTest, DeletingAnUnclaimedResultClaimsItFirst) {
     claimed->DeleteMessage();
     EXPECT_TRUE(orders->claimed.empty());
     claimed->Destroy();
+}
+
+ferrox::Ref<OndraEngine::GameObject> ReportPart(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                                const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>
+LiteralLabel(const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+    auto go = ReportPart(parent, name);
+    go->AddComponent<UILabel>();
+    return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+}
+
+// The result's view: while the reward waits it can be claimed but not deleted.
+TEST_F(ReportMailTest, TheResultsViewSwapsClaimAndDeleteAndShowsTheRewardsItHas) {
+    auto go = OndraEngine::GameObject::New(S("LeaderboardGeneralMailView").Get());
+    auto view = go->AddComponent<Message::LeaderboardGeneralMailView>();
+    view->ClaimRewardButton = ReportPart(go, "Claim")->AddComponent<UIButton>();
+    view->deleteMessageButton = ReportPart(go, "Delete")->AddComponent<UIButton>();
+    view->RewardMoneyItem = ReportPart(go, "MoneyItem");
+    view->RewardMoney = LiteralLabel(view->RewardMoneyItem, "Money");
+    view->RewardMysteryBoxItem = ReportPart(go, "BoxItem");
+    view->RewardMysteryBox = LiteralLabel(view->RewardMysteryBoxItem, "Boxes");
+    auto vm = Open(false, true);
+    view->set_viewModel(vm);
+    EXPECT_TRUE(view->ClaimRewardButton->get_isEnabled());
+    EXPECT_FALSE(view->deleteMessageButton->get_isEnabled());
+    EXPECT_TRUE(view->RewardMoneyItem->get_activeSelf());
+    EXPECT_EQ(Text(view->RewardMoney->get_nonLocalizedText()), "+1,500");
+    EXPECT_FALSE(view->RewardMysteryBoxItem->get_activeSelf());
+    vm->ClickClaimReward();
+    EXPECT_FALSE(view->ClaimRewardButton->get_isEnabled());
+    EXPECT_TRUE(view->deleteMessageButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
 }
 
 TEST_F(ReportMailTest, ABossShareShowsItsSenderAndOnlyAsksTheShellForTheBoss) {

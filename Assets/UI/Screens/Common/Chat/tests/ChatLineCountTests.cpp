@@ -13,6 +13,7 @@
 #include "UI/Screens/Common/Chat/ChatItems.h"
 #include "engine-api/Objects/ScriptableObject.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -91,7 +92,14 @@ int PangoLines(const std::string& text, int size, int width) {
     return lines;
 }
 
-class ChatLineCountTest : public EngineApiTest {};
+class ChatLineCountTest : public EngineApiTest {
+protected:
+    // Fontconfig keeps its configuration for the process: let it go once Pango's maps are gone.
+    void TearDown() override {
+        FcFini();
+        EngineApiTest::TearDown();
+    }
+};
 
 TEST_F(ChatLineCountTest, AsciiParagraphsWrapToPangosLineCount) {
     const char* paragraphs[] = {

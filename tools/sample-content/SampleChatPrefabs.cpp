@@ -34,6 +34,8 @@ SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<::UIVirtualScrollView>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIGrid>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<mailbox::MailboxItemView>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
+SAMPLE_CHAT_EMPTY_PART(
+    ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
 #undef SAMPLE_CHAT_EMPTY_PART
 
 #define SAMPLE_CHAT_PART_FIELD(type_, name_, flags_)                                               \
@@ -67,6 +69,9 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
         {
             SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView", chat::kChatNamespace,
                                VORN_CHATVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
+                               chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f, 60.0f,
+                               false),
             SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView", mailbox::kMailboxNamespace,
                                VORN_MAILBOXVIEW_FIELDS, 1280.0f, 720.0f, true),
             SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",

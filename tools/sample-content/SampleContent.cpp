@@ -6,6 +6,7 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
@@ -329,6 +330,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

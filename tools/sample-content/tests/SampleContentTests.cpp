@@ -3,6 +3,7 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
@@ -212,6 +213,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
                   sample_content::SampleCommonScreensPrefabDeclarations().size() +
+                  sample_content::SampleChatPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -158,6 +158,10 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The chat dialog, the mailbox and the alliance leaderboard as stored.
+    {"ChatDialog"},
+    {"MailboxView"},
+    {"AllianceLeaderboardScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

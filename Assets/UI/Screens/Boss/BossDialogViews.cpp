@@ -224,7 +224,8 @@ void BossChooseActionView::Wire() {
 ObjectRef BossChooseActionView::CreateItem(ferrox::Ref<IBossChooseActionItemViewModel> item) {
     ferrox::Ref<BossChooseActionItemView> view =
         SpawnView<BossChooseActionItemView>(itemPrefab, itemsRoot.Get());
-    PlayEntrance(view->PositionCurve.Get(), view->WhiteCurve.Get(), ItemAnimationDelay);
+    PlayEntrance(CurveOf(view->PositionCurve, view.Get()), CurveOf(view->WhiteCurve, view.Get()),
+                 ItemAnimationDelay);
     ItemAnimationDelay += 0.1f;
     view->set_viewModel(std::move(item));
     return view;

@@ -338,13 +338,14 @@ void BossFightView::BuildAnimation() {
     const std::int32_t count = _items ? _items->Count() : 0;
     for (std::int32_t i = 0; i < count && _firstIndices <= 3; ++i) {
         BossFightMemberItemView* entry = (*_items)[i].Get();
-        for (UIAnimationCurvesBase* curves :
-             {Base(entry->PositionCurve), Base(entry->WhiteCurve)}) {
+        UIAnimationCurvesBase* position = CurveOf(entry->PositionCurve, entry);
+        UIAnimationCurvesBase* white = CurveOf(entry->WhiteCurve, entry);
+        for (UIAnimationCurvesBase* curves : {position, white}) {
             ResetCurves(curves);
             SetDelay(curves, ItemAnimationDelay);
         }
-        AddCurves(*accord, Base(entry->PositionCurve), 1);
-        AddCurves(*accord, Base(entry->WhiteCurve), 1);
+        AddCurves(*accord, position, 1);
+        AddCurves(*accord, white, 1);
         ItemAnimationDelay += 0.1f;
         ++_firstIndices;
     }

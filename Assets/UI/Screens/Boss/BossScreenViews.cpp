@@ -291,20 +291,20 @@ ObjectRef BossScreenView::CreateItemView(ferrox::Ref<IBossBaseItemViewModel> ite
     if (auto* active = dynamic_cast<BossItemViewModel*>(item.Get())) {
         auto made =
             MakeItem<BossItemView, IBossRunningItemViewModel>(*this, bossItemPrefab, active);
-        position = made->PositionCurve.Get();
-        white = made->WhiteCurve.Get();
+        position = CurveOf(made->PositionCurve, made.Get());
+        white = CurveOf(made->WhiteCurve, made.Get());
         view = made;
     } else if (auto* proto = dynamic_cast<IBossProtoItemViewModel*>(item.Get())) {
         auto made =
             MakeItem<BossProtoItemView, IBossProtoItemViewModel>(*this, protoItemPrefab, proto);
-        position = made->PositionCurve.Get();
-        white = made->WhiteCurve.Get();
+        position = CurveOf(made->PositionCurve, made.Get());
+        white = CurveOf(made->WhiteCurve, made.Get());
         view = made;
     } else if (auto* join = dynamic_cast<BossJoinItemViewModel*>(item.Get())) {
         auto made =
             MakeItem<BossJoinItemView, IBossRunningItemViewModel>(*this, joinItemPrefab, join);
-        position = made->PositionCurve.Get();
-        white = made->WhiteCurve.Get();
+        position = CurveOf(made->PositionCurve, made.Get());
+        white = CurveOf(made->WhiteCurve, made.Get());
         view = made;
     } else {
         return nullptr;

@@ -59,6 +59,14 @@ ferrox::Ref<TView> SpawnView(const GoRef& prefab, OndraEngine::Component* parent
 // Deactivated, detached from its parent and destroyed with its view.
 void RemoveEntry(OndraEngine::GameObject* go);
 
+// The item's curve of that kind: its field, else (an item whose fields were not kept by the
+// copy) the first such curve on the item's object.
+template <class C> C* CurveOf(const ferrox::Ref<C>& field, OndraEngine::Component* item) {
+    if (field)
+        return field.Get();
+    return item ? item->get_gameObject()->template GetComponent<C>().Get() : nullptr;
+}
+
 // A list item's entry animation: both curves collect their elements, start at 0 and are
 // played forward after the delay.
 void PlayEntrance(UIAnimationCurvesBase* position, UIAnimationCurvesBase* white, float delay);

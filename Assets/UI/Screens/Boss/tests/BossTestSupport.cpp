@@ -8,8 +8,8 @@
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Shell/Common/UIStates.h"
-#include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
+#include "UI/Shell/Navigation/UINavigation.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {

@@ -122,6 +122,10 @@ const std::vector<ViewPrefabDeclaration>& SampleBossPrefabDeclarations() {
 }
 #undef SAMPLE_BOSS_PREFAB
 
+std::size_t SampleBossResourcePrefabCount() {
+    return kResourcePrefabs;
+}
+
 LayoutClassFields SampleBossClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleBossPrefabDeclarations())

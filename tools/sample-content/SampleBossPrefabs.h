@@ -7,6 +7,7 @@
 // its entry, "BossResultedRewardDialog"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace sample_content {
 
 // The prefabs' declarations, in resource order, then the item templates'.
 const std::vector<ViewPrefabDeclaration>& SampleBossPrefabDeclarations();
+// How many of them are resource prefabs (the first ones).
+std::size_t SampleBossResourcePrefabCount();
 // Every class's stored field list, the views' and the kit's.
 LayoutClassFields SampleBossClassFields();
 // The resource prefabs, each item template grafted under its field.

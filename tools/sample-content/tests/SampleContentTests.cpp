@@ -5,6 +5,7 @@
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
+#include "SampleBossPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -210,6 +211,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleBossResourcePrefabCount() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -3,9 +3,9 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
+#include "SampleBossPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
-#include "SampleBossPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"

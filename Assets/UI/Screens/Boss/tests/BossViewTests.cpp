@@ -240,6 +240,66 @@ public:
 };
 FERROX_DESCRIBE(ResultedRewardDouble) {}
 
+class RequiredItemDouble final : public IBossCreateRequiredItemViewModel {
+    FERROX_CLASS(RequiredItemDouble, IBossCreateRequiredItemViewModel)
+public:
+    RequiredItemDouble() = default;
+    Holder<ferrox::StringRef> nameValue = Hold(S("Lens")), iconValue = Hold(S(""));
+    Holder<BossRarity> rarityValue = Hold(BossRarity::Common);
+    Holder<std::int32_t> required = Hold(3), owned = Hold(3);
+    Readable<ferrox::StringRef> name() override { return nameValue; }
+    Readable<ferrox::StringRef> icon() override { return iconValue; }
+    Readable<BossRarity> rarity() override { return rarityValue; }
+    Readable<std::int32_t> reqCount() override { return required; }
+    Readable<std::int32_t> curCount() override { return owned; }
+};
+FERROX_DESCRIBE(RequiredItemDouble) {}
+
+class CreationDouble final : public IBossCreationViewModel {
+    FERROX_CLASS(CreationDouble, IBossCreationViewModel)
+public:
+    CreationDouble() = default;
+    ferrox::Ref<BossRequiredItemCollection> list;
+    Holder<ferrox::StringRef> nameValue = Hold(S("Villain")), iconValue = Hold(S("")),
+                              backValue = Hold(S("")), mission = Hold(S(""));
+    Holder<std::int32_t> level = Hold(5);
+    Holder<bool> levelReached = Hold(true), missionDone = Hold(true), locked = Hold(true);
+    Readable<ferrox::StringRef> name() override { return nameValue; }
+    Readable<ferrox::StringRef> icon() override { return iconValue; }
+    Readable<ferrox::StringRef> back() override { return backValue; }
+    Readable<std::int32_t> reqLevel() override { return level; }
+    Readable<bool> reqLevelReached() override { return levelReached; }
+    Readable<ferrox::StringRef> reqMission() override { return mission; }
+    Readable<bool> reqMissionCompleted() override { return missionDone; }
+    ferrox::Ref<BossRequiredItemCollection> reqItems() override {
+        if (!list)
+            list = BossRequiredItemCollection::New(
+                BossRequiredItemCollection::Query::Static([] {
+                    auto items =
+                        System::Collections::Generic::List<ferrox::Ref<BossInventoryItem>>::New();
+                    for (int i = 0; i < 2; ++i)
+                        items->Add(ferrox::New<BossInventoryItem>());
+                    return items;
+                }),
+                BossRequiredItemCollection::Comparer::Static(
+                    [](ferrox::Ref<BossInventoryItem> a, ferrox::Ref<BossInventoryItem> b) {
+                        return a.Get() == b.Get();
+                    }),
+                BossRequiredItemCollection::Factory::Static([](ferrox::Ref<BossInventoryItem>) {
+                    return ferrox::Ref<IBossCreateRequiredItemViewModel>(
+                        ferrox::New<RequiredItemDouble>());
+                }),
+                BossRequiredItemCollection::Remover::Static(
+                    [](ferrox::Ref<IBossCreateRequiredItemViewModel>) {}));
+        return list;
+    }
+    Readable<bool> isLocked() override { return locked; }
+    void Create() override { Calls().push_back("create"); }
+    void Close() override { Calls().push_back("close"); }
+    void ShowHelp() override { Calls().push_back("help"); }
+};
+FERROX_DESCRIBE(CreationDouble) {}
+
 void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RunningItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ProtoItemDouble>(image, "BossViewTests");
@@ -247,6 +307,8 @@ void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MemberDouble>(image, "BossViewTests");
     ferrox::RegisterClass<FightDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ResultedRewardDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<RequiredItemDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<CreationDouble>(image, "BossViewTests");
 }
 
 namespace {
@@ -551,6 +613,43 @@ TEST_F(BossViewTest, AJoinableBossLocksAtZeroAndReportsOnlyItsRemoval) {
 }
 
 // ---- the dialogs
+
+TEST_F(BossViewTest, TheCreationDialogShowsOneOfItsCreateButtonsAndItsRequirements) {
+    GoRef root = Root("creation");
+    auto view = root->AddComponent<BossCreationView>();
+    view->itemsRoot = On<UIWidgetTable>(root, "itemsRoot");
+    GoRef item = Child(root, "item");
+    auto required = item->AddComponent<BossCreateRequiredItemView>();
+    required->possesion = LabelOn(item, "possesion");
+    required->lockedGroup = Child(item, "locked");
+    required->unlockedGroup = Child(item, "unlocked");
+    item->SetActive(false);
+    view->itemPrefab = item;
+    view->createButton = On<UIButton>(root, "create");
+    view->createButtonDisabled = On<UIButton>(root, "createDisabled");
+    view->reqMission = On<UILabel>(root, "reqMission");
+    view->nameLabel = LabelOn(root, "name");
+    auto creation = ferrox::New<CreationDouble>();
+    view->set_viewModel(creation);
+    GoRef table = view->itemsRoot->get_gameObject();
+    EXPECT_EQ(ChildNames(table), (std::vector<std::string>{"00", "01"}));
+    EXPECT_EQ(LabelText(view->nameLabel), "VILLAIN");
+    EXPECT_EQ(LabelText(view->reqMission),
+              Text(Localization::Strings::GetString("IDS_NO_MISSION_REQUIRED")));
+    for (bool locked : {true, false, true}) {
+        creation->locked->set_value(locked);
+        EXPECT_EQ(view->createButton->get_gameObject()->get_activeSelf(), !locked);
+        EXPECT_EQ(view->createButtonDisabled->get_gameObject()->get_activeSelf(), locked);
+    }
+    creation->mission->set_value(S("Dock"));
+    EXPECT_NE(LabelText(view->reqMission),
+              Text(Localization::Strings::GetString("IDS_NO_MISSION_REQUIRED")));
+    // Each entry is a copy of the item prefab carrying its view.
+    for (std::int32_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(
+            table->get_transform()->GetChild(i)->GetComponent<BossCreateRequiredItemView>());
+    view->set_viewModel(nullptr);
+}
 
 TEST_F(BossViewTest, ASettingsBoxThatCannotBeTouchedIsGreyedAndHidesItsCircleWhenTicked) {
     GoRef root = Root("settings");

@@ -31,6 +31,7 @@
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
@@ -221,6 +222,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Game::Model::Orders::RegisterSocialOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    // The boss orders the boss screens send (and their answers).
+    ::Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterMailboxClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterChatRoomClasses(image);

@@ -300,6 +300,52 @@ public:
 };
 FERROX_DESCRIBE(CreationDouble) {}
 
+class ActionItemDouble final : public IBossChooseActionItemViewModel {
+    FERROX_CLASS(ActionItemDouble, IBossChooseActionItemViewModel)
+public:
+    ActionItemDouble() = default;
+    Holder<ferrox::StringRef> nameValue = Hold(S("Regular attack")), desc = Hold(S("[b]x"));
+    Readable<ferrox::StringRef> actionName() override { return nameValue; }
+    Readable<ferrox::StringRef> actionDesc() override { return desc; }
+    void Perform() override { Calls().push_back("perform"); }
+};
+FERROX_DESCRIBE(ActionItemDouble) {}
+
+class ChooseActionDouble final : public IBossChooseActionViewModel {
+    FERROX_CLASS(ChooseActionDouble, IBossChooseActionViewModel)
+public:
+    ChooseActionDouble() = default;
+    std::int32_t actions = 3;
+    ferrox::Ref<BossChooseActionItemCollection> list;
+    Holder<std::int32_t> power = Hold(5);
+    Readable<std::int32_t> powerCount() override { return power; }
+    ferrox::Ref<BossChooseActionItemCollection> items() override {
+        if (!list)
+            list = BossChooseActionItemCollection::New(
+                BossChooseActionItemCollection::Query::Bind(
+                    ferrox::Ref<ChooseActionDouble>(this),
+                    [](ChooseActionDouble* d) {
+                        auto abilities = System::Collections::Generic::List<AbilityRef>::New();
+                        for (std::int32_t i = 0; i < d->actions; ++i)
+                            abilities->Add(AbilityRef());
+                        return abilities;
+                    }),
+                BossChooseActionItemCollection::Comparer::Static(
+                    [](AbilityRef, AbilityRef) { return false; }),
+                BossChooseActionItemCollection::Factory::Static([](AbilityRef) {
+                    return ferrox::Ref<IBossChooseActionItemViewModel>(
+                        ferrox::New<ActionItemDouble>());
+                }),
+                BossChooseActionItemCollection::Remover::Static(
+                    [](ferrox::Ref<IBossChooseActionItemViewModel>) {}));
+        return list;
+    }
+    void NextPower() override { Calls().push_back("next"); }
+    void PrevPower() override { Calls().push_back("prev"); }
+    void Close() override { Calls().push_back("close"); }
+};
+FERROX_DESCRIBE(ChooseActionDouble) {}
+
 void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RunningItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ProtoItemDouble>(image, "BossViewTests");
@@ -309,6 +355,8 @@ void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ResultedRewardDouble>(image, "BossViewTests");
     ferrox::RegisterClass<RequiredItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<CreationDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<ActionItemDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<ChooseActionDouble>(image, "BossViewTests");
 }
 
 namespace {
@@ -613,6 +661,28 @@ TEST_F(BossViewTest, AJoinableBossLocksAtZeroAndReportsOnlyItsRemoval) {
 }
 
 // ---- the dialogs
+
+TEST_F(BossViewTest, TheChooseActionDialogShowsThePowerAndSlidesInEachAction) {
+    GoRef root = Root("choose");
+    auto view = root->AddComponent<BossChooseActionView>();
+    view->itemsRoot = On<UIWidgetTable>(root, "itemsRoot");
+    view->itemPrefab = Template<BossChooseActionItemView>(root, "action");
+    view->powerCount = On<UILabel>(root, "power");
+    auto choose = ferrox::New<ChooseActionDouble>();
+    view->set_viewModel(choose);
+    EXPECT_EQ(LabelText(view->powerCount), "5");
+    choose->power->set_value(10);
+    EXPECT_EQ(LabelText(view->powerCount), "10");
+    GoRef table = view->itemsRoot->get_gameObject();
+    ASSERT_EQ(ChildNames(table), (std::vector<std::string>{"00", "01", "02"}));
+    const float delays[] = {0.25f, 0.35f, 0.45f};
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(
+            table->get_transform()->GetChild(i)->GetComponent<UIAnimationCurvesPosition>()->Delay,
+            delays[i], 1e-5)
+            << i;
+    view->set_viewModel(nullptr);
+}
 
 TEST_F(BossViewTest, TheCreationDialogShowsOneOfItsCreateButtonsAndItsRequirements) {
     GoRef root = Root("creation");

@@ -346,6 +346,24 @@ public:
 };
 FERROX_DESCRIBE(ChooseActionDouble) {}
 
+class RewardItemDouble final : public IBossRewardItemViewModel {
+    FERROX_CLASS(RewardItemDouble, IBossRewardItemViewModel)
+public:
+    RewardItemDouble() = default;
+    Holder<ferrox::StringRef> nameValue = Hold(S("Lens")), iconValue = Hold(S(""));
+    Holder<BossRarity> rarityValue = Hold(BossRarity::Epic);
+    Holder<std::int32_t> offenseValue = Hold(0), defenseValue = Hold(0), countValue = Hold(0);
+    Holder<bool> gear = Hold(false);
+    Readable<ferrox::StringRef> rewardName() override { return nameValue; }
+    Readable<ferrox::StringRef> icon() override { return iconValue; }
+    Readable<BossRarity> rarity() override { return rarityValue; }
+    Readable<std::int32_t> offense() override { return offenseValue; }
+    Readable<std::int32_t> defense() override { return defenseValue; }
+    Readable<bool> isGear() override { return gear; }
+    Readable<std::int32_t> count() override { return countValue; }
+};
+FERROX_DESCRIBE(RewardItemDouble) {}
+
 void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RunningItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ProtoItemDouble>(image, "BossViewTests");
@@ -356,6 +374,7 @@ void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RequiredItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<CreationDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ActionItemDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<RewardItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ChooseActionDouble>(image, "BossViewTests");
 }
 
@@ -661,6 +680,33 @@ TEST_F(BossViewTest, AJoinableBossLocksAtZeroAndReportsOnlyItsRemoval) {
 }
 
 // ---- the dialogs
+
+TEST_F(BossViewTest, ARewardEntryHidesTheStatsOfANonGearItemAndSaysWhetherItIsOwned) {
+    GoRef root = Root("reward item");
+    auto view = root->AddComponent<BossRewardItemView>();
+    view->nameText = LabelOn(root, "name");
+    view->offenseLabel = On<UILabel>(root, "offense");
+    view->countLabel = On<UILabel>(root, "count");
+    view->offenseDefenseGroup = Child(root, "stats");
+    view->ownedGroup = Child(root, "owned");
+    view->notOwnedGroup = Child(root, "notOwned");
+    auto item = ferrox::New<RewardItemDouble>();
+    view->set_viewModel(item);
+    EXPECT_EQ(LabelText(view->nameText), "LENS");
+    EXPECT_FALSE(view->offenseDefenseGroup->get_activeSelf());
+    EXPECT_FALSE(view->ownedGroup->get_activeSelf());
+    EXPECT_TRUE(view->notOwnedGroup->get_activeSelf());
+    EXPECT_EQ(LabelText(view->countLabel), "0");
+    item->gear->set_value(true);
+    item->offenseValue->set_value(12);
+    item->countValue->set_value(2);
+    EXPECT_TRUE(view->offenseDefenseGroup->get_activeSelf());
+    EXPECT_EQ(LabelText(view->offenseLabel),
+              "[00F88F]" + Text(Localization::Strings::GetString("IDS_SPEED")) + "[-] 12");
+    EXPECT_TRUE(view->ownedGroup->get_activeSelf());
+    EXPECT_FALSE(view->notOwnedGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+}
 
 TEST_F(BossViewTest, TheChooseActionDialogShowsThePowerAndSlidesInEachAction) {
     GoRef root = Root("choose");

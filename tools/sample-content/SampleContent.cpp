@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAudioClips.h"
 #include "SampleChatPrefabs.h"
+#include "SampleBossPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
@@ -331,6 +332,7 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
     if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

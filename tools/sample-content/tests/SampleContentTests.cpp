@@ -4,6 +4,7 @@
 #include "DataFolderBundles.h"
 #include "SampleAudioClips.h"
 #include "SampleChatPrefabs.h"
+#include "SampleBossPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
@@ -214,6 +215,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleStorePrefabDeclarations().size() +
                   sample_content::SampleCommonScreensPrefabDeclarations().size() +
                   sample_content::SampleChatPrefabDeclarations().size() +
+                  sample_content::SampleBossResourcePrefabCount() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -135,6 +135,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(AgentsScreenUIStateFactory)                                                                  \
     X(BossScreenUIStateFactory)                                                                    \
     X(BossFightUIStateFactory)                                                                     \
+    X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)

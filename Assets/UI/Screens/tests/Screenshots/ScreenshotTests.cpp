@@ -162,6 +162,10 @@ const Case kCases[] = {
     {"ChatDialog"},
     {"MailboxView"},
     {"AllianceLeaderboardScreen"},
+    // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
+    {"BossScreen"},
+    {"BossFightView"},
+    {"BossCreationDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

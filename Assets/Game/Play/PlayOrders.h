@@ -133,6 +133,10 @@ public:
     void SendSelfMail(ferrox::Ref<GameMail> mail) override;
     void GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank, std::int32_t maxRank,
                               ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
+    void GetPlayerLeaderboardOrFail(ferrox::StringRef boardId, std::int32_t minRank,
+                                    std::int32_t maxRank,
+                                    ferrox::Ref<PlayerLeaderboardReceived> onResponse,
+                                    ferrox::Ref<System::Action<>> onFailure) override;
     void
     GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
                                     ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;

@@ -201,6 +201,16 @@ public:
     virtual void GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank,
                                       std::int32_t maxRank,
                                       ferrox::Ref<PlayerLeaderboardReceived> onResponse) = 0;
+    // The same; onFailure (may be null) runs once when no answer will come (the request could
+    // not go out, or its command ended unanswered). Without a backend of its own a facade
+    // never calls it.
+    virtual void GetPlayerLeaderboardOrFail(ferrox::StringRef boardId, std::int32_t minRank,
+                                            std::int32_t maxRank,
+                                            ferrox::Ref<PlayerLeaderboardReceived> onResponse,
+                                            ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        GetPlayerLeaderboard(std::move(boardId), minRank, maxRank, std::move(onResponse));
+    }
     virtual void
     GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
                                     ferrox::Ref<PlayerLeaderboardReceived> onResponse) = 0;

@@ -195,6 +195,17 @@ public:
                                 RecruitmentStatus status, RecruitmentPolicy policy,
                                 ferrox::StringRef description,
                                 ferrox::Ref<AllianceOrderValidated> onValidationResult) = 0;
+    // The same; onFailure (may be null) runs once when the command ends unanswered. Without a
+    // backend of its own a facade never calls it.
+    virtual void AllianceCreateOrFail(ferrox::StringRef allianceId, ferrox::StringRef banner,
+                                      RecruitmentStatus status, RecruitmentPolicy policy,
+                                      ferrox::StringRef description,
+                                      ferrox::Ref<AllianceOrderValidated> onValidationResult,
+                                      ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        AllianceCreate(std::move(allianceId), std::move(banner), status, policy,
+                       std::move(description), std::move(onValidationResult));
+    }
     // 40: a game mail to the player's own inbox.
     virtual void SendSelfMail(ferrox::Ref<GameMail> mail) = 0;
     // 41 to 49: the leaderboards.

@@ -2,7 +2,6 @@
 
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "Localization/Strings.h"
-#include "UI/Framework/ScrollViews/NGUIExtensions.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -221,7 +220,7 @@ void ApplicantView::Wire() {
 
 namespace {
 // The grid and arrow of a group, expanded or collapsed.
-void ShowGroupExpanded(const ferrox::Ref<UIWidgetGrid>& grid, const ferrox::Ref<UISprite>& arrow,
+void ShowGroupExpanded(const ferrox::Ref<UIWidgetTable>& grid, const ferrox::Ref<UISprite>& arrow,
                        bool expanded) {
     if (grid)
         grid->get_gameObject()->SetActive(expanded);
@@ -674,13 +673,15 @@ void MemberListView::Update() {
     if (!GroupsScroll)
         return;
     if (!_allCollapsed && _viewToScroll && OndraEngine::IsAlive(_viewToScroll)) {
-        NGUIExtensions::ScrollToY(GroupsScroll,
-                                  _viewToScroll->get_transform()->get_localPosition().y, 5.0f);
+        // The group's top to the top of the visible region, on a spring.
+        const OndraEngine::Vector3 at = _viewToScroll->get_transform()->get_position();
+        GroupsScroll->ScrollToPoint(at.x, at.y);
         _viewToScroll = nullptr;
         return;
     }
     GroupsScroll->UpdateScrollbars(true);
-    GroupsScroll->RestrictWithinBounds(false);
+    GroupsScroll->RestrictWithinBounds(false, GroupsScroll->get_canMoveHorizontally(),
+                                       GroupsScroll->get_canMoveVertically());
 }
 
 void MemberListView::Start() {

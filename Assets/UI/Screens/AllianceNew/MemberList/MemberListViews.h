@@ -7,7 +7,6 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
-#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListScreen.h"
@@ -105,7 +104,7 @@ using ApplicantViewMaker = System::Func<ferrox::Ref<ApplicantView>>;
 
 #define VORN_RANKEDGROUPVIEW_FIELDS(F)                                                             \
     F(ferrox::Ref<UILabel>, TitleLabel, ferrox::kFieldPublic)                                      \
-    F(ferrox::Ref<UIWidgetGrid>, Grid, ferrox::kFieldPublic)                                       \
+    F(ferrox::Ref<UIWidgetTable>, Grid, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<UIWidget>, BoundsWidget, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UISprite>, ArrowSprite, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, ExpandButton, ferrox::kFieldPublic)                                   \
@@ -141,7 +140,7 @@ protected:
 };
 
 #define VORN_APPLICANTSGROUPVIEW_FIELDS(F)                                                         \
-    F(ferrox::Ref<UIWidgetGrid>, Grid, ferrox::kFieldPublic)                                       \
+    F(ferrox::Ref<UIWidgetTable>, Grid, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<UIWidget>, BoundsWidget, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UISprite>, ArrowSprite, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, ExpandButton, ferrox::kFieldPublic)                                   \
@@ -186,7 +185,7 @@ using RankedGroupViewMaker = System::Func<ferrox::Ref<RankedGroupView>>;
     F(ferrox::Ref<UIButton>, SortButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<UILabel>, SortedByLabel, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UISprite>, RankIcon, ferrox::kFieldPublic)                                       \
-    F(ferrox::Ref<UIScrollView>, GroupsScroll, ferrox::kFieldPublic)                               \
+    F(ferrox::Ref<UICustomScrollView>, GroupsScroll, ferrox::kFieldPublic)                         \
     F(ferrox::Ref<UIWidgetTable>, GroupsTable, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UICustomScrollView>, MembersScroll, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UIVirtualGridScroll>, MembersVisibilityProvider, ferrox::kFieldPublic)           \

@@ -158,6 +158,10 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The alliance screen, the landing page without an alliance and the member list as stored.
+    {"AllianceScreen"},
+    {"AllianceNonMemberView"},
+    {"AllianceMemberListScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -61,12 +61,46 @@ LayoutClassFields SampleAllianceClassFields() {
     return classes;
 }
 
+namespace {
+LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
+    for (LayoutNode& child : parent.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+// The member list's virtual grid works on the scroll view and panel of its own object: it moves
+// onto the members' scroll node (after its panel and scroll view) and the view's reference
+// follows it there.
+bool PutTheGridOnItsScroll(ViewPrefab& prefab, std::string& error) {
+    LayoutNode* scroll = ChildNamed(prefab.root, "MembersScroll");
+    LayoutNode* grid = ChildNamed(prefab.root, "MembersVisibilityProvider");
+    if (!scroll || !grid || grid->components.size() != 1) {
+        error = prefab.path + ": no members scroll for the virtual grid";
+        return false;
+    }
+    const size_t index = scroll->components.size();
+    scroll->components.push_back(grid->components.front());
+    grid->components.clear();
+    for (LayoutComponent& component : prefab.root.components)
+        for (LayoutReference& reference : component.references)
+            if (reference.node == "MembersVisibilityProvider") {
+                reference.node = "MembersScroll";
+                reference.component = index;
+            }
+    return true;
+}
+} // namespace
+
 bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleAllianceClassFields();
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleAlliancePrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+        if (prefabs.back().path == "AllianceMemberListScreen" &&
+            !PutTheGridOnItsScroll(prefabs.back(), error))
             return false;
     }
     return true;

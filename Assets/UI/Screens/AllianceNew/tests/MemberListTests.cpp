@@ -8,9 +8,13 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Localization/Strings.h"
+#include "UI/Screens/AllianceNew/AllianceValidity.h"
 #include "UI/Screens/AllianceNew/MemberActions.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListScreen.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
+#include "UI/Shell/Navigation/History.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 
 #include <string>
@@ -742,6 +746,48 @@ TEST_F(MemberListTest, ApplicantDetailsCloseTheDialog) {
     dialog->Close();
     EXPECT_EQ(exits, 2);
     dialog->Destroy();
+}
+
+// --- the way back
+
+// After leaving the alliance, going back skips the member-only places (donate, edit) and the
+// member list of the old alliance, and lands where the player can still go.
+TEST_F(MemberListTest, GoingBackAfterLeavingSkipsTheMemberOnlyPlaces) {
+    static ferrox::Ref<Common::History> history;
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left" : "still a member");
+        HomeAlliance(Rank::Member);
+        history = Common::History::New();
+        container->Register<Common::IHistory>(
+            [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(history); });
+        Common::UINavigationRegistration::RegisterScreenNavigationDelegates(container);
+        AllianceValidity::RegisterAlliancePredicate(container);
+        AllianceValidity::RegisterMembershipPredicates(container);
+        auto landing = ferrox::New<Common::EvtNavigateToAllianceScreen>();
+        landing->alliance = otherDigest;
+        otherDigest->rules = NewAlliance("Far_Team", Terms::RecruitmentStatus::Open,
+                                         Terms::RecruitmentPolicy::Closed);
+        Common::PushToHistory(container, landing);
+        container->Resolve<Common::NavigateToAllianceMemberList>()->Invoke(playerDigest);
+        container->Resolve<Common::NavigateToAllianceDonateScreen>()->Invoke();
+        container->Resolve<Common::NavigateToEditAllianceSummary>()->Invoke();
+        ASSERT_EQ(dispatched.size(), 3u);
+        if (left) {
+            playerDigest->hasAlliance = false;
+            playerDigest->validSummary = false;
+        }
+        history->GoBack();
+        ASSERT_EQ(dispatched.size(), 4u);
+        if (left)
+            EXPECT_NE(dynamic_cast<Common::EvtNavigateToAllianceScreen*>(dispatched.back().Get()),
+                      nullptr);
+        else
+            EXPECT_NE(
+                dynamic_cast<Common::EvtNavigateToAllianceDonateScreen*>(dispatched.back().Get()),
+                nullptr);
+        dispatched.clear();
+    }
+    history = nullptr;
 }
 
 // --- the screen's machine of dialogs

@@ -15,9 +15,12 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Screenshots {
 namespace {
@@ -105,6 +108,12 @@ std::shared_ptr<MemberListWorld>& Shown() {
     return world;
 }
 
+// The group views made while the list is shown, in order.
+std::vector<ferrox::Ref<ML::RankedGroupView>>& Groups() {
+    static std::vector<ferrox::Ref<ML::RankedGroupView>> groups;
+    return groups;
+}
+
 ferrox::Ref<ML::MemberView> SpawnMember() {
     ferrox::Ref<ML::MemberView> row(
         static_cast<ML::MemberView*>(Spawner()("AllianceMemberItem", "MemberView")));
@@ -159,13 +168,26 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
     self->Setup(nullptr, nullptr, ML::RankedGroupViewMaker::Static([]() {
                     ferrox::Ref<ML::RankedGroupView> group(static_cast<ML::RankedGroupView*>(
                         Spawner()("AllianceRankedGroup", "RankedGroupView")));
-                    if (group)
+                    if (group) {
                         group->Setup(ML::MemberViewMaker::Static(&SpawnMember));
+                        Groups().push_back(group);
+                    }
                     return group;
                 }),
                 ML::MemberViewMaker::Static(&SpawnMember));
     self->set_viewModel(vm);
-    return [self, vm] {
+    return [self, vm, collapsed] {
+        // Each group's bounds: its header and space, and a row per member while expanded
+        // (leader 1, officers 2, members 2, initiates 1).
+        const std::int32_t rows[] = {1, 2, 2, 1};
+        EXPECT_EQ(Groups().size(), 4u);
+        for (std::size_t i = 0; i < Groups().size() && i < 4; ++i) {
+            const bool shut = collapsed && (i == 1 || i == 2);
+            EXPECT_EQ(Groups()[i]->BoundsWidget ? Groups()[i]->BoundsWidget->get_height() : -1,
+                      ML::GroupHeight(!shut, rows[i]))
+                << "group " << i;
+        }
+        Groups().clear();
         self->set_viewModel(nullptr);
         vm->Destroy();
         Shown() = nullptr;

@@ -1,6 +1,7 @@
 #include "AllianceVariants.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/Records.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,10 +48,25 @@ public:
     std::int32_t GetRosterCount() override { return rules->GetRoster()->Count(); }
 };
 
-class NoAllianceOrders final : public System::Object, public Game::Play::NullPlayOrdersMembers {
-    FERROX_CLASS(NoAllianceOrders, System::Object)
+// Answers a contribution leaderboard at once: every member but the last, best first.
+class AnsweringOrders final : public System::Object, public Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(AnsweringOrders, System::Object)
 public:
-    NoAllianceOrders() = default;
+    AnsweringOrders() = default;
+    void GetPlayerLeaderboardOrFail(ferrox::StringRef, std::int32_t, std::int32_t,
+                                    ferrox::Ref<Game::Play::PlayerLeaderboardReceived> onResponse,
+                                    ferrox::Ref<System::Action<>>) override {
+        using Entries = Game::Play::PlayOrdersTypes::PlayerEntryList;
+        Entries entries = Entries::Element::New();
+        for (int i = 0; i < 5; ++i) {
+            auto entry = ferrox::New<Vorn::ClientKit::Leaderboards::PlayerLeaderboardEntry>();
+            entry->playerId = S(("p-" + std::to_string(i)).c_str());
+            entry->score = 5000 - 900 * i;
+            entries->Add(entry);
+        }
+        if (onResponse)
+            onResponse->Invoke(entries);
+    }
 };
 
 struct MemberListWorld {
@@ -98,6 +115,12 @@ struct MemberListWorld {
     }
 };
 
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 SpawnView& Spawner() {
     static SpawnView spawn;
     return spawn;
@@ -127,29 +150,38 @@ ferrox::Ref<ML::MemberView> SpawnMember() {
 FERROX_DESCRIBE(ShownDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
-FERROX_DESCRIBE(NoAllianceOrders) {
+FERROX_DESCRIBE(AnsweringOrders) {
     builder.AddInterface(ferrox::ClassOf<Game::Play::IPlayOrders>());
 }
 
 void RegisterAllianceVariantClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ShownDigest>(image, "ScreenshotTests");
-    ferrox::RegisterClass<NoAllianceOrders>(image, "ScreenshotTests");
+    ferrox::RegisterClass<AnsweringOrders>(image, "ScreenshotTests");
 }
 
-std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, bool collapsed) {
+std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, bool collapsed,
+                                     bool contributions) {
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"", "IDS_LVL"}, "LVL"},
                                                 {{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
                                                 {{"", "IDS_SORTED_BY"}, "Sorted by"},
                                                 {{"", "IDS_RANK"}, "Rank"},
+                                                {{"", "IDS_ALLIANCE_FUNDS"}, "Funds"},
+                                                {{"", "IDS_FUNDS"}, "Funds"},
                                                 {{"", "IDS_FREE_TO_JOIN"}, "Free to join"}}}});
     Spawner() = std::move(spawn);
     Shown() = std::make_shared<MemberListWorld>();
     ML::MemberListServices s;
     s.playInfo = Shown()->rules;
-    s.playOrders = ferrox::New<NoAllianceOrders>();
+    s.playOrders = ferrox::New<AnsweringOrders>();
     s.digest = Shown()->digest;
+    s.memberFactory =
+        ML::MemberMaker::Static([](ObjectRef ally, ML::SortMode type,
+                                   std::int64_t amount) -> ferrox::Ref<ML::IMemberViewModel> {
+            return ML::MemberViewModel::New(Shown()->rules, nullptr, Shown()->digest,
+                                            std::move(ally), type, amount, nullptr);
+        });
     s.rankedGroupFactory =
         ML::RankedGroupMaker::Static([](Rank rank) -> ferrox::Ref<ML::IGroupViewModel> {
             auto rows = ML::RankedMemberFactory::Static(
@@ -161,6 +193,8 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
             return ML::RankedGroupViewModel::New(Shown()->digest, rank, rows);
         });
     auto vm = ML::MemberListViewModel::New(s);
+    if (contributions)
+        vm->ChangeContributionsMode(ML::SortMode::AllianceFunds);
     if (collapsed)
         for (std::int32_t i : {1, 2})
             vm->groups()->get_Item(i)->ToggleExpanded();
@@ -176,7 +210,29 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
                 }),
                 ML::MemberViewMaker::Static(&SpawnMember));
     self->set_viewModel(vm);
-    return [self, vm, collapsed] {
+    return [self, vm, collapsed, contributions] {
+        if (contributions) {
+            // The flat list: one row per answered member, and the groups hidden.
+            EXPECT_EQ(vm->members()->get_Count(), 5);
+            // The virtual grid keeps rows only for the visible ones, each bound to its member.
+            ASSERT_TRUE(self->MembersLayout);
+            auto rows = self->MembersLayout->get_transform();
+            EXPECT_GT(rows->get_childCount(), 0);
+            EXPECT_LT(rows->get_childCount(), 5);
+            for (std::int32_t i = 0; i < rows->get_childCount(); ++i) {
+                auto row = rows->GetChild(i)->get_gameObject()->GetComponent<ML::MemberView>();
+                ASSERT_TRUE(row && row->NameLabel);
+                EXPECT_EQ(Text(row->NameLabel->get_text()),
+                          Upper(Text(vm->members()->get_Item(i)->name()->get_value())));
+            }
+            Groups().clear();
+            self->set_viewModel(nullptr);
+            vm->Destroy();
+            Shown() = nullptr;
+            Spawner() = nullptr;
+            Vorn::Localization::Strings::Destroy();
+            return;
+        }
         // Each group's bounds: its header and space, and a row per member while expanded
         // (leader 1, officers 2, members 2, initiates 1).
         const std::int32_t rows[] = {1, 2, 2, 1};

@@ -17,10 +17,11 @@ void RegisterAllianceVariantClasses(ferrox::Image& image);
 
 // Another alliance ("Night_Owls", level 3) of six members over the real rules of the sample
 // catalogue: its four rank groups with their member rows made from the sample prefabs by
-// `spawn`, expanded, or with the officers' and members' groups collapsed. English texts.
-// Returns what unbinds the view and drops the texts.
+// `spawn`, expanded, or with the officers' and members' groups collapsed; or its contribution
+// list by alliance funds (five members answered). English texts. Returns what checks the
+// shown layout, unbinds the view and drops the texts.
 std::function<void()>
 ShowMemberList(Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::MemberListView& view,
-               SpawnView spawn, bool collapsed);
+               SpawnView spawn, bool collapsed, bool contributions = false);
 
 } // namespace Screenshots

@@ -132,7 +132,7 @@ std::function<void()> SampleBundle(GameObject& go) {
 }
 
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
-std::function<void()> MemberListGroups(GameObject& go, bool collapsed) {
+std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
     auto* view = ViewOn<ML::MemberListView>(go, "MemberListView");
     if (view == nullptr) {
@@ -150,7 +150,7 @@ std::function<void()> MemberListGroups(GameObject& go, bool collapsed) {
                 }
                 return ViewOn<System::Object>(*made, viewClass);
             },
-            collapsed);
+            collapsed, contributions);
     } catch (const ferrox::ScriptException& e) {
         // The script error's own words say which widget the wiring missed.
         ADD_FAILURE() << "wiring the member list raised: "
@@ -159,10 +159,13 @@ std::function<void()> MemberListGroups(GameObject& go, bool collapsed) {
     }
 }
 std::function<void()> MemberListExpanded(GameObject& go) {
-    return MemberListGroups(go, false);
+    return MemberListGroups(go, false, false);
 }
 std::function<void()> MemberListCollapsed(GameObject& go) {
-    return MemberListGroups(go, true);
+    return MemberListGroups(go, true, false);
+}
+std::function<void()> MemberListContributions(GameObject& go) {
+    return MemberListGroups(go, false, true);
 }
 
 std::string ReferenceName(const Case& c) {
@@ -203,6 +206,8 @@ const Case kCases[] = {
     // table lays the groups out on the frames after they are added.
     {"AllianceMemberListScreen", "expanded", &MemberListExpanded, 8},
     {"AllianceMemberListScreen", "collapsed", &MemberListCollapsed, 8},
+    // Its contribution list by alliance funds, rows of the virtual grid.
+    {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -221,6 +221,8 @@ void AllyActionsViewModel::HandleResult(ResponseRef response) {
 
 void AllyActionsViewModel::OnDestroyed() {
     m_Block.Release();
+    // An answer that comes after the dialog has gone closes nothing.
+    _onExit = nullptr;
     IAllyActionsViewModel::OnDestroyed();
 }
 
@@ -309,6 +311,7 @@ void ApplicantsActionsViewModel::HandleResult(ResponseRef response) {
 
 void ApplicantsActionsViewModel::OnDestroyed() {
     m_Block.Release();
+    _onExit = nullptr;
     IApplicantsActionsViewModel::OnDestroyed();
 }
 

@@ -694,6 +694,12 @@ TEST_F(MemberListTest, AllyOrderBlockEndsOnAnswerRefusalOfflineAndDestruction) {
         }
         dialog->Destroy();
         EXPECT_EQ(blocks, 0) << static_cast<int>(end);
+        if (end == End::Destruction) {
+            // The answer after the dialog has gone: nothing to release, nothing to close.
+            playerDigest->Reply(ValidationResult::Passed);
+            EXPECT_EQ(blocks, 0);
+            EXPECT_EQ(exits, 0);
+        }
         playerDigest->sent.clear();
     }
 }

@@ -8,6 +8,10 @@
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
 
 namespace {
@@ -20,11 +24,6 @@ template <class T> using List = System::Collections::Generic::List<T>;
 
 constexpr std::int32_t kSortModes = 5;
 
-bool SameText(const System::String* a, const System::String* b) {
-    if (!a || !b)
-        return a == b;
-    return a->View() == b->View();
-}
 } // namespace
 
 FERROX_DESCRIBE(JoinedMember) {
@@ -292,13 +291,22 @@ ferrox::Ref<List<ferrox::Ref<JoinedMember>>> MemberListViewModel::ReadMembers() 
     if (!roster)
         return joined;
     const SortMode mode = _sortMode->get_value();
+    // The roster by player id, each id's allies in roster order: a leaderboard of thousands
+    // joins in one pass over each side.
+    std::unordered_map<std::u16string_view, std::vector<ferrox::Ref<System::Object>>> byId;
+    for (const auto& ally : *roster)
+        if (ally && ally->GetPlayerId())
+            byId[ally->GetPlayerId()->View()].push_back(ferrox::Ref<System::Object>(ally));
     for (const auto& found : *_foundEntries) {
         auto* entry = static_cast<Entry*>(found.Get());
-        for (const auto& ally : *roster) {
-            if (!ally || !SameText(entry->playerId.Get(), ally->GetPlayerId().Get()))
-                continue;
+        if (!entry->playerId)
+            continue;
+        const auto match = byId.find(entry->playerId->View());
+        if (match == byId.end())
+            continue;
+        for (const auto& ally : match->second) {
             auto record = ferrox::New<JoinedMember>();
-            record->Ally = ObjectRef(ally);
+            record->Ally = ally;
             record->ContribType = mode;
             record->Contribution = entry->score;
             joined->Add(record);

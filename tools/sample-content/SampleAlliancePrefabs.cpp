@@ -22,34 +22,38 @@ namespace alliance = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
 const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
     using alliance::kAllianceNewNamespace;
     using alliance::MemberList::kMemberListNamespace;
-    static const std::vector<ViewPrefabDeclaration> declarations = {
-        SAMPLE_ALLIANCE_PREFAB("AllianceScreen", "AllianceScreenView", kAllianceNewNamespace,
-                               VORN_ALLIANCESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_ALLIANCE_PREFAB("AllianceActionItem", "AllianceActionView", kAllianceNewNamespace,
-                               VORN_ALLIANCEACTIONVIEW_FIELDS, 600.0f, 90.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
-                               kAllianceNewNamespace, VORN_ALLIANCENONMEMBERVIEW_FIELDS, 1280.0f,
-                               720.0f, true),
-        SAMPLE_ALLIANCE_PREFAB("AllianceInfoItemViewNew", "AllianceInfoItemView",
-                               kAllianceNewNamespace, VORN_ALLIANCEINFOITEMVIEW_FIELDS, 600.0f,
-                               120.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllianceMemberListScreen", "MemberListView", kMemberListNamespace,
-                               VORN_MEMBERLISTVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_ALLIANCE_PREFAB("AllianceRankedGroup", "RankedGroupView", kMemberListNamespace,
-                               VORN_RANKEDGROUPVIEW_FIELDS, 600.0f, 124.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllianceMemberItem", "MemberView", kMemberListNamespace,
-                               VORN_MEMBERVIEW_FIELDS, 580.0f, 250.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllianceApplicantsGroup", "ApplicantsGroupView",
-                               kAllianceNewNamespace, VORN_APPLICANTSGROUPVIEW_FIELDS, 600.0f,
-                               124.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllianceApplicantItem", "ApplicantView", kAllianceNewNamespace,
-                               VORN_APPLICANTVIEW_FIELDS, 580.0f, 250.0f, false),
-        SAMPLE_ALLIANCE_PREFAB("AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
-                               VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
-        SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
-                               kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f,
-                               380.0f, true),
-    };
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_ALLIANCE_PREFAB("AllianceScreen", "AllianceScreenView", kAllianceNewNamespace,
+                                   VORN_ALLIANCESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("AllianceActionItem", "AllianceActionView",
+                                   kAllianceNewNamespace, VORN_ALLIANCEACTIONVIEW_FIELDS, 600.0f,
+                                   90.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
+                                   kAllianceNewNamespace, VORN_ALLIANCENONMEMBERVIEW_FIELDS,
+                                   1280.0f, 720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("AllianceInfoItemViewNew", "AllianceInfoItemView",
+                                   kAllianceNewNamespace, VORN_ALLIANCEINFOITEMVIEW_FIELDS, 600.0f,
+                                   120.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllianceMemberListScreen", "MemberListView",
+                                   kMemberListNamespace, VORN_MEMBERLISTVIEW_FIELDS, 1280.0f,
+                                   720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("AllianceRankedGroup", "RankedGroupView", kMemberListNamespace,
+                                   VORN_RANKEDGROUPVIEW_FIELDS, 600.0f, 124.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllianceMemberItem", "MemberView", kMemberListNamespace,
+                                   VORN_MEMBERVIEW_FIELDS, 580.0f, 250.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllianceApplicantsGroup", "ApplicantsGroupView",
+                                   kAllianceNewNamespace, VORN_APPLICANTSGROUPVIEW_FIELDS, 600.0f,
+                                   124.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllianceApplicantItem", "ApplicantView", kAllianceNewNamespace,
+                                   VORN_APPLICANTVIEW_FIELDS, 580.0f, 250.0f, false),
+            SAMPLE_ALLIANCE_PREFAB("AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
+                                   VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
+                                   kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f,
+                                   380.0f, true),
+        },
+        {"AllyActionsView", "ApplicantsActionsView"});
     return declarations;
 }
 #undef SAMPLE_ALLIANCE_PREFAB
@@ -61,46 +65,12 @@ LayoutClassFields SampleAllianceClassFields() {
     return classes;
 }
 
-namespace {
-LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
-    for (LayoutNode& child : parent.children)
-        if (child.name == name)
-            return &child;
-    return nullptr;
-}
-
-// The member list's virtual grid works on the scroll view and panel of its own object: it moves
-// onto the members' scroll node (after its panel and scroll view) and the view's reference
-// follows it there.
-bool PutTheGridOnItsScroll(ViewPrefab& prefab, std::string& error) {
-    LayoutNode* scroll = ChildNamed(prefab.root, "MembersScroll");
-    LayoutNode* grid = ChildNamed(prefab.root, "MembersVisibilityProvider");
-    if (!scroll || !grid || grid->components.size() != 1) {
-        error = prefab.path + ": no members scroll for the virtual grid";
-        return false;
-    }
-    const size_t index = scroll->components.size();
-    scroll->components.push_back(grid->components.front());
-    grid->components.clear();
-    for (LayoutComponent& component : prefab.root.components)
-        for (LayoutReference& reference : component.references)
-            if (reference.node == "MembersVisibilityProvider") {
-                reference.node = "MembersScroll";
-                reference.component = index;
-            }
-    return true;
-}
-} // namespace
-
 bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleAllianceClassFields();
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleAlliancePrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
-            return false;
-        if (prefabs.back().path == "AllianceMemberListScreen" &&
-            !PutTheGridOnItsScroll(prefabs.back(), error))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleChatPrefabs.h"
 #include "SampleBossPrefabs.h"
@@ -333,6 +334,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
     if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

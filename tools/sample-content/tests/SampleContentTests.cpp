@@ -2,6 +2,7 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleChatPrefabs.h"
 #include "SampleBossPrefabs.h"
@@ -216,6 +217,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleCommonScreensPrefabDeclarations().size() +
                   sample_content::SampleChatPrefabDeclarations().size() +
                   sample_content::SampleBossResourcePrefabCount() +
+                  sample_content::SampleAlliancePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -7,8 +7,8 @@
 #include "DataFolderWriter.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
-#include "SampleChatPrefabs.h"
 #include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
@@ -332,8 +332,11 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))

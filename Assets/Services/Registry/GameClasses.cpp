@@ -225,7 +225,6 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     // The PvP and boss orders the screens send (offline they run on the local order host).
     ::Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
-    // The boss orders the boss screens send (and their answers).
     ::Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterMailboxClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);

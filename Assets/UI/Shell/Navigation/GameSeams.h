@@ -132,9 +132,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
-    X(BossScreenUIStateFactory)                                                                    \
-    X(BossFightUIStateFactory)                                                                     \
-    X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)

@@ -37,12 +37,12 @@ namespace HL = HealLeader;
 namespace LG = LoyaltyGained;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
+using System::Runtime::CompilerServices::Capture;
+using System::Runtime::CompilerServices::Closure;
 using Tarnwick::Game::Model::Enums::HelpTextLink;
 using Tarnwick::Game::Model::Rules::IPlayInfo;
 using Tarnwick::Game::Model::Rules::PlayRules;
 using Tarnwick::Game::Model::Rules::PveRules;
-using System::Runtime::CompilerServices::Capture;
-using System::Runtime::CompilerServices::Closure;
 
 ferrox::Ref<PlayRules> RulesOf(DI::Container* c) {
     ObjectRef info = c->Resolve<IPlayInfo>();
@@ -80,7 +80,10 @@ ferrox::Ref<IPveViewModel> MakeViewModel(DI::Container* c, PveMissionRefRef miss
         RequirementFactory::Bind(Capture(container, mission), [](Closure* k, ObjectRef row) {
             return k->Get<DI::Container>(0)
                 ->Resolve<PveRegistration::RequirementViewModelFactory>()
-                ->Invoke(std::move(row), PveMissionRefRef(static_cast<Tarnwick::Game::Model::Reference::Pve::PveMissionRef*>(k->Get<System::Object>(1))));
+                ->Invoke(std::move(row),
+                         PveMissionRefRef(
+                             static_cast<Tarnwick::Game::Model::Reference::Pve::PveMissionRef*>(
+                                 k->Get<System::Object>(1))));
         });
     s.showRequirementDialog = System::Action<>::Bind(Capture(container, mission), [](Closure* k) {
         k->Get<DI::Container>(0)->Resolve<PveRegistration::ShowGearRequirementDialog>()->Invoke(
@@ -99,12 +102,12 @@ ferrox::Ref<IPveViewModel> MakeViewModel(DI::Container* c, PveMissionRefRef miss
     s.gameEvents = c->TryResolve<Services::Analytics::GameEvents>();
     s.rarityToColor = c->TryResolve<UIIoC::Game::Common::Mappers::RarityToColor>();
     s.showSecretOperationResult = c->TryResolve<SecretOperation::ShowSecretOperationResult>();
-    s.playHavenMissionCompleted = TextAction::Bind(container, [](DI::Container* c,
-                                                                 ferrox::StringRef id) {
-        const auto service = c->TryResolve<Services::IPlayHavenService>();
-        if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(service.Get()))
-            offers->MissionCompleted(std::move(id));
-    });
+    s.playHavenMissionCompleted =
+        TextAction::Bind(container, [](DI::Container* c, ferrox::StringRef id) {
+            const auto service = c->TryResolve<Services::IPlayHavenService>();
+            if (auto* offers = dynamic_cast<Services::IPlayHavenService*>(service.Get()))
+                offers->MissionCompleted(std::move(id));
+        });
     s.navigateToMap = c->TryResolve<Map::NavigateToMapCommand>();
     return PveViewModel::New(s);
 }
@@ -117,7 +120,8 @@ AppearanceRef MakeAppearance(DI::Container* c, ferrox::Ref<IPveViewModel> vm) {
         ferrox::Throw<System::NullReferenceException>(
             "Prefab 'PveDialog' does not contain component of type 'PveView'");
     PveViewServices s;
-    s.charactersArrayIconBindingFactory = c->TryResolve<Pictures::CharactersArrayIconBindingFactory>();
+    s.charactersArrayIconBindingFactory =
+        c->TryResolve<Pictures::CharactersArrayIconBindingFactory>();
     s.textureBindingFactory = c->TryResolve<Pictures::TextureBindingFactory>();
     s.agentIconBindingFactory = c->TryResolve<Pictures::AgentIconBindingFactory>();
     s.agentBackgroundBindingFactory = c->TryResolve<Pictures::AgentBackgroundBindingFactory>();
@@ -228,7 +232,7 @@ ObjectRef PveMissionRegistration::BuildState(DI::Container* c, CloseAction close
     AddDialog<GR::EvtShowPveGearRequirement, GR::EvtExitFromGearRequirement>(
         *machine, idle, gear, "the gear requirements");
     AddDialog<HL::EvtShowHealLeader, HL::EvtExitFromShowHealLeader>(*machine, idle, heal,
-                                                                   "the heal leader");
+                                                                    "the heal leader");
 
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = screen;
@@ -243,9 +247,8 @@ void PveMissionRegistration::Register(DI::Container* container) {
     });
     c->Register<PveRegistration::ViewModelFactory>(
         [](CRef c) { return PveRegistration::ViewModelFactory::Bind(c, &MakeViewModel); });
-    c->Register<PveRegistration::RequirementViewModelFactory>([](CRef c) {
-        return PveRegistration::RequirementViewModelFactory::Bind(c, &MakeRow);
-    });
+    c->Register<PveRegistration::RequirementViewModelFactory>(
+        [](CRef c) { return PveRegistration::RequirementViewModelFactory::Bind(c, &MakeRow); });
     c->Register<PveRegistration::AppearanceFactory>(
         [](CRef c) { return PveRegistration::AppearanceFactory::Bind(c, &MakeAppearance); });
     c->Register<OndraEngine::GameObject>(

@@ -104,14 +104,15 @@ std::int32_t Percent(float fraction) {
     return static_cast<std::int32_t>(std::floor(fraction * 100.0f));
 }
 
-void Click(PveView& view, const ferrox::Ref<UIButton>& button, ferrox::Ref<System::Action<>> action) {
+void Click(PveView& view, const ferrox::Ref<UIButton>& button,
+           ferrox::Ref<System::Action<>> action) {
     if (button)
         view.AddBinding(Bindings::UIButtonBinding::Create(button, std::move(action)));
 }
 
 void ChoiceGain(const ferrox::Ref<Label>& gain, const ferrox::Ref<Label>& faction,
-                const ferrox::Ref<::WidgetScaler>& scaler, const ferrox::Ref<::WidgetCenter>& center,
-                std::int32_t value) {
+                const ferrox::Ref<::WidgetScaler>& scaler,
+                const ferrox::Ref<::WidgetCenter>& center, std::int32_t value) {
     SetText(gain, Signed("+", value));
     SetText(faction, ferrox::NewString(""));
     if (scaler)
@@ -201,8 +202,8 @@ void PveView::ShowChoiceGain(std::int32_t choice, std::int32_t gain) {
 
 void PveView::IsSpecialMissionSet(bool special, bool secret) {
     if (MissionStatusIcon)
-        MissionStatusIcon->set_spriteName(
-            ferrox::NewString(special || secret ? "ui_icons_SA_inProgress" : "ui_icons_FM_inProgress"));
+        MissionStatusIcon->set_spriteName(ferrox::NewString(
+            special || secret ? "ui_icons_SA_inProgress" : "ui_icons_FM_inProgress"));
     SetActive(SpecialMissionGroup, special);
     SetActive(NormalMissionGroup, !special);
     SetActive(IntelLeftGroup, !special);
@@ -321,9 +322,8 @@ void PveView::Wire() {
     SetBar(SecretProgressAnimated, vm->missionProgress()->get_value());
     SetBar(SpecialProgressAnimated, vm->specialRewardChance()->get_value());
 
-    BindPicture<Assets::TextureBindingFactory>(*this, _textureBindingFactory,
-                                              vm->missionIcon().Object(), BackgroundTexture,
-                                              "Missions/");
+    BindPicture<Assets::TextureBindingFactory>(
+        *this, _textureBindingFactory, vm->missionIcon().Object(), BackgroundTexture, "Missions/");
     Bind<V, ferrox::StringRef>(
         *this, vm->missionName(), +[](V* v, ferrox::StringRef name) {
             SetText(v->MissionNameLabel, Upper(name));
@@ -341,7 +341,8 @@ void PveView::Wire() {
         *this, vm->choiceLoayltyGainB(), vm->choiceLoayltyNameB(),
         +[](V* v, std::int32_t gain, ferrox::StringRef) { v->ShowChoiceGain(1, gain); });
     Bind<V, bool>(
-        *this, vm->isShowDarkBackground(), +[](V* v, bool dark) { SetActive(v->DarkBackground, dark); });
+        *this, vm->isShowDarkBackground(),
+        +[](V* v, bool dark) { SetActive(v->DarkBackground, dark); });
     Bind<V, ferrox::StringRef>(
         *this, vm->choiceIconA(), +[](V* v, ferrox::StringRef icon) {
             if (v->Choice1FactionIcon)
@@ -353,20 +354,26 @@ void PveView::Wire() {
                 v->Choice2FactionIcon->set_spriteName(icon);
         });
     Bind<V, ferrox::StringRef>(
-        *this, vm->choiceTextA(), +[](V* v, ferrox::StringRef text) { SetText(v->Choice1Label, text); });
+        *this, vm->choiceTextA(),
+        +[](V* v, ferrox::StringRef text) { SetText(v->Choice1Label, text); });
     Bind<V, ferrox::StringRef>(
-        *this, vm->choiceTextB(), +[](V* v, ferrox::StringRef text) { SetText(v->Choice2Label, text); });
-    Click(*this, Choice1Button, System::Action<>::Bind(vm, [](IPveViewModel* m) { m->ClickChoice(0); }));
-    Click(*this, Choice2Button, System::Action<>::Bind(vm, [](IPveViewModel* m) { m->ClickChoice(1); }));
+        *this, vm->choiceTextB(),
+        +[](V* v, ferrox::StringRef text) { SetText(v->Choice2Label, text); });
+    Click(*this, Choice1Button,
+          System::Action<>::Bind(vm, [](IPveViewModel* m) { m->ClickChoice(0); }));
+    Click(*this, Choice2Button,
+          System::Action<>::Bind(vm, [](IPveViewModel* m) { m->ClickChoice(1); }));
     Bind<V, ButtonsMode>(
         *this, vm->buttonsMode(), +[](V* v, ButtonsMode mode) {
             SetActive(v->NormalStepGroup, mode == ButtonsMode::ActionAndLeave);
             SetActive(v->ChoiceStepGroup, mode == ButtonsMode::Choices);
         });
     Bind<V, std::int32_t>(
-        *this, vm->intelLeft(), +[](V* v, std::int32_t n) { SetText(v->IntelLeftLabel, Decimal(n)); });
+        *this, vm->intelLeft(),
+        +[](V* v, std::int32_t n) { SetText(v->IntelLeftLabel, Decimal(n)); });
     Bind<V, std::int32_t>(
-        *this, vm->intelMax(), +[](V* v, std::int32_t n) { SetText(v->IntelMaxLabel, Signed("/", n)); });
+        *this, vm->intelMax(),
+        +[](V* v, std::int32_t n) { SetText(v->IntelMaxLabel, Signed("/", n)); });
     Bind<V, std::int32_t, std::int32_t>(
         *this, vm->intelLeft(), vm->intelMax(), +[](V* v, std::int32_t left, std::int32_t max) {
             SetText(v->SecretIntelLabel,
@@ -379,7 +386,8 @@ void PveView::Wire() {
             SetEnabled(v->AgentRequiredButton, !met);
         });
     Bind<V, ferrox::StringRef>(
-        *this, vm->actionName(), +[](V* v, ferrox::StringRef name) { SetText(v->ActionNameLabel, Upper(name)); });
+        *this, vm->actionName(),
+        +[](V* v, ferrox::StringRef name) { SetText(v->ActionNameLabel, Upper(name)); });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t, std::int32_t>::New(
         System::Action<std::int32_t, std::int32_t, std::int32_t>::Create<&V::ShowRewards>(self),
         vm->requiredEnergy(), vm->expectedMoney(), vm->expectedXp()));
@@ -394,13 +402,16 @@ void PveView::Wire() {
             SetText(v->DescriptionLabel, text);
             SetText(v->SpecialDescription, text);
         });
-    Click(*this, ShowRequirementsButton, System::Action<>::Create<&IPveViewModel::ShowRequirements>(vm));
-    Click(*this, AgentRequiredButton, System::Action<>::Create<&IPveViewModel::ShowRequirements>(vm));
+    Click(*this, ShowRequirementsButton,
+          System::Action<>::Create<&IPveViewModel::ShowRequirements>(vm));
+    Click(*this, AgentRequiredButton,
+          System::Action<>::Create<&IPveViewModel::ShowRequirements>(vm));
     Click(*this, ExitButton, System::Action<>::Create<&IPveViewModel::Exit>(vm));
     Bind<V, bool>(
         *this, vm->exitButtonEnabled(), +[](V* v, bool on) { SetEnabled(v->ExitButton, on); });
     Bind<V, bool>(
-        *this, vm->infoButtonVisible(), +[](V* v, bool on) { ShowObjectOf(v->HelpButton.Get(), on); });
+        *this, vm->infoButtonVisible(),
+        +[](V* v, bool on) { ShowObjectOf(v->HelpButton.Get(), on); });
     Bind<V, bool>(
         *this, vm->infoButtonEnabled(), +[](V* v, bool on) { SetEnabled(v->HelpButton, on); });
     Bind<V, bool>(
@@ -417,8 +428,8 @@ void PveView::Wire() {
         vm->isSecretMission()));
     Bind<V, float>(
         *this, vm->specialRewardChance(), +[](V* v, float x) { v->ShowSpecialChance(x); });
-    if (auto* icons =
-            dynamic_cast<Assets::CharactersArrayIconBindingFactory*>(_charactersArrayIconBindingFactory.Get());
+    if (auto* icons = dynamic_cast<Assets::CharactersArrayIconBindingFactory*>(
+            _charactersArrayIconBindingFactory.Get());
         icons && SpecialAgentIcons) {
         using Mapper = Assets::ReadableValueMapper<
             ferrox::ArrayRef<ferrox::StringRef>,
@@ -431,17 +442,19 @@ void PveView::Wire() {
             AddBinding(std::move(binding));
     }
     AddBinding(Bindings::ReadableBinding<ferrox::ArrayRef<ferrox::StringRef>>::New(
-        System::Action<ferrox::ArrayRef<ferrox::StringRef>>::Create<&V::ShowSpecialAgentIcons>(self),
+        System::Action<ferrox::ArrayRef<ferrox::StringRef>>::Create<&V::ShowSpecialAgentIcons>(
+            self),
         vm->specialAgentIcons()));
     BindPicture<Assets::TextureBindingFactory>(*this, _textureBindingFactory,
-                                              vm->specialCommonIcon().Object(), SpecialCommonIcon,
-                                              "Gear/");
+                                               vm->specialCommonIcon().Object(), SpecialCommonIcon,
+                                               "Gear/");
     Bind<V, bool>(
         *this, vm->showSpecialPrizes(), +[](V* v, bool show) { v->ShowSpecialPrizes(show); });
     Click(*this, SpecialButton, System::Action<>::Create<&IPveViewModel::ClickShowPrizes>(vm));
     Click(*this, HelpButton, System::Action<>::Create<&IPveViewModel::ShowHelp>(vm));
     Bind<V, ferrox::Ref<NarrativeAgentViewModel>>(
-        *this, vm->narrativeAgentViewModel(), +[](V* v, ferrox::Ref<NarrativeAgentViewModel> agent) {
+        *this, vm->narrativeAgentViewModel(),
+        +[](V* v, ferrox::Ref<NarrativeAgentViewModel> agent) {
             if (!v->NarrativeAgentView)
                 return;
             v->NarrativeAgentView->Setup(v->_iconBindingFactory);

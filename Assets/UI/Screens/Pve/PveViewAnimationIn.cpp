@@ -106,16 +106,27 @@ void PveView::BuildAnimationIn() {
 
     if (Shown(SpecialMissionGroup)) {
         const float t = r;
-        Reset({&sm_BarScaleCurve, &sm_BarBrightnessCurve, &sm_LineScaleCurve,
-               &sm_ProgressFrameScaleCurve, &sm_ProgressForegroundScaleCurve,
-               &sm_ProgressBackgroundScaleCurve, &sm_ProgressLabelAlphaCurve,
-               &sm_ProgressAmountAlphaCurve, &sm_ShowPrizesFrameScaleCurve,
-               &sm_ShowPrizesLabel01AlphaCurve, &sm_ShowPrizesLabel02AlphaCurve,
-               &sm_ShowPrizesIcon01AlphaCurve, &sm_ShowPrizesIcon02AlphaCurve,
-               &sm_ShowPrizesIcon03AlphaCurve, &sm_ShowPrizesFrameLineScaleCurve,
-               &sm_CenterContentAlphaCurve, &sm_DescriptionBgScaleCurve,
-               &sm_DescriptionLabelColorCurve, &sm_DescriptionFrameLineScaleCurve,
-               &sm_DescriptionAlphaCurve, &sm_DescriptionPositionCurve});
+        Reset({&sm_BarScaleCurve,
+               &sm_BarBrightnessCurve,
+               &sm_LineScaleCurve,
+               &sm_ProgressFrameScaleCurve,
+               &sm_ProgressForegroundScaleCurve,
+               &sm_ProgressBackgroundScaleCurve,
+               &sm_ProgressLabelAlphaCurve,
+               &sm_ProgressAmountAlphaCurve,
+               &sm_ShowPrizesFrameScaleCurve,
+               &sm_ShowPrizesLabel01AlphaCurve,
+               &sm_ShowPrizesLabel02AlphaCurve,
+               &sm_ShowPrizesIcon01AlphaCurve,
+               &sm_ShowPrizesIcon02AlphaCurve,
+               &sm_ShowPrizesIcon03AlphaCurve,
+               &sm_ShowPrizesFrameLineScaleCurve,
+               &sm_CenterContentAlphaCurve,
+               &sm_DescriptionBgScaleCurve,
+               &sm_DescriptionLabelColorCurve,
+               &sm_DescriptionFrameLineScaleCurve,
+               &sm_DescriptionAlphaCurve,
+               &sm_DescriptionPositionCurve});
         SetDelay({&sm_BarScaleCurve, &sm_BarBrightnessCurve, &sm_LineScaleCurve}, t);
         SetDelay({&sm_ProgressFrameScaleCurve}, t + 0.1f);
         SetDelay({&sm_ProgressForegroundScaleCurve}, t + 0.2f);

@@ -1,11 +1,11 @@
 #include "UI/Screens/Pve/PveViewOutcome.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
-#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Framework/GameActions/GameActionKinds.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
@@ -33,13 +33,11 @@ using ActionRef = ferrox::Ref<GA::GameAction>;
 
 // ---- the check
 
-FERROX_DESCRIBE(ActionCheckTerminate) {
-    VORN_ACTIONCHECKTERMINATE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ActionCheckTerminate){VORN_ACTIONCHECKTERMINATE_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<ActionCheckTerminate>
-ActionCheckTerminate::New(UIIoC::Common::ViewModels::ReadableRef<bool> terminateFlag,
-                          ferrox::Ref<GA::ActionSequence> target) {
+ferrox::Ref<ActionCheckTerminate> ActionCheckTerminate::New(
+    UIIoC::Common::ViewModels::ReadableRef<bool> terminateFlag,
+    ferrox::Ref<GA::ActionSequence> target) {
     ferrox::Ref<ActionCheckTerminate> check = ferrox::New<ActionCheckTerminate>();
     check->_terminateFlag = terminateFlag.Object();
     check->_target = std::move(target);
@@ -49,7 +47,8 @@ ActionCheckTerminate::New(UIIoC::Common::ViewModels::ReadableRef<bool> terminate
 void ActionCheckTerminate::Start() {
     const ferrox::Ref<ActionCheckTerminate> keep(this);
     GameAction::Start();
-    auto* flag = dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<bool>*>(_terminateFlag.Get());
+    auto* flag =
+        dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<bool>*>(_terminateFlag.Get());
     if (flag && flag->get_value() && _target)
         _target->Terminate();
     else
@@ -378,26 +377,26 @@ void PveView::PlayOutcome(bool hasOutcome) {
 
     // The step card arrives and its rewards count in.
     auto shade = Pvp::StepCards::ActionCardShadeFactor::New(
-        self,
-        Pvp::StepCards::SetShadeFactor::Create<&SC::StepCardView::SetShadeFactor>(show->card),
+        self, Pvp::StepCards::SetShadeFactor::Create<&SC::StepCardView::SetShadeFactor>(show->card),
         0.2f, 1.0f, 0.25f);
     auto mainCard = b.Sequence(
         {b.Call(show, ShowStep::ShowStepCard),
          b.Group({b.Curves(card->CurvesPositionIn, 1), b.Curves(CurvesBackgroundIn, 1)}),
          b.Delay(MainCardBeforeRewardDelay), b.Call(show, ShowStep::ShowRewards),
-         b.Group({shade, b.Curves(card->CurvesMoneyColor, 1, true),
-                  b.Curves(card->CurvesMoneyPosition, 1, true),
-                  b.Sequence({b.Delay(0.15f), b.Group({b.Curves(card->CurvesXPColor, 1, true),
-                                                       b.Curves(card->CurvesXPPosition, 1, true)})}),
-                  b.Sequence({b.Delay(0.3f),
-                              b.Group({b.Curves(card->CurvesEnergyColor, 1, true),
-                                       b.Curves(card->CurvesEnergyPosition, 1, true)})})})});
+         b.Group(
+             {shade, b.Curves(card->CurvesMoneyColor, 1, true),
+              b.Curves(card->CurvesMoneyPosition, 1, true),
+              b.Sequence({b.Delay(0.15f), b.Group({b.Curves(card->CurvesXPColor, 1, true),
+                                                   b.Curves(card->CurvesXPPosition, 1, true)})}),
+              b.Sequence(
+                  {b.Delay(0.3f), b.Group({b.Curves(card->CurvesEnergyColor, 1, true),
+                                           b.Curves(card->CurvesEnergyPosition, 1, true)})})})});
     completable.push_back(mainCard);
-    auto rewardFade = b.Sequence(
-        {b.Delay(MainCardRewardDelay),
-         b.Group({b.Curves(card->CurvesMoneyColor, -1),
-                  b.Sequence({b.Delay(0.1f), b.Curves(card->CurvesXPColor, -1)}),
-                  b.Sequence({b.Delay(0.2f), b.Curves(card->CurvesEnergyColor, -1)})})});
+    auto rewardFade =
+        b.Sequence({b.Delay(MainCardRewardDelay),
+                    b.Group({b.Curves(card->CurvesMoneyColor, -1),
+                             b.Sequence({b.Delay(0.1f), b.Curves(card->CurvesXPColor, -1)}),
+                             b.Sequence({b.Delay(0.2f), b.Curves(card->CurvesEnergyColor, -1)})})});
 
     ferrox::Ref<GA::ActionSequence> cards = GA::ActionSequence::New();
     show->cards = cards;
@@ -411,13 +410,14 @@ void PveView::PlayOutcome(bool hasOutcome) {
                         const GORef& effectPrefab, bool first, ObjectRef data) {
         auto sequence = b.Sequence({b.FlipOut(*card)});
         if (effectRoot && effectPrefab)
-            Builder::Append(*sequence, {b.Call(show, ShowStep::SpawnEffect, effectRoot, effectPrefab)});
+            Builder::Append(*sequence,
+                            {b.Call(show, ShowStep::SpawnEffect, effectRoot, effectPrefab)});
         if (first)
             Builder::Append(*sequence, {b.Call(show, ShowStep::ShowCard, cardObject)});
         if (data)
-            Builder::Append(*sequence,
-                            {GA::ActionCallCustom::New(GA::ActionCallback::Create<&PveCardData::Run>(
-                                ferrox::Ref<PveCardData>(static_cast<PveCardData*>(data.Get()))))});
+            Builder::Append(
+                *sequence, {GA::ActionCallCustom::New(GA::ActionCallback::Create<&PveCardData::Run>(
+                               ferrox::Ref<PveCardData>(static_cast<PveCardData*>(data.Get()))))});
         Builder::Append(*sequence, {b.FlipIn(*card), b.Delay(OtherCardsDelay)});
         (void)cardView;
         return sequence;
@@ -433,10 +433,12 @@ void PveView::PlayOutcome(bool hasOutcome) {
     // The wounded agent.
     if (auto stepModel = vm->stepCardViewModel()->get_value();
         stepModel && stepModel->IsAgentIncapacitated()) {
-        if (auto wounded = CreateCard<SC::AgentWoundedCardView>(*card, AgentWoundedCardViewPrefab)) {
+        if (auto wounded =
+                CreateCard<SC::AgentWoundedCardView>(*card, AgentWoundedCardViewPrefab)) {
             wounded->Setup(_iconBindingFactory, _backBindingFactory);
             wounded->set_viewModel(vm->agentWoundedCardViewModel()->get_value());
-            auto sequence = b.Sequence({b.FlipOut(*card), b.Call(show, ShowStep::ShowCard, wounded->get_gameObject()),
+            auto sequence = b.Sequence({b.FlipOut(*card),
+                                        b.Call(show, ShowStep::ShowCard, wounded->get_gameObject()),
                                         b.FlipIn(*card), b.Delay(OtherCardsDelay)});
             completable.push_back(sequence);
             cards->Add(sequence);
@@ -462,9 +464,9 @@ void PveView::PlayOutcome(bool hasOutcome) {
                 view->Setup(_textureBindingFactory);
                 view->set_viewModel(vm->itemGainedCardViewModel()->get_value());
                 for (std::size_t i = 0; i < items.size(); ++i) {
-                    auto sequence = followUp(view, view->get_gameObject(), view->EffectRoot,
-                                             view->EffectPrefab, i == 0,
-                                             dataOf(ObjectRef(view->get_viewModel()), items[i], 0));
+                    auto sequence =
+                        followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
+                                 i == 0, dataOf(ObjectRef(view->get_viewModel()), items[i], 0));
                     completable.push_back(sequence);
                     cards->Add(sequence);
                     cards->Add(check());
@@ -475,9 +477,9 @@ void PveView::PlayOutcome(bool hasOutcome) {
                 view->Setup(_iconBindingFactory, _backBindingFactory);
                 view->set_viewModel(vm->agentGainedCardViewModel()->get_value());
                 for (std::size_t i = 0; i < agents.size(); ++i) {
-                    auto sequence = followUp(view, view->get_gameObject(), view->EffectRoot,
-                                             view->EffectPrefab, i == 0,
-                                             dataOf(ObjectRef(view->get_viewModel()), agents[i], 0));
+                    auto sequence =
+                        followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
+                                 i == 0, dataOf(ObjectRef(view->get_viewModel()), agents[i], 0));
                     completable.push_back(sequence);
                     cards->Add(sequence);
                     cards->Add(check());
@@ -488,8 +490,8 @@ void PveView::PlayOutcome(bool hasOutcome) {
     // The mission's end: the complete card, then the loyalty choice when one is due.
     if (hideBar) {
         ferrox::Ref<SC::MissionCompleteCardView> mission;
-        if (auto* factory =
-                dynamic_cast<SC::MissionCompleteCardViewFactory*>(_missionCompleteCardViewFactory.Get());
+        if (auto* factory = dynamic_cast<SC::MissionCompleteCardViewFactory*>(
+                _missionCompleteCardViewFactory.Get());
             factory && MissionCompleteCardViewPrefab)
             mission = factory->Invoke(MissionCompleteCardViewPrefab);
         if (mission) {
@@ -502,9 +504,10 @@ void PveView::PlayOutcome(bool hasOutcome) {
             go->get_transform()->set_localRotation(OndraEngine::Quaternion::identity());
             go->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
             NGUITools::SetLayer(go.Get(), parent->get_layer());
-            const CurvesRef* six[] = {&mission->SorvaneLogoAlphaCurve, &mission->SorvaneLogoScaleCurve,
-                                      &mission->RibbonWhiteCurve,      &mission->RibbonScaleCurve,
-                                      &mission->RibbonLabelAlphaCurve, &mission->RibbonLabelScaleCurve};
+            const CurvesRef* six[] = {
+                &mission->SorvaneLogoAlphaCurve, &mission->SorvaneLogoScaleCurve,
+                &mission->RibbonWhiteCurve,      &mission->RibbonScaleCurve,
+                &mission->RibbonLabelAlphaCurve, &mission->RibbonLabelScaleCurve};
             auto forward = b.Group({});
             auto backward = b.Group({});
             for (const CurvesRef* c : six) {
@@ -513,22 +516,23 @@ void PveView::PlayOutcome(bool hasOutcome) {
                 if (ActionRef a = b.Curves(*c, -1))
                     backward->Add(a);
             }
-            auto sequence = b.Sequence({b.FlipOut(*card), b.Call(show, ShowStep::ShowMissionComplete, mission),
-                                        b.FlipIn(*card)});
+            auto sequence =
+                b.Sequence({b.FlipOut(*card), b.Call(show, ShowStep::ShowMissionComplete, mission),
+                            b.FlipIn(*card)});
             if (mission->EffectRoot && mission->EffectPrefab)
                 Builder::Append(*sequence, {b.Call(show, ShowStep::SpawnEffect, mission->EffectRoot,
                                                    mission->EffectPrefab)});
-            Builder::Append(*sequence,
-                            {forward, b.Delay(OtherCardsDelay),
-                             GA::ActionCall::New(GA::ActionCallback::Create<&PveOutcomeCall::Run>(
-                                 [&] {
-                                     ferrox::Ref<PveOutcomeCall> call = ferrox::New<PveOutcomeCall>();
-                                     call->show = show;
-                                     call->step = static_cast<std::int32_t>(ShowStep::MissionCompleteLeave);
-                                     call->target = mission;
-                                     return call;
-                                 }())),
-                             backward});
+            Builder::Append(
+                *sequence,
+                {forward, b.Delay(OtherCardsDelay),
+                 GA::ActionCall::New(GA::ActionCallback::Create<&PveOutcomeCall::Run>([&] {
+                     ferrox::Ref<PveOutcomeCall> call = ferrox::New<PveOutcomeCall>();
+                     call->show = show;
+                     call->step = static_cast<std::int32_t>(ShowStep::MissionCompleteLeave);
+                     call->target = mission;
+                     return call;
+                 }())),
+                 backward});
             completable.push_back(sequence);
             cards->Add(sequence);
         }
@@ -539,15 +543,15 @@ void PveView::PlayOutcome(bool hasOutcome) {
                 choice->set_viewModel(model);
                 if (model)
                     model->SetChoiceText(vm->choiceText()->get_value());
-                cards->Add(b.Sequence(
-                    {b.FlipOut(*card), b.Call(show, ShowStep::ShowChoice, choice), b.FlipIn(*card),
-                     b.Call(show, ShowStep::ChoiceBar),
-                     b.Group({b.Curves(choice->CurvesSplashAppear, 1, true),
-                              b.Curves(CurveBottomButtons, -1, true)}),
-                     GA::ActionWaitForContinue<ButtonsMode>::New(vm->buttonsMode()),
-                     b.Curves(CurveBottomButtons, 1),
-                     GA::ActionWaitForContinue<bool>::New(vm->cardsPaused()),
-                     b.Curves(choice->CurvesSplashAppear, -1)}));
+                cards->Add(
+                    b.Sequence({b.FlipOut(*card), b.Call(show, ShowStep::ShowChoice, choice),
+                                b.FlipIn(*card), b.Call(show, ShowStep::ChoiceBar),
+                                b.Group({b.Curves(choice->CurvesSplashAppear, 1, true),
+                                         b.Curves(CurveBottomButtons, -1, true)}),
+                                GA::ActionWaitForContinue<ButtonsMode>::New(vm->buttonsMode()),
+                                b.Curves(CurveBottomButtons, 1),
+                                GA::ActionWaitForContinue<bool>::New(vm->cardsPaused()),
+                                b.Curves(choice->CurvesSplashAppear, -1)}));
             }
     }
 
@@ -603,37 +607,43 @@ void PveView::PlayOutcome(bool hasOutcome) {
         if (auto view = CreateCard<SC::AgentUnlockedCardView>(*card, AgentUnlockedCardViewPrefab)) {
             view->Setup(_iconBindingFactory, _backBindingFactory);
             view->set_viewModel(vm->agentUnlockedCardViewModel()->get_value());
-            kind(view.Get(), agentsFree, true,
-                 [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->agentRef); }, zero);
+            kind(
+                view.Get(), agentsFree, true,
+                [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->agentRef); }, zero);
         }
     if (!missions.empty())
-        if (auto view = CreateCard<SC::MissionUnlockedCardView>(*card, MissionUnlockedCardViewPrefab)) {
+        if (auto view =
+                CreateCard<SC::MissionUnlockedCardView>(*card, MissionUnlockedCardViewPrefab)) {
             view->Setup(_textureBindingFactory);
             view->set_viewModel(vm->missionUnlockedCardViewModel()->get_value());
-            kind(view.Get(), missions, true,
-                 [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->pveMissionRef); }, zero);
+            kind(
+                view.Get(), missions, true,
+                [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->pveMissionRef); }, zero);
         }
     if (!regions.empty())
-        if (auto view = CreateCard<SC::RegionUnlockedCardView>(*card, RegionUnlockedCardViewPrefab)) {
+        if (auto view =
+                CreateCard<SC::RegionUnlockedCardView>(*card, RegionUnlockedCardViewPrefab)) {
             view->Setup(_textureBindingFactory);
             view->set_viewModel(vm->regionUnlockedCardViewModel()->get_value());
             // A region's card is never shortened by a tap.
-            kind(view.Get(), regions, false,
-                 [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->locationRef); }, zero);
+            kind(
+                view.Get(), regions, false,
+                [](Refs::Pve::PveStatusUpdate* u) { return ObjectRef(u->locationRef); }, zero);
         }
 
     // The whole show, the cards after it and the outro after them.
-    auto whole = b.Sequence({b.Call(show, ShowStep::Begin),
-                             b.Group({mainCard, hideBar ? b.Curves(CurveBottomButtons, 1) : ActionRef()})});
-    show->outro = b.Sequence({b.Group({b.Curves(card->CurvesPositionIn, -1),
-                                       b.Curves(CurvesBackgroundIn, -1)}),
-                              GA::ActionCall::New(GA::ActionCallback::Create<&PveOutcomeCall::Run>([&] {
-                                  ferrox::Ref<PveOutcomeCall> call = ferrox::New<PveOutcomeCall>();
-                                  call->show = show;
-                                  call->step = static_cast<std::int32_t>(ShowStep::End);
-                                  return call;
-                              }())),
-                              hideBar ? b.Curves(CurveBottomButtons, -1) : ActionRef()});
+    auto whole =
+        b.Sequence({b.Call(show, ShowStep::Begin),
+                    b.Group({mainCard, hideBar ? b.Curves(CurveBottomButtons, 1) : ActionRef()})});
+    show->outro = b.Sequence(
+        {b.Group({b.Curves(card->CurvesPositionIn, -1), b.Curves(CurvesBackgroundIn, -1)}),
+         GA::ActionCall::New(GA::ActionCallback::Create<&PveOutcomeCall::Run>([&] {
+             ferrox::Ref<PveOutcomeCall> call = ferrox::New<PveOutcomeCall>();
+             call->show = show;
+             call->step = static_cast<std::int32_t>(ShowStep::End);
+             return call;
+         }())),
+         hideBar ? b.Curves(CurveBottomButtons, -1) : ActionRef()});
     CompletableActions().Clear();
     for (const ActionRef& a : completable)
         CompletableActions().Add(a);

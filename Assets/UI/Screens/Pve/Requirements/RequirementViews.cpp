@@ -25,17 +25,14 @@ void Tint(UIWidget* icon, UIWidget* frame, UIWidget* background,
 }
 } // namespace
 
-FERROX_DESCRIBE(AgentRequirementView) {
-    VORN_AGENTREQUIREMENTVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(GearRequirementView) {
-    VORN_GEARREQUIREMENTVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-VORN_DESCRIBE_SHELL_DELEGATE(AgentRequirementViewFactory)
-VORN_DESCRIBE_SHELL_DELEGATE(GearRequirementViewFactory)
+FERROX_DESCRIBE(AgentRequirementView){
+    VORN_AGENTREQUIREMENTVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(GearRequirementView){
+    VORN_GEARREQUIREMENTVIEW_FIELDS(
+        FERROX_RECORD_FIELD)} VORN_DESCRIBE_SHELL_DELEGATE(AgentRequirementViewFactory)
+    VORN_DESCRIBE_SHELL_DELEGATE(GearRequirementViewFactory)
 
-void AgentRequirementView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
-                                 ferrox::Ref<System::Object> backBindingFactory) {
+        void AgentRequirementView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
+                                         ferrox::Ref<System::Object> backBindingFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
     _backBindingFactory = std::move(backBindingFactory);
 }

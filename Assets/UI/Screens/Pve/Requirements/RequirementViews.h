@@ -26,8 +26,9 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pve {
 
 class AgentRequirementView final
     : public UIIoC::Common::Views::FerroxBehaviourView<Requirements::IAgentRequirementViewModel> {
-    FERROX_CLASS(AgentRequirementView,
-                 UIIoC::Common::Views::FerroxBehaviourView<Requirements::IAgentRequirementViewModel>)
+    FERROX_CLASS(
+        AgentRequirementView,
+        UIIoC::Common::Views::FerroxBehaviourView<Requirements::IAgentRequirementViewModel>)
 public:
     VORN_AGENTREQUIREMENTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentRequirementView() = default;

@@ -1,7 +1,7 @@
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
 
-#include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Localization/Strings.h"
 #include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Animation/Materials/MaterialComponents.h"
@@ -72,24 +72,24 @@ void ResetCurves(std::initializer_list<const ferrox::Ref<::UIAnimationCurvesBase
 // frames, which the cards name apart, are tinted by each card), the name and the tier.
 template <class V, class VM>
 void WireAgentCard(V& view, VM& vm, const ferrox::Ref<UITexture>& background) {
-    BindPicture<Asset::AgentIconBindingFactory>(view, view._iconBindingFactory,
-                                                vm.agentIcon().Object(), view.AgentIcon,
-                                                "list_item");
-    BindPicture<Asset::AgentBackgroundBindingFactory>(view, view._backBindingFactory,
-                                                      vm.agentBackIcon().Object(), background,
-                                                      "list_item");
+    BindPicture<Asset::AgentIconBindingFactory>(
+        view, view._iconBindingFactory, vm.agentIcon().Object(), view.AgentIcon, "list_item");
+    BindPicture<Asset::AgentBackgroundBindingFactory>(
+        view, view._backBindingFactory, vm.agentBackIcon().Object(), background, "list_item");
     Bind<V, ferrox::StringRef>(
         view, vm.factionIcon(), +[](V* v, ferrox::StringRef icon) {
             if (v->FactionIcon)
                 v->FactionIcon->set_spriteName(icon);
         });
     Bind<V, OndraEngine::Color>(
-        view, vm.rarityColor(), +[](V* v, OndraEngine::Color c) { SetColor(v->AgentNameLabel, c); });
+        view, vm.rarityColor(),
+        +[](V* v, OndraEngine::Color c) { SetColor(v->AgentNameLabel, c); });
     Bind<V, ferrox::StringRef>(
         view, vm.agentName(),
         +[](V* v, ferrox::StringRef name) { SetText(v->AgentNameLabel, Upper(name)); });
     Bind<V, std::int32_t>(
-        view, vm.agentTier(), +[](V* v, std::int32_t n) { SetText(v->AgentTierLabel, Decimal(n)); });
+        view, vm.agentTier(),
+        +[](V* v, std::int32_t n) { SetText(v->AgentTierLabel, Decimal(n)); });
 }
 
 template <class V, class VM> void WireStats(V& view, VM& vm) {
@@ -224,7 +224,8 @@ void ChoiceCardView::Wire() {
     using V = ChoiceCardView;
     const ferrox::Ref<ChoiceCardViewModel> vm = get_viewModel();
     Bind<V, ferrox::StringRef>(
-        *this, vm->choiceText(), +[](V* v, ferrox::StringRef t) { SetText(v->ChoiceText, Upper(t)); });
+        *this, vm->choiceText(),
+        +[](V* v, ferrox::StringRef t) { SetText(v->ChoiceText, Upper(t)); });
     BindPicture<Asset::TextureBindingFactory>(*this, _textureBindingFactory,
                                               vm->choiceImage().Object(), ChoiceImage, kStatusArt);
 }
@@ -244,16 +245,16 @@ void MissionCompleteCardView::Wire() {
     Bind<V, ferrox::StringRef>(
         *this, vm->locationName(),
         +[](V* v, ferrox::StringRef name) { SetText(v->LocationName, RegionLine(name)); });
-    BindPicture<Asset::TextureBindingFactory>(*this, _textureBindingFactory,
-                                              vm->locationIconId().Object(), LocationIcon,
-                                              "Missions/");
+    BindPicture<Asset::TextureBindingFactory>(
+        *this, _textureBindingFactory, vm->locationIconId().Object(), LocationIcon, "Missions/");
     Bind<V, bool>(
         *this, vm->isAllIntelGathered(), +[](V* v, bool all) {
             SetActive(v->AllIntelGatheredGroup, all);
             SetActive(v->IntelLabelGroup, !all);
         });
     Bind<V, std::int32_t>(
-        *this, vm->intelGain(), +[](V* v, std::int32_t n) { SetText(v->IntelLabel, Signed("+", n)); });
+        *this, vm->intelGain(),
+        +[](V* v, std::int32_t n) { SetText(v->IntelLabel, Signed("+", n)); });
     Bind<V, std::int32_t>(
         *this, vm->attributPointsGain(), +[](V* v, std::int32_t n) {
             SetText(v->AttributPointsLabel,

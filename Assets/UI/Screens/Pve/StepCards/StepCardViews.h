@@ -93,8 +93,7 @@ protected:
     F(ferrox::Ref<VORN_CARD_CURVES>, CurvesSplashAppear, ferrox::kFieldPublic)                     \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)
 
-class ChoiceCardView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<ChoiceCardViewModel> {
+class ChoiceCardView final : public UIIoC::Common::Views::FerroxBehaviourView<ChoiceCardViewModel> {
     FERROX_CLASS(ChoiceCardView, UIIoC::Common::Views::FerroxBehaviourView<ChoiceCardViewModel>)
 public:
     VORN_CHOICECARDVIEW_FIELDS(FERROX_DECLARE_FIELD)
@@ -275,8 +274,7 @@ protected:
 
 VORN_AGENT_CARD_VIEW(AgentWoundedCardView, AgentWoundedCardViewModel,
                      VORN_AGENTWOUNDEDCARDVIEW_FIELDS)
-VORN_AGENT_CARD_VIEW(AgentGainedCardView, AgentGainedCardViewModel,
-                     VORN_AGENTGAINEDCARDVIEW_FIELDS)
+VORN_AGENT_CARD_VIEW(AgentGainedCardView, AgentGainedCardViewModel, VORN_AGENTGAINEDCARDVIEW_FIELDS)
 VORN_AGENT_CARD_VIEW(AgentUnlockedCardView, AgentUnlockedCardViewModel,
                      VORN_AGENTUNLOCKEDCARDVIEW_FIELDS)
 VORN_AGENT_CARD_VIEW(AgentLevelUpCardView, AgentLevelUpCardViewModel,
@@ -300,8 +298,9 @@ protected:
 ferrox::StringRef CardStatText(const char* statKey, std::int32_t value);
 // The mission-complete card of a new instance of `prefab` (a game object), set up with the
 // texture binding factory; NullReferenceException when the prefab has none.
-ferrox::Ref<MissionCompleteCardView> MakeMissionCompleteCardView(ferrox::Ref<System::Object> prefab,
-                                                                 ferrox::Ref<System::Object> textures);
+ferrox::Ref<MissionCompleteCardView>
+MakeMissionCompleteCardView(ferrox::Ref<System::Object> prefab,
+                            ferrox::Ref<System::Object> textures);
 
 void RegisterStepCardViewClasses(ferrox::Image& image);
 

@@ -18,6 +18,7 @@
 #include "SamplePack.h"
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -326,6 +327,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -15,6 +15,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/NGUITools.h"
+#include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -347,20 +348,23 @@ void PveView::PlayOutcome(bool hasOutcome) {
     const ferrox::Ref<IPveViewModel> vm = get_viewModel();
     vm->AcceptOutcome();
     vm->AcceptStatusUpdate();
-    if (!CardPrefabStep) {
-        // Nothing to show the outcome on: the show ends at once, so the screen stays usable.
-        vm->cardsAnimationRunning()->set_value(true);
-        CardsAnimationEnded(nullptr);
-        return;
-    }
     Builder b(*this);
     ferrox::Ref<PveOutcomeShow> show = ferrox::New<PveOutcomeShow>();
     show->view = self;
-    show->frame = NGUITools::AddChild(CardSpawnRoot.Get(), CardPrefabStep.Get());
-    show->card = show->frame->GetComponentInChildren<SC::StepCardView>();
+    if (CardPrefabStep)
+        show->frame = NGUITools::AddChild(CardSpawnRoot.Get(), CardPrefabStep.Get());
+    if (show->frame)
+        show->card = show->frame->GetComponentInChildren<SC::StepCardView>();
     SC::StepCardView* card = show->card.Get();
-    if (!card)
-        ferrox::RaiseNullReference();
+    if (!card) {
+        // Nothing to show the outcome on: the show ends at once, so the screen stays usable
+        // and the view model still hears the end of its cards.
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString("The mission screen has no step card to show the outcome on").Get());
+        vm->cardsAnimationRunning()->set_value(true);
+        CardsAnimationEnded(show->frame);
+        return;
+    }
     card->Setup(_textureBindingFactory);
     card->set_viewModel(vm->stepCardViewModel()->get_value());
     if (auto button = show->frame->GetComponentInChildren<UIButton>()) {

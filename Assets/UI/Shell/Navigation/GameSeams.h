@@ -124,12 +124,10 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
-    X("StructureAttackUIState")                                                                    \
-    X("ObjectivesUIState")
+    X("StructureAttackUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \
-    X(PveMissionUIStateFactory)                                                                    \
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \

@@ -44,7 +44,9 @@
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
 #include "UI/Screens/Map/MapViewModel.h"
+#include "UI/Screens/Objectives/ObjectivesRegistration.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
@@ -64,6 +66,7 @@
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -1884,6 +1887,25 @@ TEST_F(PveViewTest, TheLastStepShowsTheMissionCompleteThenWaitsForTheChoiceAndTh
     vm->Destroy();
 }
 
+TEST_F(PveViewTest, WithoutAStepCardTheShowEndsAtOnceAndTheScreenStaysUsable) {
+    for (const bool bareFrame : {false, true}) {
+        SCOPED_TRACE(bareFrame ? "a frame without a card" : "no frame");
+        Log().clear();
+        auto vm = Open("t_long");
+        auto v = MakeView();
+        v->CardPrefabStep = bareFrame ? Root("BareFrame") : GORef();
+        v->set_viewModel(vm);
+        EXPECT_EQ(ErrorOf([&] { v->DoActionClick(); }), "");
+        EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+        EXPECT_FALSE(vm->hasOutcome()->get_value());
+        EXPECT_TRUE(v->ExitButton->get_isEnabled());
+        EXPECT_EQ(ErrorOf([&] { v->DoActionClick(); }), "");
+        EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_long", "tap t_long"}));
+        v->set_viewModel(nullptr);
+        vm->Destroy();
+    }
+}
+
 TEST_F(PveViewTest, TheChecksStopTheCardsOnlyOnceAStopWasAsked) {
     auto flag = UIIoC::Common::ViewModels::ValueHolder<bool>::New(false);
     auto target = UI::GameActions::ActionSequence::New();
@@ -2017,6 +2039,182 @@ TEST_F(PveRegistrationTest, EachOpeningMakesItsOwnViewModelAndRowsAreGearFirst) 
     second->Destroy();
     if (card)
         card->Destroy();
+}
+
+// ---- the objectives screen's views and state
+
+class ObjectivesViewTest : public ObjectivesTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void SetUp() override {
+        ObjectivesTest::SetUp();
+        Localization::Testing::InstallCatalogues({{"en",
+                                                   {{{"", "IDS_PROGRESS_COMPLETE"}, "{0}% done"},
+                                                    {{"", "IDS_CLAIM"}, "Claim"},
+                                                    {{"", "IDS_CLAIMED"}, "Claimed"}}}});
+    }
+    void TearDown() override {
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        ObjectivesTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<Objectives::ObjectivesItemView> Row(const GORef& root) {
+        auto row = root->AddComponent<Objectives::ObjectivesItemView>();
+        row->ObjectiveName = Child(root, "Name")->AddComponent<UILabel>();
+        row->ObjectiveNameLabel = row->ObjectiveName;
+        row->GoldRewardLabel = LabelOn(root, "Gold");
+        row->ProgressLabel = Child(root, "Progress")->AddComponent<UILabel>();
+        GORef slider = Child(root, "Slider");
+        row->ProgressSlider = slider->AddComponent<UISlider>();
+        row->ProgressSlider->set_foregroundWidget(Child(slider, "Fore")->AddComponent<UISprite>());
+        row->ClaimedGroup = Child(root, "Claimed");
+        row->NormalGroup = Child(root, "Normal");
+        row->BackSprite1 = Child(root, "Back1")->AddComponent<UISprite>();
+        row->ClaimButton = Child(root, "Claim")->AddComponent<UIButton>();
+        row->ClaimButtonLabel = LabelOn(root, "ClaimLabel");
+        row->ArrowDummy = Child(root, "Arrow");
+        row->AlphaCurve = Child(root, "Alpha")->AddComponent<UIAnimationCurvesPosition>();
+        return row;
+    }
+    std::vector<GORef> roots;
+};
+
+TEST_F(ObjectivesViewTest, ARowLooksClaimedReadyOrUnfinished) {
+    auto vm = Screen();
+    auto row = Row(Root("row"));
+    struct Case {
+        std::int32_t index;
+        const char* id;
+        bool buttonShown, buttonEnabled, claimedShown;
+        const char* buttonText;
+        float backAlpha;
+    };
+    // 0d and a are ready, b unfinished, c claimed.
+    for (const Case& c : {Case{0, "t_ob_0d", true, true, false, "Claim", 51.0f / 255.0f},
+                          Case{2, "t_ob_b", false, false, false, "", 51.0f / 255.0f},
+                          Case{3, "t_ob_c", true, false, true, "Claimed", 82.0f / 255.0f}}) {
+        SCOPED_TRACE(c.id);
+        row->ClaimButtonLabel->set_nonLocalizedText(S(""));
+        row->set_viewModel(vm->items()->get_Item(c.index));
+        EXPECT_EQ(row->ClaimButton->get_gameObject()->get_activeSelf(), c.buttonShown);
+        EXPECT_EQ(row->ClaimButton->get_isEnabled(), c.buttonEnabled);
+        EXPECT_EQ(row->ClaimedGroup->get_activeSelf(), c.claimedShown);
+        EXPECT_EQ(row->NormalGroup->get_activeSelf(), !c.claimedShown);
+        EXPECT_EQ(Text(row->ClaimButtonLabel->get_nonLocalizedText()), c.buttonText);
+        EXPECT_NEAR(row->BackSprite1->get_color().a, c.backAlpha, 1e-6f);
+        // The anchor is prefixed with each id the row is given.
+        EXPECT_EQ(Text(row->ArrowDummy->get_name()).rfind(c.id, 0), 0u);
+    }
+    EXPECT_EQ(Text(row->ArrowDummy->get_name()), "t_ob_ct_ob_bt_ob_0dArrow");
+    row->ShowProgress(0.0f);
+    EXPECT_FALSE(row->ProgressSlider->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(row->ProgressLabel->get_text()), "0% done");
+    row->ShowProgress(0.5f);
+    EXPECT_TRUE(row->ProgressSlider->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(row->ProgressLabel->get_text()), "50% done");
+    row->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesViewTest, OnlyTheFirstFourRowsSlideInEachLater) {
+    auto screen = Root("ObjectivesView")->AddComponent<Objectives::ObjectivesView>();
+    static GORef s_parent;
+    s_parent = Root("rows");
+    screen->Setup(nullptr, nullptr, Objectives::ObjectivesItemViewFactory::Static([] {
+                      return Row(Child(s_parent, "row"));
+                  }));
+    std::vector<float> delays;
+    for (int i = 0; i < 6; ++i) {
+        auto row = screen->CreateRow();
+        delays.push_back(row->AlphaCurve->Delay);
+    }
+    EXPECT_EQ(screen->RowsMade(), 6);
+    ASSERT_EQ(delays.size(), 6u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(delays[static_cast<std::size_t>(i)], 0.5f + 0.1f * static_cast<float>(i),
+                    1e-5f);
+    // Rows 5 and 6 keep the curve's own delay: they appear at once.
+    EXPECT_FLOAT_EQ(delays[4], 0.0f);
+    EXPECT_FLOAT_EQ(delays[5], 0.0f);
+    s_parent = nullptr;
+}
+
+TEST_F(ObjectivesViewTest, ThePopupShowsTheRewardAndClosesOnceAfterItsTime) {
+    GORef go = Root("ObjectiveCompleteView");
+    auto popup = go->AddComponent<Objectives::ObjectiveCompleteView>();
+    popup->LoyaltyPointsValue = LabelOn(go, "Reward");
+    popup->FactionName = LabelOn(go, "Name");
+    popup->BackgroundButton = Child(go, "Background")->AddComponent<UIButton>();
+    // A ribbon curve that no engine frame plays: the animation stays open, the countdown acts.
+    popup->RibbonScaleCurve = Child(go, "Ribbon")->AddComponent<UIAnimationCurvesPosition>();
+    auto vm = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    Log().clear();
+    popup->set_viewModel(vm);
+    EXPECT_EQ(Text(popup->LoyaltyPointsValue->get_nonLocalizedText()), "+200");
+    EXPECT_EQ(Text(popup->FactionName->get_nonLocalizedText()), "AGENCY");
+    popup->Tick(4.0f);
+    EXPECT_TRUE(Log().empty());
+    popup->Tick(0.6f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    // A tap after the countdown closes nothing more.
+    EventDelegate::Execute(popup->BackgroundButton->OnClickList().Get());
+    popup->Tick(1.0f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    popup->set_viewModel(nullptr);
+}
+
+TEST_F(ObjectivesViewTest, TheScreensMachineShowsThePopupFromIdleAndReturns) {
+    auto c = DI::Container::New();
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"),
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return ferrox::New<RecordingNavigation>(); });
+    ferrox::New<Objectives::ObjectivesDialogRegistration>()->Register(c.Get());
+    ferrox::New<Objectives::BankRegistration>()->Register(c.Get());
+    static std::vector<CloseAction> s_closes;
+    s_closes.clear();
+    c->Register<Objectives::ObjectiveCompleteUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return Objectives::ObjectiveCompleteUIStateFactory::Static([](CloseAction close) {
+            s_closes.push_back(close);
+            auto state = ferrox::New<RecordingState>();
+            state->name = S("popup");
+            return ObjectRef(state);
+        });
+    });
+    ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("ObjectivesUIState"));
+    auto* multi = dynamic_cast<UIIoC::Common::Fsm::MultiState*>(built.Get());
+    ASSERT_TRUE(multi);
+    ASSERT_EQ(s_closes.size(), 1u);
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*multi->_states[1]);
+    machine.Enter();
+    Log().clear();
+    machine.Dispatch(ferrox::New<Objectives::EvtExitFromObjectiveComplete>()); // idle ignores it
+    machine.Dispatch(ferrox::New<Objectives::EvtShowObjectiveComplete>());
+    s_closes[0]->Invoke(); // the popup's close asks the navigation
+    machine.Dispatch(ferrox::New<Objectives::EvtExitFromObjectiveComplete>());
+    machine.Exit();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"enter popup", "popup got EvtShowObjectiveComplete",
+                                        "event EvtExitFromObjectiveComplete",
+                                        "popup got EvtExitFromObjectiveComplete", "exit popup"}));
+    s_closes.clear();
 }
 
 } // namespace

@@ -158,6 +158,9 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The PvE mission screen and the objectives screen as stored.
+    {"PveDialog"},
+    {"ObjectivesView"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -2,8 +2,10 @@
 
 #include "SampleViewParts.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
+#include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 
 namespace sample_content {
 
@@ -12,8 +14,23 @@ template <> struct ViewPartOf<ferrox::Ref<UIAnimationCurvesBase>> {
     static constexpr ViewPart value = ViewPart::CurvesColor;
 };
 
+// Kinds the sample has no part for stand as empty references: the view does without them.
+#define SAMPLE_PVE_EMPTY(type_)                                                                    \
+    template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
+SAMPLE_PVE_EMPTY(ferrox::Ref<WidgetScaler>)
+SAMPLE_PVE_EMPTY(ferrox::Ref<UIScrollView>)
+SAMPLE_PVE_EMPTY(ferrox::Ref<UIWidgetGrid>)
+SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>)
+SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingTextShuffle>)
+SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeAgentView>)
+#undef SAMPLE_PVE_EMPTY
+template <> struct ViewPartOf<ferrox::ArrayRef<ferrox::Ref<UITexture>>> {
+    static constexpr ViewPart value = ViewPart::Textures;
+};
+
 namespace pve = Vorn::Tarnwick::UIIoC::Game::Pve;
 namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;
+namespace operations = Vorn::Tarnwick::UIIoC::Game::Pve::SecretOperation;
 constexpr const char* kRowsNamespace = "Vorn.Tarnwick.UIIoC.Game.Pve.Requirements";
 
 #define SAMPLE_PVE_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)          \
@@ -33,6 +50,21 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
                           VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
         SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView", kRowsNamespace,
                           VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
+        SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
+                          operations::kSecretOperationNamespace, VORN_PVESECRETOPERATIONVIEW_FIELDS,
+                          900.0f, 640.0f, true),
+        SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
+                          operations::kSecretOperationNamespace, VORN_PVEMISSIONITEMVIEW_FIELDS,
+                          260.0f, 320.0f, false),
+        SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
+                          operations::kSecretOperationNamespace,
+                          VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f, true),
+        SAMPLE_PVE_PREFAB("HealLeaderDialog", "HealLeaderView",
+                          pve::HealLeader::kHealLeaderNamespace, VORN_HEALLEADERVIEW_FIELDS, 560.0f,
+                          360.0f, true),
+        SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
+                          pve::LoyaltyGained::kLoyaltyGainedNamespace,
+                          VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
         SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView", objectives::kObjectivesNamespace,
                           VORN_OBJECTIVESVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",

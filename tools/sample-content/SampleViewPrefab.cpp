@@ -411,6 +411,7 @@ private:
             node.components.push_back(Sprite(LookOf(60, 40, 1), "Icon"));
             return 0;
         case ViewPart::Texture:
+        case ViewPart::Textures:
             node.components.push_back(Texture(LookOf(120, 120, 2)));
             return 0;
         case ViewPart::ProgressBar:
@@ -510,7 +511,8 @@ private:
                                                                       : LayoutObject::Transform});
             return;
         case ViewPart::Objects:
-        case ViewPart::LocalizedLabels: {
+        case ViewPart::LocalizedLabels:
+        case ViewPart::Textures: {
             // An array of one: the child's first child.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
             holder.children.push_back({"0", {}, {}});

@@ -24,16 +24,16 @@ namespace Pictures = UIIoC::Game::Common::Asset;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using GORef = ferrox::Ref<OndraEngine::GameObject>;
-using Tarnwick::Game::Model::Rules::IPlayInfo;
 using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;
+using Tarnwick::Game::Model::Rules::IPlayInfo;
 
 template <class T> ferrox::Ref<T> ComponentOf(const GORef& go, const char* prefab) {
     ferrox::Ref<T> view = go ? go->GetComponent<T>() : ferrox::Ref<T>();
     if (!view)
-        ferrox::Throw<System::NullReferenceException>(
-            std::string("Prefab '") + prefab + "' does not contain component of type '" +
-            ferrox::ClassOf<T>()->name + "'");
+        ferrox::Throw<System::NullReferenceException>(std::string("Prefab '") + prefab +
+                                                      "' does not contain component of type '" +
+                                                      ferrox::ClassOf<T>()->name + "'");
     return view;
 }
 
@@ -45,7 +45,8 @@ ObjectRef PopupState(DI::Container* c, Pve::CloseAction close) {
                 ferrox::RaiseNullReference();
             // The event's own close first, then the state's.
             auto both = System::Action<>::Bind(
-                Capture(ObjectRef(show->onClose), ObjectRef(k->Get<System::Object>(1))), [](Closure* a) {
+                Capture(ObjectRef(show->onClose), ObjectRef(k->Get<System::Object>(1))),
+                [](Closure* a) {
                     if (auto* first = static_cast<System::Action<>*>(a->Get<System::Object>(0)))
                         ferrox::Ref<System::Action<>>(first)->Invoke();
                     if (auto* then = static_cast<System::Action<>*>(a->Get<System::Object>(1)))
@@ -155,9 +156,9 @@ void BankRegistration::Register(DI::Container* container) {
                 *c, ferrox::NewString("ObjectiveCompleteView").Get());
         });
     // The screen.
-    c->Register<Fsm::IState>(ferrox::NewString("ObjectivesUIState"),
-                             [](CRef c) -> ObjectRef { return BankRegistration::BuildState(c.Get()); })
-        ->Scoped(DI::Scope::Container);
+    c->Register<Fsm::IState>(ferrox::NewString("ObjectivesUIState"), [](CRef c) -> ObjectRef {
+         return BankRegistration::BuildState(c.Get());
+     })->Scoped(DI::Scope::Container);
     c->Register<OndraEngine::GameObject>(ferrox::NewString("ObjectivesView"), [](CRef c) -> GORef {
         return Common::RegistrationDetail::Instantiate(*c,
                                                        ferrox::NewString("ObjectivesView").Get());
@@ -166,7 +167,7 @@ void BankRegistration::Register(DI::Container* container) {
 
 void RegisterObjectivesRegistrationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ObjectiveCompleteRegistration::AppearanceFactory>(image,
-                                                                           kObjectivesNamespace);
+                                                                            kObjectivesNamespace);
     ferrox::RegisterClass<BankRegistration>(image, kObjectivesNamespace);
 }
 

@@ -28,13 +28,9 @@ using ObjectRef = ferrox::Ref<System::Object>;
 using RowRef = ferrox::Ref<ObjectivesItemView>;
 using CurvesRef = ferrox::Ref<::UIAnimationCurvesBase>;
 
-FERROX_DESCRIBE(ObjectivesItemView) {
-    VORN_OBJECTIVESITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(ObjectivesView) {
-    VORN_OBJECTIVESVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(ObjectiveCompleteView) {
+FERROX_DESCRIBE(ObjectivesItemView){
+    VORN_OBJECTIVESITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(ObjectivesView){
+    VORN_OBJECTIVESVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(ObjectiveCompleteView) {
     VORN_OBJECTIVECOMPLETEVIEW_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&ObjectiveCompleteView::Update>("Update");
 }
@@ -160,8 +156,8 @@ void ObjectivesItemView::Wire() {
     BindValue<V, float>(
         *this, vm->progressValue(), +[](V* v, float x) { v->ShowProgress(x); });
     AddBinding(Bindings::ReadableBinding<bool, bool>::New(
-        System::Action<bool, bool>::Create<&V::ShowState>(ferrox::Ref<V>(this)),
-        vm->isCompleted(), vm->isClaimed()));
+        System::Action<bool, bool>::Create<&V::ShowState>(ferrox::Ref<V>(this)), vm->isCompleted(),
+        vm->isClaimed()));
 }
 
 // ---- the screen
@@ -238,23 +234,22 @@ void UnbindRow(RowRef row) {
 void ObjectivesView::Wire() {
     const ferrox::Ref<ObjectivesView> self(this);
     const ferrox::Ref<ObjectivesViewModel> vm = get_viewModel();
-    BindPictureOf<Pictures::AgentIconBindingFactory>(*this, _agentBindingFactory,
-                                                     vm->personIcon().Object(), PersonTexture,
-                                                     "list_item");
+    BindPictureOf<Pictures::AgentIconBindingFactory>(
+        *this, _agentBindingFactory, vm->personIcon().Object(), PersonTexture, "list_item");
     BindPictureOf<Pictures::TextureBindingFactory>(*this, _backgroundBindingFactory,
                                                    vm->backgroundTexture().Object(), BackTexture,
                                                    "Missions/");
     if (ItemsGridScroll)
-        AddBinding(Bindings::CreateVirtualCollectionBinding<ferrox::Ref<IObjectivesItemViewModel>,
-                                                            RowRef>(
-            vm->items(), ItemsGridScroll,
-            Bindings::RowFactoryDelegate<RowRef>::Create<&ObjectivesView::CreateRow>(self),
-            Bindings::ItemPlacementDelegate<RowRef>::Static(&NameRow),
-            Bindings::RowRemoverDelegate<RowRef>::Static(&RemoveRow),
-            Bindings::ItemBinderDelegate<ferrox::Ref<IObjectivesItemViewModel>, RowRef>::Static(
-                &BindRow),
-            Bindings::ItemUnbinderDelegate<RowRef>::Static(&UnbindRow),
-            System::Action<>::Create<&ObjectivesView::Reposition>(self)));
+        AddBinding(
+            Bindings::CreateVirtualCollectionBinding<ferrox::Ref<IObjectivesItemViewModel>, RowRef>(
+                vm->items(), ItemsGridScroll,
+                Bindings::RowFactoryDelegate<RowRef>::Create<&ObjectivesView::CreateRow>(self),
+                Bindings::ItemPlacementDelegate<RowRef>::Static(&NameRow),
+                Bindings::RowRemoverDelegate<RowRef>::Static(&RemoveRow),
+                Bindings::ItemBinderDelegate<ferrox::Ref<IObjectivesItemViewModel>, RowRef>::Static(
+                    &BindRow),
+                Bindings::ItemUnbinderDelegate<RowRef>::Static(&UnbindRow),
+                System::Action<>::Create<&ObjectivesView::Reposition>(self)));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&ObjectivesView::Reposition>(self));
         DelayCall->Add(2, System::Action<>::Create<&ObjectivesView::ResetScroll>(self));
@@ -315,16 +310,15 @@ void ObjectiveCompleteView::BuildAnimationIn() {
                                &BlackRectScaleCurve, &ObjectiveNamePositionCurve})
         play(*in, *c, 1);
     ferrox::Ref<GA::ActionAccord> out = GA::ActionAccord::New();
-    out->Add(GA::ActionCall::New(
-        GA::ActionCallback::Bind(ferrox::Ref<ObjectiveCompleteView>(this),
-                                 [](ObjectiveCompleteView* v) {
-                                     if (v->RibbonPositionOutCurve)
-                                         v->RibbonPositionOutCurve->Delay = 0.1f;
-                                     if (v->RibbonAlphaCurve)
-                                         v->RibbonAlphaCurve->Delay = 0.1f;
-                                     if (v->SorvaneLogoAlphaCurve)
-                                         v->SorvaneLogoAlphaCurve->Delay = 0.0f;
-                                 })));
+    out->Add(GA::ActionCall::New(GA::ActionCallback::Bind(
+        ferrox::Ref<ObjectiveCompleteView>(this), [](ObjectiveCompleteView* v) {
+            if (v->RibbonPositionOutCurve)
+                v->RibbonPositionOutCurve->Delay = 0.1f;
+            if (v->RibbonAlphaCurve)
+                v->RibbonAlphaCurve->Delay = 0.1f;
+            if (v->SorvaneLogoAlphaCurve)
+                v->SorvaneLogoAlphaCurve->Delay = 0.0f;
+        })));
     play(*out, BlackRectPositionOutCurve, 1);
     play(*out, RibbonPositionOutCurve, 1);
     play(*out, RibbonAlphaCurve, 1);
@@ -332,9 +326,8 @@ void ObjectiveCompleteView::BuildAnimationIn() {
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
     sequence->Add(in);
     sequence->Add(out);
-    auto done =
-        GA::GameActionHandler::Create<&ObjectiveCompleteView::AnimationDone>(
-            ferrox::Ref<ObjectiveCompleteView>(this));
+    auto done = GA::GameActionHandler::Create<&ObjectiveCompleteView::AnimationDone>(
+        ferrox::Ref<ObjectiveCompleteView>(this));
     sequence->add_OnFinish(done);
     sequence->add_OnTerminate(done);
     _animationIn = sequence;
@@ -355,8 +348,8 @@ void ObjectiveCompleteView::Wire() {
                 v->FactionName->set_nonLocalizedText(UpperText(s));
         });
     if (BackgroundButton) {
-        auto click = EventDelegate::New(
-            System::Action<>::Create<&V::CloseNow>(ferrox::Ref<V>(this)));
+        auto click =
+            EventDelegate::New(System::Action<>::Create<&V::CloseNow>(ferrox::Ref<V>(this)));
         _backgroundButtonClick = click;
         EventDelegate::Add(BackgroundButton->OnClickList().Get(), click);
     }

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/GameActions/GameAction.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
-#include "UI/Framework/GameActions/GameAction.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"

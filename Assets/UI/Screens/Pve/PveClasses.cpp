@@ -6,6 +6,7 @@
 #include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
 #include "UI/Screens/Pve/PveMissionRegistration.h"
 #include "UI/Screens/Pve/PveView.h"
@@ -14,6 +15,7 @@
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
@@ -71,6 +73,8 @@ void RegisterPveClasses(ferrox::Image& image) {
     RegisterPveViewClasses(image);
     RegisterPveOutcomeClasses(image);
     RegisterPveMissionRegistrationClasses(image);
+    SecretOperation::RegisterSecretOperationViewClasses(image);
+    RegisterPveDialogViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

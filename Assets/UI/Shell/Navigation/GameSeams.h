@@ -128,15 +128,13 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \
-    X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
     X(BossScreenUIStateFactory)                                                                    \
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
-    X(APInGameDistributionUIStateFactory)                                                          \
-    X(SecretOperationResultUIStateFactory)
+    X(APInGameDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

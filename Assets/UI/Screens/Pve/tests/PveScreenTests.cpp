@@ -38,6 +38,7 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
@@ -52,6 +53,7 @@
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
 #include "UI/Screens/Pve/PveMissionRegistration.h"
 #include "UI/Screens/Pve/PveView.h"
@@ -60,6 +62,7 @@
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
@@ -71,9 +74,11 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -2215,6 +2220,199 @@ TEST_F(ObjectivesViewTest, TheScreensMachineShowsThePopupFromIdleAndReturns) {
                                         "event EvtExitFromObjectiveComplete",
                                         "popup got EvtExitFromObjectiveComplete", "exit popup"}));
     s_closes.clear();
+}
+
+// ---- the secret operation's views
+
+class OperationViewTest : public OperationTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void SetUp() override {
+        OperationTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_SECRET_OP_INTEL"}, "{0}/{1}"},
+               {{"", "IDS_SECRET_OP_COMPLETE"}, "{0}%"},
+               {{"", "IDS_SECRET_OP_REGION"}, "Region {0}"},
+               {{"", "IDS_SECRET_OP_ITEM_COMPLETE"}, "{0}% done"},
+               {{"", "IDS_SECRET_OP_ITEM_NA"}, "Locked"},
+               {{"", "IDS_SECRET_OP_ITEM_INTEL_RECEIVED"}, "{0} of {1}"}}}});
+    }
+    void TearDown() override {
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        OperationTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<UIProgressBar> Bar(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        auto bar = go->AddComponent<UIProgressBar>();
+        bar->set_foregroundWidget(Child(go, "Fore")->AddComponent<UISprite>());
+        return bar;
+    }
+    static ferrox::Ref<SecretOperation::PveMissionItemView> Item(const GORef& go) {
+        auto item = go->AddComponent<SecretOperation::PveMissionItemView>();
+        item->missionName = LabelOn(go, "Name");
+        item->frame = Child(go, "Frame")->AddComponent<UISprite>();
+        item->goldMark = Child(go, "Gold");
+        item->intelLabel = LabelOn(go, "Intel");
+        item->missionProgress = Bar(go, "Progress");
+        item->missionProgressLabel = LabelOn(go, "ProgressLabel");
+        item->ItemButton = Child(go, "Button")->AddComponent<UIButton>();
+        return item;
+    }
+    std::vector<GORef> roots;
+};
+
+TEST_F(OperationViewTest, AMissionItemShowsItsStepsIntelAndLock) {
+    auto item = Item(Root("item"));
+    struct Case {
+        const char* what;
+        std::int32_t curStep, maxStep, curIntel, maxIntel;
+        bool available;
+        bool enabled, fill, gold;
+        const char* progress;
+        float frameGreen;
+    };
+    for (const Case& c :
+         {Case{"half way", 1, 2, 2, 5, true, true, true, false, "50% done", 168.0f / 255.0f},
+          Case{"all intel", 0, 3, 5, 5, true, true, false, true, "0% done", 196.0f / 255.0f},
+          Case{"locked", 1, 2, 0, 5, false, false, false, false, "Locked", 1.0f},
+          Case{"no steps", 0, 0, 0, 0, true, true, false, true, "0% done", 196.0f / 255.0f}}) {
+        SCOPED_TRACE(c.what);
+        item->ShowSteps(c.curStep, c.maxStep, c.available);
+        item->ShowIntel(c.curIntel, c.maxIntel, c.available);
+        EXPECT_EQ(item->ItemButton->get_isEnabled(), c.enabled);
+        EXPECT_EQ(item->missionProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf(),
+                  c.fill);
+        EXPECT_EQ(item->goldMark->get_activeSelf(), c.gold);
+        EXPECT_EQ(Text(item->missionProgressLabel->get_nonLocalizedText()), c.progress);
+        EXPECT_NEAR(item->frame->get_color().g, c.frameGreen, 1e-5f);
+        EXPECT_EQ(Text(item->intelLabel->get_nonLocalizedText()),
+                  std::to_string(c.curIntel) + " of " + std::to_string(c.maxIntel));
+    }
+}
+
+TEST_F(OperationViewTest, TheScreenListsItsMissionsInOrderWithTheOperationsIntel) {
+    auto vm = Screen("t_op");
+    GORef root = Root("PveSecretOperationDialog");
+    auto view = root->AddComponent<SecretOperation::PveSecretOperationView>();
+    view->MissionName = LabelOn(root, "Name");
+    view->IntelLabel = LabelOn(root, "Intel");
+    view->IntelProgressLabel = LabelOn(root, "IntelProgress");
+    view->IntelProgress = Bar(root, "IntelBar");
+    view->ItemsRoot = Child(root, "Items")->AddComponent<UIWidgetGrid>();
+    view->ExitButton = Child(root, "Exit")->AddComponent<UIButton>();
+    static GORef s_scratch;
+    s_scratch = Root("scratch");
+    view->Setup(SecretOperation::PveMissionItemViewFactory::Static(
+        [] { return Item(Child(s_scratch, "item")); }));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->IntelLabel->get_nonLocalizedText()), "0/5");
+    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), "0%");
+    EXPECT_FALSE(view->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    ASSERT_EQ(view->ItemsRoot->get_transform()->get_childCount(), 1);
+    auto first = view->ItemsRoot->get_transform()->GetChild(0)->get_gameObject();
+    EXPECT_EQ(Text(first->get_name()), "00");
+    EventDelegate::Execute(view->ExitButton->OnClickList().Get());
+    EXPECT_EQ(Log().back(), "close");
+    // With 7 of 15: the label and the bar in single precision.
+    view->ShowIntel(7, 15);
+    EXPECT_EQ(Text(view->IntelLabel->get_nonLocalizedText()), "7/15");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%g%%",
+                  static_cast<double>(static_cast<float>(7) / 15.0f * 100.0f));
+    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), expected);
+    EXPECT_NEAR(view->IntelProgress->get_value(), 7.0f / 15.0f, 1e-6f);
+    view->set_viewModel(nullptr);
+    s_scratch = nullptr;
+    vm->Destroy();
+}
+
+// ---- the heal-leader and loyalty-gained dialogs' views
+
+TEST_F(PveViewTest, TheHealDialogShowsTheTimeAndPriceAndDisablesTheHealOnceRecovered) {
+    rules->IncapacitateAgent(leader);
+    auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+        [](std::int32_t, Tarnwick::Game::Model::Enums::Resource, CloseAction, CloseAction,
+           ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo>) {
+            Log().push_back("spend");
+        });
+    auto vm = HealLeader::HealLeaderViewModel::New(
+        rules, orders, leader, System::Action<>::Static([] { Log().push_back("close"); }), spend);
+    GORef go = Root("HealLeaderDialog");
+    auto view = go->AddComponent<HealLeader::HealLeaderView>();
+    view->healButton = Child(go, "Heal")->AddComponent<UIButton>();
+    view->closeButton = Child(go, "Close")->AddComponent<UIButton>();
+    view->remainingSecLabel = LabelOn(go, "Remaining");
+    view->priceLabel = Child(go, "Price")->AddComponent<UILabel>();
+    view->set_viewModel(vm);
+    EXPECT_TRUE(view->healButton->get_isEnabled());
+    EXPECT_EQ(Text(view->priceLabel->get_text()), std::to_string(vm->healingPrice()->get_value()));
+    EXPECT_EQ(TextOf(view->remainingSecLabel),
+              Text(vm->incapacitationRemainingTime()->get_value()));
+    EventDelegate::Execute(view->healButton->OnClickList().Get());
+    EventDelegate::Execute(view->closeButton->OnClickList().Get());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend", "close"}));
+    // Recovered: no time, price 0, the heal disabled.
+    rules->GetPlayState()->durables->Clear();
+    rules->ThrowEvent();
+    EXPECT_FALSE(view->healButton->get_isEnabled());
+    EXPECT_EQ(Text(view->priceLabel->get_text()), "0");
+    EXPECT_EQ(TextOf(view->remainingSecLabel), "");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheLoyaltyDialogClosesOnceAndIgnoresTapsWhileItsColourPlays) {
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_PLUS_X_LOYALTY_POINTS"}, "+{0} loyalty"},
+                                                {{"", "IDS_X_GAINED"}, "{0} gained"}}}});
+    auto vm = LoyaltyGained::LoyaltyGainedViewModel::New(
+        rules, 10, S("faction_love"), System::Action<>::Static([] { Log().push_back("closed"); }));
+    GORef go = Root("LoyaltyGainedView");
+    auto view = go->AddComponent<LoyaltyGained::LoyaltyGainedView>();
+    view->LoyaltyPointsValue = LabelOn(go, "Points");
+    view->FactionName = LabelOn(go, "Name");
+    view->BackgroundButton = Child(go, "Background")->AddComponent<UIButton>();
+    // A colour that no engine frame plays, and a ribbon that keeps the entry open.
+    view->CurvesColor = Child(go, "Colour")->AddComponent<UIAnimationCurvesColor>();
+    view->CurvesColor->Play();
+    view->RibbonScaleCurve = Child(go, "Ribbon")->AddComponent<UIAnimationCurvesPosition>();
+    Log().clear();
+    view->set_viewModel(vm);
+    EXPECT_EQ(TextOf(view->LoyaltyPointsValue), "+10 loyalty");
+    EXPECT_EQ(
+        TextOf(view->FactionName),
+        Text(Localization::Strings::GetStringFormat(
+            "IDS_X_GAINED",
+            {ferrox::ToUtf8(
+                System::Strings::ToUpperInvariant(vm->factionName()->get_value().Get()).Get())})));
+    EventDelegate::Execute(view->BackgroundButton->OnClickList().Get());
+    EXPECT_TRUE(Log().empty()); // the colour still plays
+    view->Tick(4.9f);
+    EXPECT_TRUE(Log().empty());
+    view->Tick(0.2f);
+    view->Tick(1.0f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    view->set_viewModel(nullptr);
+    vm->Destroy();
 }
 
 } // namespace

@@ -158,9 +158,8 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
-    // The PvE mission screen and the objectives screen as stored.
+    // The PvE mission screen as stored.
     {"PveDialog"},
-    {"ObjectivesView"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

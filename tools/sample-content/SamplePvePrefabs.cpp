@@ -2,6 +2,7 @@
 
 #include "SampleViewParts.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
@@ -65,6 +66,15 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
         SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
                           pve::LoyaltyGained::kLoyaltyGainedNamespace,
                           VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
+        SAMPLE_PVE_PREFAB("PveRequirementsDialog", "PveRequirementsView",
+                          pve::GearRequirement::kGearRequirementNamespace,
+                          VORN_PVEREQUIREMENTSVIEW_FIELDS, 680.0f, 560.0f, true),
+        SAMPLE_PVE_PREFAB("PveGearItem", "PveGearItemView",
+                          pve::GearRequirement::kGearRequirementNamespace,
+                          VORN_PVEGEARITEMVIEW_FIELDS, 640.0f, 120.0f, false),
+        SAMPLE_PVE_PREFAB("PveAgentItem", "PveAgentItemView",
+                          pve::GearRequirement::kGearRequirementNamespace,
+                          VORN_PVEAGENTITEMVIEW_FIELDS, 640.0f, 120.0f, false),
         SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView", objectives::kObjectivesNamespace,
                           VORN_OBJECTIVESVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",

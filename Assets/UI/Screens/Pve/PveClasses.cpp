@@ -1,6 +1,7 @@
 #include "UI/Screens/Pve/PveClasses.h"
 
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentView.h"
@@ -75,6 +76,7 @@ void RegisterPveClasses(ferrox::Image& image) {
     RegisterPveMissionRegistrationClasses(image);
     SecretOperation::RegisterSecretOperationViewClasses(image);
     RegisterPveDialogViewClasses(image);
+    GearRequirement::RegisterGearRequirementViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

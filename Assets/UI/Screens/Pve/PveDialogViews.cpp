@@ -51,7 +51,8 @@ void HealLeaderView::Wire() {
         *this, vm->incapacitationRemainingTime(),
         +[](V* v, ferrox::StringRef time) { SetText(v->remainingSecLabel, Upper(time)); });
     Bind<V, std::int32_t>(
-        *this, vm->healingPrice(), +[](V* v, std::int32_t n) { SetText(v->priceLabel, Decimal(n)); });
+        *this, vm->healingPrice(),
+        +[](V* v, std::int32_t n) { SetText(v->priceLabel, Decimal(n)); });
     Bind<V, bool>(
         *this, vm->isIncapacitated(), +[](V* v, bool on) { SetEnabled(v->healButton, on); });
 }
@@ -151,8 +152,8 @@ void LoyaltyGainedView::BuildAnimationIn() {
 void LoyaltyGainedView::Wire() {
     using V = LoyaltyGainedView;
     const ferrox::Ref<ILoyaltyGainedViewModel> vm = get_viewModel();
-    if (auto* icons =
-            dynamic_cast<UIIoC::Game::Common::Asset::IconBindingFactory*>(_iconBindingFactory.Get());
+    if (auto* icons = dynamic_cast<UIIoC::Game::Common::Asset::IconBindingFactory*>(
+            _iconBindingFactory.Get());
         icons && FactionIcon)
         if (ObjectRef binding =
                 icons->Invoke(vm->factionIconId().Object(), FactionIcon, ferrox::NewString("full")))
@@ -197,9 +198,9 @@ using System::Runtime::CompilerServices::Closure;
 template <class T> ferrox::Ref<T> ViewOf(const GORef& go, const char* prefab) {
     ferrox::Ref<T> view = go ? go->GetComponent<T>() : ferrox::Ref<T>();
     if (!view)
-        ferrox::Throw<System::NullReferenceException>(
-            std::string("Prefab '") + prefab + "' does not contain component of type '" +
-            ferrox::ClassOf<T>()->name + "'");
+        ferrox::Throw<System::NullReferenceException>(std::string("Prefab '") + prefab +
+                                                      "' does not contain component of type '" +
+                                                      ferrox::ClassOf<T>()->name + "'");
     return view;
 }
 
@@ -207,7 +208,8 @@ ObjectRef HealState(DI::Container* c) {
     auto models = Common::StartedViewModelFactory::Bind(
         CRef(c), [](DI::Container* c, ObjectRef evt) -> ObjectRef {
             return c->Resolve<HL::HealLeaderViewModelFactory>()->Invoke(
-                ferrox::Ref<HL::EvtShowHealLeader>(dynamic_cast<HL::EvtShowHealLeader*>(evt.Get())));
+                ferrox::Ref<HL::EvtShowHealLeader>(
+                    dynamic_cast<HL::EvtShowHealLeader*>(evt.Get())));
         });
     auto appearances = Common::ViewAppearanceFactory::Bind(
         CRef(c), [](DI::Container* c, ObjectRef vm) -> ObjectRef {
@@ -236,7 +238,8 @@ ObjectRef LoyaltyState(DI::Container* c, CloseAction exit) {
                 Capture(ObjectRef(show->onClose), ObjectRef(k->Get<System::Object>(1))),
                 [](Closure* a) {
                     for (int i = 0; i < 2; ++i)
-                        if (auto* action = static_cast<System::Action<>*>(a->Get<System::Object>(i)))
+                        if (auto* action =
+                                static_cast<System::Action<>*>(a->Get<System::Object>(i)))
                             ferrox::Ref<System::Action<>>(action)->Invoke();
                 });
             return k->Get<DI::Container>(0)
@@ -262,7 +265,8 @@ AppearanceRef LoyaltyAppearance(DI::Container* c, ferrox::Ref<LG::ILoyaltyGained
 }
 
 GORef Instance(DI::Container* c, const char* prefab) {
-    return UIIoC::Game::Common::RegistrationDetail::Instantiate(*c, ferrox::NewString(prefab).Get());
+    return UIIoC::Game::Common::RegistrationDetail::Instantiate(*c,
+                                                                ferrox::NewString(prefab).Get());
 }
 
 } // namespace
@@ -284,17 +288,17 @@ void PveDialogViewsRegistration::Register(DI::Container* container) {
                                             [](CRef c) -> ObjectRef { return HealState(c.Get()); });
     c->Register<HL::HealLeaderAppearanceFactory>(
         [](CRef c) { return HL::HealLeaderAppearanceFactory::Bind(c, &HealAppearance); });
-    c->Register<OndraEngine::GameObject>(ferrox::NewString("HealLeaderDialog"), [](CRef c) -> GORef {
-        return Instance(c.Get(), "HealLeaderDialog");
-    });
+    c->Register<OndraEngine::GameObject>(
+        ferrox::NewString("HealLeaderDialog"),
+        [](CRef c) -> GORef { return Instance(c.Get(), "HealLeaderDialog"); });
     c->Register<LG::LoyaltyGainedUIStateFactory>(
         [](CRef c) { return LG::LoyaltyGainedUIStateFactory::Bind(c, &LoyaltyState); });
     c->Register<LG::LoyaltyGainedRegistration::AppearanceFactory>([](CRef c) {
         return LG::LoyaltyGainedRegistration::AppearanceFactory::Bind(c, &LoyaltyAppearance);
     });
-    c->Register<OndraEngine::GameObject>(ferrox::NewString("LoyaltyGainedView"), [](CRef c) -> GORef {
-        return Instance(c.Get(), "LoyaltyGainedView");
-    });
+    c->Register<OndraEngine::GameObject>(
+        ferrox::NewString("LoyaltyGainedView"),
+        [](CRef c) -> GORef { return Instance(c.Get(), "LoyaltyGainedView"); });
 }
 
 void RegisterPveDialogViewClasses(ferrox::Image& image) {

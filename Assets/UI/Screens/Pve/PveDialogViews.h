@@ -31,7 +31,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pve::HealLeader {
       remainingSecLabel, ferrox::kFieldPublic)                                                     \
     F(ferrox::Ref<UILabel>, priceLabel, ferrox::kFieldPublic)
 
-class HealLeaderView final : public UIIoC::Common::Views::FerroxBehaviourView<IHealLeaderViewModel> {
+class HealLeaderView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IHealLeaderViewModel> {
     FERROX_CLASS(HealLeaderView, UIIoC::Common::Views::FerroxBehaviourView<IHealLeaderViewModel>)
 public:
     VORN_HEALLEADERVIEW_FIELDS(FERROX_DECLARE_FIELD)

@@ -39,16 +39,12 @@ using BehaviourRef = ferrox::Ref<OndraEngine::FerroxBehaviour>;
 using CRef = ferrox::Ref<DI::Container>;
 using Tarnwick::Game::Model::Rules::IPlayInfo;
 
-FERROX_DESCRIBE(PveMissionItemView) {
-    VORN_PVEMISSIONITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PveSecretOperationView) {
-    VORN_PVESECRETOPERATIONVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SecretOperationResultView) {
-    VORN_SECRETOPERATIONRESULTVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PveSecretOperationRegistration) {
+FERROX_DESCRIBE(PveMissionItemView){
+    VORN_PVEMISSIONITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PveSecretOperationView){
+    VORN_PVESECRETOPERATIONVIEW_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SecretOperationResultView){
+    VORN_SECRETOPERATIONRESULTVIEW_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PveSecretOperationRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
@@ -105,10 +101,10 @@ void PveMissionItemView::ShowIntel(std::int32_t curIntel, std::int32_t maxIntel,
     const bool gathered = curIntel >= maxIntel;
     SetActive(goldMark, gathered);
     if (frame)
-        frame->set_color(!available ? OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f)
-                         : gathered ? OndraEngine::Color(138.0f / 255.0f, 196.0f / 255.0f,
-                                                         226.0f / 255.0f, 1.0f)
-                                    : OndraEngine::Color(0.0f, 168.0f / 255.0f, 1.0f, 1.0f));
+        frame->set_color(
+            !available ? OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f)
+            : gathered ? OndraEngine::Color(138.0f / 255.0f, 196.0f / 255.0f, 226.0f / 255.0f, 1.0f)
+                       : OndraEngine::Color(0.0f, 168.0f / 255.0f, 1.0f, 1.0f));
     SetText(intelLabel,
             Strings::GetStringFormat("IDS_SECRET_OP_ITEM_INTEL_RECEIVED",
                                      {std::to_string(curIntel), std::to_string(maxIntel)}));
@@ -121,9 +117,8 @@ void PveMissionItemView::Wire() {
     if (ItemButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             ItemButton, System::Action<>::Create<&IPveMissionItemViewModel::Click>(vm)));
-    BindPicture<Pictures::MissionsIconBindingFactory>(*this, _textureBindingFactory,
-                                                      vm->iconId().Object(), missionTexture,
-                                                      "specop");
+    BindPicture<Pictures::MissionsIconBindingFactory>(
+        *this, _textureBindingFactory, vm->iconId().Object(), missionTexture, "specop");
     Bind<V, ferrox::StringRef>(
         *this, vm->name(), +[](V* v, ferrox::StringRef s) { SetText(v->missionName, Upper(s)); });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t, bool>::New(
@@ -196,8 +191,8 @@ void PveSecretOperationView::Wire() {
             ExitButton, System::Action<>::Create<&PveSecretOperationViewModel::Close>(vm)));
     Bind<V, ferrox::StringRef>(
         *this, vm->area(), +[](V* v, ferrox::StringRef area) {
-            SetText(v->RegionName,
-                    Strings::GetStringFormat("IDS_SECRET_OP_REGION", {ferrox::ToUtf8(Upper(area).Get())}));
+            SetText(v->RegionName, Strings::GetStringFormat("IDS_SECRET_OP_REGION",
+                                                            {ferrox::ToUtf8(Upper(area).Get())}));
         });
     Bind<V, ferrox::StringRef>(
         *this, vm->name(), +[](V* v, ferrox::StringRef s) { SetText(v->MissionName, Upper(s)); });
@@ -242,8 +237,9 @@ void SecretOperationResultView::Wire() {
             MysteryBoxButton,
             System::Action<>::Create<&SecretOperationResultViewModel::ClickMysteryBox>(vm)));
     Bind<SecretOperationResultView, std::int32_t>(
-        *this, vm->freeRollsCount(),
-        +[](SecretOperationResultView* v, std::int32_t n) { SetText(v->FreeRollsLabel, Signed("+", n)); });
+        *this, vm->freeRollsCount(), +[](SecretOperationResultView* v, std::int32_t n) {
+            SetText(v->FreeRollsLabel, Signed("+", n));
+        });
 }
 
 // ---- the registration
@@ -294,9 +290,9 @@ ObjectRef BuildScreen(DI::Container* c, CloseAction close) {
     const CRef container(c);
     auto models = Common::StartedViewModelFactory::Bind(
         Capture(container, close), [](Closure* k, ObjectRef evt) -> ObjectRef {
-            return MakeScreenModel(k->Get<DI::Container>(0), std::move(evt),
-                                   CloseAction(static_cast<System::Action<>*>(
-                                       k->Get<System::Object>(1))));
+            return MakeScreenModel(
+                k->Get<DI::Container>(0), std::move(evt),
+                CloseAction(static_cast<System::Action<>*>(k->Get<System::Object>(1))));
         });
     auto appearances = Common::ViewAppearanceFactory::Bind(container, &MakeScreenAppearance);
     const ObjectRef screen =
@@ -309,22 +305,22 @@ ObjectRef BuildResult(DI::Container* c, CloseAction close) {
     using System::Runtime::CompilerServices::Capture;
     using System::Runtime::CompilerServices::Closure;
     const CRef container(c);
-    auto models = Tools::StartedFactory<SecretOperationResultViewModel,
-                                        Common::EvtShowSecretOperationResult>::
-        Bind(Capture(container, close),
-             [](Closure* k, ferrox::Ref<Common::EvtShowSecretOperationResult>) {
-                 CloseAction close(static_cast<System::Action<>*>(k->Get<System::Object>(1)));
-                 // The box: the dialog closes, then the store's mystery boxes open.
-                 auto box = System::Action<>::Bind(
-                     System::Runtime::CompilerServices::Capture(CRef(k->Get<DI::Container>(0)),
-                                                                 close),
-                     [](Closure* a) {
-                         if (auto* then = static_cast<System::Action<>*>(a->Get<System::Object>(1)))
-                             ferrox::Ref<System::Action<>>(then)->Invoke();
-                         ToMysteryBox(a->Get<DI::Container>(0));
-                     });
-                 return SecretOperationResultViewModel::New(close, box);
-             });
+    auto models = Tools::
+        StartedFactory<SecretOperationResultViewModel, Common::EvtShowSecretOperationResult>::Bind(
+            Capture(container, close),
+            [](Closure* k, ferrox::Ref<Common::EvtShowSecretOperationResult>) {
+                CloseAction close(static_cast<System::Action<>*>(k->Get<System::Object>(1)));
+                // The box: the dialog closes, then the store's mystery boxes open.
+                auto box = System::Action<>::Bind(
+                    System::Runtime::CompilerServices::Capture(CRef(k->Get<DI::Container>(0)),
+                                                               close),
+                    [](Closure* a) {
+                        if (auto* then = static_cast<System::Action<>*>(a->Get<System::Object>(1)))
+                            ferrox::Ref<System::Action<>>(then)->Invoke();
+                        ToMysteryBox(a->Get<DI::Container>(0));
+                    });
+                return SecretOperationResultViewModel::New(close, box);
+            });
     return Tools::CreateDialogStartableUIState<SecretOperationResultViewModel,
                                                SecretOperationResultView,
                                                Common::EvtShowSecretOperationResult>(

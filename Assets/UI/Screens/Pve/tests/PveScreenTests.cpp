@@ -49,6 +49,7 @@
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
@@ -2412,6 +2413,68 @@ TEST_F(PveViewTest, TheLoyaltyDialogClosesOnceAndIgnoresTapsWhileItsColourPlays)
     view->Tick(1.0f);
     EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
     view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// ---- the gear requirement dialog's views
+
+TEST_F(GearRequirementTest, TheDialogListsTheMissingAgentThenTheGearWithTheirPrices) {
+    Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_NEED"}, "Need {0}"}}}});
+    auto vm = Dialog();
+    auto root = OndraEngine::GameObject::New(S("PveRequirementsDialog").Get());
+    auto child = [](const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    };
+    auto label = [&](const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = child(parent, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    };
+    auto view = root->AddComponent<GearRequirement::PveRequirementsView>();
+    view->itemsRoot = child(root, "Items")->AddComponent<UIWidgetTable>();
+    view->totalPrice = label(root, "Total");
+    view->buyAllRoot = child(root, "BuyAll");
+    static ferrox::Ref<OndraEngine::GameObject> s_scratch;
+    s_scratch = OndraEngine::GameObject::New(S("scratch").Get());
+    view->Setup(GearRequirement::GearItemViewFactory::Static([] {
+                    auto go = OndraEngine::GameObject::New(S("gear").Get());
+                    go->get_transform()->SetParent(s_scratch->get_transform().Get(), false);
+                    auto row = go->AddComponent<GearRequirement::PveGearItemView>();
+                    auto price = OndraEngine::GameObject::New(S("Price").Get());
+                    price->get_transform()->SetParent(go->get_transform().Get(), false);
+                    price->AddComponent<UILabel>();
+                    row->Price =
+                        price->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+                    row->RequiredCount = go->AddComponent<UILabel>();
+                    return row;
+                }),
+                GearRequirement::AgentItemViewFactory::Static([] {
+                    auto go = OndraEngine::GameObject::New(S("agent").Get());
+                    go->get_transform()->SetParent(s_scratch->get_transform().Get(), false);
+                    return go->AddComponent<GearRequirement::PveAgentItemView>();
+                }),
+                nullptr, nullptr);
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->totalPrice->get_nonLocalizedText()), "900");
+    EXPECT_TRUE(view->buyAllRoot->get_activeSelf());
+    auto table = view->itemsRoot->get_transform();
+    ASSERT_EQ(table->get_childCount(), 2);
+    EXPECT_EQ(Text(table->GetChild(0)->get_gameObject()->get_name()), "00");
+    EXPECT_TRUE(
+        table->GetChild(0)->get_gameObject()->GetComponent<GearRequirement::PveAgentItemView>());
+    auto gearRow =
+        table->GetChild(1)->get_gameObject()->GetComponent<GearRequirement::PveGearItemView>();
+    ASSERT_TRUE(gearRow);
+    EXPECT_EQ(Text(gearRow->get_gameObject()->get_name()), "01");
+    // Three knives at 200: the row's price is for all it still needs.
+    EXPECT_EQ(Text(gearRow->Price->get_nonLocalizedText()), "600");
+    EXPECT_EQ(Text(gearRow->RequiredCount->get_text()), "Need 3");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    OndraEngine::Object::DestroyImmediate(s_scratch.Get());
+    s_scratch = nullptr;
     vm->Destroy();
 }
 

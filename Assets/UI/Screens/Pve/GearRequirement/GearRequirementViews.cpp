@@ -35,16 +35,11 @@ using BehaviourRef = ferrox::Ref<OndraEngine::FerroxBehaviour>;
 using CRef = ferrox::Ref<DI::Container>;
 using Tarnwick::Game::Model::Rules::IPlayInfo;
 
-FERROX_DESCRIBE(PveGearItemView) {
-    VORN_PVEGEARITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PveAgentItemView) {
-    VORN_PVEAGENTITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PveRequirementsView) {
-    VORN_PVEREQUIREMENTSVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PveGearRequirementRegistrationClass) {
+FERROX_DESCRIBE(PveGearItemView){
+    VORN_PVEGEARITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PveAgentItemView){
+    VORN_PVEAGENTITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PveRequirementsView){
+    VORN_PVEREQUIREMENTSVIEW_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PveGearRequirementRegistrationClass) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
@@ -273,10 +268,11 @@ void PveGearRequirementRegistrationClass::Register(DI::Container* container) {
     c->Register<PveGearRequirementRegistration::AppearanceFactory>([](CRef c) {
         return PveGearRequirementRegistration::AppearanceFactory::Bind(c, &MakeAppearance);
     });
-    c->Register<OndraEngine::GameObject>(ferrox::NewString("PveRequirementView"), [](CRef c) -> GORef {
-        return UIIoC::Game::Common::RegistrationDetail::Instantiate(
-            *c, ferrox::NewString("PveRequirementsDialog").Get());
-    });
+    c->Register<OndraEngine::GameObject>(
+        ferrox::NewString("PveRequirementView"), [](CRef c) -> GORef {
+            return UIIoC::Game::Common::RegistrationDetail::Instantiate(
+                *c, ferrox::NewString("PveRequirementsDialog").Get());
+        });
     c->Register<GearItemViewFactory>([](CRef c) {
         return GearItemViewFactory::Bind(c, [](DI::Container* c) {
             ferrox::Ref<PveGearItemView> view =

@@ -35,7 +35,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pve::GearRequirement {
     F(ferrox::Ref<UITexture>, Icon, ferrox::kFieldPublic)                                          \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)
 
-class PveGearItemView final : public UIIoC::Common::Views::FerroxBehaviourView<PveGearItemViewModel> {
+class PveGearItemView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<PveGearItemViewModel> {
     FERROX_CLASS(PveGearItemView, UIIoC::Common::Views::FerroxBehaviourView<PveGearItemViewModel>)
 public:
     VORN_PVEGEARITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)

@@ -52,6 +52,7 @@
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveDialogViews.h"
@@ -2475,6 +2476,31 @@ TEST_F(GearRequirementTest, TheDialogListsTheMissingAgentThenTheGearWithTheirPri
     OndraEngine::Object::DestroyImmediate(root.Get());
     OndraEngine::Object::DestroyImmediate(s_scratch.Get());
     s_scratch = nullptr;
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheNarrativeAgentPanelFitsTheScreenAndShowsTheAgent) {
+    auto vm = Open("t_m1");
+    auto agent = vm->narrativeAgentViewModel()->get_value();
+    ASSERT_TRUE(agent);
+    GORef go = Root("NarrativeAgent");
+    auto panel = go->AddComponent<NarrativeAgentView>();
+    panel->CenterTexture = Child(go, "Center")->AddComponent<UITexture>();
+    panel->IconRoot = Child(go, "IconRoot");
+    panel->RequiredRoot = Child(go, "RequiredRoot");
+    panel->RequiredGroup = Child(go, "Required");
+    panel->AgentName = Child(go, "Name")->AddComponent<UILabel>();
+    panel->Fit(1.0f); // 4:3
+    EXPECT_NEAR(panel->CenterTexture->get_transform()->get_localScale().x, 0.55f, 1e-6f);
+    EXPECT_NEAR(panel->IconRoot->get_transform()->get_localScale().x, 0.6f, 1e-6f);
+    EXPECT_NEAR(panel->RequiredRoot->get_transform()->get_localPosition().y, 515.0f, 1e-4f);
+    panel->Fit(0.0f); // 16:9
+    EXPECT_NEAR(panel->CenterTexture->get_transform()->get_localScale().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(panel->RequiredRoot->get_transform()->get_localPosition().y, 692.0f, 1e-4f);
+    panel->set_viewModel(agent);
+    EXPECT_EQ(Text(panel->AgentName->get_text()), "SPY");
+    EXPECT_FALSE(panel->RequiredGroup->get_activeSelf()); // always satisfied
+    panel->set_viewModel(nullptr);
     vm->Destroy();
 }
 

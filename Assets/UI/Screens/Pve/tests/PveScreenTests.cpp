@@ -2504,5 +2504,44 @@ TEST_F(PveViewTest, TheNarrativeAgentPanelFitsTheScreenAndShowsTheAgent) {
     vm->Destroy();
 }
 
+TEST_F(PveViewTest, TheGainedCardsShowTheirSubjectAndHideStatsOfNonGear) {
+    Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_SPEED"}, "Speed"}, {{"", "IDS_STEALTH"}, "Stealth"}}}});
+    auto item = StepCards::ItemGainedCardViewModel::New(rules, nullptr);
+    GORef go = Root("ItemGainedCard");
+    auto card = go->AddComponent<StepCards::ItemGainedCardView>();
+    card->ItemName = Child(go, "Name")->AddComponent<UILabel>();
+    card->IconFrame = Child(go, "Frame")->AddComponent<UISprite>();
+    card->OffenseLabel = LabelOn(go, "Offense");
+    card->StatsGroup = Child(go, "Stats");
+    card->set_viewModel(item);
+    // An agent as an item: its name, no stats, white.
+    item->SetItem(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(card->ItemName->get_text()), "SPY");
+    EXPECT_FALSE(card->StatsGroup->get_activeSelf());
+    EXPECT_FLOAT_EQ(card->IconFrame->get_color().g, 1.0f);
+    // A gear: its stats in the cards' format.
+    item->SetItem(reference->Get<Refs::Gear::GearRef>(S("t_knife")));
+    EXPECT_EQ(Text(card->ItemName->get_text()), "KNIFE");
+    EXPECT_TRUE(card->StatsGroup->get_activeSelf());
+    EXPECT_EQ(TextOf(card->OffenseLabel),
+              Text(StepCards::CardStatText("IDS_SPEED", item->offense()->get_value())));
+    EXPECT_EQ(TextOf(card->OffenseLabel).rfind("[00FFFF]Speed: [-][05F08F]", 0), 0u);
+    // The agent card shows the gained agent's name and tier 1.
+    auto gained = StepCards::AgentGainedCardViewModel::New(rules, nullptr);
+    GORef agentGo = Root("AgentGainedCard");
+    auto agentCard = agentGo->AddComponent<StepCards::AgentGainedCardView>();
+    agentCard->AgentNameLabel = Child(agentGo, "Name")->AddComponent<UILabel>();
+    agentCard->AgentTierLabel = LabelOn(agentGo, "Tier");
+    agentCard->set_viewModel(gained);
+    gained->SetAgent(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(agentCard->AgentNameLabel->get_text()), "SPY");
+    EXPECT_EQ(TextOf(agentCard->AgentTierLabel), "1");
+    card->set_viewModel(nullptr);
+    agentCard->set_viewModel(nullptr);
+    item->Destroy();
+    gained->Destroy();
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve::Testing

@@ -22,6 +22,7 @@
 #include "SamplePack.h"
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -338,6 +339,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -60,6 +60,7 @@ enum class ViewPart {
     Int,
     Float,
     NotStored,
+    Textures, // an array of one texture
 };
 
 struct ViewPartField {

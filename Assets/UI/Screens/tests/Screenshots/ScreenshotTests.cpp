@@ -216,6 +216,8 @@ const Case kCases[] = {
     {"AllianceMemberListScreen", "collapsed", &MemberListCollapsed, 8},
     // Its contribution list by alliance funds, rows of the virtual grid.
     {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
+    // The PvE mission screen as stored.
+    {"PveDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -339,8 +339,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
-    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
-        return false;
+        if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+            return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

@@ -611,8 +611,6 @@ private:
         case ViewPart::Textures:
         case ViewPart::Sprites:
         case ViewPart::LocalizedLabels: {
-        case ViewPart::LocalizedLabels:
-        case ViewPart::Textures: {
             // An array of one: the child's first child.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
             holder.children.push_back({"0", {}, {}});

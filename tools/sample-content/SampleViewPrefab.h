@@ -60,7 +60,6 @@ enum class ViewPart {
     Int,
     Float,
     NotStored,
-    Textures, // an array of one texture
 };
 
 struct ViewPartField {

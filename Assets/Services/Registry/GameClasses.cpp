@@ -161,6 +161,7 @@
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pvp/PvpClasses.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
@@ -368,6 +369,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
     // The store frame ("StoreUIState" replaces the shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
+    // The bank ("BankUIState" and NavigateToBankCommand, the store's gold tab).
+    ::Vorn::Tarnwick::UIIoC::Game::Bank::RegisterBankClasses(image);
     // The class shop's ability values, dialog view model and factories.
     ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
     // The mission screen's view models, cards and rows.

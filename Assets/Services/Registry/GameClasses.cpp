@@ -123,6 +123,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
+#include "UI/Screens/ClassShop/ClassShopScreenClasses.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -373,6 +374,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Bank::RegisterBankClasses(image);
     // The class shop's ability values, dialog view model and factories.
     ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
+    // The class shop screen (ClassShopUIStateFactory replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterClassShopScreenClasses(image);
     // The mission screen's view models, cards and rows.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveClasses(image);
     // The mission map's markers.

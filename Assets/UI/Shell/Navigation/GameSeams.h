@@ -136,7 +136,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(BossScreenUIStateFactory)                                                                    \
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \
-    X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)
 

@@ -135,6 +135,15 @@ void ExecutedOrders::UpgradePlayerClassAbility(
     Run(order);
 }
 
+void ExecutedOrders::SetActivePlayerClass(
+    ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>
+        playerClassRef) {
+    Seen().push_back("order:class " + Text(playerClassRef ? playerClassRef->id.Get() : nullptr));
+    auto order = M::PlayerClasses::SetActivePlayerClassOrder::New();
+    order->args->playerClassRef = std::move(playerClassRef);
+    Run(order);
+}
+
 void ExecutedOrders::PurchaseAgent(ferrox::StringRef agentRefId) {
     Seen().push_back("order:agent " + Text(agentRefId.Get()));
 }

@@ -52,6 +52,10 @@ public:
         bool isInstant) override;
     void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
                            bool instant) override;
+    // "order:class <id>", then run.
+    void SetActivePlayerClass(
+        ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>
+            playerClassRef) override;
     void Run(const ferrox::Ref<System::Object>& order);
 };
 

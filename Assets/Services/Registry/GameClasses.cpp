@@ -163,6 +163,7 @@
 #include "UI/Screens/Pvp/PvpClasses.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankRegistration.h"
+#include "UI/Screens/Store/EventsStore/EventsStore.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
@@ -372,6 +373,8 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
     // The bank ("BankUIState" and NavigateToBankCommand, the store's gold tab).
     ::Vorn::Tarnwick::UIIoC::Game::Bank::RegisterBankClasses(image);
+    // The events store ("EventsStoreUIState") with its bundle offers.
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterEventsStoreClasses(image);
     // The class shop's ability values, dialog view model and factories.
     ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
     // The class shop screen (ClassShopUIStateFactory replaces the shell's empty one).

@@ -485,6 +485,14 @@ void ClassShopView::Wire() {
     using V = ClassShopView;
     const ferrox::Ref<V> self(this);
     const ferrox::Ref<IClassShopViewModel> vm = get_viewModel();
+    // A strip laid out without its centring gets one, so the plates can be centred.
+    if (Items && !ItemsCenter) {
+        ItemsCenter = Items->get_gameObject()->GetComponent<ClassStripCentering>();
+        if (!ItemsCenter)
+            ItemsCenter = Items->get_gameObject()->AddComponent<ClassStripCentering>();
+    }
+    if (!PlatesCenterOnChild)
+        PlatesCenterOnChild = ItemsCenter;
     ShopClick(*this, HelpButton, System::Action<>::Create<&IClassShopViewModel::OpenHelp>(vm));
     ShopClick(*this, NextClassButton,
               System::Action<>::Create<&IClassShopViewModel::SelectNextClass>(vm));

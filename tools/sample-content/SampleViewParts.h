@@ -57,6 +57,7 @@ SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Texture>, Asset)
 SAMPLE_VIEW_PART(OndraEngine::Color, Color)
 SAMPLE_VIEW_PART(std::int32_t, Int)
 SAMPLE_VIEW_PART(float, Float)
+SAMPLE_VIEW_PART(ferrox::Ref<UIGrid>, Grid)
 #undef SAMPLE_VIEW_PART
 
 } // namespace sample_content

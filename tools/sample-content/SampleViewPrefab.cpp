@@ -149,6 +149,7 @@ SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
                        VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
                            VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(GridFields, VORN_UIGRID_FIELDS(SAMPLE_VIEW_ZERO))
 #undef SAMPLE_VIEW_KIT_WRITER
 #undef SAMPLE_VIEW_ZERO
 
@@ -247,6 +248,11 @@ const Settings kBlendCurveSettings = {
     {"BlendFactor", UnitCurve},
 };
 const Settings kNoSettings = {};
+// A grid lays its cells out in one row.
+const Settings kGridSettings = {
+    {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
+    {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
+};
 
 // Children are laid out in rows over the frame, top left first.
 constexpr int kColumns = 4;
@@ -455,6 +461,10 @@ private:
             node.components.push_back(
                 Kit("UITable", kWidgetKitNamespace, TableFields, kTableSettings));
             return 0;
+        case ViewPart::Grid:
+            node.components.push_back(
+                Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
+            return 0;
         case ViewPart::DelayCall:
             node.components.push_back(
                 Kit("DelayDelegateCall", kViewsNamespace, DelayCallFields, kNoSettings));
@@ -571,6 +581,7 @@ LayoutClassFields ViewPrefabKitClassFields() {
          SAMPLE_VIEW_STORED(VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIGrid", SAMPLE_VIEW_STORED(VORN_UIGRID_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIWidgetTable", SAMPLE_VIEW_STORED(VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIAnimationCurvesGroup",
          SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_FIELD))},

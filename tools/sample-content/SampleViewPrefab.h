@@ -51,6 +51,7 @@ enum class ViewPart {
     Color,
     Int,
     Float,
+    Grid, // a grid of cells in a row
     NotStored,
 };
 

@@ -424,11 +424,12 @@ std::int32_t ClassShopView::GetChildIndex(OndraEngine::Transform* parent,
 void ClassShopView::SelectScrollSprite(std::int32_t index) {
     if (!ScrollSprites)
         return;
-    for (std::int32_t i = 0; i < ScrollSprites->get_Count(); ++i)
-        if (ferrox::Ref<::UISprite> dot = ScrollSprites->get_Item(i))
-            dot->get_gameObject()->SetActive(i != index);
-    if (GlowScrollSprite && index >= 0 && index < ScrollSprites->get_Count())
-        if (ferrox::Ref<::UISprite> dot = ScrollSprites->get_Item(index))
+    // Every dot but the selected one shows; the glow takes the selected dot's place.
+    for (std::int32_t i = 0; i < ScrollSprites.Length(); ++i)
+        if (const ferrox::Ref<OndraEngine::GameObject>& dot = ScrollSprites[i])
+            dot->SetActive(i != index);
+    if (GlowScrollSprite && index >= 0 && index < ScrollSprites.Length())
+        if (const ferrox::Ref<OndraEngine::GameObject>& dot = ScrollSprites[index])
             GlowScrollSprite->set_localPosition(dot->get_transform()->get_localPosition());
 }
 

@@ -21,6 +21,7 @@
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Array.h"
 
 #include <cstdint>
 
@@ -198,8 +199,7 @@ VORN_SHELL_DELEGATE(
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::ClassStripCentering>,                  \
       PlatesCenterOnChild, ferrox::kFieldPublic)                                                   \
-    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<::UISprite>>>, ScrollSprites,     \
-      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, ScrollSprites, ferrox::kFieldPublic) \
     F(ferrox::Ref<OndraEngine::Transform>, GlowScrollSprite, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::SelectablePlayerClassItemViewFactory>, \
       _itemViewFactory, ferrox::kFieldPrivate)                                                     \

@@ -1,4 +1,5 @@
 #include "UI/Screens/Store/EventsStore/EventsStore.h"
+#include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
 
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -342,6 +343,7 @@ void EventsStoreRegistration::Register(DI::Container* container) {
 
 void RegisterEventsStoreClasses(ferrox::Image& image) {
     MysteryBoxStore::RegisterBundleStoreItemClasses(image);
+    MysteryBoxStore::RegisterMysteryBoxStoreClasses(image);
     ferrox::RegisterClass<EvtExitBundleToEventsStore>(image, kStoreNamespace);
     ferrox::RegisterClass<BundleStoreItemViewModelFactory>(image, kStoreNamespace);
     ferrox::RegisterClass<IEventsStoreViewModel>(image, kStoreNamespace);

@@ -9,6 +9,7 @@
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
 #include "UI/Screens/Store/EventsStore/EventsStore.h"
+#include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
 
@@ -94,6 +95,12 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
         SAMPLE_STORE_PREFAB("BundleStoreItem", "BundleStoreItemView",
                             game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                             VORN_BUNDLESTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
+        SAMPLE_STORE_PREFAB("MysteryBoxStore", "MysteryBoxStoreView",
+                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                            VORN_MYSTERYBOXSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+        SAMPLE_STORE_PREFAB("MysteryBoxStoreItem", "MysteryBoxStoreItemView",
+                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                            VORN_MYSTERYBOXSTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
     };
     return declarations;
 }

@@ -7,7 +7,8 @@
 // ("ClassShopGearItem"), the store frame ("StoreView") and special store ("SpecialStoreView"),
 // the bank with its rows ("BankView", "BankIAPItemView", "BankIAPBundleItem") and the class shop
 // with its plates ("ClassShopScreen", "PlayerClassItem") and the events store with its offers
-// ("EventsStoreView", "BundleStoreItem").
+// ("EventsStoreView", "BundleStoreItem") and the mystery box store with its boxes
+// ("MysteryBoxStore", "MysteryBoxStoreItem").
 #include "SampleViewPrefab.h"
 
 #include <string>

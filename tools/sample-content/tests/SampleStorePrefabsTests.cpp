@@ -241,6 +241,8 @@ const Expected kPrefabs[] = {
     {"PlayerClassItem", "SelectablePlayerClassItemView"},
     {"EventsStoreView", "EventsStoreView"},
     {"BundleStoreItem", "BundleStoreItemView"},
+    {"MysteryBoxStore", "MysteryBoxStoreView"},
+    {"MysteryBoxStoreItem", "MysteryBoxStoreItemView"},
 };
 
 // The names of a declaration's fields stored as empty references (kinds the builder makes no

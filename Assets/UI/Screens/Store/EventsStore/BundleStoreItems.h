@@ -4,6 +4,7 @@
 // other bundle.
 #pragma once
 
+#include "Game/Model/Enums/ModelEnums.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"

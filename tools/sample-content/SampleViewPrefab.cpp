@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleDialogSlide.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -10,6 +11,8 @@
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
@@ -18,6 +21,7 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -128,6 +132,12 @@ SAMPLE_VIEW_KIT_WRITER(ToggleFields, VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(ProgressBarFields, VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CustomScrollViewFields, VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(VirtualGridFields, VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(ScrollViewFields, VORN_UISCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetGridFields, VORN_UIWIDGETGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(GridFields, VORN_UIGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(VirtualScrollViewFields, VORN_UIVIRTUALSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(InputFields, VORN_UIINPUT_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetScalerFields, VORN_WIDGETSCALER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(NestedGridVisibilityFields,
                        VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(WidgetCenterFields, VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_ZERO))
@@ -149,7 +159,6 @@ SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
                        VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_ZERO)
                            VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_ZERO))
-SAMPLE_VIEW_KIT_WRITER(GridFields, VORN_UIGRID_FIELDS(SAMPLE_VIEW_ZERO))
 #undef SAMPLE_VIEW_KIT_WRITER
 #undef SAMPLE_VIEW_ZERO
 
@@ -213,6 +222,13 @@ const Settings kVirtualGridSettings = {
     {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
     {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
 };
+// Tiles of 240 x 200 units in rows of three.
+const Settings kGridSettings = {
+    {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
+    {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 240.0f); }},
+    {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); }},
+    {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
 const Settings kNestedVisibilitySettings = {
     {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
     {"cellSize", [](FieldRecord& r, const char* n) { SetInt(r, n, 320); }},
@@ -248,11 +264,6 @@ const Settings kBlendCurveSettings = {
     {"BlendFactor", UnitCurve},
 };
 const Settings kNoSettings = {};
-// A grid lays its cells out in one row.
-const Settings kGridSettings = {
-    {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
-    {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
-};
 
 // Children are laid out in rows over the frame, top left first.
 constexpr int kColumns = 4;
@@ -275,6 +286,7 @@ public:
         FieldRecord record(view.fields);
         for (const ViewPartField& field : m_Declared.fields)
             Give(view, record, field);
+        NestVisibilityUnderGrid(view);
         if (m_Ok)
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
@@ -289,6 +301,10 @@ public:
             backdrop.position = {};
             backdrop.components.push_back(Sprite(look, "Backdrop"));
         }
+        if (m_Declared.dialog && m_Ok &&
+            !AppendDialogSlide(m_Prefab.root.components, m_Declared.backdrop ? "Backdrop" : "",
+                               m_Classes, m_Error))
+            m_Ok = false;
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -301,6 +317,39 @@ private:
         component.className = className;
         component.nameSpace = nameSpace;
         return component;
+    }
+
+    // A grid nested in a scrolled list finds its clip panel when it is enabled, so it cannot be
+    // enabled before the view is placed in the list: the visibility provider sits under the
+    // grid, and the grid is stored inactive (a closed category), to be shown once placed.
+    void NestVisibilityUnderGrid(LayoutComponent& view) {
+        const ViewPartField* grid = nullptr;
+        const ViewPartField* provider = nullptr;
+        for (const ViewPartField& field : m_Declared.fields) {
+            if (field.part == ViewPart::VirtualGrid && !grid)
+                grid = &field;
+            if (field.part == ViewPart::NestedGridVisibility && !provider)
+                provider = &field;
+        }
+        if (!grid || !provider)
+            return;
+        auto& children = m_Prefab.root.children;
+        auto named = [&children](const char* name) {
+            return std::find_if(children.begin(), children.end(),
+                                [name](const LayoutNode& n) { return n.name == name; });
+        };
+        auto moved = named(provider->name);
+        if (moved == children.end() || named(grid->name) == children.end())
+            return;
+        LayoutNode node = std::move(*moved);
+        children.erase(moved);
+        node.position = {};
+        LayoutNode& gridNode = *named(grid->name);
+        gridNode.active = false;
+        gridNode.children.push_back(std::move(node));
+        for (LayoutReference& reference : view.references)
+            if (reference.node == provider->name)
+                reference.node = std::string(grid->name) + "/" + provider->name;
     }
 
     // The next child of the root, placed in the next cell of the rows.
@@ -413,10 +462,12 @@ private:
             node.components.push_back(Localization());
             return 1;
         case ViewPart::Sprite:
+        case ViewPart::Sprites:
         case ViewPart::Widget:
             node.components.push_back(Sprite(LookOf(60, 40, 1), "Icon"));
             return 0;
         case ViewPart::Texture:
+        case ViewPart::Textures:
             node.components.push_back(Texture(LookOf(120, 120, 2)));
             return 0;
         case ViewPart::ProgressBar:
@@ -437,14 +488,55 @@ private:
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
+        case ViewPart::ScrollView:
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(
+                Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, kScrollSettings));
+            return 1;
+        case ViewPart::VirtualScrollView: {
+            // Rows of one 200-unit cell, scrolled vertically in its own panel.
+            Settings settings = kScrollSettings;
+            settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+            settings["cellWidth"] = [](FieldRecord& r, const char* n) { r.Float(n, 600.0f); };
+            settings["cellHeight"] = [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); };
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(
+                Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
+            return 1;
+        }
+        case ViewPart::Input:
+            // The input shows its value on the label of its own object.
+            node.components.push_back(Label(LookOf(200, 32, 4)));
+            node.components.push_back(
+                Kit("UIInput", kWidgetKitNamespace, InputFields, kNoSettings));
+            return 1;
+        case ViewPart::WidgetScaler:
+            node.components.push_back(
+                Kit("WidgetScaler", kWidgetKitNamespace, WidgetScalerFields, kNoSettings));
+            return 0;
+        case ViewPart::WidgetGrid:
+            node.components.push_back(
+                Kit("UIWidgetGrid", kWidgetKitNamespace, WidgetGridFields, kGridSettings));
+            return 0;
+        case ViewPart::Grid:
+            node.components.push_back(
+                Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
+            return 0;
         case ViewPart::VirtualGrid:
             node.components.push_back(
                 Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
             return 0;
         case ViewPart::VirtualGridScroll:
+            // The grid scroll clips to its own panel and scrolls with its own scroll view.
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
+                                          CustomScrollViewFields, kScrollSettings));
             node.components.push_back(Kit("UIVirtualGridScroll", kWidgetKitNamespace,
                                           VirtualGridScrollFields, kGridScrollSettings));
-            return 0;
+            return 2;
         case ViewPart::WidgetTable:
             node.components.push_back(
                 Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
@@ -460,10 +552,6 @@ private:
         case ViewPart::Table:
             node.components.push_back(
                 Kit("UITable", kWidgetKitNamespace, TableFields, kTableSettings));
-            return 0;
-        case ViewPart::Grid:
-            node.components.push_back(
-                Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
             return 0;
         case ViewPart::DelayCall:
             node.components.push_back(
@@ -520,6 +608,8 @@ private:
                                                                       : LayoutObject::Transform});
             return;
         case ViewPart::Objects:
+        case ViewPart::Textures:
+        case ViewPart::Sprites:
         case ViewPart::LocalizedLabels: {
             // An array of one: the child's first child.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
@@ -553,6 +643,14 @@ private:
 
 } // namespace
 
+std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                               const std::vector<std::string>& dialogPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        declared.dialog =
+            std::find(dialogPaths.begin(), dialogPaths.end(), declared.path) != dialogPaths.end();
+    return declarations;
+}
+
 LayoutClassFields ViewPrefabKitClassFields() {
     const std::vector<std::string> curvesBase =
         SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_VIEW_FIELD));
@@ -577,11 +675,17 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"UICustomScrollView",
          SAMPLE_VIEW_STORED(VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIVirtualGrid", SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIScrollView", SAMPLE_VIEW_STORED(VORN_UISCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIWidgetGrid", SAMPLE_VIEW_STORED(VORN_UIWIDGETGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIGrid", SAMPLE_VIEW_STORED(VORN_UIGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIVirtualScrollView",
+         SAMPLE_VIEW_STORED(VORN_UIVIRTUALSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIInput", SAMPLE_VIEW_STORED(VORN_UIINPUT_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"WidgetScaler", SAMPLE_VIEW_STORED(VORN_WIDGETSCALER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UINestedGridVisibilityProvider",
          SAMPLE_VIEW_STORED(VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UITable", SAMPLE_VIEW_STORED(VORN_UITABLE_FIELDS(SAMPLE_VIEW_FIELD))},
-        {"UIGrid", SAMPLE_VIEW_STORED(VORN_UIGRID_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIWidgetTable", SAMPLE_VIEW_STORED(VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIAnimationCurvesGroup",
          SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_FIELD))},

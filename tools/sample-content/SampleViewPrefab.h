@@ -31,7 +31,13 @@ enum class ViewPart {
     Slider,
     Panel,
     CustomScrollView,
-    Scrollable, // a field of the abstract scroll type: a custom scroll view in its panel
+    Scrollable,        // a field of the abstract scroll type: a custom scroll view in its panel
+    ScrollView,        // the kit's plain scroll view in its panel
+    VirtualScrollView, // in its panel
+    Input,             // a text input over its label
+    WidgetScaler,
+    WidgetGrid,
+    Grid,
     VirtualGridScroll,
     WidgetTable,
     VirtualGrid,
@@ -45,13 +51,14 @@ enum class ViewPart {
     CurvesBlendWithWhite,
     CurvesGroup, // a curves group with no members
     Object,
-    Objects, // an array of one bare object
+    Objects,  // an array of one bare object
+    Textures, // an array of one texture widget
+    Sprites,  // an array of one sprite
     Transform,
     Asset, // an asset the sample has none of: no reference
     Color,
     Int,
     Float,
-    Grid, // a grid of cells in a row
     NotStored,
 };
 
@@ -69,7 +76,14 @@ struct ViewPrefabDeclaration {
     float width = 680.0f;                 // the frame the children are laid out in
     float height = 400.0f;
     bool backdrop = false;
+    // Opened by the shell as a dialog or pop-up: the root also carries the slide the shell opens
+    // it with (bounded by the backdrop, when there is one).
+    bool dialog = false;
 };
+
+// `declarations` with `dialog` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                               const std::vector<std::string>& dialogPaths);
 
 struct ViewPrefab {
     std::string path;

@@ -51,6 +51,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -178,7 +180,7 @@ Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
 // Every stored reference of the view names an object of the instance of the field's class, on
 // the child named after the field (an array's one element on that child's child "0"); the
 // textures the sample has no pictures for stay empty.
-void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
+void ExpectEveryFieldBound(System::Object& view, GameObject& made, int atLeast) {
     int bound = 0;
     for (const ferrox::Field& field : view.GetClass()->fields) {
         if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic || field.IsStatic() ||
@@ -218,12 +220,13 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
         EXPECT_TRUE(found.ofClass);
         ++bound;
     }
-    EXPECT_GT(bound, 5);
+    EXPECT_GE(bound, atLeast);
 }
 
 struct Expected {
     const char* path;
     const char* viewClass;
+    int bound = 6; // the view's stored references at least (the small tiles have fewer)
 };
 const Expected kPrefabs[] = {
     {"GearShopScreenView", "GearShopScreenView"},
@@ -241,6 +244,20 @@ const Expected kPrefabs[] = {
     {"CraftComponentItem", "CraftComponentView"},
     {"AssemblyDetailsDialog", "AssemblyDetailsView"},
     {"RequiredComponentItem", "RequiredComponentView"},
+    {"MoreView", "MoreView", 4},
+    {"MoreItemView", "MoreItemView"},
+    {"SettingsDialog", "SettingsView"},
+    {"NicknameDialog", "NicknameView"},
+    {"HelpDialog", "HelpView", 3},
+    {"HelpSection", "HelpSectionView", 2},
+    {"HelpTopic", "HelpTopicView"},
+    {"MysteryBoxDialog", "MysteryBoxDialogView"},
+    {"MysteryBoxAgentItem", "MysteryBoxAgentItemView"},
+    {"MysteryBoxAgentRarity", "MysteryBoxAgentRarityView", 5},
+    {"MysteryBoxCommonItem", "MysteryBoxCommonItemView", 4},
+    {"MysteryBoxOpenDialog", "MysteryBoxOpenView"},
+    {"AgentsCheckView", "AgentsCheckView"},
+    {"AgentPicker", "AgentPickerView"},
 };
 
 TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
@@ -253,7 +270,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidge
             EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
         System::Object* view = ViewOn(*made, expected.viewClass);
         ASSERT_NE(view, nullptr);
-        ExpectEveryFieldBound(*view, *made);
+        ExpectEveryFieldBound(*view, *made, expected.bound);
         DestroyObjectHighLevel(made);
     }
 }
@@ -301,6 +318,51 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
     ASSERT_NE(categoryView->visibilityProvider.Get(), nullptr);
     EXPECT_EQ(categoryView->visibilityProvider->cellSize, gear::GearShopCategoryView::ItemHeight);
     DestroyObjectHighLevel(category);
+}
+
+// What the shell needs when it opens these in the game: each dialog carries the slide its
+// appearance factory asks for (the screens and rows do not); a category's grid finds its clip
+// panel only once it is placed in the list, so it is stored closed with the visibility provider
+// under it; the laboratory's grid scroll clips to a panel and scrolls with a scroll view of its
+// own object.
+TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInTheGame) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::set<std::string> dialogs = {
+        "GearDetailsDialog",     "GearPurchaseNotificationDialog",
+        "FacilityDetailsDialog", "UpgradeNotificationDialog",
+        "AssemblyDetailsDialog", "SettingsDialog",
+        "NicknameDialog",        "HelpDialog",
+        "MysteryBoxDialog",      "MysteryBoxOpenDialog",
+        "AgentsCheckView",       "AgentPicker"};
+    for (const Expected& expected : kPrefabs) {
+        SCOPED_TRACE(expected.path);
+        Complaints().clear();
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("requires"), std::string::npos) << line;
+        EXPECT_EQ(ViewOn(*made, "UpTweenedDialogAppearance") != nullptr,
+                  dialogs.count(expected.path) == 1);
+        DestroyObjectHighLevel(made);
+    }
+    for (const char* path : {"GearShopCategoryView", "FacilityGroup"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        GameObject* grid = FindChild(*made, "itemsRoot");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->IsSelfActive());
+        EXPECT_NE(FindChild(*grid, "visibilityProvider"), nullptr);
+        EXPECT_EQ(FindChild(*made, "visibilityProvider"), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+    GameObject* lab = LoadInstance(s_Root, "CraftLaboratoryScreen");
+    ASSERT_NE(lab, nullptr);
+    GameObject* scroll = FindChild(*lab, "VisiblilityProvider");
+    ASSERT_NE(scroll, nullptr);
+    for (const char* kit : {"UIPanel", "UICustomScrollView", "UIVirtualGridScroll"})
+        EXPECT_NE(ViewOn(*scroll, kit), nullptr) << kit;
+    DestroyObjectHighLevel(lab);
 }
 
 // The prefabs fit the data folder's resource list: every one is listed under its own path.

@@ -129,10 +129,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PvpBattleUIStateFactory)                                                                     \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
-    X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)
-    X(APInGameDistributionUIStateFactory)                                                          \
-    X(SecretOperationResultUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

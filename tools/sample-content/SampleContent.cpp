@@ -339,8 +339,9 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
-        if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
-            return false;
+        return false;
+    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

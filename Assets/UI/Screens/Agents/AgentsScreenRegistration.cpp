@@ -8,9 +8,11 @@
 #include "Services/Ads/PlayHavenService.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Agents/AgentAssignViewModel.h"
+#include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentEvolution.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
+#include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
 #include "UI/Screens/Agents/SlotBonus.h"
 #include "UI/Shell/Audio/AudioManager.h"
@@ -416,6 +418,8 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     RegisterAgentsScreenViewModelClasses(image);
     RegisterSlotBonusClasses(image);
     RegisterAgentEvolutionClasses(image);
+    RegisterAgentSuccessClasses(image);
+    AgentChoicesList::RegisterAgentChoicesListClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

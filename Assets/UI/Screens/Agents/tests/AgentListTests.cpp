@@ -24,6 +24,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAPDistributionTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentEvolutionDialogTestClasses(
                 image);
+            Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentDossierViewTestClasses(
+                image);
         },
         nullptr};
     return image;

@@ -93,6 +93,7 @@ void RegisterAgentsScreenTestClasses(ferrox::Image& image);
 void RegisterAgentDialogTestClasses(ferrox::Image& image);
 void RegisterAPDistributionTestClasses(ferrox::Image& image);
 void RegisterAgentEvolutionDialogTestClasses(ferrox::Image& image);
+void RegisterAgentDossierViewTestClasses(ferrox::Image& image);
 
 using AgentStateRef = ferrox::Ref<Tarnwick::Game::Model::State::Agents::AgentState>;
 

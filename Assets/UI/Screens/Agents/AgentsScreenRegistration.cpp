@@ -14,6 +14,7 @@
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
+#include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/GearEffectDetails/GearEffectDetails.h"
 #include "UI/Screens/Agents/SlotBonus.h"
 #include "UI/Shell/Audio/AudioManager.h"
@@ -422,6 +423,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     RegisterAgentSuccessClasses(image);
     AgentChoicesList::RegisterAgentChoicesListClasses(image);
     GearEffectDetails::RegisterGearEffectDetailsClasses(image);
+    RegisterAgentsScreenViewClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

@@ -2,6 +2,7 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAgentsPrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
@@ -210,6 +211,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleAgentsPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

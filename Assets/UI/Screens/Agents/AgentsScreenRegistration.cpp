@@ -391,12 +391,12 @@ void AgentsScreenRegistrationSteps::RegisterState(const CRef& c) {
 }
 
 void AgentsScreenRegistrationSteps::Register(const CRef& c) {
-    // The screen's state factory waits for the screen's views (RegisterState): until then the
-    // shell's stand-in keeps the navigation working.
+    RegisterState(c);
     c->Register<AgentsScreenViewModelFactory>(
         [](CRef c) { return AgentsScreenViewModelFactory::Bind(c, &MakeScreen); });
     AgentsDossierDispatchers::Register(c);
     AgentScreenDispatchers::Register(c);
+    AgentsScreenViewRegistration::Register(c);
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
     SlotBonusRegistration::Register(c);

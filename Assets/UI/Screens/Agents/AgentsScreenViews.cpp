@@ -296,7 +296,8 @@ void TeamSlotItemView::Wire() {
     if (_iconBindingFactory && AgentPhoto)
         if (ObjectRef binding = _iconBindingFactory->Invoke(
                 vm->photo().Object(), AgentPhoto,
-                AgentPhotoType ? AgentPhotoType : ferrox::NewString("slot1")))
+                AgentPhotoType && !AgentPhotoType->ToUtf8().empty() ? AgentPhotoType
+                                                                    : ferrox::NewString("slot1")))
             AddBinding(std::move(binding));
     H::Bind<V, bool>(
         *this, vm->isShaded(), +[](V* v, bool shaded) { H::SetActive(v->Shade, shaded); });

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Foundation/DI/Container.h"
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"

@@ -132,12 +132,10 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PveMissionUIStateFactory)                                                                    \
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
-    X(AgentsScreenUIStateFactory)                                                                  \
     X(BossScreenUIStateFactory)                                                                    \
     X(BossFightUIStateFactory)                                                                     \
     X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
-    X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.

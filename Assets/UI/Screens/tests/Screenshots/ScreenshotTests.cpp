@@ -158,6 +158,10 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The agents screen, the dossier and the heal dialog as stored.
+    {"AgentsScreenView"},
+    {"AgentsDossierView"},
+    {"HealAgentDialog"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

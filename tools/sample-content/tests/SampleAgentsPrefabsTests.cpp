@@ -48,6 +48,7 @@
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
+        "SampleAgentsPrefabsTests",
         [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),

@@ -46,8 +46,17 @@ namespace points = Vorn::Tarnwick::UIIoC::Game::APDistribution;
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
+// The lists' grid scrolls get the panel and scroll view they work with on their own object.
+std::vector<ViewPrefabDeclaration> WithScrolledGrids(std::vector<ViewPrefabDeclaration> list) {
+    for (ViewPrefabDeclaration& declared : list)
+        for (ViewPartField& field : declared.fields)
+            if (field.part == ViewPart::VirtualGridScroll)
+                field.part = ViewPart::ScrolledVirtualGridScroll;
+    return list;
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = {
+    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledGrids({
         SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView", agents::kAgentsNamespace,
                              VORN_AGENTSSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_AGENTS_PREFAB("AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
@@ -88,7 +97,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                              680.0f, 560.0f, true),
         SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
                              VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
-    };
+    });
     return declarations;
 }
 #undef SAMPLE_AGENTS_PREFAB

@@ -2,17 +2,33 @@
 // by the path its registration asks for without a layout complaint, the view on its root holds
 // its widgets on the children named after its fields, and the parts the sample lays out no
 // children for (lists, kit parts without a layout) read back as empty.
+#include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
 #include "SampleAgentsPrefabs.h"
 #include "SampleContent.h"
+#include "SampleReference.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Fonts/FontsModule.h"
 #include "Persistence/PersistentManager.h"
@@ -44,12 +60,18 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <unistd.h>
+
+void RegisterAgentsPrefabTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "SampleAgentsPrefabsTests",
-        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            RegisterAgentsPrefabTestClasses(image);
+        },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
          &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
@@ -146,6 +168,71 @@ System::Object* ViewOn(GameObject& go, const std::string& className) {
 }
 
 namespace agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+namespace prefabs = Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory;
+namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+using CRef = ferrox::Ref<Vorn::DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+ResourceManager* s_resources = nullptr;
+
+} // namespace
+
+// The sample's prefabs by name, as the content's asset provider will give them.
+class AgentsSamplePrefabs final : public System::Object, public prefabs::IPrefabFactory {
+    FERROX_CLASS(AgentsSamplePrefabs, System::Object)
+public:
+    AgentsSamplePrefabs() = default;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        std::string key = ferrox::ToUtf8(name);
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = s_resources->GetPathRange(key);
+        if (range.first == range.second)
+            return nullptr;
+        auto* stored = dynamic_cast<GameObject*>(
+            GetPersistentManager()->ReadObject(range.first->second.instanceID));
+        return stored == nullptr
+                   ? nullptr
+                   : OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(stored));
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        ferrox::Ref<OndraEngine::GameObject> prefab = CreatePrefab(name);
+        return prefab ? InstantiatePrefab(prefab.Get(), parent) : nullptr;
+    }
+    ferrox::Ref<OndraEngine::GameObject>
+    InstantiatePrefab(OndraEngine::GameObject* prefab, OndraEngine::Transform* parent) override {
+        auto* stored = dynamic_cast<GameObject*>(
+            prefab == nullptr ? nullptr : FindObjectByInstanceIDNoLock(prefab->GetInstanceID()));
+        auto* native =
+            stored == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*stored));
+        if (native == nullptr)
+            return nullptr;
+        ferrox::Ref<OndraEngine::GameObject> made =
+            OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(native));
+        made->get_transform()->SetParent(parent, false);
+        return made;
+    }
+};
+FERROX_DESCRIBE(AgentsSamplePrefabs) {
+    builder.AddInterface(ferrox::ClassOf<prefabs::IPrefabFactory>());
+}
+
+class QuietAgentOrders final : public System::Object,
+                               public Vorn::Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(QuietAgentOrders, System::Object)
+public:
+    QuietAgentOrders() = default;
+};
+FERROX_DESCRIBE(QuietAgentOrders) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::Game::Play::IPlayOrders>());
+}
+
+void RegisterAgentsPrefabTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<AgentsSamplePrefabs>(image, "Tests");
+    ferrox::RegisterClass<QuietAgentOrders>(image, "Tests");
+}
+
+namespace {
 
 struct Expected {
     const char* path;
@@ -231,6 +318,88 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
     EXPECT_EQ(file->InjuredGroup.Length(), 1);
     EXPECT_EQ(file->GearGrid.Get(), nullptr);
     DestroyObjectHighLevel(dossier);
+}
+
+// The agents screen entered as the navigation enters it, over the sample's prefabs and a new
+// player's rules on the sample catalogue: the screen shows under "UI2D" with the buy and assign
+// tab in its container, listing every agent of the game in rows of three.
+TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::string data = (s_Root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    s_resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(s_resources, nullptr);
+
+    namespace M = Vorn::Tarnwick::Game::Model;
+    const std::vector<uint8_t> packed =
+        sample_content::ReferenceContainer(sample_content::ReferenceXmlText());
+    Vorn::ClientKit::Compression::ByteBuffer decoded;
+    Vorn::ClientKit::Compression::Lz4Decoder::DecodeBytes(packed, decoded);
+    static ferrox::Ref<Vorn::ClientKit::Reference::Reference> s_reference;
+    static ferrox::Ref<M::Rules::PlayRules> s_rules;
+    static ferrox::Ref<OndraEngine::GameObject> s_ui2D;
+    s_reference = ferrox::New<Vorn::ClientKit::Reference::Reference>();
+    s_reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()));
+    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    auto game = s_reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    ASSERT_NE(game, nullptr);
+    s_rules = M::Rules::PlayRules::New(nullptr, s_reference.Get(), clock.Get(), nullptr);
+    s_rules->AssignGame(game, nullptr);
+    ASSERT_NE(s_rules->AssignDefaultPlayState(), nullptr);
+    // The 2D root, with the panel the widgets under it draw in.
+    s_ui2D = OndraEngine::GameObject::New(ferrox::NewString(common::kUI2D).Get());
+    s_ui2D->AddComponent<UIPanel>();
+
+    CRef c = Vorn::DI::Container::New();
+    c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
+    c->Register<Vorn::Tarnwick::Game::Play::IPlayOrders>(
+        [](CRef) -> ObjectRef { return ferrox::New<QuietAgentOrders>(); });
+    c->Register<prefabs::IPrefabFactory>(
+        [](CRef) -> ObjectRef { return ferrox::New<AgentsSamplePrefabs>(); });
+    c->Register<OndraEngine::Transform>(ferrox::NewString(common::kUI2D),
+                                        [](CRef) { return s_ui2D->get_transform(); });
+    c->Register<common::SetMainbarTitle>(
+        [](CRef) { return common::SetMainbarTitle::Static([](ferrox::StringRef) {}); });
+    agents::AgentsScreenRegistrationSteps::Register(c);
+
+    ObjectRef state;
+    ASSERT_EQ(Raised([&] { state = c->Resolve<common::AgentsScreenUIStateFactory>()->Invoke(); }),
+              "");
+    ASSERT_NE(state, nullptr);
+    auto& entered = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    ASSERT_EQ(Raised([&] { entered.Enter(); }), "");
+    ferrox::Ref<OndraEngine::Transform> root = s_ui2D->get_transform();
+    ASSERT_EQ(root->get_childCount(), 1);
+    auto screen = root->GetChild(0)->get_gameObject();
+    EXPECT_EQ(Text(screen->get_name()).rfind("AgentsScreenView", 0), 0u);
+    auto view = screen->GetComponent<agents::AgentsScreenView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->container);
+    ASSERT_EQ(view->container->get_transform()->get_childCount(), 1);
+    auto tab = view->container->get_transform()
+                   ->GetChild(0)
+                   ->get_gameObject()
+                   ->GetComponent<agents::AgentAssignView>();
+    ASSERT_TRUE(tab);
+    auto vm = tab->get_viewModel();
+    ASSERT_TRUE(vm);
+    const std::int32_t owned = s_rules->GetAgents() ? s_rules->GetAgents()->get_Count() : 0;
+    const std::int32_t all =
+        owned + static_cast<std::int32_t>(s_rules->GetAgentsForPurchase().size());
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(vm->groups()->get_Count(), (all + 2) / 3);
+    EXPECT_TRUE(view->buyToggle->get_value());
+    entered.Exit();
+    OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
+    s_ui2D = nullptr;
+    s_rules = nullptr;
+    s_reference = nullptr;
+    s_resources = nullptr;
 }
 
 } // namespace

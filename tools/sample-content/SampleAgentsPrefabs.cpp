@@ -46,58 +46,56 @@ namespace points = Vorn::Tarnwick::UIIoC::Game::APDistribution;
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
-// The lists' grid scrolls get the panel and scroll view they work with on their own object.
-std::vector<ViewPrefabDeclaration> WithScrolledGrids(std::vector<ViewPrefabDeclaration> list) {
-    for (ViewPrefabDeclaration& declared : list)
-        for (ViewPartField& field : declared.fields)
-            if (field.part == ViewPart::VirtualGridScroll)
-                field.part = ViewPart::ScrolledVirtualGridScroll;
-    return list;
-}
-
 const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledGrids({
-        SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView", agents::kAgentsNamespace,
-                             VORN_AGENTSSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_AGENTS_PREFAB("AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
-                             VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
-        SAMPLE_AGENTS_PREFAB("AgentGroupView", "AgentGroupView", agents::kAgentsNamespace,
-                             VORN_AGENTGROUPVIEW_FIELDS, 900.0f, 300.0f, false),
-        SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView", agents::kAgentsNamespace,
-                             VORN_AGENTITEMVIEW_FIELDS, 280.0f, 300.0f, false),
-        SAMPLE_AGENTS_PREFAB("TeamPresetItemView", "TeamPresetItemView", agents::kAgentsNamespace,
-                             VORN_TEAMPRESETITEMVIEW_FIELDS, 900.0f, 200.0f, false),
-        SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView", agents::kAgentsNamespace,
-                             VORN_AGENTSDOSSIERVIEW_FIELDS, 900.0f, 640.0f, true),
-        SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
-                             VORN_GEARVIEW_FIELDS, 120.0f, 120.0f, false),
-        SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
-                             agents::GearEffectDetails::kGearEffectDetailsNamespace,
-                             VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
-        SAMPLE_AGENTS_PREFAB("HealAgentDialog", "HealAgentView", agents::kAgentsNamespace,
-                             VORN_HEALAGENTVIEW_FIELDS, 640.0f, 400.0f, true),
-        SAMPLE_AGENTS_PREFAB("SlotBonusDialog", "SlotBonusView", agents::kAgentsNamespace,
-                             VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
-        SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
-                             agents::AgentChoicesList::kAgentChoicesListNamespace,
-                             VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
-        SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
-                             agents::AgentChoicesList::kAgentChoicesListNamespace,
-                             VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
-        SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
-                             agents::AgentTrainingSuccess::kNamespace,
-                             VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
-        SAMPLE_AGENTS_PREFAB("AgentEvolutionSuccessView", "AgentEvolutionSuccessView",
-                             agents::AgentEvolutionSuccess::kNamespace,
-                             VORN_AGENTEVOLUTIONSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
-        SAMPLE_AGENTS_PREFAB("StatEffectsDialog", "StatEffectsView", stats::kStatEffectsNamespace,
-                             VORN_STATEFFECTSVIEW_FIELDS, 680.0f, 560.0f, true),
-        SAMPLE_AGENTS_PREFAB("InGameDistributionDialog", "InGameDistributionView",
-                             points::kAPDistributionNamespace, VORN_INGAMEDISTRIBUTIONVIEW_FIELDS,
-                             680.0f, 560.0f, true),
-        SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
-                             VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
-    });
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView", agents::kAgentsNamespace,
+                                 VORN_AGENTSSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_AGENTS_PREFAB("AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
+                                 VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentGroupView", "AgentGroupView", agents::kAgentsNamespace,
+                                 VORN_AGENTGROUPVIEW_FIELDS, 900.0f, 300.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView", agents::kAgentsNamespace,
+                                 VORN_AGENTITEMVIEW_FIELDS, 280.0f, 300.0f, false),
+            SAMPLE_AGENTS_PREFAB("TeamPresetItemView", "TeamPresetItemView",
+                                 agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS, 900.0f,
+                                 200.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView", agents::kAgentsNamespace,
+                                 VORN_AGENTSDOSSIERVIEW_FIELDS, 900.0f, 640.0f, true),
+            SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
+                                 VORN_GEARVIEW_FIELDS, 120.0f, 120.0f, false),
+            SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
+                                 agents::GearEffectDetails::kGearEffectDetailsNamespace,
+                                 VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
+            SAMPLE_AGENTS_PREFAB("HealAgentDialog", "HealAgentView", agents::kAgentsNamespace,
+                                 VORN_HEALAGENTVIEW_FIELDS, 640.0f, 400.0f, true),
+            SAMPLE_AGENTS_PREFAB("SlotBonusDialog", "SlotBonusView", agents::kAgentsNamespace,
+                                 VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
+            SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
+                                 agents::AgentChoicesList::kAgentChoicesListNamespace,
+                                 VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
+            SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
+                                 agents::AgentChoicesList::kAgentChoicesListNamespace,
+                                 VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
+                                 agents::AgentTrainingSuccess::kNamespace,
+                                 VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
+            SAMPLE_AGENTS_PREFAB("AgentEvolutionSuccessView", "AgentEvolutionSuccessView",
+                                 agents::AgentEvolutionSuccess::kNamespace,
+                                 VORN_AGENTEVOLUTIONSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
+            SAMPLE_AGENTS_PREFAB("StatEffectsDialog", "StatEffectsView",
+                                 stats::kStatEffectsNamespace, VORN_STATEFFECTSVIEW_FIELDS, 680.0f,
+                                 560.0f, true),
+            SAMPLE_AGENTS_PREFAB("InGameDistributionDialog", "InGameDistributionView",
+                                 points::kAPDistributionNamespace,
+                                 VORN_INGAMEDISTRIBUTIONVIEW_FIELDS, 680.0f, 560.0f, true),
+            SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
+                                 VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
+        },
+        // What the shell opens as dialogs: they carry its slide.
+        {"AgentsDossierView", "GearEffectDetailsDialog", "HealAgentDialog", "SlotBonusDialog",
+         "AgentChoicesDialog", "AgentTrainingSuccessView", "AgentEvolutionSuccessView",
+         "StatEffectsDialog", "InGameDistributionDialog"});
     return declarations;
 }
 #undef SAMPLE_AGENTS_PREFAB

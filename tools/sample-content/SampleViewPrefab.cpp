@@ -524,14 +524,6 @@ private:
             node.components.push_back(
                 Kit("UIAnimationCurvesGroup", kWidgetKitNamespace, CurvesGroupFields, kNoSettings));
             return 0;
-        case ViewPart::ScrolledVirtualGridScroll:
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
-            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
-                                          CustomScrollViewFields, kScrollSettings));
-            node.components.push_back(Kit("UIVirtualGridScroll", kWidgetKitNamespace,
-                                          VirtualGridScrollFields, kGridScrollSettings));
-            return 2;
         default:
             return 0;
         }

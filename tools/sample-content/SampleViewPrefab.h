@@ -54,8 +54,6 @@ enum class ViewPart {
     NotStored,
     EmptyList, // an array of no elements
     Text,      // an empty text
-    // A grid scroll with the panel and the custom scroll view it works with on its object.
-    ScrolledVirtualGridScroll,
 };
 
 struct ViewPartField {

@@ -6,6 +6,7 @@
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
@@ -60,6 +61,12 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             SAMPLE_AGENTS_PREFAB("TeamPresetItemView", "TeamPresetItemView",
                                  agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS, 900.0f,
                                  200.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
+                                 agents::AgentTraining::kAgentTrainingNamespace,
+                                 VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentForTrainingItemView", "AgentForTrainingItemView",
+                                 agents::AgentTraining::kAgentTrainingNamespace,
+                                 VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f, 300.0f, false),
             SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView", agents::kAgentsNamespace,
                                  VORN_AGENTSDOSSIERVIEW_FIELDS, 900.0f, 640.0f, true),
             SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,

@@ -44,6 +44,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Widgets/UIControls.h"
@@ -244,6 +245,8 @@ const Expected kPrefabs[] = {
     {"AgentGroupView", "AgentGroupView"},
     {"AgentItemView", "AgentItemView"},
     {"TeamPresetItemView", "TeamPresetItemView"},
+    {"AgentTrainingView", "AgentTrainingView"},
+    {"AgentForTrainingItemView", "AgentForTrainingItemView"},
     {"AgentsDossierView", "AgentsDossierView"},
     {"AgentGearView", "GearView"},
     {"GearEffectDetailsDialog", "GearEffectDetailsView"},
@@ -322,7 +325,8 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
 
 // The agents screen entered as the navigation enters it, over the sample's prefabs and a new
 // player's rules on the sample catalogue: the screen shows under "UI2D" with the buy and assign
-// tab in its container, listing every agent of the game in rows of three.
+// tab in its container, listing every agent of the game in rows of three, and the train tab
+// after it.
 TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::string data = (s_Root / "Data").string();
@@ -394,6 +398,18 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
     EXPECT_GT(all, 0);
     EXPECT_EQ(vm->groups()->get_Count(), (all + 2) / 3);
     EXPECT_TRUE(view->buyToggle->get_value());
+    // The train tab replaces it with the training view.
+    ASSERT_EQ(Raised([&] {
+                  view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Train);
+              }),
+              "");
+    bool training = false;
+    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount(); ++i)
+        training = training || view->container->get_transform()
+                                   ->GetChild(i)
+                                   ->get_gameObject()
+                                   ->GetComponent<agents::AgentTraining::AgentTrainingView>();
+    EXPECT_TRUE(training);
     entered.Exit();
     OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
     s_ui2D = nullptr;

@@ -14,6 +14,7 @@
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/GearEffectDetails/GearEffectDetails.h"
 #include "UI/Screens/Agents/SlotBonus.h"
@@ -397,6 +398,7 @@ void AgentsScreenRegistrationSteps::Register(const CRef& c) {
     AgentsDossierDispatchers::Register(c);
     AgentScreenDispatchers::Register(c);
     AgentsScreenViewRegistration::Register(c);
+    AgentTraining::AgentTrainingViewRegistration::Register(c);
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
     SlotBonusRegistration::Register(c);
@@ -424,6 +426,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     AgentChoicesList::RegisterAgentChoicesListClasses(image);
     GearEffectDetails::RegisterGearEffectDetailsClasses(image);
     RegisterAgentsScreenViewClasses(image);
+    AgentTraining::RegisterAgentTrainingViewClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

@@ -4,6 +4,7 @@
 #include "AgentsTestWorld.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -284,6 +285,50 @@ TEST_F(ScreenViewTest, TheScreenSwapsItsSubViewByTabAndBadgesTheTrainTab) {
     EXPECT_EQ(view->container->get_transform()->get_childCount(), 0);
     EXPECT_EQ(Log(), std::vector<std::string>{"assign view"});
     view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(ScreenViewTest, TheTrainTabShowsItsEntriesOrItsEmptyMarkAndTrainsOnATap) {
+    using namespace AgentTraining;
+    Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_OWNED"}, "Owned"}}}});
+    GoRef tabGo = Child(root, "AgentTrainingView");
+    auto view = tabGo->AddComponent<AgentTrainingView>();
+    view->EmptyListGroup = Child(tabGo, "Empty");
+    view->HelpButton = Child(tabGo, "Help")->AddComponent<UIButton>();
+    auto empty = c->Resolve<AgentTrainingViewModelFactory>()->Invoke();
+    view->set_viewModel(empty);
+    EXPECT_TRUE(view->EmptyListGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    empty->Destroy();
+
+    auto bo = Own("bo", {1, 1, 1});
+    auto vm = c->Resolve<AgentTrainingViewModelFactory>()->Invoke();
+    view->set_viewModel(vm);
+    EXPECT_FALSE(view->EmptyListGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    // One entry's view, as the list makes it.
+    GoRef entryGo = Child(root, "000");
+    auto entry = entryGo->AddComponent<AgentForTrainingItemView>();
+    entry->NameLabel = Localized(entryGo, "Name");
+    entry->CountLabel = Localized(entryGo, "Count");
+    entry->TrainingLevelLabel = Localized(entryGo, "Level");
+    entry->TrainButton = Child(entryGo, "Train")->AddComponent<UIButton>();
+    c->Register<ShowAgentTrainingSuccess>([](CRef) {
+        return ShowAgentTrainingSuccess::Static([](std::int32_t level, ferrox::Ref<AgentRef> a) {
+            Log().push_back("success " + Text(a->id) + " " + std::to_string(level));
+        });
+    });
+    ASSERT_EQ(vm->agents()->get_Count(), 1);
+    entry->set_viewModel(vm->agents()->get_Item(0));
+    EXPECT_EQ(Literal(entry->NameLabel), "BO");
+    EXPECT_EQ(Literal(entry->CountLabel), "Owned 3");
+    EXPECT_EQ(Literal(entry->TrainingLevelLabel), "1");
+    Log().clear();
+    entry->TrainButton->OnClick();
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back(), "success bo 2");
+    EXPECT_EQ(Levels(bo), (std::vector<int>{2, 1}));
+    entry->set_viewModel(nullptr);
     vm->Destroy();
 }
 

@@ -5,6 +5,7 @@
 #include "UI/Screens/APDistribution/StatViewModels.h"
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
@@ -34,6 +35,9 @@ SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<OndraEngine::Transform>>, EmptyL
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<UIToggle>>, EmptyList)
 SAMPLE_AGENTS_PART(
     ferrox::ArrayRef<ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Agents::TeamSlotItemView>>, EmptyList)
+SAMPLE_AGENTS_PART(
+    ferrox::ArrayRef<ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Agents::AgentForEvolutionSlotView>>,
+    EmptyList)
 SAMPLE_AGENTS_PART(ferrox::StringRef, Text)
 #undef SAMPLE_AGENTS_PART
 
@@ -67,6 +71,9 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             SAMPLE_AGENTS_PREFAB("AgentForTrainingItemView", "AgentForTrainingItemView",
                                  agents::AgentTraining::kAgentTrainingNamespace,
                                  VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f, 300.0f, false),
+            SAMPLE_AGENTS_PREFAB("AgentEvolutionView", "AgentEvolutionView",
+                                 agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS, 1200.0f,
+                                 600.0f, false),
             SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView", agents::kAgentsNamespace,
                                  VORN_AGENTSDOSSIERVIEW_FIELDS, 900.0f, 640.0f, true),
             SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,

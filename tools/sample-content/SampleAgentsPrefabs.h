@@ -2,7 +2,8 @@
 // The agent screens' prefabs: the agents screen ("AgentsScreenView": the tab toggles, the badge
 // and the container of the tab), its buy and assign tab ("AgentAssignView"), a row
 // ("AgentGroupView"), a card ("AgentItemView"), a preset ("TeamPresetItemView"), the train tab
-// ("AgentTrainingView") and its entry ("AgentForTrainingItemView"), the dossier
+// ("AgentTrainingView") and its entry ("AgentForTrainingItemView"), the evolve tab
+// ("AgentEvolutionView"), the dossier
 // ("AgentsDossierView") with its gear item ("AgentGearView") and the gear effect details
 // ("GearEffectDetailsDialog"), the heal and slot bonus dialogs ("HealAgentDialog",
 // "SlotBonusDialog"), the choices list ("AgentChoicesDialog", "AgentForEvolutionItemView"), the two

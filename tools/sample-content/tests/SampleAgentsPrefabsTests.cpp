@@ -44,6 +44,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
@@ -247,6 +248,7 @@ const Expected kPrefabs[] = {
     {"TeamPresetItemView", "TeamPresetItemView"},
     {"AgentTrainingView", "AgentTrainingView"},
     {"AgentForTrainingItemView", "AgentForTrainingItemView"},
+    {"AgentEvolutionView", "AgentEvolutionView"},
     {"AgentsDossierView", "AgentsDossierView"},
     {"AgentGearView", "GearView"},
     {"GearEffectDetailsDialog", "GearEffectDetailsView"},
@@ -325,8 +327,8 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
 
 // The agents screen entered as the navigation enters it, over the sample's prefabs and a new
 // player's rules on the sample catalogue: the screen shows under "UI2D" with the buy and assign
-// tab in its container, listing every agent of the game in rows of three, and the train tab
-// after it.
+// tab in its container, listing every agent of the game in rows of three, then the train
+// and the evolve tabs.
 TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::string data = (s_Root / "Data").string();
@@ -410,6 +412,17 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
                                    ->get_gameObject()
                                    ->GetComponent<agents::AgentTraining::AgentTrainingView>();
     EXPECT_TRUE(training);
+    ASSERT_EQ(Raised([&] {
+                  view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Evolve);
+              }),
+              "");
+    bool evolution = false;
+    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount(); ++i)
+        evolution = evolution || view->container->get_transform()
+                                     ->GetChild(i)
+                                     ->get_gameObject()
+                                     ->GetComponent<agents::AgentEvolutionView>();
+    EXPECT_TRUE(evolution);
     entered.Exit();
     OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
     s_ui2D = nullptr;

@@ -10,6 +10,7 @@
 #include "UI/Screens/Agents/AgentAssignViewModel.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentEvolution.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
@@ -399,6 +400,7 @@ void AgentsScreenRegistrationSteps::Register(const CRef& c) {
     AgentScreenDispatchers::Register(c);
     AgentsScreenViewRegistration::Register(c);
     AgentTraining::AgentTrainingViewRegistration::Register(c);
+    AgentEvolutionViewRegistration::Register(c);
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
     SlotBonusRegistration::Register(c);
@@ -427,6 +429,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     GearEffectDetails::RegisterGearEffectDetailsClasses(image);
     RegisterAgentsScreenViewClasses(image);
     AgentTraining::RegisterAgentTrainingViewClasses(image);
+    RegisterAgentEvolutionViewClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

@@ -4,6 +4,7 @@
 #include "AgentsTestWorld.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
@@ -104,6 +105,7 @@ protected:
         return c->Resolve<AgentGroup::AgentFactory>()->Invoke(Agent(id), mode);
     }
     GoRef root;
+    static inline ferrox::Ref<AgentRef> s_bo;
 };
 
 TEST_F(ScreenViewTest, ACardShowsItsAgentActionInjuryAndShade) {
@@ -330,6 +332,57 @@ TEST_F(ScreenViewTest, TheTrainTabShowsItsEntriesOrItsEmptyMarkAndTrainsOnATap) 
     EXPECT_EQ(Levels(bo), (std::vector<int>{2, 1}));
     entry->set_viewModel(nullptr);
     vm->Destroy();
+}
+
+TEST_F(ScreenViewTest, TheEvolveTabOpensTheMainSlotOnlyAndShowsTheRecombinatorOnceAPickIsMade) {
+    Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_OWNED"}, "Owned"}, {{"", "IDS_X_REQUIRED"}, "{0} required"}}}});
+    Own("bo", {1});
+    c->Register<ShowPickEvolvee>([](CRef) {
+        return ShowPickEvolvee::Static([](ferrox::Ref<EvolveePicked> picked) {
+            auto state = ferrox::New<AgentEvolveState>();
+            state->agent = s_bo;
+            state->trainingLevel = 1;
+            picked->Invoke(state);
+        });
+    });
+    s_bo = Agent("bo");
+    GoRef tabGo = Child(root, "AgentEvolutionView");
+    auto view = tabGo->AddComponent<AgentEvolutionView>();
+    view->DetailsGroup = Child(tabGo, "Details");
+    view->OwnedGroup = Child(tabGo, "Owned");
+    view->NotOwnedGroup = Child(tabGo, "NotOwned");
+    view->RecombinatorLabel = Localized(tabGo, "Recombinator");
+    view->OwnedLabel = Localized(tabGo, "OwnedCount");
+    view->EvolveButton = Child(tabGo, "Evolve")->AddComponent<UIButton>();
+    view->AgentSlots = ferrox::ArrayRef<ferrox::Ref<AgentForEvolutionSlotView>>::New(3);
+    for (int i = 0; i < 3; ++i) {
+        GoRef slotGo = Child(tabGo, "slot");
+        auto slot = slotGo->AddComponent<AgentForEvolutionSlotView>();
+        slot->itemButton = Child(slotGo, "Button")->AddComponent<UIButton>();
+        slot->agentImage = Child(slotGo, "Photo")->AddComponent<UITexture>();
+        view->AgentSlots[i] = slot;
+    }
+    auto vm = ferrox::Ref<IAgentEvolutionViewModel>(dynamic_cast<IAgentEvolutionViewModel*>(
+        c->Resolve<AgentEvolutionViewModelFactory>()->Invoke().Get()));
+    ASSERT_TRUE(vm);
+    view->set_viewModel(vm);
+    EXPECT_TRUE(view->AgentSlots[0]->itemButton->get_isEnabled());
+    EXPECT_FALSE(view->AgentSlots[1]->itemButton->get_isEnabled());
+    EXPECT_FALSE(view->AgentSlots[0]->agentImage->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->DetailsGroup->get_activeSelf());
+    EXPECT_FALSE(view->EvolveButton->get_isEnabled());
+    view->AgentSlots[0]->itemButton->OnClick();
+    EXPECT_TRUE(view->DetailsGroup->get_activeSelf());
+    EXPECT_EQ(Literal(view->RecombinatorLabel), "RECOMBINATOR required");
+    EXPECT_TRUE(view->NotOwnedGroup->get_activeSelf());
+    EXPECT_FALSE(view->OwnedGroup->get_activeSelf());
+    EXPECT_EQ(Literal(view->OwnedLabel), "Owned 0");
+    EXPECT_TRUE(view->AgentSlots[1]->itemButton->get_isEnabled());
+    EXPECT_TRUE(view->AgentSlots[0]->agentImage->get_gameObject()->get_activeSelf());
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    s_bo = nullptr;
 }
 
 } // namespace

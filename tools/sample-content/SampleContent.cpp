@@ -6,8 +6,12 @@
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 #include "SampleAgentsPrefabs.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -19,6 +23,7 @@
 #include "SamplePack.h"
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -327,6 +332,16 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;

@@ -3,8 +3,12 @@
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
 #include "SampleAgentsPrefabs.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -15,6 +19,7 @@
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
@@ -212,6 +217,11 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
                   sample_content::SampleAgentsPrefabDeclarations().size() +
+                  sample_content::SampleCommonScreensPrefabDeclarations().size() +
+                  sample_content::SampleChatPrefabDeclarations().size() +
+                  sample_content::SampleBossResourcePrefabCount() +
+                  sample_content::SampleAlliancePrefabDeclarations().size() +
+                  sample_content::SamplePvePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -120,23 +120,15 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
-    X("AllianceMemberListUIState")                                                                 \
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
-    X("StructureAttackUIState")                                                                    \
-    X("ObjectivesUIState")
+    X("StructureAttackUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \
-    X(PveMissionUIStateFactory)                                                                    \
-    X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
-    X(BossScreenUIStateFactory)                                                                    \
-    X(BossFightUIStateFactory)                                                                     \
-    X(AllianceLeaderboardUIStateFactory)                                                           \
-    X(ClassShopUIStateFactory)                                                                     \
-    X(SecretOperationResultUIStateFactory)
+    X(ClassShopUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

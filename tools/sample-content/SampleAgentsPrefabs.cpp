@@ -18,15 +18,12 @@
 
 namespace sample_content {
 
-// What these prefabs give the agent views' other field types: a position curve for a curve
-// field of the base type, no object for the kit parts the sample has no layout of (the views
-// go without them), no element for the lists and an empty text.
+// What these prefabs give the agent views' other field types: no object for the kit parts the
+// sample has no layout of (the views go without them), no element for the lists and an empty
+// text.
 #define SAMPLE_AGENTS_PART(type_, part_)                                                           \
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::part_; };
-SAMPLE_AGENTS_PART(ferrox::Ref<UIAnimationCurvesBase>, CurvesPosition)
 SAMPLE_AGENTS_PART(ferrox::Ref<UICenteredTable>, Asset)
-SAMPLE_AGENTS_PART(ferrox::Ref<UIGrid>, Asset)
-SAMPLE_AGENTS_PART(ferrox::Ref<UIScrollView>, Asset)
 SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UITextureCustom>, Asset)
 SAMPLE_AGENTS_PART(ferrox::Ref<UITextureDistortion>, Asset)
 SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>, Asset)

@@ -321,7 +321,7 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
     EXPECT_NE(file->NameLabel.Get(), nullptr);
     ASSERT_TRUE(file->InjuredGroup);
     EXPECT_EQ(file->InjuredGroup.Length(), 1);
-    EXPECT_EQ(file->GearGrid.Get(), nullptr);
+    EXPECT_NE(file->GearGrid.Get(), nullptr);
     DestroyObjectHighLevel(dossier);
 }
 

@@ -130,6 +130,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
     X(APInGameDistributionUIStateFactory)
+    X(ClassShopUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

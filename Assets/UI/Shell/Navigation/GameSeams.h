@@ -127,10 +127,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \
-    X(APDistributionUIStateFactory)                                                                \
-    X(AgentsScreenUIStateFactory)                                                                  \
-    X(APInGameDistributionUIStateFactory)
-    X(ClassShopUIStateFactory)
+    X(APDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

@@ -6,6 +6,8 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareRefs.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionStates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
@@ -140,6 +142,9 @@ void BastionPreparationRegistration::Register(DI::Container* container) {
 }
 
 void AllianceBastionRegistration::Register(DI::Container* container) {
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString("AllianceBastionUIState"),
+        [](CRef c) { return BuildAllianceBastionState(c.Get()); });
     container->Register<BastionWarViewModelFactory>(
         [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
     container->Register<StructureAttackSlotViewModelFactory>(

@@ -121,7 +121,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
     X("AllianceMemberListUIState")                                                                 \
-    X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
     X("StructureAttackUIState")                                                                    \

@@ -53,15 +53,16 @@ std::string RankText(std::int32_t rank) {
 }
 
 ferrox::StringRef LevelText(std::int32_t level) {
-    return Localization::Strings::GetStringFormat(
-        "IDS_LEVEL_X", {"[F9C505]" + std::to_string(level) + "[-]"});
+    return Localization::Strings::GetStringFormat("IDS_LEVEL_X",
+                                                  {"[F9C505]" + std::to_string(level) + "[-]"});
 }
 
 ferrox::Ref<System::Object> TextureBinding(const ferrox::Ref<System::Object>& factory,
                                            const ferrox::Ref<System::Object>& value,
                                            const ferrox::Ref<UITexture>& target,
                                            const char* folder) {
-    auto* textures = dynamic_cast<UIIoC::Game::Common::Asset::TextureBindingFactory*>(factory.Get());
+    auto* textures =
+        dynamic_cast<UIIoC::Game::Common::Asset::TextureBindingFactory*>(factory.Get());
     if (!textures || !target)
         return nullptr;
     return textures->Invoke(value, target, ferrox::NewString(folder));

@@ -158,6 +158,10 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The alliance base screen and its two sub-views as stored.
+    {"AllianceBastionScreenView"},
+    {"BastionPreparationView"},
+    {"BastionWarView"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -19,9 +19,7 @@ using ObjectRef = ferrox::Ref<System::Object>;
 
 // ---- a marker
 
-FERROX_DESCRIBE(BastionMapItemView) {
-    VORN_BASTIONMAPITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(BastionMapItemView){VORN_BASTIONMAPITEMVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
 BastionMapItemView::BastionMapItemView()
     : ourColorLabel(1.0f, 1.0f, 1.0f, 1.0f), ourColorOutline(0.0f, 0.8f, 1.0f, 1.0f),
@@ -45,11 +43,11 @@ void BastionMapItemView::ShowNumber(std::int32_t number) {
         return;
     // The tutorial finds its arrow's anchor by this name.
     const bool opponent = get_viewModel() && get_viewModel()->isOpponent()->get_value();
-    tutorialArrowDummy->set_name(ferrox::NewString(((opponent ? "opponent" : "") +
-                                                    std::to_string(number) +
-                                                    "WarehouseItem_ArrowDummy")
-                                                       .c_str())
-                                     .Get());
+    tutorialArrowDummy->set_name(
+        ferrox::NewString(
+            ((opponent ? "opponent" : "") + std::to_string(number) + "WarehouseItem_ArrowDummy")
+                .c_str())
+            .Get());
 }
 
 void BastionMapItemView::ShowCount(std::int32_t count) {
@@ -109,6 +107,8 @@ void BastionMapItemView::Wire() {
 }
 
 // ---- the map
+
+VORN_DESCRIBE_SHELL_DELEGATE(BastionMapItemViewFactory)
 
 FERROX_DESCRIBE(BastionMapView) {
     VORN_BASTIONMAPVIEW_FIELDS(FERROX_RECORD_FIELD)
@@ -193,10 +193,11 @@ void BastionMapView::DefineMoveScaleParams() {
         return;
     ferrox::Ref<OndraEngine::Transform> content = rootWidget->get_transform();
     const OndraEngine::Vector3 p = content->get_localPosition();
-    const MapPoint placed = m_Motion.Define(
-        static_cast<float>(_parentWidget->get_width()),
-        static_cast<float>(_parentWidget->get_height()), static_cast<float>(rootWidget->get_width()),
-        static_cast<float>(rootWidget->get_height()), maxScale, {p.x, p.y});
+    const MapPoint placed =
+        m_Motion.Define(static_cast<float>(_parentWidget->get_width()),
+                        static_cast<float>(_parentWidget->get_height()),
+                        static_cast<float>(rootWidget->get_width()),
+                        static_cast<float>(rootWidget->get_height()), maxScale, {p.x, p.y});
     content->set_localPosition(OndraEngine::Vector3(placed.x, placed.y, p.z));
 }
 
@@ -263,6 +264,7 @@ void BastionMapView::Unwire() {
 
 void RegisterBastionMapViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BastionMapItemView>(image, kAllianceBastionNamespace);
+    ferrox::RegisterClass<BastionMapItemViewFactory>(image, kAllianceBastionNamespace);
     ferrox::RegisterClass<BastionMapView>(image, kAllianceBastionNamespace);
 }
 

@@ -70,8 +70,8 @@ protected:
     F(::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::AnchorArray,                    \
       opponentStructureTransforms, ferrox::kFieldPublic)                                           \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      BastionMapItemViewFactory>,                                                  \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionMapItemViewFactory>, \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                       \
     F(ferrox::Ref<System::Object>, _dragEventProvider,                                             \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \

@@ -44,7 +44,8 @@ void AllianceBastionScreenView::SetSubView(ferrox::Ref<IBastionViewModel> model)
             bastionWarView->set_viewModel(nullptr);
         }
         if (bastionPreparationView)
-            bastionPreparationView->set_viewModel(ferrox::Ref<IBastionPreparationViewModel>(preparation));
+            bastionPreparationView->set_viewModel(
+                ferrox::Ref<IBastionPreparationViewModel>(preparation));
         title = "IDS_MAINBARTITLE_ALLIANCE_BASE";
     } else if (auto* war = dynamic_cast<IBastionWarViewModel*>(model.Get())) {
         if (bastionPreparationView)

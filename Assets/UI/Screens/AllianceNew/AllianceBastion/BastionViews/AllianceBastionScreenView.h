@@ -8,8 +8,8 @@
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 #define VORN_ALLIANCEBASTIONSCREENVIEW_FIELDS(F)                                                   \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      BastionPreparationView>,                                                     \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionPreparationView>,    \
       bastionPreparationView, ferrox::kFieldPublic)                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionWarView>,    \
       bastionWarView, ferrox::kFieldPublic)                                                        \

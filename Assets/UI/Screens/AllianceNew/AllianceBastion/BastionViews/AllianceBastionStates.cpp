@@ -25,14 +25,15 @@ using Tarnwick::Game::Model::Enums::HelpTextLink;
 
 namespace {
 
-ferrox::Ref<IAllianceBastionScreenViewModel> MakeScreen(DI::Container* c,
-                                                        ferrox::Ref<Common::EvtNavigateToAllianceBastion>) {
+ferrox::Ref<IAllianceBastionScreenViewModel>
+MakeScreen(DI::Container* c, ferrox::Ref<Common::EvtNavigateToAllianceBastion>) {
     const CRef container(c);
     auto landing = System::Action<>::Bind(container, [](DI::Container* c) {
         c->Resolve<Common::NavigateToAllianceLandingPage>()->Invoke();
     });
-    auto profile = System::Action<>::Bind(
-        container, [](DI::Container* c) { c->Resolve<Common::NavigateToDistributeAp>()->Invoke(); });
+    auto profile = System::Action<>::Bind(container, [](DI::Container* c) {
+        c->Resolve<Common::NavigateToDistributeAp>()->Invoke();
+    });
     auto back = System::Action<>::Bind(
         container, [](DI::Container* c) { c->Resolve<Common::NavigateBack>()->Invoke(); });
     auto help = System::Action<>::Bind(container, [](DI::Container* c) {
@@ -72,8 +73,7 @@ ObjectRef BuildAllianceBastionState(DI::Container* c) {
                                                                               &MakeScreen),
             Tools::ViewSetup<AllianceBastionScreenView>::Bind(container, &SetupScreen));
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef schedule =
-        c->Resolve<Fsm::IState>(ferrox::NewString("ScheduleDialogUIState"));
+    const ObjectRef schedule = c->Resolve<Fsm::IState>(ferrox::NewString("ScheduleDialogUIState"));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowScheduleDialog>()->TransitTo(schedule)->Execute(
         Fsm::Reaction<EvtShowScheduleDialog>::Bind(schedule, &ForwardSchedule));

@@ -106,7 +106,8 @@ void BastionPreparationView::Wire() {
     Bind<V, bool>(
         *this, vm->isEnabled(), +[](V* v, bool on) { SetEnabled(v->scheduleButton, on); });
     Bind<V, bool>(
-        *this, vm->isMboxButtonEnabled(), +[](V* v, bool on) { SetEnabled(v->mysteryBoxButton, on); });
+        *this, vm->isMboxButtonEnabled(),
+        +[](V* v, bool on) { SetEnabled(v->mysteryBoxButton, on); });
     Bind<V, ferrox::StringRef>(
         *this, vm->allianceName(),
         +[](V* v, ferrox::StringRef s) { SetText(v->allianceNameLabel, s); });
@@ -229,8 +230,7 @@ void BastionWarView::Wire() {
         *this, vm->battleRank(),
         +[](V* v, std::int32_t n) { SetText(v->battleRankLabel, RankText(n)); });
     Bind<V, std::int32_t>(
-        *this, vm->level(),
-        +[](V* v, std::int32_t n) { SetText(v->levelLabel, LevelText(n)); });
+        *this, vm->level(), +[](V* v, std::int32_t n) { SetText(v->levelLabel, LevelText(n)); });
     // A bastion records what was scored against it: each header shows the other bastion's.
     Bind<V, std::int32_t>(
         *this, vm->points(),

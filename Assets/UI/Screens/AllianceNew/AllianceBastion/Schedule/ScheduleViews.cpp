@@ -81,6 +81,8 @@ void ScheduleSlotView::Wire() {
 
 // ---- the dialog
 
+VORN_DESCRIBE_SHELL_DELEGATE(ScheduleSlotViewFactory)
+
 FERROX_DESCRIBE(ScheduleDialog) {
     VORN_SCHEDULEDIALOG_FIELDS(FERROX_RECORD_FIELD)
 }
@@ -155,7 +157,8 @@ void ScheduleDialog::Wire() {
     Bind<V, bool>(
         *this, vm->canSetTime(), +[](V* v, bool on) { EnableButton(v->ApplyButton, on); });
     Bind<V, bool>(
-        *this, vm->isCloseButtonEnabled(), +[](V* v, bool on) { EnableButton(v->CloseButton, on); });
+        *this, vm->isCloseButtonEnabled(),
+        +[](V* v, bool on) { EnableButton(v->CloseButton, on); });
     if (itemsScroll)
         AddBinding(Bindings::CreateVirtualCollectionBinding<SlotRef, RowRef>(
             vm->items(), itemsScroll,
@@ -179,6 +182,7 @@ void ScheduleDialog::Unwire() {
 
 void RegisterScheduleViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ScheduleSlotView>(image, kAllianceBastionNamespace);
+    ferrox::RegisterClass<ScheduleSlotViewFactory>(image, kAllianceBastionNamespace);
     ferrox::RegisterClass<ScheduleDialog>(image, kAllianceBastionNamespace);
 }
 

@@ -24,7 +24,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 class ScheduleSlotView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IScheduleSlotViewModel> {
-    FERROX_CLASS(ScheduleSlotView, UIIoC::Common::Views::FerroxBehaviourView<IScheduleSlotViewModel>)
+    FERROX_CLASS(ScheduleSlotView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IScheduleSlotViewModel>)
 public:
     VORN_SCHEDULESLOTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     ScheduleSlotView() = default;
@@ -47,8 +48,8 @@ std::string ShortLocalTime(System::DateTime localTime, const std::string& locale
     F(ferrox::Ref<UIVirtualGrid>, itemsRoot, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<UIVirtualScrollView>, itemsScroll, ferrox::kFieldPublic)                         \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      ScheduleSlotViewFactory>,                                                    \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ScheduleSlotViewFactory>,   \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                       \
     F(ferrox::StringRef, _timeFormat, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 

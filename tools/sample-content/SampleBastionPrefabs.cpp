@@ -1,0 +1,67 @@
+#include "SampleBastionPrefabs.h"
+
+#include "SampleViewParts.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+
+namespace sample_content {
+
+// The views' field lists name some classes relative to the game's namespace.
+namespace UIIoC = Vorn::Tarnwick::UIIoC;
+namespace bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+
+#define SAMPLE_BASTION_PREFAB(path_, class_, fields_, width_, height_, backdrop_)                  \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, bastion::kAllianceBastionNamespace, {fields_(SAMPLE_VIEW_PART_FIELD)},      \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
+
+const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = {
+        SAMPLE_BASTION_PREFAB("AllianceBastionScreenView", "AllianceBastionScreenView",
+                              VORN_ALLIANCEBASTIONSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("BastionPreparationView", "BastionPreparationView",
+                              VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("BastionWarView", "BastionWarView", VORN_BASTIONWARVIEW_FIELDS,
+                              1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("BastionMapView", "BastionMapView", VORN_BASTIONMAPVIEW_FIELDS,
+                              1280.0f, 560.0f, false),
+        SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
+                              VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
+        SAMPLE_BASTION_PREFAB("ScheduleDialog", "ScheduleDialog", VORN_SCHEDULEDIALOG_FIELDS,
+                              680.0f, 560.0f, true),
+        SAMPLE_BASTION_PREFAB("ScheduleSlotView", "ScheduleSlotView", VORN_SCHEDULESLOTVIEW_FIELDS,
+                              600.0f, 80.0f, false),
+    };
+    return declarations;
+}
+#undef SAMPLE_BASTION_PREFAB
+
+LayoutClassFields SampleBastionClassFields() {
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations())
+        classes[declared.className] = declared.storedNames;
+    return classes;
+}
+
+bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+    const LayoutClassFields classes = SampleBastionClassFields();
+    prefabs.clear();
+    for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations()) {
+        prefabs.emplace_back();
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool AddBastionPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<ViewPrefab> prefabs;
+    return SampleBastionPrefabs(prefabs, error) &&
+           AddViewPrefabResources(assembly, prefabs, resources, error);
+}
+
+} // namespace sample_content

@@ -287,8 +287,8 @@ TEST_F(BastionViewTest, TheWarViewShowsEachSidesScoreOnTheOtherHeaderAndReactsTo
     GoRef root = Child(nullptr, "Screen");
     auto view = MakeWarView(root);
     auto war = ferrox::New<TestWar>();
-    war->pointsValue->set_value(40);          // scored against the own bastion
-    war->opponentPointsValue->set_value(90);  // scored against theirs
+    war->pointsValue->set_value(40);         // scored against the own bastion
+    war->opponentPointsValue->set_value(90); // scored against theirs
     war->keycardsKilledValue->set_value(1);
     war->keycardsKilledOpponentValue->set_value(4);
     war->energyValue->set_value(10);
@@ -399,13 +399,13 @@ TEST_F(BastionViewTest, TheBaseScreenShowsOneSubViewWithItsTitleAndLocksItsButto
 }
 
 TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {
-    const System::DateTime evening = System::DateTime::Create(2026, 3, 1, 21, 30, 0, 0,
-                                                              System::DateTimeKind::Local);
+    const System::DateTime evening =
+        System::DateTime::Create(2026, 3, 1, 21, 30, 0, 0, System::DateTimeKind::Local);
     EXPECT_EQ(ShortLocalTime(evening, "de-DE"), "21:30");
     EXPECT_EQ(ShortLocalTime(evening, "en-US").rfind("9:30", 0), 0u);
     // The time is not shifted by any zone: 00:05 stays 00:05.
-    const System::DateTime night = System::DateTime::Create(2026, 3, 29, 0, 5, 0, 0,
-                                                            System::DateTimeKind::Local);
+    const System::DateTime night =
+        System::DateTime::Create(2026, 3, 29, 0, 5, 0, 0, System::DateTimeKind::Local);
     EXPECT_EQ(ShortLocalTime(night, "de_DE"), "00:05");
 }
 

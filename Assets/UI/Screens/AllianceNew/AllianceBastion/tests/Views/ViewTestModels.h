@@ -3,8 +3,8 @@
 // tested over the real digest in the view-model tests).
 #pragma once
 
-#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 
 #include <string>
 #include <vector>
@@ -90,8 +90,8 @@ public:
     VORN_TEST_IGNORED_EVENT(DragEvent, onClick)
     VORN_TEST_IGNORED_EVENT(PressEvent, onPress)
 #undef VORN_TEST_IGNORED_EVENT
-    void add_onSingleMove(ferrox::Ref<UIIoC::Common::Views::NguiComponents::SingleMoveEvent> h)
-        override {
+    void add_onSingleMove(
+        ferrox::Ref<UIIoC::Common::Views::NguiComponents::SingleMoveEvent> h) override {
         single = h;
     }
     void remove_onSingleMove(
@@ -99,8 +99,8 @@ public:
         if (single.Get() == h.Get())
             single = nullptr;
     }
-    void add_onDoubleMove(ferrox::Ref<UIIoC::Common::Views::NguiComponents::DoubleMoveEvent> h)
-        override {
+    void add_onDoubleMove(
+        ferrox::Ref<UIIoC::Common::Views::NguiComponents::DoubleMoveEvent> h) override {
         twin = h;
     }
     void remove_onDoubleMove(
@@ -108,8 +108,12 @@ public:
         if (twin.Get() == h.Get())
             twin = nullptr;
     }
-    void EnableGenericEventProcessing() override { generic = true; }
-    void DisableGenericEventProcessing() override { generic = false; }
+    void EnableGenericEventProcessing() override {
+        generic = true;
+    }
+    void DisableGenericEventProcessing() override {
+        generic = false;
+    }
 };
 
 // The base screen's face: the sub-view holder and the buttons' state.
@@ -130,7 +134,9 @@ public:
 
 #define VORN_TEST_VALUE(Type, Name, Initial)                                                       \
     ferrox::Ref<Holder<Type>> Name##Value = Hold<Type>(Initial);                                   \
-    Readable<Type> Name() override { return Name##Value; }
+    Readable<Type> Name() override {                                                               \
+        return Name##Value;                                                                        \
+    }
 
 class TestPreparation final : public IBastionPreparationViewModel {
     FERROX_CLASS(TestPreparation, IBastionPreparationViewModel)

@@ -6,6 +6,28 @@
 
 namespace sample_content {
 
+// The screen's sub-views, its map and the schedule's virtual scroll view are parts the layout
+// builder does not make: the sample stores them as empty references (each view skips an
+// unassigned part), its sub-views and map being prefabs of their own.
+template <>
+struct ViewPartOf<ferrox::Ref<
+    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionPreparationView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <>
+struct ViewPartOf<
+    ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionWarView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <>
+struct ViewPartOf<
+    ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionMapView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <> struct ViewPartOf<ferrox::Ref<UIVirtualScrollView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+
 // The views' field lists name some classes relative to the game's namespace.
 namespace UIIoC = Vorn::Tarnwick::UIIoC;
 namespace bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;

@@ -81,7 +81,9 @@ DialogRef AssignSoldierViewModel::New(ferrox::StringRef structureId, ferrox::Str
     vm->HandleOnBastionChanged();
     if (auto* rules = PlayRulesOf(vm->_exclusions.Get()))
         if (auto created = rules->GetExclusions()->Get<Ex::UI_OnScreenCreated>(
-                [](const Ex::UI_OnScreenCreated& e) { return e.screen == UIScreen::AssignSoldier; }))
+                [](const Ex::UI_OnScreenCreated& e) {
+                    return e.screen == UIScreen::AssignSoldier;
+                }))
             if (created->onCreated)
                 created->onCreated->Invoke(UIScreen::AssignSoldier);
     return vm;
@@ -191,8 +193,9 @@ bool AssignSoldierViewModel::ReadIsCloseButtonEnabled() {
              }));
 }
 Readable<bool> AssignSoldierViewModel::isCloseButtonEnabled() {
-    return Cache<bool>(System::Func<bool>::Create<&AssignSoldierViewModel::ReadIsCloseButtonEnabled>(
-        DialogRef(this)));
+    return Cache<bool>(
+        System::Func<bool>::Create<&AssignSoldierViewModel::ReadIsCloseButtonEnabled>(
+            DialogRef(this)));
 }
 
 void AssignSoldierViewModel::Exit() {
@@ -248,10 +251,8 @@ void AssignSoldierViewModelRegistration::Register(DI::Container* container) {
 FERROX_DESCRIBE(IAssignSoldierViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
-FERROX_DESCRIBE(AssignSoldierViewModel) {
-    VORN_ASSIGNSOLDIERVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AssignSoldierViewModelRegistration) {
+FERROX_DESCRIBE(AssignSoldierViewModel){VORN_ASSIGNSOLDIERVIEWMODEL_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AssignSoldierViewModelRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }

@@ -48,14 +48,13 @@ struct Dialog {
             [](ShellLog* log, ferrox::StringRef candidate, ferrox::StringRef current,
                ferrox::StringRef target) -> ferrox::Ref<ISoldierSlotViewModel> {
                 auto& d = *static_cast<Dialog*>(log->context);
-                return SoldierSlotViewModel::New(candidate, current, target, d.w->Digest(),
-                                                 d.orders, log->EnableScreen(),
-                                                 log->MessageDialog(), d.w->Rules(),
-                                                 d.w->d.gameEvents);
+                return SoldierSlotViewModel::New(
+                    candidate, current, target, d.w->Digest(), d.orders, log->EnableScreen(),
+                    log->MessageDialog(), d.w->Rules(), d.w->d.gameEvents);
             });
-        vm = AssignSoldierViewModel::New(S(structure), player ? S(player) : nullptr,
-                                         w->d.player, rows, log->Action("landing page"),
-                                         log->Action("exit"), w->Rules());
+        vm = AssignSoldierViewModel::New(S(structure), player ? S(player) : nullptr, w->d.player,
+                                         rows, log->Action("landing page"), log->Action("exit"),
+                                         w->Rules());
     }
     ~Dialog() { vm->Destroy(); }
     std::vector<std::string> Listed() {

@@ -3,6 +3,7 @@
 #include "SampleViewParts.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 
 namespace sample_content {
 
@@ -54,6 +55,10 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               680.0f, 560.0f, true),
         SAMPLE_BASTION_PREFAB("ScheduleSlotView", "ScheduleSlotView", VORN_SCHEDULESLOTVIEW_FIELDS,
                               600.0f, 80.0f, false),
+        SAMPLE_BASTION_PREFAB("AssignSoldierView", "AssignSoldierView",
+                              VORN_ASSIGNSOLDIERVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("SoldierSlotView", "SoldierSlotView", VORN_SOLDIERSLOTVIEW_FIELDS,
+                              640.0f, 120.0f, false),
     };
     return declarations;
 }

@@ -2,7 +2,8 @@
 // The alliance base screen's prefabs: the screen ("AllianceBastionScreenView": its buttons and
 // title), its two sub-views on their own ("BastionPreparationView", "BastionWarView"), the map
 // ("BastionMapView") and a marker ("BastionMapItemView"), and the war schedule dialog
-// ("ScheduleDialog") with its row ("ScheduleSlotView"), each laid out from its view's fields.
+// ("ScheduleDialog") with its row ("ScheduleSlotView"), and the soldier assignment dialog
+// ("AssignSoldierView") with its row ("SoldierSlotView"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

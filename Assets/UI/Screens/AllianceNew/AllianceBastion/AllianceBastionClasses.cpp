@@ -19,6 +19,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
@@ -56,6 +57,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterAllianceBastionScreenViewClasses(image);
     RegisterScheduleViewClasses(image);
     RegisterAssignSoldierViewModelClasses(image);
+    RegisterAssignSoldierViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -17,8 +17,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 namespace Bindings = UIIoC::Common::Views::Bindings;
 using namespace WarViews;
-using RowRef = ferrox::Ref<ScheduleSlotView>;
-using SlotRef = ferrox::Ref<IScheduleSlotViewModel>;
+using ScheduleRowViewRef = ferrox::Ref<ScheduleSlotView>;
+using ScheduleRowRef = ferrox::Ref<IScheduleSlotViewModel>;
 
 std::string ShortLocalTime(System::DateTime localTime, const std::string& locale) {
     std::string icuLocale = locale;
@@ -70,7 +70,7 @@ void ScheduleSlotView::ShowCanSet(bool can) {
 
 void ScheduleSlotView::Wire() {
     using V = ScheduleSlotView;
-    const SlotRef vm = get_viewModel();
+    const ScheduleRowRef vm = get_viewModel();
     Bind<V, System::DateTime>(
         *this, vm->localTimeSlot(), +[](V* v, System::DateTime t) { v->ShowTime(t); });
     Bind<V, bool>(
@@ -94,8 +94,8 @@ void ScheduleDialog::Setup(ferrox::Ref<ScheduleSlotViewFactory> itemViewFactory)
         debugToggle->get_gameObject()->SetActive(false);
 }
 
-RowRef ScheduleDialog::CreateRow() {
-    RowRef row = _itemViewFactory ? _itemViewFactory->Invoke() : RowRef();
+ScheduleRowViewRef ScheduleDialog::CreateRow() {
+    ScheduleRowViewRef row = _itemViewFactory ? _itemViewFactory->Invoke() : ScheduleRowViewRef();
     if (!row)
         ferrox::RaiseNullReference();
     if (itemsRoot)
@@ -117,20 +117,20 @@ void ScheduleDialog::ResetScroll() {
 
 namespace {
 
-void NameRow(RowRef row, std::int32_t index) {
+void NameRow(ScheduleRowViewRef row, std::int32_t index) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
     row->get_gameObject()->set_name(ferrox::NewString(name).Get());
 }
-void BindRow(RowRef row, SlotRef vm) {
+void BindRow(ScheduleRowViewRef row, ScheduleRowRef vm) {
     row->get_gameObject()->SetActive(true);
     row->set_viewModel(std::move(vm));
 }
-void UnbindRow(RowRef row) {
+void UnbindRow(ScheduleRowViewRef row) {
     row->get_gameObject()->SetActive(false);
     row->set_viewModel(nullptr);
 }
-void RemoveRow(RowRef row) {
+void RemoveRow(ScheduleRowViewRef row) {
     ferrox::Ref<OndraEngine::GameObject> go = row->get_gameObject();
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
@@ -160,13 +160,13 @@ void ScheduleDialog::Wire() {
         *this, vm->isCloseButtonEnabled(),
         +[](V* v, bool on) { EnableButton(v->CloseButton, on); });
     if (itemsScroll)
-        AddBinding(Bindings::CreateVirtualCollectionBinding<SlotRef, RowRef>(
+        AddBinding(Bindings::CreateVirtualCollectionBinding<ScheduleRowRef, ScheduleRowViewRef>(
             vm->items(), itemsScroll,
-            Bindings::RowFactoryDelegate<RowRef>::Create<&V::CreateRow>(self),
-            Bindings::ItemPlacementDelegate<RowRef>::Static(&NameRow),
-            Bindings::RowRemoverDelegate<RowRef>::Static(&RemoveRow),
-            Bindings::ItemBinderDelegate<SlotRef, RowRef>::Static(&BindRow),
-            Bindings::ItemUnbinderDelegate<RowRef>::Static(&UnbindRow),
+            Bindings::RowFactoryDelegate<ScheduleRowViewRef>::Create<&V::CreateRow>(self),
+            Bindings::ItemPlacementDelegate<ScheduleRowViewRef>::Static(&NameRow),
+            Bindings::RowRemoverDelegate<ScheduleRowViewRef>::Static(&RemoveRow),
+            Bindings::ItemBinderDelegate<ScheduleRowRef, ScheduleRowViewRef>::Static(&BindRow),
+            Bindings::ItemUnbinderDelegate<ScheduleRowViewRef>::Static(&UnbindRow),
             System::Action<>::Create<&V::Reposition>(self)));
     if (delayCall) {
         delayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));

@@ -1,5 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
 
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
@@ -246,6 +248,7 @@ void AssignSoldierViewModelRegistration::Register(DI::Container* container) {
         [](CRef c) { return AssignSoldierViewModelFactory::Bind(c, &MakeSoldierDialog); });
     container->Register<SoldierSlotViewModelFactory>(
         [](CRef c) { return SoldierSlotViewModelFactory::Bind(c, &MakeSoldierRow); });
+    RegisterAssignSoldierDialog(container);
 }
 
 FERROX_DESCRIBE(IAssignSoldierViewModel) {

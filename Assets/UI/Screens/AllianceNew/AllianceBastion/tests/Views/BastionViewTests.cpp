@@ -14,6 +14,8 @@
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -83,6 +85,7 @@ FERROX_DESCRIBE(TestDragProvider) {
 FERROX_DESCRIBE(TestScreen) {}
 FERROX_DESCRIBE(TestPreparation) {}
 FERROX_DESCRIBE(TestWar) {}
+FERROX_DESCRIBE(TestSoldierRow) {}
 
 void RegisterBastionViewTestClasses(ferrox::Image& image) {
     const char* ns = "BastionViewTests";
@@ -92,6 +95,7 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestScreen>(image, ns);
     ferrox::RegisterClass<TestPreparation>(image, ns);
     ferrox::RegisterClass<TestWar>(image, ns);
+    ferrox::RegisterClass<TestSoldierRow>(image, ns);
 }
 
 namespace {
@@ -396,6 +400,49 @@ TEST_F(BastionViewTest, TheBaseScreenShowsOneSubViewWithItsTitleAndLocksItsButto
     OndraEngine::Object::DestroyImmediate(root.Get());
     prep->Destroy();
     war->Destroy();
+}
+
+TEST_F(BastionViewTest, ASoldierRowShowsItsPlacementRankAndTeamLeader) {
+    using Tarnwick::Game::Model::Enums::Rarity;
+    GoRef root = Child(nullptr, "SoldierSlotView");
+    auto view = root->AddComponent<SoldierSlotView>();
+    view->playerNameLabel = LabelOn(root, "Name");
+    view->playerLevelLabel = LabelOn(root, "Level");
+    view->playerTrainingLevel = LabelOn(root, "Training");
+    view->placementLabel = LabelOn(root, "Placement");
+    view->agentFrame = Child(root, "Frame")->AddComponent<UISprite>();
+    view->agentClassIcon = Child(root, "Class")->AddComponent<UISprite>();
+    view->placeButton = Child(root, "Place")->AddComponent<UIButton>();
+    view->Setup(nullptr, nullptr, UIIoC::Game::Common::Mappers::RarityToColor::Static([](Rarity r) {
+                    return r == Rarity::Epic ? OndraEngine::Color(0.5f, 0.2f, 1.0f, 1.0f)
+                                             : OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+                }));
+    auto row = ferrox::New<TestSoldierRow>();
+    row->playerNameValue->set_value(S("vesk"));
+    view->set_viewModel(row);
+    // Not placed: the not-assigned text; no class icon; no training label; white.
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetString("IDS_IS_NOT_ASSIGNED")));
+    EXPECT_FALSE(view->agentClassIcon->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->playerTrainingLevel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->playerNameLabel->get_text()), "VESK");
+    EXPECT_EQ(view->agentFrame->get_color().r, 1.0f);
+    // Placed in a depot, trained to 3, an epic team leader with a class.
+    row->currentPlacementValue->set_value(S("Depot 1"));
+    row->isPlayerAssignedValue->set_value(true);
+    row->playerTrainingLevelValue->set_value(3);
+    row->playerClassIconValue->set_value(S("class_sniper"));
+    row->rarityValue->set_value(Rarity::Epic);
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetStringFormat("IDS_IS_IN_X", {"DEPOT 1"})));
+    EXPECT_TRUE(view->playerTrainingLevel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->playerTrainingLevel->get_text()), "3");
+    EXPECT_TRUE(view->agentClassIcon->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(view->agentFrame->get_color().r, 0.5f);
+    EXPECT_EQ(view->playerNameLabel->get_color().r, 0.5f);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    row->Destroy();
 }
 
 TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {

@@ -5,6 +5,7 @@
 
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
 
 #include <string>
 #include <vector>
@@ -188,6 +189,27 @@ public:
     VORN_TEST_VALUE(ferrox::Ref<IBastionMapViewModel>, bastionMapViewModel, nullptr)
     VORN_TEST_VALUE(ferrox::StringRef, getRemainingTime, nullptr)
     void ShowLeaderboards() override {}
+};
+
+class TestSoldierRow final : public ISoldierSlotViewModel {
+    FERROX_CLASS(TestSoldierRow, ISoldierSlotViewModel)
+public:
+    TestSoldierRow() = default;
+    void add_OnAssignComplete(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnAssignComplete(ferrox::Ref<System::Action<>>) override {}
+    VORN_TEST_VALUE(ferrox::StringRef, currentPlacement, nullptr)
+    VORN_TEST_VALUE(bool, isPlayerAssigned, false)
+    VORN_TEST_VALUE(ferrox::StringRef, playerClassIcon, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerName, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerIcon, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerBackIcon, nullptr)
+    VORN_TEST_VALUE(std::int32_t, playerLevel, 1)
+    VORN_TEST_VALUE(ferrox::StringRef, playerBattleRankIcon, nullptr)
+    VORN_TEST_VALUE(std::int32_t, playerTrainingLevel, 0)
+    VORN_TEST_VALUE(::Vorn::Tarnwick::Game::Model::Enums::Rarity, rarity,
+                    ::Vorn::Tarnwick::Game::Model::Enums::Rarity::Common)
+    int placed = 0;
+    void PlaceHere() override { ++placed; }
 };
 
 #undef VORN_TEST_VALUE

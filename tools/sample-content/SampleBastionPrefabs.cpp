@@ -2,12 +2,14 @@
 
 #include "SampleViewParts.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 
 namespace sample_content {
 
-// The screen's sub-views, its map and the schedule's virtual scroll view are parts the layout
+// The screen's sub-views, its map, the schedule's virtual scroll view and the keycard dialog's
+// grid and scroll view are parts the layout
 // builder does not make: the sample stores them as empty references (each view skips an
 // unassigned part), its sub-views and map being prefabs of their own.
 template <>
@@ -26,6 +28,12 @@ struct ViewPartOf<
     static constexpr ViewPart value = ViewPart::Asset;
 };
 template <> struct ViewPartOf<ferrox::Ref<UIVirtualScrollView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <> struct ViewPartOf<ferrox::Ref<UIWidgetGrid>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <> struct ViewPartOf<ferrox::Ref<UIScrollView>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
 
@@ -59,6 +67,10 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               VORN_ASSIGNSOLDIERVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("SoldierSlotView", "SoldierSlotView", VORN_SOLDIERSLOTVIEW_FIELDS,
                               640.0f, 120.0f, false),
+        SAMPLE_BASTION_PREFAB("AssignKeycardView", "AssignKeycardView",
+                              VORN_ASSIGNKEYCARDVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("KeycardSlotView", "KeycardSlotView", VORN_KEYCARDSLOTVIEW_FIELDS,
+                              640.0f, 100.0f, false),
     };
     return declarations;
 }

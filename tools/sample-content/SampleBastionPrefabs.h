@@ -3,7 +3,8 @@
 // title), its two sub-views on their own ("BastionPreparationView", "BastionWarView"), the map
 // ("BastionMapView") and a marker ("BastionMapItemView"), and the war schedule dialog
 // ("ScheduleDialog") with its row ("ScheduleSlotView"), and the soldier assignment dialog
-// ("AssignSoldierView") with its row ("SoldierSlotView"), each laid out from its view's fields.
+// ("AssignSoldierView") with its row ("SoldierSlotView"), and the keycard dialog
+// ("AssignKeycardView") with its row ("KeycardSlotView"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

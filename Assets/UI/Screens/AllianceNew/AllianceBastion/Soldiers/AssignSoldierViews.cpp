@@ -64,7 +64,8 @@ void SoldierSlotView::ShowPlacement(bool assigned, ferrox::StringRef placement) 
 
 void SoldierSlotView::ShowRarity(Rarity rarity) {
     OndraEngine::Color colour(1.0f, 1.0f, 1.0f, 1.0f);
-    if (auto* mapper = dynamic_cast<UIIoC::Game::Common::Mappers::RarityToColor*>(_rarityToColor.Get()))
+    if (auto* mapper =
+            dynamic_cast<UIIoC::Game::Common::Mappers::RarityToColor*>(_rarityToColor.Get()))
         colour = mapper->Invoke(rarity);
     if (playerNameLabel)
         playerNameLabel->set_color(colour);
@@ -92,8 +93,8 @@ void SoldierSlotView::Wire() {
     using V = SoldierSlotView;
     const ferrox::Ref<V> self(this);
     const SoldierRowRef vm = get_viewModel();
-    if (ObjectRef icon =
-            AgentPicture<Asset::AgentIconBindingFactory>(_iconBindingFactory, vm->playerIcon().Object(), agentIcon))
+    if (ObjectRef icon = AgentPicture<Asset::AgentIconBindingFactory>(
+            _iconBindingFactory, vm->playerIcon().Object(), agentIcon))
         AddBinding(std::move(icon));
     if (ObjectRef back = AgentPicture<Asset::AgentBackgroundBindingFactory>(
             _backBindingFactory, vm->playerBackIcon().Object(), agentIconBack))
@@ -106,7 +107,8 @@ void SoldierSlotView::Wire() {
     Bind<V, Rarity>(
         *this, vm->rarity(), +[](V* v, Rarity r) { v->ShowRarity(r); });
     Bind<V, ferrox::StringRef>(
-        *this, vm->playerName(), +[](V* v, ferrox::StringRef s) { SetText(v->playerNameLabel, Upper(s)); });
+        *this, vm->playerName(),
+        +[](V* v, ferrox::StringRef s) { SetText(v->playerNameLabel, Upper(s)); });
     Bind<V, std::int32_t>(
         *this, vm->playerLevel(), +[](V* v, std::int32_t n) {
             const ferrox::StringRef caption = Strings::GetString("IDS_LEVEL");
@@ -204,7 +206,8 @@ void AssignSoldierView::Wire() {
     if (itemsVirtualScroll)
         AddBinding(Bindings::CreateVirtualCollectionBinding<SoldierRowRef, SoldierRowViewRef>(
             vm->items(), itemsVirtualScroll,
-            Bindings::RowFactoryDelegate<SoldierRowViewRef>::Create<&V::CreateSoldierSlotView>(self),
+            Bindings::RowFactoryDelegate<SoldierRowViewRef>::Create<&V::CreateSoldierSlotView>(
+                self),
             Bindings::ItemPlacementDelegate<SoldierRowViewRef>::Static(&NameSoldierRow),
             Bindings::RowRemoverDelegate<SoldierRowViewRef>::Static(&RemoveSoldierRow),
             Bindings::ItemBinderDelegate<SoldierRowRef, SoldierRowViewRef>::Static(&BindSoldierRow),
@@ -239,19 +242,21 @@ ObjectRef MakeSoldierDialogAppearance(DI::Container* c, ferrox::Ref<IAssignSoldi
     if (!view)
         UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(
             ferrox::NewString(kAssignSoldierPrefab).Get(), ferrox::ClassOf<AssignSoldierView>());
-    view->Setup(c->Resolve<SoldierSlotViewFactory>(), c->TryResolve<Asset::AgentIconBindingFactory>(),
+    view->Setup(c->Resolve<SoldierSlotViewFactory>(),
+                c->TryResolve<Asset::AgentIconBindingFactory>(),
                 c->TryResolve<Asset::AgentBackgroundBindingFactory>(),
                 c->TryResolve<UIIoC::Game::Common::Mappers::RarityToColor>());
     view->set_viewModel(std::move(vm));
-    return c->Resolve<UIIoC::Game::Common::UpTweenedStackedDialogAppearanceFactory>(
-                ferrox::NewString("Fullscreen"))
+    return c
+        ->Resolve<UIIoC::Game::Common::UpTweenedStackedDialogAppearanceFactory>(
+            ferrox::NewString("Fullscreen"))
         ->Invoke(go);
 }
 
 ObjectRef MakeSoldierDialogModel(DI::Container* c, ObjectRef evt) {
     auto* start = dynamic_cast<EvtAssignSoldier*>(evt.Get());
-    return c->Resolve<AssignSoldierViewModelFactory>()->Invoke(
-        start ? start->structureId : nullptr, start ? start->playerId : nullptr);
+    return c->Resolve<AssignSoldierViewModelFactory>()->Invoke(start ? start->structureId : nullptr,
+                                                               start ? start->playerId : nullptr);
 }
 
 ObjectRef AppearanceOf(DI::Container* c, ObjectRef vm) {

@@ -65,8 +65,8 @@ protected:
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(ferrox::Ref<System::Object>, _rarityToColor,                                                 \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      SoldierSlotViewFactory>,                                                     \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::SoldierSlotViewFactory>,    \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                       \
     F(ferrox::Ref<System::Action<>>, _rosterSynced,                                                \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)

@@ -13,6 +13,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -21,6 +22,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
@@ -86,6 +88,27 @@ FERROX_DESCRIBE(TestScreen) {}
 FERROX_DESCRIBE(TestPreparation) {}
 FERROX_DESCRIBE(TestWar) {}
 FERROX_DESCRIBE(TestSoldierRow) {}
+FERROX_DESCRIBE(TestKeycardRow) {}
+FERROX_DESCRIBE(TestKeycardDialog) {}
+
+namespace {
+bool SameKey(ferrox::StringRef a, ferrox::StringRef b) {
+    return a.Get() == b.Get();
+}
+void DropKey(ferrox::Ref<IKeycardSlotViewModel> row) {
+    row->Destroy();
+}
+} // namespace
+
+ferrox::Ref<KeycardSlotCollection> TestKeycardDialog::items() {
+    return CacheCollection<ferrox::StringRef, ferrox::Ref<IKeycardSlotViewModel>>(
+        KeycardSlotCollection::Query::Create<&TestKeycardDialog::Read>(
+            ferrox::Ref<TestKeycardDialog>(this)),
+        KeycardSlotCollection::Comparer::Static(&SameKey),
+        KeycardSlotCollection::Factory::Create<&TestKeycardDialog::Make>(
+            ferrox::Ref<TestKeycardDialog>(this)),
+        KeycardSlotCollection::Remover::Static(&DropKey));
+}
 
 void RegisterBastionViewTestClasses(ferrox::Image& image) {
     const char* ns = "BastionViewTests";
@@ -96,6 +119,8 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestPreparation>(image, ns);
     ferrox::RegisterClass<TestWar>(image, ns);
     ferrox::RegisterClass<TestSoldierRow>(image, ns);
+    ferrox::RegisterClass<TestKeycardRow>(image, ns);
+    ferrox::RegisterClass<TestKeycardDialog>(image, ns);
 }
 
 namespace {
@@ -443,6 +468,59 @@ TEST_F(BastionViewTest, ASoldierRowShowsItsPlacementRankAndTeamLeader) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     row->Destroy();
+}
+
+ferrox::Ref<KeycardSlotView> MakeKeycardRowView() {
+    GoRef root = Child(nullptr, "KeycardSlotView");
+    auto view = root->AddComponent<KeycardSlotView>();
+    view->placementLabel = LabelOn(root, "Placement");
+    view->placeButton = Child(root, "Place")->AddComponent<UIButton>();
+    return view;
+}
+
+TEST_F(BastionViewTest, KeycardRowsStandInListOrderAndOnlyAMovableKeycardCanBePlaced) {
+    GoRef root = Child(nullptr, "AssignKeycardView");
+    auto dialog = root->AddComponent<AssignKeycardView>();
+    GoRef grid = Child(root, "Grid");
+    dialog->itemsRoot = grid->AddComponent<UIWidgetGrid>();
+    dialog->Setup(KeycardSlotViewFactory::Static(&MakeKeycardRowView));
+    auto vm = ferrox::New<TestKeycardDialog>();
+    vm->keys->Add(S("p1"));
+    vm->keys->Add(S("p2"));
+    vm->keys->Add(nullptr);
+    dialog->set_viewModel(vm);
+    // The rows under the grid, named in list order.
+    ferrox::Ref<OndraEngine::Transform> rows = grid->get_transform();
+    ASSERT_EQ(rows->get_childCount(), 3);
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i)
+        names.push_back(Text(rows->GetChild(i)->get_gameObject()->get_name()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000", "001", "002"}));
+    // A free keycard: not placed; once held elsewhere, its place and no button until it may move.
+    auto items = vm->items();
+    auto row = ferrox::Ref<TestKeycardRow>(static_cast<TestKeycardRow*>(items->get_Item(0).Get()));
+    ferrox::Ref<KeycardSlotView> view;
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i)
+        if (auto v = rows->GetChild(i)->get_gameObject()->GetComponent<KeycardSlotView>())
+            if (v->get_viewModel().Get() == row.Get())
+                view = v;
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetString("IDS_IS_NOT_PLACED")));
+    row->currentPlacementValue->set_value(S("Depot 1"));
+    row->isAssignedValue->set_value(true);
+    EXPECT_FALSE(view->placeButton->get_isEnabled());
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetStringFormat("IDS_IS_IN_X", {"DEPOT 1"})));
+    row->canBeAssignedValue->set_value(false);
+    row->canBeAssignedValue->set_value(true);
+    EXPECT_TRUE(view->placeButton->get_isEnabled());
+    // Leaving removes every row.
+    dialog->set_viewModel(nullptr);
+    EXPECT_EQ(rows->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
 }
 
 TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {

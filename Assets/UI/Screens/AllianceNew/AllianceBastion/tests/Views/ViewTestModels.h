@@ -5,6 +5,7 @@
 
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
 
 #include <string>
@@ -210,6 +211,33 @@ public:
                     ::Vorn::Tarnwick::Game::Model::Enums::Rarity::Common)
     int placed = 0;
     void PlaceHere() override { ++placed; }
+};
+
+class TestKeycardRow final : public IKeycardSlotViewModel {
+    FERROX_CLASS(TestKeycardRow, IKeycardSlotViewModel)
+public:
+    TestKeycardRow() = default;
+    VORN_TEST_VALUE(ferrox::StringRef, currentPlacement, nullptr)
+    VORN_TEST_VALUE(bool, isAssigned, false)
+    VORN_TEST_VALUE(bool, canBeAssigned, true)
+    void PlaceHere() override {}
+};
+
+// The keycard dialog over holder keys the test sets; one row per key.
+class TestKeycardDialog final : public IAssignKeycardViewModel {
+    FERROX_CLASS(TestKeycardDialog, IAssignKeycardViewModel)
+public:
+    TestKeycardDialog() = default;
+    using Keys = System::Collections::Generic::List<ferrox::StringRef>;
+    ferrox::Ref<Keys> keys = Keys::New();
+    ferrox::Ref<Keys> Read() { return keys; }
+    ferrox::Ref<IKeycardSlotViewModel> Make(ferrox::StringRef) {
+        return ferrox::New<TestKeycardRow>();
+    }
+    ferrox::Ref<KeycardSlotCollection> items() override;
+    Readable<bool> isCloseButtonEnabled() override { return closeable; }
+    ferrox::Ref<Holder<bool>> closeable = Hold(true);
+    void Exit() override {}
 };
 
 #undef VORN_TEST_VALUE

@@ -4,12 +4,13 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 
 namespace sample_content {
 
 // The screen's sub-views, its map, the schedule's virtual scroll view and the keycard dialog's
-// grid and scroll view are parts the layout
+// grid and scroll view (and the attack selection's) are parts the layout
 // builder does not make: the sample stores them as empty references (each view skips an
 // unassigned part), its sub-views and map being prefabs of their own.
 template <>
@@ -71,6 +72,10 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               VORN_ASSIGNKEYCARDVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("KeycardSlotView", "KeycardSlotView", VORN_KEYCARDSLOTVIEW_FIELDS,
                               640.0f, 100.0f, false),
+        SAMPLE_BASTION_PREFAB("SelectAttackView", "SelectAttackView", VORN_SELECTATTACKVIEW_FIELDS,
+                              680.0f, 560.0f, true),
+        SAMPLE_BASTION_PREFAB("AttackItemView", "AttackItemView", VORN_ATTACKITEMVIEW_FIELDS,
+                              600.0f, 120.0f, false),
     };
     return declarations;
 }

@@ -4,7 +4,8 @@
 // ("BastionMapView") and a marker ("BastionMapItemView"), and the war schedule dialog
 // ("ScheduleDialog") with its row ("ScheduleSlotView"), and the soldier assignment dialog
 // ("AssignSoldierView") with its row ("SoldierSlotView"), and the keycard dialog
-// ("AssignKeycardView") with its row ("KeycardSlotView"), each laid out from its view's fields.
+// ("AssignKeycardView") with its row ("KeycardSlotView"), and the attack selection
+// ("SelectAttackView") with its entry ("AttackItemView"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -18,6 +18,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
@@ -60,6 +61,7 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterAssignSoldierViewModelClasses(image);
     RegisterAssignSoldierViewClasses(image);
     RegisterKeycardViewClasses(image);
+    RegisterSelectAttackViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

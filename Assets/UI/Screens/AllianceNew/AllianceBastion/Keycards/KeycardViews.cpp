@@ -62,9 +62,7 @@ void KeycardSlotView::Wire() {
 VORN_DESCRIBE_SHELL_DELEGATE(KeycardSlotViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AssignKeycardAppearanceFactory)
 
-FERROX_DESCRIBE(AssignKeycardView) {
-    VORN_ASSIGNKEYCARDVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(AssignKeycardView){VORN_ASSIGNKEYCARDVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
 KeycardViewRef AssignKeycardView::CreateKeycardSlotView(KeycardRowRef row) {
     KeycardViewRef view = _itemViewFactory ? _itemViewFactory->Invoke() : KeycardViewRef();
@@ -121,7 +119,8 @@ void AssignKeycardView::Wire() {
             if (v->closeButton)
                 v->closeButton->set_isEnabled(on);
         });
-    AddBinding(Binding::Create(vm->items(), Binding::Factory::Create<&V::CreateKeycardSlotView>(self),
+    AddBinding(Binding::Create(vm->items(),
+                               Binding::Factory::Create<&V::CreateKeycardSlotView>(self),
                                Binding::Placer::Create<&V::PlaceKeycardSlotView>(self),
                                Binding::Remover::Create<&V::RemoveKeycardSlotView>(self),
                                System::Action<>::Create<&V::Reposition>(self)));
@@ -154,15 +153,16 @@ ObjectRef MakeKeycardDialogAppearance(DI::Container* c, ferrox::Ref<IAssignKeyca
     view->Setup(KeycardSlotViewFactory::Bind(
         CRef(c), [](DI::Container* c) { return c->Resolve<KeycardSlotViewFactory>()->Invoke(); }));
     view->set_viewModel(std::move(vm));
-    return c->Resolve<UIIoC::Game::Common::UpTweenedStackedDialogAppearanceFactory>(
-                ferrox::NewString("Fullscreen"))
+    return c
+        ->Resolve<UIIoC::Game::Common::UpTweenedStackedDialogAppearanceFactory>(
+            ferrox::NewString("Fullscreen"))
         ->Invoke(go);
 }
 
 ObjectRef MakeKeycardDialogModel(DI::Container* c, ObjectRef evt) {
     auto* start = dynamic_cast<EvtAssignKeycard*>(evt.Get());
-    return c->Resolve<AssignKeycardViewModelFactory>()->Invoke(
-        start ? start->structureId : nullptr, start ? start->playerId : nullptr);
+    return c->Resolve<AssignKeycardViewModelFactory>()->Invoke(start ? start->structureId : nullptr,
+                                                               start ? start->playerId : nullptr);
 }
 
 ObjectRef KeycardAppearanceOf(DI::Container* c, ObjectRef vm) {

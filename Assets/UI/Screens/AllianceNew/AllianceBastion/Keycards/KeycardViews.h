@@ -35,8 +35,8 @@ protected:
     F(ferrox::Ref<UIWidgetGrid>, itemsRoot, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<UIScrollView>, itemsScroll, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      KeycardSlotViewFactory>,                                                     \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::KeycardSlotViewFactory>,    \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class AssignKeycardView final

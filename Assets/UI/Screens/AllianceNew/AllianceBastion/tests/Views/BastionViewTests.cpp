@@ -15,6 +15,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
@@ -89,6 +90,7 @@ FERROX_DESCRIBE(TestPreparation) {}
 FERROX_DESCRIBE(TestWar) {}
 FERROX_DESCRIBE(TestSoldierRow) {}
 FERROX_DESCRIBE(TestKeycardRow) {}
+FERROX_DESCRIBE(TestAttackEntry) {}
 FERROX_DESCRIBE(TestKeycardDialog) {}
 
 namespace {
@@ -120,6 +122,7 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestWar>(image, ns);
     ferrox::RegisterClass<TestSoldierRow>(image, ns);
     ferrox::RegisterClass<TestKeycardRow>(image, ns);
+    ferrox::RegisterClass<TestAttackEntry>(image, ns);
     ferrox::RegisterClass<TestKeycardDialog>(image, ns);
 }
 
@@ -521,6 +524,33 @@ TEST_F(BastionViewTest, KeycardRowsStandInListOrderAndOnlyAMovableKeycardCanBePl
     EXPECT_EQ(rows->get_childCount(), 0);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
+}
+
+TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    GoRef root = Child(nullptr, "AttackItemView");
+    auto view = root->AddComponent<AttackItemView>();
+    GoRef name = Child(root, "Name");
+    name->AddComponent<UILabel>();
+    view->NameLabel = name->AddComponent<Label>();
+    view->defaultPart = Child(root, "Default");
+    view->classAttackPart = Child(root, "Class");
+    view->PerformButton = Child(root, "Perform")->AddComponent<UIButton>();
+    auto entry = ferrox::New<TestAttackEntry>();
+    entry->nameValue->set_value(S("_"));
+    view->set_viewModel(entry);
+    EXPECT_TRUE(view->defaultPart->get_activeSelf());
+    EXPECT_FALSE(view->classAttackPart->get_activeSelf());
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "_");
+    entry->isDefaultValue->set_value(false);
+    entry->nameValue->set_value(S("Sniper shot"));
+    EXPECT_FALSE(view->defaultPart->get_activeSelf());
+    EXPECT_TRUE(view->classAttackPart->get_activeSelf());
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "SNIPER SHOT");
+    // The description label is optional: unassigned, it is skipped.
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    entry->Destroy();
 }
 
 TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {

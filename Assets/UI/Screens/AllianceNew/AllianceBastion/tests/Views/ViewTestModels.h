@@ -6,6 +6,7 @@
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
 
 #include <string>
@@ -238,6 +239,19 @@ public:
     Readable<bool> isCloseButtonEnabled() override { return closeable; }
     ferrox::Ref<Holder<bool>> closeable = Hold(true);
     void Exit() override {}
+};
+
+class TestAttackEntry final : public IAttackItemViewModel {
+    FERROX_CLASS(TestAttackEntry, IAttackItemViewModel)
+public:
+    TestAttackEntry() = default;
+    VORN_TEST_VALUE(bool, isDefault, true)
+    VORN_TEST_VALUE(std::int32_t, eawCost, 1)
+    VORN_TEST_VALUE(ferrox::StringRef, name, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, description, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, icon, nullptr)
+    int performed = 0;
+    void Perform() override { ++performed; }
 };
 
 #undef VORN_TEST_VALUE

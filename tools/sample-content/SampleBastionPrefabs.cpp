@@ -6,11 +6,13 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 
 namespace sample_content {
 
 // The screen's sub-views, its map, the schedule's virtual scroll view and the keycard dialog's
-// grid and scroll view (and the attack selection's) are parts the layout
+// grid and scroll view (and the attack selection's and the attack screen's, its slot's health bar
+// and centring) are parts the layout
 // builder does not make: the sample stores them as empty references (each view skips an
 // unassigned part), its sub-views and map being prefabs of their own.
 template <>
@@ -36,6 +38,17 @@ template <> struct ViewPartOf<ferrox::Ref<UIWidgetGrid>> {
 };
 template <> struct ViewPartOf<ferrox::Ref<UIScrollView>> {
     static constexpr ViewPart value = ViewPart::Asset;
+};
+template <>
+struct ViewPartOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingProgressBar>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <> struct ViewPartOf<ferrox::Ref<OndraEngine::FerroxBehaviour>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+// A curve of any kind: a scale curve.
+template <> struct ViewPartOf<ferrox::Ref<UIAnimationCurvesBase>> {
+    static constexpr ViewPart value = ViewPart::CurvesScale;
 };
 
 // The views' field lists name some classes relative to the game's namespace.
@@ -76,6 +89,10 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               680.0f, 560.0f, true),
         SAMPLE_BASTION_PREFAB("AttackItemView", "AttackItemView", VORN_ATTACKITEMVIEW_FIELDS,
                               600.0f, 120.0f, false),
+        SAMPLE_BASTION_PREFAB("StructureAttackView", "StructureAttackView",
+                              VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("StructureAttackSlotView", "StructureAttackSlotView",
+                              VORN_STRUCTUREATTACKSLOTVIEW_FIELDS, 300.0f, 400.0f, false),
     };
     return declarations;
 }

@@ -5,7 +5,9 @@
 // ("ScheduleDialog") with its row ("ScheduleSlotView"), and the soldier assignment dialog
 // ("AssignSoldierView") with its row ("SoldierSlotView"), and the keycard dialog
 // ("AssignKeycardView") with its row ("KeycardSlotView"), and the attack selection
-// ("SelectAttackView") with its entry ("AttackItemView"), each laid out from its view's fields.
+// ("SelectAttackView") with its entry ("AttackItemView"), and the structure attack screen
+// ("StructureAttackView") with its slot ("StructureAttackSlotView"), each laid out from its
+// view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -123,7 +123,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("AllianceMemberListUIState")                                                                 \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
-    X("StructureAttackUIState")                                                                    \
     X("ObjectivesUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \

@@ -162,6 +162,8 @@ const Case kCases[] = {
     {"AllianceBastionScreenView"},
     {"BastionPreparationView"},
     {"BastionWarView"},
+    // The structure attack screen as stored.
+    {"StructureAttackView"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -118,7 +118,8 @@ void SelectAttackView::Wire() {
     if (CloseButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             CloseButton, System::Action<>::Create<&ISelectAttackViewModel::Close>(vm)));
-    AddBinding(Binding::Create(vm->items(), Binding::Factory::Create<&V::CreateAttackItemView>(self),
+    AddBinding(Binding::Create(vm->items(),
+                               Binding::Factory::Create<&V::CreateAttackItemView>(self),
                                Binding::Placer::Create<&V::PlaceAttackItemView>(self),
                                Binding::Remover::Create<&V::RemoveAttackItemView>(self),
                                System::Action<>::Create<&V::Reposition>(self)));
@@ -180,9 +181,8 @@ void RegisterSelectAttackDialog(DI::Container* container) {
                 UIIoC::Game::Common::StartedViewModelFactory::Bind(c, &MakeSelectAttackModel),
                 UIIoC::Game::Common::ViewAppearanceFactory::Bind(c, &SelectAttackAppearanceOf));
         });
-    container->Register<SelectAttackAppearanceFactory>([](CRef c) {
-        return SelectAttackAppearanceFactory::Bind(c, &MakeSelectAttackAppearance);
-    });
+    container->Register<SelectAttackAppearanceFactory>(
+        [](CRef c) { return SelectAttackAppearanceFactory::Bind(c, &MakeSelectAttackAppearance); });
     container->Register<OndraEngine::GameObject>(
         ferrox::NewString(kSelectAttackPrefab), [](CRef c) {
             return UIIoC::Game::Common::RegistrationDetail::Instantiate(

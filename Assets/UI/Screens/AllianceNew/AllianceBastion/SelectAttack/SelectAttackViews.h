@@ -44,8 +44,8 @@ protected:
     F(ferrox::Ref<UIWidgetGrid>, Items, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<UIScrollView>, ItemsScroll, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, DelayCall, ferrox::kFieldPublic)       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      AttackItemViewFactory>,                                                      \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::AttackItemViewFactory>,     \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class SelectAttackView final

@@ -17,6 +17,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
@@ -91,6 +92,41 @@ FERROX_DESCRIBE(TestWar) {}
 FERROX_DESCRIBE(TestSoldierRow) {}
 FERROX_DESCRIBE(TestKeycardRow) {}
 FERROX_DESCRIBE(TestAttackEntry) {}
+FERROX_DESCRIBE(TestAttackSlot) {}
+FERROX_DESCRIBE(TestAttackScreen) {}
+
+namespace {
+bool SameSlotId(ferrox::StringRef a, ferrox::StringRef b) {
+    return a.Get() == b.Get();
+}
+void DropSlot(ferrox::Ref<IStructureAttackSlotViewModel> slot) {
+    slot->Destroy();
+}
+bool SameLine(ferrox::Ref<ResultSidebar> a, ferrox::Ref<ResultSidebar> b) {
+    return a.Get() == b.Get();
+}
+void DropLine(ferrox::Ref<IAttackResultSidebarViewModel>) {}
+} // namespace
+
+ferrox::Ref<StructureAttackSlotCollection> TestAttackScreen::items() {
+    return CacheCollection<ferrox::StringRef, ferrox::Ref<IStructureAttackSlotViewModel>>(
+        StructureAttackSlotCollection::Query::Create<&TestAttackScreen::Read>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        StructureAttackSlotCollection::Comparer::Static(&SameSlotId),
+        StructureAttackSlotCollection::Factory::Create<&TestAttackScreen::Make>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        StructureAttackSlotCollection::Remover::Static(&DropSlot));
+}
+
+ferrox::Ref<AttackSidebarCollection> TestAttackScreen::attackSidebars() {
+    return CacheCollection<ferrox::Ref<ResultSidebar>, ferrox::Ref<IAttackResultSidebarViewModel>>(
+        AttackSidebarCollection::Query::Create<&TestAttackScreen::ReadLines>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        AttackSidebarCollection::Comparer::Static(&SameLine),
+        AttackSidebarCollection::Factory::Create<&TestAttackScreen::MakeLine>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        AttackSidebarCollection::Remover::Static(&DropLine));
+}
 FERROX_DESCRIBE(TestKeycardDialog) {}
 
 namespace {
@@ -123,6 +159,8 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestSoldierRow>(image, ns);
     ferrox::RegisterClass<TestKeycardRow>(image, ns);
     ferrox::RegisterClass<TestAttackEntry>(image, ns);
+    ferrox::RegisterClass<TestAttackSlot>(image, ns);
+    ferrox::RegisterClass<TestAttackScreen>(image, ns);
     ferrox::RegisterClass<TestKeycardDialog>(image, ns);
 }
 
@@ -551,6 +589,82 @@ TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     entry->Destroy();
+}
+
+ferrox::Ref<StructureAttackSlotView> MakeAttackSlotView() {
+    GoRef root = Child(nullptr, "StructureAttackSlotView");
+    auto view = root->AddComponent<StructureAttackSlotView>();
+    view->attackResultGroup = Child(root, "Result");
+    view->attackDamage = LabelOn(root, "Damage");
+    view->attackPower = LabelOn(root, "Power");
+    view->DeadGroup = Child(root, "Dead");
+    view->iconTexture = Child(root, "Icon")->AddComponent<UITexture>();
+    return view;
+}
+
+TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRoundTheSlots) {
+    GoRef root = Child(nullptr, "StructureAttackView");
+    auto view = root->AddComponent<StructureAttackView>();
+    GoRef slots = Child(root, "Slots");
+    view->itemsRoot = slots->AddComponent<UIWidgetGrid>();
+    view->alliancePointsLabel = LabelOn(root, "AlliancePoints");
+    view->opponentPointsLabel = LabelOn(root, "OpponentPoints");
+    view->healthStructureLabel = LabelOn(root, "StructureHealth");
+    view->healthStructureBar = Child(root, "StructureBar")->AddComponent<UIProgressBar>();
+    view->performActionButton = Child(root, "Perform")->AddComponent<UIButton>();
+    view->selectActionButton = Child(root, "Select")->AddComponent<UIButton>();
+    view->moveLeftButton = Child(root, "Left")->AddComponent<UIButton>();
+    view->moveRightButton = Child(root, "Right")->AddComponent<UIButton>();
+    view->Setup(StructureAttackSlotViewFactory::Static(&MakeAttackSlotView), nullptr, nullptr,
+                nullptr);
+    auto vm = ferrox::New<TestAttackScreen>();
+    vm->pointsValue->set_value(40);
+    vm->opponentPointsValue->set_value(90);
+    vm->healthStructureMaxValue->set_value(0); // a structure without health: no NaN
+    for (const char* id : {"e1", "e2", "e3"})
+        vm->ids->Add(S(id));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->alliancePointsLabel->get_text()), "90");
+    EXPECT_EQ(Text(view->opponentPointsLabel->get_text()), "40");
+    EXPECT_FALSE(std::isnan(view->healthStructureBar->get_value()));
+    // Three slots under the row, named in order; the first selected.
+    ASSERT_EQ(slots->get_transform()->get_childCount(), 3);
+    EXPECT_FALSE(view->moveLeftButton->get_isEnabled());
+    EXPECT_TRUE(view->moveRightButton->get_isEnabled());
+    view->MoveSelection(-1); // wraps to the last
+    EXPECT_EQ(vm->selected->get_value(), 2);
+    EXPECT_FALSE(view->moveRightButton->get_isEnabled());
+    view->MoveSelection(1); // wraps to the first
+    EXPECT_EQ(vm->selected->get_value(), 0);
+    // Perform follows canAttack; select also wants the buttons enabled.
+    vm->isButtonsEnabledValue->set_value(false);
+    vm->canAttackValue->set_value(false);
+    vm->canAttackValue->set_value(true);
+    EXPECT_TRUE(view->performActionButton->get_isEnabled());
+    EXPECT_FALSE(view->selectActionButton->get_isEnabled());
+    // A hit on a slot: its result shows, the damage text, and it ends by itself.
+    auto slot = vm->made[0];
+    auto slotView = slots->get_transform()
+                        ->GetChild(0)
+                        ->get_gameObject()
+                        ->GetComponent<StructureAttackSlotView>();
+    ASSERT_TRUE(slotView);
+    slot->attackDamageValue->set_value(5);
+    slot->ShowAttackResult(nullptr);
+    EXPECT_TRUE(slotView->attackResultGroup->get_activeSelf());
+    EXPECT_EQ(Text(slotView->attackDamage->get_text()),
+              "5 " + Text(Localization::Strings::GetString("IDS_DAMAGE")));
+    for (int i = 0; i < 120 && slot->showAttackResultValue->get_value(); ++i)
+        Frame();
+    EXPECT_FALSE(slot->showAttackResultValue->get_value());
+    EXPECT_FALSE(slotView->attackResultGroup->get_activeSelf());
+    // A dead soldier's portrait is tinted and marked.
+    slot->playerHealthValue->set_value(0);
+    EXPECT_TRUE(slotView->DeadGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
 }
 
 TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {

@@ -254,6 +254,90 @@ public:
     void Perform() override { ++performed; }
 };
 
+class TestAttackSlot final : public IStructureAttackSlotViewModel {
+    FERROX_CLASS(TestAttackSlot, IStructureAttackSlotViewModel)
+public:
+    TestAttackSlot() = default;
+    VORN_TEST_VALUE(ferrox::StringRef, playerIcon, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerName, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerClass, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, playerClassIcon, nullptr)
+    VORN_TEST_VALUE(std::int32_t, playerLevel, 1)
+    VORN_TEST_VALUE(ferrox::StringRef, playerBattleRankIcon, nullptr)
+    VORN_TEST_VALUE(std::int32_t, playerHealth, 10)
+    VORN_TEST_VALUE(std::int32_t, playerHealthMax, 10)
+    VORN_TEST_VALUE(std::int32_t, playerTrainingLevel, 0)
+    VORN_TEST_VALUE(bool, canAttack, true)
+    VORN_TEST_VALUE(bool, isOpponent, true)
+    VORN_TEST_VALUE(SoldierInfoRef, soldier, nullptr)
+    VORN_TEST_VALUE(bool, showAttackResult, false)
+    VORN_TEST_VALUE(ferrox::StringRef, attackResult, nullptr)
+    VORN_TEST_VALUE(std::int32_t, attackDamage, 0)
+    VORN_TEST_VALUE(std::int32_t, attackHeal, 0)
+    VORN_TEST_VALUE(std::int32_t, attackPower, 0)
+    VORN_TEST_VALUE(std::int32_t, attackPoints, 0)
+    void ShowAttackResult(HitResultRef) override { showAttackResultValue->set_value(true); }
+    void ResultAnimationFinished() override { showAttackResultValue->set_value(false); }
+};
+
+// The structure attack screen's face over slot ids the test sets.
+class TestAttackScreen final : public IStructureAttackViewModel {
+    FERROX_CLASS(TestAttackScreen, IStructureAttackViewModel)
+public:
+    TestAttackScreen() = default;
+    VORN_TEST_VALUE(ferrox::StringRef, allianceName, nullptr)
+    VORN_TEST_VALUE(std::int32_t, battleRank, 1)
+    VORN_TEST_VALUE(std::int32_t, level, 1)
+    VORN_TEST_VALUE(std::int32_t, points, 0)
+    VORN_TEST_VALUE(std::int32_t, health, 0)
+    VORN_TEST_VALUE(std::int32_t, healthMax, 0)
+    VORN_TEST_VALUE(std::int32_t, energy, 0)
+    VORN_TEST_VALUE(std::int32_t, energyMax, 0)
+    VORN_TEST_VALUE(bool, energyTimerActive, false)
+    VORN_TEST_VALUE(float, energyTimer, 0.0f)
+    VORN_TEST_VALUE(ferrox::StringRef, opponentName, nullptr)
+    VORN_TEST_VALUE(std::int32_t, opponentBattleRank, 1)
+    VORN_TEST_VALUE(std::int32_t, opponentLevel, 1)
+    VORN_TEST_VALUE(std::int32_t, opponentPoints, 0)
+    VORN_TEST_VALUE(bool, isButtonsEnabled, true)
+    VORN_TEST_VALUE(std::int32_t, keycardsKilled, 0)
+    VORN_TEST_VALUE(std::int32_t, keycardsKilledOpponent, 0)
+    VORN_TEST_VALUE(ferrox::StringRef, remainingTime, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, structureName, nullptr)
+    VORN_TEST_VALUE(std::int32_t, playerSlots, 0)
+    VORN_TEST_VALUE(std::int32_t, playerSlotsMax, 0)
+    VORN_TEST_VALUE(std::int32_t, healthStructure, 0)
+    VORN_TEST_VALUE(std::int32_t, healthStructureMax, 1)
+    VORN_TEST_VALUE(ferrox::StringRef, description, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, allianceBanner, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, allianceRankIcon, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, opponentAllianceBanner, nullptr)
+    VORN_TEST_VALUE(ferrox::StringRef, opponentAllianceRankIcon, nullptr)
+    VORN_TEST_VALUE(bool, isOpponent, true)
+    VORN_TEST_VALUE(bool, canAttack, true)
+    ferrox::Ref<Holder<std::int32_t>> selected = Hold<std::int32_t>(0);
+    ferrox::Ref<System::Object> selectedIndex() override { return selected; }
+    using Ids = System::Collections::Generic::List<ferrox::StringRef>;
+    ferrox::Ref<Ids> ids = Ids::New();
+    ferrox::Ref<Ids> Read() { return ids; }
+    std::vector<ferrox::Ref<TestAttackSlot>> made;
+    ferrox::Ref<IStructureAttackSlotViewModel> Make(ferrox::StringRef) {
+        made.push_back(ferrox::New<TestAttackSlot>());
+        return made.back();
+    }
+    ferrox::Ref<StructureAttackSlotCollection> items() override;
+    ferrox::Ref<AttackSidebarCollection> attackSidebars() override;
+    using Lines = System::Collections::Generic::List<ferrox::Ref<ResultSidebar>>;
+    ferrox::Ref<Lines> ReadLines() { return Lines::New(); }
+    ferrox::Ref<IAttackResultSidebarViewModel> MakeLine(ferrox::Ref<ResultSidebar>) {
+        return nullptr;
+    }
+    void ClickExit() override {}
+    void ClickSelectAction() override {}
+    void ClickPerformAction() override {}
+    void ClickLeaderboards() override {}
+};
+
 #undef VORN_TEST_VALUE
 
 void RegisterBastionViewTestClasses(ferrox::Image& image);

@@ -65,7 +65,8 @@ void DelayCurve(const ferrox::Ref<UIAnimationCurvesBase>& curve, float seconds) 
         curve->Delay = seconds;
 }
 
-void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value, std::int32_t max) {
+void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
+                        std::int32_t max) {
     if (!bar)
         return;
     // A maximum below 1 reads as an empty bar, never a quotient that is not a number.
@@ -246,19 +247,19 @@ void StructureAttackSlotView::Wire() {
         *this, vm->attackPower(), +[](V* v, std::int32_t n) {
             SetText(v->attackPower, (n > 0 ? "+" : "") + std::to_string(n));
         });
-    if (auto* icons =
-            dynamic_cast<UIIoC::Game::Common::Asset::AgentIconBindingFactory*>(_iconBindingFactory.Get()))
+    if (auto* icons = dynamic_cast<UIIoC::Game::Common::Asset::AgentIconBindingFactory*>(
+            _iconBindingFactory.Get()))
         if (iconTexture)
-            if (ferrox::Ref<System::Object> picture =
-                    icons->Invoke(vm->playerIcon().Object(), iconTexture, ferrox::NewString("full")))
+            if (ferrox::Ref<System::Object> picture = icons->Invoke(
+                    vm->playerIcon().Object(), iconTexture, ferrox::NewString("full")))
                 AddBinding(std::move(picture));
     Bind<V, ferrox::StringRef>(
         *this, vm->playerName(),
         +[](V* v, ferrox::StringRef s) { SetText(v->playerNameLabel, s); });
     Bind<V, std::int32_t>(
         *this, vm->playerLevel(), +[](V* v, std::int32_t n) {
-            SetText(v->playerLevelLabel, AttackText("IDS_LEVEL") + " [F9C505]" + std::to_string(n) +
-                                             "[-]");
+            SetText(v->playerLevelLabel,
+                    AttackText("IDS_LEVEL") + " [F9C505]" + std::to_string(n) + "[-]");
         });
     Bind<V, ferrox::StringRef>(
         *this, vm->playerBattleRankIcon(),
@@ -280,8 +281,8 @@ void StructureAttackSlotView::Wire() {
             }
         });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t>::New(
-        System::Action<std::int32_t, std::int32_t>::Create<&V::ShowHealth>(self), vm->playerHealth(),
-        vm->playerHealthMax()));
+        System::Action<std::int32_t, std::int32_t>::Create<&V::ShowHealth>(self),
+        vm->playerHealth(), vm->playerHealthMax()));
     for (const ferrox::Ref<UIAnimationCurvesBase>& curve :
          {AgentShakeCurve, VORN_SLOT_LABEL_CURVES(Result), VORN_SLOT_LABEL_CURVES(Damage),
           VORN_SLOT_LABEL_CURVES(Power), VORN_SLOT_LABEL_CURVES(Points)})
@@ -476,7 +477,8 @@ void StructureAttackView::Wire() {
             _textureBindingFactory, vm->allianceBanner().Object(), allianceBanner, "Banners/"))
         AddBinding(std::move(banner));
     Bind<V, ferrox::StringRef>(
-        *this, vm->allianceRankIcon(), +[](V* v, ferrox::StringRef s) { SetSprite(v->rankIcon, s); });
+        *this, vm->allianceRankIcon(),
+        +[](V* v, ferrox::StringRef s) { SetSprite(v->rankIcon, s); });
     Bind<V, ferrox::StringRef>(
         *this, vm->allianceName(),
         +[](V* v, ferrox::StringRef s) { SetText(v->allianceNameLabel, s); });
@@ -484,7 +486,8 @@ void StructureAttackView::Wire() {
         *this, vm->battleRank(),
         +[](V* v, std::int32_t n) { SetText(v->allianceBattleRankLabel, RankText(n)); });
     Bind<V, std::int32_t>(
-        *this, vm->level(), +[](V* v, std::int32_t n) { SetText(v->allianceLevelLabel, LevelText(n)); });
+        *this, vm->level(),
+        +[](V* v, std::int32_t n) { SetText(v->allianceLevelLabel, LevelText(n)); });
     // A bastion records what was scored against it: each header shows the other bastion's.
     Bind<V, std::int32_t>(
         *this, vm->points(),
@@ -512,7 +515,8 @@ void StructureAttackView::Wire() {
         vm->healthMax()));
     Bind<V, bool>(
         *this, vm->isOpponent(), +[](V* v, bool opponent) {
-            SetText(v->performActionLabel, Strings::GetString(opponent ? "IDS_ATTACK" : "IDS_HEAL"));
+            SetText(v->performActionLabel,
+                    Strings::GetString(opponent ? "IDS_ATTACK" : "IDS_HEAL"));
         });
     Bind<V, bool>(
         *this, vm->canAttack(), +[](V* v, bool can) { v->ShowCanAttack(can); });
@@ -597,7 +601,8 @@ void StructureAttackView::Wire() {
         delayCall->Add(2, System::Action<>::Create<&V::ResetScroll>(self));
         delayCall->Restart();
     }
-    for (const ferrox::Ref<UIAnimationCurvesGroup>& group : {TokenGainedReaction, TokenSpentReaction})
+    for (const ferrox::Ref<UIAnimationCurvesGroup>& group :
+         {TokenGainedReaction, TokenSpentReaction})
         CollectCurve(group);
     _first = false;
 }
@@ -614,15 +619,17 @@ namespace {
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
-void AttackThroughSelection(DI::Container* c, SoldierInfoRef target, ferrox::Ref<OnAttackDelegate> onAttack) {
+void AttackThroughSelection(DI::Container* c, SoldierInfoRef target,
+                            ferrox::Ref<OnAttackDelegate> onAttack) {
     c->Resolve<ShowSelectAttack>()->Invoke(std::move(target), std::move(onAttack));
 }
 
 ferrox::Ref<IStructureAttackViewModel>
 MakeAttackScreen(DI::Container* c, ferrox::Ref<Common::EvtNavigateToStructureAttack> evt) {
     const CRef container(c);
-    auto toBastion = System::Action<>::Bind(
-        container, [](DI::Container* c) { c->Resolve<Common::NavigateToAllianceBastion>()->Invoke(); });
+    auto toBastion = System::Action<>::Bind(container, [](DI::Container* c) {
+        c->Resolve<Common::NavigateToAllianceBastion>()->Invoke();
+    });
     auto vm = StructureAttackViewModel::New(
         c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), evt ? evt->structureId : nullptr,
         evt && evt->isOpponent, c->Resolve<Tarnwick::Game::Operators::IWarfareDigest>(),

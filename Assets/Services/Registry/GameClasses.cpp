@@ -31,7 +31,9 @@
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/Play/QualityManager.h"
@@ -221,6 +223,9 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Game::Model::Orders::RegisterSocialOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    // The PvP and boss orders the screens send (offline they run on the local order host).
+    ::Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
+    ::Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterMailboxClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterChatRoomClasses(image);

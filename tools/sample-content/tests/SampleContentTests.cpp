@@ -2,9 +2,13 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -211,6 +215,10 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleCommonScreensPrefabDeclarations().size() +
+                  sample_content::SampleChatPrefabDeclarations().size() +
+                  sample_content::SampleBossResourcePrefabCount() +
+                  sample_content::SampleAlliancePrefabDeclarations().size() +
                   sample_content::SampleBastionPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {

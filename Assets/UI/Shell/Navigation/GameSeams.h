@@ -120,7 +120,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
-    X("AllianceMemberListUIState")                                                                 \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
     X("ObjectivesUIState")
@@ -131,9 +130,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
-    X(BossScreenUIStateFactory)                                                                    \
-    X(BossFightUIStateFactory)                                                                     \
-    X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)

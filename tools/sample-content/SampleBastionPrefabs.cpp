@@ -10,11 +10,10 @@
 
 namespace sample_content {
 
-// The screen's sub-views, its map, the schedule's virtual scroll view and the keycard dialog's
-// grid and scroll view (and the attack selection's and the attack screen's, its slot's health bar
-// and centring) are parts the layout
-// builder does not make: the sample stores them as empty references (each view skips an
-// unassigned part), its sub-views and map being prefabs of their own.
+// The screen's sub-views, the sub-views' map, the attack slot's following health bar and the
+// attack screen's centring behaviour are parts the layout builder does not make: the sample
+// stores them as empty references (each view skips an unassigned part), the sub-views and the
+// map being prefabs of their own.
 template <>
 struct ViewPartOf<ferrox::Ref<
     Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionPreparationView>> {
@@ -30,25 +29,12 @@ struct ViewPartOf<
     ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::BastionMapView>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
-template <> struct ViewPartOf<ferrox::Ref<UIVirtualScrollView>> {
-    static constexpr ViewPart value = ViewPart::Asset;
-};
-template <> struct ViewPartOf<ferrox::Ref<UIWidgetGrid>> {
-    static constexpr ViewPart value = ViewPart::Asset;
-};
-template <> struct ViewPartOf<ferrox::Ref<UIScrollView>> {
-    static constexpr ViewPart value = ViewPart::Asset;
-};
 template <>
 struct ViewPartOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingProgressBar>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
 template <> struct ViewPartOf<ferrox::Ref<OndraEngine::FerroxBehaviour>> {
     static constexpr ViewPart value = ViewPart::Asset;
-};
-// A curve of any kind: a scale curve.
-template <> struct ViewPartOf<ferrox::Ref<UIAnimationCurvesBase>> {
-    static constexpr ViewPart value = ViewPart::CurvesScale;
 };
 
 // The views' field lists name some classes relative to the game's namespace.

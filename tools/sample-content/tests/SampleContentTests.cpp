@@ -19,6 +19,7 @@
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
@@ -219,6 +220,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleChatPrefabDeclarations().size() +
                   sample_content::SampleBossResourcePrefabCount() +
                   sample_content::SampleAlliancePrefabDeclarations().size() +
+                  sample_content::SamplePvePrefabDeclarations().size() +
                   sample_content::SampleBastionPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {

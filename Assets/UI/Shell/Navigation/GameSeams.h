@@ -121,18 +121,14 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
     X("StructureDeploymentUIState")                                                                \
-    X("HQDeploymentUIState")                                                                       \
-    X("ObjectivesUIState")
+    X("HQDeploymentUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \
-    X(PveMissionUIStateFactory)                                                                    \
-    X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
     X(ClassShopUIStateFactory)                                                                     \
-    X(APInGameDistributionUIStateFactory)                                                          \
-    X(SecretOperationResultUIStateFactory)
+    X(APInGameDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

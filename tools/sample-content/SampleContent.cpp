@@ -8,6 +8,7 @@
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
@@ -344,6 +345,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddBastionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -5,6 +5,7 @@
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
@@ -222,6 +223,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleBossResourcePrefabCount() +
                   sample_content::SampleAlliancePrefabDeclarations().size() +
                   sample_content::SamplePvePrefabDeclarations().size() +
+                  sample_content::SampleBastionPrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -120,10 +120,8 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
-    X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
-    X("HQDeploymentUIState")                                                                       \
-    X("StructureAttackUIState")
+    X("HQDeploymentUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
     X(PvpBattleUIStateFactory)                                                                     \

@@ -3,21 +3,30 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/HQDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
@@ -46,6 +55,15 @@ void RegisterAllianceBastionClasses(ferrox::Image& image) {
     RegisterAllianceBastionScreenClasses(image);
     RegisterPostAttackDialogClasses(image);
     RegisterSoldierSlotClasses(image);
+    RegisterBastionMapViewClasses(image);
+    RegisterBastionSubViewClasses(image);
+    RegisterAllianceBastionScreenViewClasses(image);
+    RegisterScheduleViewClasses(image);
+    RegisterAssignSoldierViewModelClasses(image);
+    RegisterAssignSoldierViewClasses(image);
+    RegisterKeycardViewClasses(image);
+    RegisterSelectAttackViewClasses(image);
+    RegisterStructureAttackViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

@@ -222,6 +222,12 @@ const Case kCases[] = {
     {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
     // The PvE mission screen as stored.
     {"PveDialog"},
+    // The alliance base screen and its two sub-views as stored.
+    {"AllianceBastionScreenView"},
+    {"BastionPreparationView"},
+    {"BastionWarView"},
+    // The structure attack screen as stored.
+    {"StructureAttackView"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -5,7 +5,9 @@
 #include "Game/Model/Warfare/WarfareEnums.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -64,6 +66,11 @@ ferrox::Ref<IBastionMapViewModel> MakeMap(DI::Container* c) {
                                     c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>());
 }
 
+ferrox::Ref<BastionMapItemView> MakeItemView(DI::Container* c) {
+    return UIIoC::Game::Common::RegistrationTools::Spawn<BastionMapItemView>(
+        CRef(c), ferrox::NewString("BastionMapItemView"));
+}
+
 } // namespace
 
 void BastionMapRegistration::Register(DI::Container* container) {
@@ -71,6 +78,8 @@ void BastionMapRegistration::Register(DI::Container* container) {
         [](CRef c) { return BastionMapItemViewModelFactory::Bind(c, &MakeItem); });
     container->Register<BastionMapViewModelFactory>(
         [](CRef c) { return BastionMapViewModelFactory::Bind(c, &MakeMap); });
+    container->Register<BastionMapItemViewFactory>(
+        [](CRef c) { return BastionMapItemViewFactory::Bind(c, &MakeItemView); });
 }
 
 FERROX_DESCRIBE(MapTapAction){

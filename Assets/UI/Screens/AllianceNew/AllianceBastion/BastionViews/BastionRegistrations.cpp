@@ -6,10 +6,14 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareRefs.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionStates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -140,6 +144,18 @@ void BastionPreparationRegistration::Register(DI::Container* container) {
 }
 
 void AllianceBastionRegistration::Register(DI::Container* container) {
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString("AllianceBastionUIState"),
+        [](CRef c) { return BuildAllianceBastionState(c.Get()); });
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString("StructureAttackUIState"),
+        [](CRef c) { return BuildStructureAttackState(c.Get()); });
+    container->Register<StructureAttackSlotViewFactory>([](CRef c) {
+        return StructureAttackSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureAttackSlotView>(
+                CRef(c), ferrox::NewString("StructureAttackSlotView"));
+        });
+    });
     container->Register<BastionWarViewModelFactory>(
         [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
     container->Register<StructureAttackSlotViewModelFactory>(

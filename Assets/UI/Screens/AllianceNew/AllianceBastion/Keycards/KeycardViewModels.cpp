@@ -1,5 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
+
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Play/ValidationResultToLocalizedString.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -352,6 +354,7 @@ void AssignKeycardRegistration::Register(DI::Container* container) {
         [](CRef c) { return AssignKeycardViewModelFactory::Bind(c, &MakeKeycardDialog); });
     container->Register<KeycardSlotViewModelFactory>(
         [](CRef c) { return KeycardSlotViewModelFactory::Bind(c, &MakeKeycardRow); });
+    RegisterAssignKeycardDialog(container);
 }
 
 FERROX_DESCRIBE(EvtAssignKeycard){

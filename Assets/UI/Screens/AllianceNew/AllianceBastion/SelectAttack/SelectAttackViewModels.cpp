@@ -1,5 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
 
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
+
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
@@ -297,6 +299,7 @@ void SelectAttackRegistration::Register(DI::Container* container) {
         [](CRef c) { return SelectAttackViewModelFactory::Bind(c, &MakeSelectAttack); });
     container->Register<AttackItemViewModelFactory>(
         [](CRef c) { return AttackItemViewModelFactory::Bind(c, &MakeAttackItem); });
+    RegisterSelectAttackDialog(container);
 }
 
 FERROX_DESCRIBE(IAttackItemViewModel) {

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Play/ValidationResultToLocalizedString.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareEnums.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
@@ -67,6 +68,9 @@ CandidateRef SoldierSlotViewModel::New(ferrox::StringRef potentialSoldierId,
     WarDigestOf(vm->_warfareDigest.Get())
         .add_OnBastionChanged(
             WarDigestEvent::Create<&SoldierSlotViewModel::HandleBastionChanged>(vm));
+    if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(vm->_playerDigest.Get()))
+        own->add_OnRosterSynced(
+            System::Action<>::Create<&SoldierSlotViewModel::HandleRosterSynced>(vm));
     vm->HandleBastionChanged();
     return vm;
 }
@@ -79,6 +83,9 @@ void SoldierSlotViewModel::OnDestroyed() {
     WarDigestOf(_warfareDigest.Get())
         .remove_OnBastionChanged(
             WarDigestEvent::Create<&SoldierSlotViewModel::HandleBastionChanged>(keep));
+    if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(_playerDigest.Get()))
+        own->remove_OnRosterSynced(
+            System::Action<>::Create<&SoldierSlotViewModel::HandleRosterSynced>(keep));
     BaseViewModel::OnDestroyed();
 }
 
@@ -118,6 +125,69 @@ ferrox::StringRef SoldierSlotViewModel::ReadPlayerName() {
 std::int32_t SoldierSlotViewModel::ReadPlayerLevel() {
     return _soldierInfo ? _soldierInfo->playerLevel : 1;
 }
+
+namespace {
+ferrox::StringRef Blank() {
+    return ferrox::NewString("");
+}
+} // namespace
+
+// The soldier's team leader in the reference (null without one).
+static ferrox::Ref<Tarnwick::Game::Model::Reference::Agents::AgentRef>
+TeamLeaderOf(System::Object* playInfo, const SoldierInfoRef& soldier) {
+    if (!soldier || !Named(soldier->teamLeaderRefId))
+        return nullptr;
+    auto* rules = PlayRulesOf(playInfo);
+    auto* reference = rules ? rules->GetReference() : nullptr;
+    return reference ? reference->Find<Tarnwick::Game::Model::Reference::Agents::AgentRef>(
+                           soldier->teamLeaderRefId)
+                     : nullptr;
+}
+
+ferrox::StringRef SoldierSlotViewModel::ReadPlayerClassIcon() {
+    W::IWarfareInfo* info = WarDigestOf(_warfareDigest.Get()).GetInfo();
+    if (!_soldierInfo || !info)
+        return Blank();
+    auto playerClass = info->GetOurSoldierPlayerClass(_soldierInfo->playerId);
+    return playerClass && playerClass->icon ? playerClass->icon : Blank();
+}
+ferrox::StringRef SoldierSlotViewModel::ReadPlayerIcon() {
+    auto agent = TeamLeaderOf(_exclusions.Get(), _soldierInfo);
+    return agent && agent->icon ? agent->icon : Blank();
+}
+ferrox::StringRef SoldierSlotViewModel::ReadPlayerBackIcon() {
+    auto agent = TeamLeaderOf(_exclusions.Get(), _soldierInfo);
+    return agent && agent->backgroundImage ? agent->backgroundImage : Blank();
+}
+ferrox::StringRef SoldierSlotViewModel::ReadPlayerBattleRankIcon() {
+    auto* rules = PlayRulesOf(_exclusions.Get());
+    if (!_soldierInfo || !rules)
+        return Blank();
+    auto rank = rules->GetInfluenceRankByRank(_soldierInfo->playerBattleRank);
+    return rank && rank->icon ? rank->icon : Blank();
+}
+std::int32_t SoldierSlotViewModel::ReadPlayerTrainingLevel() {
+    if (!_soldierInfo || _soldierInfo->teamLeaderTrainingLevel == -1)
+        return 0;
+    return _soldierInfo->teamLeaderTrainingLevel;
+}
+Tarnwick::Game::Model::Enums::Rarity SoldierSlotViewModel::ReadRarity() {
+    auto agent = TeamLeaderOf(_exclusions.Get(), _soldierInfo);
+    return agent ? agent->rarity : Tarnwick::Game::Model::Enums::Rarity::Common;
+}
+
+#define VORN_ROW_VALUE(Name_, Type_, Read_)                                                        \
+    Readable<Type_> SoldierSlotViewModel::Name_() {                                                \
+        return Cache<Type_>(                                                                       \
+            System::Func<Type_>::Create<&SoldierSlotViewModel::Read_>(CandidateRef(this)));        \
+    }
+VORN_ROW_VALUE(playerClassIcon, ferrox::StringRef, ReadPlayerClassIcon)
+VORN_ROW_VALUE(playerIcon, ferrox::StringRef, ReadPlayerIcon)
+VORN_ROW_VALUE(playerBackIcon, ferrox::StringRef, ReadPlayerBackIcon)
+VORN_ROW_VALUE(playerBattleRankIcon, ferrox::StringRef, ReadPlayerBattleRankIcon)
+VORN_ROW_VALUE(playerTrainingLevel, std::int32_t, ReadPlayerTrainingLevel)
+VORN_ROW_VALUE(rarity, Tarnwick::Game::Model::Enums::Rarity, ReadRarity)
+#undef VORN_ROW_VALUE
 
 Readable<ferrox::StringRef> SoldierSlotViewModel::currentPlacement() {
     return Cache<ferrox::StringRef>(

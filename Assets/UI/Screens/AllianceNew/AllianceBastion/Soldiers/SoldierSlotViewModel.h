@@ -1,9 +1,10 @@
-// One candidate row of the soldier assignment dialog: the alliance member, where it stands now,
-// and PlaceHere, which puts it into the dialog's place through the bastion orders and holds the
-// screen block until the answer comes, nothing is sent, or the row goes. The dialog's list
-// itself is not built yet.
+// One candidate row of the soldier assignment dialog: the alliance member (portrait, class,
+// name, level, battle rank, training and the rarity colour of its team leader), where it stands
+// now, and PlaceHere, which puts it into the dialog's place through the bastion orders and holds
+// the screen block until the answer comes, nothing is sent, or the row goes.
 #pragma once
 
+#include "Game/Model/Enums/ModelEnums.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ScreenBlock.h"
@@ -23,8 +24,15 @@ public:
     virtual void remove_OnAssignComplete(ferrox::Ref<System::Action<>> handler) = 0;
     virtual Readable<ferrox::StringRef> currentPlacement() = 0;
     virtual Readable<bool> isPlayerAssigned() = 0;
+    virtual Readable<ferrox::StringRef> playerClassIcon() = 0;
     virtual Readable<ferrox::StringRef> playerName() = 0;
+    virtual Readable<ferrox::StringRef> playerIcon() = 0;
+    virtual Readable<ferrox::StringRef> playerBackIcon() = 0;
     virtual Readable<std::int32_t> playerLevel() = 0;
+    virtual Readable<ferrox::StringRef> playerBattleRankIcon() = 0;
+    virtual Readable<std::int32_t> playerTrainingLevel() = 0;
+    // The team leader's rarity (Common without one); the row shows it in the rarity's colour.
+    virtual Readable<::Vorn::Tarnwick::Game::Model::Enums::Rarity> rarity() = 0;
     virtual void PlaceHere() = 0;
 };
 
@@ -67,15 +75,28 @@ public:
     void remove_OnAssignComplete(ferrox::Ref<System::Action<>> handler) override;
     Readable<ferrox::StringRef> currentPlacement() override;
     Readable<bool> isPlayerAssigned() override;
+    Readable<ferrox::StringRef> playerClassIcon() override;
     Readable<ferrox::StringRef> playerName() override;
+    Readable<ferrox::StringRef> playerIcon() override;
+    Readable<ferrox::StringRef> playerBackIcon() override;
     Readable<std::int32_t> playerLevel() override;
+    Readable<ferrox::StringRef> playerBattleRankIcon() override;
+    Readable<std::int32_t> playerTrainingLevel() override;
+    Readable<::Vorn::Tarnwick::Game::Model::Enums::Rarity> rarity() override;
     void PlaceHere() override;
 
     ferrox::StringRef ReadCurrentPlacement();
     bool ReadIsPlayerAssigned();
     ferrox::StringRef ReadPlayerName();
     std::int32_t ReadPlayerLevel();
+    ferrox::StringRef ReadPlayerClassIcon();
+    ferrox::StringRef ReadPlayerIcon();
+    ferrox::StringRef ReadPlayerBackIcon();
+    ferrox::StringRef ReadPlayerBattleRankIcon();
+    std::int32_t ReadPlayerTrainingLevel();
+    ::Vorn::Tarnwick::Game::Model::Enums::Rarity ReadRarity();
     void HandleBastionChanged();
+    void HandleRosterSynced() { SignalStuffThatChanged(); }
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
     bool IsBlocking() const { return m_Block.IsHeld(); }
 

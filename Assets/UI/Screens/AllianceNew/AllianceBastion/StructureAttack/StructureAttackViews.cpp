@@ -1,0 +1,704 @@
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
+
+#include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "Localization/Strings.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Bindings/CollectionBinding.h"
+#include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Application/Debug.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Utilities/Time.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
+
+namespace Bindings = UIIoC::Common::Views::Bindings;
+namespace Fsm = UIIoC::Common::Fsm;
+namespace Tools = UIIoC::Game::Common::RegistrationTools;
+using namespace WarViews;
+using Localization::Strings;
+using SlotViewRef = ferrox::Ref<StructureAttackSlotView>;
+using SlotModelRef = ferrox::Ref<IStructureAttackSlotViewModel>;
+using LineViewRef = ferrox::Ref<AttackResultSidebarView>;
+using LineModelRef = ferrox::Ref<IAttackResultSidebarViewModel>;
+
+namespace {
+
+std::string AttackText(const char* key) {
+    const ferrox::StringRef text = Strings::GetString(key);
+    return text ? text->ToUtf8() : std::string();
+}
+
+// "[06FEFE]{caption}[-] {value}".
+std::string CaptionedCount(const char* key, std::int32_t value) {
+    return "[06FEFE]" + AttackText(key) + "[-] " + std::to_string(value);
+}
+
+template <class C> void ResetCurve(const ferrox::Ref<C>& curve) {
+    if (curve)
+        curve->SetRelativeTime(0.0f);
+}
+template <class C> void PlayCurve(const ferrox::Ref<C>& curve, std::int32_t direction) {
+    if (curve)
+        curve->Play(direction);
+}
+template <class C> void CollectCurve(const ferrox::Ref<C>& curve) {
+    if (curve) {
+        curve->CollectElements();
+        curve->SetRelativeTime(0.0f);
+    }
+}
+void DelayCurve(const ferrox::Ref<UIAnimationCurvesBase>& curve, float seconds) {
+    if (curve)
+        curve->Delay = seconds;
+}
+
+void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
+                        std::int32_t max) {
+    if (!bar)
+        return;
+    // A maximum below 1 reads as an empty bar, never a quotient that is not a number.
+    const float fraction = max >= 1 ? static_cast<float>(value) / static_cast<float>(max) : 0.0f;
+    if (ferrox::Ref<UIWidget> fg = bar->get_foregroundWidget())
+        fg->get_gameObject()->SetActive(fraction > 0.0f);
+    bar->set_value(fraction);
+}
+
+void EnableAttackButton(const ferrox::Ref<UIButton>& button, bool on) {
+    if (button)
+        button->set_isEnabled(on);
+}
+
+void NameAttackRow(OndraEngine::GameObject* go, std::int32_t index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
+    go->set_name(ferrox::NewString(name).Get());
+}
+
+void DiscardAttackRow(OndraEngine::GameObject* go) {
+    go->SetActive(false);
+    go->get_transform()->SetParent(nullptr);
+}
+
+} // namespace
+
+// ---- a result line
+
+FERROX_DESCRIBE(AttackResultSidebarView) {
+    VORN_ATTACKRESULTSIDEBARVIEW_FIELDS(FERROX_RECORD_FIELD)
+}
+
+void AttackResultSidebarView::Appear(std::int32_t index) {
+    const float in = 0.1f * static_cast<float>(index);
+    DelayCurve(PositionCurve, in);
+    DelayCurve(AlphaCurve, in);
+    PlayCurve(PositionCurve, 1);
+    PlayCurve(AlphaCurve, 1);
+}
+
+void AttackResultSidebarView::Leave() {
+    PlayCurve(PositionCurve, -1);
+    PlayCurve(AlphaCurve, -1);
+}
+
+void AttackResultSidebarView::Wire() {
+    using V = AttackResultSidebarView;
+    Bind<V, ferrox::StringRef>(
+        *this, get_viewModel()->text(), +[](V* v, ferrox::StringRef s) { SetText(v->text, s); });
+}
+
+// ---- a soldier slot
+
+FERROX_DESCRIBE(StructureAttackSlotView) {
+    VORN_STRUCTUREATTACKSLOTVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Update);
+}
+
+#define VORN_SLOT_LABEL_CURVES(Prefix)                                                             \
+    Prefix##LabelAlphaCurve, Prefix##LabelPositionCurve, Prefix##LabelWhiteCurve,                  \
+        Prefix##LabelScaleCurve
+
+void StructureAttackSlotView::BuildResultAnimation() {
+    const ferrox::Ref<UIAnimationCurvesBase> labels[] = {
+        VORN_SLOT_LABEL_CURVES(Result), VORN_SLOT_LABEL_CURVES(Damage),
+        VORN_SLOT_LABEL_CURVES(Power), VORN_SLOT_LABEL_CURVES(Points)};
+    ResetCurve(AgentShakeCurve);
+    ResetCurve(ShotPositionCurve);
+    ResetCurve(ShotAlphaCurve);
+    ResetCurve(ShotScaleCurve);
+    ResetCurve(Explosion01Appear);
+    ResetCurve(Explosion02Appear);
+    const float delays[] = {0.1f, 0.17f, 0.24f, 0.32f};
+    for (int i = 0; i < 16; ++i) {
+        ResetCurve(labels[i]);
+        DelayCurve(labels[i], delays[i / 4]);
+    }
+    PlayCurve(AgentShakeCurve, 1);
+    PlayCurve(ShotPositionCurve, 1);
+    PlayCurve(ShotAlphaCurve, 1);
+    PlayCurve(ShotScaleCurve, 1);
+    PlayCurve(Explosion01Appear, 1);
+    PlayCurve(Explosion02Appear, 1);
+    for (const auto& curve : labels)
+        PlayCurve(curve, 1);
+    _resultTime = 0.0f;
+    _resultRunning = true;
+    _resultLeaving = false;
+}
+
+void StructureAttackSlotView::Update() {
+    if (!_resultRunning)
+        return;
+    _resultTime += OndraEngine::Time::get_deltaTime();
+    if (!_resultLeaving && _resultTime >= kResultHold) {
+        // The labels leave in reverse order; the shot fades.
+        _resultLeaving = true;
+        const float delays[] = {0.32f, 0.24f, 0.17f, 0.1f};
+        const ferrox::Ref<UIAnimationCurvesBase> leaving[][3] = {
+            {ResultLabelAlphaCurve, ResultLabelPositionCurve, ResultLabelWhiteCurve},
+            {DamageLabelAlphaCurve, DamageLabelPositionCurve, DamageLabelWhiteCurve},
+            {PowerLabelAlphaCurve, PowerLabelPositionCurve, PowerLabelWhiteCurve},
+            {PointsLabelAlphaCurve, PointsLabelPositionCurve, PointsLabelWhiteCurve}};
+        PlayCurve(ShotAlphaCurve, -1);
+        for (int i = 0; i < 4; ++i)
+            for (const auto& curve : leaving[i]) {
+                DelayCurve(curve, delays[i]);
+                PlayCurve(curve, -1);
+            }
+    }
+    if (_resultTime >= kResultHold + kResultLeave) {
+        _resultRunning = false;
+        if (const SlotModelRef vm = get_viewModel())
+            vm->ResultAnimationFinished();
+    }
+}
+
+void StructureAttackSlotView::ShowAttackResultGroup(bool shown) {
+    const bool was = attackResultGroup && attackResultGroup->get_activeSelf();
+    SetActive(attackResultGroup, shown);
+    if (shown && (!was || !_resultRunning))
+        BuildResultAnimation();
+}
+
+void StructureAttackSlotView::ShowDamage(std::int32_t damage, std::int32_t heal, bool isOpponent) {
+    std::string shown;
+    if (isOpponent)
+        shown = std::to_string(damage) + " " + AttackText("IDS_DAMAGE");
+    else if (heal != 0)
+        shown = std::to_string(heal) + " " + AttackText("IDS_HEAL");
+    else if (damage != 0)
+        shown = std::to_string(damage) + " " + AttackText("IDS_DAMAGE");
+    else
+        shown = AttackText("IDS_PASS");
+    SetText(attackDamage, shown);
+}
+
+void StructureAttackSlotView::ShowHealth(std::int32_t health, std::int32_t healthMax) {
+    SetText(healthLabel, std::to_string(health));
+    SetText(healthMaxLabel, "/" + std::to_string(healthMax));
+    if (!healthBar)
+        return;
+    for (const ferrox::Ref<UIProgressBar>& layer : {healthBar->TopLayer, healthBar->BottomLayer})
+        if (layer)
+            if (ferrox::Ref<UIWidget> fg = layer->get_foregroundWidget())
+                fg->get_gameObject()->SetActive(health > 0);
+    healthBar->SetValue(
+        healthMax > 0 ? static_cast<float>(health) / static_cast<float>(healthMax) : 0.0f, false);
+}
+
+void StructureAttackSlotView::ShowPortraitHealth(std::int32_t health) {
+    const bool dead = health <= 0;
+    if (iconTexture)
+        iconTexture->set_color(dead ? OndraEngine::Color(0.91f, 0.43f, 0.33f, 1.0f)
+                                    : OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    SetActive(DeadGroup, dead);
+}
+
+void StructureAttackSlotView::Wire() {
+    using V = StructureAttackSlotView;
+    const ferrox::Ref<V> self(this);
+    const SlotModelRef vm = get_viewModel();
+    Bind<V, std::int32_t>(
+        *this, vm->playerHealth(), +[](V* v, std::int32_t n) { v->ShowPortraitHealth(n); });
+    Bind<V, bool>(
+        *this, vm->showAttackResult(), +[](V* v, bool on) { v->ShowAttackResultGroup(on); });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->attackResult(), +[](V* v, ferrox::StringRef s) { SetText(v->attackResult, s); });
+    AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t, bool>::New(
+        System::Action<std::int32_t, std::int32_t, bool>::Create<&V::ShowDamage>(self),
+        vm->attackDamage(), vm->attackHeal(), vm->isOpponent()));
+    Bind<V, std::int32_t>(
+        *this, vm->attackPoints(), +[](V* v, std::int32_t n) {
+            SetText(v->attackPoints, "+" + std::to_string(n) + " " + AttackText("IDS_POINTS"));
+        });
+    Bind<V, std::int32_t>(
+        *this, vm->attackPower(), +[](V* v, std::int32_t n) {
+            SetText(v->attackPower, (n > 0 ? "+" : "") + std::to_string(n));
+        });
+    if (auto* icons = dynamic_cast<UIIoC::Game::Common::Asset::AgentIconBindingFactory*>(
+            _iconBindingFactory.Get()))
+        if (iconTexture)
+            if (ferrox::Ref<System::Object> picture = icons->Invoke(
+                    vm->playerIcon().Object(), iconTexture, ferrox::NewString("full")))
+                AddBinding(std::move(picture));
+    Bind<V, ferrox::StringRef>(
+        *this, vm->playerName(),
+        +[](V* v, ferrox::StringRef s) { SetText(v->playerNameLabel, s); });
+    Bind<V, std::int32_t>(
+        *this, vm->playerLevel(), +[](V* v, std::int32_t n) {
+            SetText(v->playerLevelLabel,
+                    AttackText("IDS_LEVEL") + " [F9C505]" + std::to_string(n) + "[-]");
+        });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->playerBattleRankIcon(),
+        +[](V* v, ferrox::StringRef s) { SetSprite(v->battleRankIcon, s); });
+    Bind<V, std::int32_t>(
+        *this, vm->playerTrainingLevel(), +[](V* v, std::int32_t n) {
+            if (v->playerTierLabel) {
+                v->playerTierLabel->get_gameObject()->SetActive(n > 0);
+                SetText(v->playerTierLabel, std::to_string(n));
+            }
+        });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->playerClassIcon(), +[](V* v, ferrox::StringRef s) {
+            const bool shown = s && !s->View().empty();
+            if (v->playerClassIcon) {
+                v->playerClassIcon->get_gameObject()->SetActive(shown);
+                if (shown)
+                    v->playerClassIcon->set_spriteName(s);
+            }
+        });
+    AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t>::New(
+        System::Action<std::int32_t, std::int32_t>::Create<&V::ShowHealth>(self),
+        vm->playerHealth(), vm->playerHealthMax()));
+    for (const ferrox::Ref<UIAnimationCurvesBase>& curve :
+         {AgentShakeCurve, VORN_SLOT_LABEL_CURVES(Result), VORN_SLOT_LABEL_CURVES(Damage),
+          VORN_SLOT_LABEL_CURVES(Power), VORN_SLOT_LABEL_CURVES(Points)})
+        CollectCurve(curve);
+    CollectCurve(ShotPositionCurve);
+    CollectCurve(ShotAlphaCurve);
+    CollectCurve(ShotScaleCurve);
+    CollectCurve(Explosion01Appear);
+    CollectCurve(Explosion02Appear);
+}
+#undef VORN_SLOT_LABEL_CURVES
+
+void StructureAttackSlotView::Unwire() {
+    _resultRunning = false;
+}
+
+// ---- the screen
+
+VORN_DESCRIBE_SHELL_DELEGATE(StructureAttackSlotViewFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(StructureAttackSlotViewDisposer)
+
+FERROX_DESCRIBE(StructureAttackView) {
+    VORN_STRUCTUREATTACKVIEW_FIELDS(FERROX_RECORD_FIELD)
+}
+
+void StructureAttackView::Setup(ferrox::Ref<StructureAttackSlotViewFactory> itemViewFactory,
+                                ferrox::Ref<StructureAttackSlotViewDisposer> itemViewDisposer,
+                                ferrox::Ref<System::Object> iconBindingFactory,
+                                ferrox::Ref<System::Object> textureBindingFactory) {
+    _itemViewFactory = std::move(itemViewFactory);
+    _itemViewDisposer = std::move(itemViewDisposer);
+    _iconBindingFactory = std::move(iconBindingFactory);
+    _textureBindingFactory = std::move(textureBindingFactory);
+}
+
+void StructureAttackView::SetEnabled(bool enabled) {
+    for (const ferrox::Ref<UIButton>& button :
+         {exitButton, selectActionButton, moveLeftButton, moveRightButton, leaderboardButton})
+        EnableAttackButton(button, enabled);
+}
+
+std::int32_t StructureAttackView::SlotCount() {
+    return itemsRoot ? itemsRoot->get_transform()->get_childCount() : 0;
+}
+
+void StructureAttackView::MoveSelection(std::int32_t step) {
+    const std::int32_t n = SlotCount();
+    if (n <= 0)
+        return;
+    std::int32_t i = step + _selected;
+    if (i < 0)
+        i += n;
+    if (i >= n)
+        i -= n;
+    _selected = i;
+    if (const ferrox::Ref<IStructureAttackViewModel> vm = get_viewModel())
+        if (auto* index = dynamic_cast<SelectedIndexValue*>(vm->selectedIndex().Get()))
+            index->set_value(i);
+    UpdateMoveButtons(i);
+}
+
+void StructureAttackView::UpdateMoveButtons(std::int32_t index) {
+    EnableAttackButton(moveLeftButton, index > 0);
+    EnableAttackButton(moveRightButton, index < SlotCount() - 1);
+}
+
+SlotViewRef StructureAttackView::CreateStructureAttackSlotView(SlotModelRef item) {
+    SlotViewRef view = _itemViewFactory ? _itemViewFactory->Invoke() : SlotViewRef();
+    if (!view)
+        ferrox::RaiseNullReference();
+    if (itemsRoot)
+        PutUnder(view->get_gameObject().Get(), itemsRoot->get_gameObject().Get());
+    view->get_gameObject()->SetActive(true);
+    view->Setup(_iconBindingFactory);
+    view->set_viewModel(std::move(item));
+    return view;
+}
+
+void StructureAttackView::PlaceStructureAttackSlotView(SlotViewRef view, std::int32_t index) {
+    if (view)
+        NameAttackRow(view->get_gameObject().Get(), index);
+}
+
+void StructureAttackView::RemoveStructureAttackSlotView(SlotViewRef view, std::int32_t) {
+    if (!view || !OndraEngine::IsAlive(view))
+        return;
+    DiscardAttackRow(view->get_gameObject().Get());
+    if (_itemViewDisposer)
+        _itemViewDisposer->Invoke(view);
+    else
+        view->Destroy();
+}
+
+void StructureAttackView::Reposition() {
+    if (itemsRoot)
+        itemsRoot->Reposition();
+}
+
+void StructureAttackView::ResetScroll() {
+    if (itemsScroll)
+        itemsScroll->ResetPosition();
+}
+
+LineViewRef StructureAttackView::CreateAttackResultSidebarView(LineModelRef item) {
+    ferrox::Ref<OndraEngine::GameObject> go;
+    if (sidebarItemPrefab)
+        go = ferrox::Ref<OndraEngine::GameObject>(dynamic_cast<OndraEngine::GameObject*>(
+            OndraEngine::Object::Instantiate(sidebarItemPrefab.Get()).Get()));
+    LineViewRef view = go ? go->GetComponent<AttackResultSidebarView>() : LineViewRef();
+    if (!view) {
+        // A layout without a line prefab shows no result lines rather than failing the hit.
+        if (go)
+            OndraEngine::Object::Destroy(go.Get());
+        OndraEngine::Debug::LogWarning(
+            ferrox::NewString("Structure attack: the result line prefab has no line view").Get());
+        return nullptr;
+    }
+    if (sidebarItemsRoot)
+        PutUnder(go.Get(), sidebarItemsRoot->get_gameObject().Get());
+    go->SetActive(true);
+    view->set_viewModel(std::move(item));
+    CollectCurve(view->PositionCurve);
+    CollectCurve(view->AlphaCurve);
+    return view;
+}
+
+void StructureAttackView::PlaceAttackResultSidebarView(LineViewRef view, std::int32_t index) {
+    if (!view)
+        return;
+    NameAttackRow(view->get_gameObject().Get(), index);
+    view->Appear(index);
+}
+
+void StructureAttackView::RemoveAttackResultSidebarView(LineViewRef view, std::int32_t) {
+    if (!view || !OndraEngine::IsAlive(view))
+        return;
+    DiscardAttackRow(view->get_gameObject().Get());
+    view->Destroy();
+}
+
+void StructureAttackView::RepositionAttackResultSidebars() {
+    if (sidebarItemsRoot)
+        sidebarItemsRoot->Reposition();
+}
+
+void StructureAttackView::ShowEnergy(std::int32_t energy) {
+    SetText(allianceEnergyLabel, std::to_string(energy));
+    if (!_first && energy > _currentWarTokens && TokenGainedReaction) {
+        TokenGainedReaction->SetRelativeTime(0.0f);
+        TokenGainedReaction->Play(1);
+    } else if (!_first && energy < _currentWarTokens) {
+        SetText(FloatingWarTokenLabel,
+                std::to_string(static_cast<std::int64_t>(energy) - _currentWarTokens));
+        if (TokenSpentReaction) {
+            TokenSpentReaction->SetRelativeTime(0.0f);
+            TokenSpentReaction->Play(1);
+        }
+    }
+    _currentWarTokens = energy;
+}
+
+void StructureAttackView::ShowEnergyTimer(float seconds, std::int32_t, std::int32_t) {
+    if (allianceEnergyTimerLabel)
+        allianceEnergyTimerLabel->set_nonLocalizedText(FormatTokenTimer(seconds));
+}
+
+void StructureAttackView::ShowHealth(std::int32_t health, std::int32_t healthMax) {
+    SetText(healthLabel, std::to_string(health));
+    SetText(healthMaxLabel, "/" + std::to_string(healthMax));
+    ShowAttackFraction(healthBar, health, healthMax);
+}
+
+void StructureAttackView::ShowStructureHealth(std::int32_t health, std::int32_t healthMax) {
+    SetText(healthStructureLabel, CaptionedCount("IDS_HEALTH", health));
+    SetText(healthStructureMaxLabel, "/" + std::to_string(healthMax));
+    ShowAttackFraction(healthStructureBar, health, healthMax);
+}
+
+void StructureAttackView::ShowCanAttack(bool canAttack) {
+    EnableAttackButton(performActionButton, canAttack);
+    const ferrox::Ref<IStructureAttackViewModel> vm = get_viewModel();
+    EnableAttackButton(selectActionButton, canAttack && vm && vm->isButtonsEnabled()->get_value());
+}
+
+void StructureAttackView::Wire() {
+    using V = StructureAttackView;
+    using Slots = Bindings::ObservableCollectionBinding<SlotModelRef, SlotViewRef>;
+    using Lines = Bindings::ObservableCollectionBinding<LineModelRef, LineViewRef>;
+    const ferrox::Ref<V> self(this);
+    const ferrox::Ref<IStructureAttackViewModel> vm = get_viewModel();
+    if (ferrox::Ref<System::Object> banner = TextureBinding(
+            _textureBindingFactory, vm->allianceBanner().Object(), allianceBanner, "Banners/"))
+        AddBinding(std::move(banner));
+    Bind<V, ferrox::StringRef>(
+        *this, vm->allianceRankIcon(),
+        +[](V* v, ferrox::StringRef s) { SetSprite(v->rankIcon, s); });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->allianceName(),
+        +[](V* v, ferrox::StringRef s) { SetText(v->allianceNameLabel, s); });
+    Bind<V, std::int32_t>(
+        *this, vm->battleRank(),
+        +[](V* v, std::int32_t n) { SetText(v->allianceBattleRankLabel, RankText(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->level(),
+        +[](V* v, std::int32_t n) { SetText(v->allianceLevelLabel, LevelText(n)); });
+    // A bastion records what was scored against it: each header shows the other bastion's.
+    Bind<V, std::int32_t>(
+        *this, vm->points(),
+        +[](V* v, std::int32_t n) { SetText(v->opponentPointsLabel, std::to_string(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->keycardsKilled(),
+        +[](V* v, std::int32_t n) { SetText(v->opponentKeycards, std::to_string(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->energy(), +[](V* v, std::int32_t n) { v->ShowEnergy(n); });
+    Bind<V, bool>(
+        *this, vm->energyTimerActive(), +[](V* v, bool on) {
+            if (v->allianceEnergyTimerLabel)
+                v->allianceEnergyTimerLabel->get_gameObject()->SetActive(on);
+        });
+    AddBinding(Bindings::ReadableBinding<float, std::int32_t, std::int32_t>::New(
+        System::Action<float, std::int32_t, std::int32_t>::Create<&V::ShowEnergyTimer>(self),
+        vm->energyTimer(), vm->energy(), vm->energyMax()));
+    Bind<V, std::int32_t>(
+        *this, vm->energyMax(),
+        +[](V* v, std::int32_t n) { SetText(v->allianceEnergyMaxLabel, "/" + std::to_string(n)); });
+    Bind<V, bool>(
+        *this, vm->isButtonsEnabled(), +[](V* v, bool on) { v->SetEnabled(on); });
+    AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t>::New(
+        System::Action<std::int32_t, std::int32_t>::Create<&V::ShowHealth>(self), vm->health(),
+        vm->healthMax()));
+    Bind<V, bool>(
+        *this, vm->isOpponent(), +[](V* v, bool opponent) {
+            SetText(v->performActionLabel,
+                    Strings::GetString(opponent ? "IDS_ATTACK" : "IDS_HEAL"));
+        });
+    Bind<V, bool>(
+        *this, vm->canAttack(), +[](V* v, bool can) { v->ShowCanAttack(can); });
+    if (ferrox::Ref<System::Object> banner =
+            TextureBinding(_textureBindingFactory, vm->opponentAllianceBanner().Object(),
+                           opponentAllianceBanner, "Banners/"))
+        AddBinding(std::move(banner));
+    Bind<V, ferrox::StringRef>(
+        *this, vm->opponentAllianceRankIcon(),
+        +[](V* v, ferrox::StringRef s) { SetSprite(v->opponentRankIcon, s); });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->opponentName(),
+        +[](V* v, ferrox::StringRef s) { SetText(v->opponentAllianceNameLabel, s); });
+    Bind<V, std::int32_t>(
+        *this, vm->opponentBattleRank(),
+        +[](V* v, std::int32_t n) { SetText(v->opponentBRLabel, RankText(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->opponentLevel(),
+        +[](V* v, std::int32_t n) { SetText(v->opponentLevelLabel, LevelText(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->opponentPoints(),
+        +[](V* v, std::int32_t n) { SetText(v->alliancePointsLabel, std::to_string(n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->keycardsKilledOpponent(),
+        +[](V* v, std::int32_t n) { SetText(v->allianceKeycards, std::to_string(n)); });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->structureName(), +[](V* v, ferrox::StringRef s) {
+            SetText(v->nameLabel, s ? Upper(s) : ferrox::NewString(""));
+        });
+    Bind<V, std::int32_t>(
+        *this, vm->playerSlots(),
+        +[](V* v, std::int32_t n) { SetText(v->slotsLabel, CaptionedCount("IDS_PLAYERS", n)); });
+    Bind<V, std::int32_t>(
+        *this, vm->playerSlotsMax(),
+        +[](V* v, std::int32_t n) { SetText(v->slotsMaxLabel, "/" + std::to_string(n)); });
+    AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t>::New(
+        System::Action<std::int32_t, std::int32_t>::Create<&V::ShowStructureHealth>(self),
+        vm->healthStructure(), vm->healthStructureMax()));
+    Bind<V, ferrox::StringRef>(
+        *this, vm->description(),
+        +[](V* v, ferrox::StringRef s) { SetText(v->descriptionLabel, s); });
+    Bind<V, ferrox::StringRef>(
+        *this, vm->remainingTime(), +[](V* v, ferrox::StringRef s) {
+            SetText(v->timerLabel, s ? Upper(s) : ferrox::NewString(""));
+        });
+    AddBinding(Slots::Create(vm->items(),
+                             Slots::Factory::Create<&V::CreateStructureAttackSlotView>(self),
+                             Slots::Placer::Create<&V::PlaceStructureAttackSlotView>(self),
+                             Slots::Remover::Create<&V::RemoveStructureAttackSlotView>(self),
+                             System::Action<>::Create<&V::Reposition>(self)));
+    AddBinding(Lines::Create(vm->attackSidebars(),
+                             Lines::Factory::Create<&V::CreateAttackResultSidebarView>(self),
+                             Lines::Placer::Create<&V::PlaceAttackResultSidebarView>(self),
+                             Lines::Remover::Create<&V::RemoveAttackResultSidebarView>(self),
+                             System::Action<>::Create<&V::RepositionAttackResultSidebars>(self)));
+    for (const ferrox::Ref<UIButton>& button : {exitButton, backButton})
+        if (button)
+            AddBinding(Bindings::UIButtonBinding::Create(
+                button, System::Action<>::Create<&IStructureAttackViewModel::ClickExit>(vm)));
+    if (selectActionButton)
+        AddBinding(Bindings::UIButtonBinding::Create(
+            selectActionButton,
+            System::Action<>::Create<&IStructureAttackViewModel::ClickSelectAction>(vm)));
+    if (performActionButton)
+        AddBinding(Bindings::UIButtonBinding::Create(
+            performActionButton,
+            System::Action<>::Create<&IStructureAttackViewModel::ClickPerformAction>(vm)));
+    if (leaderboardButton)
+        AddBinding(Bindings::UIButtonBinding::Create(
+            leaderboardButton,
+            System::Action<>::Create<&IStructureAttackViewModel::ClickLeaderboards>(vm)));
+    if (moveLeftButton)
+        AddBinding(Bindings::UIButtonBinding::Create(moveLeftButton,
+                                                     System::Action<>::Create<&V::MoveLeft>(self)));
+    if (moveRightButton)
+        AddBinding(Bindings::UIButtonBinding::Create(
+            moveRightButton, System::Action<>::Create<&V::MoveRight>(self)));
+    _selected = 0;
+    UpdateMoveButtons(0);
+    if (delayCall) {
+        delayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
+        delayCall->Add(2, System::Action<>::Create<&V::ResetScroll>(self));
+        delayCall->Restart();
+    }
+    for (const ferrox::Ref<UIAnimationCurvesGroup>& group :
+         {TokenGainedReaction, TokenSpentReaction})
+        CollectCurve(group);
+    _first = false;
+}
+
+void StructureAttackView::Unwire() {
+    if (delayCall)
+        delayCall->Clear();
+}
+
+// ---- the state
+
+namespace {
+
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+void AttackThroughSelection(DI::Container* c, SoldierInfoRef target,
+                            ferrox::Ref<OnAttackDelegate> onAttack) {
+    c->Resolve<ShowSelectAttack>()->Invoke(std::move(target), std::move(onAttack));
+}
+
+ferrox::Ref<IStructureAttackViewModel>
+MakeAttackScreen(DI::Container* c, ferrox::Ref<Common::EvtNavigateToStructureAttack> evt) {
+    const CRef container(c);
+    auto toBastion = System::Action<>::Bind(container, [](DI::Container* c) {
+        c->Resolve<Common::NavigateToAllianceBastion>()->Invoke();
+    });
+    auto vm = StructureAttackViewModel::New(
+        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), evt ? evt->structureId : nullptr,
+        evt && evt->isOpponent, c->Resolve<Tarnwick::Game::Operators::IWarfareDigest>(),
+        c->Resolve<StructureAttackSlotViewModelFactory>(),
+        c->Resolve<Common::MessageDialogCommand>(),
+        System::Action<>::Bind(container,
+                               [](DI::Container* c) {
+                                   c->Resolve<Common::NavigateToAllianceLandingPage>()->Invoke();
+                               }),
+        toBastion, AttackCommand::Bind(container, &AttackThroughSelection), toBastion,
+        c->Resolve<Common::EnableScreenCommand>(),
+        System::Action<ObjectRef>::Bind(container, [](DI::Container* c, ObjectRef digest) {
+            c->Resolve<Common::NavigateToAllianceLeaderboard>()->Invoke(std::move(digest));
+        }));
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
+}
+
+void SetupAttackScreen(DI::Container* c, ferrox::Ref<StructureAttackView> view) {
+    view->Setup(StructureAttackSlotViewFactory::Bind(
+                    CRef(c),
+                    [](DI::Container* c) {
+                        return c->Resolve<StructureAttackSlotViewFactory>()->Invoke();
+                    }),
+                StructureAttackSlotViewDisposer::Static([](ferrox::Ref<StructureAttackSlotView> v) {
+                    if (v)
+                        v->Destroy();
+                }),
+                c->TryResolve<UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
+                c->TryResolve<UIIoC::Game::Common::Asset::TextureBindingFactory>());
+}
+
+void ForwardSelectAttack(System::Object* target, ferrox::Ref<EvtShowSelectAttack> e) {
+    dynamic_cast<Fsm::IState&>(*target).Dispatch<EvtShowSelectAttack>(e);
+}
+
+} // namespace
+
+ObjectRef BuildStructureAttackState(DI::Container* c) {
+    const CRef container(c);
+    // The title is read once, when the shell builds its screens.
+    const ferrox::StringRef title = Strings::GetString("IDS_MAINBARTITLE_ALLIANCE_WAR");
+    const ObjectRef screen =
+        Tools::CreateScreenStartableUIState<IStructureAttackViewModel, StructureAttackView,
+                                            Common::EvtNavigateToStructureAttack>(
+            container, ferrox::NewString("StructureAttackView"),
+            Tools::StartedFactory<IStructureAttackViewModel,
+                                  Common::EvtNavigateToStructureAttack>::Bind(container,
+                                                                              &MakeAttackScreen),
+            Tools::ViewSetup<StructureAttackView>::Bind(container, &SetupAttackScreen));
+    const ObjectRef idle = Fsm::DelegateState::New();
+    const ObjectRef select = c->Resolve<Fsm::IState>(ferrox::NewString("SelectAttackUIState"));
+    ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
+    machine->StartsIn(idle)->On<EvtShowSelectAttack>()->TransitTo(select)->Execute(
+        Fsm::Reaction<EvtShowSelectAttack>::Bind(select, &ForwardSelectAttack));
+    machine->In(select)->On<EvtCloseSelectAttack>()->TransitTo(idle);
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = Tools::AddTitle(container, title, screen);
+    parts[1] = machine;
+    return Fsm::MultiState::New(parts);
+}
+
+void RegisterStructureAttackViewClasses(ferrox::Image& image) {
+    const char* ns = kAllianceBastionNamespace;
+    ferrox::RegisterClass<AttackResultSidebarView>(image, ns);
+    ferrox::RegisterClass<StructureAttackSlotView>(image, ns);
+    ferrox::RegisterClass<StructureAttackSlotViewFactory>(image, ns);
+    ferrox::RegisterClass<StructureAttackSlotViewDisposer>(image, ns);
+    ferrox::RegisterClass<StructureAttackView>(image, ns);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

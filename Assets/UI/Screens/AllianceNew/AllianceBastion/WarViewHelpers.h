@@ -1,0 +1,45 @@
+// What the alliance war screens' views do alike to their widgets: texts on plain labels, shown
+// objects, sprite names, upper-cased texts, putting a new item view under its parent, picture
+// bindings through the shell's texture binding factory, and one-line value bindings.
+#pragma once
+
+#include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/Bindings/ReadableBinding.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::WarViews {
+
+// Each does nothing when the prefab left the widget unassigned.
+void SetText(const ferrox::Ref<UILabel>& label, const ferrox::StringRef& text);
+void SetText(const ferrox::Ref<UILabel>& label, const std::string& text);
+void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active);
+void SetWidgetActive(const ferrox::Ref<UIWidget>& widget, bool active);
+void SetSprite(const ferrox::Ref<UISprite>& sprite, const ferrox::StringRef& name);
+// In invariant upper case; none stays none.
+ferrox::StringRef Upper(const ferrox::StringRef& text);
+// The child's object under the parent's: its layer, zero position, no rotation, unit scale.
+void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent);
+// "[06FEFE]{IDS_RANK}:[-] {rank}".
+std::string RankText(std::int32_t rank);
+// "IDS_LEVEL_X" filled with "[F9C505]{level}[-]".
+ferrox::StringRef LevelText(std::int32_t level);
+
+template <class V, class T>
+void Bind(V& view, UIIoC::Common::ViewModels::ReadableRef<T> value, void (*show)(V*, T)) {
+    view.AddBinding(UIIoC::Common::Views::Bindings::ReadableBinding<T>::New(
+        System::Action<T>::Bind(ferrox::Ref<V>(&view), show), std::move(value)));
+}
+
+// The value's picture on the texture from `folder`, through the shell's TextureBindingFactory
+// (nothing without one or without a texture).
+ferrox::Ref<System::Object> TextureBinding(const ferrox::Ref<System::Object>& factory,
+                                           const ferrox::Ref<System::Object>& value,
+                                           const ferrox::Ref<UITexture>& target,
+                                           const char* folder);
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::WarViews

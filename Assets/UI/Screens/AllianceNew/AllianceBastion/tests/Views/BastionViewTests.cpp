@@ -1,0 +1,696 @@
+// The bastion screen's views on a booted engine: markers on their anchors (a structure without
+// one gets none, logged), the opponent list left unbound without opponent anchors, the map
+// opening zoomed out and pinched within its bounds, the war view's scores crossed to the side
+// that made them and its token reactions, the preparation view's funds, and the base screen
+// showing one sub-view with its title.
+#include "ViewTestModels.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "EngineApiTest.h"
+#include "Game/Model/Warfare/WarfareRecords.h"
+#include "Localization/Strings.h"
+#include "Services/Registry/GameClasses.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
+
+namespace Ngui = UIIoC::Common::Views::NguiComponents;
+using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+
+void TestMap::Add(bool opponent, std::int32_t number, const char* id, const char* name) {
+    auto info = ferrox::New<Tarnwick::Game::Model::Warfare::StructureInfo>();
+    info->structureNumber = number;
+    info->structureId = ferrox::NewString(id);
+    info->name = ferrox::NewString(name);
+    (opponent ? opponents : own)->Add(info);
+}
+
+namespace {
+bool SameRecord(StructureInfoRef a, StructureInfoRef b) {
+    return a.Get() == b.Get();
+}
+void Forget(ferrox::Ref<IBastionMapItemViewModel> item) {
+    item->Destroy();
+}
+} // namespace
+
+ferrox::Ref<IBastionMapItemViewModel> TestMap::Make(StructureInfoRef info) {
+    auto item = ferrox::New<TestMapItem>();
+    item->number->set_value(info->structureNumber);
+    item->title->set_value(info->name);
+    item->structure->set_value(info->structureId);
+    made.push_back(item);
+    return item;
+}
+
+ferrox::Ref<IBastionMapItemViewModel> TestMap::MakeOpponent(StructureInfoRef info) {
+    ferrox::Ref<IBastionMapItemViewModel> item = Make(info);
+    made.back()->opponent->set_value(true);
+    return item;
+}
+
+ferrox::Ref<BastionMapItemCollection> TestMap::mapItems() {
+    return CacheCollection<StructureInfoRef, ferrox::Ref<IBastionMapItemViewModel>>(
+        BastionMapItemCollection::Query::Create<&TestMap::Own>(ferrox::Ref<TestMap>(this)),
+        BastionMapItemCollection::Comparer::Static(&SameRecord),
+        BastionMapItemCollection::Factory::Create<&TestMap::Make>(ferrox::Ref<TestMap>(this)),
+        BastionMapItemCollection::Remover::Static(&Forget));
+}
+
+ferrox::Ref<BastionMapItemCollection> TestMap::opponentMapItems() {
+    return CacheCollection<StructureInfoRef, ferrox::Ref<IBastionMapItemViewModel>>(
+        BastionMapItemCollection::Query::Create<&TestMap::Opponents>(ferrox::Ref<TestMap>(this)),
+        BastionMapItemCollection::Comparer::Static(&SameRecord),
+        BastionMapItemCollection::Factory::Create<&TestMap::MakeOpponent>(
+            ferrox::Ref<TestMap>(this)),
+        BastionMapItemCollection::Remover::Static(&Forget));
+}
+
+FERROX_DESCRIBE(TestMapItem) {}
+FERROX_DESCRIBE(TestMap) {}
+FERROX_DESCRIBE(TestDragProvider) {
+    builder.AddInterface(ferrox::ClassOf<Ngui::IDragEventProvider>());
+}
+FERROX_DESCRIBE(TestScreen) {}
+FERROX_DESCRIBE(TestPreparation) {}
+FERROX_DESCRIBE(TestWar) {}
+FERROX_DESCRIBE(TestSoldierRow) {}
+FERROX_DESCRIBE(TestKeycardRow) {}
+FERROX_DESCRIBE(TestAttackEntry) {}
+FERROX_DESCRIBE(TestAttackSlot) {}
+FERROX_DESCRIBE(TestAttackScreen) {}
+
+namespace {
+bool SameSlotId(ferrox::StringRef a, ferrox::StringRef b) {
+    return a.Get() == b.Get();
+}
+void DropSlot(ferrox::Ref<IStructureAttackSlotViewModel> slot) {
+    slot->Destroy();
+}
+bool SameLine(ferrox::Ref<ResultSidebar> a, ferrox::Ref<ResultSidebar> b) {
+    return a.Get() == b.Get();
+}
+void DropLine(ferrox::Ref<IAttackResultSidebarViewModel>) {}
+} // namespace
+
+ferrox::Ref<StructureAttackSlotCollection> TestAttackScreen::items() {
+    return CacheCollection<ferrox::StringRef, ferrox::Ref<IStructureAttackSlotViewModel>>(
+        StructureAttackSlotCollection::Query::Create<&TestAttackScreen::Read>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        StructureAttackSlotCollection::Comparer::Static(&SameSlotId),
+        StructureAttackSlotCollection::Factory::Create<&TestAttackScreen::Make>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        StructureAttackSlotCollection::Remover::Static(&DropSlot));
+}
+
+ferrox::Ref<AttackSidebarCollection> TestAttackScreen::attackSidebars() {
+    return CacheCollection<ferrox::Ref<ResultSidebar>, ferrox::Ref<IAttackResultSidebarViewModel>>(
+        AttackSidebarCollection::Query::Create<&TestAttackScreen::ReadLines>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        AttackSidebarCollection::Comparer::Static(&SameLine),
+        AttackSidebarCollection::Factory::Create<&TestAttackScreen::MakeLine>(
+            ferrox::Ref<TestAttackScreen>(this)),
+        AttackSidebarCollection::Remover::Static(&DropLine));
+}
+FERROX_DESCRIBE(TestKeycardDialog) {}
+
+namespace {
+bool SameKey(ferrox::StringRef a, ferrox::StringRef b) {
+    return a.Get() == b.Get();
+}
+void DropKey(ferrox::Ref<IKeycardSlotViewModel> row) {
+    row->Destroy();
+}
+} // namespace
+
+ferrox::Ref<KeycardSlotCollection> TestKeycardDialog::items() {
+    return CacheCollection<ferrox::StringRef, ferrox::Ref<IKeycardSlotViewModel>>(
+        KeycardSlotCollection::Query::Create<&TestKeycardDialog::Read>(
+            ferrox::Ref<TestKeycardDialog>(this)),
+        KeycardSlotCollection::Comparer::Static(&SameKey),
+        KeycardSlotCollection::Factory::Create<&TestKeycardDialog::Make>(
+            ferrox::Ref<TestKeycardDialog>(this)),
+        KeycardSlotCollection::Remover::Static(&DropKey));
+}
+
+void RegisterBastionViewTestClasses(ferrox::Image& image) {
+    const char* ns = "BastionViewTests";
+    ferrox::RegisterClass<TestMapItem>(image, ns);
+    ferrox::RegisterClass<TestMap>(image, ns);
+    ferrox::RegisterClass<TestDragProvider>(image, ns);
+    ferrox::RegisterClass<TestScreen>(image, ns);
+    ferrox::RegisterClass<TestPreparation>(image, ns);
+    ferrox::RegisterClass<TestWar>(image, ns);
+    ferrox::RegisterClass<TestSoldierRow>(image, ns);
+    ferrox::RegisterClass<TestKeycardRow>(image, ns);
+    ferrox::RegisterClass<TestAttackEntry>(image, ns);
+    ferrox::RegisterClass<TestAttackSlot>(image, ns);
+    ferrox::RegisterClass<TestAttackScreen>(image, ns);
+    ferrox::RegisterClass<TestKeycardDialog>(image, ns);
+}
+
+namespace {
+
+GoRef Child(const GoRef& parent, const char* name) {
+    GoRef go = OndraEngine::GameObject::New(S(name).Get());
+    if (parent)
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+ferrox::Ref<UILabel> LabelOn(const GoRef& parent, const char* name) {
+    return Child(parent, name)->AddComponent<UILabel>();
+}
+
+// A marker prefab as the item factory makes it: name, count, outline, building and its dummy.
+ferrox::Ref<BastionMapItemView> MakeMarkerView() {
+    GoRef root = Child(nullptr, "BastionMapItemView");
+    auto view = root->AddComponent<BastionMapItemView>();
+    view->structureName = LabelOn(root, "Name");
+    view->countLabel = LabelOn(root, "Count");
+    view->outlineWidget = Child(root, "Outline")->AddComponent<UIWidget>();
+    view->button = Child(root, "Button")->AddComponent<UIButton>();
+    view->building = Child(root, "Building")->get_transform();
+    view->tutorialArrowDummy = Child(root, "Dummy");
+    return view;
+}
+
+// A map with `anchors` own anchors (the second holding a placed child) and `opponentAnchors`
+// opponent ones, its content 2000 x 1000 in a 1000 x 800 viewport.
+struct MapRig {
+    GoRef root = Child(nullptr, "Map");
+    ferrox::Ref<BastionMapView> view;
+    ferrox::Ref<TestDragProvider> provider = ferrox::New<TestDragProvider>();
+    ferrox::Ref<UIWidget> viewport;
+    MapRig(int anchors, int opponentAnchors) {
+        view = root->AddComponent<BastionMapView>();
+        view->maxScale = 1.5f;
+        view->dampCoef = 0.5f;
+        view->rootWidget = Child(root, "Content")->AddComponent<UIWidget>();
+        view->rootWidget->set_width(2000);
+        view->rootWidget->set_height(1000);
+        viewport = Child(root, "Viewport")->AddComponent<UIWidget>();
+        viewport->set_width(1000);
+        viewport->set_height(800);
+        view->ourStructureTransforms = AnchorArray::New(anchors);
+        for (int i = 0; i < anchors; ++i)
+            view->ourStructureTransforms[i] =
+                Child(view->rootWidget->get_gameObject(), ("own" + std::to_string(i)).c_str());
+        if (anchors > 1) {
+            GoRef place = Child(view->ourStructureTransforms[1], "Place");
+            place->get_transform()->set_localPosition(OndraEngine::Vector3(5.0f, 7.0f, 0.0f));
+        }
+        view->opponentStructureTransforms = AnchorArray::New(opponentAnchors);
+        for (int i = 0; i < opponentAnchors; ++i)
+            view->opponentStructureTransforms[i] =
+                Child(view->rootWidget->get_gameObject(), ("enemy" + std::to_string(i)).c_str());
+        view->Setup(provider, viewport, BastionMapItemViewFactory::Static(&MakeMarkerView),
+                    nullptr);
+    }
+    ~MapRig() {
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    // The marker views under an anchor.
+    static std::vector<ferrox::Ref<BastionMapItemView>> On(const GoRef& anchor) {
+        std::vector<ferrox::Ref<BastionMapItemView>> found;
+        ferrox::Ref<OndraEngine::Transform> t = anchor->get_transform();
+        for (std::int32_t i = 0; i < t->get_childCount(); ++i)
+            if (auto v = t->GetChild(i)->get_gameObject()->GetComponent<BastionMapItemView>())
+                found.push_back(v);
+        return found;
+    }
+};
+
+class BastionViewTest : public EngineApiTest {};
+
+TEST_F(BastionViewTest, MarkersStandOnTheirAnchorsAndAStructureWithoutOneGetsNone) {
+    MapRig rig(2, 0);
+    auto map = ferrox::New<TestMap>();
+    map->Add(false, 0, "hq", "Headquarters");
+    map->Add(false, 1, "str_1", "Depot");
+    map->Add(false, 5, "str_9", "Nowhere"); // the layout has no anchor 5
+    map->Add(true, 0, "str_4", "Their depot");
+    rig.view->set_viewModel(map);
+    // Own markers on anchors 0 and 1; none for number 5; no opponent list without its anchors.
+    ASSERT_EQ(MapRig::On(rig.view->ourStructureTransforms[0]).size(), 1u);
+    auto depot = MapRig::On(rig.view->ourStructureTransforms[1]);
+    ASSERT_EQ(depot.size(), 1u);
+    EXPECT_EQ(map->made.size(), 3u);
+    EXPECT_NE(Logged().find("no anchor for structure number 5"), std::string::npos) << Logged();
+    // The marker shows its structure: the name upper-cased, no count for -1, the building at
+    // the anchor's placed child, the tutorial's dummy named after the number.
+    EXPECT_EQ(Text(depot[0]->structureName->get_text()), "DEPOT");
+    EXPECT_EQ(Text(depot[0]->countLabel->get_text()), "");
+    const OndraEngine::Vector3 at = depot[0]->building->get_localPosition();
+    EXPECT_EQ(at.x, 5.0f);
+    EXPECT_EQ(at.y, 7.0f);
+    EXPECT_EQ(Text(depot[0]->tutorialArrowDummy->get_name()), "1WarehouseItem_ArrowDummy");
+    // The player's own soldier inside: the player-inside colours win.
+    map->made[1]->inside->set_value(true);
+    EXPECT_EQ(depot[0]->outlineWidget->get_color().r, depot[0]->playerColorOutline.r);
+    map->made[1]->count->set_value(3);
+    EXPECT_EQ(Text(depot[0]->countLabel->get_text()), "3");
+    map->made[1]->active->set_value(false);
+    EXPECT_FALSE(depot[0]->outlineWidget->get_gameObject()->get_activeSelf());
+    // A re-read of new records (as every read of the rules makes) replaces every marker: the
+    // old ones leave their anchors.
+    map->own->Clear();
+    map->Add(false, 0, "hq", "Headquarters");
+    map->Add(false, 1, "str_1", "Depot");
+    map->Reread();
+    EXPECT_EQ(MapRig::On(rig.view->ourStructureTransforms[1]).size(), 1u);
+    EXPECT_NE(MapRig::On(rig.view->ourStructureTransforms[1])[0].Get(), depot[0].Get());
+    rig.view->set_viewModel(nullptr);
+    EXPECT_TRUE(MapRig::On(rig.view->ourStructureTransforms[1]).empty());
+    map->Destroy();
+}
+
+TEST_F(BastionViewTest, OpponentMarkersUseTheirOwnAnchorsAndPrefixedTutorialNames) {
+    MapRig rig(1, 3);
+    auto map = ferrox::New<TestMap>();
+    map->Add(true, 2, "str_5", "Lab");
+    map->Add(true, 7, "str_6", "Beyond"); // no opponent anchor 7
+    rig.view->set_viewModel(map);
+    auto lab = MapRig::On(rig.view->opponentStructureTransforms[2]);
+    ASSERT_EQ(lab.size(), 1u);
+    EXPECT_EQ(Text(lab[0]->tutorialArrowDummy->get_name()), "opponent2WarehouseItem_ArrowDummy");
+    EXPECT_EQ(lab[0]->outlineWidget->get_color().r, lab[0]->opponentColorOutline.r);
+    EXPECT_NE(Logged().find("no anchor for opponent structure number 7"), std::string::npos);
+    map->Destroy();
+}
+
+TEST_F(BastionViewTest, TheMapOpensZoomedOutPansAndPinchesWithinItsBounds) {
+    MapRig rig(1, 0);
+    EXPECT_TRUE(rig.provider->generic); // every touch reaches the map from Setup on
+    auto map = ferrox::New<TestMap>();
+    rig.view->set_viewModel(map);
+    ASSERT_TRUE(rig.provider->single);
+    ASSERT_TRUE(rig.provider->twin);
+    rig.view->DefineMoveScaleParams(); // the frame after wiring
+    rig.view->Update();
+    // Covering the 1000 x 800 viewport takes 0.8 of the 2000 x 1000 map.
+    EXPECT_FLOAT_EQ(rig.view->Motion().Scale(), 0.8f);
+    EXPECT_FLOAT_EQ(rig.view->rootWidget->get_transform()->get_localScale().x, 0.8f);
+    // Fingers 50 px further apart: +0.05.
+    Ngui::TouchDelta a{{100.0f, 100.0f}, {100.0f, 100.0f}};
+    Ngui::TouchDelta b{{250.0f, 100.0f}, {200.0f, 100.0f}};
+    rig.provider->twin->Invoke(a, b);
+    rig.view->Update();
+    EXPECT_NEAR(rig.view->Motion().Scale(), 0.85f, 1e-5);
+    // Far apart: held at the largest scale.
+    Ngui::TouchDelta wide{{5000.0f, 100.0f}, {200.0f, 100.0f}};
+    rig.provider->twin->Invoke(a, wide);
+    rig.view->Update();
+    EXPECT_FLOAT_EQ(rig.view->Motion().Scale(), 1.5f);
+    // A flick far to the left stops at the left limit: (2000 * 1.5 - 1000) / 2.
+    rig.view->Motion();
+    Ngui::TouchDelta flick{{-100000.0f, 0.0f}, {0.0f, 0.0f}};
+    rig.provider->single->Invoke(flick);
+    for (int i = 0; i < 5; ++i)
+        rig.view->Update();
+    EXPECT_FLOAT_EQ(rig.view->rootWidget->get_transform()->get_localPosition().x, -1000.0f);
+    rig.view->set_viewModel(nullptr);
+    EXPECT_FALSE(rig.provider->generic);
+    EXPECT_FALSE(rig.provider->single);
+    map->Destroy();
+}
+
+ferrox::Ref<BastionWarView> MakeWarView(const GoRef& root) {
+    auto war = Child(root, "War")->AddComponent<BastionWarView>();
+    GoRef go = war->get_gameObject();
+    war->pointsLabel = LabelOn(go, "Points");
+    war->opponentPointsLabel = LabelOn(go, "OpponentPoints");
+    war->keycardsCount = LabelOn(go, "Keycards");
+    war->opponentKeycardsCount = LabelOn(go, "OpponentKeycards");
+    war->energyLabel = LabelOn(go, "Energy");
+    war->FloatingWarTokenLabel = LabelOn(go, "Floating");
+    war->healthLabel = LabelOn(go, "Health");
+    war->healthMaxLabel = LabelOn(go, "HealthMax");
+    war->timerLabel = LabelOn(go, "Timer");
+    war->battleRankLabel = LabelOn(go, "Rank");
+    war->healthBar = Child(go, "HealthBar")->AddComponent<UIProgressBar>();
+    war->healthBar->set_foregroundWidget(
+        Child(war->healthBar->get_gameObject(), "Fill")->AddComponent<UIWidget>());
+    GoRef timer = Child(go, "EnergyTimer");
+    timer->AddComponent<UILabel>();
+    war->energyTimerLabel = timer->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    return war;
+}
+
+TEST_F(BastionViewTest, TheWarViewShowsEachSidesScoreOnTheOtherHeaderAndReactsToTokens) {
+    GoRef root = Child(nullptr, "Screen");
+    auto view = MakeWarView(root);
+    auto war = ferrox::New<TestWar>();
+    war->pointsValue->set_value(40);         // scored against the own bastion
+    war->opponentPointsValue->set_value(90); // scored against theirs
+    war->keycardsKilledValue->set_value(1);
+    war->keycardsKilledOpponentValue->set_value(4);
+    war->energyValue->set_value(10);
+    war->energyMaxValue->set_value(10);
+    war->getRemainingTimeValue->set_value(S("26h 05m 09s"));
+    view->FloatingWarTokenLabel->set_text(S("before"));
+    view->set_viewModel(war);
+    EXPECT_EQ(Text(view->pointsLabel->get_text()), "90");
+    EXPECT_EQ(Text(view->opponentPointsLabel->get_text()), "40");
+    EXPECT_EQ(Text(view->keycardsCount->get_text()), "4");
+    EXPECT_EQ(Text(view->opponentKeycardsCount->get_text()), "1");
+    EXPECT_EQ(Text(view->timerLabel->get_text()), "26H 05M 09S");
+    EXPECT_EQ(Text(view->FloatingWarTokenLabel->get_text()), "before"); // wiring plays nothing
+    EXPECT_FALSE(view->energyTimerLabel->get_gameObject()->get_activeSelf());
+    // 10 → 7: the spent reaction's text; 7 → 10 leaves it as it was.
+    war->energyValue->set_value(7);
+    EXPECT_EQ(Text(view->FloatingWarTokenLabel->get_text()), "-3");
+    war->energyValue->set_value(10);
+    EXPECT_EQ(Text(view->FloatingWarTokenLabel->get_text()), "-3");
+    war->energyTimerActiveValue->set_value(true);
+    war->energyTimerValue->set_value(3700.0f);
+    EXPECT_TRUE(view->energyTimerLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->energyTimerLabel->get_nonLocalizedText()), "61:40");
+    // No soldier: 0 and /0, the bar's fill hidden and its value not a NaN.
+    EXPECT_EQ(Text(view->healthLabel->get_text()), "0");
+    EXPECT_EQ(Text(view->healthMaxLabel->get_text()), "/0");
+    EXPECT_FALSE(view->healthBar->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(std::isnan(view->healthBar->get_value()));
+    war->healthValue->set_value(30);
+    war->healthMaxValue->set_value(120);
+    EXPECT_TRUE(view->healthBar->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(view->healthBar->get_value(), 0.25f);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    war->Destroy();
+}
+
+TEST_F(BastionViewTest, ThePreparationViewShowsGroupedFundsAndTheirLossOnlyAfterOpening) {
+    GoRef root = Child(nullptr, "Screen");
+    auto view = Child(root, "Preparation")->AddComponent<BastionPreparationView>();
+    view->fundsLabel = LabelOn(view->get_gameObject(), "Funds");
+    view->FloatingFundsLabel = LabelOn(view->get_gameObject(), "Floating");
+    view->scheduleButton = Child(view->get_gameObject(), "Schedule")->AddComponent<UIButton>();
+    view->FloatingFundsLabel->set_text(S("before"));
+    auto prep = ferrox::New<TestPreparation>();
+    prep->fundsValue->set_value(1500);
+    view->set_viewModel(prep);
+    EXPECT_EQ(Text(view->fundsLabel->get_text()), "1,500");
+    EXPECT_EQ(Text(view->FloatingFundsLabel->get_text()), "before");
+    prep->fundsValue->set_value(1200);
+    EXPECT_EQ(Text(view->FloatingFundsLabel->get_text()), "-300");
+    prep->fundsValue->set_value(1500);
+    EXPECT_EQ(Text(view->FloatingFundsLabel->get_text()), "-300");
+    // The tutorial's lock of the schedule button.
+    prep->isEnabledValue->set_value(false);
+    EXPECT_FALSE(view->scheduleButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    prep->Destroy();
+}
+
+TEST_F(BastionViewTest, TheBaseScreenShowsOneSubViewWithItsTitleAndLocksItsButtons) {
+    GoRef root = Child(nullptr, "AllianceBastionScreenView");
+    auto screen = root->AddComponent<AllianceBastionScreenView>();
+    screen->bastionPreparationView =
+        Child(root, "Preparation")->AddComponent<BastionPreparationView>();
+    screen->bastionWarView = MakeWarView(root);
+    screen->BackButton = Child(root, "Back")->AddComponent<UIButton>();
+    screen->ProfileButton = Child(root, "Profile")->AddComponent<UIButton>();
+    screen->HelpButton = Child(root, "Help")->AddComponent<UIButton>();
+    GoRef title = Child(root, "Title");
+    title->AddComponent<UILabel>();
+    screen->TitleLabel = title->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    screen->TitleLabel->set_nonLocalizedText(S("unchanged"));
+    screen->Setup(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(screen->bastionPreparationView->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(screen->bastionWarView->get_gameObject()->get_activeSelf());
+    auto vm = ferrox::New<TestScreen>();
+    screen->set_viewModel(vm);
+    // No bastion yet: neither sub-view, the title as it was.
+    EXPECT_FALSE(screen->bastionPreparationView->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(screen->TitleLabel->get_nonLocalizedText()), "unchanged");
+    auto prep = ferrox::New<TestPreparation>();
+    vm->sub->set_value(prep);
+    EXPECT_TRUE(screen->bastionPreparationView->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(screen->bastionWarView->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(screen->bastionPreparationView->get_viewModel().Get(), prep.Get());
+    EXPECT_EQ(Text(screen->TitleLabel->get_nonLocalizedText()),
+              Text(Localization::Strings::GetString("IDS_MAINBARTITLE_ALLIANCE_BASE")));
+    auto war = ferrox::New<TestWar>();
+    vm->sub->set_value(war);
+    EXPECT_FALSE(screen->bastionPreparationView->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(screen->bastionWarView->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(screen->bastionPreparationView->get_viewModel());
+    EXPECT_EQ(screen->bastionWarView->get_viewModel().Get(), war.Get());
+    EXPECT_EQ(Text(screen->TitleLabel->get_nonLocalizedText()),
+              Text(Localization::Strings::GetString("IDS_MAINBARTITLE_ALLIANCE_WAR")));
+    vm->buttons->set_value(false);
+    EXPECT_FALSE(screen->BackButton->get_isEnabled());
+    EXPECT_FALSE(screen->ProfileButton->get_isEnabled());
+    EXPECT_FALSE(screen->HelpButton->get_isEnabled());
+    // Leaving the screen lets go of the sub-view model.
+    screen->set_viewModel(nullptr);
+    EXPECT_FALSE(screen->bastionWarView->get_viewModel());
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    prep->Destroy();
+    war->Destroy();
+}
+
+TEST_F(BastionViewTest, ASoldierRowShowsItsPlacementRankAndTeamLeader) {
+    using Tarnwick::Game::Model::Enums::Rarity;
+    GoRef root = Child(nullptr, "SoldierSlotView");
+    auto view = root->AddComponent<SoldierSlotView>();
+    view->playerNameLabel = LabelOn(root, "Name");
+    view->playerLevelLabel = LabelOn(root, "Level");
+    view->playerTrainingLevel = LabelOn(root, "Training");
+    view->placementLabel = LabelOn(root, "Placement");
+    view->agentFrame = Child(root, "Frame")->AddComponent<UISprite>();
+    view->agentClassIcon = Child(root, "Class")->AddComponent<UISprite>();
+    view->placeButton = Child(root, "Place")->AddComponent<UIButton>();
+    view->Setup(nullptr, nullptr, UIIoC::Game::Common::Mappers::RarityToColor::Static([](Rarity r) {
+                    return r == Rarity::Epic ? OndraEngine::Color(0.5f, 0.2f, 1.0f, 1.0f)
+                                             : OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+                }));
+    auto row = ferrox::New<TestSoldierRow>();
+    row->playerNameValue->set_value(S("vesk"));
+    view->set_viewModel(row);
+    // Not placed: the not-assigned text; no class icon; no training label; white.
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetString("IDS_IS_NOT_ASSIGNED")));
+    EXPECT_FALSE(view->agentClassIcon->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->playerTrainingLevel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->playerNameLabel->get_text()), "VESK");
+    EXPECT_EQ(view->agentFrame->get_color().r, 1.0f);
+    // Placed in a depot, trained to 3, an epic team leader with a class.
+    row->currentPlacementValue->set_value(S("Depot 1"));
+    row->isPlayerAssignedValue->set_value(true);
+    row->playerTrainingLevelValue->set_value(3);
+    row->playerClassIconValue->set_value(S("class_sniper"));
+    row->rarityValue->set_value(Rarity::Epic);
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetStringFormat("IDS_IS_IN_X", {"DEPOT 1"})));
+    EXPECT_TRUE(view->playerTrainingLevel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->playerTrainingLevel->get_text()), "3");
+    EXPECT_TRUE(view->agentClassIcon->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(view->agentFrame->get_color().r, 0.5f);
+    EXPECT_EQ(view->playerNameLabel->get_color().r, 0.5f);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    row->Destroy();
+}
+
+ferrox::Ref<KeycardSlotView> MakeKeycardRowView() {
+    GoRef root = Child(nullptr, "KeycardSlotView");
+    auto view = root->AddComponent<KeycardSlotView>();
+    view->placementLabel = LabelOn(root, "Placement");
+    view->placeButton = Child(root, "Place")->AddComponent<UIButton>();
+    return view;
+}
+
+TEST_F(BastionViewTest, KeycardRowsStandInListOrderAndOnlyAMovableKeycardCanBePlaced) {
+    GoRef root = Child(nullptr, "AssignKeycardView");
+    auto dialog = root->AddComponent<AssignKeycardView>();
+    GoRef grid = Child(root, "Grid");
+    dialog->itemsRoot = grid->AddComponent<UIWidgetGrid>();
+    dialog->Setup(KeycardSlotViewFactory::Static(&MakeKeycardRowView));
+    auto vm = ferrox::New<TestKeycardDialog>();
+    vm->keys->Add(S("p1"));
+    vm->keys->Add(S("p2"));
+    vm->keys->Add(nullptr);
+    dialog->set_viewModel(vm);
+    // The rows under the grid, named in list order.
+    ferrox::Ref<OndraEngine::Transform> rows = grid->get_transform();
+    ASSERT_EQ(rows->get_childCount(), 3);
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i)
+        names.push_back(Text(rows->GetChild(i)->get_gameObject()->get_name()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000", "001", "002"}));
+    // A free keycard: not placed; once held elsewhere, its place and no button until it may move.
+    auto items = vm->items();
+    auto row = ferrox::Ref<TestKeycardRow>(static_cast<TestKeycardRow*>(items->get_Item(0).Get()));
+    ferrox::Ref<KeycardSlotView> view;
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i)
+        if (auto v = rows->GetChild(i)->get_gameObject()->GetComponent<KeycardSlotView>())
+            if (v->get_viewModel().Get() == row.Get())
+                view = v;
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetString("IDS_IS_NOT_PLACED")));
+    row->currentPlacementValue->set_value(S("Depot 1"));
+    row->isAssignedValue->set_value(true);
+    EXPECT_FALSE(view->placeButton->get_isEnabled());
+    EXPECT_EQ(Text(view->placementLabel->get_text()),
+              Text(Localization::Strings::GetStringFormat("IDS_IS_IN_X", {"DEPOT 1"})));
+    row->canBeAssignedValue->set_value(false);
+    row->canBeAssignedValue->set_value(true);
+    EXPECT_TRUE(view->placeButton->get_isEnabled());
+    // Leaving removes every row.
+    dialog->set_viewModel(nullptr);
+    EXPECT_EQ(rows->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    GoRef root = Child(nullptr, "AttackItemView");
+    auto view = root->AddComponent<AttackItemView>();
+    GoRef name = Child(root, "Name");
+    name->AddComponent<UILabel>();
+    view->NameLabel = name->AddComponent<Label>();
+    view->defaultPart = Child(root, "Default");
+    view->classAttackPart = Child(root, "Class");
+    view->PerformButton = Child(root, "Perform")->AddComponent<UIButton>();
+    auto entry = ferrox::New<TestAttackEntry>();
+    entry->nameValue->set_value(S("_"));
+    view->set_viewModel(entry);
+    EXPECT_TRUE(view->defaultPart->get_activeSelf());
+    EXPECT_FALSE(view->classAttackPart->get_activeSelf());
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "_");
+    entry->isDefaultValue->set_value(false);
+    entry->nameValue->set_value(S("Sniper shot"));
+    EXPECT_FALSE(view->defaultPart->get_activeSelf());
+    EXPECT_TRUE(view->classAttackPart->get_activeSelf());
+    EXPECT_EQ(Text(view->NameLabel->get_nonLocalizedText()), "SNIPER SHOT");
+    // The description label is optional: unassigned, it is skipped.
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    entry->Destroy();
+}
+
+ferrox::Ref<StructureAttackSlotView> MakeAttackSlotView() {
+    GoRef root = Child(nullptr, "StructureAttackSlotView");
+    auto view = root->AddComponent<StructureAttackSlotView>();
+    view->attackResultGroup = Child(root, "Result");
+    view->attackDamage = LabelOn(root, "Damage");
+    view->attackPower = LabelOn(root, "Power");
+    view->DeadGroup = Child(root, "Dead");
+    view->iconTexture = Child(root, "Icon")->AddComponent<UITexture>();
+    return view;
+}
+
+TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRoundTheSlots) {
+    GoRef root = Child(nullptr, "StructureAttackView");
+    auto view = root->AddComponent<StructureAttackView>();
+    GoRef slots = Child(root, "Slots");
+    view->itemsRoot = slots->AddComponent<UIWidgetGrid>();
+    view->alliancePointsLabel = LabelOn(root, "AlliancePoints");
+    view->opponentPointsLabel = LabelOn(root, "OpponentPoints");
+    view->healthStructureLabel = LabelOn(root, "StructureHealth");
+    view->healthStructureBar = Child(root, "StructureBar")->AddComponent<UIProgressBar>();
+    view->performActionButton = Child(root, "Perform")->AddComponent<UIButton>();
+    view->selectActionButton = Child(root, "Select")->AddComponent<UIButton>();
+    view->moveLeftButton = Child(root, "Left")->AddComponent<UIButton>();
+    view->moveRightButton = Child(root, "Right")->AddComponent<UIButton>();
+    view->Setup(StructureAttackSlotViewFactory::Static(&MakeAttackSlotView), nullptr, nullptr,
+                nullptr);
+    auto vm = ferrox::New<TestAttackScreen>();
+    vm->pointsValue->set_value(40);
+    vm->opponentPointsValue->set_value(90);
+    vm->healthStructureMaxValue->set_value(0); // a structure without health: no NaN
+    for (const char* id : {"e1", "e2", "e3"})
+        vm->ids->Add(S(id));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->alliancePointsLabel->get_text()), "90");
+    EXPECT_EQ(Text(view->opponentPointsLabel->get_text()), "40");
+    EXPECT_FALSE(std::isnan(view->healthStructureBar->get_value()));
+    // Three slots under the row, named in order; the first selected.
+    ASSERT_EQ(slots->get_transform()->get_childCount(), 3);
+    EXPECT_FALSE(view->moveLeftButton->get_isEnabled());
+    EXPECT_TRUE(view->moveRightButton->get_isEnabled());
+    view->MoveSelection(-1); // wraps to the last
+    EXPECT_EQ(vm->selected->get_value(), 2);
+    EXPECT_FALSE(view->moveRightButton->get_isEnabled());
+    view->MoveSelection(1); // wraps to the first
+    EXPECT_EQ(vm->selected->get_value(), 0);
+    // Perform follows canAttack; select also wants the buttons enabled.
+    vm->isButtonsEnabledValue->set_value(false);
+    vm->canAttackValue->set_value(false);
+    vm->canAttackValue->set_value(true);
+    EXPECT_TRUE(view->performActionButton->get_isEnabled());
+    EXPECT_FALSE(view->selectActionButton->get_isEnabled());
+    // A hit on a slot: its result shows, the damage text, and it ends by itself.
+    auto slot = vm->made[0];
+    auto slotView = slots->get_transform()
+                        ->GetChild(0)
+                        ->get_gameObject()
+                        ->GetComponent<StructureAttackSlotView>();
+    ASSERT_TRUE(slotView);
+    slot->attackDamageValue->set_value(5);
+    slot->ShowAttackResult(nullptr);
+    EXPECT_TRUE(slotView->attackResultGroup->get_activeSelf());
+    EXPECT_EQ(Text(slotView->attackDamage->get_text()),
+              "5 " + Text(Localization::Strings::GetString("IDS_DAMAGE")));
+    for (int i = 0; i < 120 && slot->showAttackResultValue->get_value(); ++i)
+        Frame();
+    EXPECT_FALSE(slot->showAttackResultValue->get_value());
+    EXPECT_FALSE(slotView->attackResultGroup->get_activeSelf());
+    // A dead soldier's portrait is tinted and marked.
+    slot->playerHealthValue->set_value(0);
+    EXPECT_TRUE(slotView->DeadGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+TEST_F(BastionViewTest, AScheduleRowShowsItsWallClockTimeInTheShownTextsLocale) {
+    const System::DateTime evening =
+        System::DateTime::Create(2026, 3, 1, 21, 30, 0, 0, System::DateTimeKind::Local);
+    EXPECT_EQ(ShortLocalTime(evening, "de-DE"), "21:30");
+    EXPECT_EQ(ShortLocalTime(evening, "en-US").rfind("9:30", 0), 0u);
+    // The time is not shifted by any zone: 00:05 stays 00:05.
+    const System::DateTime night =
+        System::DateTime::Create(2026, 3, 29, 0, 5, 0, 0, System::DateTimeKind::Local);
+    EXPECT_EQ(ShortLocalTime(night, "de_DE"), "00:05");
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "BastionViewTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests::
+                RegisterBastionViewTestClasses(image);
+        },
+        nullptr,
+        // The widget kit asks for the cameras.
+        {&CameraModule(), &CameraBindingsModule()}};
+    return image;
+}

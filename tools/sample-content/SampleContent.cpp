@@ -345,6 +345,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddBastionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))

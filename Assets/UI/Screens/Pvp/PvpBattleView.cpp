@@ -291,12 +291,16 @@ void PvpBattleView::PlayOutcome() {
     const ViewRef self(this);
     // 1-3: the card, set up but hidden until it is prepared.
     ferrox::Ref<GameObject> card = NGUITools::AddChild(CardSpawnRoot.Get(), CardPrefabStep.Get());
-    ferrox::Ref<PvpStepCardView> cardView = card->GetComponentInChildren<PvpStepCardView>();
+    ferrox::Ref<PvpStepCardView> cardView = card->GetComponent<PvpStepCardView>();
+    if (!cardView)
+        cardView = card->GetComponentInChildren<PvpStepCardView>();
     if (!cardView)
         ferrox::RaiseNullReference();
     cardView->Setup(_textureBindingFactory);
     cardView->set_viewModel(vm->stepCardViewModel()->get_value());
-    _cardButton = card->GetComponentInChildren<UIButton>();
+    _cardButton = card->GetComponent<UIButton>();
+    if (!_cardButton)
+        _cardButton = card->GetComponentInChildren<UIButton>();
     if (_cardButton)
         _cardButtonClick = EventDelegate::Add(_cardButton->OnClickList().Get(),
                                               System::Action<>::Create<&V::CardButtonClick>(self));

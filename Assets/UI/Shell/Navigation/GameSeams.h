@@ -128,7 +128,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("ObjectivesUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(PvpBattleUIStateFactory)                                                                     \
     X(PveMissionUIStateFactory)                                                                    \
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \

@@ -3,10 +3,13 @@
 // request's operation: the header values and the ladder, the opponents with the tutorial's
 // switches, the energy check before a duel, the screen's block over the request however it
 // ends, and ratings beyond 32 bits.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
@@ -138,7 +141,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Pvp::Testing::RegisterPvpTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -115,7 +115,8 @@ void Globe3DView::Awake() {
         if (!region || !region->obj)
             continue;
         const std::string id = Utf8Of(region->id);
-        // A second region under one id is a fault of the content: the first one stays.
+        // A second region under one id is a fault of the content: the first one stays (both
+        // hidden until a spot shows its region).
         if (!m_Regions.emplace(id, RegionEntry{region->obj, region->but}).second)
             GlobeLogger::Error("A second region with the id '{0}' is left out.", id);
         region->obj->SetActive(false);

@@ -18,6 +18,7 @@
 #include "SamplePack.h"
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -321,6 +322,8 @@ bool WriteDataFolder(const fs::path& output,
         !AddFacilitiesPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddCraftPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))

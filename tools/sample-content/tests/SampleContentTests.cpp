@@ -14,6 +14,7 @@
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
@@ -209,6 +210,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
+                  sample_content::SamplePvpPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {

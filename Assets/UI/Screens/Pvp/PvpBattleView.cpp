@@ -1,5 +1,6 @@
 #include "UI/Screens/Pvp/PvpBattleView.h"
 
+#include "Foundation/Logging/LoggerSingleton.h"
 #include "Localization/Strings.h"
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
@@ -35,6 +36,12 @@ FERROX_DESCRIBE(PvpBattleView) {
 }
 
 namespace {
+
+class BattleViewLogger : public Diagnostics::LoggerSingleton<BattleViewLogger> {
+public:
+    static constexpr std::string_view kClassName = "PvpBattleView";
+    BattleViewLogger() { SetLoggerName("Vorn.Tarnwick.UIIoC.Game.Pvp.PvpBattleView"); }
+};
 
 template <class T> void BindBattle(V& view, Readable<T> value, void (*show)(V*, T)) {
     view.AddBinding(Bindings::ReadableBinding<T>::New(System::Action<T>::Bind(ViewRef(&view), show),
@@ -294,8 +301,16 @@ void PvpBattleView::PlayOutcome() {
     ferrox::Ref<PvpStepCardView> cardView = card->GetComponent<PvpStepCardView>();
     if (!cardView)
         cardView = card->GetComponentInChildren<PvpStepCardView>();
-    if (!cardView)
-        ferrox::RaiseNullReference();
+    if (!cardView) {
+        // A card prefab without its view is the content's fault: the step goes unshown and the
+        // battle carries on.
+        BattleViewLogger::Error("The step card prefab '{0}' has no PvpStepCardView.",
+                                CardPrefabStep->get_name() ? CardPrefabStep->get_name()->ToUtf8()
+                                                           : std::string());
+        OndraEngine::Object::Destroy(card.Get());
+        vm->OnCardsAnimationEnded();
+        return;
+    }
     cardView->Setup(_textureBindingFactory);
     cardView->set_viewModel(vm->stepCardViewModel()->get_value());
     _cardButton = card->GetComponent<UIButton>();

@@ -1087,6 +1087,21 @@ TEST_F(PvpBattleViewTest, ShowsBothSidesAndDealsTheStepCard) {
     EXPECT_TRUE(view->currentCard());
 }
 
+// A card prefab without its view is the content's fault: the step goes unshown, the screen is
+// not left blocked and the battle goes on.
+TEST_F(PvpBattleViewTest, ACardPrefabWithoutItsViewSkipsTheCard) {
+    OndraEngine::Object::DestroyImmediate(view->CardPrefabStep.Get());
+    view->CardPrefabStep = OndraEngine::GameObject::New(S("NotACard").Get());
+    Battle(opponent);
+    Start();
+    EXPECT_NO_THROW(view->set_viewModel(battle));
+    EXPECT_FALSE(battle->cardsAnimationRunning()->get_value());
+    EXPECT_FALSE(view->InputBlocker->get_gameObject()->get_activeSelf());
+    BattleLog().clear();
+    view->AttackButton->OnClick();
+    EXPECT_EQ(Count("attack"), 1);
+}
+
 TEST_F(PvpBattleViewTest, RefusesAGroupOfUnknownKind) {
     EXPECT_THROW(view->CreateGroup(ferrox::NewString("not a group")), ferrox::ScriptException);
 }

@@ -158,6 +158,8 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The PvP battle screen as stored.
+    {"PvpBattleScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -2,6 +2,7 @@
 
 #include "SampleViewParts.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViews.h"
+#include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Screens/Pvp/PvpBattleView.h"
 #include "UI/Screens/Pvp/TeamGroupItemViews.h"
 #include "UI/Screens/Pvp/TeamGroupViews.h"
@@ -51,6 +52,14 @@ const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
                           VORN_PVPGEARITEMVIEW_FIELDS, 200.0f, 280.0f, false),
         SAMPLE_PVP_PREFAB("ExecutionDialog", "ExecutionView", pvp::Execution::kExecutionNamespace,
                           VORN_EXECUTIONVIEW_FIELDS, 1000.0f, 600.0f, true),
+        WithEmpty(SAMPLE_PVP_PREFAB("PvpMatchmakingScreen", "MatchmakingView", pvp::kPvpNamespace,
+                                    VORN_MATCHMAKINGVIEW_FIELDS, 1280.0f, 720.0f, true),
+                  {"ScrollView", "OpponentsGrid", "RanksGrid"}),
+        WithEmpty(SAMPLE_PVP_PREFAB("PvpOpponentItem", "PvpOpponentItemView", pvp::kPvpNamespace,
+                                    VORN_PVPOPPONENTITEMVIEW_FIELDS, 600.0f, 200.0f, false),
+                  {"BrightnessCurve", "AlphaCurve", "PositionCurve"}),
+        SAMPLE_PVP_PREFAB("PvpRankItem", "PvpRankItemView", pvp::kPvpNamespace,
+                          VORN_PVPRANKITEMVIEW_FIELDS, 600.0f, 120.0f, false),
     };
     return declarations;
 }

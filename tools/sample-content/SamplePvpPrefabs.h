@@ -2,7 +2,9 @@
 // The PvP battle's prefabs: the screen ("PvpBattleScreen": both fighters' panels, the squads'
 // table, the attack, retreat and help buttons and the card's spawn root), the squads' groups
 // ("PvpAgentGroup", "PvpGearGroup") and items ("PvpAgentItem", "PvpGearItem"), and the
-// finishing-move dialog ("ExecutionDialog"), each laid out from its view's fields.
+// finishing-move dialog ("ExecutionDialog"), and the matchmaking screen ("PvpMatchmakingScreen")
+// with its opponent and rank items ("PvpOpponentItem", "PvpRankItem"), each laid out from its
+// view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -160,6 +160,8 @@ const Case kCases[] = {
     {"RefillEnergyDialog"},
     // The PvP battle screen as stored.
     {"PvpBattleScreen"},
+    // The PvP matchmaking screen as stored.
+    {"PvpMatchmakingScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

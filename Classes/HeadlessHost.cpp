@@ -58,6 +58,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "UI/ScriptBindings/UIBindings.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/UIModule.h"
 #include "Utilities/ScreenCapture.h"
@@ -67,6 +68,7 @@
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,28 @@ void PrintSummary() {
     std::fflush(stdout);
 }
 
+// Runs a -command: "command: NAME" on standard output once it ran, else why not on standard
+// error (the run goes on; its final state shows whether the command led there).
+void RunCommand(const std::string& name) {
+    namespace Runner = Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner;
+    switch (Runner::Run(name)) {
+    case Runner::RunResult::Ran:
+        std::printf("command: %s\n", name.c_str());
+        break;
+    case Runner::RunResult::NoContainer:
+        std::fprintf(stderr, "tarnwick: no navigation to run the command %s in\n", name.c_str());
+        break;
+    case Runner::RunResult::UnknownCommand:
+        std::fprintf(stderr, "tarnwick: %s is no navigation command without arguments\n",
+                     name.c_str());
+        break;
+    case Runner::RunResult::Failed:
+        std::fprintf(stderr, "tarnwick: the command %s failed\n", name.c_str());
+        break;
+    }
+    std::fflush(stdout);
+}
+
 void HostExit(int code) {
     if (code == 0) {
         g_ExitRequested = true;
@@ -168,21 +192,44 @@ constexpr const char* kOfflineEmulationKey = "TarnwickUseOfflineEmulation";
 
 namespace {
 
+// Takes "@FRAMES" (a delay from 1 to 100000 frames) off the end of `value`, if it is there.
+bool TakeDelay(std::string& value, HostTap& tap) {
+    const size_t at = value.rfind('@');
+    if (at == std::string::npos)
+        return true;
+    const std::string frames = value.substr(at + 1);
+    if (frames.empty() || frames.size() > 6 ||
+        frames.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    tap.afterFrames = std::stoi(frames);
+    if (tap.afterFrames < 1 || tap.afterFrames > 100000)
+        return false;
+    value.erase(at);
+    return true;
+}
+
+// "STATE:NAME[@FRAMES]" with a non-empty state and a command name of letters and digits.
+bool ParseCommand(const char* text, HostTap& tap) {
+    std::string value = text;
+    if (!TakeDelay(value, tap))
+        return false;
+    const size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+        return false;
+    tap.state = value.substr(0, colon);
+    tap.command = value.substr(colon + 1);
+    for (const char c : tap.command)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 // "STATE:X,Y[@FRAMES]" with a non-empty state, pixel coordinates from 0 to 100000 and a
 // delay from 1 to 100000 frames.
 bool ParseTap(const char* text, HostTap& tap) {
     std::string value = text;
-    const size_t at = value.rfind('@');
-    if (at != std::string::npos) {
-        const std::string frames = value.substr(at + 1);
-        if (frames.empty() || frames.size() > 6 ||
-            frames.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        tap.afterFrames = std::stoi(frames);
-        if (tap.afterFrames < 1 || tap.afterFrames > 100000)
-            return false;
-        value.erase(at);
-    }
+    if (!TakeDelay(value, tap))
+        return false;
     const size_t colon = value.rfind(':');
     const size_t comma = value.rfind(',');
     if (colon == std::string::npos || colon == 0 || comma == std::string::npos || comma < colon)
@@ -220,6 +267,9 @@ const char* HostUsage() {
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order\n"
+           "  -command STATE:NAME[@FRAMES]  as -tap, but run the navigation command NAME\n"
+           "                           (one without arguments, e.g.\n"
+           "                           NavigateToFacilitiesCommand) instead of a touch\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -245,6 +295,12 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             if (!hasValue || !ParseTap(argv[i + 1], tap))
                 return fail("-tap needs a screen state and a pixel: STATE:X,Y");
             options.taps.push_back(std::move(tap));
+            ++i;
+        } else if (std::strcmp(arg, "-command") == 0) {
+            HostTap command;
+            if (!hasValue || !ParseCommand(argv[i + 1], command))
+                return fail("-command needs a screen state and a command's name: STATE:NAME");
+            options.taps.push_back(std::move(command));
             ++i;
         } else if (std::strcmp(arg, "-until") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
@@ -339,8 +395,16 @@ void HeadlessAppController::FeedTap() {
             return;
         m_TapPhase = TapPhase::kPress;
     }
-    static const int s_TapTouch = 0; // the touch's identity
     const HostTap& tap = m_Taps[m_NextTap];
+    if (!tap.command.empty()) {
+        // The next step waits from now on: the command may show its state before it returns.
+        const std::string command = tap.command;
+        m_TapPhase = TapPhase::kWaiting;
+        ++m_NextTap;
+        RunCommand(command);
+        return;
+    }
+    static const int s_TapTouch = 0; // the touch's identity
     PlatformTouch touch;
     touch.handle = &s_TapTouch;
     touch.view = MainTouchView();
@@ -526,6 +590,10 @@ int RunHeadlessHost(const HostOptions& options) {
             return;
         g_Host->DidShowScreen(std::string(state));
     });
+    // The navigation's commands are kept for the run only when a -command asks for one.
+    Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
+        std::any_of(options.taps.begin(), options.taps.end(),
+                    [](const HostTap& tap) { return !tap.command.empty(); }));
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())
@@ -554,6 +622,7 @@ int RunHeadlessHost(const HostOptions& options) {
     PrintSummary();
     Vorn::Tarnwick::Services::Startup::SetStepSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
+    Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(false);
     // The picture of a game run's last frame is to show home.
     const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
     if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&

@@ -15,11 +15,14 @@
 
 // "-tap STATE:X,Y[@FRAMES]": FRAMES frames (default 1) after the screen state STATE has
 // finished showing, a touch presses and releases pixel (X, Y) of the picture, counted from its
-// top left. Taps run in the order given, each waiting for its state.
+// top left. "-command STATE:NAME[@FRAMES]": as a tap, but the navigation command NAME (one
+// without arguments, e.g. NavigateToFacilitiesCommand) runs instead of the touch. Taps and
+// commands run in the order given, each waiting for its state.
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
     int afterFrames = 1;
+    std::string command; // empty: a tap
 };
 
 struct HostOptions {

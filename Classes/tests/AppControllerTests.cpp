@@ -279,6 +279,13 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-tap", "Home:1,2,3"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:1,2@0"}, R::kError, 0, "", 0, "STATE:X,Y"},
         {{"tarnwick", "-tap", "Home:1,2@"}, R::kError, 0, "", 0, "STATE:X,Y"},
+        {{"tarnwick", "-command"}, R::kError, 0, "", 0, "-command needs"},
+        {{"tarnwick", "-command", "HomeUIState"}, R::kError, 0, "", 0, "STATE:NAME"},
+        {{"tarnwick", "-command", ":NavigateBack"}, R::kError, 0, "", 0, "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:"}, R::kError, 0, "", 0, "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:Navigate Back"}, R::kError, 0, "", 0, "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:$(true)"}, R::kError, 0, "", 0, "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:NavigateBack@0"}, R::kError, 0, "", 0, "STATE:NAME"},
         {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
     };
@@ -323,6 +330,20 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[0].afterFrames, 1);
         EXPECT_EQ(options.taps[1].afterFrames, 30);
     }
+    // Commands share the taps' queue, in the order given.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-command", "HomeUIState:NavigateToFacilitiesCommand@10",
+                              "-tap", "FacilitiesUIState:5,6"};
+        ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
+        ASSERT_EQ(options.taps.size(), 2u);
+        EXPECT_EQ(options.taps[0].state, "HomeUIState");
+        EXPECT_EQ(options.taps[0].command, "NavigateToFacilitiesCommand");
+        EXPECT_EQ(options.taps[0].afterFrames, 10);
+        EXPECT_EQ(options.taps[1].state, "FacilitiesUIState");
+        EXPECT_TRUE(options.taps[1].command.empty());
+    }
     // The final state: home unless -until names another.
     {
         HostOptions options;
@@ -334,7 +355,7 @@ TEST(HostOptions, ParsingTable) {
     }
     // Every option is in the usage text.
     for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
-                               "-tap STATE:X,Y", "-until STATE", "--help"})
+                               "-tap STATE:X,Y", "-command STATE:NAME", "-until STATE", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 

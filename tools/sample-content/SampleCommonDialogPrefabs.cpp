@@ -1,6 +1,7 @@
 #include "SampleCommonDialogPrefabs.h"
 
 #include "SampleAtlas.h"
+#include "SampleDialogSlide.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -262,6 +263,11 @@ public:
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
         }
+        // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
+        if (m_Ok && std::string(declared.className).find("Item") == std::string::npos &&
+            !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",
+                               m_Classes, m_Error))
+            m_Ok = false;
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;

@@ -18,20 +18,23 @@ namespace craft = Vorn::Tarnwick::UIIoC::Game::Craft;
     }
 
 const std::vector<ViewPrefabDeclaration>& SampleCraftPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = {
-        SAMPLE_CRAFT_PREFAB("CraftLaboratoryScreen", "CraftLaboratoryView", craft::kCraftNamespace,
-                            VORN_CRAFTLABORATORYVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_CRAFT_PREFAB("CraftAssemblyItem", "CraftAssemblyView", craft::kCraftNamespace,
-                            VORN_CRAFTASSEMBLYVIEW_FIELDS, 220.0f, 320.0f, false),
-        SAMPLE_CRAFT_PREFAB("CraftComponentItem", "CraftComponentView", craft::kCraftNamespace,
-                            VORN_CRAFTCOMPONENTVIEW_FIELDS, 220.0f, 320.0f, false),
-        SAMPLE_CRAFT_PREFAB("AssemblyDetailsDialog", "AssemblyDetailsView",
-                            craft::AssemblyDetails::kAssemblyDetailsNamespace,
-                            VORN_ASSEMBLYDETAILSVIEW_FIELDS, 680.0f, 560.0f, true),
-        SAMPLE_CRAFT_PREFAB("RequiredComponentItem", "RequiredComponentView",
-                            craft::AssemblyDetails::kAssemblyDetailsNamespace,
-                            VORN_REQUIREDCOMPONENTVIEW_FIELDS, 640.0f, 100.0f, false),
-    };
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_CRAFT_PREFAB("CraftLaboratoryScreen", "CraftLaboratoryView",
+                                craft::kCraftNamespace, VORN_CRAFTLABORATORYVIEW_FIELDS, 1280.0f,
+                                720.0f, true),
+            SAMPLE_CRAFT_PREFAB("CraftAssemblyItem", "CraftAssemblyView", craft::kCraftNamespace,
+                                VORN_CRAFTASSEMBLYVIEW_FIELDS, 220.0f, 320.0f, false),
+            SAMPLE_CRAFT_PREFAB("CraftComponentItem", "CraftComponentView", craft::kCraftNamespace,
+                                VORN_CRAFTCOMPONENTVIEW_FIELDS, 220.0f, 320.0f, false),
+            SAMPLE_CRAFT_PREFAB("AssemblyDetailsDialog", "AssemblyDetailsView",
+                                craft::AssemblyDetails::kAssemblyDetailsNamespace,
+                                VORN_ASSEMBLYDETAILSVIEW_FIELDS, 680.0f, 560.0f, true),
+            SAMPLE_CRAFT_PREFAB("RequiredComponentItem", "RequiredComponentView",
+                                craft::AssemblyDetails::kAssemblyDetailsNamespace,
+                                VORN_REQUIREDCOMPONENTVIEW_FIELDS, 640.0f, 100.0f, false),
+        },
+        {"AssemblyDetailsDialog"});
     return declarations;
 }
 #undef SAMPLE_CRAFT_PREFAB

@@ -20,23 +20,25 @@ namespace facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
     }
 
 const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = {
-        SAMPLE_FACILITIES_PREFAB("FacilityListScreen", "FacilityListView",
-                                 facilities::kFacilitiesNamespace, VORN_FACILITYLISTVIEW_FIELDS,
-                                 1280.0f, 720.0f, true),
-        SAMPLE_FACILITIES_PREFAB("FacilityGroup", "FacilityGroupView",
-                                 facilities::kFacilitiesNamespace, VORN_FACILITYGROUPVIEW_FIELDS,
-                                 680.0f, 108.0f, false),
-        SAMPLE_FACILITIES_PREFAB("FacilityItem", "FacilityItemView",
-                                 facilities::kFacilitiesNamespace, VORN_FACILITYITEMVIEW_FIELDS,
-                                 680.0f, 200.0f, false),
-        SAMPLE_FACILITIES_PREFAB("FacilityDetailsDialog", "DetailsView",
-                                 facilities::Details::kDetailsNamespace, VORN_DETAILSVIEW_FIELDS,
-                                 680.0f, 600.0f, true),
-        SAMPLE_FACILITIES_PREFAB("UpgradeNotificationDialog", "UpgradeNotificationView",
-                                 facilities::UpgradeNotification::kUpgradeNotificationNamespace,
-                                 VORN_UPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
-    };
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_FACILITIES_PREFAB("FacilityListScreen", "FacilityListView",
+                                     facilities::kFacilitiesNamespace, VORN_FACILITYLISTVIEW_FIELDS,
+                                     1280.0f, 720.0f, true),
+            SAMPLE_FACILITIES_PREFAB("FacilityGroup", "FacilityGroupView",
+                                     facilities::kFacilitiesNamespace,
+                                     VORN_FACILITYGROUPVIEW_FIELDS, 680.0f, 108.0f, false),
+            SAMPLE_FACILITIES_PREFAB("FacilityItem", "FacilityItemView",
+                                     facilities::kFacilitiesNamespace, VORN_FACILITYITEMVIEW_FIELDS,
+                                     680.0f, 200.0f, false),
+            SAMPLE_FACILITIES_PREFAB("FacilityDetailsDialog", "DetailsView",
+                                     facilities::Details::kDetailsNamespace,
+                                     VORN_DETAILSVIEW_FIELDS, 680.0f, 600.0f, true),
+            SAMPLE_FACILITIES_PREFAB("UpgradeNotificationDialog", "UpgradeNotificationView",
+                                     facilities::UpgradeNotification::kUpgradeNotificationNamespace,
+                                     VORN_UPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
+        },
+        {"FacilityDetailsDialog", "UpgradeNotificationDialog"});
     return declarations;
 }
 #undef SAMPLE_FACILITIES_PREFAB

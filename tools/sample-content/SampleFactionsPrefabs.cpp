@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleDialogSlide.h"
 #include "SampleFieldValues.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
@@ -132,6 +133,10 @@ public:
                 Give(view, record, field, placed++, row);
         Check(spec.className, record);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        // The dialogs (not the reward rows) open with the shell's slide, bounded by the backdrop.
+        if (m_Ok && !row &&
+            !AppendDialogSlide(m_Prefab.root.components, "Backdrop", m_Classes, m_Error))
+            m_Ok = false;
         AddAtlas();
     }
 

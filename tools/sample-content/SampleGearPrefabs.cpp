@@ -19,20 +19,22 @@ namespace gear = Vorn::Tarnwick::UIIoC::Game::Gear;
     }
 
 const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = {
-        SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
-                           VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_GEAR_PREFAB("GearShopCategoryView", "GearShopCategoryView", gear::kGearNamespace,
-                           VORN_GEARSHOPCATEGORYVIEW_FIELDS, 680.0f, 108.0f, false),
-        SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
-                           VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
-        SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView",
-                           gear::Details::kGearDetailsNamespace, VORN_GEARDETAILSVIEW_FIELDS,
-                           680.0f, 480.0f, true),
-        SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
-                           gear::PurchaseNotification::kPurchaseNotificationNamespace,
-                           VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
-    };
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
+                               VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_GEAR_PREFAB("GearShopCategoryView", "GearShopCategoryView", gear::kGearNamespace,
+                               VORN_GEARSHOPCATEGORYVIEW_FIELDS, 680.0f, 108.0f, false),
+            SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
+                               VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
+            SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView",
+                               gear::Details::kGearDetailsNamespace, VORN_GEARDETAILSVIEW_FIELDS,
+                               680.0f, 480.0f, true),
+            SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
+                               gear::PurchaseNotification::kPurchaseNotificationNamespace,
+                               VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
+        },
+        {"GearDetailsDialog", "GearPurchaseNotificationDialog"});
     return declarations;
 }
 #undef SAMPLE_GEAR_PREFAB

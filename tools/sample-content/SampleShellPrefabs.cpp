@@ -1,6 +1,7 @@
 #include "SampleShellPrefabs.h"
 
 #include "SampleAtlas.h"
+#include "SampleDialogSlide.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -27,14 +28,8 @@ namespace shell = Vorn::Tarnwick::UIIoC::Game;
 #define SHELL_PREFAB_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 const std::vector<std::string> kUIButtonFields = StoredFieldNames(
     {VORN_UIBUTTONCOLOR_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBUTTON_FIELDS(SHELL_PREFAB_FIELD)});
-const std::vector<std::string> kUIPlayTweenFields =
-    StoredFieldNames({VORN_UIPLAYTWEEN_FIELDS(SHELL_PREFAB_FIELD)});
-const std::vector<std::string> kTweenPositionFields = StoredFieldNames(
-    {VORN_UITWEENER_FIELDS(SHELL_PREFAB_FIELD) VORN_TWEENPOSITION_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kLabelLocalizationFields =
     StoredFieldNames({VORN_LABELLOCALIZATION_FIELDS(SHELL_PREFAB_FIELD)});
-const std::vector<std::string> kUpTweenedAppearanceFields =
-    StoredFieldNames({VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kStartupViewFields =
     StoredFieldNames({VORN_STARTUPVIEW_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kDownloadingDialogViewFields =
@@ -196,40 +191,10 @@ public:
                 std::move(children)};
     }
 
-    // The slide the shell's dialog appearances play: a tween player over the root's own
-    // position tween (off until played; its factory sets the limits and the duration) and the
-    // appearance bounded by the dialog's background. Appended after the root's view, so the
-    // player is component 1 and the tween component 2.
+    // The slide the shell opens its dialogs with, bounded by the dialog's background.
     void Slide(std::vector<LayoutComponent>& root) {
-        LayoutComponent player = Behaviour("UIPlayTween", kWidgetKit);
-        FieldRecord p(player.fields);
-        p.Reference("tweenTarget", 0, 0); // its own object
-        p.Int("tweenGroup", 0);
-        p.Int("playDirection", static_cast<int32_t>(UIPlayTweenDirection::Forward));
-        p.Bool("resetOnPlay", false);
-        p.Bool("includeChildren", false);
-        p.Named("onFinished");
-        AppendInt32(p.Bytes(), 0);
-        Check("UIPlayTween", p);
-        LayoutComponent position = Behaviour("TweenPosition", kWidgetKit);
-        FieldRecord t(position.fields);
-        TweenerFields(t);
-        Vector3Field(t, "from", 0.0f, 0.0f, 0.0f);
-        Vector3Field(t, "to", 0.0f, 0.0f, 0.0f);
-        t.Bool("worldSpace", false);
-        Check("TweenPosition", t);
-        position.enabled = false;
-        LayoutComponent appearance = Behaviour("UpTweenedDialogAppearance",
-                                               shell::Common::Dialogs::kTweenedDialogsNamespace);
-        FieldRecord a(appearance.fields);
-        appearance.references.push_back({a.Reference("tweenPlayer", 0, 0), "", 1});
-        appearance.references.push_back({a.Reference("tweenPosition", 0, 0), "", 2});
-        a.Reference("tweenAlpha", 0, 0); // the dialogs slide without fading
-        appearance.references.push_back({a.Reference("boundingWidget", 0, 0), "Background", 0});
-        Check("UpTweenedDialogAppearance", a);
-        root.push_back(player);
-        root.push_back(position);
-        root.push_back(appearance);
+        if (m_Ok && !AppendDialogSlide(root, "Background", m_Classes, m_Error))
+            m_Ok = false;
     }
 
     // A reference from `record` to component `index` of the node at `node`.
@@ -453,10 +418,7 @@ LayoutClassFields ShellPrefabClassFields() {
                                  {"UISprite", StoredSpriteFields()},
                                  {"UIAtlas", StoredAtlasFields()},
                                  {"UIButton", kUIButtonFields},
-                                 {"UIPlayTween", kUIPlayTweenFields},
-                                 {"TweenPosition", kTweenPositionFields},
                                  {"LabelLocalization", kLabelLocalizationFields},
-                                 {"UpTweenedDialogAppearance", kUpTweenedAppearanceFields},
                                  {"StartupView", kStartupViewFields},
                                  {"DownloadingDialogView", kDownloadingDialogViewFields},
                                  {"RegionLockedView", kRegionLockedViewFields},
@@ -465,6 +427,8 @@ LayoutClassFields ShellPrefabClassFields() {
                                  {"NotEnoughResourcesDialog", kNotEnoughResourcesFields},
                                  {"NetworkErrorDialog", NetworkErrorFields()},
                                  {"FatalErrorDialog", kFatalErrorFields}};
+    for (const auto& [name, fields] : DialogSlideClassFields())
+        classes[name] = fields;
     const LayoutClassFields layout = SampleLayoutClassFields();
     for (const char* shared : {"UIRoot", "UICamera"})
         classes[shared] = layout.at(shared);

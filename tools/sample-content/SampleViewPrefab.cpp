@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleDialogSlide.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -18,6 +19,7 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -269,6 +271,7 @@ public:
         FieldRecord record(view.fields);
         for (const ViewPartField& field : m_Declared.fields)
             Give(view, record, field);
+        NestVisibilityUnderGrid(view);
         if (m_Ok)
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
@@ -283,6 +286,10 @@ public:
             backdrop.position = {};
             backdrop.components.push_back(Sprite(look, "Backdrop"));
         }
+        if (m_Declared.dialog && m_Ok &&
+            !AppendDialogSlide(m_Prefab.root.components, m_Declared.backdrop ? "Backdrop" : "",
+                               m_Classes, m_Error))
+            m_Ok = false;
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -295,6 +302,39 @@ private:
         component.className = className;
         component.nameSpace = nameSpace;
         return component;
+    }
+
+    // A grid nested in a scrolled list finds its clip panel when it is enabled, so it cannot be
+    // enabled before the view is placed in the list: the visibility provider sits under the
+    // grid, and the grid is stored inactive (a closed category), to be shown once placed.
+    void NestVisibilityUnderGrid(LayoutComponent& view) {
+        const ViewPartField* grid = nullptr;
+        const ViewPartField* provider = nullptr;
+        for (const ViewPartField& field : m_Declared.fields) {
+            if (field.part == ViewPart::VirtualGrid && !grid)
+                grid = &field;
+            if (field.part == ViewPart::NestedGridVisibility && !provider)
+                provider = &field;
+        }
+        if (!grid || !provider)
+            return;
+        auto& children = m_Prefab.root.children;
+        auto named = [&children](const char* name) {
+            return std::find_if(children.begin(), children.end(),
+                                [name](const LayoutNode& n) { return n.name == name; });
+        };
+        auto moved = named(provider->name);
+        if (moved == children.end() || named(grid->name) == children.end())
+            return;
+        LayoutNode node = std::move(*moved);
+        children.erase(moved);
+        node.position = {};
+        LayoutNode& gridNode = *named(grid->name);
+        gridNode.active = false;
+        gridNode.children.push_back(std::move(node));
+        for (LayoutReference& reference : view.references)
+            if (reference.node == provider->name)
+                reference.node = std::string(grid->name) + "/" + provider->name;
     }
 
     // The next child of the root, placed in the next cell of the rows.
@@ -436,9 +476,14 @@ private:
                 Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
             return 0;
         case ViewPart::VirtualGridScroll:
+            // The grid scroll clips to its own panel and scrolls with its own scroll view.
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
+                                          CustomScrollViewFields, kScrollSettings));
             node.components.push_back(Kit("UIVirtualGridScroll", kWidgetKitNamespace,
                                           VirtualGridScrollFields, kGridScrollSettings));
-            return 0;
+            return 2;
         case ViewPart::WidgetTable:
             node.components.push_back(
                 Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
@@ -542,6 +587,14 @@ private:
 };
 
 } // namespace
+
+std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                               const std::vector<std::string>& dialogPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        declared.dialog =
+            std::find(dialogPaths.begin(), dialogPaths.end(), declared.path) != dialogPaths.end();
+    return declarations;
+}
 
 LayoutClassFields ViewPrefabKitClassFields() {
     const std::vector<std::string> curvesBase =

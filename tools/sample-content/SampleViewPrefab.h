@@ -68,7 +68,14 @@ struct ViewPrefabDeclaration {
     float width = 680.0f;                 // the frame the children are laid out in
     float height = 400.0f;
     bool backdrop = false;
+    // Opened by the shell as a dialog or pop-up: the root also carries the slide the shell opens
+    // it with (bounded by the backdrop, when there is one).
+    bool dialog = false;
 };
+
+// `declarations` with `dialog` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                               const std::vector<std::string>& dialogPaths);
 
 struct ViewPrefab {
     std::string path;

@@ -51,6 +51,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -301,6 +303,47 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
     ASSERT_NE(categoryView->visibilityProvider.Get(), nullptr);
     EXPECT_EQ(categoryView->visibilityProvider->cellSize, gear::GearShopCategoryView::ItemHeight);
     DestroyObjectHighLevel(category);
+}
+
+// What the shell needs when it opens these in the game: each dialog carries the slide its
+// appearance factory asks for (the screens and rows do not); a category's grid finds its clip
+// panel only once it is placed in the list, so it is stored closed with the visibility provider
+// under it; the laboratory's grid scroll clips to a panel and scrolls with a scroll view of its
+// own object.
+TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInTheGame) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::set<std::string> dialogs = {"GearDetailsDialog", "GearPurchaseNotificationDialog",
+                                           "FacilityDetailsDialog", "UpgradeNotificationDialog",
+                                           "AssemblyDetailsDialog"};
+    for (const Expected& expected : kPrefabs) {
+        SCOPED_TRACE(expected.path);
+        Complaints().clear();
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("requires"), std::string::npos) << line;
+        EXPECT_EQ(ViewOn(*made, "UpTweenedDialogAppearance") != nullptr,
+                  dialogs.count(expected.path) == 1);
+        DestroyObjectHighLevel(made);
+    }
+    for (const char* path : {"GearShopCategoryView", "FacilityGroup"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        GameObject* grid = FindChild(*made, "itemsRoot");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->IsSelfActive());
+        EXPECT_NE(FindChild(*grid, "visibilityProvider"), nullptr);
+        EXPECT_EQ(FindChild(*made, "visibilityProvider"), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+    GameObject* lab = LoadInstance(s_Root, "CraftLaboratoryScreen");
+    ASSERT_NE(lab, nullptr);
+    GameObject* scroll = FindChild(*lab, "VisiblilityProvider");
+    ASSERT_NE(scroll, nullptr);
+    for (const char* kit : {"UIPanel", "UICustomScrollView", "UIVirtualGridScroll"})
+        EXPECT_NE(ViewOn(*scroll, kit), nullptr) << kit;
+    DestroyObjectHighLevel(lab);
 }
 
 // The prefabs fit the data folder's resource list: every one is listed under its own path.

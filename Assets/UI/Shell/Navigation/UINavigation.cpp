@@ -4,6 +4,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
@@ -311,6 +312,7 @@ void DownloadFinished(NavHolder* h) {
 }
 
 ObjectRef BuildRoot(CRef c) {
+    CommandRunner::Offer(c);
     ferrox::Ref<Fsm> root = Fsm::New();
     const ObjectRef startup = ScreenReport::Watch(ferrox::NewString("StartupUIState"),
                                                   Made<StartupUIStateFactory>(c.Get()));

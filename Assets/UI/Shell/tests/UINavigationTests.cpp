@@ -8,6 +8,7 @@
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
@@ -242,6 +243,22 @@ TEST_F(UINavigationTest, EachScreenStateEnteredIsReportedByNameButNotTheMachines
                        "GlobeUIState GearShopScreenUIState ");
     // The report wraps the states without changing what they do.
     EXPECT_NE(Take().find("-HomeUIState +GlobeUIState"), std::string::npos);
+}
+
+TEST_F(UINavigationTest, TheCommandRunnerRunsTheNavigationsArgumentFreeCommandsOnlyWhileEnabled) {
+    using CommandRunner::RunResult;
+    EXPECT_EQ(CommandRunner::Run("NavigateToGlobeCommand"), RunResult::NoContainer);
+    CommandRunner::SetEnabled(true);
+    ToGame(); // the navigation offers its container when it is built
+    EXPECT_EQ(CommandRunner::Run("NavigateToGlobeCommand"), RunResult::Ran);
+    EXPECT_NE(Take().find("-HomeUIState +GlobeUIState"), std::string::npos);
+    // Commands with arguments, names of no command and near misses run nothing.
+    for (const char* name :
+         {"NavigateToPve", "NavigateToStore", "Nope", "", "navigatetoglobecommand"})
+        EXPECT_EQ(CommandRunner::Run(name), RunResult::UnknownCommand) << name;
+    EXPECT_EQ(Take(), "");
+    CommandRunner::SetEnabled(false); // forgets the container
+    EXPECT_EQ(CommandRunner::Run("NavigateToHomeCommand"), RunResult::NoContainer);
 }
 
 TEST_F(UINavigationTest, HomeTwiceReopensItAndEndsTheFeatureBeforeStartingItAgain) {

@@ -343,6 +343,15 @@ ferrox::StringRef GlobeSpotEvent::GetLocationID() const {
     return _location ? ferrox::StringRef(_location->id) : ferrox::StringRef();
 }
 
+bool GlobeSpotEvent::ReadCurrent() {
+    if (!_currentKey)
+        _currentKey = Key(GetCurrentLocationKey());
+    if (!_location || !_location->id || !OndraEngine::PlayerPrefs::HasKey(_currentKey.Get()))
+        return false;
+    const ferrox::StringRef current = OndraEngine::PlayerPrefs::GetStringOrEmpty(_currentKey.Get());
+    return current && current->View() == _location->id->View();
+}
+
 bool GlobeSpotEvent::ReadUnlocked() {
     M::Rules::PlayRules* rules = RulesOf(_playInfo);
     return rules && _location && rules->IsLocationUnlocked(_location);
@@ -370,7 +379,7 @@ void GlobeSpotEvent::Setup(LocationRefRef location, ferrox::Ref<GameObject> regi
             EventDelegate::Add(b->OnClickList().Get(),
                                System::Action<>::Create<&GlobeSpotEvent::GoToMap>(self));
     _isUnlocked = ReadUnlocked();
-    _isCurrent = IsCurrentLocation(IdOf(_location));
+    _isCurrent = ReadCurrent();
     SetLockness();
     _isFlashing = !OndraEngine::PlayerPrefs::HasKey(Key(GetOpenLocationKey(IdOf(_location))).Get());
 }
@@ -415,7 +424,7 @@ void GlobeSpotEvent::GoToMap() {
 
 void GlobeSpotEvent::Update() {
     const bool unlocked = ReadUnlocked();
-    const bool current = IsCurrentLocation(IdOf(_location));
+    const bool current = ReadCurrent();
     if (unlocked != _isUnlocked || current != _isCurrent) {
         _isUnlocked = unlocked;
         _isCurrent = current;

@@ -194,6 +194,7 @@ protected:
     F(ferrox::Ref<System::Action<>>, _goToRegionLocked, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
     F(::Vorn::Tarnwick::UIIoC::Game::Globe::LocationRefRef, _location, ferrox::kFieldPrivate)      \
+    F(ferrox::StringRef, _currentKey, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)         \
     F(float, _flashTime, ferrox::kFieldPrivate)                                                    \
     F(bool, _isUnlocked, ferrox::kFieldPrivate)                                                    \
     F(bool, _isFlashing, ferrox::kFieldPrivate)                                                    \
@@ -231,6 +232,8 @@ public:
 
 private:
     bool ReadUnlocked();
+    // The current test of every frame, without making strings.
+    bool ReadCurrent();
     void SetLockness();
     void UpdateFlashing(float deltaTime);
 };

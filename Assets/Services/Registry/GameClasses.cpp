@@ -32,6 +32,7 @@
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/Play/QualityManager.h"
@@ -219,6 +220,7 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Game::Model::Mailing::RegisterMailClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::RegisterSocialOrderClasses(image);
+    ::Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterMailboxClasses(image);

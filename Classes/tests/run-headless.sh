@@ -82,8 +82,9 @@ grep -q '^startup: client loaded$' "$work/home-stdout.txt" || fail "the client d
   fail "no PNG of home"
 ! grep -q 'ResolutionException\|NullReferenceException\|InjectionException' "$work/stderr.txt" ||
   fail "the way home raised"
-# The base screens open from their navigation commands, one after the other, and so does the
-# level-up dialog the rules queue for the new player's agent over the first of them.
+# The base screens, the More menu, the settings and the nickname dialog open from their
+# navigation commands, one after the other, and so does the level-up dialog the rules queue for
+# the new player's agent over the first of them.
 mkdir -p "$work/base-documents"
 base_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/base-documents" \
@@ -91,21 +92,24 @@ base_status=0
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -command FacilitiesUIState:NavigateToGearShopCommand@10 \
   -command GearShopScreenUIState:NavigateToCraftLaboratoryCommand@10 \
-  -until CraftLaboratoryViewUIState -screenshot base.png \
+  -command CraftLaboratoryViewUIState:NavigateToMoreMenu@10 \
+  -command MoreMenuUIState:NavigateToSettings@10 \
+  -command SettingsUIState:ShowChangeNickname@10 \
+  -until NicknameUIState -screenshot base.png \
   >"$work/base-stdout.txt" 2>"$work/stderr.txt") || base_status=$?
-[ "$base_status" -eq 0 ] || fail "the base screens did not open: exit $base_status"
+[ "$base_status" -eq 0 ] || fail "the screens did not open: exit $base_status"
 for state in FacilitiesUIState AgentLvlUpNotificationUIState GearShopScreenUIState \
-  CraftLaboratoryViewUIState; do
+  CraftLaboratoryViewUIState MoreMenuUIState SettingsUIState NicknameUIState; do
   grep -q "^screen: $state\$" "$work/base-stdout.txt" || fail "no screen: $state"
 done
 for command in NavigateToFacilitiesCommand NavigateToGearShopCommand \
-  NavigateToCraftLaboratoryCommand; do
+  NavigateToCraftLaboratoryCommand NavigateToMoreMenu NavigateToSettings ShowChangeNickname; do
   grep -q "^command: $command\$" "$work/base-stdout.txt" || fail "not run: $command"
 done
 # (The faction and war-plate pictures come from content delivery, which the offline start has
 # not got: their lookups are the only exceptions allowed.)
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
-  fail "opening the base screens raised"
+  fail "opening the screens raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

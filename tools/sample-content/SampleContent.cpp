@@ -5,8 +5,12 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -329,6 +333,14 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddStorePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddCommonScreensPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddChatPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

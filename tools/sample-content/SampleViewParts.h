@@ -9,6 +9,8 @@
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
@@ -37,6 +39,12 @@ SAMPLE_VIEW_PART(ferrox::Ref<UIProgressBar>, ProgressBar)
 SAMPLE_VIEW_PART(ferrox::Ref<UISlider>, Slider)
 SAMPLE_VIEW_PART(ferrox::Ref<UIPanel>, Panel)
 SAMPLE_VIEW_PART(ferrox::Ref<UICustomScrollView>, CustomScrollView)
+SAMPLE_VIEW_PART(ferrox::Ref<UIScrollView>, ScrollView)
+SAMPLE_VIEW_PART(ferrox::Ref<UIVirtualScrollView>, VirtualScrollView)
+SAMPLE_VIEW_PART(ferrox::Ref<UIInput>, Input)
+SAMPLE_VIEW_PART(ferrox::Ref<WidgetScaler>, WidgetScaler)
+SAMPLE_VIEW_PART(ferrox::Ref<UIWidgetGrid>, WidgetGrid)
+SAMPLE_VIEW_PART(ferrox::Ref<UIGrid>, Grid)
 SAMPLE_VIEW_PART(ferrox::Ref<UIScrollable>, Scrollable)
 SAMPLE_VIEW_PART(ferrox::Ref<UIVirtualGridScroll>, VirtualGridScroll)
 SAMPLE_VIEW_PART(ferrox::Ref<UIWidgetTable>, WidgetTable)
@@ -46,12 +54,16 @@ SAMPLE_VIEW_PART(ferrox::Ref<WidgetCenter>, WidgetCenter)
 SAMPLE_VIEW_PART(ferrox::Ref<UITable>, Table)
 SAMPLE_VIEW_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesColor>, CurvesColor)
+// A player of the abstract curves type: the colour curves, fading in.
+SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesBase>, CurvesColor)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesScale>, CurvesScale)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesPosition>, CurvesPosition)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesBlendWithWhite>, CurvesBlendWithWhite)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesGroup>, CurvesGroup)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::GameObject>, Object)
 SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, Objects)
+SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<UITexture>>, Textures)
+SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<UISprite>>, Sprites)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Transform>, Transform)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Texture>, Asset)
 SAMPLE_VIEW_PART(OndraEngine::Color, Color)

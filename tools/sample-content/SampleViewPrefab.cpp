@@ -11,6 +11,8 @@
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
@@ -130,6 +132,12 @@ SAMPLE_VIEW_KIT_WRITER(ToggleFields, VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(ProgressBarFields, VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CustomScrollViewFields, VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(VirtualGridFields, VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(ScrollViewFields, VORN_UISCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetGridFields, VORN_UIWIDGETGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(GridFields, VORN_UIGRID_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(VirtualScrollViewFields, VORN_UIVIRTUALSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(InputFields, VORN_UIINPUT_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_KIT_WRITER(WidgetScalerFields, VORN_WIDGETSCALER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(NestedGridVisibilityFields,
                        VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(WidgetCenterFields, VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_ZERO))
@@ -212,6 +220,13 @@ const Settings kVirtualGridSettings = {
     {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
     {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 220.0f); }},
     {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 320.0f); }},
+    {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
+};
+// Tiles of 240 x 200 units in rows of three.
+const Settings kGridSettings = {
+    {"maxPerLine", [](FieldRecord& r, const char* n) { SetInt(r, n, 3); }},
+    {"cellWidth", [](FieldRecord& r, const char* n) { r.Float(n, 240.0f); }},
+    {"cellHeight", [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); }},
     {"hideInactive", [](FieldRecord& r, const char* n) { r.Bool(n, true); }},
 };
 const Settings kNestedVisibilitySettings = {
@@ -447,10 +462,12 @@ private:
             node.components.push_back(Localization());
             return 1;
         case ViewPart::Sprite:
+        case ViewPart::Sprites:
         case ViewPart::Widget:
             node.components.push_back(Sprite(LookOf(60, 40, 1), "Icon"));
             return 0;
         case ViewPart::Texture:
+        case ViewPart::Textures:
             node.components.push_back(Texture(LookOf(120, 120, 2)));
             return 0;
         case ViewPart::ProgressBar:
@@ -471,6 +488,42 @@ private:
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
+        case ViewPart::ScrollView:
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(
+                Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, kScrollSettings));
+            return 1;
+        case ViewPart::VirtualScrollView: {
+            // Rows of one 200-unit cell, scrolled vertically in its own panel.
+            Settings settings = kScrollSettings;
+            settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+            settings["cellWidth"] = [](FieldRecord& r, const char* n) { r.Float(n, 600.0f); };
+            settings["cellHeight"] = [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); };
+            node.components.push_back(
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(
+                Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
+            return 1;
+        }
+        case ViewPart::Input:
+            // The input shows its value on the label of its own object.
+            node.components.push_back(Label(LookOf(200, 32, 4)));
+            node.components.push_back(
+                Kit("UIInput", kWidgetKitNamespace, InputFields, kNoSettings));
+            return 1;
+        case ViewPart::WidgetScaler:
+            node.components.push_back(
+                Kit("WidgetScaler", kWidgetKitNamespace, WidgetScalerFields, kNoSettings));
+            return 0;
+        case ViewPart::WidgetGrid:
+            node.components.push_back(
+                Kit("UIWidgetGrid", kWidgetKitNamespace, WidgetGridFields, kGridSettings));
+            return 0;
+        case ViewPart::Grid:
+            node.components.push_back(
+                Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
+            return 0;
         case ViewPart::VirtualGrid:
             node.components.push_back(
                 Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
@@ -555,6 +608,8 @@ private:
                                                                       : LayoutObject::Transform});
             return;
         case ViewPart::Objects:
+        case ViewPart::Textures:
+        case ViewPart::Sprites:
         case ViewPart::LocalizedLabels: {
             // An array of one: the child's first child.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
@@ -620,6 +675,13 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"UICustomScrollView",
          SAMPLE_VIEW_STORED(VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIVirtualGrid", SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIScrollView", SAMPLE_VIEW_STORED(VORN_UISCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIWidgetGrid", SAMPLE_VIEW_STORED(VORN_UIWIDGETGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIGrid", SAMPLE_VIEW_STORED(VORN_UIGRID_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIVirtualScrollView",
+         SAMPLE_VIEW_STORED(VORN_UIVIRTUALSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIInput", SAMPLE_VIEW_STORED(VORN_UIINPUT_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"WidgetScaler", SAMPLE_VIEW_STORED(VORN_WIDGETSCALER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UINestedGridVisibilityProvider",
          SAMPLE_VIEW_STORED(VORN_UINESTEDGRIDVISIBILITYPROVIDER_FIELDS(SAMPLE_VIEW_FIELD))},
         {"WidgetCenter", SAMPLE_VIEW_STORED(VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_FIELD))},

@@ -31,7 +31,13 @@ enum class ViewPart {
     Slider,
     Panel,
     CustomScrollView,
-    Scrollable, // a field of the abstract scroll type: a custom scroll view in its panel
+    Scrollable,        // a field of the abstract scroll type: a custom scroll view in its panel
+    ScrollView,        // the kit's plain scroll view in its panel
+    VirtualScrollView, // in its panel
+    Input,             // a text input over its label
+    WidgetScaler,
+    WidgetGrid,
+    Grid,
     VirtualGridScroll,
     WidgetTable,
     VirtualGrid,
@@ -45,7 +51,9 @@ enum class ViewPart {
     CurvesBlendWithWhite,
     CurvesGroup, // a curves group with no members
     Object,
-    Objects, // an array of one bare object
+    Objects,  // an array of one bare object
+    Textures, // an array of one texture widget
+    Sprites,  // an array of one sprite
     Transform,
     Asset, // an asset the sample has none of: no reference
     Color,

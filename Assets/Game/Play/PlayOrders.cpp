@@ -189,6 +189,12 @@ void PlayOrders::ExecutePlayerRequestOrder(ferrox::Ref<Orders::PlayerOrder> orde
 
 void PlayOrders::ExecuteAllianceOrder(ferrox::Ref<Orders::Alliances::AllianceOrder> order,
                                       ferrox::Ref<AllianceOrderValidated> onResponse) {
+    ExecuteAllianceOrder(std::move(order), std::move(onResponse), NoFail());
+}
+
+void PlayOrders::ExecuteAllianceOrder(ferrox::Ref<Orders::Alliances::AllianceOrder> order,
+                                      ferrox::Ref<AllianceOrderValidated> onResponse,
+                                      ferrox::Ref<OrderFailHandler> onFail) {
     RefuseOffline("You should not execute Alliance orders in offline simulation mode");
     ferrox::Ref<AllianceReplyCall> call = ferrox::New<AllianceReplyCall>();
     call->onResponse = std::move(onResponse);
@@ -199,7 +205,7 @@ void PlayOrders::ExecuteAllianceOrder(ferrox::Ref<Orders::Alliances::AllianceOrd
                       if (c->onResponse)
                           c->onResponse->Invoke(As<Orders::ValidatedResponse>(reply));
                   }),
-              NoFail());
+              onFail ? std::move(onFail) : NoFail());
 }
 
 void RegisterPlayOrdersClasses(ferrox::Image& image) {

@@ -130,9 +130,18 @@ public:
                         RecruitmentStatus status, RecruitmentPolicy policy,
                         ferrox::StringRef description,
                         ferrox::Ref<AllianceOrderValidated> onValidationResult) override;
+    void AllianceCreateOrFail(ferrox::StringRef allianceId, ferrox::StringRef banner,
+                              RecruitmentStatus status, RecruitmentPolicy policy,
+                              ferrox::StringRef description,
+                              ferrox::Ref<AllianceOrderValidated> onValidationResult,
+                              ferrox::Ref<System::Action<>> onFailure) override;
     void SendSelfMail(ferrox::Ref<GameMail> mail) override;
     void GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank, std::int32_t maxRank,
                               ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
+    void GetPlayerLeaderboardOrFail(ferrox::StringRef boardId, std::int32_t minRank,
+                                    std::int32_t maxRank,
+                                    ferrox::Ref<PlayerLeaderboardReceived> onResponse,
+                                    ferrox::Ref<System::Action<>> onFailure) override;
     void
     GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
                                     ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
@@ -191,6 +200,10 @@ private:
                                    ferrox::Ref<PlayerResponseHandler> onResponse);
     void ExecuteAllianceOrder(ferrox::Ref<Model::Orders::Alliances::AllianceOrder> order,
                               ferrox::Ref<AllianceOrderValidated> onResponse);
+    // The same; onFail runs when the command ends unanswered.
+    void ExecuteAllianceOrder(ferrox::Ref<Model::Orders::Alliances::AllianceOrder> order,
+                              ferrox::Ref<AllianceOrderValidated> onResponse,
+                              ferrox::Ref<OrderFailHandler> onFail);
     void SaveOfferTime(ferrox::Ref<PlayOrdersTypes::R::Items::StoreItemRef> itemRef);
 
     // Sends an order directly: the order command made by the container's factory from (order,

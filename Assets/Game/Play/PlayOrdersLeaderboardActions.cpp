@@ -67,8 +67,20 @@ ferrox::Ref<OrderResponseHandler> FinishReply(PlayOrders* facade,
 void PlayOrders::GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank,
                                       std::int32_t maxRank,
                                       ferrox::Ref<PlayerLeaderboardReceived> onResponse) {
-    if (_useOfflineEmulation)
+    GetPlayerLeaderboardOrFail(std::move(boardId), minRank, maxRank, std::move(onResponse),
+                               nullptr);
+}
+
+void PlayOrders::GetPlayerLeaderboardOrFail(ferrox::StringRef boardId, std::int32_t minRank,
+                                            std::int32_t maxRank,
+                                            ferrox::Ref<PlayerLeaderboardReceived> onResponse,
+                                            ferrox::Ref<System::Action<>> onFailure) {
+    // Offline nothing goes out: a caller waiting for the answer hears so at once.
+    if (_useOfflineEmulation) {
+        if (onFailure)
+            onFailure->Invoke();
         return;
+    }
     auto order = O::GetLeaderboardOrder::New();
     Actions::ArgsOf(order)->minRank = minRank;
     order->args->maxRank = maxRank;
@@ -76,7 +88,7 @@ void PlayOrders::GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t mi
     SendOrder(order,
               FieldReply<O::GetLeaderboardOrderResponse, &O::GetLeaderboardOrderResponse::players>(
                   onResponse),
-              nullptr);
+              onFailure);
 }
 
 void PlayOrders::GetPlayerActiveEventLeaderboard(

@@ -189,6 +189,15 @@ void PlayOrders::AllianceCreate(ferrox::StringRef allianceId, ferrox::StringRef 
                                 RecruitmentStatus status, RecruitmentPolicy policy,
                                 ferrox::StringRef description,
                                 ferrox::Ref<AllianceOrderValidated> onValidationResult) {
+    AllianceCreateOrFail(std::move(allianceId), std::move(banner), status, policy,
+                         std::move(description), std::move(onValidationResult), nullptr);
+}
+
+void PlayOrders::AllianceCreateOrFail(ferrox::StringRef allianceId, ferrox::StringRef banner,
+                                      RecruitmentStatus status, RecruitmentPolicy policy,
+                                      ferrox::StringRef description,
+                                      ferrox::Ref<AllianceOrderValidated> onValidationResult,
+                                      ferrox::Ref<System::Action<>> onFailure) {
     auto order = O::Alliances::AllianceCreateOrder::New();
     auto& args = Actions::ArgsOf(order);
     args->allianceId = std::move(allianceId);
@@ -210,7 +219,7 @@ void PlayOrders::AllianceCreate(ferrox::StringRef allianceId, ferrox::StringRef 
             if (callback)
                 callback->Invoke(response);
         });
-    ExecuteAllianceOrder(order, reply);
+    ExecuteAllianceOrder(order, reply, std::move(onFailure));
 }
 
 } // namespace Vorn::Tarnwick::Game::Play

@@ -31,6 +31,7 @@
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
@@ -220,9 +221,11 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::Game::Model::Mailing::RegisterMailClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::RegisterSocialOrderClasses(image);
-    ::Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     ::Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     ::Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    // The PvP and boss orders the screens send (offline they run on the local order host).
+    ::Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
+    ::Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterMailboxClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterVornOnRequestsClasses(image);
     ::Vorn::Tarnwick::Game::Operators::RegisterChatRoomClasses(image);

@@ -2,8 +2,12 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -212,6 +216,10 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SamplePvpPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleCommonScreensPrefabDeclarations().size() +
+                  sample_content::SampleChatPrefabDeclarations().size() +
+                  sample_content::SampleBossResourcePrefabCount() +
+                  sample_content::SampleAlliancePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -180,7 +180,7 @@ Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
 // Every stored reference of the view names an object of the instance of the field's class, on
 // the child named after the field (an array's one element on that child's child "0"); the
 // textures the sample has no pictures for stay empty.
-void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
+void ExpectEveryFieldBound(System::Object& view, GameObject& made, int atLeast) {
     int bound = 0;
     for (const ferrox::Field& field : view.GetClass()->fields) {
         if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic || field.IsStatic() ||
@@ -220,12 +220,13 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
         EXPECT_TRUE(found.ofClass);
         ++bound;
     }
-    EXPECT_GT(bound, 5);
+    EXPECT_GE(bound, atLeast);
 }
 
 struct Expected {
     const char* path;
     const char* viewClass;
+    int bound = 6; // the view's stored references at least (the small tiles have fewer)
 };
 const Expected kPrefabs[] = {
     {"GearShopScreenView", "GearShopScreenView"},
@@ -243,6 +244,20 @@ const Expected kPrefabs[] = {
     {"CraftComponentItem", "CraftComponentView"},
     {"AssemblyDetailsDialog", "AssemblyDetailsView"},
     {"RequiredComponentItem", "RequiredComponentView"},
+    {"MoreView", "MoreView", 4},
+    {"MoreItemView", "MoreItemView"},
+    {"SettingsDialog", "SettingsView"},
+    {"NicknameDialog", "NicknameView"},
+    {"HelpDialog", "HelpView", 3},
+    {"HelpSection", "HelpSectionView", 2},
+    {"HelpTopic", "HelpTopicView"},
+    {"MysteryBoxDialog", "MysteryBoxDialogView"},
+    {"MysteryBoxAgentItem", "MysteryBoxAgentItemView"},
+    {"MysteryBoxAgentRarity", "MysteryBoxAgentRarityView", 5},
+    {"MysteryBoxCommonItem", "MysteryBoxCommonItemView", 4},
+    {"MysteryBoxOpenDialog", "MysteryBoxOpenView"},
+    {"AgentsCheckView", "AgentsCheckView"},
+    {"AgentPicker", "AgentPickerView"},
 };
 
 TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
@@ -255,7 +270,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidge
             EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
         System::Object* view = ViewOn(*made, expected.viewClass);
         ASSERT_NE(view, nullptr);
-        ExpectEveryFieldBound(*view, *made);
+        ExpectEveryFieldBound(*view, *made, expected.bound);
         DestroyObjectHighLevel(made);
     }
 }
@@ -312,9 +327,13 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
 // own object.
 TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInTheGame) {
     ASSERT_TRUE(s_Written) << s_Error;
-    const std::set<std::string> dialogs = {"GearDetailsDialog", "GearPurchaseNotificationDialog",
-                                           "FacilityDetailsDialog", "UpgradeNotificationDialog",
-                                           "AssemblyDetailsDialog"};
+    const std::set<std::string> dialogs = {
+        "GearDetailsDialog",     "GearPurchaseNotificationDialog",
+        "FacilityDetailsDialog", "UpgradeNotificationDialog",
+        "AssemblyDetailsDialog", "SettingsDialog",
+        "NicknameDialog",        "HelpDialog",
+        "MysteryBoxDialog",      "MysteryBoxOpenDialog",
+        "AgentsCheckView",       "AgentPicker"};
     for (const Expected& expected : kPrefabs) {
         SCOPED_TRACE(expected.path);
         Complaints().clear();

@@ -195,12 +195,33 @@ public:
                                 RecruitmentStatus status, RecruitmentPolicy policy,
                                 ferrox::StringRef description,
                                 ferrox::Ref<AllianceOrderValidated> onValidationResult) = 0;
+    // The same; onFailure (may be null) runs once when the command ends unanswered. Without a
+    // backend of its own a facade never calls it.
+    virtual void AllianceCreateOrFail(ferrox::StringRef allianceId, ferrox::StringRef banner,
+                                      RecruitmentStatus status, RecruitmentPolicy policy,
+                                      ferrox::StringRef description,
+                                      ferrox::Ref<AllianceOrderValidated> onValidationResult,
+                                      ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        AllianceCreate(std::move(allianceId), std::move(banner), status, policy,
+                       std::move(description), std::move(onValidationResult));
+    }
     // 40: a game mail to the player's own inbox.
     virtual void SendSelfMail(ferrox::Ref<GameMail> mail) = 0;
     // 41 to 49: the leaderboards.
     virtual void GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank,
                                       std::int32_t maxRank,
                                       ferrox::Ref<PlayerLeaderboardReceived> onResponse) = 0;
+    // The same; onFailure (may be null) runs once when no answer will come (the request could
+    // not go out, or its command ended unanswered). Without a backend of its own a facade
+    // never calls it.
+    virtual void GetPlayerLeaderboardOrFail(ferrox::StringRef boardId, std::int32_t minRank,
+                                            std::int32_t maxRank,
+                                            ferrox::Ref<PlayerLeaderboardReceived> onResponse,
+                                            ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        GetPlayerLeaderboard(std::move(boardId), minRank, maxRank, std::move(onResponse));
+    }
     virtual void
     GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
                                     ferrox::Ref<PlayerLeaderboardReceived> onResponse) = 0;

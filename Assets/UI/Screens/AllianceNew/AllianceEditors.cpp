@@ -124,6 +124,7 @@ FERROX_DESCRIBE(CreateAllianceViewModel) {
     FERROX_METHOD(builder, ReadMaxNameLength);
     FERROX_METHOD(builder, HandleTextChanged);
     FERROX_METHOD(builder, HandleCreated);
+    FERROX_METHOD(builder, HandleCreateFailed);
 }
 
 CreateRef CreateAllianceViewModel::New(const CreateAllianceServices& s) {
@@ -247,10 +248,12 @@ void CreateAllianceViewModel::CreateAlliance() {
     ferrox::StringRef banner = ReadAllianceBanner();
     auto& orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_playOrders);
     SendUnderBlock(m_Block, _enableScreenCommand, _messageDialog.Get(), [&] {
-        orders.AllianceCreate(_sentName, banner, Terms::RecruitmentStatus::Open,
-                              Terms::RecruitmentPolicy::Applications, description,
-                              Tarnwick::Game::Play::AllianceOrderValidated::Create<
-                                  &CreateAllianceViewModel::HandleCreated>(keep));
+        orders.AllianceCreateOrFail(
+            _sentName, banner, Terms::RecruitmentStatus::Open,
+            Terms::RecruitmentPolicy::Applications, description,
+            Tarnwick::Game::Play::AllianceOrderValidated::Create<
+                &CreateAllianceViewModel::HandleCreated>(keep),
+            System::Action<>::Create<&CreateAllianceViewModel::HandleCreateFailed>(keep));
     });
 }
 
@@ -271,6 +274,15 @@ void CreateAllianceViewModel::HandleCreated(ResponseRef response) {
         Strings::GetString(result == ValidationResult::AllianceIdInvalid ? "IDS_ERROR"
                                                                          : "IDS_ORDER_FAILED"),
         Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(result), Nothing());
+}
+
+void CreateAllianceViewModel::HandleCreateFailed() {
+    const CreateRef keep(this);
+    // No answer will come: the screen is released and the refusal shown.
+    if (!m_Block.IsHeld())
+        return;
+    m_Block.Release();
+    ShowOrderFailed(_messageDialog.Get(), ResultOf(nullptr));
 }
 
 void CreateAllianceViewModel::OnDestroyed() {

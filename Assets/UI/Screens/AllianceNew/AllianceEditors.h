@@ -129,6 +129,8 @@ public:
     std::int32_t ReadMaxNameLength();
     void HandleTextChanged();
     void HandleCreated(ResponseRef response);
+    // The creation's command ended without an answer.
+    void HandleCreateFailed();
     bool IsBlocked() const { return m_Block.IsHeld(); }
 
 protected:

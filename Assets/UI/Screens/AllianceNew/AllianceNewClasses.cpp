@@ -8,6 +8,8 @@
 #include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
 #include "UI/Screens/AllianceNew/EditSummary.h"
+#include "UI/Screens/AllianceNew/MemberActions.h"
+#include "UI/Screens/AllianceNew/MemberList/MemberListScreen.h"
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
@@ -22,6 +24,8 @@ void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterDonateScreenClasses(image);
     RegisterEditSummaryClasses(image);
     SearchAlliance::RegisterSearchAllianceClasses(image);
+    RegisterMemberActionClasses(image);
+    MemberList::RegisterMemberListClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

@@ -7,6 +7,8 @@
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
@@ -107,8 +109,8 @@ private:
 };
 
 #define VORN_ALLIANCENONMEMBERVIEW_FIELDS(F)                                                       \
-    F(ferrox::Ref<UIGrid>, ItemsRoot, ferrox::kFieldPublic)                                        \
-    F(ferrox::Ref<UIScrollView>, ItemsScroll, ferrox::kFieldPublic)                                \
+    F(ferrox::Ref<UIWidgetTable>, ItemsRoot, ferrox::kFieldPublic)                                 \
+    F(ferrox::Ref<UICustomScrollView>, ItemsScroll, ferrox::kFieldPublic)                          \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<UIButton>, CreateButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \

@@ -11,6 +11,8 @@
 #include "Foundation/DI/Interfaces.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
@@ -304,8 +306,8 @@ VORN_SHELL_DELEGATE(AllianceActionViewFactory, ferrox::Ref<AllianceActionView>)
     F(OndraEngine::Color, ByApplicationColor, ferrox::kFieldPublic)                                \
     F(OndraEngine::Color, ByInviteColor, ferrox::kFieldPublic)                                     \
     F(OndraEngine::Color, PrivateColor, ferrox::kFieldPublic)                                      \
-    F(ferrox::Ref<UIScrollView>, ItemsScroll, ferrox::kFieldPublic)                                \
-    F(ferrox::Ref<UIGrid>, Grid, ferrox::kFieldPublic)                                             \
+    F(ferrox::Ref<UICustomScrollView>, ItemsScroll, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UIWidgetTable>, Grid, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceActionViewFactory>,          \
       _itemViewFactory, ferrox::kFieldPrivate)                                                     \

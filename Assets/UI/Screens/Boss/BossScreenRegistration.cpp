@@ -17,17 +17,21 @@
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Boss/BossCreation.h"
+#include "UI/Screens/Boss/BossDialogViews.h"
 #include "UI/Screens/Boss/BossDigestStub.h"
 #include "UI/Screens/Boss/BossFightDialogs.h"
 #include "UI/Screens/Boss/BossFightItems.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
+#include "UI/Screens/Boss/BossFightViews.h"
 #include "UI/Screens/Boss/BossLobby.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
 #include "UI/Screens/Boss/BossResultedReward.h"
 #include "UI/Screens/Boss/BossRewardList.h"
 #include "UI/Screens/Boss/BossRunningItems.h"
+#include "UI/Screens/Boss/BossScreenStates.h"
 #include "UI/Screens/Boss/BossScreenViewModel.h"
+#include "UI/Screens/Boss/BossScreenViews.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -315,6 +319,7 @@ void BossScreenRegistrationSteps::Register(const CRef& c) {
     c->Register<BossLiveChannel>([](CRef) {
          return ferrox::New<BossLiveChannel>();
      })->Scoped(DI::Scope::Hierarchy);
+    BossScreenStates::Register(c);
 }
 
 void BossScreenRegistration::Register(DI::Container* container) {
@@ -337,6 +342,10 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
     RegisterBossRewardListClasses(image);
     RegisterBossResultedRewardClasses(image);
     RegisterBossCreationClasses(image);
+    RegisterBossFightViewClasses(image);
+    RegisterBossScreenViewClasses(image);
+    RegisterBossDialogViewClasses(image);
+    RegisterBossScreenStateClasses(image);
     ferrox::RegisterClass<BossScreenRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

@@ -119,7 +119,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // screen's own registration lands, its names leave these lists.
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
     X("MapUIState")                                                                                \
-    X("AllianceMemberListUIState")                                                                 \
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
@@ -131,9 +130,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
-    X(BossScreenUIStateFactory)                                                                    \
-    X(BossFightUIStateFactory)                                                                     \
-    X(AllianceLeaderboardUIStateFactory)                                                           \
     X(ClassShopUIStateFactory)                                                                     \
     X(APInGameDistributionUIStateFactory)                                                          \
     X(SecretOperationResultUIStateFactory)

@@ -282,6 +282,27 @@ ferrox::Ref<PlayOrderFailed> HearFail() {
     return PlayOrderFailed::Static([] { Heard("fail"); });
 }
 
+// A caller waiting for a leaderboard hears when no answer will come: at once offline, and from
+// the command when it ends unanswered online.
+TEST_F(SocialActionTest, ALeaderboardRequestTellsItsCallerWhenNoAnswerWillCome) {
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Listening l;
+        ActionsWorld w(offline, kPrizes);
+        w.facade->GetPlayerLeaderboardOrFail(S("weekly"), 0, 99999, HearPlayers(), HearFail());
+        if (offline) {
+            EXPECT_TRUE(w.sent.empty());
+            EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
+            continue;
+        }
+        ASSERT_EQ(w.sent.size(), 1u);
+        EXPECT_TRUE(l.heard.empty());
+        ASSERT_TRUE(w.sent[0].onFail);
+        w.sent[0].onFail->Invoke();
+        EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
+    }
+}
+
 TEST_F(SocialActionTest, ChatRequestsApplyTheirRepliesAndKeepTheCallersFailure) {
     Listening l;
     ActionsWorld w(false, kPrizes);
@@ -476,6 +497,22 @@ ferrox::Ref<AllianceOrderValidated> HearValidated(const char* who) {
         Heard(s_Who + ":" +
               (r ? std::to_string(static_cast<int>(r->validationResult)) : std::string("none")));
     });
+}
+
+// The creation's command ending unanswered reaches the caller once; no gold is taken.
+TEST_F(SocialActionTest, AnUnansweredAllianceCreationTellsItsCaller) {
+    Listening l;
+    ActionsWorld w(false, kPrizes);
+    w.W().state->resources->set_Item(Resource::HC, 20);
+    namespace Terms = Model::Alliances::Terms;
+    w.facade->AllianceCreateOrFail(S("owls"), S("b"), Terms::RecruitmentStatus{},
+                                   Terms::RecruitmentPolicy{}, S(""), HearValidated("create"),
+                                   HearFail());
+    ASSERT_EQ(w.sent.size(), 1u);
+    ASSERT_TRUE(w.sent[0].onFail);
+    w.sent[0].onFail->Invoke();
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
+    EXPECT_EQ(w.W().Res(Resource::HC), 20);
 }
 
 TEST_F(SocialActionTest, AnAllianceIsPaidForOnlyWhenTheBackendPassedIt) {

@@ -1,4 +1,5 @@
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
+#include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 
 #include "ClientKit/Notifications/NotificationDigest.h"
 #include "Game/Model/Mail/MailServices.h"
@@ -398,6 +399,7 @@ FERROX_DESCRIBE(RankingsRewardsRegistration) {
 
 void RankingsRewardsRegistration::Register(DI::Container* container) {
     RegisterSeasonEndedCommand(CRef(container));
+    RegisterRewardsDialog(CRef(container));
 }
 
 void RegisterRankingsRewardsClasses(ferrox::Image& image) {
@@ -408,6 +410,8 @@ void RegisterRankingsRewardsClasses(ferrox::Image& image) {
     ferrox::RegisterClass<IRankingsRewardsViewModel>(image, ns);
     ferrox::RegisterClass<RankingsRewardsViewModel>(image, ns);
     ferrox::RegisterClass<RankingsRewardsRegistration>(image, ns);
+    // The leaderboard and its league choice, which host this dialog.
+    Leaderboards::RegisterLeaderboardClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards

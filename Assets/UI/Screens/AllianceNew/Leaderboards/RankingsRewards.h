@@ -8,13 +8,16 @@
 #include "Foundation/DI/Interfaces.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
+#include "UI/Shell/Common/ShellDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 
 #include <cstdint>
@@ -28,7 +31,6 @@ class RewardRef;
 namespace Vorn::Tarnwick::Game::Model::Rules {
 class PlayRules;
 }
-class UIWidgetGrid;
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards {
 
@@ -163,6 +165,71 @@ private:
     void Add(ferrox::Ref<LeagueRewardsViewModel> line);
 };
 
+// () → a new LeagueRewardsView (the line prefab "LeagueRewardsView" under "UI2D").
+VORN_SHELL_DELEGATE(LeagueRewardsViewFactory, ferrox::Ref<System::Object>)
+
+#define VORN_LEAGUEREWARDSVIEW_FIELDS(F)                                                           \
+    F(ferrox::Ref<OndraEngine::GameObject>, TitleGroup, ferrox::kFieldPublic)                      \
+    F(ferrox::Ref<UILabel>, TitleLabel, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<OndraEngine::GameObject>, AdditionalTitleGroup, ferrox::kFieldPublic)            \
+    F(ferrox::Ref<UILabel>, AdditionalTitleLabel, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<OndraEngine::GameObject>, ItemGroup, ferrox::kFieldPublic)                       \
+    F(ferrox::Ref<UILabel>, ItemDescLabel, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<OndraEngine::GameObject>, CurrencyGroup, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<UISprite>, CurrencyIcon, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<UILabel>, CurrencyLabel, ferrox::kFieldPublic)
+
+// One line: the group of its kind shown, its text filled.
+class LeagueRewardsView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<ILeagueRewardsViewModel> {
+    FERROX_CLASS(LeagueRewardsView,
+                 UIIoC::Common::Views::FerroxBehaviourView<ILeagueRewardsViewModel>)
+public:
+    VORN_LEAGUEREWARDSVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    LeagueRewardsView() = default;
+    void ShowType(LeagueRewardViewModelType type);
+    void ShowTitle(std::int32_t rank);
+    void ShowBand(std::int32_t rank, std::int32_t rankFrom, std::int32_t rankTo);
+    void ShowItem(std::int32_t count, ferrox::StringRef name);
+    void ShowCurrency(std::int32_t count, ItemCurrency currency);
+
+protected:
+    void Wire() override;
+};
+
+#define VORN_RANKINGSREWARDSVIEW_FIELDS(F)                                                         \
+    F(ferrox::Ref<UILabel>, DateLabel, ferrox::kFieldPublic)                                       \
+    F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UIButton>, CloseButton2, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<::UIWidgetGrid>, LeagueRewardsListGrid, ferrox::kFieldPublic)                    \
+    F(ferrox::StringRef, _dateFormat, ferrox::kFieldPrivate)                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::      \
+                      LeagueRewardsViewFactory>,                                                   \
+      _leagueRewardsViewFactory, ferrox::kFieldPrivate)
+
+class RankingsRewardsView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IRankingsRewardsViewModel> {
+    FERROX_CLASS(RankingsRewardsView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IRankingsRewardsViewModel>)
+public:
+    VORN_RANKINGSREWARDSVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    RankingsRewardsView() = default;
+    // Keeps the line factory; the end date is written in the texts' locale's short date.
+    void Setup(ferrox::Ref<LeagueRewardsViewFactory> factory);
+    ferrox::Ref<LeagueRewardsView> CreateItem(ferrox::Ref<ILeagueRewardsViewModel> line);
+    void PlaceItem(ferrox::Ref<LeagueRewardsView> view, std::int32_t index);
+    void RemoveItem(ferrox::Ref<LeagueRewardsView> view, std::int32_t index);
+    void Reposition();
+    void ShowDate(bool active, System::DateTime end, bool hasRewards);
+
+protected:
+    void Wire() override;
+};
+
+// What the date line reads: the reset date of a running season, else whether there are
+// rewards of the last one.
+ferrox::StringRef SeasonDateText(bool active, const System::String* endDate, bool hasRewards);
+
 // The texts a reward line shows. A positions title: "IDS_ALL_RANK_X_ALLIANCES_WILL_GET" (rank)
 // without bounds, "IDS_TOP_X_ALLIANCES_WILL_GET" with one, "IDS_ALLIANCES_WITH_RANK_X_WILL_GET"
 // with equal bounds, "IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET" otherwise.
@@ -179,6 +246,9 @@ ferrox::StringRef CurrencySprite(ItemCurrency currency);
 // (digest, notification): the season-ended notification opens the dialog; its closing marks the
 // notification read and claims the granted rewards.
 void RegisterSeasonEndedCommand(const ferrox::Ref<DI::Container>& container);
+
+// RankingsRewardsUIStateFactory (prefab "RankingsRewardsView") and LeagueRewardsViewFactory.
+void RegisterRewardsDialog(const ferrox::Ref<DI::Container>& container);
 
 class RankingsRewardsRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(RankingsRewardsRegistration, System::Object)

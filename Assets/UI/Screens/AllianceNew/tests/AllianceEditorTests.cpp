@@ -36,6 +36,16 @@ public:
                            std::to_string(static_cast<int>(policy)), Text(description)});
         answer = std::move(onResult);
     }
+    ferrox::Ref<System::Action<>> failure;
+    void AllianceCreateOrFail(ferrox::StringRef id, ferrox::StringRef banner,
+                              RecruitmentStatus status, RecruitmentPolicy policy,
+                              ferrox::StringRef description,
+                              ferrox::Ref<Tarnwick::Game::Play::AllianceOrderValidated> onResult,
+                              ferrox::Ref<System::Action<>> onFailure) override {
+        AllianceCreate(std::move(id), std::move(banner), status, policy, std::move(description),
+                       std::move(onResult));
+        failure = std::move(onFailure);
+    }
 };
 FERROX_DESCRIBE(KeptPlayOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
@@ -76,8 +86,10 @@ protected:
         SetGold(1000);
     }
     void TearDown() override {
-        if (orders)
+        if (orders) {
             orders->answer = nullptr;
+            orders->failure = nullptr;
+        }
         orders = nullptr;
         AllianceWorld::TearDown();
     }
@@ -247,6 +259,22 @@ TEST_F(AllianceEditorTest, RefusalsShowTheirReasonAndKeepTheEntries) {
     vm->allianceDisplayName()->set_value(S("Owls"));
     vm->CreateAlliance();
     EXPECT_EQ(blocks, 1);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+    // A command that ends unanswered releases the screen and tells why; a late second word
+    // changes nothing.
+    messages.clear();
+    vm = MakeCreate();
+    vm->allianceDisplayName()->set_value(S("Owls"));
+    vm->CreateAlliance();
+    ASSERT_TRUE(orders->failure);
+    orders->failure->Invoke();
+    EXPECT_EQ(blocks, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
+    orders->failure->Invoke();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(messages.size(), 1u);
     vm->Destroy();
     EXPECT_EQ(blocks, 0);
 }

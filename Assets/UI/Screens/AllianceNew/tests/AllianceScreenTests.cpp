@@ -19,6 +19,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
 void RegisterAllianceTestClasses(ferrox::Image& image);
 void RegisterAllianceListTestClasses(ferrox::Image& image);
 void RegisterAllianceEditorTestClasses(ferrox::Image& image);
+void RegisterMemberListTestClasses(ferrox::Image& image);
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -31,6 +32,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image);
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing::RegisterAllianceEditorTestClasses(
                 image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing::RegisterMemberListTestClasses(image);
         },
         nullptr};
     return image;

@@ -102,6 +102,59 @@ void TestDigest::SyncSummary() {
     RaiseAll(summaryHandlers);
 }
 
+ferrox::Ref<System::Object> TestDigest::RequestRoster(std::int32_t) {
+    ++rosterRequests;
+    return ferrox::New<KeptOperation>();
+}
+void TestDigest::add_OnRosterSynced(ferrox::Ref<System::Action<>> h) {
+    rosterHandlers.push_back(std::move(h));
+}
+void TestDigest::remove_OnRosterSynced(ferrox::Ref<System::Action<>> h) {
+    Drop(rosterHandlers, h);
+}
+void TestDigest::SyncRoster() {
+    validRoster = true;
+    auto roster = rules ? rules->GetRoster() : nullptr;
+    rosterCount = roster ? roster->Count() : 0;
+    RaiseAll(rosterHandlers);
+}
+
+ferrox::Ref<System::Object> TestPlayerDigest::RequestApplications() {
+    ++applicationRequests;
+    return ferrox::New<KeptOperation>();
+}
+void TestPlayerDigest::add_OnApplicationsChanged(ferrox::Ref<System::Action<>> h) {
+    applicationHandlers.push_back(std::move(h));
+}
+void TestPlayerDigest::remove_OnApplicationsChanged(ferrox::Ref<System::Action<>> h) {
+    Drop(applicationHandlers, h);
+}
+void TestPlayerDigest::SyncApplications() {
+    validApplications = true;
+    RaiseAll(applicationHandlers);
+}
+void TestPlayerDigest::AllianceKick(ferrox::StringRef playerId, ferrox::Ref<Answer> answer) {
+    Keep("kick", {U(playerId.Get())}, std::move(answer));
+}
+void TestPlayerDigest::AllianceChangeRank(ferrox::StringRef playerId, AllyRank rank, bool promote,
+                                          ferrox::Ref<Answer> answer) {
+    Keep("rank",
+         {U(playerId.Get()), std::to_string(static_cast<int>(rank)), promote ? "up" : "down"},
+         std::move(answer));
+}
+void TestPlayerDigest::AllianceAcceptApplication(ferrox::StringRef group,
+                                                 ApplicationRef application,
+                                                 ferrox::Ref<Answer> answer) {
+    Keep("acceptApplication", {U(group.Get()), application ? U(application->id.Get()) : "<none>"},
+         std::move(answer));
+}
+void TestPlayerDigest::AllianceRejectApplication(ferrox::StringRef group,
+                                                 ApplicationRef application,
+                                                 ferrox::Ref<Answer> answer) {
+    Keep("rejectApplication", {U(group.Get()), application ? U(application->id.Get()) : "<none>"},
+         std::move(answer));
+}
+
 ferrox::Ref<System::Object> TestPlayerDigest::RequestInvites() {
     invitesOperation = ferrox::New<KeptOperation>();
     return invitesOperation;
@@ -253,9 +306,13 @@ void AllianceWorld::TearDown() {
         playerDigest->allianceHandlers.clear();
         playerDigest->summaryHandlers.clear();
         playerDigest->kickHandlers.clear();
+        playerDigest->rosterHandlers.clear();
+        playerDigest->applicationHandlers.clear();
     }
-    if (otherDigest)
+    if (otherDigest) {
         otherDigest->summaryHandlers.clear();
+        otherDigest->rosterHandlers.clear();
+    }
     s_world = nullptr;
     container = nullptr;
     playerDigest = nullptr;
@@ -295,6 +352,45 @@ void AllianceWorld::JoinPlayer(Terms::AllyRank rank) {
     playerDigest->player->playerId = S("me");
     playerDigest->player->nickname = S("Me");
     playerDigest->player->rank = rank;
+}
+
+ferrox::Ref<AllyState> AllianceWorld::AddAlly(const ferrox::Ref<AllianceRules>& alliance,
+                                              const std::string& id, Terms::AllyRank rank) {
+    auto state = alliance->GetState();
+    if (!state->roster)
+        state->roster = ::Vorn::Tarnwick::Game::Model::Alliances::State::RosterList::Element::New();
+    auto ally = ferrox::New<AllyState>();
+    ally->playerId = S(id.c_str());
+    ally->nickname = S(("Nick_" + id).c_str());
+    ally->rank = rank;
+    ally->playerLevel = 7;
+    ally->battleRank = 1;
+    ally->teamLeaderTrainingLevel = 3;
+    state->roster->Add(ally);
+    return ally;
+}
+
+ferrox::Ref<ApplicationState>
+AllianceWorld::AddApplication(const ferrox::Ref<AllianceRules>& alliance, const std::string& id,
+                              std::int32_t minutesAgo) {
+    auto state = alliance->GetState();
+    if (!state->allianceApplications)
+        state->allianceApplications =
+            ::Vorn::Tarnwick::Game::Model::Alliances::State::ApplicationList::Element::New();
+    auto application = ferrox::New<ApplicationState>();
+    application->id = S(("application-" + id).c_str());
+    application->groupName = alliance->GetName();
+    application->playerId = S(id.c_str());
+    application->nickname = S(("Nick_" + id).c_str());
+    application->playerLevel = 12;
+    application->battleRank = 1;
+    application->teamLeaderTrainingLevel = 2;
+    auto* fixed = static_cast<FixedClock*>(clock.Get());
+    application->createDate = System::DateTime::FromTicks(
+        fixed->now.Ticks() - static_cast<std::int64_t>(minutesAgo) * 60 * 10000000LL,
+        System::DateTimeKind::Utc);
+    state->allianceApplications->Add(application);
+    return application;
 }
 
 void AllianceWorld::Invite(const std::string& id) {

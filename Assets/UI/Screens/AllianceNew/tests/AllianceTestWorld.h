@@ -85,6 +85,14 @@ public:
     bool HasAlliance() override;
     // The summary arrives.
     void SyncSummary();
+
+    std::int32_t rosterRequests = 0;
+    std::vector<ferrox::Ref<System::Action<>>> rosterHandlers;
+    ferrox::Ref<System::Object> RequestRoster(std::int32_t page) override;
+    void add_OnRosterSynced(ferrox::Ref<System::Action<>> h) override;
+    void remove_OnRosterSynced(ferrox::Ref<System::Action<>> h) override;
+    // The roster arrives (validRoster set, rosterCount its length).
+    void SyncRoster();
 };
 
 struct SentOrder {
@@ -122,6 +130,33 @@ public:
     std::int32_t GetRosterCount() override { return rosterCount; }
     ferrox::Ref<System::Object> RequestSummary() override { return TestDigest::RequestSummary(); }
     bool HasAlliance() override { return hasAlliance; }
+    ferrox::Ref<System::Object> RequestRoster(std::int32_t page) override {
+        return TestDigest::RequestRoster(page);
+    }
+    void add_OnRosterSynced(ferrox::Ref<System::Action<>> h) override {
+        TestDigest::add_OnRosterSynced(std::move(h));
+    }
+    void remove_OnRosterSynced(ferrox::Ref<System::Action<>> h) override {
+        TestDigest::remove_OnRosterSynced(std::move(h));
+    }
+
+    // The alliance's applications.
+    bool validApplications = false;
+    std::int32_t applicationRequests = 0;
+    std::vector<ferrox::Ref<System::Action<>>> applicationHandlers;
+    bool HasValidApplications() override { return validApplications; }
+    ferrox::Ref<System::Object> RequestApplications() override;
+    void add_OnApplicationsChanged(ferrox::Ref<System::Action<>> h) override;
+    void remove_OnApplicationsChanged(ferrox::Ref<System::Action<>> h) override;
+    // The applications arrive (or change).
+    void SyncApplications();
+    void AllianceKick(ferrox::StringRef playerId, ferrox::Ref<Answer> answer) override;
+    void AllianceChangeRank(ferrox::StringRef playerId, AllyRank rank, bool promote,
+                            ferrox::Ref<Answer> answer) override;
+    void AllianceAcceptApplication(ferrox::StringRef group, ApplicationRef application,
+                                   ferrox::Ref<Answer> answer) override;
+    void AllianceRejectApplication(ferrox::StringRef group, ApplicationRef application,
+                                   ferrox::Ref<Answer> answer) override;
 
     void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
@@ -187,6 +222,12 @@ protected:
     void JoinPlayer(Terms::AllyRank rank);
     // An invitation from the alliance `id` in the player's rules.
     void Invite(const std::string& id);
+    // A member of `rules`' roster (the roster made when missing).
+    ferrox::Ref<AllyState> AddAlly(const ferrox::Ref<AllianceRules>& rules, const std::string& id,
+                                   Terms::AllyRank rank);
+    // An application to `rules`' alliance made `minutesAgo` before the world's clock.
+    ferrox::Ref<ApplicationState> AddApplication(const ferrox::Ref<AllianceRules>& rules,
+                                                 const std::string& id, std::int32_t minutesAgo);
 
 public:
     ferrox::Ref<DI::Container> container;

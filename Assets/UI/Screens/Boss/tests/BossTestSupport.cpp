@@ -7,7 +7,9 @@
 #include "UI/Screens/Boss/BossFightItems.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
+#include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
+#include "UI/Shell/Navigation/UINavigation.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
@@ -170,13 +172,17 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>(
         image, "Vorn.Tarnwick.UIIoC.Game.Common");
     Vorn::Tarnwick::UIIoC::Game::Common::RegisterScreenSeamClasses(image);
+    // The shell's state factories, which the boss registration fills in, and its states.
+    Vorn::Tarnwick::UIIoC::Game::Common::RegisterUINavigationClasses(image);
     Vorn::Tarnwick::Services::RegisterInfusionLobbyInterface(image);
     Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+    Vorn::Tarnwick::UIIoC::Game::Common::RegisterUIStateClasses(image); // over the machines
     B::RegisterBossScreenClasses(image);
     T::RegisterBossRegistrationTestClasses(image);
     T::RegisterBossRunningItemTestClasses(image);
     T::RegisterBossDialogTestClasses(image);
     T::RegisterBossFightTestClasses(image);
+    T::RegisterBossStateTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);
     ferrox::RegisterClass<T::Requests>(image, ns);

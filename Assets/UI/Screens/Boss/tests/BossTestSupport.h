@@ -347,5 +347,7 @@ void RegisterBossRegistrationTestClasses(ferrox::Image& image);
 void RegisterBossRunningItemTestClasses(ferrox::Image& image);
 // The dialogs' tests' doubles (BossDialogTests.cpp).
 void RegisterBossDialogTestClasses(ferrox::Image& image);
+// The recording dialog state and screen appearance of the states' tests.
+void RegisterBossStateTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

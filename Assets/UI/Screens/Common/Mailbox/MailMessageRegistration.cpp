@@ -1,8 +1,11 @@
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/MailMessage.h"
+#include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -27,9 +30,10 @@ namespace Shell = UIIoC::Game::Common;
 
 constexpr const char* kPvpReportView = "PvpReportView";
 constexpr const char* kNotificationMailView = "NotificationMailView";
-// Kinds whose views are not built yet: their prefabs are registered by name all the same.
-constexpr const char* kOtherMailViews[] = {"AllianceInviteMailView", "AllianceMailView",
-                                           "LeaderboardGeneralMailView", "ShareInfusionMailView"};
+constexpr const char* kAllianceInviteMailView = "AllianceInviteMailView";
+constexpr const char* kAllianceMailView = "AllianceMailView";
+constexpr const char* kLeaderboardMailView = "LeaderboardGeneralMailView";
+constexpr const char* kShareInfusionMailView = "ShareInfusionMailView";
 
 IState& Navigation(DI::Container* c) {
     ObjectRef state = c->Resolve<IState>(ferrox::NewString("UINavigation"));
@@ -70,6 +74,39 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
             BattleAction<Shell::NavigateToSocialPvpBattleFromMail>(from, opponent),
             std::move(refill), ExitAction(from));
     }
+    if (dynamic_cast<Mailing::AllianceMail*>(first)) {
+        AllianceMailServices s;
+        s.mails = std::move(mails);
+        s.mailbox = mailbox;
+        s.playInfo = from->Resolve<PlayRules>();
+        s.playerDigest = from->TryResolve<Services::IPlayerAllianceDigest>();
+        s.allianceOrders = from->TryResolve<Ops::IAllianceOrders>();
+        s.enableScreen = enableScreen;
+        s.showMessage = from->TryResolve<Shell::MessageDialogCommand>();
+        s.onExit = ExitAction(from);
+        if (dynamic_cast<Mailing::AllianceInviteMail*>(first))
+            return AllianceInviteMailViewModel::New(s);
+        return AllianceMailViewModel::New(s);
+    }
+    if (dynamic_cast<Mailing::LeaderboardMail*>(first))
+        // The leaderboard button leads nowhere.
+        return LeaderboardGeneralMailViewModel::New(
+            std::move(mails), ObjectRef(from->Resolve<PlayRules>()),
+            from->TryResolve<Tarnwick::Game::Play::IPlayOrders>(), mailbox,
+            System::Action<>::Static([] {}), ExitAction(from), enableScreen,
+            from->TryResolve<Shell::MessageDialogCommand>());
+    if (dynamic_cast<Mailing::ShareInfusionMail*>(first)) {
+        // Helping only dispatches the shell's boss screen command.
+        auto goToBoss = System::Action<>::Bind(CRef(from), [](DI::Container* owner) {
+            if (ferrox::Ref<Shell::NavigateToBossScreenCommand> go =
+                    owner->TryResolve<Shell::NavigateToBossScreenCommand>())
+                go->Invoke();
+        });
+        return ShareInfusionMailViewModel::New(
+            std::move(mails), mailbox, enableScreen, ExitAction(from),
+            ObjectRef(from->Resolve<PlayRules>()), std::move(goToBoss),
+            from->TryResolve<Shell::MessageDialogCommand>());
+    }
     if (dynamic_cast<Mailing::NotificationMail*>(first))
         return NotificationMailViewModel::New(std::move(mails), mailbox, enableScreen,
                                               from->TryResolve<Shell::MessageDialogCommand>(),
@@ -77,20 +114,50 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
     ferrox::Throw<System::NotImplementedException>("No view of this kind of mail");
 }
 
+template <class TView> void NoSetup(DI::Container*, TView&) {}
+
 template <class TView, class TViewModel>
 ObjectRef Appear(DI::Container* from, const char* prefab,
-                 const ferrox::Ref<IMailMessageViewModel>& vm) {
+                 const ferrox::Ref<IMailMessageViewModel>& vm,
+                 void (*setup)(DI::Container*, TView&) = &NoSetup<TView>) {
     ferrox::Ref<OndraEngine::GameObject> go =
         from->Resolve<OndraEngine::GameObject>(ferrox::NewString(prefab));
     ferrox::Ref<TView> view = go ? go->GetComponent<TView>() : nullptr;
     if (!view)
         Shell::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(prefab).Get(),
                                                          ferrox::ClassOf<TView>());
+    setup(from, *view);
     view->set_viewModel(vm);
     return from->Resolve<Shell::DialogAppearanceFactory>()->Invoke(go);
 }
 
+void SetupInviteView(DI::Container* from, AllianceInviteMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+               from->TryResolve<Shell::Mappers::RarityToColor>());
+}
+
+void SetupShareView(DI::Container* from, ShareInfusionMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+               from->TryResolve<Shell::Mappers::RarityToColor>());
+}
+
+void SetupAllianceView(DI::Container* from, AllianceMailView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::TextureBindingFactory>());
+}
+
 ObjectRef MakeAppearance(DI::Container* from, ferrox::Ref<IMailMessageViewModel> vm) {
+    if (dynamic_cast<LeaderboardGeneralMailViewModel*>(vm.Get()))
+        return Appear<LeaderboardGeneralMailView, LeaderboardGeneralMailViewModel>(
+            from, kLeaderboardMailView, vm);
+    if (dynamic_cast<ShareInfusionMailViewModel*>(vm.Get()))
+        return Appear<ShareInfusionMailView, ShareInfusionMailViewModel>(
+            from, kShareInfusionMailView, vm, &SetupShareView);
+    if (dynamic_cast<AllianceInviteMailViewModel*>(vm.Get()))
+        return Appear<AllianceInviteMailView, AllianceInviteMailViewModel>(
+            from, kAllianceInviteMailView, vm, &SetupInviteView);
+    if (dynamic_cast<AllianceMailViewModel*>(vm.Get()))
+        return Appear<AllianceMailView, AllianceMailViewModel>(from, kAllianceMailView, vm,
+                                                               &SetupAllianceView);
     if (dynamic_cast<PvpReportViewModel*>(vm.Get()))
         return Appear<PvpReportView, PvpReportViewModel>(from, kPvpReportView, vm);
     if (dynamic_cast<NotificationMailViewModel*>(vm.Get()))
@@ -149,8 +216,10 @@ void MailMessageRegistration::Register(DI::Container* container) {
     container->Register<MailMessageAppearanceFactory>(
         [](CRef c) { return MailMessageAppearanceFactory::Bind(c, &MakeAppearance); });
     RegisterPrefab(container, kPvpReportView);
-    for (const char* name : kOtherMailViews)
-        RegisterPrefab(container, name);
+    RegisterPrefab(container, kAllianceInviteMailView);
+    RegisterPrefab(container, kAllianceMailView);
+    RegisterPrefab(container, kLeaderboardMailView);
+    RegisterPrefab(container, kShareInfusionMailView);
     RegisterPrefab(container, kNotificationMailView);
 }
 
@@ -178,6 +247,8 @@ void RegisterMailMessageClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PvpReportView>(
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageRegistration>(image, ns);
+    RegisterAllianceMailClasses(image);
+    RegisterReportMailClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage

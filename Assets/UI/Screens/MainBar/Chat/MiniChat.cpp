@@ -1,4 +1,6 @@
 #include "UI/Screens/MainBar/Chat/MiniChat.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 
 #include "ClientKit/Operations/TimeProvider.h"
 #include "Foundation/DI/Container.h"
@@ -297,6 +299,13 @@ void MiniChatViewModel::Close() {
 // --- the registration
 
 void RegisterMiniChat(const CRef& c) {
+    // The strip's entries: the prefab "MiniChatItem" under the 2D root.
+    c->Register<MiniChatItemFactory>([](CRef c) {
+        return MiniChatItemFactory::Bind(c, [](DI::Container* from) -> ferrox::Ref<System::Object> {
+            return ferrox::Ref<System::Object>(Common::RegistrationTools::Spawn<MiniChatItemView>(
+                CRef(from), ferrox::NewString(kMiniChatItemPrefab)));
+        });
+    });
     // The bar's chat button opens the chat dialog through the chat's own command.
     c->Register<MainBar::ShowChat>([](CRef c) {
         return MainBar::ShowChat::Bind(c, [](DI::Container* from) {
@@ -344,6 +353,7 @@ void RegisterMiniChat(const CRef& c) {
 }
 
 void RegisterMiniChatClasses(ferrox::Image& image) {
+    RegisterMiniChatViewClasses(image);
     ferrox::RegisterClass<IMiniChatViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<NullMiniChatViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<MiniChatMessageFactory>(image, kChatNamespace,

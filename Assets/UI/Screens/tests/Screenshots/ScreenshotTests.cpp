@@ -3,6 +3,7 @@
 // through the engine's screen capture, then compared with reference/<prefab>[-<variant>].png
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
+#include "AllianceVariants.h"
 #include "DialogVariants.h"
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
@@ -28,6 +29,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/MainBar/MainBarView.h"
@@ -47,6 +49,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
             Screenshots::RegisterDialogVariantClasses(image);
+            Screenshots::RegisterAllianceVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -128,6 +131,43 @@ std::function<void()> SampleBundle(GameObject& go) {
                             });
 }
 
+// The member list of another alliance with its rank groups expanded, or with two collapsed.
+std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
+    namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
+    auto* view = ViewOn<ML::MemberListView>(go, "MemberListView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MemberListView";
+        return {};
+    }
+    try {
+        return ShowMemberList(
+            *view,
+            [](const char* prefab, const char* viewClass) -> System::Object* {
+                GameObject* made = ScreenshotTest::Spawn(prefab);
+                if (made == nullptr) {
+                    ADD_FAILURE() << "the sample content has no prefab " << prefab;
+                    return nullptr;
+                }
+                return ViewOn<System::Object>(*made, viewClass);
+            },
+            collapsed, contributions);
+    } catch (const ferrox::ScriptException& e) {
+        // The script error's own words say which widget the wiring missed.
+        ADD_FAILURE() << "wiring the member list raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+std::function<void()> MemberListExpanded(GameObject& go) {
+    return MemberListGroups(go, false, false);
+}
+std::function<void()> MemberListCollapsed(GameObject& go) {
+    return MemberListGroups(go, true, false);
+}
+std::function<void()> MemberListContributions(GameObject& go) {
+    return MemberListGroups(go, false, true);
+}
+
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -158,6 +198,24 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The chat dialog, the mailbox and the alliance leaderboard as stored.
+    {"ChatDialog"},
+    {"MailboxView"},
+    {"AllianceLeaderboardScreen"},
+    // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
+    {"BossScreen"},
+    {"BossFightView"},
+    {"BossCreationDialog"},
+    // The alliance screen, the landing page without an alliance and the member list as stored.
+    {"AllianceScreen"},
+    {"AllianceNonMemberView"},
+    {"AllianceMemberListScreen"},
+    // Its rank groups over the rules, expanded and with the officers and members collapsed; the
+    // table lays the groups out on the frames after they are added.
+    {"AllianceMemberListScreen", "expanded", &MemberListExpanded, 8},
+    {"AllianceMemberListScreen", "collapsed", &MemberListCollapsed, 8},
+    // Its contribution list by alliance funds, rows of the virtual grid.
+    {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
     // The PvP battle screen as stored.
     {"PvpBattleScreen"},
     // The PvP matchmaking screen as stored.

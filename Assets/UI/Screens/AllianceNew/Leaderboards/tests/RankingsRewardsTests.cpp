@@ -36,6 +36,11 @@ FERROX_DESCRIBE(ClaimOrders) {
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::Testing
 
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing {
+// The leaderboard tests' doubles (LeaderboardTests.cpp).
+void RegisterBoardTestClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "RankingsRewardsTests",
@@ -45,6 +50,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::
                                       RankingsRewards::Testing::ClaimOrders>(
                 image, "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards.Testing");
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing::
+                RegisterBoardTestClasses(image);
         },
         nullptr};
     return image;

@@ -85,10 +85,10 @@ void ChatBackend::Fail(Call& call) {
         call.onFail->Invoke();
 }
 
-World::World(bool offlineRooms, std::int32_t playerLevel) {
+World::World(bool offlineRooms, std::int32_t playerLevel, const std::string& extraRecords) {
     s_World = this;
-    const std::string xml =
-        std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
+    const std::string xml = std::string("<reference><t><records>") + kRecords + extraRecords +
+                            "</records></t></reference>";
     reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));

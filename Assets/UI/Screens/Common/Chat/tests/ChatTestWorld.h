@@ -154,8 +154,9 @@ struct World {
     ferrox::Ref<System::Action<>> closeDialog;
 
     // Player level 6 (alliances allowed); `offlineRooms` makes the rooms offline (they join,
-    // but answer a send with nothing).
-    explicit World(bool offlineRooms = false, std::int32_t playerLevel = 6);
+    // but answer a send with nothing); `extraRecords` go into the reference after the small set.
+    explicit World(bool offlineRooms = false, std::int32_t playerLevel = 6,
+                   const std::string& extraRecords = std::string());
     ~World();
     static inline World* s_World = nullptr;
 

@@ -7,8 +7,10 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/MainBar/Chat/MiniChat.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
+#include "engine-api/Objects/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,56 @@ TEST_F(MiniChatTest, EntriesNameTheSenderInTheirColour) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Text(Mini::MiniChatEntryText(S(c.name).Get(), S(c.text).Get(), c.isMe)), c.shown);
+}
+
+ferrox::Ref<OndraEngine::GameObject> Part(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                          const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// The strip as the main bar holds it: the badge, the hide button and the slide.
+TEST_F(MiniChatTest, TheStripsBadgeFollowsTheCountAndAClickDuringTheSlideIsIgnored) {
+    World w;
+    auto general = w.JoinGeneral();
+    auto alliance = w.JoinAlliance("a1");
+    w.service->SetCurrentRoom(general);
+    auto chat = Make(w);
+    auto go = OndraEngine::GameObject::New(S("MiniChat").Get());
+    auto view = go->AddComponent<Mini::MiniChatView>();
+    view->UnreadMessageCountBubble = Part(go, "Bubble");
+    auto count = Part(go, "Count");
+    count->AddComponent<UILabel>();
+    view->UnreadMessageCountLabel =
+        count->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    view->HideButton = Part(go, "Hide")->AddComponent<UIButton>();
+    view->TweenPosition = Part(go, "Slide")->AddComponent<TweenPosition>();
+    view->set_viewModel(chat);
+    EXPECT_FALSE(view->UnreadMessageCountBubble->get_activeSelf());
+    alliance->RecieveMessage(w.Say("p3", "Ann", "a1", 4));
+    EXPECT_TRUE(view->UnreadMessageCountBubble->get_activeSelf());
+    EXPECT_EQ(Text(view->UnreadMessageCountLabel->get_nonLocalizedText()),
+              std::to_string(chat->unreadMessagesCount()->get_value()));
+    // Wiring slid the strip to its stored place: until the slide ends a click does nothing.
+    EXPECT_TRUE(view->IsTweenPlaying());
+    view->HandleHideClicked();
+    EXPECT_FALSE(chat->chatVisible()->get_value());
+    view->OnTweenFinished();
+    view->HandleHideClicked();
+    EXPECT_TRUE(chat->chatVisible()->get_value());
+    EXPECT_EQ(w.prefs->ints.at(Mini::kMiniChatVisibility), 1);
+    // The toggle starts the next slide.
+    EXPECT_TRUE(view->IsTweenPlaying());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    chat->Destroy();
+}
+
+TEST_F(MiniChatTest, AnEntryWithoutAFontToMeasureKeepsItsWholeText) {
+    EXPECT_EQ(Text(Mini::FitToOneLine(nullptr, S("[fde198]Bob:[-] a long line").Get())),
+              "[fde198]Bob:[-] a long line");
+    EXPECT_EQ(Text(Mini::FitToOneLine(nullptr, nullptr)), "");
 }
 
 TEST_F(MiniChatTest, WithoutAChatServiceTheBarGetsAnEmptyMiniChat) {

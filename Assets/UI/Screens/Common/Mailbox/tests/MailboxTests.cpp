@@ -15,6 +15,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Widgets/LabelMarkup.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -141,7 +142,26 @@ FERROX_DESCRIBE(SummaryDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
 
+ferrox::Ref<System::Object> NewRecordingMailbox() {
+    return ferrox::New<MemoryMailbox>();
+}
+std::string RecordedMailCalls(System::Object* mailbox) {
+    return dynamic_cast<MemoryMailbox&>(*mailbox).Names();
+}
+void FinishRecordedMailCalls(System::Object* mailbox) {
+    for (MailCall& call : dynamic_cast<MemoryMailbox&>(*mailbox).calls)
+        if (call.done)
+            call.done->Invoke();
+}
+
+// The alliance mails' doubles (AllianceMailTests.cpp).
+void RegisterAllianceMailTestClasses(ferrox::Image& image);
+// The report mails' doubles (ReportMailTests.cpp).
+void RegisterReportMailTestClasses(ferrox::Image& image);
+
 void RegisterMailboxTestClasses(ferrox::Image& image) {
+    RegisterAllianceMailTestClasses(image);
+    RegisterReportMailTestClasses(image);
     ferrox::RegisterClass<MemoryMailbox>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
     ferrox::RegisterClass<SummaryDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
 }
@@ -443,9 +463,12 @@ TEST_F(MailboxTest, TheFirstMailChoosesTheViewModel) {
     EXPECT_TRUE(dynamic_cast<Message::PvpReportViewModel*>(report.Get()));
     auto note = factory->Invoke(List({Notice("n", "hello", 1)}));
     EXPECT_TRUE(dynamic_cast<Message::NotificationMailViewModel*>(note.Get()));
-    // Kinds without a view yet are refused, not shown wrongly.
-    auto board = Mailing::LeaderboardMail::New(world->clock->now);
-    EXPECT_EQ(Raised([&] { factory->Invoke(List({board})); }),
+    auto board = factory->Invoke(List({Mailing::LeaderboardMail::New(world->clock->now)}));
+    EXPECT_TRUE(dynamic_cast<Message::LeaderboardGeneralMailViewModel*>(board.Get()));
+    board->Destroy();
+    // Kinds the mail screen does not show (chat history) are refused, not shown wrongly.
+    auto chatMail = ferrox::New<Mailing::PrivateChatMail>();
+    EXPECT_EQ(Raised([&] { factory->Invoke(List({chatMail})); }),
               "System.NotImplementedException: No view of this kind of mail");
     report->Destroy();
     note->Destroy();

@@ -1,0 +1,363 @@
+#include "ClientKit/Notifications/Records.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "UI/Screens/AllianceNew/MemberList/MemberListScreen.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
+
+namespace {
+using ObjectRef = ferrox::Ref<System::Object>;
+using VMRef = ferrox::Ref<MemberListViewModel>;
+using PlayOrders = ::Vorn::Tarnwick::Game::Play::IPlayOrders;
+using Entry = ::Vorn::ClientKit::Leaderboards::PlayerLeaderboardEntry;
+using ValidationResult = ::Vorn::Tarnwick::Game::Model::Terms::ValidationResult;
+template <class T> using List = System::Collections::Generic::List<T>;
+
+constexpr std::int32_t kSortModes = 5;
+
+} // namespace
+
+FERROX_DESCRIBE(JoinedMember) {
+    builder.AddFlags(ferrox::kClassSealed);
+    VORN_JOINEDMEMBER_FIELDS(FERROX_RECORD_FIELD)
+}
+
+bool JoinedMember::Same(ferrox::Ref<JoinedMember> a, ferrox::Ref<JoinedMember> b) {
+    if (!a || !b)
+        return a.Get() == b.Get();
+    return a->Ally.Get() == b->Ally.Get() && a->ContribType == b->ContribType &&
+           a->Contribution == b->Contribution;
+}
+
+FERROX_DESCRIBE(IMemberListViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
+FERROX_DESCRIBE(MemberListViewModel) {
+    builder.AddFlags(ferrox::kClassSealed);
+    VORN_MEMBERLISTVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, SelectSortMode);
+    FERROX_METHOD(builder, ShowHelp);
+    FERROX_METHOD(builder, ChangeContributionsMode);
+    FERROX_METHOD(builder, SortAndFilterMembers);
+    FERROX_METHOD(builder, CheckIfAllyEligibleToManageApplication);
+    FERROX_METHOD(builder, HandleSynced);
+}
+VORN_DESCRIBE_SHELL_DELEGATE(ApplicantGroupMaker)
+VORN_DESCRIBE_SHELL_DELEGATE(RankedGroupMaker)
+VORN_DESCRIBE_SHELL_DELEGATE(MemberMaker)
+VORN_DESCRIBE_SHELL_DELEGATE(ShowWordAndFilterDelegate)
+
+VMRef MemberListViewModel::New(const MemberListServices& s) {
+    if (!dynamic_cast<::Vorn::Tarnwick::Game::Model::Rules::PlayRules*>(s.playInfo.Get()))
+        ferrox::corlib::ThrowArgumentNull("playInfo");
+    if (!dynamic_cast<PlayOrders*>(s.playOrders.Get()))
+        ferrox::corlib::ThrowArgumentNull("playOrders");
+    auto* digest = dynamic_cast<Services::IAllianceDigest*>(s.digest.Get());
+    if (!digest)
+        ferrox::corlib::ThrowArgumentNull("digest");
+    VMRef vm = ferrox::New<MemberListViewModel>();
+    vm->_foundEntries = List<ObjectRef>::New();
+    vm->_groups = GroupList::New();
+    vm->_includeDonations = BoolHolder::New(false);
+    vm->_sortMode = SortModeHolder::New(SortMode::None);
+    vm->_applicantsGroupFactory = s.applicantsGroupFactory;
+    vm->_rankedGroupFactory = s.rankedGroupFactory;
+    vm->_memeberFactory = s.memberFactory;
+    vm->_playInfo = s.playInfo;
+    vm->_playOrders = s.playOrders;
+    vm->_digest = s.digest;
+    vm->_showSortAndFilter = s.showSortAndFilter;
+    vm->_enableScreenCommand = s.enableScreenCommand;
+    vm->_showHelp = s.showHelp;
+    auto synced = System::Action<>::Create<&MemberListViewModel::HandleSynced>(vm);
+    digest->add_OnRosterSynced(synced);
+    digest->add_OnSummarySynced(synced);
+    if (!digest->HasValidSummary())
+        digest->RequestSummary();
+    if (!digest->HasValidRoster())
+        digest->RequestRoster(0);
+    auto sort = System::Action<>::Create<&MemberListViewModel::SortAndFilterMembers>(vm);
+    vm->_sortMode->add_onValueChanged(sort);
+    vm->_includeDonations->add_onValueChanged(sort);
+    vm->FillGroups();
+    return vm;
+}
+
+Services::IAllianceDigest& MemberListViewModel::Digest() {
+    return dynamic_cast<Services::IAllianceDigest&>(*_digest);
+}
+bool MemberListViewModel::Valid() {
+    return Digest().HasValidSummary() && Digest().GetInfo();
+}
+
+#define VORN_LIST_CACHED(Type_, Name_, Read_)                                                      \
+    Readable<Type_> MemberListViewModel::Name_() {                                                 \
+        return Cache<Type_>(                                                                       \
+            System::Func<Type_>::Create<&MemberListViewModel::Read_>(VMRef(this)));                \
+    }
+VORN_LIST_CACHED(ferrox::StringRef, allianceName, ReadAllianceName)
+VORN_LIST_CACHED(std::int32_t, allianceLevel, ReadAllianceLevel)
+VORN_LIST_CACHED(std::int32_t, allianceRank, ReadAllianceRank)
+VORN_LIST_CACHED(ferrox::StringRef, allianceBanner, ReadAllianceBanner)
+VORN_LIST_CACHED(ferrox::StringRef, rankIcon, ReadRankIcon)
+VORN_LIST_CACHED(std::int32_t, memberCount, ReadMemberCount)
+VORN_LIST_CACHED(std::int32_t, maxMemberCount, ReadMaxMemberCount)
+VORN_LIST_CACHED(RecruitmentPolicy, recruitmentExclusivity, ReadRecruitmentExclusivity)
+VORN_LIST_CACHED(bool, canSeeContributions, ReadCanSeeContributions)
+VORN_LIST_CACHED(bool, canToggleDonations, ReadCanToggleDonations)
+#undef VORN_LIST_CACHED
+
+ferrox::StringRef MemberListViewModel::ReadAllianceName() {
+    return Valid() ? Digest().GetInfo()->GetDisplayName() : ferrox::NewString("");
+}
+std::int32_t MemberListViewModel::ReadAllianceLevel() {
+    return Valid() ? Digest().GetInfo()->GetLevel() : 0;
+}
+std::int32_t MemberListViewModel::ReadAllianceRank() {
+    return Valid() ? Digest().GetInfo()->GetBattleRank() : 1;
+}
+ferrox::StringRef MemberListViewModel::ReadAllianceBanner() {
+    return Valid() ? Digest().GetInfo()->GetBanner() : ferrox::StringRef();
+}
+ferrox::StringRef MemberListViewModel::ReadRankIcon() {
+    auto info = Digest().GetInfo();
+    if (!info)
+        return nullptr;
+    // No league of that rank in the reference data: no icon.
+    auto league = info->GetLeagueByRank(ReadAllianceRank());
+    return league ? league->icon : ferrox::StringRef();
+}
+std::int32_t MemberListViewModel::ReadMemberCount() {
+    if (Digest().HasValidRoster())
+        return Digest().GetRosterCount();
+    return Valid() ? Digest().GetInfo()->GetMembersCount() : 0;
+}
+std::int32_t MemberListViewModel::ReadMaxMemberCount() {
+    if (!Digest().HasValidRoster() || !Digest().GetInfo())
+        return 0;
+    return Digest().GetInfo()->GetEffectiveMaxAllies();
+}
+RecruitmentPolicy MemberListViewModel::ReadRecruitmentExclusivity() {
+    return RecruitmentExclusivityHelper::GetRecruitmentExclusivity(&Digest());
+}
+bool MemberListViewModel::ReadCanSeeContributions() {
+    return dynamic_cast<Services::IPlayerAllianceDigest*>(_digest.Get()) != nullptr;
+}
+bool MemberListViewModel::ReadCanToggleDonations() {
+    const SortMode mode = _sortMode->get_value();
+    return mode == SortMode::AllianceFunds || mode == SortMode::AllianceXp;
+}
+
+void MemberListViewModel::SelectSortMode() {
+    const auto next = (static_cast<std::int32_t>(_sortMode->get_value()) + 1) % kSortModes;
+    _sortMode->set_value(static_cast<SortMode>(next));
+    SignalStuffThatChanged();
+}
+
+void MemberListViewModel::ChangeContributionsMode(SortMode mode) {
+    _sortMode->set_value(mode);
+    SignalStuffThatChanged();
+}
+
+void MemberListViewModel::ShowHelp() {
+    if (ferrox::Ref<System::Action<>> help = _showHelp)
+        help->Invoke();
+}
+
+// --- groups
+
+void MemberListViewModel::FillGroups() {
+    using Rank = AllyRank;
+    for (Rank rank : {Rank::Leader, Rank::Officer, Rank::Member, Rank::Initiate})
+        if (_rankedGroupFactory)
+            if (ferrox::Ref<IGroupViewModel> group = _rankedGroupFactory->Invoke(rank))
+                _groups->Add(group);
+    if (Digest().HasValidSummary())
+        CheckIfAllyEligibleToManageApplication();
+    else
+        Digest().add_OnSummarySynced(
+            System::Action<>::Create<&MemberListViewModel::CheckIfAllyEligibleToManageApplication>(
+                VMRef(this)));
+}
+
+void MemberListViewModel::CheckIfAllyEligibleToManageApplication() {
+    if (IsAllyEligibleToManageApplication()) {
+        if (_applicantsGroupFactory)
+            if (ferrox::Ref<IGroupViewModel> group = _applicantsGroupFactory->Invoke())
+                _groups->Add(group);
+        Digest().remove_OnSummarySynced(
+            System::Action<>::Create<&MemberListViewModel::CheckIfAllyEligibleToManageApplication>(
+                VMRef(this)));
+    }
+    SignalStuffThatChanged();
+}
+
+bool MemberListViewModel::IsAllyEligibleToManageApplication() {
+    auto* player = dynamic_cast<Services::IPlayerAllianceDigest*>(_digest.Get());
+    if (!player || !player->HasValidSummary() || !player->GetInfo())
+        return false;
+    auto me = player->GetPlayer();
+    if (!me)
+        return false;
+    return player->GetInfo()->IsAllyEligibleToManageApplication(me.Get()) ==
+           ValidationResult::Passed;
+}
+
+// --- the contribution list
+
+void MemberListViewModel::SortAndFilterMembers() {
+    const VMRef keep(this);
+    _foundEntries->Clear();
+    // An answer still on its way belongs to the mode that was left.
+    ++_requestSerial;
+    m_LeaderboardBlock.Release();
+    SignalStuffThatChanged();
+    const SortMode mode = _sortMode->get_value();
+    if (mode == SortMode::None)
+        return;
+    auto info = Digest().GetInfo();
+    ferrox::StringRef name;
+    const bool donations = _includeDonations->get_value();
+    switch (mode) {
+    case SortMode::AllianceWars:
+        name = info ? info->GetLeaderboardNameWarPoints() : nullptr;
+        break;
+    case SortMode::Villains:
+        name = info ? info->GetLeaderboardNameVillains() : nullptr;
+        break;
+    case SortMode::AllianceFunds:
+        name = info ? info->GetLeaderboardNameFunds(donations) : nullptr;
+        break;
+    case SortMode::AllianceXp:
+        name = info ? info->GetLeaderboardNameXP(donations) : nullptr;
+        break;
+    default:
+        ferrox::Throw<System::NotImplementedException>("Unknown sort mode.");
+    }
+    if (!name || name->GetLength() == 0)
+        return;
+    if (_enableScreenCommand)
+        m_LeaderboardBlock = Common::ScreenBlock::Take(_enableScreenCommand);
+    using System::Runtime::CompilerServices::Capture;
+    using System::Runtime::CompilerServices::Closure;
+    const ObjectRef serial = ferrox::Box(_requestSerial);
+    auto onResponse = ::Vorn::Tarnwick::Game::Play::PlayerLeaderboardReceived::Bind(
+        Capture(keep, serial),
+        [](Closure* c, ::Vorn::Tarnwick::Game::Play::PlayOrdersTypes::PlayerEntryList entries) {
+            c->Get<MemberListViewModel>(0)->HandleEntries(
+                *static_cast<std::int32_t*>(ferrox::Unbox(c->Get<System::Object>(1))),
+                ObjectRef(entries.Get()));
+        });
+    auto onFailure = System::Action<>::Bind(Capture(keep, serial), [](Closure* c) {
+        c->Get<MemberListViewModel>(0)->HandleRequestFailed(
+            *static_cast<std::int32_t*>(ferrox::Unbox(c->Get<System::Object>(1))));
+    });
+    dynamic_cast<PlayOrders&>(*_playOrders)
+        .GetPlayerLeaderboardOrFail(name, 0, 99999, onResponse, onFailure);
+}
+
+void MemberListViewModel::HandleEntries(std::int32_t serial, ObjectRef entries) {
+    if (serial != _requestSerial)
+        return;
+    const VMRef keep(this);
+    m_LeaderboardBlock.Release();
+    using EntryList = ::Vorn::Tarnwick::Game::Play::PlayOrdersTypes::PlayerEntryList::Element;
+    if (auto* list = dynamic_cast<EntryList*>(entries.Get()))
+        for (const auto& entry : *list)
+            if (entry)
+                _foundEntries->Add(ObjectRef(entry));
+    SignalStuffThatChanged();
+}
+
+void MemberListViewModel::HandleRequestFailed(std::int32_t serial) {
+    if (serial == _requestSerial)
+        m_LeaderboardBlock.Release();
+}
+
+ferrox::Ref<List<ferrox::Ref<JoinedMember>>> MemberListViewModel::ReadMembers() {
+    auto joined = List<ferrox::Ref<JoinedMember>>::New();
+    if (_foundEntries->Count() == 0 || !Digest().GetInfo())
+        return joined;
+    auto roster = Digest().GetInfo()->GetRoster();
+    if (!roster)
+        return joined;
+    const SortMode mode = _sortMode->get_value();
+    // The roster by player id, each id's allies in roster order: a leaderboard of thousands
+    // joins in one pass over each side.
+    std::unordered_map<std::u16string_view, std::vector<ferrox::Ref<System::Object>>> byId;
+    for (const auto& ally : *roster)
+        if (ally && ally->GetPlayerId())
+            byId[ally->GetPlayerId()->View()].push_back(ferrox::Ref<System::Object>(ally));
+    for (const auto& found : *_foundEntries) {
+        auto* entry = static_cast<Entry*>(found.Get());
+        if (!entry->playerId)
+            continue;
+        const auto match = byId.find(entry->playerId->View());
+        if (match == byId.end())
+            continue;
+        for (const auto& ally : match->second) {
+            auto record = ferrox::New<JoinedMember>();
+            record->Ally = ally;
+            record->ContribType = mode;
+            record->Contribution = entry->score;
+            joined->Add(record);
+        }
+    }
+    return joined;
+}
+
+ferrox::Ref<IMemberViewModel> MemberListViewModel::MakeMember(ferrox::Ref<JoinedMember> record) {
+    if (!_memeberFactory)
+        return nullptr;
+    return _memeberFactory->Invoke(record->Ally, record->ContribType, record->Contribution);
+}
+
+namespace {
+void DestroyMember(ferrox::Ref<IMemberViewModel> vm) {
+    if (vm)
+        vm->Destroy();
+}
+} // namespace
+
+ferrox::Ref<JoinedMemberCollection> MemberListViewModel::members() {
+    return CacheCollection<ferrox::Ref<JoinedMember>, ferrox::Ref<IMemberViewModel>>(
+        JoinedMemberCollection::Query::Create<&MemberListViewModel::ReadMembers>(VMRef(this)),
+        JoinedMemberCollection::Comparer::Static(&JoinedMember::Same),
+        JoinedMemberCollection::Factory::Create<&MemberListViewModel::MakeMember>(VMRef(this)),
+        JoinedMemberCollection::Remover::Static(&DestroyMember));
+}
+
+void MemberListViewModel::OnDestroyed() {
+    const VMRef self(this);
+    m_LeaderboardBlock.Release();
+    if (_digest) {
+        Digest().remove_OnSummarySynced(
+            System::Action<>::Create<&MemberListViewModel::CheckIfAllyEligibleToManageApplication>(
+                self));
+        auto synced = System::Action<>::Create<&MemberListViewModel::HandleSynced>(self);
+        Digest().remove_OnSummarySynced(synced);
+        Digest().remove_OnRosterSynced(synced);
+    }
+    auto sort = System::Action<>::Create<&MemberListViewModel::SortAndFilterMembers>(self);
+    if (_sortMode)
+        _sortMode->remove_onValueChanged(sort);
+    if (_includeDonations)
+        _includeDonations->remove_onValueChanged(sort);
+    // The groups live as long as the list.
+    if (_groups)
+        for (std::int32_t i = 0; i < _groups->get_Count(); ++i)
+            if (ferrox::Ref<IGroupViewModel> group = _groups->get_Item(i))
+                group->Destroy();
+    IMemberListViewModel::OnDestroyed();
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList

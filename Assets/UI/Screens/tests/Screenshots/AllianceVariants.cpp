@@ -1,0 +1,255 @@
+#include "AllianceVariants.h"
+
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/Records.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "EngineApiTest.h"
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Screenshots {
+namespace {
+
+using namespace Vorn::Tarnwick;
+namespace ML = UIIoC::Game::AllianceNew::MemberList;
+using AllianceRules = Game::Model::Alliances::Rules::AllianceRules;
+using AllyState = Game::Model::Alliances::State::AllyState;
+using Rank = Game::Model::Alliances::Terms::AllyRank;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+// An alliance's cache holding its summary and roster; it asks for nothing.
+class ShownDigest final : public System::Object, public Services::IAllianceDigest {
+    FERROX_CLASS(ShownDigest, System::Object)
+public:
+    ShownDigest() = default;
+    ferrox::Ref<AllianceRules> rules;
+    ferrox::Ref<AllianceRules> GetInfo() override { return rules; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    bool HasValidSummary() override { return true; }
+    bool HasValidRoster() override { return true; }
+    std::int32_t GetRosterCount() override { return rules->GetRoster()->Count(); }
+};
+
+// Answers a contribution leaderboard at once: every member but the last, best first.
+class AnsweringOrders final : public System::Object, public Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(AnsweringOrders, System::Object)
+public:
+    AnsweringOrders() = default;
+    void GetPlayerLeaderboardOrFail(ferrox::StringRef, std::int32_t, std::int32_t,
+                                    ferrox::Ref<Game::Play::PlayerLeaderboardReceived> onResponse,
+                                    ferrox::Ref<System::Action<>>) override {
+        using Entries = Game::Play::PlayOrdersTypes::PlayerEntryList;
+        Entries entries = Entries::Element::New();
+        for (int i = 0; i < 5; ++i) {
+            auto entry = ferrox::New<Vorn::ClientKit::Leaderboards::PlayerLeaderboardEntry>();
+            entry->playerId = S(("p-" + std::to_string(i)).c_str());
+            entry->score = 5000 - 900 * i;
+            entries->Add(entry);
+        }
+        if (onResponse)
+            onResponse->Invoke(entries);
+    }
+};
+
+struct MemberListWorld {
+    ferrox::Ref<Vorn::ClientKit::Reference::Reference> reference;
+    ferrox::Ref<Game::Model::Rules::PlayRules> rules;
+    ferrox::Ref<ShownDigest> digest;
+
+    MemberListWorld() {
+        const std::string xml = sample_content::ReferenceXmlText();
+        reference = ferrox::New<Vorn::ClientKit::Reference::Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+        auto game = reference->Get<Game::Model::Reference::Game::GameRef>(
+            ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+        rules = Game::Model::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+        rules->AssignGame(game, nullptr);
+        digest = ferrox::New<ShownDigest>();
+        digest->rules = AllianceRules::New(nullptr, reference.Get());
+        digest->rules->ApplyDefaultAllianceState();
+        auto state = digest->rules->GetState();
+        state->name = S("Night_Owls");
+        state->displayName = S("Night_Owls");
+        state->level = 3;
+        state->membersCount = 6;
+        state->bastion = nullptr;
+        state->roster = Game::Model::Alliances::State::RosterList::Element::New();
+        const struct {
+            const char* nick;
+            Rank rank;
+            int level;
+        } members[] = {{"Marta", Rank::Leader, 31}, {"Olek", Rank::Officer, 24},
+                       {"Wren", Rank::Officer, 19}, {"Ivo", Rank::Member, 12},
+                       {"Sasha", Rank::Member, 9},  {"Tom", Rank::Initiate, 3}};
+        int index = 0;
+        for (const auto& m : members) {
+            auto ally = ferrox::New<AllyState>();
+            ally->playerId = S(("p-" + std::to_string(index++)).c_str());
+            ally->nickname = S(m.nick);
+            ally->rank = m.rank;
+            ally->playerLevel = m.level;
+            ally->battleRank = 1;
+            ally->teamLeaderTrainingLevel = 2;
+            state->roster->Add(ally);
+        }
+    }
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+SpawnView& Spawner() {
+    static SpawnView spawn;
+    return spawn;
+}
+// The world the static delegates read while the list is shown.
+std::shared_ptr<MemberListWorld>& Shown() {
+    static std::shared_ptr<MemberListWorld> world;
+    return world;
+}
+
+// The group views made while the list is shown, in order.
+std::vector<ferrox::Ref<ML::RankedGroupView>>& Groups() {
+    static std::vector<ferrox::Ref<ML::RankedGroupView>> groups;
+    return groups;
+}
+
+ferrox::Ref<ML::MemberView> SpawnMember() {
+    ferrox::Ref<ML::MemberView> row(
+        static_cast<ML::MemberView*>(Spawner()("AllianceMemberItem", "MemberView")));
+    if (row)
+        row->Setup(nullptr, nullptr, nullptr);
+    return row;
+}
+
+} // namespace
+
+FERROX_DESCRIBE(ShownDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+}
+FERROX_DESCRIBE(AnsweringOrders) {
+    builder.AddInterface(ferrox::ClassOf<Game::Play::IPlayOrders>());
+}
+
+void RegisterAllianceVariantClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<ShownDigest>(image, "ScreenshotTests");
+    ferrox::RegisterClass<AnsweringOrders>(image, "ScreenshotTests");
+}
+
+std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, bool collapsed,
+                                     bool contributions) {
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_LVL"}, "LVL"},
+                                                {{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+                                                {{"", "IDS_SORTED_BY"}, "Sorted by"},
+                                                {{"", "IDS_RANK"}, "Rank"},
+                                                {{"", "IDS_ALLIANCE_FUNDS"}, "Funds"},
+                                                {{"", "IDS_FUNDS"}, "Funds"},
+                                                {{"", "IDS_FREE_TO_JOIN"}, "Free to join"}}}});
+    Spawner() = std::move(spawn);
+    Shown() = std::make_shared<MemberListWorld>();
+    ML::MemberListServices s;
+    s.playInfo = Shown()->rules;
+    s.playOrders = ferrox::New<AnsweringOrders>();
+    s.digest = Shown()->digest;
+    s.memberFactory =
+        ML::MemberMaker::Static([](ObjectRef ally, ML::SortMode type,
+                                   std::int64_t amount) -> ferrox::Ref<ML::IMemberViewModel> {
+            return ML::MemberViewModel::New(Shown()->rules, nullptr, Shown()->digest,
+                                            std::move(ally), type, amount, nullptr);
+        });
+    s.rankedGroupFactory =
+        ML::RankedGroupMaker::Static([](Rank rank) -> ferrox::Ref<ML::IGroupViewModel> {
+            auto rows = ML::RankedMemberFactory::Static(
+                [](ObjectRef ally) -> ferrox::Ref<ML::IMemberViewModel> {
+                    return ML::MemberViewModel::New(Shown()->rules, nullptr, Shown()->digest,
+                                                    std::move(ally), ML::SortMode::None, 0,
+                                                    nullptr);
+                });
+            return ML::RankedGroupViewModel::New(Shown()->digest, rank, rows);
+        });
+    auto vm = ML::MemberListViewModel::New(s);
+    if (contributions)
+        vm->ChangeContributionsMode(ML::SortMode::AllianceFunds);
+    if (collapsed)
+        for (std::int32_t i : {1, 2})
+            vm->groups()->get_Item(i)->ToggleExpanded();
+    ferrox::Ref<ML::MemberListView> self(&view);
+    self->Setup(nullptr, nullptr, ML::RankedGroupViewMaker::Static([]() {
+                    ferrox::Ref<ML::RankedGroupView> group(static_cast<ML::RankedGroupView*>(
+                        Spawner()("AllianceRankedGroup", "RankedGroupView")));
+                    if (group) {
+                        group->Setup(ML::MemberViewMaker::Static(&SpawnMember));
+                        Groups().push_back(group);
+                    }
+                    return group;
+                }),
+                ML::MemberViewMaker::Static(&SpawnMember));
+    self->set_viewModel(vm);
+    return [self, vm, collapsed, contributions] {
+        if (contributions) {
+            // The flat list: one row per answered member, and the groups hidden.
+            EXPECT_EQ(vm->members()->get_Count(), 5);
+            // The virtual grid keeps rows only for the visible ones, each bound to its member.
+            ASSERT_TRUE(self->MembersLayout);
+            auto rows = self->MembersLayout->get_transform();
+            EXPECT_GT(rows->get_childCount(), 0);
+            EXPECT_LT(rows->get_childCount(), 5);
+            for (std::int32_t i = 0; i < rows->get_childCount(); ++i) {
+                auto row = rows->GetChild(i)->get_gameObject()->GetComponent<ML::MemberView>();
+                ASSERT_TRUE(row && row->NameLabel);
+                EXPECT_EQ(Text(row->NameLabel->get_text()),
+                          Upper(Text(vm->members()->get_Item(i)->name()->get_value())));
+            }
+            Groups().clear();
+            self->set_viewModel(nullptr);
+            vm->Destroy();
+            Shown() = nullptr;
+            Spawner() = nullptr;
+            Vorn::Localization::Strings::Destroy();
+            return;
+        }
+        // Each group's bounds: its header and space, and a row per member while expanded
+        // (leader 1, officers 2, members 2, initiates 1).
+        const std::int32_t rows[] = {1, 2, 2, 1};
+        EXPECT_EQ(Groups().size(), 4u);
+        for (std::size_t i = 0; i < Groups().size() && i < 4; ++i) {
+            const bool shut = collapsed && (i == 1 || i == 2);
+            EXPECT_EQ(Groups()[i]->BoundsWidget ? Groups()[i]->BoundsWidget->get_height() : -1,
+                      ML::GroupHeight(!shut, rows[i]))
+                << "group " << i;
+        }
+        Groups().clear();
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Shown() = nullptr;
+        Spawner() = nullptr;
+        Localization::Strings::Destroy();
+    };
+}
+
+} // namespace Screenshots

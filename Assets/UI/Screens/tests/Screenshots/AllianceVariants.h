@@ -1,0 +1,27 @@
+// The alliance member list wired to its view model over the real play and alliance rules, for
+// its pictures.
+#pragma once
+
+#include "DialogVariants.h"
+
+#include <functional>
+
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
+class MemberListView;
+}
+
+namespace Screenshots {
+
+// The test classes the member list's variant uses, into the program's image.
+void RegisterAllianceVariantClasses(ferrox::Image& image);
+
+// Another alliance ("Night_Owls", level 3) of six members over the real rules of the sample
+// catalogue: its four rank groups with their member rows made from the sample prefabs by
+// `spawn`, expanded, or with the officers' and members' groups collapsed; or its contribution
+// list by alliance funds (five members answered). English texts. Returns what checks the
+// shown layout, unbinds the view and drops the texts.
+std::function<void()>
+ShowMemberList(Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::MemberListView& view,
+               SpawnView spawn, bool collapsed, bool contributions = false);
+
+} // namespace Screenshots

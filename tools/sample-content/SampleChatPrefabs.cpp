@@ -1,0 +1,174 @@
+#include "SampleChatPrefabs.h"
+
+#include "SampleViewParts.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
+#include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
+#include "UI/Screens/AllianceNew/Leaderboards/LeaderboardSort.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
+#include "UI/Screens/Common/Chat/ChatActions.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
+#include "UI/Screens/Common/Mailbox/AllianceMails.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Screens/Common/Mailbox/ReportMails.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
+
+namespace sample_content {
+
+// The views' field lists name some classes relative to the game's namespace.
+namespace UIIoC = Vorn::Tarnwick::UIIoC;
+namespace chat = Vorn::Tarnwick::UIIoC::Game::Common::Chat;
+namespace mailbox = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
+namespace boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
+namespace message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
+
+// The kit parts the builder does not lay out (a plain scroll view, an input, a widget grid, a
+// virtual scroll view, a grid) are stored as empty references: the views skip what is missing.
+template <class T> struct ChatPartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
+#define SAMPLE_CHAT_EMPTY_PART(type_)                                                              \
+    template <> struct ChatPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIScrollView>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIInput>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<::UIWidgetGrid>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<::UIVirtualScrollView>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIGrid>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<mailbox::MailboxItemView>)
+SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
+SAMPLE_CHAT_EMPTY_PART(
+    ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
+#undef SAMPLE_CHAT_EMPTY_PART
+
+#define SAMPLE_CHAT_PART_FIELD(type_, name_, flags_)                                               \
+    ::sample_content::ViewPartField{#name_, ::sample_content::StoredFieldNames(                    \
+                                                {::sample_content::DeclaredField{#name_, flags_}}) \
+                                                    .empty()                                       \
+                                                ? ::sample_content::ViewPart::NotStored            \
+                                                : ChatPartOf<type_>::value},
+#define SAMPLE_CHAT_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)         \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_CHAT_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
+
+// A mail view's fields: the frame's, then its own (a base class's fields come first).
+#define SAMPLE_NOTIFICATION_MAIL_FIELDS(F)                                                         \
+    VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_NOTIFICATIONMAILVIEW_FIELDS(F)
+#define SAMPLE_PVP_REPORT_FIELDS(F) VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_PVPREPORTVIEW_FIELDS(F)
+#define SAMPLE_ALLIANCE_MAIL_FIELDS(F)                                                             \
+    VORN_MAILMESSAGEVIEW_FIELDS(F)                                                                 \
+    VORN_BASEALLIANCEMAILVIEW_FIELDS(F) VORN_ALLIANCEMAILVIEW_FIELDS(F)
+#define SAMPLE_INVITE_MAIL_FIELDS(F)                                                               \
+    VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_ALLIANCEINVITEMAILVIEW_FIELDS(F)
+#define SAMPLE_LEADERBOARD_MAIL_FIELDS(F)                                                          \
+    VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_LEADERBOARDGENERALMAILVIEW_FIELDS(F)
+#define SAMPLE_SHARE_MAIL_FIELDS(F)                                                                \
+    VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_SHAREINFUSIONMAILVIEW_FIELDS(F)
+
+const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView", chat::kChatNamespace,
+                               VORN_CHATVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
+                               chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f, 60.0f,
+                               false),
+            SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView", mailbox::kMailboxNamespace,
+                               VORN_MAILBOXVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
+                               boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS, 1280.0f,
+                               720.0f, true),
+            SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
+                               boards::kLeaderboardsNamespace, VORN_LEADERBOARDITEMVIEW_FIELDS,
+                               1100.0f, 90.0f, false),
+            SAMPLE_CHAT_PREFAB(boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
+                               boards::kLeaderboardsNamespace,
+                               VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS, 680.0f, 560.0f, true),
+            SAMPLE_CHAT_PREFAB(boards::kLeaderboardSortItemPrefab,
+                               "AllianceLeaderboardSortItemView", boards::kLeaderboardsNamespace,
+                               VORN_ALLIANCELEADERBOARDSORTITEMVIEW_FIELDS, 600.0f, 70.0f, false),
+            SAMPLE_CHAT_PREFAB("RankingsRewardsView", "RankingsRewardsView",
+                               boards::RankingsRewards::kRankingsRewardsNamespace,
+                               VORN_RANKINGSREWARDSVIEW_FIELDS, 680.0f, 560.0f, true),
+            SAMPLE_CHAT_PREFAB("LeagueRewardsView", "LeagueRewardsView",
+                               boards::RankingsRewards::kRankingsRewardsNamespace,
+                               VORN_LEAGUEREWARDSVIEW_FIELDS, 600.0f, 60.0f, false),
+            SAMPLE_CHAT_PREFAB(
+                Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+                "ChatActionsView",
+                Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsNamespace,
+                VORN_CHATACTIONSVIEW_FIELDS, 560.0f, 420.0f, true),
+            SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                   kPrivateRoomActionsPrefab,
+                               "ChatPrivateRoomActionsView",
+                               Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                   kPrivateRoomActionsNamespace,
+                               VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f, true),
+            SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
+                               "MiniChatItemView",
+                               Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
+                               VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+            SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
+                               "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
+                               SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),
+            SAMPLE_CHAT_PREFAB("PvpReportView", "PvpReportView",
+                               "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
+                               SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
+            SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
+                               message::kAllianceMailNamespace, SAMPLE_ALLIANCE_MAIL_FIELDS, 680.0f,
+                               480.0f, true),
+            SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
+                               message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS, 680.0f,
+                               480.0f, true),
+            SAMPLE_CHAT_PREFAB("LeaderboardGeneralMailView", "LeaderboardGeneralMailView",
+                               message::kLeaderboardMailNamespace, SAMPLE_LEADERBOARD_MAIL_FIELDS,
+                               680.0f, 480.0f, true),
+            SAMPLE_CHAT_PREFAB("ShareInfusionMailView", "ShareInfusionMailView",
+                               message::kShareInfusionMailNamespace, SAMPLE_SHARE_MAIL_FIELDS,
+                               680.0f, 480.0f, true),
+        },
+        // What the shell opens as dialogs (the chat dialog full-screen).
+        {chat::kChatDialogPrefab,
+         Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+         Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::kPrivateRoomActionsPrefab,
+         boards::kLeaderboardSortPrefab, "RankingsRewardsView", "NotificationMailView",
+         "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
+         "LeaderboardGeneralMailView", "ShareInfusionMailView"});
+    return declarations;
+}
+#undef SAMPLE_CHAT_PREFAB
+#undef SAMPLE_NOTIFICATION_MAIL_FIELDS
+#undef SAMPLE_PVP_REPORT_FIELDS
+#undef SAMPLE_ALLIANCE_MAIL_FIELDS
+#undef SAMPLE_INVITE_MAIL_FIELDS
+#undef SAMPLE_LEADERBOARD_MAIL_FIELDS
+#undef SAMPLE_SHARE_MAIL_FIELDS
+#undef SAMPLE_CHAT_PART_FIELD
+
+LayoutClassFields SampleChatClassFields() {
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations())
+        classes[declared.className] = declared.storedNames;
+    return classes;
+}
+
+bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+    const LayoutClassFields classes = SampleChatClassFields();
+    prefabs.clear();
+    for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations()) {
+        prefabs.emplace_back();
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool AddChatPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<ViewPrefab> prefabs;
+    return SampleChatPrefabs(prefabs, error) &&
+           AddViewPrefabResources(assembly, prefabs, resources, error);
+}
+
+} // namespace sample_content

@@ -1,0 +1,103 @@
+#include "SampleCommonScreensPrefabs.h"
+
+#include "SampleViewParts.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
+#include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/Help/HelpViews.h"
+#include "UI/Screens/Common/More/MoreViews.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxTiles.h"
+#include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
+#include "UI/Screens/Common/Settings/SettingsScreen.h"
+#include "UI/Screens/Common/Settings/SettingsTypes.h"
+
+namespace sample_content {
+
+// The views' field lists name some classes relative to the game's namespace.
+namespace UIIoC = Vorn::Tarnwick::UIIoC;
+namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+namespace game = Vorn::Tarnwick::UIIoC::Game;
+
+#define SAMPLE_COMMON_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)       \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
+    }
+
+const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+        {
+            SAMPLE_COMMON_PREFAB("MoreView", "MoreView", game::More::kMoreNamespace,
+                                 VORN_MOREVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_COMMON_PREFAB("MoreItemView", "MoreItemView", game::More::kMoreNamespace,
+                                 VORN_MOREITEMVIEW_FIELDS, 240.0f, 200.0f, false),
+            SAMPLE_COMMON_PREFAB("SettingsDialog", "SettingsView",
+                                 common::Settings::kSettingsNamespace, VORN_SETTINGSVIEW_FIELDS,
+                                 680.0f, 520.0f, true),
+            SAMPLE_COMMON_PREFAB("NicknameDialog", "NicknameView",
+                                 common::NicknameDialog::kNicknameNamespace,
+                                 VORN_NICKNAMEVIEW_FIELDS, 680.0f, 360.0f, true),
+            SAMPLE_COMMON_PREFAB("HelpDialog", "HelpView", game::Help::kHelpNamespace,
+                                 VORN_HELPVIEW_FIELDS, 900.0f, 600.0f, true),
+            SAMPLE_COMMON_PREFAB("HelpSection", "HelpSectionView", game::Help::kHelpNamespace,
+                                 VORN_HELPSECTIONVIEW_FIELDS, 820.0f, 120.0f, false),
+            SAMPLE_COMMON_PREFAB("HelpTopic", "HelpTopicView", game::Help::kHelpNamespace,
+                                 VORN_HELPTOPICVIEW_FIELDS, 820.0f, 200.0f, false),
+            SAMPLE_COMMON_PREFAB("MysteryBoxDialog", "MysteryBoxDialogView",
+                                 common::MysteryBoxDialog::kNamespace,
+                                 VORN_MYSTERYBOXDIALOGVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_COMMON_PREFAB("MysteryBoxAgentItem", "MysteryBoxAgentItemView",
+                                 common::MysteryBoxDialog::kNamespace,
+                                 VORN_MYSTERYBOXAGENTITEMVIEW_FIELDS, 200.0f, 240.0f, false),
+            SAMPLE_COMMON_PREFAB("MysteryBoxAgentRarity", "MysteryBoxAgentRarityView",
+                                 common::MysteryBoxDialog::kNamespace,
+                                 VORN_MYSTERYBOXAGENTRARITYVIEW_FIELDS, 200.0f, 240.0f, false),
+            SAMPLE_COMMON_PREFAB("MysteryBoxCommonItem", "MysteryBoxCommonItemView",
+                                 common::MysteryBoxDialog::kNamespace,
+                                 VORN_MYSTERYBOXCOMMONITEMVIEW_FIELDS, 200.0f, 240.0f, false),
+            SAMPLE_COMMON_PREFAB("MysteryBoxOpenDialog", "MysteryBoxOpenView",
+                                 common::MysteryBoxOpen::kNamespace, VORN_MYSTERYBOXOPENVIEW_FIELDS,
+                                 1280.0f, 720.0f, true),
+            SAMPLE_COMMON_PREFAB("AgentsCheckView", "AgentsCheckView",
+                                 common::AgentsCheck::kAgentsCheckNamespace,
+                                 VORN_AGENTSCHECKVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
+                                 common::Agents::AgentPicker::kNamespace,
+                                 VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
+        },
+        {"SettingsDialog", "NicknameDialog", "HelpDialog", "MysteryBoxDialog",
+         "MysteryBoxOpenDialog", "AgentsCheckView", "AgentPicker"});
+    return declarations;
+}
+#undef SAMPLE_COMMON_PREFAB
+
+LayoutClassFields SampleCommonScreensClassFields() {
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations())
+        classes[declared.className] = declared.storedNames;
+    return classes;
+}
+
+bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+    const LayoutClassFields classes = SampleCommonScreensClassFields();
+    prefabs.clear();
+    for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations()) {
+        prefabs.emplace_back();
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    return true;
+}
+
+bool AddCommonScreensPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
+    std::string& error) {
+    std::vector<ViewPrefab> prefabs;
+    return SampleCommonScreensPrefabs(prefabs, error) &&
+           AddViewPrefabResources(assembly, prefabs, resources, error);
+}
+
+} // namespace sample_content

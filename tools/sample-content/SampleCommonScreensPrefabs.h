@@ -1,0 +1,25 @@
+#pragma once
+// The prefabs of the menus and dialogs every screen can reach, laid out from their views'
+// fields: the More menu ("MoreView") and its tile ("MoreItemView"), the settings dialog
+// ("SettingsDialog"), the nickname dialog ("NicknameDialog"), the help dialog ("HelpDialog")
+// with its section and topic ("HelpSection", "HelpTopic"), the mystery box dialog
+// ("MysteryBoxDialog") with its agent, rarity and common tiles, the box's opening
+// ("MysteryBoxOpenDialog"), the agents check ("AgentsCheckView") and the agent picker
+// ("AgentPicker").
+#include "SampleViewPrefab.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// The prefabs' declarations, in resource order.
+const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations();
+// Every class's stored field list, the views' and the kit's.
+LayoutClassFields SampleCommonScreensClassFields();
+bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);
+bool AddCommonScreensPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);
+
+} // namespace sample_content

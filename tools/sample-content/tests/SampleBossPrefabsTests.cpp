@@ -1,0 +1,259 @@
+// The boss screens' prefabs read back on the booted engine with the game's classes: each loads
+// by the path its registration asks for without a layout complaint, with its view on the root;
+// every item template lies inactive under the field that names it, carries its item view with
+// the entry curves bound on the template itself, and a copy made as the screens make their
+// items binds its own curves, not the template's.
+#include "SampleBossPrefabs.h"
+#include "SampleContent.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Screens/Boss/BossDialogViews.h"
+#include "UI/Screens/Boss/BossFightViews.h"
+#include "UI/Screens/Boss/BossScreenViews.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Class.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleBossPrefabsTests",
+        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
+    return image;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace boss = Vorn::Tarnwick::UIIoC::Game::Boss;
+
+class SampleBossPrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-boss-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void TearDown() override {
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// A new instance of the stored prefab at a resource path (null when not listed); what the
+// engine complains of meanwhile is kept in Complaints().
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    Complaints().clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        Complaints().emplace_back(line);
+        return 0;
+    });
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+    SetConsoleCallback(previous);
+    return made;
+}
+
+template <class T> T* ScriptOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance =
+                    dynamic_cast<T*>(static_cast<System::Object*>(behaviour->GetInstance())))
+                return instance;
+    return nullptr;
+}
+
+GameObject* FindChild(GameObject& from, const std::string& name) {
+    auto& at = *static_cast<Transform*>(from.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (name == at.GetChild(i)->GetGameObjectPtr()->GetName())
+            return at.GetChild(i)->GetGameObjectPtr();
+    return nullptr;
+}
+
+// The view behaviour of the root: the first script instance of class `className`.
+System::Object* ViewOn(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance = static_cast<System::Object*>(behaviour->GetInstance()))
+                if (instance->GetClass()->name == className)
+                    return instance;
+    return nullptr;
+}
+
+int32_t RootID(OndraEngine::GameObject& go) {
+    return go.get_transform()->get_root()->get_gameObject()->GetInstanceID();
+}
+
+// The object a stored reference holds, its owner's name and whether it is of `wanted`.
+struct Bound {
+    OndraEngine::GameObject* owner = nullptr;
+    bool ofClass = false;
+};
+
+Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
+    Bound bound;
+    if (auto* component = dynamic_cast<OndraEngine::Component*>(value))
+        bound.owner = component->get_gameObject().Get();
+    else if (auto* object = dynamic_cast<OndraEngine::GameObject*>(value))
+        bound.owner = object;
+    bound.ofClass = value != nullptr && ferrox::IsInstanceOf(value, wanted);
+    return bound;
+}
+
+struct Template {
+    const char* host;
+    const char* hostView;
+    const char* field;
+    const char* itemView;
+};
+const Template kTemplates[] = {
+    {"BossScreen", "BossScreenView", "bossItemPrefab", "BossItemView"},
+    {"BossScreen", "BossScreenView", "protoItemPrefab", "BossProtoItemView"},
+    {"BossScreen", "BossScreenView", "joinItemPrefab", "BossJoinItemView"},
+    {"BossFightView", "BossFightView", "leaderboardPrefab", "BossFightMemberItemView"},
+    {"BossCreationDialog", "BossCreationView", "itemPrefab", "BossCreateRequiredItemView"},
+    {"BossChooseActionDialog", "BossChooseActionView", "itemPrefab", "BossChooseActionItemView"},
+    {"BossRewardListDialog", "BossRewardListView", "itemPrefab", "BossRewardItemView"},
+};
+
+// The item view's PositionCurve, when it has one (the log line and the rewards have none).
+OndraEngine::Component* PositionCurveOf(System::Object& view) {
+    for (const ferrox::Field& field : view.GetClass()->fields)
+        if (std::string(field.name) == "PositionCurve") {
+            void* slot = reinterpret_cast<char*>(&view) + field.offset;
+            return dynamic_cast<OndraEngine::Component*>(
+                static_cast<ferrox::RefBase*>(slot)->GetObject());
+        }
+    return nullptr;
+}
+
+TEST_F(SampleBossPrefabsTest, EveryPrefabLoadsWithItsViewOnTheRoot) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::pair<const char*, const char*> prefabs[] = {
+        {"BossScreen", "BossScreenView"},
+        {"BossFightView", "BossFightView"},
+        {"BossCreationDialog", "BossCreationView"},
+        {"BossSettingsDialog", "BossSettingsView"},
+        {"BossRewardListDialog", "BossRewardListView"},
+        {"BossResultedRewardDialog", "BossResultedRewardView"},
+        {"BossChooseActionDialog", "BossChooseActionView"},
+    };
+    for (const auto& [path, viewClass] : prefabs) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        EXPECT_NE(ViewOn(*made, viewClass), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+    // The item templates are not resources of their own.
+    EXPECT_EQ(LoadInstance(s_Root, "BossItem"), nullptr);
+}
+
+TEST_F(SampleBossPrefabsTest, ItemTemplatesHideUnderTheirFieldsAndCopiesBindTheirOwnCurves) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const Template& t : kTemplates) {
+        SCOPED_TRACE(std::string(t.host) + "." + t.field);
+        GameObject* made = LoadInstance(s_Root, t.host);
+        ASSERT_NE(made, nullptr);
+        GameObject* holder = FindChild(*made, t.field);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FALSE(holder->IsSelfActive());
+        System::Object* item = ViewOn(*holder, t.itemView);
+        ASSERT_NE(item, nullptr);
+        OndraEngine::Component* curve = PositionCurveOf(*item);
+        if (std::string(t.itemView) != "BossCreateRequiredItemView" &&
+            std::string(t.itemView) != "BossRewardItemView") {
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(Text(curve->get_gameObject()->get_name()), "PositionCurve");
+            EXPECT_EQ(Text(curve->get_transform()->get_parent()->get_gameObject()->get_name()),
+                      t.field);
+        }
+        // A copy, as the screens make their entries from the template.
+        auto* copy = dynamic_cast<GameObject*>(CloneObject(*holder));
+        ASSERT_NE(copy, nullptr);
+        System::Object* copied = ViewOn(*copy, t.itemView);
+        ASSERT_NE(copied, nullptr);
+        if (curve != nullptr) {
+            OndraEngine::Component* own = PositionCurveOf(*copied);
+            ASSERT_NE(own, nullptr);
+            EXPECT_NE(own, curve);
+            EXPECT_EQ(own->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
+                      copy->GetInstanceID());
+        }
+        DestroyObjectHighLevel(copy);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+} // namespace

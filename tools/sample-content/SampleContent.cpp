@@ -327,8 +327,6 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     if (!AddCraftPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
-    if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
-        return false;
     spec.resourceObjects.push_back(PlaceholderTextureResource());
     if (!AddFactionsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
@@ -341,6 +339,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

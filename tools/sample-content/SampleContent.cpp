@@ -22,6 +22,7 @@
 #include "SamplePack.h"
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
@@ -339,6 +340,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;

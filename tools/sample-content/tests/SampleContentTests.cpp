@@ -18,6 +18,7 @@
 #include "SampleLevel.h"
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
+#include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
@@ -220,6 +221,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleChatPrefabDeclarations().size() +
                   sample_content::SampleBossResourcePrefabCount() +
                   sample_content::SampleAlliancePrefabDeclarations().size() +
+                  sample_content::SamplePvePrefabDeclarations().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -1,5 +1,8 @@
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
 
+#include "UI/Screens/Objectives/ObjectivesRegistration.h"
+#include "UI/Screens/Objectives/ObjectivesViews.h"
+
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -211,6 +214,9 @@ void ObjectivesViewModel::ClickClose() {
 
 // ---- the completion popup
 
+FERROX_DESCRIBE(IObjectiveCompleteViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(ObjectiveCompleteViewModel) {
     VORN_OBJECTIVECOMPLETEVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Close);
@@ -289,10 +295,13 @@ void ObjectivesDialogRegistration::Register(DI::Container* container) {
 }
 
 void RegisterObjectivesClasses(ferrox::Image& image) {
+    RegisterObjectivesViewClasses(image);
+    RegisterObjectivesRegistrationClasses(image);
     ferrox::RegisterClass<ObjectivesDialogRegistration>(image, kObjectivesNamespace);
     ferrox::RegisterClass<IObjectivesItemViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectivesItemViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectivesViewModel>(image, kObjectivesNamespace);
+    ferrox::RegisterClass<IObjectiveCompleteViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectiveCompleteViewModel>(image, kObjectivesNamespace);
     ferrox::RegisterClass<ObjectivesItemViewModelFactory>(image, kObjectivesNamespace);
 }

@@ -118,9 +118,19 @@ protected:
     F(::Vorn::Tarnwick::UIIoC::Game::Objectives::PlayRulesRef, _exclusions, ferrox::kFieldPrivate) \
     F(bool, _closed, ferrox::kFieldPrivate)
 
+// The completion popup's face.
+class IObjectiveCompleteViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IObjectiveCompleteViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IObjectiveCompleteViewModel() = default;
+    virtual Readable<ferrox::StringRef> objectiveName() = 0;
+    virtual Readable<std::int32_t> gold() = 0;
+    virtual void Close() = 0;
+};
+
 // Closes once: the animation's end, the countdown and a tap may each ask.
-class ObjectiveCompleteViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(ObjectiveCompleteViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+class ObjectiveCompleteViewModel final : public IObjectiveCompleteViewModel {
+    FERROX_CLASS(ObjectiveCompleteViewModel, IObjectiveCompleteViewModel)
 public:
     VORN_OBJECTIVECOMPLETEVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     ObjectiveCompleteViewModel();
@@ -130,9 +140,9 @@ public:
                                                        std::int32_t gold,
                                                        ferrox::Ref<System::Action<>> onClose,
                                                        ferrox::Ref<System::Object> exclusions);
-    Readable<ferrox::StringRef> objectiveName();
-    Readable<std::int32_t> gold();
-    void Close();
+    Readable<ferrox::StringRef> objectiveName() override;
+    Readable<std::int32_t> gold() override;
+    void Close() override;
     ferrox::StringRef ReadName();
     std::int32_t ReadGold() { return _gold; }
 };

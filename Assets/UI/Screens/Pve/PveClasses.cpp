@@ -1,16 +1,25 @@
 #include "UI/Screens/Pve/PveClasses.h"
 
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
+#include "UI/Screens/Pve/PveMissionRegistration.h"
+#include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/PveViewModel.h"
+#include "UI/Screens/Pve/PveViewOutcome.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pve {
@@ -59,6 +68,15 @@ void RegisterPveClasses(ferrox::Image& image) {
                                                                   HealLeader::kHealLeaderNamespace);
     ferrox::RegisterClass<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>(
         image, LoyaltyGained::kLoyaltyGainedNamespace);
+    StepCards::RegisterStepCardViewClasses(image);
+    RegisterRequirementViewClasses(image);
+    RegisterNarrativeAgentViewClasses(image);
+    RegisterPveViewClasses(image);
+    RegisterPveOutcomeClasses(image);
+    RegisterPveMissionRegistrationClasses(image);
+    SecretOperation::RegisterSecretOperationViewClasses(image);
+    RegisterPveDialogViewClasses(image);
+    GearRequirement::RegisterGearRequirementViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

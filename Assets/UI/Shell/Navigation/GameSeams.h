@@ -122,17 +122,13 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("AllianceBastionUIState")                                                                    \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")                                                                       \
-    X("StructureAttackUIState")                                                                    \
-    X("ObjectivesUIState")
+    X("StructureAttackUIState")
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(PveMissionUIStateFactory)                                                                    \
-    X(PveSecretOperationUIStateFactory)                                                            \
     X(APDistributionUIStateFactory)                                                                \
     X(AgentsScreenUIStateFactory)                                                                  \
     X(ClassShopUIStateFactory)                                                                     \
-    X(APInGameDistributionUIStateFactory)                                                          \
-    X(SecretOperationResultUIStateFactory)
+    X(APInGameDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

@@ -197,6 +197,9 @@ void PveAgentItemViewModel::OnPurchase() {
 
 // ---- the dialog
 
+FERROX_DESCRIBE(IPveReqirementsViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(PveGearReqirementsViewModel) {
     VORN_PVEGEARREQIREMENTSVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, BuyAll);
@@ -348,6 +351,7 @@ void PveGearReqirementsViewModel::Close() {
 void RegisterGearRequirementClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PveGearItemViewModel>(image, kGearRequirementNamespace);
     ferrox::RegisterClass<PveAgentItemViewModel>(image, kGearRequirementNamespace);
+    ferrox::RegisterClass<IPveReqirementsViewModel>(image, kGearRequirementNamespace);
     ferrox::RegisterClass<PveGearReqirementsViewModel>(image, kGearRequirementNamespace);
 }
 

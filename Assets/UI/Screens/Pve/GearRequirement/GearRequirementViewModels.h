@@ -120,9 +120,20 @@ using RequirementItemCollection =
     F(::Vorn::Tarnwick::UIIoC::Game::Pve::GearRequirement::SpendMoneyRef, _spendMoney,             \
       ferrox::kFieldPrivate)
 
-// The names are the screen's ("Reqirements", "canByAll").
-class PveGearReqirementsViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(PveGearReqirementsViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+// The dialog's face; the names are the screen's ("Reqirements", "canByAll").
+class IPveReqirementsViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IPveReqirementsViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IPveReqirementsViewModel() = default;
+    virtual ferrox::Ref<RequirementItemCollection> requirements() = 0;
+    virtual Readable<std::int32_t> totalPrice() = 0;
+    virtual Readable<bool> canByAll() = 0;
+    virtual void BuyAll() = 0;
+    virtual void Close() = 0;
+};
+
+class PveGearReqirementsViewModel final : public IPveReqirementsViewModel {
+    FERROX_CLASS(PveGearReqirementsViewModel, IPveReqirementsViewModel)
 public:
     VORN_PVEGEARREQIREMENTSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     PveGearReqirementsViewModel();
@@ -133,11 +144,11 @@ public:
         ferrox::Ref<PveGearItemViewModelFactory> gearItemFactory,
         ferrox::Ref<PveAgentItemViewModelFactory> agentItemFactory, SpendMoneyRef spendMoney);
     // The item view models: missing agents first, then missing gear, in the rules' order.
-    ferrox::Ref<RequirementItemCollection> requirements();
-    Readable<std::int32_t> totalPrice();
-    Readable<bool> canByAll();
-    void BuyAll();
-    void Close();
+    ferrox::Ref<RequirementItemCollection> requirements() override;
+    Readable<std::int32_t> totalPrice() override;
+    Readable<bool> canByAll() override;
+    void BuyAll() override;
+    void Close() override;
     bool IsEverythingSatisfied();
     SinkRef GetAnalyticSinkInfo();
 

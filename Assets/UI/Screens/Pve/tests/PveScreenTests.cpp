@@ -13,6 +13,7 @@
 #include "DLC/Registration/NativeServices.h"
 #include "EngineApiTest.h"
 #include "FakeEngineTime.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -37,30 +38,49 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
 #include "UI/Screens/Map/MapViewModel.h"
+#include "UI/Screens/Objectives/ObjectivesRegistration.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
+#include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViewModels.h"
+#include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
 #include "UI/Screens/Pve/HealLeader/HealLeaderViewModel.h"
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
+#include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
+#include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
+#include "UI/Screens/Pve/PveMissionRegistration.h"
+#include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/PveViewModel.h"
+#include "UI/Screens/Pve/PveViewOutcome.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"
+#include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViewModels.h"
+#include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
+#include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -197,7 +217,25 @@ FERROX_DESCRIBE(RecordingNavigation) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
 }
 
+// A dialog state that says what it is given.
+class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingState, System::Object)
+public:
+    RecordingState() = default;
+    ferrox::StringRef name;
+    void Enter() override { Log().push_back("enter " + Text(name)); }
+    void Exit() override { Log().push_back("exit " + Text(name)); }
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
+        Log().push_back(Text(name) + " got " + evt->GetClass()->name);
+        return false;
+    }
+};
+FERROX_DESCRIBE(RecordingState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
 void RegisterPveTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RecordingState>(image, "PveTests");
     ferrox::RegisterClass<RecordingNavigation>(image, "PveTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
     ferrox::RegisterClass<FixedClock>(image, "PveTests");
@@ -213,7 +251,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Pve::Testing::RegisterPveTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        // Script fields travel with the clones the outcome show makes of its card prefabs.
+        {&ScriptFieldsModule()}};
     return image;
 }
 
@@ -1391,6 +1431,1116 @@ TEST_F(PveTest, TheCameraComponentWithoutACameraDoesNothing) {
     fixed->Start();
     fixed->CalculateFov(640.0f);
     EXPECT_FALSE(fixed->Camera);
+}
+
+// ---- the mission view
+
+TEST(PveLayoutTest, ThePrizeListAndTheSpecialAgentsFollowTheScreensShape) {
+    struct Case {
+        float width, height;
+        std::int32_t prizesHeight;
+        float agentsScale;
+    };
+    // 4:3 and wider clamp to 1, 16:9 and taller to 0; linear in between.
+    for (const Case& c : {Case{768, 1024, 961, 0.725f}, Case{640, 960, 1105, 0.828f},
+                          Case{640, 1136, 1343, 0.998f}, Case{750, 1334, 1345, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const PrizesLayout layout = PrizesLayoutFor(AspectFactor(c.width, c.height));
+        EXPECT_EQ(layout.prizesWidgetHeight, c.prizesHeight);
+        EXPECT_NEAR(layout.agentsScale, c.agentsScale, 2e-3f);
+    }
+}
+
+class PveViewTest : public PveTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void SetUp() override {
+        PveTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_X_PERCENTS_MISSION_COMPLETE"}, "{0}% complete"},
+               {{"", "IDS_SECRET_OP_INTEL"}, "{0} of {1}"}}}});
+    }
+    void TearDown() override {
+        if (view)
+            view->set_viewModel(nullptr);
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        view = nullptr;
+        s_rows = nullptr;
+        PveTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<UIProgressBar> Bar(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        auto bar = go->AddComponent<UIProgressBar>();
+        bar->set_foregroundWidget(Child(go, "Foreground")->AddComponent<UISprite>());
+        return bar;
+    }
+    static bool Shown(const GORef& go) { return go && go->get_activeSelf(); }
+    static bool ForegroundShown(const ferrox::Ref<UIProgressBar>& bar) {
+        return bar->get_foregroundWidget()->get_gameObject()->get_activeSelf();
+    }
+    static std::string TextOf(const ferrox::Ref<Label>& label) {
+        return Text(label->get_nonLocalizedText());
+    }
+    // The step card's frame: the card with its outcome labels and its button.
+    GORef StepFrame() {
+        GORef frame = Root("StepFrame");
+        frame->AddComponent<UIButton>();
+        GORef cardGo = Child(frame, "Card");
+        auto card = cardGo->AddComponent<StepCards::StepCardView>();
+        card->OutcomeGroup = Child(cardGo, "Outcome");
+        card->OutcomeXPLabel = LabelOn(card->OutcomeGroup, "XP");
+        card->OutcomeEnergyLabel = LabelOn(card->OutcomeGroup, "Energy");
+        card->OutcomeMoneyLabel = LabelOn(card->OutcomeGroup, "Money");
+        card->SpawnOtherRoot = Child(frame, "Others");
+        return frame;
+    }
+    GORef MissionCompleteTemplate() {
+        GORef go = Root("MissionCompleteCard");
+        auto card = go->AddComponent<StepCards::MissionCompleteCardView>();
+        card->MissionName = LabelOn(go, "Name");
+        return go;
+    }
+    GORef ChoiceTemplate() {
+        GORef go = Root("ChoiceCard");
+        auto card = go->AddComponent<StepCards::ChoiceCardView>();
+        card->ChoiceText = LabelOn(go, "Text");
+        return go;
+    }
+    // A mission view laid out in code: the widgets the tests read, the outcome's cards, row
+    // factories that make bare rows under a scratch root.
+    ferrox::Ref<PveView> MakeView() {
+        GORef root = Root("PveDialog");
+        auto v = root->AddComponent<PveView>();
+        v->MissionNameLabel = LabelOn(root, "MissionName");
+        v->MissionProgress = Bar(root, "MissionProgress");
+        v->MissionProgressAnimated = Bar(root, "MissionProgressAnimated");
+        v->SecretProgress = Bar(root, "SecretProgress");
+        v->SecretProgressAnimated = Bar(root, "SecretProgressAnimated");
+        v->MissionProgressLabel = LabelOn(root, "MissionProgressLabel");
+        v->IntelLeftLabel = LabelOn(root, "IntelLeft");
+        v->IntelMaxLabel = LabelOn(root, "IntelMax");
+        v->SecretIntelLabel = LabelOn(root, "SecretIntel");
+        v->ActionRewardXP = LabelOn(root, "XP");
+        v->ActionRewardMoney = LabelOn(root, "Money");
+        v->ActionCostEnergy = LabelOn(root, "Energy");
+        v->DoActionButton = Child(root, "DoAction")->AddComponent<UIButton>();
+        v->ExitButton = Child(root, "Exit")->AddComponent<UIButton>();
+        v->ShowRequirementsButton = Child(root, "ShowRequirements")->AddComponent<UIButton>();
+        v->NoGearRequiredGroup = Child(root, "NoGear");
+        v->RequirementsGrid = Child(root, "Grid")->AddComponent<UIWidgetTable>();
+        v->InputBlocker = Child(root, "Blocker")->get_transform();
+        v->CardSpawnRoot = Child(root, "Cards");
+        v->NormalStepGroup = Child(root, "NormalStep");
+        v->ChoiceStepGroup = Child(root, "ChoiceStep");
+        v->NormalMissionGroup = Child(root, "NormalMission");
+        v->SpecialMissionGroup = Child(root, "SpecialMission");
+        v->NormalProgressGroup = Child(root, "NormalProgress");
+        v->SecretProgressGroup = Child(root, "SecretProgress");
+        v->PrizesWidget = Child(root, "Prizes")->AddComponent<UISprite>();
+        v->SpecialPrizesTransform = Child(root, "PrizesPlace")->get_transform();
+        v->CardPrefabStep = StepFrame();
+        v->MissionCompleteCardViewPrefab = MissionCompleteTemplate();
+        v->ChoiceCardViewPrefab = ChoiceTemplate();
+        s_rows = Root("Rows");
+        PveViewServices services;
+        services.agentRequirementViewFactory = AgentRequirementViewFactory::Static([] {
+            auto row = Child(s_rows, "agent")->AddComponent<AgentRequirementView>();
+            row->PlusIcon = Child(row->get_gameObject(), "Plus");
+            row->Frame = row->get_gameObject()->AddComponent<UISprite>();
+            return row;
+        });
+        services.gearRequirementViewFactory = GearRequirementViewFactory::Static([] {
+            auto row = Child(s_rows, "gear")->AddComponent<GearRequirementView>();
+            row->PlusIcon = Child(row->get_gameObject(), "Plus");
+            row->Frame = row->get_gameObject()->AddComponent<UISprite>();
+            return row;
+        });
+        services.missionCompleteCardViewFactory =
+            StepCards::MissionCompleteCardViewFactory::Static([](ObjectRef prefab) {
+                return StepCards::MakeMissionCompleteCardView(prefab, nullptr);
+            });
+        v->Setup(services);
+        view = v;
+        return v;
+    }
+    // One engine frame of real time: the view's timer drives the show's delays.
+    void Frame(float seconds) {
+        clock.Advance(seconds);
+        view->Update();
+    }
+    void Frames(float seconds, float step = 0.05f) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += step)
+            Frame(step);
+    }
+    // The card of the newest frame (frames of earlier shows may still wait for their
+    // destruction at the end of the frame).
+    StepCards::StepCardView* ShownCard() {
+        auto spawn = view->CardSpawnRoot->get_transform();
+        auto frame = spawn->GetChild(spawn->get_childCount() - 1)->get_gameObject();
+        return frame->GetComponentInChildren<StepCards::StepCardView>().Get();
+    }
+    UI::GameActions::Testing::FakeEngineTime clock;
+    ferrox::Ref<PveView> view;
+    std::vector<GORef> roots;
+    static inline GORef s_rows;
+};
+
+TEST_F(PveViewTest, TheScreenShowsTheMissionItsStepAndItsRequirementRowsInOrder) {
+    auto vm = Open("t_req");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_EQ(TextOf(v->IntelMaxLabel), "/5");
+    EXPECT_EQ(TextOf(v->ActionRewardXP), "+15");
+    EXPECT_EQ(TextOf(v->ActionRewardMoney), "+120");
+    EXPECT_EQ(TextOf(v->ActionCostEnergy), "-1");
+    EXPECT_EQ(TextOf(v->SecretIntelLabel), "0 of 5");
+    // Progress 0: the label says 0, every bar's foreground hidden.
+    EXPECT_EQ(TextOf(v->MissionProgressLabel), "0% complete");
+    for (const auto& bar : {v->MissionProgress, v->MissionProgressAnimated, v->SecretProgress,
+                            v->SecretProgressAnimated})
+        EXPECT_FALSE(ForegroundShown(bar));
+    // Two rows, named in the collection's order under the table; the gear is missing.
+    ASSERT_EQ(v->RequirementsGrid->get_transform()->get_childCount(), 2);
+    auto rowAt = [&](std::int32_t i) {
+        return v->RequirementsGrid->get_transform()->GetChild(i)->get_gameObject();
+    };
+    EXPECT_EQ(Text(rowAt(0)->get_name()), "00");
+    EXPECT_EQ(Text(rowAt(1)->get_name()), "01");
+    auto agent = rowAt(0)->GetComponent<AgentRequirementView>();
+    auto gear = rowAt(1)->GetComponent<GearRequirementView>();
+    ASSERT_TRUE(agent && gear);
+    EXPECT_FALSE(agent->PlusIcon->get_activeSelf());
+    EXPECT_FLOAT_EQ(agent->Frame->get_color().g, 1.0f);
+    EXPECT_TRUE(gear->PlusIcon->get_activeSelf());
+    EXPECT_FLOAT_EQ(gear->Frame->get_color().g, 0.43f);
+    EXPECT_FALSE(Shown(v->NoGearRequiredGroup));
+    EXPECT_TRUE(v->ShowRequirementsButton->get_isEnabled());
+    // A normal mission: the normal frame and bar, the bottom bar's action buttons.
+    EXPECT_TRUE(Shown(v->NormalMissionGroup));
+    EXPECT_FALSE(Shown(v->SpecialMissionGroup));
+    EXPECT_TRUE(Shown(v->NormalProgressGroup));
+    EXPECT_FALSE(Shown(v->SecretProgressGroup));
+    EXPECT_TRUE(Shown(v->NormalStepGroup));
+    EXPECT_FALSE(Shown(v->ChoiceStepGroup));
+    EXPECT_FALSE(v->InputBlocker->get_gameObject()->get_activeSelf());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, AMissionWithoutRequirementsSaysSoAndTheProgressBarsCreepBehind) {
+    auto vm = Open("t_m1");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_EQ(Text(v->MissionNameLabel->get_nonLocalizedText()), "HARBOUR");
+    EXPECT_TRUE(Shown(v->NoGearRequiredGroup));
+    EXPECT_FALSE(v->ShowRequirementsButton->get_isEnabled());
+    // 0.999 shows 99: the floor.
+    v->ShowMissionProgress(0.999f);
+    EXPECT_EQ(TextOf(v->MissionProgressLabel), "99% complete");
+    // Up: the real bars jump, the animated ones fill at 0.2 a second.
+    v->ShowMissionProgress(0.3f);
+    v->AdvanceAnimatedBars(10.0f);
+    v->ShowMissionProgress(0.6f);
+    EXPECT_FLOAT_EQ(v->MissionProgress->get_value(), 0.6f);
+    EXPECT_NEAR(v->MissionProgressAnimated->get_value(), 0.3f, 1e-6f);
+    v->AdvanceAnimatedBars(0.75f);
+    EXPECT_NEAR(v->MissionProgressAnimated->get_value(), 0.45f, 1e-5f);
+    v->AdvanceAnimatedBars(0.75f);
+    EXPECT_NEAR(v->SecretProgressAnimated->get_value(), 0.6f, 1e-5f);
+    v->AdvanceAnimatedBars(1.0f);
+    EXPECT_NEAR(v->MissionProgressAnimated->get_value(), 0.6f, 1e-5f); // never past its bar
+    // Down: the animated bars drop at once.
+    v->ShowMissionProgress(0.3f);
+    EXPECT_NEAR(v->MissionProgressAnimated->get_value(), 0.3f, 1e-6f);
+    EXPECT_NEAR(v->SecretProgressAnimated->get_value(), 0.3f, 1e-6f);
+    // The prize list closed: 500 high at (0, 775, 0), whatever the screen.
+    v->FitToAspect(1.0f);
+    v->ShowSpecialPrizes(false);
+    EXPECT_EQ(v->PrizesWidget->get_height(), 500);
+    EXPECT_FLOAT_EQ(v->SpecialPrizesTransform->get_localPosition().y, 775.0f);
+    v->ShowSpecialPrizes(true);
+    EXPECT_EQ(v->PrizesWidget->get_height(), 961);
+    EXPECT_FLOAT_EQ(v->SpecialPrizesTransform->get_localPosition().y, 961.0f + 274.0f);
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, OnlyTheSpecialAgentIconsWithAnIdAreShown) {
+    auto v = MakeView();
+    GORef root = v->get_gameObject();
+    v->SpecialAgentIcons = ferrox::ArrayRef<ferrox::Ref<UITexture>>::New(4);
+    for (std::int32_t i = 0; i < 4; ++i)
+        v->SpecialAgentIcons[i] = Child(root, "Icon")->AddComponent<UITexture>();
+    auto ids = ferrox::ArrayRef<ferrox::StringRef>::New(2);
+    ids[0] = S("spy_icon");
+    ids[1] = S("");
+    v->ShowSpecialAgentIcons(ids);
+    std::vector<bool> shown;
+    for (std::int32_t i = 0; i < 4; ++i)
+        shown.push_back(v->SpecialAgentIcons[i]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false}));
+}
+
+// ---- the entry choreography
+
+TEST_F(PveViewTest, TheEntryCurvesStartAfterThePanelsShownBeforeThem) {
+    auto v = MakeView();
+    GORef root = v->get_gameObject();
+    auto curves = [&](const char* name) {
+        return ferrox::Ref<UIAnimationCurvesBase>(
+            Child(root, name)->AddComponent<UIAnimationCurvesPosition>());
+    };
+    auto typing = [&](const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<::Vorn::UIAnimation::UIAnimationTypingText>();
+    };
+    v->DescriptionLabelTypingText = typing("DescriptionTyping");
+    v->ProgressTypingText = typing("ProgressTyping");
+    v->AgentPositionCurve = curves("Agent");
+    v->LeaveButtonPositionCurve = curves("Leave");
+    v->ActionButtonPositionCurve = curves("Action");
+    v->so_ProgressBarBackgroundScaleCurve = curves("SecretBack");
+    v->so_ProgressBarForegroundScaleCurve = curves("SecretFore");
+    v->ProgressTextAlphaCurve = curves("ProgressText");
+    v->DescriptionLabelAlphaCurve = curves("DescriptionLabel");
+    v->sm_BarScaleCurve = curves("SpecialBar");
+    v->sm_ShowPrizesIcon02AlphaCurve = curves("PrizeIcon");
+    v->sm_DescriptionAlphaCurve = curves("SpecialDescription");
+    v->RequiredGroup = Child(root, "Required");
+    v->RequiredGroupAlphaCurve = curves("RequiredAlpha");
+    struct Case {
+        const char* kind;
+        bool special, secret;
+        std::vector<std::pair<const ferrox::Ref<UIAnimationCurvesBase>*, float>> delays;
+        float descriptionTyping;
+    };
+    const std::vector<Case> cases = {
+        {"normal",
+         false,
+         false,
+         {{&v->AgentPositionCurve, 0.8f},
+          {&v->LeaveButtonPositionCurve, 0.9f},
+          {&v->ActionButtonPositionCurve, 1.0f}},
+         0.8f},
+        {"secret operation",
+         false,
+         true,
+         {{&v->so_ProgressBarBackgroundScaleCurve, 0.4f},
+          {&v->so_ProgressBarForegroundScaleCurve, 0.5f},
+          {&v->ProgressTextAlphaCurve, 0.6f},
+          {&v->DescriptionLabelAlphaCurve, 0.8f},
+          {&v->ActionButtonPositionCurve, 1.0f}},
+         0.8f},
+        {"special",
+         true,
+         false,
+         {{&v->sm_BarScaleCurve, 0.2f},
+          {&v->sm_ShowPrizesIcon02AlphaCurve, 0.85f},
+          {&v->sm_DescriptionAlphaCurve, 0.8f},
+          {&v->AgentPositionCurve, 0.8f},
+          {&v->LeaveButtonPositionCurve, 0.9f},
+          {&v->ActionButtonPositionCurve, 1.0f}},
+         -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // A hidden panel's curve is neither reset nor given a delay.
+        v->RequiredGroup->SetActive(false);
+        v->RequiredGroupAlphaCurve->Delay = 9.0f;
+        v->DescriptionLabelTypingText->delayBeforeStart = -1.0f;
+        v->IsSpecialMissionSet(c.special, c.secret);
+        v->BuildAnimationIn();
+        for (const auto& [curve, delay] : c.delays)
+            EXPECT_NEAR((*curve)->Delay, delay, 1e-5f)
+                << Text((*curve)->get_gameObject()->get_name());
+        EXPECT_NEAR(v->DescriptionLabelTypingText->delayBeforeStart, c.descriptionTyping, 1e-5f);
+        EXPECT_FLOAT_EQ(v->RequiredGroupAlphaCurve->Delay, 9.0f);
+        EXPECT_TRUE(v->AnimationIn());
+    }
+    // Shown, the notice's curve starts 0.25 s after the agent.
+    v->RequiredGroup->SetActive(true);
+    v->IsSpecialMissionSet(false, false);
+    v->BuildAnimationIn();
+    EXPECT_NEAR(v->RequiredGroupAlphaCurve->Delay, 1.05f, 1e-5f);
+}
+
+// ---- the outcome show
+
+TEST_F(PveViewTest, AMiddleStepShowsItsCardAndRewardsThenEndsWithoutFollowUps) {
+    auto vm = Open("t_m1");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_EQ(ErrorOf([&] { v->DoActionClick(); }), "");
+    ASSERT_EQ(v->CardSpawnRoot->get_transform()->get_childCount(), 1);
+    auto* card = ShownCard();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_FALSE(vm->hasOutcome()->get_value()); // accepted at once
+    EXPECT_TRUE(v->InputBlocker->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(v->ExitButton->get_isEnabled());
+    EXPECT_EQ(TextOf(card->OutcomeXPLabel), "+15");
+    EXPECT_EQ(TextOf(card->OutcomeEnergyLabel), "-5");
+    EXPECT_EQ(TextOf(card->OutcomeMoneyLabel), "+120");
+    EXPECT_FALSE(card->OutcomeGroup->get_activeSelf()); // the rewards wait 0.35 s
+    Frames(0.3f);
+    EXPECT_FALSE(card->OutcomeGroup->get_activeSelf());
+    Frames(0.1f);
+    EXPECT_TRUE(card->OutcomeGroup->get_activeSelf());
+    // The labels count in (0.3 s), wait 0.35 s and fade (0.2 s); no follow-up card comes.
+    Frames(0.8f);
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    Frames(0.3f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_FALSE(v->InputBlocker->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(v->ExitButton->get_isEnabled());
+    EXPECT_TRUE(Shown(v->NormalStepGroup)); // the bar stayed
+    EXPECT_EQ(Orders(), std::vector<std::string>{"tap t_m1"});
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, ATapOnTheCardFastForwardsItAndAPressCutsTheCardsShortThenReplays) {
+    auto vm = Open("t_long");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    v->DoActionClick();
+    auto* card = ShownCard();
+    Frames(0.1f);
+    // The card's tap ends the wait at once and the rewards jump to their end.
+    v->CardButtonClick();
+    EXPECT_TRUE(card->OutcomeGroup->get_activeSelf());
+    // A press during the labels' fade: nothing completable runs, the stop is asked for, the
+    // check after the fade ends the cards and the press is replayed as the next tap.
+    Frames(0.1f);
+    v->DoActionClick();
+    EXPECT_EQ(Orders(), std::vector<std::string>{"tap t_long"});
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    Frames(0.6f);
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_long", "tap t_long"}));
+    EXPECT_FALSE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value()); // the replayed tap's show
+    Frames(2.0f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Orders().size(), 2u);
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheLastStepShowsTheMissionCompleteThenWaitsForTheChoiceAndTheLoyalty) {
+    auto vm = Open("t_m1");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    for (int step = 0; step < 2; ++step) {
+        v->DoActionClick();
+        Frames(2.0f);
+        ASSERT_FALSE(vm->cardsAnimationRunning()->get_value());
+    }
+    v->DoActionClick();
+    ASSERT_TRUE(vm->stepOutcome()->get_value()->lastStep);
+    // Main card (0.35 + 0.3), fade (0.35 + 0.2), then the mission-complete card for 3 s.
+    Frames(1.4f);
+    auto* shown = ShownCard();
+    ASSERT_TRUE(shown);
+    auto others = shown->SpawnOtherRoot;
+    ASSERT_EQ(others->get_transform()->get_childCount(), 2); // the complete and choice cards
+    auto complete = others->get_transform()->GetChild(0)->get_gameObject();
+    auto choice = others->get_transform()->GetChild(1)->get_gameObject();
+    EXPECT_TRUE(complete->get_activeSelf());
+    EXPECT_EQ(Text(complete->GetComponent<StepCards::MissionCompleteCardView>()
+                       ->MissionName->get_nonLocalizedText()),
+              "HARBOUR");
+    EXPECT_EQ(vm->buttonsMode()->get_value(), ButtonsMode::ActionAndLeave);
+    Frames(3.1f);
+    // The choice card and the two choice buttons; the show waits for a choice.
+    EXPECT_TRUE(choice->get_activeSelf());
+    EXPECT_EQ(vm->buttonsMode()->get_value(), ButtonsMode::Choices);
+    EXPECT_TRUE(Shown(v->ChoiceStepGroup));
+    EXPECT_FALSE(Shown(v->NormalStepGroup));
+    EXPECT_TRUE(vm->cardsPaused()->get_value());
+    Frames(5.0f);
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    vm->ClickChoice(0);
+    EXPECT_TRUE(Shown(v->NormalStepGroup));
+    // ... and again until the loyalty-gained dialog closed.
+    Frames(5.0f);
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    ASSERT_TRUE(s_onLoyaltyClosed);
+    s_onLoyaltyClosed->Invoke();
+    Frames(0.2f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_m1", "tap t_m1", "tap t_m1",
+                                                  "choice faction_love"}));
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, WithoutAStepCardTheShowEndsAtOnceAndTheScreenStaysUsable) {
+    for (const bool bareFrame : {false, true}) {
+        SCOPED_TRACE(bareFrame ? "a frame without a card" : "no frame");
+        Log().clear();
+        auto vm = Open("t_long");
+        auto v = MakeView();
+        v->CardPrefabStep = bareFrame ? Root("BareFrame") : GORef();
+        v->set_viewModel(vm);
+        EXPECT_EQ(ErrorOf([&] { v->DoActionClick(); }), "");
+        EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+        EXPECT_FALSE(vm->hasOutcome()->get_value());
+        EXPECT_TRUE(v->ExitButton->get_isEnabled());
+        EXPECT_EQ(ErrorOf([&] { v->DoActionClick(); }), "");
+        EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_long", "tap t_long"}));
+        v->set_viewModel(nullptr);
+        vm->Destroy();
+    }
+}
+
+TEST_F(PveViewTest, TheChecksStopTheCardsOnlyOnceAStopWasAsked) {
+    auto flag = UIIoC::Common::ViewModels::ValueHolder<bool>::New(false);
+    auto target = UI::GameActions::ActionSequence::New();
+    auto note = [](const char* text) {
+        return UI::GameActions::ActionCall::New(
+            UI::GameActions::ActionCallback::Bind(ferrox::NewString(text), [](System::String* t) {
+                Log().push_back(ferrox::ToUtf8(t));
+            }));
+    };
+    target->Add(ActionCheckTerminate::New(flag, target));
+    target->Add(note("after pass"));
+    target->Add(UI::GameActions::ActionCall::New(UI::GameActions::ActionCallback::Bind(
+        flag, [](UIIoC::Common::ViewModels::ValueHolder<bool>* f) { f->set_value(true); })));
+    target->Add(ActionCheckTerminate::New(flag, target));
+    target->Add(note("skipped"));
+    Log().clear();
+    target->Start();
+    EXPECT_EQ(Log(), std::vector<std::string>{"after pass"});
+    EXPECT_EQ(target->actionState(), UI::GameActions::ActionState::Terminated);
+}
+
+// ---- the mission screen's registration
+
+class PveRegistrationTest : public PveTest {
+protected:
+    void SetUp() override {
+        PveTest::SetUp();
+        c = DI::Container::New();
+        s_rules = rules;
+        s_orders = orders;
+        c->Register<Rules::IPlayInfo>(
+            [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_rules; });
+        c->Register<Tarnwick::Game::Play::IPlayOrders>(
+            [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_orders; });
+        c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                                [](ferrox::Ref<DI::Container>) -> ObjectRef {
+                                                    return ferrox::New<RecordingNavigation>();
+                                                });
+        ferrox::New<PveDialogsRegistration>()->Register(c.Get());
+        ferrox::New<PveMissionRegistration>()->Register(c.Get());
+    }
+    void TearDown() override {
+        s_rules = nullptr;
+        s_orders = nullptr;
+        c = nullptr;
+        PveTest::TearDown();
+    }
+    static ObjectRef Recording(const char* name) {
+        auto state = ferrox::New<RecordingState>();
+        state->name = S(name);
+        return state;
+    }
+    ferrox::Ref<DI::Container> c;
+    static inline ObjectRef s_rules, s_orders;
+};
+
+TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce) {
+    static int made = 0;
+    made = 0;
+    c->Register<GearRequirement::PveGearRequirementUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return GearRequirement::PveGearRequirementUIStateFactory::Static([](CloseAction) {
+            ++made;
+            return Recording("gear");
+        });
+    });
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("HealLeaderUIState"), [](ferrox::Ref<DI::Container>) { return Recording("heal"); });
+    ObjectRef built = c->Resolve<PveMissionUIStateFactory>()->Invoke(
+        System::Action<>::Static([] { Log().push_back("close"); }));
+    auto* multi = dynamic_cast<UIIoC::Common::Fsm::MultiState*>(built.Get());
+    ASSERT_TRUE(multi);
+    EXPECT_EQ(made, 1);
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*multi->_states[1]);
+    machine.Enter();
+    Log().clear();
+    auto show = [&] {
+        auto evt = ferrox::New<GearRequirement::EvtShowPveGearRequirement>();
+        evt->pveMission = Mission("t_req");
+        machine.Dispatch(evt);
+    };
+    show();
+    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    show();
+    // The heal-leader dialog opens only from idle: the gear dialog is open.
+    machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
+    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
+    machine.Dispatch(ferrox::New<HealLeader::EvtExitFromShowHealLeader>());
+    // No loyalty-gained state in this container: its show leaves the machine idle.
+    machine.Dispatch(ferrox::New<LoyaltyGained::EvtShowLoyaltyGained>());
+    machine.Exit();
+    EXPECT_EQ(made, 1);
+    // The open dialog hears every event first (the heal-leader show, the exit) and leaves
+    // on its own exit only.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"enter gear", "gear got EvtShowPveGearRequirement",
+                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "enter gear", "gear got EvtShowPveGearRequirement",
+                                               "gear got EvtShowHealLeader",
+                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "enter heal", "heal got EvtShowHealLeader",
+                                               "heal got EvtExitFromShowHealLeader", "exit heal"}));
+}
+
+TEST_F(PveRegistrationTest, EachOpeningMakesItsOwnViewModelAndRowsAreGearFirst) {
+    orders->StartPveMission(Mission("t_m1"), leader);
+    auto make = c->Resolve<PveRegistration::ViewModelFactory>();
+    orders->StartPveMission(Mission("t_req"), leader);
+    auto close = System::Action<>::Static([] { Log().push_back("close"); });
+    ferrox::Ref<IPveViewModel> first;
+    EXPECT_EQ(ErrorOf([&] { first = make->Invoke(Mission("t_req"), false, close); }), "");
+    ferrox::Ref<IPveViewModel> second = make->Invoke(Mission("t_req"), false, close);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.Get(), second.Get());
+    // The rows come through the registered row factory bound to the mission.
+    ASSERT_EQ(first->requirements()->get_Count(), 2);
+    EXPECT_TRUE(dynamic_cast<Requirements::AgentRequirementViewModel*>(
+        first->requirements()->get_Item(0).Get()));
+    EXPECT_TRUE(dynamic_cast<Requirements::GearRequirementViewModel*>(
+        first->requirements()->get_Item(1).Get()));
+    first->Exit();
+    EXPECT_EQ(Log().back(), "close");
+    // Anything but an agent or a gear is refused.
+    auto rows = c->Resolve<PveRegistration::RequirementViewModelFactory>();
+    EXPECT_EQ(ErrorOf([&] { rows->Invoke(Mission("t_req"), Mission("t_req")); }),
+              "NotImplementedException: The method or operation is not implemented.");
+    // The mission-complete card's model reads the mission it is made for.
+    auto card = c->Resolve<StepCards::MissionCompleteCardViewModelFactory>()->Invoke(
+        rules->GetPveInfo(rules->GetPveMissionState(Mission("t_m1").Get())));
+    EXPECT_TRUE(card);
+    first->Destroy();
+    second->Destroy();
+    if (card)
+        card->Destroy();
+}
+
+// ---- the objectives screen's views and state
+
+class ObjectivesViewTest : public ObjectivesTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void SetUp() override {
+        ObjectivesTest::SetUp();
+        Localization::Testing::InstallCatalogues({{"en",
+                                                   {{{"", "IDS_PROGRESS_COMPLETE"}, "{0}% done"},
+                                                    {{"", "IDS_CLAIM"}, "Claim"},
+                                                    {{"", "IDS_CLAIMED"}, "Claimed"}}}});
+    }
+    void TearDown() override {
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        ObjectivesTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<Objectives::ObjectivesItemView> Row(const GORef& root) {
+        auto row = root->AddComponent<Objectives::ObjectivesItemView>();
+        row->ObjectiveName = Child(root, "Name")->AddComponent<UILabel>();
+        row->ObjectiveNameLabel = row->ObjectiveName;
+        row->GoldRewardLabel = LabelOn(root, "Gold");
+        row->ProgressLabel = Child(root, "Progress")->AddComponent<UILabel>();
+        GORef slider = Child(root, "Slider");
+        row->ProgressSlider = slider->AddComponent<UISlider>();
+        row->ProgressSlider->set_foregroundWidget(Child(slider, "Fore")->AddComponent<UISprite>());
+        row->ClaimedGroup = Child(root, "Claimed");
+        row->NormalGroup = Child(root, "Normal");
+        row->BackSprite1 = Child(root, "Back1")->AddComponent<UISprite>();
+        row->ClaimButton = Child(root, "Claim")->AddComponent<UIButton>();
+        row->ClaimButtonLabel = LabelOn(root, "ClaimLabel");
+        row->ArrowDummy = Child(root, "Arrow");
+        row->AlphaCurve = Child(root, "Alpha")->AddComponent<UIAnimationCurvesPosition>();
+        return row;
+    }
+    std::vector<GORef> roots;
+};
+
+TEST_F(ObjectivesViewTest, ARowLooksClaimedReadyOrUnfinished) {
+    auto vm = Screen();
+    auto row = Row(Root("row"));
+    struct Case {
+        std::int32_t index;
+        const char* id;
+        bool buttonShown, buttonEnabled, claimedShown;
+        const char* buttonText;
+        float backAlpha;
+    };
+    // 0d and a are ready, b unfinished, c claimed.
+    for (const Case& c : {Case{0, "t_ob_0d", true, true, false, "Claim", 51.0f / 255.0f},
+                          Case{2, "t_ob_b", false, false, false, "", 51.0f / 255.0f},
+                          Case{3, "t_ob_c", true, false, true, "Claimed", 82.0f / 255.0f}}) {
+        SCOPED_TRACE(c.id);
+        row->ClaimButtonLabel->set_nonLocalizedText(S(""));
+        row->set_viewModel(vm->items()->get_Item(c.index));
+        EXPECT_EQ(row->ClaimButton->get_gameObject()->get_activeSelf(), c.buttonShown);
+        EXPECT_EQ(row->ClaimButton->get_isEnabled(), c.buttonEnabled);
+        EXPECT_EQ(row->ClaimedGroup->get_activeSelf(), c.claimedShown);
+        EXPECT_EQ(row->NormalGroup->get_activeSelf(), !c.claimedShown);
+        EXPECT_EQ(Text(row->ClaimButtonLabel->get_nonLocalizedText()), c.buttonText);
+        EXPECT_NEAR(row->BackSprite1->get_color().a, c.backAlpha, 1e-6f);
+        // The anchor is prefixed with each id the row is given.
+        EXPECT_EQ(Text(row->ArrowDummy->get_name()).rfind(c.id, 0), 0u);
+    }
+    EXPECT_EQ(Text(row->ArrowDummy->get_name()), "t_ob_ct_ob_bt_ob_0dArrow");
+    row->ShowProgress(0.0f);
+    EXPECT_FALSE(row->ProgressSlider->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(row->ProgressLabel->get_text()), "0% done");
+    row->ShowProgress(0.5f);
+    EXPECT_TRUE(row->ProgressSlider->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(row->ProgressLabel->get_text()), "50% done");
+    row->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(ObjectivesViewTest, OnlyTheFirstFourRowsSlideInEachLater) {
+    auto screen = Root("ObjectivesView")->AddComponent<Objectives::ObjectivesView>();
+    static GORef s_parent;
+    s_parent = Root("rows");
+    screen->Setup(nullptr, nullptr, Objectives::ObjectivesItemViewFactory::Static([] {
+                      return Row(Child(s_parent, "row"));
+                  }));
+    std::vector<float> delays;
+    for (int i = 0; i < 6; ++i) {
+        auto row = screen->CreateRow();
+        delays.push_back(row->AlphaCurve->Delay);
+    }
+    EXPECT_EQ(screen->RowsMade(), 6);
+    ASSERT_EQ(delays.size(), 6u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(delays[static_cast<std::size_t>(i)], 0.5f + 0.1f * static_cast<float>(i),
+                    1e-5f);
+    // Rows 5 and 6 keep the curve's own delay: they appear at once.
+    EXPECT_FLOAT_EQ(delays[4], 0.0f);
+    EXPECT_FLOAT_EQ(delays[5], 0.0f);
+    s_parent = nullptr;
+}
+
+TEST_F(ObjectivesViewTest, ThePopupShowsTheRewardAndClosesOnceAfterItsTime) {
+    GORef go = Root("ObjectiveCompleteView");
+    auto popup = go->AddComponent<Objectives::ObjectiveCompleteView>();
+    popup->LoyaltyPointsValue = LabelOn(go, "Reward");
+    popup->FactionName = LabelOn(go, "Name");
+    popup->BackgroundButton = Child(go, "Background")->AddComponent<UIButton>();
+    // A ribbon curve that no engine frame plays: the animation stays open, the countdown acts.
+    popup->RibbonScaleCurve = Child(go, "Ribbon")->AddComponent<UIAnimationCurvesPosition>();
+    auto vm = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    Log().clear();
+    popup->set_viewModel(vm);
+    EXPECT_EQ(Text(popup->LoyaltyPointsValue->get_nonLocalizedText()), "+200");
+    EXPECT_EQ(Text(popup->FactionName->get_nonLocalizedText()), "AGENCY");
+    popup->Tick(4.0f);
+    EXPECT_TRUE(Log().empty());
+    popup->Tick(0.6f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    // A tap after the countdown closes nothing more.
+    EventDelegate::Execute(popup->BackgroundButton->OnClickList().Get());
+    popup->Tick(1.0f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    popup->set_viewModel(nullptr);
+}
+
+TEST_F(ObjectivesViewTest, TheScreensMachineShowsThePopupFromIdleAndReturns) {
+    auto c = DI::Container::New();
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"),
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return ferrox::New<RecordingNavigation>(); });
+    ferrox::New<Objectives::ObjectivesDialogRegistration>()->Register(c.Get());
+    ferrox::New<Objectives::BankRegistration>()->Register(c.Get());
+    static std::vector<CloseAction> s_closes;
+    s_closes.clear();
+    c->Register<Objectives::ObjectiveCompleteUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return Objectives::ObjectiveCompleteUIStateFactory::Static([](CloseAction close) {
+            s_closes.push_back(close);
+            auto state = ferrox::New<RecordingState>();
+            state->name = S("popup");
+            return ObjectRef(state);
+        });
+    });
+    ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("ObjectivesUIState"));
+    auto* multi = dynamic_cast<UIIoC::Common::Fsm::MultiState*>(built.Get());
+    ASSERT_TRUE(multi);
+    ASSERT_EQ(s_closes.size(), 1u);
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*multi->_states[1]);
+    machine.Enter();
+    Log().clear();
+    machine.Dispatch(ferrox::New<Objectives::EvtExitFromObjectiveComplete>()); // idle ignores it
+    machine.Dispatch(ferrox::New<Objectives::EvtShowObjectiveComplete>());
+    s_closes[0]->Invoke(); // the popup's close asks the navigation
+    machine.Dispatch(ferrox::New<Objectives::EvtExitFromObjectiveComplete>());
+    machine.Exit();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"enter popup", "popup got EvtShowObjectiveComplete",
+                                        "event EvtExitFromObjectiveComplete",
+                                        "popup got EvtExitFromObjectiveComplete", "exit popup"}));
+    s_closes.clear();
+}
+
+// ---- the secret operation's views
+
+class OperationViewTest : public OperationTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void SetUp() override {
+        OperationTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_SECRET_OP_INTEL"}, "{0}/{1}"},
+               {{"", "IDS_SECRET_OP_COMPLETE"}, "{0}%"},
+               {{"", "IDS_SECRET_OP_REGION"}, "Region {0}"},
+               {{"", "IDS_SECRET_OP_ITEM_COMPLETE"}, "{0}% done"},
+               {{"", "IDS_SECRET_OP_ITEM_NA"}, "Locked"},
+               {{"", "IDS_SECRET_OP_ITEM_INTEL_RECEIVED"}, "{0} of {1}"}}}});
+    }
+    void TearDown() override {
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        OperationTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<UIProgressBar> Bar(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        auto bar = go->AddComponent<UIProgressBar>();
+        bar->set_foregroundWidget(Child(go, "Fore")->AddComponent<UISprite>());
+        return bar;
+    }
+    static ferrox::Ref<SecretOperation::PveMissionItemView> Item(const GORef& go) {
+        auto item = go->AddComponent<SecretOperation::PveMissionItemView>();
+        item->missionName = LabelOn(go, "Name");
+        item->frame = Child(go, "Frame")->AddComponent<UISprite>();
+        item->goldMark = Child(go, "Gold");
+        item->intelLabel = LabelOn(go, "Intel");
+        item->missionProgress = Bar(go, "Progress");
+        item->missionProgressLabel = LabelOn(go, "ProgressLabel");
+        item->ItemButton = Child(go, "Button")->AddComponent<UIButton>();
+        return item;
+    }
+    std::vector<GORef> roots;
+};
+
+TEST_F(OperationViewTest, AMissionItemShowsItsStepsIntelAndLock) {
+    auto item = Item(Root("item"));
+    struct Case {
+        const char* what;
+        std::int32_t curStep, maxStep, curIntel, maxIntel;
+        bool available;
+        bool enabled, fill, gold;
+        const char* progress;
+        float frameGreen;
+    };
+    for (const Case& c :
+         {Case{"half way", 1, 2, 2, 5, true, true, true, false, "50% done", 168.0f / 255.0f},
+          Case{"all intel", 0, 3, 5, 5, true, true, false, true, "0% done", 196.0f / 255.0f},
+          Case{"locked", 1, 2, 0, 5, false, false, false, false, "Locked", 1.0f},
+          Case{"no steps", 0, 0, 0, 0, true, true, false, true, "0% done", 196.0f / 255.0f}}) {
+        SCOPED_TRACE(c.what);
+        item->ShowSteps(c.curStep, c.maxStep, c.available);
+        item->ShowIntel(c.curIntel, c.maxIntel, c.available);
+        EXPECT_EQ(item->ItemButton->get_isEnabled(), c.enabled);
+        EXPECT_EQ(item->missionProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf(),
+                  c.fill);
+        EXPECT_EQ(item->goldMark->get_activeSelf(), c.gold);
+        EXPECT_EQ(Text(item->missionProgressLabel->get_nonLocalizedText()), c.progress);
+        EXPECT_NEAR(item->frame->get_color().g, c.frameGreen, 1e-5f);
+        EXPECT_EQ(Text(item->intelLabel->get_nonLocalizedText()),
+                  std::to_string(c.curIntel) + " of " + std::to_string(c.maxIntel));
+    }
+}
+
+TEST_F(OperationViewTest, TheScreenListsItsMissionsInOrderWithTheOperationsIntel) {
+    auto vm = Screen("t_op");
+    GORef root = Root("PveSecretOperationDialog");
+    auto view = root->AddComponent<SecretOperation::PveSecretOperationView>();
+    view->MissionName = LabelOn(root, "Name");
+    view->IntelLabel = LabelOn(root, "Intel");
+    view->IntelProgressLabel = LabelOn(root, "IntelProgress");
+    view->IntelProgress = Bar(root, "IntelBar");
+    view->ItemsRoot = Child(root, "Items")->AddComponent<UIWidgetGrid>();
+    view->ExitButton = Child(root, "Exit")->AddComponent<UIButton>();
+    static GORef s_scratch;
+    s_scratch = Root("scratch");
+    view->Setup(SecretOperation::PveMissionItemViewFactory::Static(
+        [] { return Item(Child(s_scratch, "item")); }));
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->IntelLabel->get_nonLocalizedText()), "0/5");
+    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), "0%");
+    EXPECT_FALSE(view->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    ASSERT_EQ(view->ItemsRoot->get_transform()->get_childCount(), 1);
+    auto first = view->ItemsRoot->get_transform()->GetChild(0)->get_gameObject();
+    EXPECT_EQ(Text(first->get_name()), "00");
+    EventDelegate::Execute(view->ExitButton->OnClickList().Get());
+    EXPECT_EQ(Log().back(), "close");
+    // With 7 of 15: the label and the bar in single precision.
+    view->ShowIntel(7, 15);
+    EXPECT_EQ(Text(view->IntelLabel->get_nonLocalizedText()), "7/15");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%g%%",
+                  static_cast<double>(static_cast<float>(7) / 15.0f * 100.0f));
+    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), expected);
+    EXPECT_NEAR(view->IntelProgress->get_value(), 7.0f / 15.0f, 1e-6f);
+    view->set_viewModel(nullptr);
+    s_scratch = nullptr;
+    vm->Destroy();
+}
+
+// ---- the heal-leader and loyalty-gained dialogs' views
+
+TEST_F(PveViewTest, TheHealDialogShowsTheTimeAndPriceAndDisablesTheHealOnceRecovered) {
+    rules->IncapacitateAgent(leader);
+    auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
+        [](std::int32_t, Tarnwick::Game::Model::Enums::Resource, CloseAction, CloseAction,
+           ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo>) {
+            Log().push_back("spend");
+        });
+    auto vm = HealLeader::HealLeaderViewModel::New(
+        rules, orders, leader, System::Action<>::Static([] { Log().push_back("close"); }), spend);
+    GORef go = Root("HealLeaderDialog");
+    auto view = go->AddComponent<HealLeader::HealLeaderView>();
+    view->healButton = Child(go, "Heal")->AddComponent<UIButton>();
+    view->closeButton = Child(go, "Close")->AddComponent<UIButton>();
+    view->remainingSecLabel = LabelOn(go, "Remaining");
+    view->priceLabel = Child(go, "Price")->AddComponent<UILabel>();
+    view->set_viewModel(vm);
+    EXPECT_TRUE(view->healButton->get_isEnabled());
+    EXPECT_EQ(Text(view->priceLabel->get_text()), std::to_string(vm->healingPrice()->get_value()));
+    EXPECT_EQ(TextOf(view->remainingSecLabel),
+              Text(vm->incapacitationRemainingTime()->get_value()));
+    EventDelegate::Execute(view->healButton->OnClickList().Get());
+    EventDelegate::Execute(view->closeButton->OnClickList().Get());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spend", "close"}));
+    // Recovered: no time, price 0, the heal disabled.
+    rules->GetPlayState()->durables->Clear();
+    rules->ThrowEvent();
+    EXPECT_FALSE(view->healButton->get_isEnabled());
+    EXPECT_EQ(Text(view->priceLabel->get_text()), "0");
+    EXPECT_EQ(TextOf(view->remainingSecLabel), "");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheLoyaltyDialogClosesOnceAndIgnoresTapsWhileItsColourPlays) {
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_PLUS_X_LOYALTY_POINTS"}, "+{0} loyalty"},
+                                                {{"", "IDS_X_GAINED"}, "{0} gained"}}}});
+    auto vm = LoyaltyGained::LoyaltyGainedViewModel::New(
+        rules, 10, S("faction_love"), System::Action<>::Static([] { Log().push_back("closed"); }));
+    GORef go = Root("LoyaltyGainedView");
+    auto view = go->AddComponent<LoyaltyGained::LoyaltyGainedView>();
+    view->LoyaltyPointsValue = LabelOn(go, "Points");
+    view->FactionName = LabelOn(go, "Name");
+    view->BackgroundButton = Child(go, "Background")->AddComponent<UIButton>();
+    // A colour that no engine frame plays, and a ribbon that keeps the entry open.
+    view->CurvesColor = Child(go, "Colour")->AddComponent<UIAnimationCurvesColor>();
+    view->CurvesColor->Play();
+    view->RibbonScaleCurve = Child(go, "Ribbon")->AddComponent<UIAnimationCurvesPosition>();
+    Log().clear();
+    view->set_viewModel(vm);
+    EXPECT_EQ(TextOf(view->LoyaltyPointsValue), "+10 loyalty");
+    EXPECT_EQ(
+        TextOf(view->FactionName),
+        Text(Localization::Strings::GetStringFormat(
+            "IDS_X_GAINED",
+            {ferrox::ToUtf8(
+                System::Strings::ToUpperInvariant(vm->factionName()->get_value().Get()).Get())})));
+    EventDelegate::Execute(view->BackgroundButton->OnClickList().Get());
+    EXPECT_TRUE(Log().empty()); // the colour still plays
+    view->Tick(4.9f);
+    EXPECT_TRUE(Log().empty());
+    view->Tick(0.2f);
+    view->Tick(1.0f);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// ---- the gear requirement dialog's views
+
+TEST_F(GearRequirementTest, TheDialogListsTheMissingAgentThenTheGearWithTheirPrices) {
+    Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_NEED"}, "Need {0}"}}}});
+    auto vm = Dialog();
+    auto root = OndraEngine::GameObject::New(S("PveRequirementsDialog").Get());
+    auto child = [](const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    };
+    auto label = [&](const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = child(parent, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    };
+    auto view = root->AddComponent<GearRequirement::PveRequirementsView>();
+    view->itemsRoot = child(root, "Items")->AddComponent<UIWidgetTable>();
+    view->totalPrice = label(root, "Total");
+    view->buyAllRoot = child(root, "BuyAll");
+    static ferrox::Ref<OndraEngine::GameObject> s_scratch;
+    s_scratch = OndraEngine::GameObject::New(S("scratch").Get());
+    view->Setup(GearRequirement::GearItemViewFactory::Static([] {
+                    auto go = OndraEngine::GameObject::New(S("gear").Get());
+                    go->get_transform()->SetParent(s_scratch->get_transform().Get(), false);
+                    auto row = go->AddComponent<GearRequirement::PveGearItemView>();
+                    auto price = OndraEngine::GameObject::New(S("Price").Get());
+                    price->get_transform()->SetParent(go->get_transform().Get(), false);
+                    price->AddComponent<UILabel>();
+                    row->Price =
+                        price->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+                    row->RequiredCount = go->AddComponent<UILabel>();
+                    return row;
+                }),
+                GearRequirement::AgentItemViewFactory::Static([] {
+                    auto go = OndraEngine::GameObject::New(S("agent").Get());
+                    go->get_transform()->SetParent(s_scratch->get_transform().Get(), false);
+                    return go->AddComponent<GearRequirement::PveAgentItemView>();
+                }),
+                nullptr, nullptr);
+    view->set_viewModel(vm);
+    EXPECT_EQ(Text(view->totalPrice->get_nonLocalizedText()), "900");
+    EXPECT_TRUE(view->buyAllRoot->get_activeSelf());
+    auto table = view->itemsRoot->get_transform();
+    ASSERT_EQ(table->get_childCount(), 2);
+    EXPECT_EQ(Text(table->GetChild(0)->get_gameObject()->get_name()), "00");
+    EXPECT_TRUE(
+        table->GetChild(0)->get_gameObject()->GetComponent<GearRequirement::PveAgentItemView>());
+    auto gearRow =
+        table->GetChild(1)->get_gameObject()->GetComponent<GearRequirement::PveGearItemView>();
+    ASSERT_TRUE(gearRow);
+    EXPECT_EQ(Text(gearRow->get_gameObject()->get_name()), "01");
+    // Three knives at 200: the row's price is for all it still needs.
+    EXPECT_EQ(Text(gearRow->Price->get_nonLocalizedText()), "600");
+    EXPECT_EQ(Text(gearRow->RequiredCount->get_text()), "Need 3");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    OndraEngine::Object::DestroyImmediate(s_scratch.Get());
+    s_scratch = nullptr;
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheNarrativeAgentPanelFitsTheScreenAndShowsTheAgent) {
+    auto vm = Open("t_m1");
+    auto agent = vm->narrativeAgentViewModel()->get_value();
+    ASSERT_TRUE(agent);
+    GORef go = Root("NarrativeAgent");
+    auto panel = go->AddComponent<NarrativeAgentView>();
+    panel->CenterTexture = Child(go, "Center")->AddComponent<UITexture>();
+    panel->IconRoot = Child(go, "IconRoot");
+    panel->RequiredRoot = Child(go, "RequiredRoot");
+    panel->RequiredGroup = Child(go, "Required");
+    panel->AgentName = Child(go, "Name")->AddComponent<UILabel>();
+    panel->Fit(1.0f); // 4:3
+    EXPECT_NEAR(panel->CenterTexture->get_transform()->get_localScale().x, 0.55f, 1e-6f);
+    EXPECT_NEAR(panel->IconRoot->get_transform()->get_localScale().x, 0.6f, 1e-6f);
+    EXPECT_NEAR(panel->RequiredRoot->get_transform()->get_localPosition().y, 515.0f, 1e-4f);
+    panel->Fit(0.0f); // 16:9
+    EXPECT_NEAR(panel->CenterTexture->get_transform()->get_localScale().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(panel->RequiredRoot->get_transform()->get_localPosition().y, 692.0f, 1e-4f);
+    panel->set_viewModel(agent);
+    EXPECT_EQ(Text(panel->AgentName->get_text()), "SPY");
+    EXPECT_FALSE(panel->RequiredGroup->get_activeSelf()); // always satisfied
+    panel->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveViewTest, TheGainedCardsShowTheirSubjectAndHideStatsOfNonGear) {
+    Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_SPEED"}, "Speed"}, {{"", "IDS_STEALTH"}, "Stealth"}}}});
+    auto item = StepCards::ItemGainedCardViewModel::New(rules, nullptr);
+    GORef go = Root("ItemGainedCard");
+    auto card = go->AddComponent<StepCards::ItemGainedCardView>();
+    card->ItemName = Child(go, "Name")->AddComponent<UILabel>();
+    card->IconFrame = Child(go, "Frame")->AddComponent<UISprite>();
+    card->OffenseLabel = LabelOn(go, "Offense");
+    card->StatsGroup = Child(go, "Stats");
+    card->set_viewModel(item);
+    // An agent as an item: its name, no stats, white.
+    item->SetItem(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(card->ItemName->get_text()), "SPY");
+    EXPECT_FALSE(card->StatsGroup->get_activeSelf());
+    EXPECT_FLOAT_EQ(card->IconFrame->get_color().g, 1.0f);
+    // A gear: its stats in the cards' format.
+    item->SetItem(reference->Get<Refs::Gear::GearRef>(S("t_knife")));
+    EXPECT_EQ(Text(card->ItemName->get_text()), "KNIFE");
+    EXPECT_TRUE(card->StatsGroup->get_activeSelf());
+    EXPECT_EQ(TextOf(card->OffenseLabel),
+              Text(StepCards::CardStatText("IDS_SPEED", item->offense()->get_value())));
+    EXPECT_EQ(TextOf(card->OffenseLabel).rfind("[00FFFF]Speed: [-][05F08F]", 0), 0u);
+    // The agent card shows the gained agent's name and tier 1.
+    auto gained = StepCards::AgentGainedCardViewModel::New(rules, nullptr);
+    GORef agentGo = Root("AgentGainedCard");
+    auto agentCard = agentGo->AddComponent<StepCards::AgentGainedCardView>();
+    agentCard->AgentNameLabel = Child(agentGo, "Name")->AddComponent<UILabel>();
+    agentCard->AgentTierLabel = LabelOn(agentGo, "Tier");
+    agentCard->set_viewModel(gained);
+    gained->SetAgent(reference->Get<Refs::Agents::AgentRef>(S("t_spy")));
+    EXPECT_EQ(Text(agentCard->AgentNameLabel->get_text()), "SPY");
+    EXPECT_EQ(TextOf(agentCard->AgentTierLabel), "1");
+    card->set_viewModel(nullptr);
+    agentCard->set_viewModel(nullptr);
+    item->Destroy();
+    gained->Destroy();
 }
 
 } // namespace

@@ -216,6 +216,8 @@ const Case kCases[] = {
     {"AllianceMemberListScreen", "collapsed", &MemberListCollapsed, 8},
     // Its contribution list by alliance funds, rows of the virtual grid.
     {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
+    // The PvE mission screen as stored.
+    {"PveDialog"},
     // The PvP battle screen as stored.
     {"PvpBattleScreen"},
     // The PvP matchmaking screen as stored.

@@ -1,0 +1,21 @@
+#pragma once
+// The PvE screens' prefabs: the mission screen ("PveDialog": header, action, requirements,
+// special and secret blocks, bottom bar and the outcome's card roots) and its requirement rows
+// ("AgentRequirementItem", "GearRequirementItem"), the objectives screen ("ObjectivesView"), its
+// row ("ObjectivesItemView") and its completion popup ("ObjectiveCompleteView"), each laid out
+// from its view's fields.
+#include "SampleViewPrefab.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// The prefabs' declarations, in resource order.
+const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations();
+bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);
+bool AddPvePrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);
+
+} // namespace sample_content

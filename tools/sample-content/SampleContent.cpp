@@ -5,6 +5,7 @@
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
+#include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleBossPrefabs.h"
@@ -342,6 +343,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;

@@ -10,24 +10,13 @@
 
 namespace sample_content {
 
-// The mission view's curves are typed as the curve base: a colour curve player stands for each.
-template <> struct ViewPartOf<ferrox::Ref<UIAnimationCurvesBase>> {
-    static constexpr ViewPart value = ViewPart::CurvesColor;
-};
-
 // Kinds the sample has no part for stand as empty references: the view does without them.
 #define SAMPLE_PVE_EMPTY(type_)                                                                    \
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_PVE_EMPTY(ferrox::Ref<WidgetScaler>)
-SAMPLE_PVE_EMPTY(ferrox::Ref<UIScrollView>)
-SAMPLE_PVE_EMPTY(ferrox::Ref<UIWidgetGrid>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingTextShuffle>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeAgentView>)
 #undef SAMPLE_PVE_EMPTY
-template <> struct ViewPartOf<ferrox::ArrayRef<ferrox::Ref<UITexture>>> {
-    static constexpr ViewPart value = ViewPart::Textures;
-};
 
 namespace pve = Vorn::Tarnwick::UIIoC::Game::Pve;
 namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;

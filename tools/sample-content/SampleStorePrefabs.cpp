@@ -1,12 +1,17 @@
 #include "SampleStorePrefabs.h"
 
 #include "SampleViewParts.h"
+#include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
 #include "UI/Screens/ClassShop/PlayerClassView.h"
 #include "UI/Screens/HPRestoration/HPRestoration.h"
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankViews.h"
+#include "UI/Screens/Store/EventsStore/EventsStore.h"
+#include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
 #include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreScreen.h"
 
 namespace sample_content {
 
@@ -14,9 +19,29 @@ namespace sample_content {
 namespace UIIoC = Vorn::Tarnwick::UIIoC;
 namespace game = Vorn::Tarnwick::UIIoC::Game;
 
+// The store views' stored fields of kinds the builder makes no part for (the kit's scroll
+// views, the strip's centring, nested views) are written as empty references:
+// the views run without them.
+template <class T> struct StorePartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
+#define SAMPLE_STORE_EMPTY_PART(type_)                                                             \
+    template <> struct StorePartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<UIScrollView>)
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<UIAnimationCurvesBase>)
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::ClassStripCentering>)
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::PlayerClassView>)
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
+#undef SAMPLE_STORE_EMPTY_PART
+
+#define SAMPLE_STORE_PART_FIELD(type_, name_, flags_)                                              \
+    ::sample_content::ViewPartField{#name_, ::sample_content::StoredFieldNames(                    \
+                                                {::sample_content::DeclaredField{#name_, flags_}}) \
+                                                    .empty()                                       \
+                                                ? ::sample_content::ViewPart::NotStored            \
+                                                : StorePartOf<type_>::value},
+
 #define SAMPLE_STORE_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)        \
     ViewPrefabDeclaration {                                                                        \
-        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+        path_, class_, namespace_, {fields_(SAMPLE_STORE_PART_FIELD)},                             \
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
@@ -48,10 +73,39 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
         SAMPLE_STORE_PREFAB("ClassShopGearItem", "ClassShopGearItemView",
                             game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPGEARITEMVIEW_FIELDS,
                             120.0f, 120.0f, false),
+        SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
+                            VORN_STOREVIEW_FIELDS, 720.0f, 1280.0f, true),
+        SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView", game::Store::kStoreNamespace,
+                            VORN_SPECIALSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+        SAMPLE_STORE_PREFAB("BankView", "BankView", game::Bank::kBankNamespace,
+                            VORN_BANKVIEW_FIELDS, 720.0f, 1000.0f, false),
+        SAMPLE_STORE_PREFAB("BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
+                            VORN_BANKIAPITEMVIEW_FIELDS, 680.0f, 400.0f, false),
+        SAMPLE_STORE_PREFAB("BankIAPBundleItem", "BankIAPBundleItemView",
+                            game::Bank::kBankNamespace, VORN_BANKIAPBUNDLEITEMVIEW_FIELDS, 600.0f,
+                            100.0f, false),
+        SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
+                            game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS, 720.0f,
+                            1280.0f, true),
+        SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
+                            game::ClassShop::kClassShopNamespace,
+                            VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),
+        SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView", game::Store::kStoreNamespace,
+                            VORN_EVENTSSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+        SAMPLE_STORE_PREFAB("BundleStoreItem", "BundleStoreItemView",
+                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                            VORN_BUNDLESTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
+        SAMPLE_STORE_PREFAB("MysteryBoxStore", "MysteryBoxStoreView",
+                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                            VORN_MYSTERYBOXSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+        SAMPLE_STORE_PREFAB("MysteryBoxStoreItem", "MysteryBoxStoreItemView",
+                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                            VORN_MYSTERYBOXSTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
     };
     return declarations;
 }
 #undef SAMPLE_STORE_PREFAB
+#undef SAMPLE_STORE_PART_FIELD
 
 LayoutClassFields SampleStoreClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();

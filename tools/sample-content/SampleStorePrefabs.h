@@ -3,8 +3,12 @@
 // ("RefillEnergyDialog"), HP restoration ("HPRestorationDialog") and money protection
 // ("MoneyProtectionView") dialogs, the special store's entries (the resources
 // "StoreAgentItemView", "StoreGearItemView", "StoreEnergyItemView"), the class ability dialog
-// ("PlayerClassAbilityView") and item ("PlayerClassAbilityItem") and the class's battle gear
-// ("ClassShopGearItem").
+// ("PlayerClassAbilityView") and item ("PlayerClassAbilityItem"), the class's battle gear
+// ("ClassShopGearItem"), the store frame ("StoreView") and special store ("SpecialStoreView"),
+// the bank with its rows ("BankView", "BankIAPItemView", "BankIAPBundleItem") and the class shop
+// with its plates ("ClassShopScreen", "PlayerClassItem") and the events store with its offers
+// ("EventsStoreView", "BundleStoreItem") and the mystery box store with its boxes
+// ("MysteryBoxStore", "MysteryBoxStoreItem").
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -586,6 +586,13 @@ private:
         switch (field.part) {
         case ViewPart::NotStored:
             return;
+        case ViewPart::EmptyList:
+            record.Named(field.name);
+            AppendInt32(view.fields, 0);
+            return;
+        case ViewPart::Text:
+            record.String(field.name, "");
+            return;
         case ViewPart::Asset:
             record.Reference(field.name, 0, 0);
             return;

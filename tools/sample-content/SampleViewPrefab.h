@@ -60,6 +60,8 @@ enum class ViewPart {
     Int,
     Float,
     NotStored,
+    EmptyList, // an array of no elements
+    Text,      // an empty text
 };
 
 struct ViewPartField {

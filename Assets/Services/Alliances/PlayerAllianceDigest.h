@@ -241,7 +241,7 @@ public:
     ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef playerHolderId,
                                               ferrox::StringRef previousHolderId,
                                               ferrox::Ref<ValidationAnswer> answer) override;
-    ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer);
+    ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef structureId,
                                                  ferrox::StringRef upgradeId,
                                                  ferrox::Ref<ValidationAnswer> answer) override;

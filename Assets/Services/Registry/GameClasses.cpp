@@ -125,6 +125,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
+#include "UI/Screens/ClassShop/ClassShopScreenClasses.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
@@ -163,6 +164,8 @@
 #include "UI/Screens/Pve/StepCards/CardShade.h"
 #include "UI/Screens/Pvp/PvpClasses.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankRegistration.h"
+#include "UI/Screens/Store/EventsStore/EventsStore.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
@@ -373,8 +376,14 @@ void RegisterGameClasses(ferrox::Image& image) {
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterSpecialStoreClasses(image);
     // The store frame ("StoreUIState" replaces the shell's empty one).
     ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterStoreScreenClasses(image);
+    // The bank ("BankUIState" and NavigateToBankCommand, the store's gold tab).
+    ::Vorn::Tarnwick::UIIoC::Game::Bank::RegisterBankClasses(image);
+    // The events store ("EventsStoreUIState") with its bundle offers.
+    ::Vorn::Tarnwick::UIIoC::Game::Store::RegisterEventsStoreClasses(image);
     // The class shop's ability values, dialog view model and factories.
     ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterPlayerClassAbilityClasses(image);
+    // The class shop screen (ClassShopUIStateFactory replaces the shell's empty one).
+    ::Vorn::Tarnwick::UIIoC::Game::ClassShop::RegisterClassShopScreenClasses(image);
     // The mission screen's view models, cards and rows.
     ::Vorn::Tarnwick::UIIoC::Game::Pve::RegisterPveClasses(image);
     // The mission map's markers.

@@ -2,6 +2,7 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
 #include "SampleBossPrefabs.h"
@@ -217,6 +218,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleCraftPrefabDeclarations().size() +
                   sample_content::SamplePvpPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
+                  sample_content::SampleAgentsPrefabDeclarations().size() +
                   sample_content::SampleCommonScreensPrefabDeclarations().size() +
                   sample_content::SampleChatPrefabDeclarations().size() +
                   sample_content::SampleBossResourcePrefabCount() +

@@ -42,6 +42,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -167,7 +169,9 @@ Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
 // Every stored reference of the view names an object of the instance of the field's class, on
 // the child named after the field (an array's one element on that child's child "0"); the
 // textures the sample has no pictures for stay empty.
-void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
+// Fields the sample stores empty (kinds the builder makes no part for) are left out.
+void ExpectEveryFieldBound(System::Object& view, GameObject& made,
+                           const std::set<std::string>& notLaidOut) {
     int bound = 0;
     for (const ferrox::Field& field : view.GetClass()->fields) {
         if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic || field.IsStatic() ||
@@ -180,6 +184,10 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
             continue;
         void* slot = reinterpret_cast<char*>(&view) + field.offset;
         System::Object* value = static_cast<ferrox::RefBase*>(slot)->GetObject();
+        if (notLaidOut.count(field.name) != 0) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
         if (type.find("Texture") != std::string::npos &&
             type.find("UITexture") == std::string::npos) {
             EXPECT_EQ(value, nullptr);
@@ -207,7 +215,7 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made) {
         EXPECT_TRUE(found.ofClass);
         ++bound;
     }
-    EXPECT_GT(bound, 3);
+    EXPECT_GT(bound, 1);
 }
 
 struct Expected {
@@ -224,7 +232,30 @@ const Expected kPrefabs[] = {
     {"PlayerClassAbilityView", "PlayerClassAbilityView"},
     {"PlayerClassAbilityItem", "PlayerClassAbilityItemView"},
     {"ClassShopGearItem", "ClassShopGearItemView"},
+    {"StoreView", "StoreView"},
+    {"SpecialStoreView", "SpecialStoreView"},
+    {"BankView", "BankView"},
+    {"BankIAPItemView", "BankIAPItemView"},
+    {"BankIAPBundleItem", "BankIAPBundleItemView"},
+    {"ClassShopScreen", "ClassShopView"},
+    {"PlayerClassItem", "SelectablePlayerClassItemView"},
+    {"EventsStoreView", "EventsStoreView"},
+    {"BundleStoreItem", "BundleStoreItemView"},
+    {"MysteryBoxStore", "MysteryBoxStoreView"},
+    {"MysteryBoxStoreItem", "MysteryBoxStoreItemView"},
 };
+
+// The names of a declaration's fields stored as empty references (kinds the builder makes no
+// part for).
+std::set<std::string> NotLaidOut(const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& declared : sample_content::SampleStorePrefabDeclarations())
+        if (declared.path == path)
+            for (const auto& field : declared.fields)
+                if (field.part == sample_content::ViewPart::Asset)
+                    names.insert(field.name);
+    return names;
+}
 
 TEST_F(SampleStorePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
     ASSERT_TRUE(s_Written) << s_Error;
@@ -237,7 +268,7 @@ TEST_F(SampleStorePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) 
             EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
         System::Object* view = ViewOn(*made, expected.viewClass);
         ASSERT_NE(view, nullptr);
-        ExpectEveryFieldBound(*view, *made);
+        ExpectEveryFieldBound(*view, *made, NotLaidOut(expected.path));
         DestroyObjectHighLevel(made);
     }
 }

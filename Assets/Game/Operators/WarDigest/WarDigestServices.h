@@ -137,6 +137,11 @@ public:
                         ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
     }
+    // Updates the player's own bastion slot (it takes the player's active class); null when
+    // nothing was sent. The default sends nothing.
+    virtual ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> /*answer*/) {
+        return nullptr;
+    }
     // The alliance's daily war slots (ids of TimeSlotRef); null when nothing was sent. The
     // default sends nothing.
     virtual ferrox::Ref<System::Object>

@@ -201,6 +201,14 @@ void APDistrributionRegistration::Register(DI::Container* container) {
     c->Register<GeneralPlayerInfoViewModelFactory>(
         [](CRef c) { return GeneralPlayerInfoViewModelFactory::Bind(c, &MakeGeneralInfo); });
     StatEffects::StatEffectsDispatchers::Register(c);
+    // The in-game dialog's rows: one stat view per row from its own prefab.
+    c->Register<InGameStatViewFactory>([](CRef c) {
+        return InGameStatViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<StatView>(
+                CRef(c), ferrox::NewString("InGameStatItem"));
+        });
+    });
+    APDistributionStates::RegisterInGameState(c);
 }
 
 void RegisterAPDistributionClasses(ferrox::Image& image) {

@@ -29,8 +29,7 @@ ferrox::Ref<System::Object> BuildStatEffectsMachine(DI::Container* c);
 // EvtShowInGameDistributeAp beside the stat effects machine; closing runs `close`, then the
 // event's onClose.
 ferrox::Ref<System::Object> BuildInGameState(DI::Container* c, ferrox::Ref<System::Action<>> close);
-// APInGameDistributionUIStateFactory (left out of the default registration while the dialog's
-// prefab is not in the content: the shell's stand-in keeps the mission screen's button working).
+// APInGameDistributionUIStateFactory (also part of the default registration).
 void RegisterInGameState(const ferrox::Ref<DI::Container>& container);
 } // namespace APDistributionStates
 

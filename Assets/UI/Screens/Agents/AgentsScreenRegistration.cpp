@@ -8,10 +8,16 @@
 #include "Services/Ads/PlayHavenService.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Agents/AgentAssignViewModel.h"
+#include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentEvolution.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
+#include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
+#include "UI/Screens/Agents/AgentsScreenViews.h"
+#include "UI/Screens/Agents/GearEffectDetails/GearEffectDetails.h"
 #include "UI/Screens/Agents/SlotBonus.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -387,12 +393,14 @@ void AgentsScreenRegistrationSteps::RegisterState(const CRef& c) {
 }
 
 void AgentsScreenRegistrationSteps::Register(const CRef& c) {
-    // The screen's state factory waits for the screen's views (RegisterState): until then the
-    // shell's stand-in keeps the navigation working.
+    RegisterState(c);
     c->Register<AgentsScreenViewModelFactory>(
         [](CRef c) { return AgentsScreenViewModelFactory::Bind(c, &MakeScreen); });
     AgentsDossierDispatchers::Register(c);
     AgentScreenDispatchers::Register(c);
+    AgentsScreenViewRegistration::Register(c);
+    AgentTraining::AgentTrainingViewRegistration::Register(c);
+    AgentEvolutionViewRegistration::Register(c);
     AgentAssignRegistration::Register(c);
     AgentTrainingRegistration::Register(c);
     SlotBonusRegistration::Register(c);
@@ -416,6 +424,12 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     RegisterAgentsScreenViewModelClasses(image);
     RegisterSlotBonusClasses(image);
     RegisterAgentEvolutionClasses(image);
+    RegisterAgentSuccessClasses(image);
+    AgentChoicesList::RegisterAgentChoicesListClasses(image);
+    GearEffectDetails::RegisterGearEffectDetailsClasses(image);
+    RegisterAgentsScreenViewClasses(image);
+    AgentTraining::RegisterAgentTrainingViewClasses(image);
+    RegisterAgentEvolutionViewClasses(image);
     ferrox::RegisterClass<AgentCardOpen>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamSlotTaps>(image, kAgentsNamespace);
     ferrox::RegisterClass<PresetSlots>(image, kAgentsNamespace);

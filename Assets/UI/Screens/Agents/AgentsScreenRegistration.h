@@ -20,9 +20,10 @@ VORN_SHELL_DELEGATE(AgentsScreenAppearanceFactory, ferrox::Ref<System::Object>,
                     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::IAgentsScreenViewModel>)
 
 namespace AgentsScreenRegistrationSteps {
-// The view-model factories, the tabs' registrations and the dialogs' dispatchers.
+// The screen's state factory, the view-model and view factories, the tabs' registrations and
+// the dialogs' dispatchers.
 void Register(const ferrox::Ref<DI::Container>& container);
-// AgentsScreenUIStateFactory (left out of Register while the screen's views are not there).
+// AgentsScreenUIStateFactory alone.
 void RegisterState(const ferrox::Ref<DI::Container>& container);
 // The screen's state (what AgentsScreenUIStateFactory builds).
 ferrox::Ref<System::Object> BuildState(DI::Container* c);

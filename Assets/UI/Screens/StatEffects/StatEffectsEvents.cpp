@@ -1,5 +1,7 @@
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 
+#include "UI/Screens/StatEffects/StatEffectsDialog.h"
+
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -35,6 +37,7 @@ void StatEffectsDispatchers::Register(const CRef& container) {
 }
 
 void RegisterStatEffectsEventClasses(ferrox::Image& image) {
+    RegisterStatEffectsDialogClasses(image);
     ferrox::RegisterClass<EvtShowStatEffects>(image, kStatEffectsNamespace);
     ferrox::RegisterClass<EvtExitFromStatEffects>(image, kStatEffectsNamespace);
     ferrox::RegisterClass<ShowStatEffects>(image, kStatEffectsNamespace);

@@ -124,11 +124,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("HQDeploymentUIState")                                                                       \
     X("StructureAttackUIState")
 
-#define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(APDistributionUIStateFactory)                                                                \
-    X(AgentsScreenUIStateFactory)                                                                  \
-    X(ClassShopUIStateFactory)                                                                     \
-    X(APInGameDistributionUIStateFactory)
+#define VORN_STOOD_IN_STATE_FACTORIES(X) X(APDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

@@ -1,4 +1,5 @@
 #include "UI/Screens/Agents/Dialogs/AgentsDossier.h"
+#include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
@@ -466,6 +467,7 @@ void AgentsDossierViewModel::ShowHelp() {
 }
 
 void RegisterAgentsDossierClasses(ferrox::Image& image) {
+    RegisterAgentsDossierViewClasses(image);
     ferrox::RegisterClass<DossierGearFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<IGearViewModel>(image, kAgentsNamespace);
     ferrox::RegisterClass<GearViewModel>(image, kAgentsNamespace);

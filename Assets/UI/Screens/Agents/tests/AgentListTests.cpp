@@ -22,6 +22,10 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsScreenTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentDialogTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAPDistributionTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentEvolutionDialogTestClasses(
+                image);
+            Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentDossierViewTestClasses(
+                image);
         },
         nullptr};
     return image;

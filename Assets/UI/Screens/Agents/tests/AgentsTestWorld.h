@@ -92,6 +92,8 @@ void RegisterAgentsTestClasses(ferrox::Image& image);
 void RegisterAgentsScreenTestClasses(ferrox::Image& image);
 void RegisterAgentDialogTestClasses(ferrox::Image& image);
 void RegisterAPDistributionTestClasses(ferrox::Image& image);
+void RegisterAgentEvolutionDialogTestClasses(ferrox::Image& image);
+void RegisterAgentDossierViewTestClasses(ferrox::Image& image);
 
 using AgentStateRef = ferrox::Ref<Tarnwick::Game::Model::State::Agents::AgentState>;
 

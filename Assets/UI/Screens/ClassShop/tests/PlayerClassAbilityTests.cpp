@@ -26,12 +26,19 @@
 #include <string>
 #include <vector>
 
+namespace Vorn::Tarnwick::UIIoC::Game::ClassShop::Testing {
+// The class shop screen's doubles (ClassShopScreenTests.cpp).
+void RegisterClassShopScreenTestClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::UIIoC::Game::ClassShop::Testing
+
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "ClassShopTests",
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::ClassShop::Testing::RegisterClassShopScreenTestClasses(
+                image);
         },
         nullptr};
     return image;

@@ -21,6 +21,8 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing {
 // The store frame's doubles (StoreScreenTests.cpp).
 void RegisterStoreScreenTestClasses(ferrox::Image& image);
+// The mystery box store's doubles (MysteryBoxStoreTests.cpp).
+void RegisterMysteryBoxStoreTestClasses(ferrox::Image& image);
 } // namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -30,6 +32,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreScreenTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterMysteryBoxStoreTestClasses(image);
         },
         nullptr};
     return image;

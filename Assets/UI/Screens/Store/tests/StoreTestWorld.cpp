@@ -6,6 +6,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
+#include "Game/Model/Orders/Directive/SyncOrders.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
@@ -133,6 +134,28 @@ void ExecutedOrders::UpgradePlayerClassAbility(
     order->args->abilityRef = std::move(abilityRef);
     order->args->isInstant = isInstant;
     Run(order);
+}
+
+void ExecutedOrders::SetActivePlayerClass(
+    ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>
+        playerClassRef) {
+    Seen().push_back("order:class " + Text(playerClassRef ? playerClassRef->id.Get() : nullptr));
+    auto order = M::PlayerClasses::SetActivePlayerClassOrder::New();
+    order->args->playerClassRef = std::move(playerClassRef);
+    Run(order);
+}
+
+Tarnwick::Game::Play::PlayOrdersTypes::BundleList ExecutedOrders::GetBundlesOnSale() {
+    auto& rules = *World::s_World->rules;
+    Tarnwick::Game::Play::PlayOrdersTypes::BundleList offers = rules.GetBundlesOnSale();
+    for (const auto& offer : offers)
+        if (!rules.IsOfferTimerSaved(offer.Get())) {
+            Seen().push_back("order:offer " + Text(offer->id.Get()));
+            auto order = M::Orders::SaveOfferStartTimeOrder::New();
+            order->args->item = offer;
+            Run(order);
+        }
+    return offers;
 }
 
 void ExecutedOrders::PurchaseAgent(ferrox::StringRef agentRefId) {

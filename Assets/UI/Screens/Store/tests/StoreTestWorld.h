@@ -52,6 +52,13 @@ public:
         bool isInstant) override;
     void PurchaseGearOrder(Tarnwick::Game::Play::PlayOrdersTypes::GearMap gears,
                            bool instant) override;
+    // The rules' offers; an offer whose start is not saved yet gets "order:offer <id>" and the
+    // real save order, as the facade does.
+    Tarnwick::Game::Play::PlayOrdersTypes::BundleList GetBundlesOnSale() override;
+    // "order:class <id>", then run.
+    void SetActivePlayerClass(
+        ferrox::Ref<Tarnwick::Game::Play::PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>
+            playerClassRef) override;
     void Run(const ferrox::Ref<System::Object>& order);
 };
 

@@ -198,6 +198,10 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // The agents screen, the dossier and the heal dialog as stored.
+    {"AgentsScreenView"},
+    {"AgentsDossierView"},
+    {"HealAgentDialog"},
     // The chat dialog, the mailbox and the alliance leaderboard as stored.
     {"ChatDialog"},
     {"MailboxView"},

@@ -1,0 +1,434 @@
+// The agent screens' prefabs read back on the booted engine with the game's classes: each loads
+// by the path its registration asks for without a layout complaint, the view on its root holds
+// its widgets on the children named after its fields, and the parts the sample lays out no
+// children for (lists, kit parts without a layout) read back as empty.
+#include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "SampleAgentsPrefabs.h"
+#include "SampleContent.h"
+#include "SampleReference.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Screens/Agents/AgentEvolutionViews.h"
+#include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
+#include "UI/Screens/Agents/AgentsScreenViews.h"
+#include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Class.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <unistd.h>
+
+void RegisterAgentsPrefabTestClasses(ferrox::Image& image);
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleAgentsPrefabsTests",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            RegisterAgentsPrefabTestClasses(image);
+        },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &FontsModule(), &TextBindingsModule()}};
+    return image;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+class SampleAgentsPrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-agents-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void TearDown() override {
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// A new instance of the stored prefab at a resource path (null when not listed); what the
+// engine complains of meanwhile is kept in Complaints().
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    Complaints().clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        Complaints().emplace_back(line);
+        return 0;
+    });
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+    SetConsoleCallback(previous);
+    return made;
+}
+
+template <class T> T* ScriptOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance =
+                    dynamic_cast<T*>(static_cast<System::Object*>(behaviour->GetInstance())))
+                return instance;
+    return nullptr;
+}
+
+GameObject* FindChild(GameObject& from, const std::string& name) {
+    auto& at = *static_cast<Transform*>(from.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (name == at.GetChild(i)->GetGameObjectPtr()->GetName())
+            return at.GetChild(i)->GetGameObjectPtr();
+    return nullptr;
+}
+
+// The view behaviour of the root: the first script instance of class `className`.
+System::Object* ViewOn(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance = static_cast<System::Object*>(behaviour->GetInstance()))
+                if (instance->GetClass()->name == className)
+                    return instance;
+    return nullptr;
+}
+
+namespace agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+namespace prefabs = Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory;
+namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+using CRef = ferrox::Ref<Vorn::DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+
+ResourceManager* s_resources = nullptr;
+
+} // namespace
+
+// The sample's prefabs by name, as the content's asset provider will give them.
+class AgentsSamplePrefabs final : public System::Object, public prefabs::IPrefabFactory {
+    FERROX_CLASS(AgentsSamplePrefabs, System::Object)
+public:
+    AgentsSamplePrefabs() = default;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        std::string key = ferrox::ToUtf8(name);
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = s_resources->GetPathRange(key);
+        if (range.first == range.second)
+            return nullptr;
+        auto* stored = dynamic_cast<GameObject*>(
+            GetPersistentManager()->ReadObject(range.first->second.instanceID));
+        return stored == nullptr
+                   ? nullptr
+                   : OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(stored));
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        ferrox::Ref<OndraEngine::GameObject> prefab = CreatePrefab(name);
+        return prefab ? InstantiatePrefab(prefab.Get(), parent) : nullptr;
+    }
+    ferrox::Ref<OndraEngine::GameObject>
+    InstantiatePrefab(OndraEngine::GameObject* prefab, OndraEngine::Transform* parent) override {
+        auto* stored = dynamic_cast<GameObject*>(
+            prefab == nullptr ? nullptr : FindObjectByInstanceIDNoLock(prefab->GetInstanceID()));
+        auto* native =
+            stored == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*stored));
+        if (native == nullptr)
+            return nullptr;
+        ferrox::Ref<OndraEngine::GameObject> made =
+            OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(native));
+        made->get_transform()->SetParent(parent, false);
+        return made;
+    }
+};
+FERROX_DESCRIBE(AgentsSamplePrefabs) {
+    builder.AddInterface(ferrox::ClassOf<prefabs::IPrefabFactory>());
+}
+
+class QuietAgentOrders final : public System::Object,
+                               public Vorn::Tarnwick::Game::Play::NullPlayOrdersMembers {
+    FERROX_CLASS(QuietAgentOrders, System::Object)
+public:
+    QuietAgentOrders() = default;
+};
+FERROX_DESCRIBE(QuietAgentOrders) {
+    builder.AddInterface(ferrox::ClassOf<Vorn::Tarnwick::Game::Play::IPlayOrders>());
+}
+
+void RegisterAgentsPrefabTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<AgentsSamplePrefabs>(image, "Tests");
+    ferrox::RegisterClass<QuietAgentOrders>(image, "Tests");
+}
+
+namespace {
+
+struct Expected {
+    const char* path;
+    const char* viewClass;
+};
+const Expected kPrefabs[] = {
+    {"AgentsScreenView", "AgentsScreenView"},
+    {"AgentAssignView", "AgentAssignView"},
+    {"AgentGroupView", "AgentGroupView"},
+    {"AgentItemView", "AgentItemView"},
+    {"TeamPresetItemView", "TeamPresetItemView"},
+    {"AgentTrainingView", "AgentTrainingView"},
+    {"AgentForTrainingItemView", "AgentForTrainingItemView"},
+    {"AgentEvolutionView", "AgentEvolutionView"},
+    {"AgentsDossierView", "AgentsDossierView"},
+    {"AgentGearView", "GearView"},
+    {"GearEffectDetailsDialog", "GearEffectDetailsView"},
+    {"HealAgentDialog", "HealAgentView"},
+    {"SlotBonusDialog", "SlotBonusView"},
+    {"AgentChoicesDialog", "AgentChoicesListView"},
+    {"AgentForEvolutionItemView", "AgentForEvolutionItemView"},
+    {"AgentTrainingSuccessView", "AgentTrainingSuccessView"},
+    {"AgentEvolutionSuccessView", "AgentEvolutionSuccessView"},
+    {"StatEffectsDialog", "StatEffectsView"},
+    {"InGameDistributionDialog", "InGameDistributionView"},
+    {"InGameStatItem", "StatView"},
+};
+
+TEST_F(SampleAgentsPrefabsTest, EveryPrefabLoadsByItsPathWithItsView) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    EXPECT_EQ(std::size(kPrefabs), sample_content::SampleAgentsPrefabDeclarations().size());
+    for (const Expected& expected : kPrefabs) {
+        SCOPED_TRACE(expected.path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        EXPECT_NE(ViewOn(*made, expected.viewClass), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The screen's tabs and container, the card's labels and the dossier's buttons are the
+// children named after them; lists read back empty, the kit parts without a layout as none.
+TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* screen = LoadInstance(s_Root, "AgentsScreenView");
+    ASSERT_NE(screen, nullptr);
+    auto* view = dynamic_cast<agents::AgentsScreenView*>(ViewOn(*screen, "AgentsScreenView"));
+    ASSERT_NE(view, nullptr);
+    for (UIToggle* toggle :
+         {view->buyToggle.Get(), view->trainToggle.Get(), view->evolveToggle.Get()})
+        EXPECT_NE(toggle, nullptr);
+    EXPECT_NE(view->container.Get(), nullptr);
+    EXPECT_NE(view->trainToggleBagdeLabel.Get(), nullptr);
+    EXPECT_NE(FindChild(*screen, "buyToggle"), nullptr);
+    DestroyObjectHighLevel(screen);
+
+    GameObject* card = LoadInstance(s_Root, "AgentItemView");
+    ASSERT_NE(card, nullptr);
+    auto* item = dynamic_cast<agents::AgentItemView*>(ViewOn(*card, "AgentItemView"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->NameLabel.Get(), nullptr);
+    EXPECT_NE(item->ItemButton.Get(), nullptr);
+    EXPECT_NE(item->ItemWhiteCurve.Get(), nullptr);
+    EXPECT_EQ(item->StatusTable.Get(), nullptr);
+    ASSERT_TRUE(item->RarityWidgets);
+    EXPECT_EQ(item->RarityWidgets.Length(), 0);
+    DestroyObjectHighLevel(card);
+
+    GameObject* row = LoadInstance(s_Root, "AgentGroupView");
+    ASSERT_NE(row, nullptr);
+    auto* group = dynamic_cast<agents::AgentGroupView*>(ViewOn(*row, "AgentGroupView"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->AgentRoots);
+    EXPECT_EQ(group->AgentRoots.Length(), 0);
+    DestroyObjectHighLevel(row);
+
+    GameObject* dossier = LoadInstance(s_Root, "AgentsDossierView");
+    ASSERT_NE(dossier, nullptr);
+    auto* file = dynamic_cast<agents::AgentsDossierView*>(ViewOn(*dossier, "AgentsDossierView"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file->ExitButton.Get(), nullptr);
+    EXPECT_NE(file->NameLabel.Get(), nullptr);
+    ASSERT_TRUE(file->InjuredGroup);
+    EXPECT_EQ(file->InjuredGroup.Length(), 1);
+    EXPECT_NE(file->GearGrid.Get(), nullptr);
+    DestroyObjectHighLevel(dossier);
+}
+
+// The agents screen entered as the navigation enters it, over the sample's prefabs and a new
+// player's rules on the sample catalogue: the screen shows under "UI2D" with the buy and assign
+// tab in its container, listing every agent of the game in rows of three, then the train
+// and the evolve tabs.
+TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::string data = (s_Root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    s_resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(s_resources, nullptr);
+
+    namespace M = Vorn::Tarnwick::Game::Model;
+    const std::vector<uint8_t> packed =
+        sample_content::ReferenceContainer(sample_content::ReferenceXmlText());
+    Vorn::ClientKit::Compression::ByteBuffer decoded;
+    Vorn::ClientKit::Compression::Lz4Decoder::DecodeBytes(packed, decoded);
+    static ferrox::Ref<Vorn::ClientKit::Reference::Reference> s_reference;
+    static ferrox::Ref<M::Rules::PlayRules> s_rules;
+    static ferrox::Ref<OndraEngine::GameObject> s_ui2D;
+    s_reference = ferrox::New<Vorn::ClientKit::Reference::Reference>();
+    s_reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()));
+    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    auto game = s_reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    ASSERT_NE(game, nullptr);
+    s_rules = M::Rules::PlayRules::New(nullptr, s_reference.Get(), clock.Get(), nullptr);
+    s_rules->AssignGame(game, nullptr);
+    ASSERT_NE(s_rules->AssignDefaultPlayState(), nullptr);
+    // The 2D root, with the panel the widgets under it draw in.
+    s_ui2D = OndraEngine::GameObject::New(ferrox::NewString(common::kUI2D).Get());
+    s_ui2D->AddComponent<UIPanel>();
+
+    CRef c = Vorn::DI::Container::New();
+    c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
+    c->Register<Vorn::Tarnwick::Game::Play::IPlayOrders>(
+        [](CRef) -> ObjectRef { return ferrox::New<QuietAgentOrders>(); });
+    c->Register<prefabs::IPrefabFactory>(
+        [](CRef) -> ObjectRef { return ferrox::New<AgentsSamplePrefabs>(); });
+    c->Register<OndraEngine::Transform>(ferrox::NewString(common::kUI2D),
+                                        [](CRef) { return s_ui2D->get_transform(); });
+    c->Register<common::SetMainbarTitle>(
+        [](CRef) { return common::SetMainbarTitle::Static([](ferrox::StringRef) {}); });
+    agents::AgentsScreenRegistrationSteps::Register(c);
+
+    ObjectRef state;
+    ASSERT_EQ(Raised([&] { state = c->Resolve<common::AgentsScreenUIStateFactory>()->Invoke(); }),
+              "");
+    ASSERT_NE(state, nullptr);
+    auto& entered = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    ASSERT_EQ(Raised([&] { entered.Enter(); }), "");
+    ferrox::Ref<OndraEngine::Transform> root = s_ui2D->get_transform();
+    ASSERT_EQ(root->get_childCount(), 1);
+    auto screen = root->GetChild(0)->get_gameObject();
+    EXPECT_EQ(Text(screen->get_name()).rfind("AgentsScreenView", 0), 0u);
+    auto view = screen->GetComponent<agents::AgentsScreenView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->container);
+    ASSERT_EQ(view->container->get_transform()->get_childCount(), 1);
+    auto tab = view->container->get_transform()
+                   ->GetChild(0)
+                   ->get_gameObject()
+                   ->GetComponent<agents::AgentAssignView>();
+    ASSERT_TRUE(tab);
+    auto vm = tab->get_viewModel();
+    ASSERT_TRUE(vm);
+    const std::int32_t owned = s_rules->GetAgents() ? s_rules->GetAgents()->get_Count() : 0;
+    const std::int32_t all =
+        owned + static_cast<std::int32_t>(s_rules->GetAgentsForPurchase().size());
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(vm->groups()->get_Count(), (all + 2) / 3);
+    EXPECT_TRUE(view->buyToggle->get_value());
+    // The train tab replaces it with the training view.
+    ASSERT_EQ(Raised([&] {
+                  view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Train);
+              }),
+              "");
+    bool training = false;
+    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount(); ++i)
+        training = training || view->container->get_transform()
+                                   ->GetChild(i)
+                                   ->get_gameObject()
+                                   ->GetComponent<agents::AgentTraining::AgentTrainingView>();
+    EXPECT_TRUE(training);
+    ASSERT_EQ(Raised([&] {
+                  view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Evolve);
+              }),
+              "");
+    bool evolution = false;
+    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount(); ++i)
+        evolution = evolution || view->container->get_transform()
+                                     ->GetChild(i)
+                                     ->get_gameObject()
+                                     ->GetComponent<agents::AgentEvolutionView>();
+    EXPECT_TRUE(evolution);
+    entered.Exit();
+    OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
+    s_ui2D = nullptr;
+    s_rules = nullptr;
+    s_reference = nullptr;
+    s_resources = nullptr;
+}
+
+} // namespace

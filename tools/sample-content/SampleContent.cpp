@@ -25,6 +25,7 @@
 #include "SamplePlaceholderTexture.h"
 #include "SamplePrefabs.h"
 #include "SamplePvePrefabs.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -347,6 +348,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddBastionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+    if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

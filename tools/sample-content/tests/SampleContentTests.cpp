@@ -21,6 +21,7 @@
 #include "SamplePack.h"
 #include "SamplePrefabs.h"
 #include "SamplePvePrefabs.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSoundEffects.h"
@@ -216,6 +217,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleGearPrefabDeclarations().size() +
                   sample_content::SampleFacilitiesPrefabDeclarations().size() +
                   sample_content::SampleCraftPrefabDeclarations().size() +
+                  sample_content::SamplePvpPrefabDeclarations().size() +
                   sample_content::SampleStorePrefabDeclarations().size() +
                   sample_content::SampleAgentsPrefabDeclarations().size() +
                   sample_content::SampleCommonScreensPrefabDeclarations().size() +

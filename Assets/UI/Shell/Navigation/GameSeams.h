@@ -118,14 +118,11 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // their screens are not built yet (UINavigationRegistration::RegisterScreenStandIns). When a
 // screen's own registration lands, its names leave these lists.
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
-    X("GlobeUIState")                                                                              \
     X("MapUIState")                                                                                \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")
 
-#define VORN_STOOD_IN_STATE_FACTORIES(X)                                                           \
-    X(PvpBattleUIStateFactory)                                                                     \
-    X(APDistributionUIStateFactory)
+#define VORN_STOOD_IN_STATE_FACTORIES(X) X(APDistributionUIStateFactory)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

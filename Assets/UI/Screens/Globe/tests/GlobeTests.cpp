@@ -3,6 +3,8 @@
 // coordinates, winding) and its component's mesh; the turning, zoom, centring and the spots'
 // visibility maths, with the engine's own Slerp and Angle checked against independently computed
 // values.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -17,18 +19,28 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Preferences/PlatformStores.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Globe/GlobeMotion.h"
+#include "UI/Screens/Globe/GlobeSpots.h"
 #include "UI/Screens/Globe/GlobeTrajectory.h"
 #include "UI/Screens/Globe/GlobeViewModels.h"
+#include "UI/Shell/Scene/CameraSteering.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Prefs/PlayerPrefs.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Globe::Testing {
 
@@ -63,7 +75,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image, "GlobeTests");
         },
         nullptr,
-        {&MeshesModule(), &MeshBindingsModule()}};
+        {&MeshesModule(), &MeshBindingsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 
@@ -496,6 +508,277 @@ TEST(GlobeSpotMaths, EdgeTagSitsOnTheOutlineOnTheSpotsSide) {
     EXPECT_GT(tag.direction.y, 0.0f);
     EXPECT_NEAR(tag.direction.x, tag.direction.y, 1e-5f);
     EXPECT_NEAR(std::fabs(tag.angle), 45.0f, 1e-3f);
+}
+
+// ---- the 3D view and its spots over the real rules and the real camera steering
+
+// paris lies in the region "west", rome in "south"; "nowhere" names a region the globe lacks.
+const char* kRegionRecords =
+    R"(<r refClass="GameRef" id="default" newgame_FCLT=""/>
+    <r refClass="StatusUpdateRef" id="su_empty"/>
+    <r refClass="RewardRef" id="stepR" rewardMON="3"/>
+    <r refClass="PveMissionRef" id="m1" actionsNum="1" actionRewardId="stepR"/>
+    <r refClass="PveMissionRef" id="m2" actionsNum="1" actionRewardId="stepR"/>
+    <r refClass="PveMissionRef" id="m3" actionsNum="1" actionRewardId="stepR"/>
+    <r refClass="LocationRef" id="paris" nameId="Paris" latitude="48.5" longitude="2.25" regionId="west" pveMissionAreaIds="a:m1"/>
+    <r refClass="LocationRef" id="rome" nameId="Rome" latitude="41.9" longitude="12.5" regionId="south" reqMissionIds="m1" pveMissionAreaIds="b:m2"/>
+    <r refClass="LocationRef" id="oslo" nameId="Oslo" latitude="60" longitude="10" regionId="nowhere" pveMissionAreaIds="c:m3"/>)";
+
+ferrox::Ref<OndraEngine::GameObject> Child(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                           const char* name) {
+    auto go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+ferrox::Ref<Region> RegionOf(const char* id, ferrox::Ref<OndraEngine::GameObject> obj) {
+    auto region = ferrox::New<Region>();
+    region->id = S(id);
+    region->obj = std::move(obj);
+    return region;
+}
+
+// A spot as the registration makes it: its panel and tag in the overlay, the spot on the globe.
+ferrox::Ref<System::Object>
+MakeTestSpot(ferrox::Ref<ILocationViewModel> location, ferrox::Ref<OndraEngine::GameObject> region,
+             ferrox::Ref<OndraEngine::Transform> parent,
+             ferrox::Ref<OndraEngine::Transform> modelRoot,
+             ferrox::Ref<OndraEngine::Transform> infoRoot, ferrox::Ref<System::Object> steering,
+             ferrox::Ref<System::Object>, ferrox::Ref<UIButton> button) {
+    auto infoGo = OndraEngine::GameObject::New(S("info").Get());
+    infoGo->get_transform()->SetParent(infoRoot.Get(), false);
+    auto info = infoGo->AddComponent<GlobeSpotInfoEvent>();
+    info->lockGroup = Child(infoGo, "locked");
+    info->unlockGroup = Child(infoGo, "unlocked");
+    info->hideElements = UIWidgets::New(2); // the second entry left empty
+    info->hideElements[0] = Child(infoGo, "name")->AddComponent<UIWidget>();
+    info->Setup(location, steering, nullptr);
+    info->set_viewModel(location);
+    auto tagGo = OndraEngine::GameObject::New(S("tag").Get());
+    tagGo->get_transform()->SetParent(infoRoot.Get(), false);
+    auto tag = tagGo->AddComponent<GlobeSpotInfoTag>();
+    tag->redFrame = Child(tagGo, "red");
+    tag->blueFrame = Child(tagGo, "blue");
+    tag->yelowFrame = Child(tagGo, "yellow");
+    tag->Setup(steering, nullptr);
+    auto spotGo = OndraEngine::GameObject::New(S("spot").Get());
+    spotGo->get_transform()->SetParent(parent.Get(), false);
+    auto spot = spotGo->AddComponent<GlobeSpotEvent>();
+    spot->markerTransform = Child(spotGo, "marker")->get_transform();
+    spot->infoTransform = Child(spotGo, "infoAnchor")->get_transform();
+    spot->tagTransform = Child(spotGo, "tag3d")->get_transform();
+    spot->edgeTagTransform = Child(spotGo, "edge")->get_transform();
+    spot->activeMarkerTransform = Child(spotGo, "current");
+    spot->lockedMarkerTransform = Child(spotGo, "lockedMarker");
+    spot->tagRenderers = MeshRenderers::New(1); // an empty entry
+    spot->Awake();
+    auto id = Text(location->location()->get_value()->id);
+    spot->Setup(
+        location->location()->get_value(), region,
+        System::Action<>::Bind(
+            ferrox::Ref<System::Object>(S(id.c_str())),
+            [](System::Object* id) {
+                Log().push_back("map " + Text(ferrox::StringRef(static_cast<System::String*>(id))));
+            }),
+        System::Action<>::Bind(ferrox::Ref<System::Object>(S(id.c_str())),
+                               [](System::Object* id) {
+                                   Log().push_back(
+                                       "locked " +
+                                       Text(ferrox::StringRef(static_cast<System::String*>(id))));
+                               }),
+        s_rules, steering, modelRoot, info, tag, button);
+    return spot;
+}
+
+class GlobeViewTest : public GlobeTest {
+protected:
+    void SetUp() override {
+        GlobeTest::SetUp();
+        Load(kRegionRecords);
+        // The real preferences file, in a folder of this test's own.
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarnwick-globe-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(::Tarnwick::Platform::InstallPlatformStores(folder.string()));
+        cameraGo = OndraEngine::GameObject::New(S("Camera3D").Get());
+        cameraGo->AddComponent<OndraEngine::Camera>();
+        // The steering's tweeners rest until it plays them.
+        cameraGo->AddComponent<::TweenPosition>()->set_enabled(false);
+        cameraGo->AddComponent<::TweenRotation>()->set_enabled(false);
+        cameraGo->AddComponent<::TweenFOV>()->set_enabled(false);
+        steering = cameraGo->AddComponent<Common::CameraSteering>();
+        root = OndraEngine::GameObject::New(S("Globe3D").Get());
+        view = root->AddComponent<Globe3DView>();
+        view->tranModelRoot = Child(root, "model")->get_transform();
+        view->tranJointV = Child(view->tranModelRoot->get_gameObject(), "jointV")->get_transform();
+        view->tranJointH = Child(view->tranJointV->get_gameObject(), "jointH")->get_transform();
+        view->globeSpotsRoot = Child(view->tranJointH->get_gameObject(), "spots")->get_transform();
+        view->tranCameraTarget = Child(root, "target")->get_transform();
+        view->tranCameraZoomOut = Child(root, "zoomOut")->get_transform();
+        view->tranCameraZoomOut->set_localPosition(Vector3{0.0f, 0.0f, -3.0f});
+        view->tranCameraZoomIn = Child(root, "zoomIn")->get_transform();
+        view->tranCameraZoomIn->set_localPosition(Vector3{0.0f, 0.0f, -1.5f});
+        west = Child(root, "west");
+        westTwin = Child(root, "westTwin");
+        south = Child(root, "south");
+        view->regions = Regions::New(4);
+        view->regions[0] = RegionOf("west", west);
+        view->regions[1] = RegionOf("west", westTwin); // a duplicate id: the first one stays
+        view->regions[2] = RegionOf("south", south);
+        view->regions[3] = RegionOf("east", nullptr); // no highlight: left out
+        view->Awake();
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(root)) {
+            view->Destroy();
+            OndraEngine::Object::DestroyImmediate(root.Get());
+        }
+        OndraEngine::Object::DestroyImmediate(cameraGo.Get());
+        ::Tarnwick::Platform::UninstallPlatformStores();
+        std::filesystem::remove_all(folder);
+        GlobeTest::TearDown();
+    }
+    void Open() {
+        Globe();
+        view->Setup(globe, nullptr, nullptr, nullptr, nullptr, steering, nullptr, nullptr,
+                    SpotNamePanelFactory::Static([] {
+                        auto panel = OndraEngine::GameObject::New(S("Globe2D").Get());
+                        Child(panel, "help")->AddComponent<UIButton>();
+                        return panel;
+                    }),
+                    SpotEventFactory::Static(&MakeTestSpot));
+    }
+    GlobeSpotEvent& SpotAt(std::int32_t i) {
+        return *dynamic_cast<GlobeSpotEvent*>(view->Spot(i).Get());
+    }
+    std::filesystem::path folder;
+    ferrox::Ref<OndraEngine::GameObject> cameraGo, root, west, westTwin, south;
+    ferrox::Ref<Common::CameraSteering> steering;
+    ferrox::Ref<Globe3DView> view;
+};
+
+// A missing region and a duplicate one are the content's faults: the first region of an id
+// stays, the location without a region gets no spot, and the globe opens with the others.
+TEST_F(GlobeViewTest, OpensWithASpotPerLocationThatHasARegion) {
+    EXPECT_EQ(view->RegionCount(), 2u);
+    EXPECT_FALSE(west->get_activeSelf());
+    EXPECT_FALSE(westTwin->get_activeSelf());
+    EXPECT_FALSE(south->get_activeSelf());
+    Open();
+    ASSERT_EQ(view->SpotCount(), 2);
+    EXPECT_EQ(Text(SpotAt(0).GetLocationID()), "paris");
+    EXPECT_EQ(Text(SpotAt(1).GetLocationID()), "rome");
+    // First visit: the default angles.
+    EXPECT_FLOAT_EQ(view->motion().angleH, 0.0f);
+    EXPECT_FLOAT_EQ(view->motion().angleV, -23.0f);
+    // Unlocked paris shows its region and its plain marker with a yellow tag; rome is locked.
+    EXPECT_TRUE(west->get_activeSelf());
+    EXPECT_FALSE(south->get_activeSelf());
+    EXPECT_TRUE(SpotAt(0).markerTransform->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(SpotAt(0).lockedMarkerTransform->get_activeSelf());
+    EXPECT_TRUE(SpotAt(1).lockedMarkerTransform->get_activeSelf());
+    EXPECT_TRUE(SpotAt(0).IsFlashing());
+    // Every frame updates the spots; empty entries of the prefab's lists are skipped.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NO_THROW(view->Update());
+}
+
+TEST_F(GlobeViewTest, TappingASpotOpensItsMapOrTheRegionLockedDialog) {
+    Open();
+    GlobeSpotEvent& paris = SpotAt(0);
+    GlobeSpotEvent& rome = SpotAt(1);
+    paris.GoToMap();
+    rome.GoToMap();
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Log().end() - 2, Log().end()),
+              (std::vector<std::string>{"map paris", "locked rome"}));
+    EXPECT_TRUE(OndraEngine::PlayerPrefs::HasKey(S("LOCATION_OPENING_paris").Get()));
+    EXPECT_EQ(Text(OndraEngine::PlayerPrefs::GetStringOrEmpty(S("CURRENT_LOCATION").Get())),
+              "paris");
+    // From the next frame the tapped spot is the current one; it flashes until the next visit.
+    paris.Update();
+    EXPECT_TRUE(paris.IsCurrent());
+    EXPECT_TRUE(paris.activeMarkerTransform->get_activeSelf());
+    EXPECT_FALSE(paris.markerTransform->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(paris.IsFlashing());
+    // While the tutorial locks every region, a tap does nothing (locked ones too).
+    Log().clear();
+    rules->AddExclusion(Ex::Game_LockAllGlobeRegions::New());
+    paris.GoToMap();
+    rome.GoToMap();
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(GlobeViewTest, TheAnglesAreRememberedAndTheHelpButtonFollowsTheTutorial) {
+    OndraEngine::PlayerPrefs::SetFloat(S("globeAngleH").Get(), 30.0f);
+    OndraEngine::PlayerPrefs::SetFloat(S("globeAngleV").Get(), 10.0f);
+    Open();
+    EXPECT_FLOAT_EQ(view->motion().angleH, 30.0f);
+    EXPECT_FLOAT_EQ(view->motion().angleV, 10.0f);
+    auto help = view->helpButton();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->get_gameObject()->get_activeSelf());
+    rules->AddExclusion(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    rules->ThrowEvent();
+    EXPECT_FALSE(help->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(view->helpButton().Get(), help.Get());
+    // A spin from a drag: the angle runs on; leaving stores where it ended.
+    view->motion().rotSpeedH = 500.0f;
+    view->motion().Step(0.02f);
+    view->Destroy();
+    EXPECT_FLOAT_EQ(OndraEngine::PlayerPrefs::GetFloat(S("globeAngleH").Get()), 40.0f);
+    EXPECT_FLOAT_EQ(OndraEngine::PlayerPrefs::GetFloat(S("globeAngleV").Get()), 10.0f);
+}
+
+// With "CURRENT_LOCATION" naming opened paris and unlocked rome never opened, the path runs
+// between their locked markers; once every unlocked location was opened there is none.
+TEST_F(GlobeViewTest, ThePathRunsFromTheCurrentLocationToTheNewest) {
+    auto path = Child(root, "trajectory")->AddComponent<GlobeTrajectory>();
+    view->trajectory = path;
+    auto mesh = path->get_gameObject()->GetComponent<OndraEngine::MeshFilter>()->get_sharedMesh();
+    OndraEngine::PlayerPrefs::SetInt(S("LOCATION_OPENING_paris").Get(), 0);
+    OndraEngine::PlayerPrefs::SetString(S("CURRENT_LOCATION").Get(), S("paris").Get());
+    Complete("m1");
+    Open();
+    ASSERT_EQ(view->SpotCount(), 2);
+    SpotAt(1).lockedMarkerTransform->get_transform()->set_localPosition(Vector3{0.0f, 0.0f, 1.0f});
+    SpotAt(0).lockedMarkerTransform->get_transform()->set_localPosition(Vector3{1.0f, 0.0f, 0.0f});
+    view->UpdateTrajectory();
+    EXPECT_GT(mesh->get_vertexCount(), 0);
+    OndraEngine::PlayerPrefs::SetInt(S("LOCATION_OPENING_rome").Get(), 0);
+    view->UpdateTrajectory();
+    EXPECT_EQ(mesh->get_vertexCount(), 0);
+}
+
+TEST_F(GlobeViewTest, CentringOnALocationWithoutASpotChangesNothing) {
+    Open();
+    view->motion().rotSpeedH = 100.0f;
+    globe->centerLocation()->set_value(Location("oslo"));
+    view->CentreOnLocation();
+    EXPECT_FLOAT_EQ(view->motion().angleH, 0.0f);
+    globe->centerLocation()->set_value(Location("rome"));
+    view->CentreOnLocation();
+    EXPECT_FLOAT_EQ(view->motion().angleH, 12.5f + 90.0f);
+    EXPECT_FLOAT_EQ(view->motion().angleV, -41.9f);
+    EXPECT_FLOAT_EQ(view->motion().rotSpeedH, 100.0f);
+}
+
+TEST_F(GlobeTest, TagColoursOutsideTheThreeChangeNothing) {
+    auto go = OndraEngine::GameObject::New(S("tag").Get());
+    auto tag = go->AddComponent<GlobeSpotInfoTag>();
+    tag->redFrame = Child(go, "red");
+    tag->blueFrame = Child(go, "blue");
+    tag->yelowFrame = Child(go, "yellow");
+    tag->SetType(GlobeSpotInfoTagColor::Blue);
+    EXPECT_FALSE(tag->redFrame->get_activeSelf());
+    EXPECT_TRUE(tag->blueFrame->get_activeSelf());
+    EXPECT_FALSE(tag->yelowFrame->get_activeSelf());
+    tag->SetType(static_cast<GlobeSpotInfoTagColor>(7));
+    EXPECT_TRUE(tag->blueFrame->get_activeSelf());
+    EXPECT_FALSE(tag->redFrame->get_activeSelf());
+    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 } // namespace

@@ -38,6 +38,18 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards {
     F(ferrox::Ref<OndraEngine::GameObject>, FailGroup, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<OndraEngine::GameObject>, SpawnOtherRoot, ferrox::kFieldPublic)                  \
     F(ferrox::Ref<OndraEngine::GameObject>, DestroyRoot, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesEnergyPosition, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesEnergyColor, ferrox::kFieldPublic)                 \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesEnergyScale, ferrox::kFieldPublic)                 \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesXPPosition, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesXPColor, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesXPScale, ferrox::kFieldPublic)                     \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesMoneyPosition, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesMoneyColor, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesMoneyScale, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesInfluencePosition, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesInfluenceColor, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, CurvesInfluenceScale, ferrox::kFieldPublic)              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>,            \
       _textureBindingFactory, ferrox::kFieldPrivate)
 

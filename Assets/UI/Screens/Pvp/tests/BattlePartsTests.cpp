@@ -5,6 +5,7 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "FakeEngineTime.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -20,13 +21,16 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
+#include "UI/Screens/Pvp/Execution/ExecutionViews.h"
 #include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/Execution/ResultViewModel.h"
+#include "UI/Screens/Pvp/PvpBattleView.h"
 #include "UI/Screens/Pvp/PvpBattleViewModel.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/StepCards/StepCardViewModel.h"
 #include "UI/Screens/Pvp/TeamGroupItemViews.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
+#include "UI/Screens/Pvp/TeamGroupViews.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "engine-api/Objects/GameObject.h"
@@ -912,6 +916,277 @@ TEST(StepCardText, SignedGains) {
     } cases[] = {{-15, "[fe371b]-15[-]"}, {0, "+0"}, {20, "+20"}, {-3, "[fe371b]-3[-]"}};
     for (const Case& c : cases)
         EXPECT_EQ(SC::SignedFormat(c.value), c.text);
+}
+
+// ---- the views of the battle screen
+
+ferrox::Ref<OndraEngine::GameObject> ChildOf(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                             const char* name) {
+    auto part = OndraEngine::GameObject::New(S(name).Get());
+    part->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return part;
+}
+
+std::vector<std::string> ChildNames(const ferrox::Ref<OndraEngine::GameObject>& parent) {
+    std::vector<std::string> names;
+    auto t = parent->get_transform();
+    for (std::int32_t i = 0; i < t->get_childCount(); ++i)
+        names.push_back(Text(t->GetChild(i)->get_gameObject()->get_name()));
+    return names;
+}
+
+// Three of ours against five of theirs: the agent group is as tall as five items and its
+// header; two empty gear lists leave the gear group its header and footer.
+TEST_F(BattleWorldTest, GroupViewsAreAsTallAsTheirLongerSide) {
+    Ours({"a_rare", "a_common1", "a_epic"});
+    Theirs(5);
+    auto agents = Agents();
+    auto go = OndraEngine::GameObject::New(S("PvpAgentGroup").Get());
+    auto view = go->AddComponent<AgentGroupView>();
+    view->BoundingWidget = ChildOf(go, "Bounds")->AddComponent<UIWidget>();
+    view->OurGrid = ChildOf(go, "Ours")->AddComponent<UIVirtualGrid>();
+    view->TheirGrid = ChildOf(go, "Theirs")->AddComponent<UIVirtualGrid>();
+    view->OurVisibilityProvider = go->AddComponent<UINestedGridVisibilityProvider>();
+    view->TheirVisibilityProvider =
+        ChildOf(go, "TheirRange")->AddComponent<UINestedGridVisibilityProvider>();
+    view->Setup(PvpAgentItemViewMaker::Static([] {
+        auto item = OndraEngine::GameObject::New(S("item").Get());
+        return item->AddComponent<PvpAgentItemView>();
+    }));
+    view->set_viewModel(agents);
+    EXPECT_EQ(view->BoundingWidget->get_height(), 1605);
+    EXPECT_EQ(AgentGroupView::CalculateBounds(agents.Get()), 1605);
+    // Every item made is named by its index and lies under its side's grid.
+    for (const auto* grid : {&view->OurGrid, &view->TheirGrid}) {
+        const auto names = ChildNames((*grid)->get_gameObject());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            char expected[8];
+            std::snprintf(expected, sizeof expected, "%03d", static_cast<int>(i));
+            EXPECT_EQ(names[i], expected);
+        }
+    }
+    view->set_viewModel(nullptr);
+    agents->Destroy();
+
+    auto gear = Gear();
+    auto gearGo = OndraEngine::GameObject::New(S("PvpGearGroup").Get());
+    auto gearView = gearGo->AddComponent<GearGroupView>();
+    gearView->BoundingWidget = ChildOf(gearGo, "Bounds")->AddComponent<UIWidget>();
+    gearView->OurVisibilityProvider = gearGo->AddComponent<UINestedGridVisibilityProvider>();
+    gearView->Setup(PvpGearItemViewMaker::Static([] {
+        auto item = OndraEngine::GameObject::New(S("item").Get());
+        return item->AddComponent<PvpGearItemView>();
+    }));
+    gearView->set_viewModel(gear);
+    EXPECT_EQ(gearView->BoundingWidget->get_height(), 107);
+    gearView->set_viewModel(nullptr);
+    gear->Destroy();
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    OndraEngine::Object::DestroyImmediate(gearGo.Get());
+}
+
+TEST(PvpBattleTexts, LevelsHealthAndTheBarsFill) {
+    EXPECT_EQ(PvpBattleView::HealthText(40, 100), "40[FDC900][sub]/100[/sub][-]");
+    EXPECT_EQ(PvpBattleView::HealthText(0, 0), "0[FDC900][sub]/0[/sub][-]");
+    struct Case {
+        std::int32_t health, max;
+        float fill;
+    } cases[] = {{25, 100, 0.25f}, {100, 100, 1.0f}, {0, 100, 0.0f}, {5, 0, 1.0f}, {0, 0, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PvpBattleView::HealthFill(c.health, c.max), c.fill)
+            << c.health << "/" << c.max;
+    // Without a catalogue the label is its key.
+    const std::string level = PvpBattleView::LabelledValue("IDS_LVL", 7);
+    EXPECT_EQ(level.rfind("[00fb90]", 0), 0u);
+    EXPECT_NE(level.find(":[-] 7"), std::string::npos);
+}
+
+// The screen's view over the real battle: both panels (the opponent's nickname literally), the
+// squads named by position, and the step card dealt with its reveal, which a tap completes.
+class PvpBattleViewTest : public PvpBattleTest {
+protected:
+    void SetUp() override {
+        PvpBattleTest::SetUp();
+        screen = OndraEngine::GameObject::New(S("PvpBattleScreen").Get());
+        view = screen->AddComponent<PvpBattleView>();
+        view->PlayerName = ChildOf(screen, "PlayerName")->AddComponent<UILabel>();
+        view->OpponentName = ChildOf(screen, "OpponentName")->AddComponent<UILabel>();
+        view->OpponentHealth = ChildOf(screen, "OpponentHealth")->AddComponent<UILabel>();
+        view->EscapeButton = ChildOf(screen, "Escape")->AddComponent<UIButton>();
+        view->AttackButton = ChildOf(screen, "Attack")->AddComponent<UIButton>();
+        view->InputBlocker = ChildOf(screen, "Blocker")->get_transform();
+        view->InputBlocker->get_gameObject()->SetActive(false);
+        view->EquipmentArrangement = ChildOf(screen, "Table")->AddComponent<UIWidgetTable>();
+        view->CardSpawnRoot = ChildOf(screen, "Cards");
+        // The card prefab: a step card and its button, kept inactive as prefabs are.
+        view->CardPrefabStep = OndraEngine::GameObject::New(S("PvpStepCard").Get());
+        view->CardPrefabStep->AddComponent<SC::PvpStepCardView>();
+        view->CardPrefabStep->AddComponent<UIButton>();
+        view->CardPrefabStep->SetActive(false);
+        view->Setup(nullptr, GearGroupViewFactory::Static([] {
+                        auto go = OndraEngine::GameObject::New(S("gear").Get());
+                        return go->AddComponent<GearGroupView>();
+                    }),
+                    AgentGroupViewFactory::Static([] {
+                        auto go = OndraEngine::GameObject::New(S("agents").Get());
+                        return go->AddComponent<AgentGroupView>();
+                    }),
+                    nullptr);
+    }
+    void TearDown() override {
+        if (view)
+            view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(view->CardPrefabStep.Get());
+        OndraEngine::Object::DestroyImmediate(screen.Get());
+        PvpBattleTest::TearDown();
+    }
+    // One frame of `seconds`: the view's timer updates its actions.
+    void Frame(float seconds) {
+        clock.Advance(seconds);
+        view->Update();
+    }
+    UI::GameActions::Testing::FakeEngineTime clock;
+    ferrox::Ref<OndraEngine::GameObject> screen;
+    ferrox::Ref<PvpBattleView> view;
+};
+
+TEST_F(PvpBattleViewTest, ShowsBothSidesAndDealsTheStepCard) {
+    opponent->state->nickname = S("[ff0000]Rival");
+    Battle(opponent);
+    Start();
+    view->set_viewModel(battle);
+    EXPECT_EQ(Text(view->OpponentName->get_text()), "[[]FF0000]RIVAL");
+    EXPECT_EQ(Text(view->OpponentHealth->get_text()), "100[FDC900][sub]/100[/sub][-]");
+    EXPECT_EQ(ChildNames(view->EquipmentArrangement->get_gameObject()),
+              (std::vector<std::string>{"000", "001"}));
+    // The first card: blocked at once, shown only after the background and the first wait.
+    EXPECT_TRUE(battle->cardsAnimationRunning()->get_value());
+    EXPECT_TRUE(view->InputBlocker->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->EscapeButton->get_isEnabled());
+    EXPECT_EQ(view->CardSpawnRoot->get_transform()->get_childCount(), 1);
+    Frame(0.3f);
+    Frame(0.5f);
+    EXPECT_FALSE(view->currentCard());
+    // A tap completes the reveal: the card shows; the fade and the way out follow.
+    view->CardButtonClick();
+    ASSERT_TRUE(view->currentCard());
+    EXPECT_TRUE(view->currentCard()->get_activeSelf());
+    for (int i = 0; i < 4; ++i)
+        Frame(0.4f);
+    EXPECT_FALSE(battle->cardsAnimationRunning()->get_value());
+    EXPECT_FALSE(view->currentCard());
+    EXPECT_FALSE(view->InputBlocker->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(view->EscapeButton->get_isEnabled(), battle->isLeaveButtonEnabled()->get_value());
+
+    // The next card comes in without the first card's wait.
+    BattleLog().clear();
+    view->AttackButton->OnClick();
+    EXPECT_EQ(Count("attack"), 1);
+    ASSERT_TRUE(battle->cardsAnimationRunning()->get_value());
+    Frame(0.3f);
+    EXPECT_TRUE(view->currentCard());
+}
+
+// A card prefab without its view is the content's fault: the step goes unshown, the screen is
+// not left blocked and the battle goes on.
+TEST_F(PvpBattleViewTest, ACardPrefabWithoutItsViewSkipsTheCard) {
+    OndraEngine::Object::DestroyImmediate(view->CardPrefabStep.Get());
+    view->CardPrefabStep = OndraEngine::GameObject::New(S("NotACard").Get());
+    Battle(opponent);
+    Start();
+    EXPECT_NO_THROW(view->set_viewModel(battle));
+    EXPECT_FALSE(battle->cardsAnimationRunning()->get_value());
+    EXPECT_FALSE(view->InputBlocker->get_gameObject()->get_activeSelf());
+    BattleLog().clear();
+    view->AttackButton->OnClick();
+    EXPECT_EQ(Count("attack"), 1);
+}
+
+TEST_F(PvpBattleViewTest, RefusesAGroupOfUnknownKind) {
+    EXPECT_THROW(view->CreateGroup(ferrox::NewString("not a group")), ferrox::ScriptException);
+}
+
+TEST(ExecutionTexts, CardNamesDelaysAndUnlockLines) {
+    EXPECT_EQ(EX::MoveView::IndexName(7), "07");
+    EXPECT_EQ(EX::MoveView::IndexName(12), "12");
+    EXPECT_EQ(EX::MoveView::UnlockText(0, nullptr), "");
+    const std::string level = EX::MoveView::UnlockText(5, nullptr);
+    EXPECT_FALSE(level.empty());
+    EXPECT_EQ(level.find('\n'), std::string::npos);
+    auto moves = EX::RequiredMoves::New();
+    auto slap = ferrox::New<EX::RequiredMove>();
+    slap->name = S("slap");
+    slap->requiredChance = 0.4f;
+    moves->Add(slap);
+    moves->Add(slap);
+    const std::string two = EX::MoveView::UnlockText(0, moves.Get());
+    EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 1);
+    EXPECT_EQ(EX::MoveView::UnlockText(3, moves.Get()).back() == '\n', false);
+    // Three cards come in at 0.15, 0.25 and 0.35 s.
+    EXPECT_FLOAT_EQ(EX::ExecutionView::CardDelay(0), 0.15f);
+    EXPECT_FLOAT_EQ(EX::ExecutionView::CardDelay(2), 0.35f);
+}
+
+// A move card over the real move: name, rate, cost, the one bonus group, and the lock.
+TEST_F(ExecutionTest, MoveCardsShowTheMoveAndItsLock) {
+    state->playerLevel = 4;
+    auto dialog = Dialog();
+    auto go = OndraEngine::GameObject::New(S("ExecutionItem").Get());
+    auto card = go->AddComponent<EX::MoveView>();
+    card->NameLabel = ChildOf(go, "Name")->AddComponent<UILabel>();
+    card->PvpEnergyCostLabel = ChildOf(go, "Cost")->AddComponent<UILabel>();
+    card->SuccessRateLabel = ChildOf(go, "Rate")->AddComponent<UILabel>();
+    card->SCGroup = ChildOf(go, "SC");
+    card->SCLabel = ChildOf(card->SCGroup, "SCLabel")->AddComponent<UILabel>();
+    card->HPGroup = ChildOf(go, "HP");
+    card->XPGroup = ChildOf(go, "XP");
+    card->IngridientGroup = ChildOf(go, "Box");
+    card->BonusChanceLabels = ferrox::ArrayRef<ferrox::Ref<UILabel>>::New(2);
+    card->BonusChanceLabels[0] = ChildOf(go, "Chance0")->AddComponent<UILabel>();
+    card->BonusChanceLabels[1] = ChildOf(go, "Chance1")->AddComponent<UILabel>();
+    card->FrameSprite = ChildOf(go, "Frame")->AddComponent<UISprite>();
+    card->ExecuteButton = ChildOf(go, "Execute")->AddComponent<UIButton>();
+    card->TutorialArrowDummy = ChildOf(go, "Arrow");
+    card->LockedGroup = EX::GameObjects::New(1);
+    card->LockedGroup[0] = ChildOf(go, "Locked");
+    card->UnlockedGroup = EX::GameObjects::New(1);
+    card->UnlockedGroup[0] = ChildOf(go, "Unlocked");
+    card->LockedFrameColor = OndraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    card->UnlockedFrameColor = OndraEngine::Color(0.0f, 0.0f, 1.0f, 1.0f);
+
+    auto slap = MoveAt(dialog, 0);
+    slap->SetIndex(7);
+    card->set_viewModel(slap);
+    EXPECT_EQ(Text(card->NameLabel->get_text()), "SLAP");
+    EXPECT_EQ(Text(card->PvpEnergyCostLabel->get_text()), "2");
+    EXPECT_NE(Text(card->SuccessRateLabel->get_text()).find(":[-] 100%"), std::string::npos);
+    EXPECT_EQ(Text(card->SCLabel->get_text()), "+50");
+    EXPECT_EQ(Text(card->BonusChanceLabels[1]->get_text()), "15%");
+    EXPECT_TRUE(card->SCGroup->get_activeSelf());
+    EXPECT_FALSE(card->HPGroup->get_activeSelf());
+    EXPECT_FALSE(card->IngridientGroup->get_activeSelf());
+    EXPECT_EQ(Text(card->TutorialArrowDummy->get_name()), "07ExecuionCard_ArrowDummy");
+    EXPECT_TRUE(card->ExecuteButton->get_isEnabled());
+    EXPECT_TRUE(card->UnlockedGroup[0]->get_activeSelf());
+    EXPECT_FALSE(card->LockedGroup[0]->get_activeSelf());
+
+    // A locked move: the locked colours and group, and no execute.
+    auto kick = MoveAt(dialog, 1);
+    card->set_viewModel(kick);
+    EXPECT_EQ(Text(card->SCLabel->get_text()), "+0");
+    EXPECT_FALSE(card->ExecuteButton->get_isEnabled());
+    EXPECT_TRUE(card->LockedGroup[0]->get_activeSelf());
+    EXPECT_FALSE(card->UnlockedGroup[0]->get_activeSelf());
+    EXPECT_FLOAT_EQ(card->FrameSprite->get_color().b, 1.0f);
+    EXPECT_FLOAT_EQ(card->FrameSprite->get_color().r, 1.0f);
+    // Reaching the level unlocks it on its next placing.
+    state->playerLevel = 5;
+    kick->SetIndex(1);
+    EXPECT_TRUE(card->ExecuteButton->get_isEnabled());
+    EXPECT_FLOAT_EQ(card->FrameSprite->get_color().r, 0.0f);
+    card->set_viewModel(nullptr);
+    dialog->Destroy();
+    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 } // namespace

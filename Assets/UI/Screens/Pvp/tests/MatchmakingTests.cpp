@@ -3,10 +3,13 @@
 // request's operation: the header values and the ladder, the opponents with the tutorial's
 // switches, the energy check before a duel, the screen's block over the request however it
 // ends, and ratings beyond 32 bits.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
@@ -22,9 +25,13 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "Services/Registry/OfflineEmulation.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Screens/Pvp/Execution/ExecutionRegistration.h"
 #include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
+#include "UI/Screens/Pvp/PvpBattleRegistration.h"
+#include "UI/Screens/Pvp/TeamGroupViewModels.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -138,7 +145,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Pvp::Testing::RegisterPvpTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 
@@ -672,6 +680,32 @@ TEST_F(MatchmakingTest, TheCompositionUsesTheMatchmakingScreen) {
     EXPECT_NE(std::string(result->GetClass()->FullName()).find("StartableUIState"),
               std::string::npos)
         << result->GetClass()->FullName();
+    game->Dispose();
+    DI::Injector::ResetForTests();
+}
+
+// The game's container: the battle's state factory is the screen's (a battle screen beside its
+// finishing-move machine), for both kinds and both ways back; the finishing moves' state is the
+// dialog beside its result machine; the globe's state is the overview beside its dialog machine.
+TEST_F(MatchmakingTest, TheCompositionUsesTheBattleFinishingMovesAndGlobeScreens) {
+    DI::Injector::ResetForTests();
+    Registry::SetUseOfflineEmulation(true);
+    auto game = DI::Injector::GetContainerInstance();
+    auto isMulti = [](const ObjectRef& state) {
+        return state &&
+               std::string(state->GetClass()->FullName()).find("MultiState") != std::string::npos;
+    };
+    for (auto type : {Common::PvpType::SOLO, Common::PvpType::SOCIAL}) {
+        ObjectRef battle = game->Resolve<Common::PvpBattleUIStateFactory>()->Invoke(
+            type, System::Action<>::Static([] {}));
+        EXPECT_TRUE(isMulti(battle)) << static_cast<int>(type);
+    }
+    EXPECT_TRUE(isMulti(game->Resolve<Execution::ExecutionUIStateFactory>()->Invoke(
+        System::Action<>::Static([] {}))));
+    EXPECT_TRUE(game->Resolve<ShowExecution>());
+    EXPECT_TRUE(isMulti(game->Resolve<UIIoC::Common::Fsm::IState>(S("GlobeUIState"))));
+    // Each resolution of a maker is a new one.
+    EXPECT_NE(game->Resolve<PvpGearItemFactory>().Get(), game->Resolve<PvpGearItemFactory>().Get());
     game->Dispose();
     DI::Injector::ResetForTests();
 }

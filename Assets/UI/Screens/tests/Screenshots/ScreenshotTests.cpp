@@ -228,6 +228,10 @@ const Case kCases[] = {
     {"BastionWarView"},
     // The structure attack screen as stored.
     {"StructureAttackView"},
+    // The PvP battle screen as stored.
+    {"PvpBattleScreen"},
+    // The PvP matchmaking screen as stored.
+    {"PvpMatchmakingScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -1,0 +1,24 @@
+#pragma once
+// The PvP battle's prefabs: the screen ("PvpBattleScreen": both fighters' panels, the squads'
+// table, the attack, retreat and help buttons and the card's spawn root), the squads' groups
+// ("PvpAgentGroup", "PvpGearGroup") and items ("PvpAgentItem", "PvpGearItem"), and the
+// finishing-move dialog ("ExecutionDialog"), and the matchmaking screen ("PvpMatchmakingScreen")
+// with its opponent and rank items ("PvpOpponentItem", "PvpRankItem"), each laid out from its
+// view's fields.
+#include "SampleViewPrefab.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// The prefabs' declarations, in resource order.
+const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations();
+// Every class's stored field list, the views' and the kit's.
+LayoutClassFields SamplePvpClassFields();
+bool SamplePvpPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);
+bool AddPvpPrefabResources(
+    const std::string& assembly,
+    std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);
+
+} // namespace sample_content

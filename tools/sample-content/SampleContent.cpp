@@ -348,6 +348,7 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddAgentsPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddBastionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
     if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))

@@ -230,7 +230,11 @@ Vector3 OnSphere(float degrees) {
     return {std::cos(r), std::sin(r), 0.0f};
 }
 
-TEST(GlobeTrajectoryArc, RingCountsBuffersAndTheLastU) {
+// The arc's maths raise script exceptions for degenerate input, so the run time is up (in any
+// test order).
+class GlobeTrajectoryArc : public EngineApiTest {};
+
+TEST_F(GlobeTrajectoryArc, RingCountsBuffersAndTheLastU) {
     struct Case {
         float degrees;
         std::int32_t rings;
@@ -255,7 +259,7 @@ TEST(GlobeTrajectoryArc, RingCountsBuffersAndTheLastU) {
     EXPECT_EQ(std::size_t(89 * 48), 4272u);
 }
 
-TEST(GlobeTrajectoryArc, LiftsTheMiddleAndKeepsTheEndsRelativeToTheCentre) {
+TEST_F(GlobeTrajectoryArc, LiftsTheMiddleAndKeepsTheEndsRelativeToTheCentre) {
     const Vector3 centre(1.0f, 2.0f, 3.0f);
     // With an odd ring count the middle ring is exactly at the arc's middle: 3 rings over 3.5
     // degrees.
@@ -285,7 +289,7 @@ TEST(GlobeTrajectoryArc, LiftsTheMiddleAndKeepsTheEndsRelativeToTheCentre) {
     EXPECT_EQ(arc.uvs[3].y, 0.0f);
 }
 
-TEST(GlobeTrajectoryArc, EachFaceIsWoundBothWays) {
+TEST_F(GlobeTrajectoryArc, EachFaceIsWoundBothWays) {
     TrajectoryArc arc = BuildTrajectoryArc(OnSphere(0.0f), OnSphere(2.0f), {0, 0, 0});
     ASSERT_EQ(arc.indices.size(), 48u);
     const std::vector<std::int32_t> first(arc.indices.begin(), arc.indices.begin() + 24);
@@ -300,7 +304,7 @@ TEST(GlobeTrajectoryArc, EachFaceIsWoundBothWays) {
     }
 }
 
-TEST(GlobeTrajectoryArc, MoveCoefficientRunsToTenAndStartsAgain) {
+TEST_F(GlobeTrajectoryArc, MoveCoefficientRunsToTenAndStartsAgain) {
     float coef = 0.0f;
     for (int frame = 1; frame <= 20; ++frame) {
         coef = GlobeTrajectory::AdvanceMoveCoef(coef, 0.25f);

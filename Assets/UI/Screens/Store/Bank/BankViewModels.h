@@ -164,7 +164,7 @@ public:
     ferrox::Ref<System::Collections::Generic::List<BundleEntryPtr>> ReadEntries();
     static BundleItemViewModelRef MakeEntry(BundleEntryPtr entry);
     static void DestroyEntry(BundleItemViewModelRef entry);
-    static bool SameEntry(BundleEntryPtr a, BundleEntryPtr b) { return a.Get() == b.Get(); }
+    static bool SameEntry(BundleEntryPtr a, BundleEntryPtr b) { return a == b; }
     static std::int32_t ReadZero() { return 0; }
 };
 
@@ -296,7 +296,7 @@ public:
     ferrox::Ref<System::Collections::Generic::List<IAPRefPtr>> ReadPacks();
     BankItemViewModelRef MakeRow(IAPRefPtr pack);
     void DestroyRow(BankItemViewModelRef row);
-    static bool SamePack(IAPRefPtr a, IAPRefPtr b) { return a.Get() == b.Get(); }
+    static bool SamePack(IAPRefPtr a, IAPRefPtr b) { return a == b; }
 
 protected:
     void OnDestroyed() override;

@@ -3,6 +3,8 @@
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Play/ValidationResultToLocalizedString.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareEnums.h"
 #include "Game/Model/Warfare/WarfareRecords.h"

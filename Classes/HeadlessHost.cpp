@@ -141,6 +141,9 @@ void RunCommand(const std::string& name) {
         std::fprintf(stderr, "tarnwick: %s is no navigation command without arguments\n",
                      name.c_str());
         break;
+    case Runner::RunResult::NotRegistered:
+        std::fprintf(stderr, "tarnwick: the game registers no command %s\n", name.c_str());
+        break;
     case Runner::RunResult::Failed:
         std::fprintf(stderr, "tarnwick: the command %s failed\n", name.c_str());
         break;

@@ -69,7 +69,7 @@ RunResult Run(std::string_view name) {
         if (!entry.invoke)
             return RunResult::UnknownCommand;
         try {
-            return entry.invoke(container.Get()) ? RunResult::Ran : RunResult::UnknownCommand;
+            return entry.invoke(container.Get()) ? RunResult::Ran : RunResult::NotRegistered;
         } catch (const ferrox::ScriptException& e) {
             std::fprintf(stderr, "%s: %s: %s\n", std::string(name).c_str(),
                          e.Get()->GetClass()->FullName().c_str(),

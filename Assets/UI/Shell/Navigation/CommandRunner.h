@@ -19,7 +19,8 @@ void SetEnabled(bool enabled);
 // The container whose commands run (kept only while enabled).
 void Offer(const ferrox::Ref<DI::Container>& container);
 
-enum class RunResult { Ran, NoContainer, UnknownCommand, Failed };
+// NotRegistered: a command of that name, but the container resolves none.
+enum class RunResult { Ran, NoContainer, UnknownCommand, NotRegistered, Failed };
 // Resolves the named command from the offered container and invokes it. A script exception
 // raised by the command is reported on standard error and gives Failed.
 RunResult Run(std::string_view name);

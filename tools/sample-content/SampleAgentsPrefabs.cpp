@@ -26,7 +26,6 @@ namespace sample_content {
 SAMPLE_AGENTS_PART(ferrox::Ref<UICenteredTable>, Asset)
 SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UITextureCustom>, Asset)
 SAMPLE_AGENTS_PART(ferrox::Ref<UITextureDistortion>, Asset)
-SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>, Asset)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<UIWidget>>, EmptyList)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<OndraEngine::Transform>>, EmptyList)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<UIToggle>>, EmptyList)

@@ -13,7 +13,6 @@ namespace sample_content {
 // Kinds the sample has no part for stand as empty references: the view does without them.
 #define SAMPLE_PVE_EMPTY(type_)                                                                    \
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingTextShuffle>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeAgentView>)
 #undef SAMPLE_PVE_EMPTY

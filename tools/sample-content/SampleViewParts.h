@@ -18,6 +18,10 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 
+namespace Vorn::UIAnimation {
+class UIAnimationTypingText;
+}
+
 namespace sample_content {
 
 // Fields of other types (the views' private helpers) are not stored.
@@ -66,6 +70,8 @@ SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<UITexture>>, Textures)
 SAMPLE_VIEW_PART(ferrox::ArrayRef<ferrox::Ref<UISprite>>, Sprites)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Transform>, Transform)
 SAMPLE_VIEW_PART(ferrox::Ref<OndraEngine::Texture>, Asset)
+// Typing-text players the sample has no layout of: no object (the views type without them).
+SAMPLE_VIEW_PART(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>, Asset)
 SAMPLE_VIEW_PART(OndraEngine::Color, Color)
 SAMPLE_VIEW_PART(std::int32_t, Int)
 SAMPLE_VIEW_PART(float, Float)

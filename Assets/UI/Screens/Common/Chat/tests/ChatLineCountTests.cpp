@@ -13,7 +13,6 @@
 #include "UI/Screens/Common/Chat/ChatItems.h"
 #include "engine-api/Objects/ScriptableObject.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -92,14 +91,10 @@ int PangoLines(const std::string& text, int size, int width) {
     return lines;
 }
 
-class ChatLineCountTest : public EngineApiTest {
-protected:
-    // Fontconfig keeps its configuration for the process: let it go once Pango's maps are gone.
-    void TearDown() override {
-        FcFini();
-        EngineApiTest::TearDown();
-    }
-};
+// Fontconfig keeps its configuration for the whole process. It is never finalised here: Pango
+// starts a thread of its own that loads the configuration, and finalising while that thread may
+// still hold its caches aborts inside fontconfig.
+class ChatLineCountTest : public EngineApiTest {};
 
 TEST_F(ChatLineCountTest, AsciiParagraphsWrapToPangosLineCount) {
     const char* paragraphs[] = {

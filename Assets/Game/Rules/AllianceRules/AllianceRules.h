@@ -303,7 +303,7 @@ public:
     void AddInvite(const ferrox::Ref<State::InviteState>& inviteState);
     void RemoveInvite(const ferrox::StringRef& allianceId);
     ferrox::Ref<State::InviteState> GetInvite(const ferrox::StringRef& allianceId);
-    ferrox::StringRef GetName();
+    ferrox::StringRef GetName() override;
     ferrox::StringRef GetDisplayName();
     ferrox::StringRef GetTag();
     ferrox::StringRef GetBanner();

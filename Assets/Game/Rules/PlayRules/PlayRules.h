@@ -252,6 +252,8 @@ public:
     AllianceRules() = default;
     // The alliance id (its group name); none without a state.
     virtual ferrox::StringRef GetAllianceId() { return nullptr; }
+    // The alliance's name, as other players see it beside a member's nickname.
+    virtual ferrox::StringRef GetName() { return nullptr; }
     // Facility income after the alliance-wide effects.
     virtual std::int32_t GetEffectiveAllianceFacilityIncome(std::int32_t baseIncome, bool) {
         return baseIncome;

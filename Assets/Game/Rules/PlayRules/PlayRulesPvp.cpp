@@ -207,7 +207,10 @@ ferrox::Ref<PvpOpponent> PlayRules::SelfAsOpponent(const ferrox::StringRef& id) 
     state->teamLeaderTrainingLevel = s.teamLeaderTrainingLevel;
     state->rating = s.matchmakingRating;
     state->resources = s.resources;
-    // The alliance rules have no name to give yet: the alliance stays empty.
+    // The alliance's name when the player is in one (alliance rules holding a state).
+    if (ferrox::Ref<AllianceRules> alliance = GetAllianceRules();
+        alliance && alliance->GetAllianceId())
+        state->alliance = alliance->GetName();
     ferrox::Ref<PvpOpponent> opponent = ferrox::New<PvpOpponent>();
     opponent->id = state->playerId;
     opponent->name = state->nickname;

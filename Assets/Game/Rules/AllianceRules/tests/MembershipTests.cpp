@@ -1,6 +1,7 @@
 // Ranks, rights and recruitment: one table of rank pairs, statuses and policies against the
 // refusal codes; names and the member cap; rank changes, kicks, applications and invitations.
 #include "AllianceTestSupport.h"
+#include "Game/Rules/State/MissionRecords.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -173,6 +174,18 @@ TEST_F(MembershipTest, NamesAndMemberCap) {
     EXPECT_EQ(w.alliance->GetEffectiveMaxAllies(), 10);
     EXPECT_EQ(w.alliance->CheckMemberCap(9), V::Passed);
     EXPECT_EQ(w.alliance->CheckMemberCap(10), V::AllianceMemberCapReached);
+}
+
+// The player described as a PvP opponent (the attacker of a defence report) carries the name of
+// the alliance the play rules hold, and none without one.
+TEST_F(MembershipTest, ThePlayerAsAnOpponentCarriesTheAllianceName) {
+    AllianceWorld w;
+    const auto alone = w.player.rules->SelfAsOpponent(S("me"));
+    EXPECT_EQ(alone->alliance ? U(alone->alliance) : std::string(), "");
+    w.player.rules->AssignAlliance(w.alliance);
+    const auto self = w.player.rules->SelfAsOpponent(S("me"));
+    EXPECT_EQ(U(self->alliance), "abc");
+    EXPECT_EQ(U(self->state->alliance), "abc");
 }
 
 TEST_F(MembershipTest, RankChangesKicksAndInvitations) {

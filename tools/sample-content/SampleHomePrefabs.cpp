@@ -122,6 +122,9 @@ SAMPLE_HOME_WIDGET(ferrox::Ref<notifications::NotificationCenterView>, Notificat
 SAMPLE_HOME_WIDGET(ferrox::ArrayRef<ferrox::Ref<UISprite>>, SpriteArray)
 SAMPLE_HOME_WIDGET(float, Seconds)
 SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::FerroxBehaviour>, Unset)
+// The main bar's mini chat strip is not laid out in the sample: no reference (the bar shows no
+// strip).
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, Unset)
 #undef SAMPLE_HOME_WIDGET
 
 struct ViewField {

@@ -149,8 +149,14 @@ const Prefab kPrefabs[] = {
 };
 
 // Fields whose class the widget kit does not have yet: stored as no reference.
+// The fields the sample leaves empty: components of no class yet, and the main bar's mini chat
+// strip, which the sample does not lay out.
 bool Unset(const ferrox::Field& field) {
-    return ferrox::TypeName(field.type) == "OndraEngine.FerroxBehaviour";
+    const std::string type = ferrox::TypeName(field.type);
+    const std::string strip = ".MiniChatView";
+    return type == "OndraEngine.FerroxBehaviour" ||
+           (type.size() > strip.size() &&
+            type.compare(type.size() - strip.size(), strip.size(), strip) == 0);
 }
 
 TEST_F(SampleHomePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {

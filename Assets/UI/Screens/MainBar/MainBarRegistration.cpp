@@ -174,7 +174,8 @@ ObjectRef MakeAppearance(DI::Container* c, ObjectRef viewModel) {
     if (!view)
         Shell::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kMainBarPrefab).Get(),
                                                          ferrox::ClassOf<MainBarView>());
-    view->Setup(c->TryResolve<Shell::Asset::AgentIconBindingFactory>());
+    view->Setup(c->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+                c->TryResolve<Chat::MiniChatItemFactory>());
     view->set_viewModel(ferrox::Ref<IMainBar>(dynamic_cast<IMainBar*>(viewModel.Get())));
     return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
 }

@@ -81,8 +81,11 @@ FERROX_DESCRIBE(MainBarView) {
     FERROX_METHOD(builder, EnableBlur);
 }
 
-void MainBarView::Setup(ferrox::Ref<System::Object> iconBindingFactory) {
+void MainBarView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
+                        ferrox::Ref<Chat::MiniChatItemFactory> itemFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
+    if (ChatView)
+        ChatView->Setup(std::move(itemFactory));
 }
 
 void MainBarView::Wire() {
@@ -341,9 +344,10 @@ void MainBarView::ShowStoreBadges(bool sale, std::int32_t count) {
     }
 }
 
-// The mini chat's view comes with the chat screens; until then ChatView is any behaviour and
-// shows nothing of the (empty) mini chat.
-void MainBarView::ShowChat(ferrox::Ref<Chat::IMiniChatViewModel>) {}
+void MainBarView::ShowChat(ferrox::Ref<Chat::IMiniChatViewModel> chat) {
+    if (ChatView)
+        ChatView->set_viewModel(std::move(chat));
+}
 
 void MainBarView::ShowNotificationCenter(
     ferrox::Ref<Notifications::INotificationCenterViewModel> notificationCenter) {
@@ -367,6 +371,7 @@ void MainBarView::EnableBackButton(bool enabled) {
 
 void RegisterMainBarViewClasses(ferrox::Image& image) {
     Notifications::RegisterNotificationViewClasses(image);
+    Chat::RegisterMiniChatViewClasses(image);
     ferrox::RegisterClass<IMainBar>(image, kMainBarNamespace);
     ferrox::RegisterClass<MainBarView>(image, kMainBarNamespace);
 }

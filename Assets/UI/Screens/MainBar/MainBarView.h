@@ -8,6 +8,7 @@
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 #include "UI/Screens/MainBar/IMainBar.h"
 #include "UI/Screens/MainBar/Notifications/NotificationViews.h"
 #include "UI/Widgets/UIControls.h"
@@ -21,9 +22,8 @@ class Image;
 
 namespace Vorn::Tarnwick::UIIoC::Game::MainBar {
 
-// The fields the bar's prefab sets, in declaration order. `ChatView` holds the mini chat's
-// view; until that class stands it is typed as any behaviour (a reference is stored alike
-// whatever the class it names).
+// The fields the bar's prefab sets, in declaration order. `ChatView` is the mini chat's view,
+// which takes the bar's mini chat view model.
 #define VORN_MAINBARVIEW_FIELDS(F)                                                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::MainBarButton>, AllianceButton,          \
       ferrox::kFieldPublic)                                                                        \
@@ -81,7 +81,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::MainBar {
     F(ferrox::Ref<UIButton>, AgentsButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UILabel>, LeaderTrainingLevelLabel, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UITexture>, AgentImage, ferrox::kFieldPublic)                                    \
-    F(ferrox::Ref<OndraEngine::FerroxBehaviour>, ChatView, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, ChatView,                    \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::MainBar::Notifications::NotificationCenterView>,  \
       NotificationCenterView, ferrox::kFieldPublic)                                                \
     F(ferrox::Ref<UIButton>, ChangeNicknameButton, ferrox::kFieldPublic)                           \
@@ -125,8 +126,9 @@ public:
     MainBarView() : _first(true), _skipTime(0.75f) {}
 
     // iconBindingFactory: the AgentIconBindingFactory (none: the leader's picture is not
-    // bound). The mini chat's item factory goes to ChatView with the chat screens.
-    void Setup(ferrox::Ref<System::Object> iconBindingFactory);
+    // bound); itemFactory goes to the mini chat's view (ChatView), which makes its entries with it.
+    void Setup(ferrox::Ref<System::Object> iconBindingFactory,
+               ferrox::Ref<Chat::MiniChatItemFactory> itemFactory);
     void Update();
     // Every button under the bar to the flag, then the goals, home and back buttons to what
     // the tutorial leaves them.

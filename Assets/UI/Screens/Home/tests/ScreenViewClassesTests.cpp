@@ -117,7 +117,7 @@ const std::vector<ViewCase>& Cases() {
           "AgentsButton:UIButton",
           "LeaderTrainingLevelLabel:UILabel",
           "AgentImage:UITexture",
-          "ChatView:FerroxBehaviour",
+          "ChatView:MiniChatView",
           "NotificationCenterView:NotificationCenterView",
           "ChangeNicknameButton:UIButton",
           "MoneyGainedReaction:UIAnimationCurvesGroup",

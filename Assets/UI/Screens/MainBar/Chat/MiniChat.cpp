@@ -353,7 +353,6 @@ void RegisterMiniChat(const CRef& c) {
 }
 
 void RegisterMiniChatClasses(ferrox::Image& image) {
-    RegisterMiniChatViewClasses(image);
     ferrox::RegisterClass<IMiniChatViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<NullMiniChatViewModel>(image, kChatNamespace);
     ferrox::RegisterClass<MiniChatMessageFactory>(image, kChatNamespace,

@@ -141,6 +141,7 @@ ferrox::StringRef MiniChatEntryText(const System::String* name, const System::St
 // entry factory and its close action.
 void RegisterMiniChat(const ferrox::Ref<DI::Container>& container);
 
+// The view models and delegates (the strip's views come with the bar's views).
 void RegisterMiniChatClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Chat

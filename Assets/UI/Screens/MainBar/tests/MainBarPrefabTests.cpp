@@ -111,7 +111,7 @@ TEST_F(MainBarPrefabTest, TheSamplePrefabShowsARealBar) {
     ASSERT_NE(found, nullptr);
     ferrox::Ref<MainBarView> view(found);
     World w;
-    view->Setup(nullptr);
+    view->Setup(nullptr, nullptr);
     EXPECT_EQ(Raised([&] { view->set_viewModel(w.container->Resolve<IMainBar>()); }), "");
     EXPECT_EQ(LabelText(view->TitleLabel), "TITLE NOT SET");
     EXPECT_EQ(LabelText(view->PveEnergyLabel), "50");

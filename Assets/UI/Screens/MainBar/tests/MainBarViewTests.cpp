@@ -99,6 +99,9 @@ GoRef BuildMainBar(System::String* name) {
     text->TextLabel = Widget<UILabel>(banner, "TextLabel");
     text->OpenButton = banner->AddComponent<UIButton>();
     view->NotificationCenterView->NotificationView = text;
+    GoRef chat = Child(top, "ChatView");
+    view->ChatView = chat->AddComponent<Chat::MiniChatView>();
+    view->ChatView->UnreadMessageCountBubble = Child(chat, "UnreadMessageCountBubble");
     return root;
 }
 
@@ -299,6 +302,37 @@ TEST_F(MainBarViewTest, BlurMovesTheTopStripOnlyToALayerThatExists) {
     EXPECT_EQ(Raised([&] { view->EnableBlur(false); }), "");
     const std::int32_t front = OndraEngine::LayerMask::NameToLayer(S("UIForeground").Get());
     EXPECT_EQ(view->TitleLabel->get_gameObject()->get_layer(), front < 0 ? before : front);
+}
+
+// The bar's appearance hands the mini chat's entry factory to the strip's view, and the strip's
+// view shows the bar's mini chat.
+TEST_F(MainBarViewTest, TheMiniChatStripShowsTheBarsMiniChat) {
+    World w;
+    GoRef ui2d = OndraEngine::GameObject::New(S("UI2D").Get());
+    static GoRef s_chatRoot;
+    s_chatRoot = ui2d;
+    w.container->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> {
+            return ferrox::New<MainBarPrefabs>();
+        });
+    w.container->Register<OndraEngine::Transform>(
+        S("UI2D"), [](ferrox::Ref<DI::Container>) { return s_chatRoot->get_transform(); });
+    auto state = w.container->Resolve<UIIoC::Common::Fsm::IState>(S("MainBarUIState"));
+    auto& bar = dynamic_cast<UIIoC::Common::Fsm::IState&>(*state);
+    bar.Enter();
+    ASSERT_EQ(ui2d->get_transform()->get_childCount(), 1);
+    ferrox::Ref<MainBarView> view = ui2d->get_transform()->GetChild(0)->GetComponent<MainBarView>();
+    ASSERT_TRUE(view && view->ChatView);
+    ferrox::Ref<Chat::IMiniChatViewModel> chat = view->get_viewModel()->chat()->get_value();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(view->ChatView->get_viewModel().Get(), chat.Get());
+    EXPECT_TRUE(view->ChatView->_itemFactory);
+    // No unread message: the badge is hidden.
+    EXPECT_FALSE(view->ChatView->UnreadMessageCountBubble->get_activeSelf());
+    bar.Exit();
+    Frame();
+    s_chatRoot = nullptr;
+    OndraEngine::Object::DestroyImmediate(ui2d.Get());
 }
 
 TEST_F(MainBarViewTest, TheStateShowsANewBarUnderTheRootAndDestroysItWhenLeft) {

@@ -93,7 +93,7 @@ std::function<void()> MainBarAtHome(GameObject& go) {
         return {};
     }
     auto world = std::make_shared<Bar::Testing::World>();
-    view->Setup(nullptr);
+    view->Setup(nullptr, nullptr);
     view->set_viewModel(world->container->Resolve<Bar::IMainBar>());
     world->container->Resolve<Vorn::Tarnwick::UIIoC::Game::Common::SetMainBarMode>()->Invoke(
         Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode::Home);

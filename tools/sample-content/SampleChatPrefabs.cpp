@@ -7,6 +7,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/LeaderboardSort.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "UI/Screens/Common/Chat/ChatActions.h"
+#include "UI/Screens/Common/Chat/ChatItems.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
@@ -22,21 +23,20 @@ namespace mailbox = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
 namespace boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
 namespace message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
 
-// The kit parts the builder does not lay out (a plain scroll view, an input, a widget grid, a
-// virtual scroll view, a grid) are stored as empty references: the views skip what is missing.
+// Nested views the builder does not make are stored as empty references: the views skip what
+// is missing. The kit's parts (scroll views, inputs, grids) are the shared builder's.
 template <class T> struct ChatPartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_CHAT_EMPTY_PART(type_)                                                              \
     template <> struct ChatPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIScrollView>)
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIInput>)
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<::UIWidgetGrid>)
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<::UIVirtualScrollView>)
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<UIGrid>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<mailbox::MailboxItemView>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
 SAMPLE_CHAT_EMPTY_PART(
     ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
 #undef SAMPLE_CHAT_EMPTY_PART
+// A row's widgets that follow its height (the chat row's background): one sprite.
+template <> struct ChatPartOf<ferrox::ArrayRef<ferrox::Ref<UIWidget>>> {
+    static constexpr ViewPart value = ViewPart::Widgets;
+};
 
 #define SAMPLE_CHAT_PART_FIELD(type_, name_, flags_)                                               \
     ::sample_content::ViewPartField{#name_, ::sample_content::StoredFieldNames(                    \
@@ -69,6 +69,8 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
         {
             SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView", chat::kChatNamespace,
                                VORN_CHATVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView", chat::kChatNamespace,
+                               VORN_CHATITEMVIEW_FIELDS, 900.0f, 238.0f, false),
             SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
                                chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f, 60.0f,
                                false),

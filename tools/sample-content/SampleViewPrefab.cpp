@@ -464,6 +464,7 @@ private:
         case ViewPart::Sprite:
         case ViewPart::Sprites:
         case ViewPart::Widget:
+        case ViewPart::Widgets:
             node.components.push_back(Sprite(LookOf(60, 40, 1), "Icon"));
             return 0;
         case ViewPart::Texture:
@@ -617,6 +618,7 @@ private:
         case ViewPart::Objects:
         case ViewPart::Textures:
         case ViewPart::Sprites:
+        case ViewPart::Widgets:
         case ViewPart::LocalizedLabels: {
             // An array of one: the child's first child.
             LayoutNode& holder = Child(m_Prefab.root, field.name);

@@ -54,6 +54,7 @@ enum class ViewPart {
     Objects,  // an array of one bare object
     Textures, // an array of one texture widget
     Sprites,  // an array of one sprite
+    Widgets,  // an array of one widget (a sprite)
     Transform,
     Asset, // an asset the sample has none of: no reference
     Color,

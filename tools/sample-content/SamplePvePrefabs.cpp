@@ -1,8 +1,11 @@
 #include "SamplePvePrefabs.h"
 
 #include "SampleViewParts.h"
+#include "UI/Screens/Map/MapView.h"
+#include "UI/Screens/Map/MapViews.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/GearRequirement/GearRequirementViews.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogView.h"
 #include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
@@ -15,11 +18,14 @@ namespace sample_content {
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingTextShuffle>)
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeAgentView>)
+// The narrative panels' shade materials: without them the panels are drawn unshaded.
+SAMPLE_PVE_EMPTY(ferrox::Ref<OndraEngine::Material>)
 #undef SAMPLE_PVE_EMPTY
 
 namespace pve = Vorn::Tarnwick::UIIoC::Game::Pve;
 namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;
 namespace operations = Vorn::Tarnwick::UIIoC::Game::Pve::SecretOperation;
+namespace map = Vorn::Tarnwick::UIIoC::Game::Map;
 constexpr const char* kRowsNamespace = "Vorn.Tarnwick.UIIoC.Game.Pve.Requirements";
 
 #define SAMPLE_PVE_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)          \
@@ -30,6 +36,9 @@ constexpr const char* kRowsNamespace = "Vorn.Tarnwick.UIIoC.Game.Pve.Requirement
 
 // The mission view's stored fields: its widgets and the entry curves (its own state is not).
 #define SAMPLE_PVEVIEW_FIELDS(F) VORN_PVEVIEW_WIDGETS(F) VORN_PVEVIEW_ENTRY(F)
+// The map screen's: its header, its zoom and glide settings and its entry curves.
+#define SAMPLE_MAPVIEW_FIELDS(F)                                                                   \
+    VORN_MAPVIEW_WIDGETS(F) VORN_MAPVIEW_TUNING(F) VORN_MAPVIEW_ENTRY(F)
 
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
@@ -72,13 +81,25 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
             SAMPLE_PVE_PREFAB("ObjectiveCompleteView", "ObjectiveCompleteView",
                               objectives::kObjectivesNamespace, VORN_OBJECTIVECOMPLETEVIEW_FIELDS,
                               680.0f, 400.0f, true),
+            SAMPLE_PVE_PREFAB("Map2DView", "MapView", map::kMapNamespace, SAMPLE_MAPVIEW_FIELDS,
+                              1280.0f, 720.0f, false),
+            SAMPLE_PVE_PREFAB("MapItemView", "MapItemView", map::kMapNamespace,
+                              VORN_MAPITEMVIEW_WIDGETS, 300.0f, 200.0f, false),
+            SAMPLE_PVE_PREFAB("MapSecretOperationItemView", "MapSecretOperationItemView",
+                              map::kMapNamespace, VORN_MAPSECRETOPERATIONITEMVIEW_WIDGETS, 300.0f,
+                              200.0f, false),
+            SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
+                              pve::NarrativeDialog::kNarrativeDialogNamespace,
+                              VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
         },
         // Opened by the shell as dialogs: they carry its slide.
         {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
-         "LoyaltyGainedView", "PveRequirementsDialog", "ObjectiveCompleteView"});
+         "LoyaltyGainedView", "PveRequirementsDialog", "ObjectiveCompleteView",
+         "NarrativeDialogView"});
     return declarations;
 }
 #undef SAMPLE_PVEVIEW_FIELDS
+#undef SAMPLE_MAPVIEW_FIELDS
 #undef SAMPLE_PVE_PREFAB
 
 bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {

@@ -36,9 +36,9 @@ namespace ND = Pve::NarrativeDialog;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using GORef = ferrox::Ref<OndraEngine::GameObject>;
-using Tarnwick::Game::Model::Rules::IPlayInfo;
 using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;
+using Tarnwick::Game::Model::Rules::IPlayInfo;
 
 UIIoC::Common::Views::PrefabFactory::IPrefabFactory& Prefabs(DI::Container* c) {
     ObjectRef factory = c->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
@@ -88,11 +88,10 @@ ferrox::Ref<IMapViewModel> MakeViewModel(DI::Container* c, Pve::LocationRefRef l
         c->Resolve<Common::ShowHelp>()->Invoke(
             ferrox::Box(::Vorn::Tarnwick::Game::Model::Enums::HelpTextLink::FieldMissions));
     });
-    return MapViewModel::New(c->Resolve<IPlayInfo>(), c->TryResolve<Audio::IAudioManager>(),
-                             std::move(location), c->Resolve<MapItemViewModelFactory>(),
-                             c->Resolve<MapSecretOperationItemViewModelFactory>(),
-                             c->Resolve<ND::ShowNarrativeDialog>(),
-                             c->Resolve<Services::IPlayerPrefsWrapper>(), help);
+    return MapViewModel::New(
+        c->Resolve<IPlayInfo>(), c->TryResolve<Audio::IAudioManager>(), std::move(location),
+        c->Resolve<MapItemViewModelFactory>(), c->Resolve<MapSecretOperationItemViewModelFactory>(),
+        c->Resolve<ND::ShowNarrativeDialog>(), c->Resolve<Services::IPlayerPrefsWrapper>(), help);
 }
 
 void SetMultiTouch(bool on) {
@@ -166,8 +165,7 @@ ObjectRef MapScreenRegistration::BuildState(DI::Container* c) {
     const ObjectRef screen =
         Common::StartableUIState::New<Common::EvtNavigateToMap>(models, appearances);
 
-    const ObjectRef idle =
-        Fsm::DelegateState::New(System::Action<>::Bind(container, &EnterIdle));
+    const ObjectRef idle = Fsm::DelegateState::New(System::Action<>::Bind(container, &EnterIdle));
     const ObjectRef dialog = c->Resolve<ND::NarrativeDialogUIStateFactory>()->Invoke(
         System::Action<>::Bind(container, [](DI::Container* c) {
             c->Resolve<ND::ExitFromNarrativeDialog>()->Invoke();
@@ -188,31 +186,30 @@ void MapScreenRegistration::Register(DI::Container* container) {
     c->Register<OndraEngine::GameObject>(ferrox::NewString("Map2DView"), [](CRef c) -> GORef {
         return Common::RegistrationDetail::Instantiate(*c, ferrox::NewString("Map2DView").Get());
     });
-    c->Register<MapRegistration::Map2DAppearanceFactory>([](CRef c) {
-        return MapRegistration::Map2DAppearanceFactory::Bind(c, &MakeAppearance);
-    });
+    c->Register<MapRegistration::Map2DAppearanceFactory>(
+        [](CRef c) { return MapRegistration::Map2DAppearanceFactory::Bind(c, &MakeAppearance); });
     c->Register<MapRegistration::MapViewModelFactory>(
         [](CRef c) { return MapRegistration::MapViewModelFactory::Bind(c, &MakeViewModel); });
     c->Register<MapItemViewFactory>([](CRef c) {
-        return MapItemViewFactory::Bind(
-            c, [](DI::Container* c, ferrox::Ref<IMapItemViewModel> vm, ObjectRef parent,
-                  ObjectRef area, ObjectRef frame, ObjectRef button) {
-                return MakeMarker<MapItemView>(c, "MapItemView", std::move(vm), parent, area,
-                                               frame, button);
-            });
+        return MapItemViewFactory::Bind(c, [](DI::Container* c, ferrox::Ref<IMapItemViewModel> vm,
+                                              ObjectRef parent, ObjectRef area, ObjectRef frame,
+                                              ObjectRef button) {
+            return MakeMarker<MapItemView>(c, "MapItemView", std::move(vm), parent, area, frame,
+                                           button);
+        });
     });
     c->Register<MapSecretOperationItemViewFactory>([](CRef c) {
         return MapSecretOperationItemViewFactory::Bind(
             c, [](DI::Container* c, ferrox::Ref<IMapSecretOperationItemViewModel> vm,
                   ObjectRef parent, ObjectRef area, ObjectRef frame, ObjectRef button) {
-                return MakeMarker<MapSecretOperationItemView>(c, "MapSecretOperationItemView",
-                                                              std::move(vm), parent, area, frame,
-                                                              button);
+                return MakeMarker<MapSecretOperationItemView>(
+                    c, "MapSecretOperationItemView", std::move(vm), parent, area, frame, button);
             });
     });
     c->Register<MapFactory>([](CRef c) {
         return MapFactory::Bind(
-            c, [](DI::Container* c, ferrox::StringRef prefab, ObjectRef parent) -> ferrox::Ref<Map> {
+            c,
+            [](DI::Container* c, ferrox::StringRef prefab, ObjectRef parent) -> ferrox::Ref<Map> {
                 GORef go = Prefabs(c).CreateInstance(prefab.Get(), AsTransform(parent));
                 return ComponentOf<Map>(go, ferrox::ToUtf8(prefab.Get()));
             });

@@ -143,8 +143,9 @@ BehaviourRef MapView::CreateItemView(ferrox::Ref<IMapItemViewModel> item) {
     if (!frame || !button)
         ferrox::Throw<System::NullReferenceException>("Map area '" + ferrox::ToUtf8(area.Get()) +
                                                       "' has no frame or building button");
-    EventDelegate::Add(button->OnClickList().Get(),
-                       EventDelegate::New(System::Action<>::Create<&IMapItemViewModel::Click>(item)));
+    EventDelegate::Add(
+        button->OnClickList().Get(),
+        EventDelegate::New(System::Action<>::Create<&IMapItemViewModel::Click>(item)));
     frame->get_gameObject()->SetActive(true);
     _frames->Add(frame);
     _buildings->Add(button->get_gameObject()->GetComponent<UISprite>());
@@ -154,11 +155,10 @@ BehaviourRef MapView::CreateItemView(ferrox::Ref<IMapItemViewModel> item) {
         CenterCameraOnMissionArea(area);
         _wasCameraMovedToNewMission = true;
     }
-    ferrox::Ref<MapItemView> view =
-        _itemFactory->Invoke(item, ferrox::Ref<System::Object>(_map->areaRoot.Get()),
-                             ferrox::Ref<System::Object>(where.Get()),
-                             ferrox::Ref<System::Object>(frame.Get()),
-                             ferrox::Ref<System::Object>(button.Get()));
+    ferrox::Ref<MapItemView> view = _itemFactory->Invoke(
+        item, ferrox::Ref<System::Object>(_map->areaRoot.Get()),
+        ferrox::Ref<System::Object>(where.Get()), ferrox::Ref<System::Object>(frame.Get()),
+        ferrox::Ref<System::Object>(button.Get()));
     if (!view)
         ferrox::RaiseNullReference();
     _mapItems->Add(view);
@@ -285,13 +285,16 @@ void MapView::BuildAnimationIn() {
     EnsureLists();
     float d = 0.5f;
     // The frame's curves and the building's colour curve start with the marker.
-    auto areaCurves = [&](const ferrox::Ref<UISprite>& frame, const ferrox::Ref<UISprite>& building) {
+    auto areaCurves = [&](const ferrox::Ref<UISprite>& frame,
+                          const ferrox::Ref<UISprite>& building) {
         if (frame)
             AddCurve(*accord, frame->get_gameObject()->GetComponent<::UIAnimationCurvesBase>(), d);
         if (building)
-            AddCurve(*accord,
-                     CurvesRef(building->get_gameObject()->GetComponent<::UIAnimationCurvesColor>().Get()),
-                     d);
+            AddCurve(
+                *accord,
+                CurvesRef(
+                    building->get_gameObject()->GetComponent<::UIAnimationCurvesColor>().Get()),
+                d);
     };
     for (std::int32_t i = 0; i < _mapSecretItems->Count(); ++i, d += 0.1f) {
         ferrox::Ref<MapSecretOperationItemView> m = (*_mapSecretItems)[i];
@@ -360,9 +363,9 @@ void MapView::Wire() {
     _map = _mapFactory->Invoke(vm->mapPrefabName(),
                                ferrox::Ref<System::Object>(get_transform().Get()));
     if (!_map)
-        ferrox::Throw<System::NullReferenceException>(
-            "Prefab '" + ferrox::ToUtf8(vm->mapPrefabName().Get()) +
-            "' does not contain component of type 'Map'");
+        ferrox::Throw<System::NullReferenceException>("Prefab '" +
+                                                      ferrox::ToUtf8(vm->mapPrefabName().Get()) +
+                                                      "' does not contain component of type 'Map'");
     DefineMoveScaleParams(static_cast<float>(_mainBarTopH + _pveHearerHeight),
                           static_cast<float>(_mainBarBottomH));
     if (NarrativeButton)
@@ -393,8 +396,8 @@ void MapView::Wire() {
             Bindings::ItemRemovalDelegate<BehaviourRef>::Static(&RemoveNothing), nothing));
     AddBinding(Bindings::CreateCollectionBinding(
         vm->secretOperationItems(),
-        Bindings::ItemFactoryDelegate<ferrox::Ref<IMapSecretOperationItemViewModel>, BehaviourRef>::
-            Create<&V::CreateSecretOperationView>(self),
+        Bindings::ItemFactoryDelegate<ferrox::Ref<IMapSecretOperationItemViewModel>,
+                                      BehaviourRef>::Create<&V::CreateSecretOperationView>(self),
         Bindings::ItemPlacementDelegate<BehaviourRef>::Static(&PlaceNothing),
         Bindings::ItemRemovalDelegate<BehaviourRef>::Static(&RemoveNothing), nothing));
     if (auto* provider = Provider(_dragEventProvider)) {
@@ -411,8 +414,10 @@ void MapView::Unwire() {
     const ferrox::Ref<MapView> self(this);
     if (auto* provider = Provider(_dragEventProvider)) {
         provider->DisableGenericEventProcessing();
-        provider->remove_onSingleMove(Nav::SingleMoveEvent::Create<&MapView::HandleSingleMove>(self));
-        provider->remove_onDoubleMove(Nav::DoubleMoveEvent::Create<&MapView::HandleDoubleMove>(self));
+        provider->remove_onSingleMove(
+            Nav::SingleMoveEvent::Create<&MapView::HandleSingleMove>(self));
+        provider->remove_onDoubleMove(
+            Nav::DoubleMoveEvent::Create<&MapView::HandleDoubleMove>(self));
     }
     FerroxBehaviourView::Unwire();
 }

@@ -66,7 +66,8 @@ using SpriteList = System::Collections::Generic::List<ferrox::Ref<UISprite>>;
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::SpriteList>, _frames, ferrox::kFieldPrivate) \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::SpriteList>, _buildings,                     \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::SpriteList>, _sFrames, ferrox::kFieldPrivate)  \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::SpriteList>, _sFrames,                       \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::SpriteList>, _sBuildings,                    \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Map::Map>, _map, ferrox::kFieldPrivate)           \

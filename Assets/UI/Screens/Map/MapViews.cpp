@@ -106,9 +106,7 @@ ferrox::Ref<OndraEngine::Transform> Map::GetAreaTransform(ferrox::StringRef area
 
 // ---- a mission marker
 
-FERROX_DESCRIBE(MapItemView) {
-    VORN_MAPITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(MapItemView){VORN_MAPITEMVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<MapItemView> MapItemView::Setup(ferrox::Ref<UISprite> frame,
                                             ferrox::Ref<UIButton> button) {
@@ -214,12 +212,11 @@ void MapItemView::Wire() {
 
 // ---- a secret-operation marker
 
-FERROX_DESCRIBE(MapSecretOperationItemView) {
-    VORN_MAPSECRETOPERATIONITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(MapSecretOperationItemView){
+    VORN_MAPSECRETOPERATIONITEMVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<MapSecretOperationItemView>
-MapSecretOperationItemView::Setup(ferrox::Ref<UISprite> frame, ferrox::Ref<UIButton> button) {
+ferrox::Ref<MapSecretOperationItemView> MapSecretOperationItemView::Setup(
+    ferrox::Ref<UISprite> frame, ferrox::Ref<UIButton> button) {
     _frame = std::move(frame);
     _button = std::move(button);
     return ferrox::Ref<MapSecretOperationItemView>(this);
@@ -248,9 +245,8 @@ void MapSecretOperationItemView::Wire() {
     const ferrox::Ref<V> self(this);
     const ferrox::Ref<IMapSecretOperationItemViewModel> vm = get_viewModel();
     Bind<V, ferrox::StringRef>(
-        *this, vm->name(), +[](V* v, ferrox::StringRef name) {
-            SetText(v->OperationName, Upper(name));
-        });
+        *this, vm->name(),
+        +[](V* v, ferrox::StringRef name) { SetText(v->OperationName, Upper(name)); });
     AddBinding(Bindings::ReadableBinding<std::int32_t, std::int32_t>::New(
         System::Action<std::int32_t, std::int32_t>::Create<&V::ShowCompleted>(self),
         vm->completedMissions(), vm->missionCount()));

@@ -57,8 +57,10 @@ public:
     void Awake();
 };
 
-using ButtonDict = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<UIButton>>;
-using SpriteDict = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<UISprite>>;
+using ButtonDict =
+    System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<UIButton>>;
+using SpriteDict =
+    System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<UISprite>>;
 using ObjectDict = System::Collections::Generic::Dictionary<ferrox::StringRef,
                                                             ferrox::Ref<OndraEngine::GameObject>>;
 

@@ -279,7 +279,8 @@ void NarrativeDialogView::SetRightShadeFactor(float factor) {
     SetShade(_rightMaterials, factor);
 }
 
-void NarrativeDialogView::OverrideMaterials(const GORef& root, const ferrox::Ref<WidgetList>& list) {
+void NarrativeDialogView::OverrideMaterials(const GORef& root,
+                                            const ferrox::Ref<WidgetList>& list) {
     if (!root || !list)
         return;
     auto apply = [&](auto widgets, const ferrox::Ref<OndraEngine::Material>& source) {
@@ -338,8 +339,8 @@ void NarrativeDialogView::Wire() {
     _leftMaterials = WidgetList::New();
     _rightMaterials = WidgetList::New();
     SetTapAlphaDim();
-    for (const CurvesRef* c : {&LeftAlpha, &LeftPosition, &LeftScale, &RightAlpha, &RightPosition,
-                               &RightScale})
+    for (const CurvesRef* c :
+         {&LeftAlpha, &LeftPosition, &LeftScale, &RightAlpha, &RightPosition, &RightScale})
         if (*c)
             (*c)->CollectElements();
     if (LeftPosition)
@@ -455,7 +456,7 @@ void NarrativeDialogViewsRegistration::Register(DI::Container* container) {
 void RegisterNarrativeDialogViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NarrativeDialogView>(image, kNarrativeDialogNamespace);
     ferrox::RegisterClass<NarrativeDialogRegistration::ViewModelFactory>(image,
-                                                                        kNarrativeDialogNamespace);
+                                                                         kNarrativeDialogNamespace);
     ferrox::RegisterClass<NarrativeDialogRegistration::AppearanceFactory>(
         image, kNarrativeDialogNamespace);
     ferrox::RegisterClass<NarrativeDialogViewsRegistration>(image, kNarrativeDialogNamespace);

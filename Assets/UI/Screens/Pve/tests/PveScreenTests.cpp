@@ -41,6 +41,8 @@
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
@@ -81,6 +83,7 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Display/Screen.h"
+#include "engine-api/Input/Input.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -2676,6 +2679,45 @@ protected:
         v->Progress = Bar(go, "Progress");
         return v;
     }
+    // Marker views laid out in code under the map's area root, and the region map of the test.
+    static ferrox::Ref<Map::MapItemViewFactory> ItemViews() {
+        return Map::MapItemViewFactory::Static([](ferrox::Ref<Map::IMapItemViewModel> vm,
+                                                  ObjectRef parent, ObjectRef area, ObjectRef frame,
+                                                  ObjectRef button) {
+            GORef go = OndraEngine::GameObject::New(S("MapItemView").Get());
+            go->get_transform()->SetParent(dynamic_cast<OndraEngine::Transform*>(parent.Get()),
+                                           false);
+            go->get_transform()->set_localPosition(
+                dynamic_cast<OndraEngine::Transform&>(*area).get_localPosition());
+            auto marker = Marker(go);
+            marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
+                          ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
+            marker->set_viewModel(vm);
+            return marker;
+        });
+    }
+    static ferrox::Ref<Map::MapSecretOperationItemViewFactory> OperationViews() {
+        return Map::MapSecretOperationItemViewFactory::Static(
+            [](ferrox::Ref<Map::IMapSecretOperationItemViewModel> vm, ObjectRef parent, ObjectRef,
+               ObjectRef frame, ObjectRef button) {
+                GORef go = OndraEngine::GameObject::New(S("Operation").Get());
+                go->get_transform()->SetParent(dynamic_cast<OndraEngine::Transform*>(parent.Get()),
+                                               false);
+                auto marker = OperationMarker(go);
+                marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
+                              ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
+                marker->set_viewModel(vm);
+                return marker;
+            });
+    }
+    static ferrox::Ref<Map::MapFactory> RegionMaps() {
+        return Map::MapFactory::Static([](ferrox::StringRef name, ObjectRef parent) {
+            Log().push_back("map " + Text(name));
+            s_region->get_transform()->SetParent(
+                dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
+            return s_region;
+        });
+    }
     // The screen's view with its header, the region map above and marker factories that lay
     // the markers out in code.
     ferrox::Ref<Map::MapView> MakeView() {
@@ -2690,41 +2732,7 @@ protected:
         v->NarrativeButton = Child(root, "Narrative")->AddComponent<UIButton>();
         v->maxScale = 1.5f;
         v->dampCoef = 0.5f;
-        v->Setup(
-            nullptr,
-            Map::MapItemViewFactory::Static([](ferrox::Ref<Map::IMapItemViewModel> vm,
-                                               ObjectRef parent, ObjectRef area, ObjectRef frame,
-                                               ObjectRef button) {
-                GORef go = OndraEngine::GameObject::New(S("MapItemView").Get());
-                go->get_transform()->SetParent(dynamic_cast<OndraEngine::Transform*>(parent.Get()),
-                                               false);
-                go->get_transform()->set_localPosition(
-                    dynamic_cast<OndraEngine::Transform&>(*area).get_localPosition());
-                auto marker = Marker(go);
-                marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
-                              ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
-                marker->set_viewModel(vm);
-                return marker;
-            }),
-            Map::MapSecretOperationItemViewFactory::Static(
-                [](ferrox::Ref<Map::IMapSecretOperationItemViewModel> vm, ObjectRef parent,
-                   ObjectRef, ObjectRef frame, ObjectRef button) {
-                    GORef go = OndraEngine::GameObject::New(S("Operation").Get());
-                    go->get_transform()->SetParent(
-                        dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
-                    auto marker = OperationMarker(go);
-                    marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
-                                  ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
-                    marker->set_viewModel(vm);
-                    return marker;
-                }),
-            Map::MapFactory::Static([](ferrox::StringRef name, ObjectRef parent) {
-                Log().push_back("map " + Text(name));
-                s_region->get_transform()->SetParent(
-                    dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
-                return s_region;
-            }),
-            371, 196, 178);
+        v->Setup(nullptr, ItemViews(), OperationViews(), RegionMaps(), 371, 196, 178);
         view = v;
         return v;
     }
@@ -2792,6 +2800,53 @@ TEST_F(MapViewTest, TheMapOpensAMarkerPerAreaCentredOnTheLastNewMissionAndStagge
     EXPECT_TRUE(rules->GetPveMissionState(Mission("t_m1").Get()));
     v->set_viewModel(nullptr);
     vm->Destroy();
+}
+
+TEST_F(MapViewTest, TheAppearanceCentresOnTheTutorialsMissionAndHoldsMultiTouchWhileOpen) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<Rules::PlayRules> s_info;
+    static GORef s_screen;
+    s_info = rules;
+    ferrox::New<Map::MapScreenRegistration>()->Register(c.Get());
+    c->Register<Rules::IPlayInfo>([](ferrox::Ref<DI::Container>) -> ObjectRef { return s_info; });
+    c->Register<OndraEngine::GameObject>(
+        S("Map2DView"), [](ferrox::Ref<DI::Container>) -> GORef { return s_screen; });
+    c->Register<UIIoC::Common::Views::NguiComponents::IDragEventProvider>(
+        [](ferrox::Ref<DI::Container>) -> ObjectRef {
+            return s_screen
+                ->AddComponent<UIIoC::Common::Views::NguiComponents::DragEventProvider>();
+        });
+    c->Register<Map::MapItemViewFactory>([](ferrox::Ref<DI::Container>) { return ItemViews(); });
+    c->Register<Map::MapSecretOperationItemViewFactory>(
+        [](ferrox::Ref<DI::Container>) { return OperationViews(); });
+    c->Register<Map::MapFactory>([](ferrox::Ref<DI::Container>) { return RegionMaps(); });
+    for (const char* height :
+         {"MAIN_BAR_TOP_HEIGHT", "MAIN_BAR_BOTTOM_HEIGHT", "PVE_HEADER_HEIGHT"})
+        c->Register<std::int32_t>(S(height), [](ferrox::Ref<DI::Container>) { return 100; });
+    s_region = RegionMap({{"a", V3(100, 50, 0)},
+                          {"b", V3(200, 60, 0)},
+                          {"c", V3(300, 70, 0)},
+                          {"d", V3(400, 80, 0)},
+                          {"x", V3(500, 90, 0)}});
+    auto v = MakeView();
+    s_screen = v->get_gameObject();
+    // The tutorial asks for a mission that is not the newest one.
+    rules->AddExclusion(
+        Tarnwick::Game::Model::Tutorial::Exclusions::UI_CenterMapOnMission::Create(S("t_m1")));
+    auto vm = Screen("t_paris");
+    ObjectRef appearance = c->Resolve<Map::MapRegistration::Map2DAppearanceFactory>()->Invoke(vm);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -100.0f);
+    EXPECT_EQ(v->MarkerCount(), 4);
+    auto& shown = dynamic_cast<UIIoC::Common::Views::Appearances::IAppearance&>(*appearance);
+    OndraEngine::Input::set_multiTouchEnabled(false);
+    shown.Open();
+    EXPECT_TRUE(OndraEngine::Input::get_multiTouchEnabled());
+    shown.Close();
+    EXPECT_FALSE(OndraEngine::Input::get_multiTouchEnabled());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+    s_info = nullptr;
+    s_screen = nullptr;
 }
 
 TEST_F(MapViewTest, TheLastPlayedMissionCentresTheMapWhenNoNewOneDoes) {

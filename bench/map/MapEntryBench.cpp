@@ -9,9 +9,9 @@
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
 #include "FakeEngineTime.h"
+#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/World/LocationRef.h"
-#include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
@@ -99,7 +99,8 @@ FERROX_DESCRIBE(MapClock) {
 }
 
 // The intro marks: none set, so the region (which has no intro) opens plainly.
-class NoPrefs final : public System::Object, public Vorn::Tarnwick::Services::NullPlayerPrefsMembers {
+class NoPrefs final : public System::Object,
+                      public Vorn::Tarnwick::Services::NullPlayerPrefsMembers {
     FERROX_CLASS(NoPrefs, System::Object)
 public:
     NoPrefs() = default;
@@ -109,7 +110,8 @@ FERROX_DESCRIBE(NoPrefs) {
 }
 
 // Markers of missions already shown: no order is sent during the entry.
-class NoOrders final : public System::Object, public Vorn::Tarnwick::Game::Play::NullPlayOrdersMembers {
+class NoOrders final : public System::Object,
+                       public Vorn::Tarnwick::Game::Play::NullPlayOrdersMembers {
     FERROX_CLASS(NoOrders, System::Object)
 public:
     NoOrders() = default;
@@ -121,15 +123,16 @@ FERROX_DESCRIBE(NoOrders) {
 } // namespace Bench
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"MapBench",
-                                          [](ferrox::Image& image) {
-                                              Vorn::Tarnwick::Registry::RegisterGameClasses(image);
-                                              ferrox::RegisterClass<Bench::MapClock>(image, "Bench");
-                                              ferrox::RegisterClass<Bench::NoPrefs>(image, "Bench");
-                                              ferrox::RegisterClass<Bench::NoOrders>(image, "Bench");
-                                          },
-                                          nullptr,
-                                          {}};
+    static const EngineApiTestImage image{
+        "MapBench",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            ferrox::RegisterClass<Bench::MapClock>(image, "Bench");
+            ferrox::RegisterClass<Bench::NoPrefs>(image, "Bench");
+            ferrox::RegisterClass<Bench::NoOrders>(image, "Bench");
+        },
+        nullptr,
+        {}};
     return image;
 }
 
@@ -234,8 +237,8 @@ struct World {
         reference->ParseTablesBytes(std::span<const std::uint8_t>(
             reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
         auto cfg = reference->Get<M::Reference::Game::GameRef>(ferrox::NewString("default"));
-        rules = M::Rules::PlayRules::New(cfg, reference.Get(), ferrox::New<MapClock>().Get(),
-                                         nullptr);
+        rules =
+            M::Rules::PlayRules::New(cfg, reference.Get(), ferrox::New<MapClock>().Get(), nullptr);
         rules->AssignGame(cfg, M::State::PlayState::New());
         s_rules = rules;
         s_orders = ferrox::New<NoOrders>();
@@ -259,16 +262,17 @@ struct World {
         view = viewRoot->AddComponent<MP::MapView>();
         view->maxScale = 2.0f;
         view->dampCoef = 0.9f;
-        view->Setup(nullptr, MP::MapItemViewFactory::Static(&MakeMarker),
-                    MP::MapSecretOperationItemViewFactory::Static(
-                        [](ferrox::Ref<MP::IMapSecretOperationItemViewModel>, ObjectRef, ObjectRef,
-                           ObjectRef, ObjectRef) { return ferrox::Ref<MP::MapSecretOperationItemView>(); }),
-                    MP::MapFactory::Static([](ferrox::StringRef, ObjectRef parent) {
-                        s_map->get_transform()->SetParent(
-                            dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
-                        return s_map;
-                    }),
-                    371, 196, 178);
+        view->Setup(
+            nullptr, MP::MapItemViewFactory::Static(&MakeMarker),
+            MP::MapSecretOperationItemViewFactory::Static(
+                [](ferrox::Ref<MP::IMapSecretOperationItemViewModel>, ObjectRef, ObjectRef,
+                   ObjectRef, ObjectRef) { return ferrox::Ref<MP::MapSecretOperationItemView>(); }),
+            MP::MapFactory::Static([](ferrox::StringRef, ObjectRef parent) {
+                s_map->get_transform()->SetParent(
+                    dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
+                return s_map;
+            }),
+            371, 196, 178);
         view->set_viewModel(vm); // builds and starts the entry accord
         auto players = viewRoot->GetComponentsInChildren<::UIAnimationCurvesBase>(true);
         for (std::int32_t i = 0; i < players.Length(); ++i) {
@@ -298,9 +302,9 @@ struct World {
         for (int i = 0; i < kMarkers; ++i) {
             const std::string id = "a" + std::to_string(i);
             GoRef obj = Child(areaRoot, id.c_str());
-            obj->get_transform()->set_localPosition(OndraEngine::Vector3(
-                -900.0f + 200.0f * static_cast<float>(i % 10),
-                -900.0f + 200.0f * static_cast<float>(i / 10), 0.0f));
+            obj->get_transform()->set_localPosition(
+                OndraEngine::Vector3(-900.0f + 200.0f * static_cast<float>(i % 10),
+                                     -900.0f + 200.0f * static_cast<float>(i / 10), 0.0f));
             GoRef house = Child(obj, "Building");
             auto building = house->AddComponent<MP::MapBuilding>();
             GoRef button = Child(house, "Button");

@@ -2,14 +2,18 @@
 // The PvE screens' prefabs: the mission screen ("PveDialog": header, action, requirements,
 // special and secret blocks, bottom bar and the outcome's card roots) and its requirement rows
 // ("AgentRequirementItem", "GearRequirementItem"), the objectives screen ("ObjectivesView"), its
-// row ("ObjectivesItemView") and its completion popup ("ObjectiveCompleteView"), each laid out
-// from its view's fields.
+// row ("ObjectivesItemView") and its completion popup ("ObjectiveCompleteView"), the mission
+// map's screen ("Map2DView"), region map ("Regions/region_city", areas a, b and s) and markers,
+// and the narrative dialog ("NarrativeDialogView"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>
 #include <vector>
 
 namespace sample_content {
+
+// The region map every sample location shows (its "map").
+inline constexpr const char* kSampleRegionMap = "Regions/region_city";
 
 // The prefabs' declarations, in resource order.
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations();

@@ -156,6 +156,8 @@ constexpr DescribedClass kDescribedClasses[] = {
     {"refClass=\"TeamSlotRef\" ", "descriptionId=\"IDS_SLOT_BONUS\" "},
     {"refClass=\"PlayerClassRef\" ", "descriptionId=\"IDS_CLASS_BONUS\" "},
     {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
+    // Every region opens the sample's region map.
+    {"refClass=\"LocationRef\" ", "map=\"region_city\" "},
 };
 
 // The effects engine refuses a target defined twice; the generated targets all say "HP", so

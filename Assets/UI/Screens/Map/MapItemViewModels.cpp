@@ -288,6 +288,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(MapItemViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(MapSecretOperationItemViewModelFactory)
 
 void RegisterMapItemClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<IMapViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<MapViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<IMapItemViewModel>(image, kMapNamespace);
     ferrox::RegisterClass<MapItemViewModel>(image, kMapNamespace);

@@ -9,6 +9,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Localization/Strings.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
+#include "UI/Screens/Map/MapScreenRegistration.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
@@ -132,6 +133,7 @@ void MapNavigationRegistration::Register(DI::Container* container) {
 
 void RegisterMapRegistrationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MapNavigationRegistration>(image, kMapNamespace);
+    RegisterMapScreenRegistrationClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Map

@@ -56,6 +56,9 @@ MapScale MapScaleFor(float screenWidth, float screenHeight, float mapWidth, floa
     return {minScale, static_cast<float>(static_cast<double>(minScale) * 1.15)};
 }
 
+FERROX_DESCRIBE(IMapViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(MapViewModel) {
     VORN_MAPVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, ShowNarrative);

@@ -26,6 +26,28 @@ using MapOperationCollection =
     UIIoC::Common::ViewModels::DelegateCollection<ferrox::StringRef,
                                                   ferrox::Ref<IMapSecretOperationItemViewModel>>;
 
+// What the map screen's view reads: the region's header, its markers, where to centre and the
+// intro; the prefab name is a plain text, the rest readable values.
+class IMapViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IMapViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IMapViewModel() = default;
+    virtual ferrox::StringRef mapPrefabName() = 0;
+    virtual Readable<ferrox::StringRef> locationName() = 0;
+    virtual Readable<std::int32_t> intelCollected() = 0;
+    virtual Readable<std::int32_t> intelMax() = 0;
+    virtual Readable<bool> zoomEnabled() = 0;
+    virtual Readable<bool> scrollEnabled() = 0;
+    virtual Readable<bool> helpButtonVisible() = 0;
+    virtual ferrox::Ref<MapItemCollection> missionItems() = 0;
+    virtual ferrox::Ref<MapItemCollection> specialMissionItems() = 0;
+    virtual ferrox::Ref<MapOperationCollection> secretOperationItems() = 0;
+    virtual Readable<Pve::PveMissionRefRef> lastOpenedMission() = 0;
+    virtual Readable<bool> hasNarrativeDialog() = 0;
+    virtual void ShowNarrative() = 0;
+    virtual void ShowHelp() = 0;
+};
+
 #define VORN_MAPVIEWMODEL_FIELDS(F)                                                                \
     F(::Vorn::Tarnwick::UIIoC::Game::Map::PlayRulesRef, _playInfo, ferrox::kFieldPrivate)          \
     F(::Vorn::Tarnwick::UIIoC::Game::Pve::LocationRefRef, _location, ferrox::kFieldPrivate)        \
@@ -39,8 +61,8 @@ using MapOperationCollection =
     F(ferrox::Ref<System::Object>, _playerPrefs, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<System::Action<>>, _showHelp, ferrox::kFieldPrivate)
 
-class MapViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(MapViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+class MapViewModel final : public IMapViewModel {
+    FERROX_CLASS(MapViewModel, IMapViewModel)
 public:
     VORN_MAPVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     MapViewModel();
@@ -54,21 +76,21 @@ public:
         ferrox::Ref<Pve::NarrativeDialog::ShowNarrativeDialog> showNarrativeDialog,
         ferrox::Ref<System::Object> playerPrefs, ferrox::Ref<System::Action<>> showHelp);
     // "Regions/" and the location's map.
-    ferrox::StringRef mapPrefabName();
-    Readable<ferrox::StringRef> locationName();
-    Readable<std::int32_t> intelCollected();
-    Readable<std::int32_t> intelMax();
-    Readable<bool> zoomEnabled();
-    Readable<bool> scrollEnabled();
-    Readable<bool> helpButtonVisible();
-    ferrox::Ref<MapItemCollection> missionItems();
-    ferrox::Ref<MapItemCollection> specialMissionItems();
-    ferrox::Ref<MapOperationCollection> secretOperationItems();
-    Readable<Pve::PveMissionRefRef> lastOpenedMission();
-    Readable<bool> hasNarrativeDialog();
+    ferrox::StringRef mapPrefabName() override;
+    Readable<ferrox::StringRef> locationName() override;
+    Readable<std::int32_t> intelCollected() override;
+    Readable<std::int32_t> intelMax() override;
+    Readable<bool> zoomEnabled() override;
+    Readable<bool> scrollEnabled() override;
+    Readable<bool> helpButtonVisible() override;
+    ferrox::Ref<MapItemCollection> missionItems() override;
+    ferrox::Ref<MapItemCollection> specialMissionItems() override;
+    ferrox::Ref<MapOperationCollection> secretOperationItems() override;
+    Readable<Pve::PveMissionRefRef> lastOpenedMission() override;
+    Readable<bool> hasNarrativeDialog() override;
     // The intro even when already seen.
-    void ShowNarrative();
-    void ShowHelp();
+    void ShowNarrative() override;
+    void ShowHelp() override;
 
     ferrox::StringRef ReadLocationName();
     std::int32_t ReadIntelCollected();

@@ -6,6 +6,7 @@
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogView.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
@@ -77,6 +78,7 @@ void RegisterPveClasses(ferrox::Image& image) {
     SecretOperation::RegisterSecretOperationViewClasses(image);
     RegisterPveDialogViewClasses(image);
     GearRequirement::RegisterGearRequirementViewClasses(image);
+    NarrativeDialog::RegisterNarrativeDialogViewClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve

@@ -118,7 +118,6 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // their screens are not built yet (UINavigationRegistration::RegisterScreenStandIns). When a
 // screen's own registration lands, its names leave these lists.
 #define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
-    X("MapUIState")                                                                                \
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")
 

@@ -20,6 +20,9 @@ float TypingDuration(const ferrox::StringRef& text) {
     return 0.03f * static_cast<float>(text ? text->GetLength() : 0);
 }
 
+FERROX_DESCRIBE(INarrativeDialogViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(NarrativeDialogViewModel) {
     VORN_NARRATIVEDIALOGVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, ActualizePhrase);
@@ -163,6 +166,7 @@ VORN_NARRATIVE_CACHED(bool, isLastPhrase, ReadIsLastPhrase)
 #undef VORN_NARRATIVE_CACHED
 
 void RegisterNarrativeDialogClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<INarrativeDialogViewModel>(image, kNarrativeDialogNamespace);
     ferrox::RegisterClass<NarrativeDialogViewModel>(image, kNarrativeDialogNamespace);
 }
 

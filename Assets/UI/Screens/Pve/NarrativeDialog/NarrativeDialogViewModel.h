@@ -22,6 +22,30 @@ using PhraseRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Pve::Pve
 // Typing time of a speech text: 0.03 s per character (UTF-16 units, as the label counts them).
 float TypingDuration(const ferrox::StringRef& text);
 
+// What the narrative dialog's view reads and calls.
+class INarrativeDialogViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(INarrativeDialogViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    INarrativeDialogViewModel() = default;
+    virtual void add_OnNextPhrase(ferrox::Ref<System::Action<>> handler) = 0;
+    virtual void remove_OnNextPhrase(ferrox::Ref<System::Action<>> handler) = 0;
+    virtual Readable<ferrox::StringRef> leftPersonId() = 0;
+    virtual Readable<ferrox::StringRef> leftName() = 0;
+    virtual Readable<ferrox::StringRef> leftIcon() = 0;
+    virtual Readable<ferrox::StringRef> leftText() = 0;
+    virtual Readable<ferrox::StringRef> rightPersonId() = 0;
+    virtual Readable<ferrox::StringRef> rightName() = 0;
+    virtual Readable<ferrox::StringRef> rightIcon() = 0;
+    virtual Readable<ferrox::StringRef> rightText() = 0;
+    virtual Readable<bool> isLeft() = 0;
+    virtual Readable<bool> isLastPhrase() = 0;
+    virtual void ActualizePhrase() = 0;
+    virtual void Advance() = 0;
+    virtual void Close() = 0;
+    // True when the dialog has no phrase to play; the view then closes it at once.
+    virtual bool IsEmpty() = 0;
+};
+
 #define VORN_NARRATIVEDIALOGVIEWMODEL_FIELDS(F)                                                    \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, _info, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
@@ -36,8 +60,8 @@ float TypingDuration(const ferrox::StringRef& text);
     F(ferrox::Ref<System::Action<>>, OnNextPhrase, ferrox::kFieldPublic)                           \
     F(bool, _closed, ferrox::kFieldPrivate)
 
-class NarrativeDialogViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(NarrativeDialogViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+class NarrativeDialogViewModel final : public INarrativeDialogViewModel {
+    FERROX_CLASS(NarrativeDialogViewModel, INarrativeDialogViewModel)
 public:
     VORN_NARRATIVEDIALOGVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<ferrox::StringRef>> _leftPersonId,
@@ -48,24 +72,23 @@ public:
     static ferrox::Ref<NarrativeDialogViewModel> New(ferrox::Ref<System::Object> info,
                                                      PveDialogRefRef dialog,
                                                      ferrox::Ref<System::Action<>> onClose);
-    void add_OnNextPhrase(ferrox::Ref<System::Action<>> handler);
-    void remove_OnNextPhrase(ferrox::Ref<System::Action<>> handler);
-    Readable<ferrox::StringRef> leftPersonId() { return _leftPersonId; }
-    Readable<ferrox::StringRef> leftName();
-    Readable<ferrox::StringRef> leftIcon();
-    Readable<ferrox::StringRef> leftText();
-    Readable<ferrox::StringRef> rightPersonId() { return _rightPersonId; }
-    Readable<ferrox::StringRef> rightName();
-    Readable<ferrox::StringRef> rightIcon();
-    Readable<ferrox::StringRef> rightText();
-    Readable<bool> isLeft();
-    Readable<bool> isLastPhrase();
-    void ActualizePhrase();
-    void Advance();
+    void add_OnNextPhrase(ferrox::Ref<System::Action<>> handler) override;
+    void remove_OnNextPhrase(ferrox::Ref<System::Action<>> handler) override;
+    Readable<ferrox::StringRef> leftPersonId() override { return _leftPersonId; }
+    Readable<ferrox::StringRef> leftName() override;
+    Readable<ferrox::StringRef> leftIcon() override;
+    Readable<ferrox::StringRef> leftText() override;
+    Readable<ferrox::StringRef> rightPersonId() override { return _rightPersonId; }
+    Readable<ferrox::StringRef> rightName() override;
+    Readable<ferrox::StringRef> rightIcon() override;
+    Readable<ferrox::StringRef> rightText() override;
+    Readable<bool> isLeft() override;
+    Readable<bool> isLastPhrase() override;
+    void ActualizePhrase() override;
+    void Advance() override;
     // The on-close action, once.
-    void Close();
-    // True when the dialog has no phrase to play; the view then closes it at once.
-    bool IsEmpty();
+    void Close() override;
+    bool IsEmpty() override;
 
     std::int32_t PhraseCount();
     ferrox::StringRef ReadLeftName();

@@ -41,10 +41,15 @@
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
+#include "UI/Screens/Map/MapScreenRegistration.h"
+#include "UI/Screens/Map/MapView.h"
 #include "UI/Screens/Map/MapViewModel.h"
+#include "UI/Screens/Map/MapViews.h"
 #include "UI/Screens/Objectives/ObjectivesRegistration.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
@@ -54,6 +59,7 @@
 #include "UI/Screens/Pve/LoyaltyGained/LoyaltyGainedViewModel.h"
 #include "UI/Screens/Pve/NarrativeAgentView.h"
 #include "UI/Screens/Pve/NarrativeAgentViewModel.h"
+#include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogView.h"
 #include "UI/Screens/Pve/NarrativeDialog/NarrativeDialogViewModel.h"
 #include "UI/Screens/Pve/PveDialogViews.h"
 #include "UI/Screens/Pve/PveDialogsRegistration.h"
@@ -69,11 +75,15 @@
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
+#include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Display/Screen.h"
+#include "engine-api/Input/Input.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -2541,6 +2551,739 @@ TEST_F(PveViewTest, TheGainedCardsShowTheirSubjectAndHideStatsOfNonGear) {
     agentCard->set_viewModel(nullptr);
     item->Destroy();
     gained->Destroy();
+}
+
+// ---- the mission map's views
+
+class MapViewTest : public MapScreenTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    using V3 = OndraEngine::Vector3;
+    struct AreaAt {
+        const char* id;
+        V3 at;
+    };
+    void SetUp() override {
+        MapScreenTest::SetUp();
+        Localization::Testing::InstallCatalogues(
+            {{"en",
+              {{{"", "IDS_REGION_COMPLETE"}, "{0}% done"},
+               {{"", "IDS_COMPLETE_MORE_MISSIONS_TO_UNLOCK_THIS_MISSION"}, "Finish {0}"}}}});
+    }
+    void TearDown() override {
+        if (view)
+            view->set_viewModel(nullptr);
+        view = nullptr;
+        s_region = nullptr;
+        for (const GORef& go : roots)
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        roots.clear();
+        MapScreenTest::TearDown();
+    }
+    GORef Root(const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        roots.push_back(go);
+        return go;
+    }
+    static GORef Child(const GORef& root, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    static ferrox::Ref<UIProgressBar> Bar(const GORef& root, const char* name) {
+        GORef go = Child(root, name);
+        auto bar = go->AddComponent<UIProgressBar>();
+        bar->set_foregroundWidget(Child(go, "Fore")->AddComponent<UISprite>());
+        return bar;
+    }
+    static std::string TextOf(const ferrox::Ref<Label>& label) {
+        return Text(label->get_nonLocalizedText());
+    }
+    // A region map of 2048 x 2048 units: per area an object at its place holding a building
+    // (a button with its own sprite, a frame sprite carrying a curve).
+    ferrox::Ref<Map::Map> RegionMap(std::initializer_list<AreaAt> areas) {
+        GORef root = Root("Regions/paris");
+        auto map = root->AddComponent<Map::Map>();
+        map->mapTexture = Child(root, "Picture")->AddComponent<UITexture>();
+        map->mapTexture->set_width(2048);
+        map->mapTexture->set_height(2048);
+        GORef areaRoot = Child(root, "Areas");
+        map->areaRoot = areaRoot->get_transform();
+        auto list = ferrox::ArrayRef<ferrox::Ref<Map::MapArea>>::New(
+            static_cast<std::int32_t>(areas.size()));
+        std::int32_t i = 0;
+        for (const AreaAt& a : areas) {
+            GORef obj = Child(areaRoot, a.id);
+            obj->get_transform()->set_localPosition(a.at);
+            GORef house = Child(obj, "Building");
+            auto building = house->AddComponent<Map::MapBuilding>();
+            GORef button = Child(house, "Button");
+            button->AddComponent<UISprite>();
+            button->AddComponent<UIAnimationCurvesColor>();
+            building->button = button->AddComponent<UIButton>();
+            GORef frame = Child(house, "Frame");
+            building->sprite = frame->AddComponent<UISprite>();
+            frame->AddComponent<UIAnimationCurvesScale>();
+            building->Awake();
+            auto area = ferrox::New<Map::MapArea>();
+            area->id = S(a.id);
+            area->obj = obj;
+            list[i++] = area;
+        }
+        map->areas = list;
+        map->Awake();
+        return map;
+    }
+    static ferrox::Ref<Map::MapItemView> Marker(const GORef& go) {
+        auto v = go->AddComponent<Map::MapItemView>();
+        v->missionName = LabelOn(go, "Name");
+        v->specialMissionName = LabelOn(go, "SpecialName");
+        v->statusIcon = Child(go, "Status")->AddComponent<UISprite>();
+        v->specialStatusIcon = Child(go, "SpecialStatus")->AddComponent<UISprite>();
+        v->intelGroup = Child(go, "Intel");
+        v->intel = LabelOn(v->intelGroup, "Value");
+        v->intelMax = LabelOn(v->intelGroup, "Max");
+        v->missionProgressBar = Bar(go, "Steps");
+        v->progressBack =
+            Child(v->missionProgressBar->get_gameObject(), "Back")->AddComponent<UISprite>();
+        v->progressFill = v->missionProgressBar->get_foregroundWidget()
+                              ->get_gameObject()
+                              ->GetComponent<UISprite>();
+        v->noIntelLeft = Child(go, "NoIntel");
+        v->lockReason = LabelOn(go, "Lock");
+        v->availableGroup = Child(go, "Available");
+        v->AG_CaptionAlphaCurve =
+            Child(v->availableGroup, "Caption")->AddComponent<UIAnimationCurvesScale>();
+        v->notAvailableGroup = Child(go, "Locked");
+        v->specialGroup = Child(go, "Special");
+        v->specialProgressBar = Bar(go, "Chance");
+        v->specialChance = LabelOn(go, "ChanceValue");
+        v->specialChanceGroup = Child(go, "ChanceGroup");
+        v->arrow = Child(go, "Arrow");
+        return v;
+    }
+    static ferrox::Ref<Map::MapSecretOperationItemView> OperationMarker(const GORef& go) {
+        auto v = go->AddComponent<Map::MapSecretOperationItemView>();
+        v->OperationName = LabelOn(go, "Name");
+        v->StatusIcon = Child(go, "Status")->AddComponent<UISprite>();
+        v->CompletedCountLabel = LabelOn(go, "Done");
+        v->CompletedTotalCountLabel = LabelOn(go, "Total");
+        v->IntelLeft = Child(go, "IntelLeft");
+        v->NoIntelLeft = Child(go, "NoIntelLeft");
+        v->Progress = Bar(go, "Progress");
+        return v;
+    }
+    // Marker views laid out in code under the map's area root, and the region map of the test.
+    static ferrox::Ref<Map::MapItemViewFactory> ItemViews() {
+        return Map::MapItemViewFactory::Static([](ferrox::Ref<Map::IMapItemViewModel> vm,
+                                                  ObjectRef parent, ObjectRef area, ObjectRef frame,
+                                                  ObjectRef button) {
+            GORef go = OndraEngine::GameObject::New(S("MapItemView").Get());
+            go->get_transform()->SetParent(dynamic_cast<OndraEngine::Transform*>(parent.Get()),
+                                           false);
+            go->get_transform()->set_localPosition(
+                dynamic_cast<OndraEngine::Transform&>(*area).get_localPosition());
+            auto marker = Marker(go);
+            marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
+                          ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
+            marker->set_viewModel(vm);
+            return marker;
+        });
+    }
+    static ferrox::Ref<Map::MapSecretOperationItemViewFactory> OperationViews() {
+        return Map::MapSecretOperationItemViewFactory::Static(
+            [](ferrox::Ref<Map::IMapSecretOperationItemViewModel> vm, ObjectRef parent, ObjectRef,
+               ObjectRef frame, ObjectRef button) {
+                GORef go = OndraEngine::GameObject::New(S("Operation").Get());
+                go->get_transform()->SetParent(dynamic_cast<OndraEngine::Transform*>(parent.Get()),
+                                               false);
+                auto marker = OperationMarker(go);
+                marker->Setup(ferrox::Ref<UISprite>(dynamic_cast<UISprite*>(frame.Get())),
+                              ferrox::Ref<UIButton>(dynamic_cast<UIButton*>(button.Get())));
+                marker->set_viewModel(vm);
+                return marker;
+            });
+    }
+    static ferrox::Ref<Map::MapFactory> RegionMaps() {
+        return Map::MapFactory::Static([](ferrox::StringRef name, ObjectRef parent) {
+            Log().push_back("map " + Text(name));
+            s_region->get_transform()->SetParent(
+                dynamic_cast<OndraEngine::Transform*>(parent.Get()), false);
+            return s_region;
+        });
+    }
+    // The screen's view with its header, the region map above and marker factories that lay
+    // the markers out in code.
+    ferrox::Ref<Map::MapView> MakeView() {
+        GORef root = Root("Map2DView");
+        auto v = root->AddComponent<Map::MapView>();
+        v->LocationName = LabelOn(root, "Location");
+        v->IntelCollected = LabelOn(root, "Collected");
+        v->IntelMax = LabelOn(root, "Max");
+        v->IntelProgress = Bar(root, "IntelBar");
+        v->RegionProgressLabel = LabelOn(root, "RegionProgress");
+        v->HelpButton = Child(root, "Help")->AddComponent<UIButton>();
+        v->NarrativeButton = Child(root, "Narrative")->AddComponent<UIButton>();
+        v->maxScale = 1.5f;
+        v->dampCoef = 0.5f;
+        v->Setup(nullptr, ItemViews(), OperationViews(), RegionMaps(), 371, 196, 178);
+        view = v;
+        return v;
+    }
+    ferrox::Ref<Map::MapView> view;
+    std::vector<GORef> roots;
+    static inline ferrox::Ref<Map::Map> s_region;
+};
+
+TEST_F(MapViewTest, TheMapOpensAMarkerPerAreaCentredOnTheLastNewMissionAndStaggersThem) {
+    auto vm = Screen("t_paris");
+    s_region = RegionMap({{"a", V3(100, 50, 0)},
+                          {"b", V3(200, 60, 0)},
+                          {"c", V3(300, 70, 0)},
+                          {"d", V3(400, 80, 0)},
+                          {"x", V3(500, 90, 0)}});
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_EQ(Log().back(), "map Regions/paris");
+    ASSERT_EQ(v->MarkerCount(), 4);
+    ASSERT_EQ(v->OperationMarkerCount(), 1);
+    // Every marked area shows its frame and takes taps.
+    for (const char* area : {"a", "b", "c", "d", "x"}) {
+        SCOPED_TRACE(area);
+        EXPECT_TRUE(s_region->GetFrame(S(area))->get_gameObject()->get_activeSelf());
+        EXPECT_TRUE(s_region->GetButton(S(area))->get_isEnabled());
+    }
+    // The last available regular mission never started is where the map centres.
+    std::string newest;
+    for (std::int32_t i = 0; i < vm->missionItems()->get_Count(); ++i) {
+        auto item = vm->missionItems()->get_Item(i);
+        if (item->isAvailable()->get_value() && !item->isStarted()->get_value())
+            newest = Text(item->area()->get_value());
+    }
+    ASSERT_FALSE(newest.empty());
+    const V3 at = s_region->GetAreaTransform(S(newest.c_str()))->get_localPosition();
+    const V3 centre = s_region->areaRoot->get_localPosition();
+    EXPECT_FLOAT_EQ(centre.x, -at.x);
+    EXPECT_FLOAT_EQ(centre.y, -at.y);
+    // The operation's marker first at 0.5 s, then the missions 0.1 s apart.
+    auto delayOf = [&](const char* area) {
+        return s_region->GetFrame(S(area))
+            ->get_gameObject()
+            ->GetComponent<UIAnimationCurvesScale>()
+            ->Delay;
+    };
+    EXPECT_FLOAT_EQ(delayOf("x"), 0.5f);
+    const char* missionAreas[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(delayOf(missionAreas[i]), 0.6f + 0.1f * static_cast<float>(i), 1e-5f);
+    // An available marker's own caption waits with its frame.
+    for (std::int32_t i = 0; i < v->MarkerCount(); ++i)
+        if (v->MarkerAt(i)->availableGroup->get_activeSelf())
+            EXPECT_FLOAT_EQ(v->MarkerAt(i)->AG_CaptionAlphaCurve->Delay, delayOf(missionAreas[i]));
+    ASSERT_TRUE(v->AnimationIn());
+    EXPECT_TRUE(v->AnimationIn()->IsRunning());
+    // The header: the region's name and intel; the intro button since Paris has one.
+    EXPECT_EQ(TextOf(v->LocationName), "PARIS");
+    EXPECT_EQ(TextOf(v->IntelCollected), "0");
+    EXPECT_EQ(TextOf(v->IntelMax), "/" + std::to_string(vm->intelMax()->get_value()));
+    EXPECT_EQ(TextOf(v->RegionProgressLabel), "0% done");
+    EXPECT_TRUE(v->NarrativeButton->get_gameObject()->get_activeSelf());
+    // Tapping the building of a never-started mission starts it with the first agent.
+    ASSERT_FALSE(rules->GetPveMissionState(Mission("t_m1").Get()));
+    EventDelegate::Execute(s_region->GetButton(S("a"))->OnClickList().Get());
+    EXPECT_TRUE(rules->GetPveMissionState(Mission("t_m1").Get()));
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(MapViewTest, TheAppearanceCentresOnTheTutorialsMissionAndHoldsMultiTouchWhileOpen) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<Rules::PlayRules> s_info;
+    static GORef s_screen;
+    s_info = rules;
+    ferrox::New<Map::MapScreenRegistration>()->Register(c.Get());
+    c->Register<Rules::IPlayInfo>([](ferrox::Ref<DI::Container>) -> ObjectRef { return s_info; });
+    c->Register<OndraEngine::GameObject>(
+        S("Map2DView"), [](ferrox::Ref<DI::Container>) -> GORef { return s_screen; });
+    c->Register<UIIoC::Common::Views::NguiComponents::IDragEventProvider>(
+        [](ferrox::Ref<DI::Container>) -> ObjectRef {
+            return s_screen
+                ->AddComponent<UIIoC::Common::Views::NguiComponents::DragEventProvider>();
+        });
+    c->Register<Map::MapItemViewFactory>([](ferrox::Ref<DI::Container>) { return ItemViews(); });
+    c->Register<Map::MapSecretOperationItemViewFactory>(
+        [](ferrox::Ref<DI::Container>) { return OperationViews(); });
+    c->Register<Map::MapFactory>([](ferrox::Ref<DI::Container>) { return RegionMaps(); });
+    for (const char* height :
+         {"MAIN_BAR_TOP_HEIGHT", "MAIN_BAR_BOTTOM_HEIGHT", "PVE_HEADER_HEIGHT"})
+        c->Register<std::int32_t>(S(height), [](ferrox::Ref<DI::Container>) { return 100; });
+    s_region = RegionMap({{"a", V3(100, 50, 0)},
+                          {"b", V3(200, 60, 0)},
+                          {"c", V3(300, 70, 0)},
+                          {"d", V3(400, 80, 0)},
+                          {"x", V3(500, 90, 0)}});
+    auto v = MakeView();
+    s_screen = v->get_gameObject();
+    // The tutorial asks for a mission that is not the newest one.
+    rules->AddExclusion(
+        Tarnwick::Game::Model::Tutorial::Exclusions::UI_CenterMapOnMission::Create(S("t_m1")));
+    auto vm = Screen("t_paris");
+    ObjectRef appearance = c->Resolve<Map::MapRegistration::Map2DAppearanceFactory>()->Invoke(vm);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -100.0f);
+    EXPECT_EQ(v->MarkerCount(), 4);
+    auto& shown = dynamic_cast<UIIoC::Common::Views::Appearances::IAppearance&>(*appearance);
+    OndraEngine::Input::set_multiTouchEnabled(false);
+    shown.Open();
+    EXPECT_TRUE(OndraEngine::Input::get_multiTouchEnabled());
+    shown.Close();
+    EXPECT_FALSE(OndraEngine::Input::get_multiTouchEnabled());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+    s_info = nullptr;
+    s_screen = nullptr;
+}
+
+TEST_F(MapViewTest, TheLastPlayedMissionCentresTheMapWhenNoNewOneDoes) {
+    for (const char* id : {"t_m1", "t_req", "t_noIntel", "t_long"})
+        orders->StartPveMission(Mission(id), leader);
+    rules->GetPlayState()->lastPlayedMissionId = S("t_req");
+    auto vm = Screen("t_paris");
+    s_region = RegionMap({{"a", V3(100, 50, 0)},
+                          {"b", V3(200, 60, 0)},
+                          {"c", V3(300, 70, 0)},
+                          {"d", V3(400, 80, 0)},
+                          {"x", V3(500, 90, 0)}});
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -200.0f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().y, -60.0f);
+    // The tutorial's centring (after the wiring) wins.
+    v->CenterCameraOnMission(S("t_long"));
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f);
+    v->CenterCameraOnMission(S("t_none")); // no such marker: nothing moves
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f);
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(MapViewTest, PanAndZoomStayWithinTheirLimits) {
+    auto vm = Screen("t_paris");
+    s_region = RegionMap({{"a", V3()}, {"b", V3()}, {"c", V3()}, {"d", V3()}, {"x", V3()}});
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    const Map::MapScale expected = Map::MapScaleFor(
+        static_cast<float>(OndraEngine::Screen::get_width()),
+        static_cast<float>(OndraEngine::Screen::get_height()), 2048, 2048, 371 + 178, 196);
+    EXPECT_FLOAT_EQ(v->MinScale(), expected.minScale);
+    EXPECT_FLOAT_EQ(v->MapScale(), expected.openingScale);
+    using TD = UIIoC::Common::Views::NguiComponents::TouchDelta;
+    // Fingers 100 units further apart zoom in by 0.1.
+    const float before = v->MapScale();
+    v->Pinch(TD{{0, 0}, {0, 0}}, TD{{200, 0}, {100, 0}});
+    EXPECT_NEAR(v->MapScale(), before + 0.1f, 1e-5f);
+    struct Case {
+        const char* what;
+        float apart, before; // the second finger's distance now and a frame ago
+        float scale;
+    };
+    for (const Case& c : {Case{"past the largest", 5000.0f, 0.0f, 1.5f},
+                          Case{"below the smallest", 0.0f, 20000.0f, expected.minScale}}) {
+        SCOPED_TRACE(c.what);
+        v->Pinch(TD{{0, 0}, {0, 0}}, TD{{c.apart, 0}, {c.before, 0}});
+        v->Step(0.0f);
+        EXPECT_FLOAT_EQ(v->MapScale(), c.scale);
+        EXPECT_FLOAT_EQ(s_region->areaRoot->get_localScale().x, c.scale);
+    }
+    // One finger sets the glide speed; each frame moves by it, never past the limits; each
+    // fixed step slows it by the damping.
+    v->Pinch(TD{{0, 0}, {0, 0}}, TD{{5000, 0}, {0, 0}});
+    v->Step(0.0f);
+    v->Pan(TD{{30, 0}, {20, 0}}, 0.5f);
+    EXPECT_FLOAT_EQ(v->MapSpeed().x, 20.0f);
+    const float x0 = s_region->areaRoot->get_localPosition().x;
+    v->Step(0.5f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, x0 + 10.0f);
+    v->FixedUpdate();
+    EXPECT_FLOAT_EQ(v->MapSpeed().x, 10.0f);
+    v->Pan(TD{{1e6f, -1e6f}, {0, 0}}, 0.01f);
+    v->Step(1.0f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, v->MoveLimit().y);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().y, -v->MoveLimit().z);
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(MapViewTest, TheRegionHeaderShowsNoProgressWithoutIntel) {
+    auto vm = Screen("t_rome");
+    s_region = RegionMap({});
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    EXPECT_EQ(v->MarkerCount(), 0);
+    EXPECT_FALSE(v->NarrativeButton->get_gameObject()->get_activeSelf());
+    for (auto [c, m] : {std::pair{0, 0}, std::pair{3, 0}}) {
+        v->ShowIntel(c, m);
+        EXPECT_EQ(v->IntelProgress->get_value(), 0.0f);
+        EXPECT_FALSE(v->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(TextOf(v->RegionProgressLabel), "0% done");
+    }
+    v->ShowIntel(1, 4);
+    EXPECT_EQ(TextOf(v->RegionProgressLabel), "25% done");
+    EXPECT_TRUE(v->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(MapViewTest, AMapAnswersOnlyForItsAreasAndRefusesBadOnes) {
+    auto map = RegionMap({{"a", V3(1, 2, 3)}});
+    // The building starts hidden and untappable.
+    EXPECT_FALSE(map->GetFrame(S("a"))->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(map->GetButton(S("a"))->get_isEnabled());
+    EXPECT_FLOAT_EQ(map->GetAreaTransform(S("a"))->get_localPosition().z, 3.0f);
+    EXPECT_EQ(ErrorOf([&] { map->GetFrame(S("nowhere")); }).rfind("KeyNotFoundException", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { map->GetButton(S("nowhere")); }).rfind("KeyNotFoundException", 0), 0u);
+    // An area without an object gets no entry; a repeated id or an area without a building
+    // is refused as a script error.
+    auto empty = ferrox::New<Map::MapArea>();
+    empty->id = S("gone");
+    auto again = map->areas[0];
+    GORef bare = Child(map->get_gameObject(), "Bare");
+    auto noBuilding = ferrox::New<Map::MapArea>();
+    noBuilding->id = S("bare");
+    noBuilding->obj = bare;
+    struct Case {
+        const char* what;
+        ferrox::Ref<Map::MapArea> area;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"no object", empty, ""}, Case{"repeated", again, "ArgumentException"},
+          Case{"no building", noBuilding, "NullReferenceException"}}) {
+        SCOPED_TRACE(c.what);
+        GORef go = Root("Regions/other");
+        auto other = go->AddComponent<Map::Map>();
+        auto list = ferrox::ArrayRef<ferrox::Ref<Map::MapArea>>::New(2);
+        list[0] = map->areas[0];
+        list[1] = c.area;
+        other->areas = list;
+        EXPECT_EQ(ErrorOf([&] { other->Awake(); }).rfind(c.error, 0), 0u);
+    }
+    EXPECT_EQ(ErrorOf([&] {
+                  auto go = Root("Regions/third");
+                  auto third = go->AddComponent<Map::Map>();
+                  auto list = ferrox::ArrayRef<ferrox::Ref<Map::MapArea>>::New(1);
+                  list[0] = empty;
+                  third->areas = list;
+                  third->Awake();
+                  third->GetAreaTransform(S("gone"));
+              }).rfind("KeyNotFoundException", 0),
+              0u);
+}
+
+TEST_F(MapViewTest, AMissionMarkerShowsItsStepsIntelLockAndChance) {
+    GORef go = Root("MapItemView");
+    auto m = Marker(go);
+    auto frame = Child(go, "Frame")->AddComponent<UISprite>();
+    GORef buttonGo = Child(go, "Button");
+    auto own = buttonGo->AddComponent<UISprite>();
+    auto button = buttonGo->AddComponent<UIButton>();
+    m->Setup(frame, button);
+    struct Steps {
+        std::int32_t s, m;
+        float bar;
+        bool fill, barShown;
+        float intelY;
+    };
+    for (const Steps& c :
+         {Steps{0, 0, 0.0f, false, false, 153.0f}, Steps{0, 3, 0.0f, false, false, 153.0f},
+          Steps{2, 4, 0.5f, true, true, 81.0f}, Steps{3, 0, 0.0f, true, true, 81.0f}}) {
+        SCOPED_TRACE(std::to_string(c.s) + "/" + std::to_string(c.m));
+        m->ShowSteps(c.s, c.m);
+        EXPECT_EQ(m->missionProgressBar->get_value(), c.bar);
+        EXPECT_EQ(m->progressFill->get_gameObject()->get_activeSelf(), c.fill);
+        EXPECT_EQ(m->missionProgressBar->get_gameObject()->get_activeSelf(), c.barShown);
+        EXPECT_FLOAT_EQ(m->intelGroup->get_transform()->get_localPosition().y, c.intelY);
+    }
+    struct Intel {
+        std::int32_t c, x;
+        bool started, group, none;
+        std::int32_t fillWidth;
+    };
+    for (const Intel& c :
+         {Intel{0, 2, false, false, false, 466}, Intel{1, 2, true, true, false, 466},
+          Intel{2, 2, true, false, true, 480}, Intel{0, 0, false, false, true, 480}}) {
+        SCOPED_TRACE(std::to_string(c.c) + " of " + std::to_string(c.x));
+        m->ShowIntel(c.c, c.x, c.started);
+        EXPECT_EQ(TextOf(m->intel), std::to_string(c.c));
+        EXPECT_EQ(TextOf(m->intelMax), "/" + std::to_string(c.x));
+        EXPECT_EQ(m->intelGroup->get_activeSelf(), c.group);
+        EXPECT_EQ(m->noIntelLeft->get_activeSelf(), c.none);
+        EXPECT_EQ(m->progressFill->get_width(), c.fillWidth);
+        EXPECT_EQ(m->progressBack->get_height(), c.fillWidth == 466 ? 65 : 33);
+    }
+    struct Groups {
+        bool a, s, w;
+        bool available, special, locked;
+    };
+    for (const Groups& c : {Groups{true, false, false, true, false, false},
+                            Groups{true, true, false, false, true, false},
+                            Groups{false, false, false, false, false, true},
+                            Groups{false, false, true, false, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.a) + std::to_string(c.s) + std::to_string(c.w));
+        m->ShowGroups(c.a, c.s, c.w);
+        EXPECT_EQ(button->get_isEnabled(), c.a);
+        EXPECT_EQ(m->availableGroup->get_activeSelf(), c.available);
+        EXPECT_EQ(m->specialGroup->get_activeSelf(), c.special);
+        EXPECT_EQ(m->notAvailableGroup->get_activeSelf(), c.locked);
+        EXPECT_FLOAT_EQ(frame->get_color().g, 1.0f);
+        EXPECT_FLOAT_EQ(own->get_color().g, 0.5f);
+    }
+    struct Chance {
+        float p;
+        const char* text;
+        bool bar;
+    };
+    for (const Chance& c : {Chance{0.0f, "0%", false}, Chance{0.125f, "13%", true},
+                            Chance{1.0f, "100%", true}, Chance{std::nanf(""), "0%", false}}) {
+        SCOPED_TRACE(c.text);
+        m->ShowSpecialChance(c.p);
+        EXPECT_EQ(TextOf(m->specialChance), c.text);
+        EXPECT_EQ(m->specialProgressBar->get_gameObject()->get_activeSelf(), c.bar);
+        EXPECT_TRUE(std::isfinite(m->specialProgressBar->get_value()));
+    }
+    // Bound to a locked mission of the region: its lock reason and the arrow's name.
+    auto item =
+        Map::MapItemViewModel::New(rules, orders, S("b"), Mission("t_m1"), false,
+                                   reference->Get<Refs::World::LocationRef>(S("t_paris")), nullptr);
+    m->set_viewModel(item);
+    EXPECT_EQ(TextOf(m->missionName), "HARBOUR");
+    EXPECT_EQ(Text(m->arrow->get_name()), "t_m1PveMapItem_ArrowDummy");
+    EXPECT_EQ(Text(m->statusIcon->get_spriteName()), Text(item->statusIconName()->get_value()));
+    m->set_viewModel(nullptr);
+    item->Destroy();
+}
+
+TEST_F(MapViewTest, AnOperationMarkerCountsItsMissionsAndHidesWhenLocked) {
+    GORef go = Root("MapSecretOperationItemView");
+    auto m = OperationMarker(go);
+    auto frame = Child(Root("Area"), "Frame")->AddComponent<UISprite>();
+    GORef buttonGo = Child(Root("Building"), "Button");
+    buttonGo->AddComponent<UISprite>();
+    auto button = buttonGo->AddComponent<UIButton>();
+    m->Setup(frame, button);
+    struct Case {
+        std::int32_t done, count;
+        float progress;
+        bool fill, left, none;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0.0f, false, false, true}, Case{0, 2, 0.0f, false, true, false},
+          Case{1, 2, 0.5f, true, true, false}, Case{2, 2, 1.0f, true, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.count));
+        m->ShowCompleted(c.done, c.count);
+        EXPECT_EQ(TextOf(m->CompletedCountLabel), std::to_string(c.done));
+        EXPECT_EQ(TextOf(m->CompletedTotalCountLabel), "/" + std::to_string(c.count));
+        EXPECT_EQ(m->Progress->get_value(), c.progress);
+        EXPECT_EQ(m->Progress->get_foregroundWidget()->get_gameObject()->get_activeSelf(), c.fill);
+        EXPECT_EQ(m->IntelLeft->get_activeSelf(), c.left);
+        EXPECT_EQ(m->NoIntelLeft->get_activeSelf(), c.none);
+    }
+    for (bool available : {false, true}) {
+        m->ShowAvailable(available);
+        EXPECT_EQ(go->get_activeSelf(), available);
+        EXPECT_EQ(frame->get_gameObject()->get_activeSelf(), available);
+        EXPECT_EQ(buttonGo->get_activeSelf(), available);
+        EXPECT_EQ(button->get_isEnabled(), available);
+    }
+}
+
+TEST_F(MapViewTest, TheMapStatesMachineShowsTheIntroFromIdleAndReturns) {
+    auto c = DI::Container::New();
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"),
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return ferrox::New<RecordingNavigation>(); });
+    ferrox::New<PveDialogsRegistration>()->Register(c.Get());
+    ferrox::New<Map::MapScreenRegistration>()->Register(c.Get());
+    c->Register<Common::SetMainbarTitle>([](ferrox::Ref<DI::Container>) {
+        return Common::SetMainbarTitle::Static(
+            [](ferrox::StringRef title) { Log().push_back("title " + Text(title)); });
+    });
+    c->Register<Common::SetMainBarVisibility>([](ferrox::Ref<DI::Container>) {
+        return Common::SetMainBarVisibility::Static([](bool top, bool bottom) {
+            Log().push_back("bar " + std::to_string(top) + std::to_string(bottom));
+        });
+    });
+    c->Register<Common::EnableDragEvents>([](ferrox::Ref<DI::Container>) {
+        return Common::EnableDragEvents::Static([] { Log().push_back("drag"); });
+    });
+    static std::vector<CloseAction> s_closes;
+    s_closes.clear();
+    c->Register<NarrativeDialog::NarrativeDialogUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return NarrativeDialog::NarrativeDialogUIStateFactory::Static([](CloseAction close) {
+            s_closes.push_back(close);
+            auto state = ferrox::New<RecordingState>();
+            state->name = S("intro");
+            return ObjectRef(state);
+        });
+    });
+    ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("MapUIState"));
+    EXPECT_EQ(built.Get(), c->Resolve<UIIoC::Common::Fsm::IState>(S("MapUIState")).Get());
+    auto* multi = dynamic_cast<UIIoC::Common::Fsm::MultiState*>(built.Get());
+    ASSERT_TRUE(multi);
+    ASSERT_EQ(s_closes.size(), 1u);
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*multi->_states[1]);
+    Log().clear();
+    machine.Enter();
+    machine.Dispatch(ferrox::New<NarrativeDialog::EvtExitFromNarrativeDialog>()); // ignored
+    machine.Dispatch(ferrox::New<NarrativeDialog::EvtShowNarrativeDialog>());
+    s_closes[0]->Invoke(); // the dialog's close asks the navigation
+    machine.Dispatch(ferrox::New<NarrativeDialog::EvtExitFromNarrativeDialog>());
+    machine.Exit();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "title IDS_MAINBARTITLE_MISSIONS", "bar 11", "drag", "enter intro",
+                         "intro got EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
+                         "intro got EvtExitFromNarrativeDialog", "exit intro",
+                         "title IDS_MAINBARTITLE_MISSIONS", "bar 11", "drag"}));
+    s_closes.clear();
+}
+
+// ---- the narrative dialog's view
+
+class NarrativeViewTest : public PveTest {
+protected:
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    using GORef = ferrox::Ref<OndraEngine::GameObject>;
+    void TearDown() override {
+        if (view)
+            view->set_viewModel(nullptr);
+        view = nullptr;
+        if (vm)
+            vm->Destroy();
+        vm = nullptr;
+        if (root)
+            OndraEngine::Object::DestroyImmediate(root.Get());
+        root = nullptr;
+        PveTest::TearDown();
+    }
+    static GORef Child(const GORef& parent, const char* name) {
+        GORef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Label> LabelOn(const GORef& parent, const char* name) {
+        GORef go = Child(parent, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<Label>();
+    }
+    ferrox::Ref<NarrativeDialog::NarrativeDialogView> MakeView(const char* dialog) {
+        root = OndraEngine::GameObject::New(S("NarrativeDialogView").Get());
+        auto v = root->AddComponent<NarrativeDialog::NarrativeDialogView>();
+        v->LeftGroup = Child(root, "Left");
+        v->LeftGroup->SetActive(false);
+        v->LeftName = LabelOn(v->LeftGroup, "Name");
+        v->LeftText = LabelOn(v->LeftGroup, "Text");
+        v->RightGroup = Child(root, "Right");
+        v->RightGroup->SetActive(false);
+        v->RightName = LabelOn(v->RightGroup, "Name");
+        v->RightText = LabelOn(v->RightGroup, "Text");
+        v->BackgroundButton = Child(root, "Background")->AddComponent<UIButton>();
+        v->TapToContinueGroup = Child(root, "Tap");
+        v->TapToContinueLabel = Child(v->TapToContinueGroup, "Label")->AddComponent<UILabel>();
+        vm = NarrativeDialog::NarrativeDialogViewModel::New(
+            rules, dialog ? reference->Get<Refs::Pve::PveDialogRef>(S(dialog)) : nullptr,
+            System::Action<>::Static([] { Log().push_back("closed"); }));
+        view = v;
+        v->set_viewModel(vm);
+        return v;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(0.05f);
+            view->Update();
+        }
+    }
+    void Tap() { EventDelegate::Execute(view->BackgroundButton->OnClickList().Get()); }
+    static std::string TextOf(const ferrox::Ref<Label>& label) {
+        return Text(label->get_nonLocalizedText());
+    }
+    UI::GameActions::Testing::FakeEngineTime clock;
+    GORef root;
+    ferrox::Ref<NarrativeDialog::NarrativeDialogView> view;
+    ferrox::Ref<NarrativeDialog::NarrativeDialogViewModel> vm;
+};
+
+TEST_F(NarrativeViewTest, PhrasesPlayLeftThenRightAndTheLastTapClosesOnce) {
+    auto v = MakeView("t_intro");
+    EXPECT_TRUE(v->AnimationActive());
+    EXPECT_FLOAT_EQ(v->TapToContinueLabel->get_alpha(), NarrativeDialog::kTapToContinueAlpha);
+    EXPECT_TRUE(v->LeftGroup->get_activeSelf());
+    EXPECT_FALSE(v->RightGroup->get_activeSelf());
+    Tap(); // while the phrase comes in: ignored
+    Frames(4);
+    EXPECT_TRUE(v->AnimationActive()); // five frames are waited first
+    Frames(20);
+    ASSERT_FALSE(v->AnimationActive());
+    EXPECT_EQ(TextOf(v->LeftText), "Hello");
+    EXPECT_EQ(TextOf(v->LeftName), "M");
+    EXPECT_TRUE(v->LeftText->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(v->TapToContinueLabel->get_alpha(), 1.0f);
+    EXPECT_EQ(TextOf(v->RightText), "");
+    Tap();
+    EXPECT_TRUE(v->AnimationActive());
+    EXPECT_TRUE(v->RightGroup->get_activeSelf());
+    Frames(20);
+    ASSERT_FALSE(v->AnimationActive());
+    EXPECT_EQ(TextOf(v->RightText), "Welcome");
+    EXPECT_EQ(TextOf(v->RightName), "Sorvane");
+    EXPECT_EQ(TextOf(v->LeftText), "Hello");
+    EXPECT_TRUE(Log().empty());
+    Tap(); // the last phrase: the panels play out, then the dialog closes
+    EXPECT_FALSE(v->TapToContinueGroup->get_activeSelf());
+    Tap();
+    Frames(20);
+    Tap();
+    Frames(20);
+    EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+}
+
+TEST_F(NarrativeViewTest, TheTypingTakesThreeHundredthsOfASecondPerCharacter) {
+    auto v = MakeView("t_intro");
+    GORef typing = Child(v->LeftGroup, "Typing");
+    v->LeftTextTyping = typing->AddComponent<::Vorn::UIAnimation::UIAnimationTypingText>();
+    for (const std::string& text : {std::string(), std::string("Hello"), std::string(100, 'x')}) {
+        v->LeftText->set_nonLocalizedText(S(text.c_str()));
+        v->TimeLeftTyping();
+        EXPECT_NEAR(v->LeftTextTyping->duration, 0.03f * static_cast<float>(text.size()), 1e-5f)
+            << text;
+    }
+    v->LeftTextTyping = nullptr;
+}
+
+TEST_F(NarrativeViewTest, ADialogWithoutPhrasesClosesOnItsFirstUpdateOnly) {
+    for (const char* dialog : {"t_silent", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(dialog ? dialog : "none");
+        Log().clear();
+        auto v = MakeView(dialog);
+        EXPECT_FALSE(v->AnimationActive());
+        EXPECT_FALSE(v->LeftGroup->get_activeSelf());
+        EXPECT_TRUE(Log().empty()); // not during the state's entry
+        Frames(1);
+        EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+        Tap();
+        Frames(3);
+        EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+        v->set_viewModel(nullptr);
+        vm->Destroy();
+        vm = nullptr;
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        root = nullptr;
+        view = nullptr;
+    }
 }
 
 } // namespace

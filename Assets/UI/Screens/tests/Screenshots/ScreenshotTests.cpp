@@ -168,8 +168,11 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
+// A prefab in a resource folder names its picture with '_' for the '/'.
 std::string ReferenceName(const Case& c) {
-    return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
+    std::string name = *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
 }
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -222,6 +225,11 @@ const Case kCases[] = {
     {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
     // The PvE mission screen as stored.
     {"PveDialog"},
+    // The mission map's header, the sample region's map (its buildings' frames hidden until
+    // they get a marker) and the narrative dialog as stored.
+    {"Map2DView"},
+    {"Regions/region_city"},
+    {"NarrativeDialogView"},
     // The alliance base screen and its two sub-views as stored.
     {"AllianceBastionScreenView"},
     {"BastionPreparationView"},

@@ -202,6 +202,8 @@ const Case kCases[] = {
     {"AgentsScreenView"},
     {"AgentsDossierView"},
     {"HealAgentDialog"},
+    // The player profile as stored.
+    {"DistributionDialog"},
     // The chat dialog, the mailbox and the alliance leaderboard as stored.
     {"ChatDialog"},
     {"MailboxView"},

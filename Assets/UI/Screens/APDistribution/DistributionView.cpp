@@ -114,7 +114,8 @@ void DistributionView::Wire() {
     info->set_viewModel(vm->generalPlayerInfoViewModel()->get_value());
 
     using Rows = Bindings::ObservableCollectionBinding<StatRef, ferrox::Ref<StatView>>;
-    AddBinding(Rows::Create(vm->stats(), Rows::Factory::Create<&DistributionView::CreateSlotStat>(self),
+    AddBinding(Rows::Create(vm->stats(),
+                            Rows::Factory::Create<&DistributionView::CreateSlotStat>(self),
                             Rows::Placer::Static(&DistributionView::PlaceStat),
                             Rows::Remover::Static(&DistributionView::RemoveStat),
                             System::Action<>::Create<&DistributionView::Reposition>(self)));

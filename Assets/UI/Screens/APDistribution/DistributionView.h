@@ -22,8 +22,9 @@ class Image;
 namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
 
 // Each makes a new item view, not yet under the profile's table.
-VORN_SHELL_DELEGATE(GeneralPlayerInfoFactory,
-                    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::GeneralPlayerInfoView>)
+VORN_SHELL_DELEGATE(
+    GeneralPlayerInfoFactory,
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::GeneralPlayerInfoView>)
 VORN_SHELL_DELEGATE(StatViewFactory,
                     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::StatView>)
 VORN_SHELL_DELEGATE(StatisticViewFactory,
@@ -34,12 +35,14 @@ VORN_SHELL_DELEGATE(RechargersViewFactory,
                     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::RechargersView>)
 
 // (close) → the profile's view model; the profile does not keep the close action.
-VORN_SHELL_DELEGATE(DistributionViewModelFactory,
-                    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>,
-                    ferrox::Ref<System::Action<>>)
+VORN_SHELL_DELEGATE(
+    DistributionViewModelFactory,
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>,
+    ferrox::Ref<System::Action<>>)
 // (view model) → the appearance of a new "DistributionDialog" wired to it.
-VORN_SHELL_DELEGATE(DistributionAppearanceFactory, ferrox::Ref<System::Object>,
-                    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>)
+VORN_SHELL_DELEGATE(
+    DistributionAppearanceFactory, ferrox::Ref<System::Object>,
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>)
 
 #define VORN_DISTRIBUTIONVIEW_FIELDS(F)                                                            \
     F(ferrox::Ref<UIScrollView>, ScrollView, ferrox::kFieldPublic)                                 \

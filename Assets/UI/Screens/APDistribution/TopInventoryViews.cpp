@@ -38,23 +38,16 @@ void ShowObject(const ferrox::Ref<OndraEngine::Component>& part, bool shown) {
 
 } // namespace
 
-FERROX_DESCRIBE(AgentItemView) {
-    VORN_PROFILEAGENTITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(GearItemView) {
-    VORN_GEARITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(TopInventoryView) {
-    VORN_TOPINVENTORYVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(RechargersView) {
-    VORN_RECHARGERSVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
-VORN_DESCRIBE_SHELL_DELEGATE(AgentItemViewFactory)
+FERROX_DESCRIBE(AgentItemView){
+    VORN_PROFILEAGENTITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(GearItemView){
+    VORN_GEARITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TopInventoryView){
+    VORN_TOPINVENTORYVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RechargersView){
+    VORN_RECHARGERSVIEW_FIELDS(
+        FERROX_RECORD_FIELD)} VORN_DESCRIBE_SHELL_DELEGATE(AgentItemViewFactory)
 
-// ---- agent item
+    // ---- agent item
 
-void AgentItemView::Setup(ferrox::Ref<System::Object> iconBindingFactory) {
+    void AgentItemView::Setup(ferrox::Ref<System::Object> iconBindingFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
 }
 
@@ -215,12 +208,13 @@ void TopInventoryView::AddCollection(const ferrox::Ref<GearSlotCollection>& coll
     using Binding = Bindings::ObservableCollectionBinding<GearSlotRef, ferrox::Ref<GearItemView>>;
     ferrox::Ref<TopInventoryRow> row = ferrox::New<TopInventoryRow>();
     row->roots = std::move(roots);
-    AddBinding(Binding::Create(
-        collection,
-        Binding::Factory::Create<&TopInventoryView::CreateGear>(ferrox::Ref<TopInventoryView>(this)),
-        Binding::Placer::Create<&TopInventoryRow::Place<GearItemView>>(row),
-        Binding::Remover::Create<&TopInventoryRow::Remove<GearItemView>>(row),
-        System::Action<>::Static([] {})));
+    AddBinding(
+        Binding::Create(collection,
+                        Binding::Factory::Create<&TopInventoryView::CreateGear>(
+                            ferrox::Ref<TopInventoryView>(this)),
+                        Binding::Placer::Create<&TopInventoryRow::Place<GearItemView>>(row),
+                        Binding::Remover::Create<&TopInventoryRow::Remove<GearItemView>>(row),
+                        System::Action<>::Static([] {})));
 }
 
 void TopInventoryView::Wire() {
@@ -232,11 +226,11 @@ void TopInventoryView::Wire() {
     using Agents = Bindings::ObservableCollectionBinding<AgentSlotRef, ferrox::Ref<AgentItemView>>;
     ferrox::Ref<TopInventoryRow> agentRow = ferrox::New<TopInventoryRow>();
     agentRow->roots = agentsRoots;
-    AddBinding(Agents::Create(vm->agents(),
-                              Agents::Factory::Create<&TopInventoryView::CreateAgent>(self),
-                              Agents::Placer::Create<&TopInventoryRow::Place<AgentItemView>>(agentRow),
-                              Agents::Remover::Create<&TopInventoryRow::Remove<AgentItemView>>(agentRow),
-                              System::Action<>::Static([] {})));
+    AddBinding(
+        Agents::Create(vm->agents(), Agents::Factory::Create<&TopInventoryView::CreateAgent>(self),
+                       Agents::Placer::Create<&TopInventoryRow::Place<AgentItemView>>(agentRow),
+                       Agents::Remover::Create<&TopInventoryRow::Remove<AgentItemView>>(agentRow),
+                       System::Action<>::Static([] {})));
     AddCollection(vm->gearGadgets(), gearGadgets);
     AddCollection(vm->gearOutfits(), gearOutfits);
     AddCollection(vm->gearVehicles(), gearVehicles);
@@ -246,12 +240,10 @@ void TopInventoryView::Wire() {
     const struct {
         const ferrox::Ref<UIButton>* button;
         GearClass gearClass;
-    } buttons[] = {{&gearGadgetsButton, GearClass::Gadgets},
-                   {&gearOutfitsButton, GearClass::Clothes},
-                   {&gearVehiclesButton, GearClass::Vehicles},
-                   {&gearMeleeButton, GearClass::Melee},
-                   {&gearHandgunsButton, GearClass::Handguns},
-                   {&gearSpecialButton, GearClass::Special}};
+    } buttons[] = {
+        {&gearGadgetsButton, GearClass::Gadgets},   {&gearOutfitsButton, GearClass::Clothes},
+        {&gearVehiclesButton, GearClass::Vehicles}, {&gearMeleeButton, GearClass::Melee},
+        {&gearHandgunsButton, GearClass::Handguns}, {&gearSpecialButton, GearClass::Special}};
     for (const auto& b : buttons)
         if (*b.button) {
             ferrox::Ref<TopInventoryGearClick> click = ferrox::New<TopInventoryGearClick>();

@@ -38,8 +38,8 @@ GameObjectRef ProfileChild(const GameObjectRef& parent, const char* name) {
     return go;
 }
 
-ferrox::Ref<UIIoC::Common::Localization::LabelLocalization> ProfileLabel(const GameObjectRef& parent,
-                                                                   const char* name) {
+ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>
+ProfileLabel(const GameObjectRef& parent, const char* name) {
     auto go = ProfileChild(parent, name);
     go->AddComponent<UILabel>();
     return go->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
@@ -68,7 +68,8 @@ template <class F> std::string ProfileRaised(F&& body) {
     try {
         body();
     } catch (const ferrox::ScriptException& e) {
-        return ferrox::ExceptionMessage(e.Get());
+        return "raised: " + ferrox::ExceptionMessage(e.Get()) + " (" +
+               std::string(e.Get()->GetClass()->name) + ")";
     }
     return "";
 }
@@ -117,6 +118,8 @@ protected:
                     return AP::AgentSlotRef(AP::AgentItemViewModel::New(agent, level));
                 }));
     }
+
+public:
     // A top inventory view with `roots` slot roots per row and its two item templates.
     ferrox::Ref<AP::TopInventoryView> TopView(std::int32_t roots) {
         auto go = ProfileChild(nullptr, "TopInventoryItem");
@@ -144,18 +147,18 @@ protected:
         auto gearItem = view->GearPrefab->AddComponent<AP::GearItemView>();
         gearItem->Frame = ProfileChild(view->GearPrefab, "Frame")->AddComponent<UISprite>();
         view->GearPrefab->SetActive(false);
-        view->Setup(nullptr,
-                    AP::AgentItemViewFactory::Static([](GameObjectRef parent, GameObjectRef prefab) {
-                        auto made = NGUITools::AddChild(parent.Get(), prefab.Get());
-                        return made->GetComponent<AP::AgentItemView>();
-                    }));
+        view->Setup(nullptr, AP::AgentItemViewFactory::Static(
+                                 [](GameObjectRef parent, GameObjectRef prefab) {
+                                     auto made = NGUITools::AddChild(parent.Get(), prefab.Get());
+                                     return made->GetComponent<AP::AgentItemView>();
+                                 }));
         return view;
     }
     static inline ProfileViewTest* s_world = nullptr;
 };
 
 // What stands in a row's slot roots: "-" for an empty root, else the item's active state and
-// its text (the agent's level) or frame colour's red (gear).
+// its agent's level or its frame colour's red (gear).
 template <class V> std::vector<std::string> ProfileSlots(const AP::SlotRoots& roots) {
     std::vector<std::string> shown;
     for (std::int32_t i = 0; i < roots.Length(); ++i) {
@@ -165,11 +168,19 @@ template <class V> std::vector<std::string> ProfileSlots(const AP::SlotRoots& ro
             continue;
         }
         auto item = t->GetChild(0)->get_gameObject()->GetComponent<V>();
+        if (!item) {
+            shown.push_back("not an item");
+            continue;
+        }
         std::string text = item->get_gameObject()->get_activeSelf() ? "on" : "off";
+        // Code-made templates clone without their field references: read the item's view model.
         if constexpr (std::is_same_v<V, AP::AgentItemView>)
-            text += " " + Text(item->TrainingLevel->get_nonLocalizedText());
+            text += " " + std::to_string(item->get_viewModel()->trainingLevel()->get_value());
         else
-            text += " " + std::to_string(item->Frame->get_color().r);
+            text +=
+                " " +
+                std::to_string(
+                    dynamic_cast<AP::GearItemViewModel&>(*item->get_viewModel()).FrameColor().r);
         shown.push_back(text);
     }
     return shown;
@@ -195,17 +206,10 @@ TEST_F(ProfileViewTest, TheProfileTableListsItsItemsInOrderAndAnimatesTheFirstTw
                     s_rows.push_back(ProfileRowView("row"));
                     return s_rows.back();
                 }),
-                AP::StatisticViewFactory::Static(
-                    [] { return ProfileChild(nullptr, "stats")->AddComponent<AP::StatisticView>(); }),
-                AP::TopInventoryViewFactory::Static([] {
-                    auto top = ProfileChild(nullptr, "top")->AddComponent<AP::TopInventoryView>();
-                    top->Setup(nullptr, AP::AgentItemViewFactory::Static(
-                                            [](GameObjectRef parent, GameObjectRef) {
-                                                return ProfileChild(parent, "agent")
-                                                    ->AddComponent<AP::AgentItemView>();
-                                            }));
-                    return top;
+                AP::StatisticViewFactory::Static([] {
+                    return ProfileChild(nullptr, "stats")->AddComponent<AP::StatisticView>();
                 }),
+                AP::TopInventoryViewFactory::Static([] { return s_world->TopView(7); }),
                 AP::RechargersViewFactory::Static([] {
                     return ProfileChild(nullptr, "refills")->AddComponent<AP::RechargersView>();
                 }));
@@ -213,8 +217,8 @@ TEST_F(ProfileViewTest, TheProfileTableListsItsItemsInOrderAndAnimatesTheFirstTw
     ASSERT_TRUE(view->get_viewModel());
     auto names = ProfileChildNames(view->table->get_transform());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b00", "b01", "b02", "b03", "b04", "c", "d",
-                                               "e"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a", "b00", "b01", "b02", "b03", "b04", "c", "d", "e"}));
     ASSERT_EQ(s_rows.size(), 5u);
     // Backgrounds at the delay, name and button 0.1 s later, the labels 0.15 s later; the second
     // row 0.07 s after the first; the rest are not touched.
@@ -280,15 +284,28 @@ TEST_F(ProfileViewTest, TheTopInventoryFillsItsSlotsStrongestFirstAndHidesEmptyO
     ASSERT_EQ(ProfileRaised([&] { view->set_viewModel(top); }), "");
     ASSERT_EQ(ProfileRaised([&] { ProfileSlots<AP::AgentItemView>(view->agentsRoots); }), "");
     ASSERT_EQ(ProfileRaised([&] { ProfileSlots<AP::GearItemView>(view->gearGadgets); }), "");
-    EXPECT_EQ(ProfileSlots<AP::AgentItemView>(view->agentsRoots),
-              (std::vector<std::string>{"on 1", "on 1", "on 1", "off 0", "off 0", "off 0",
-                                        "off 0"}));
+    EXPECT_EQ(
+        ProfileSlots<AP::AgentItemView>(view->agentsRoots),
+        (std::vector<std::string>{"on 1", "on 1", "on 1", "off 0", "off 0", "off 0", "off 0"}));
     // Owned twice: two neighbouring slots; empty slots keep a hidden white item.
     EXPECT_EQ(ProfileSlots<AP::GearItemView>(view->gearGadgets),
-              (std::vector<std::string>{"on 1.000000", "on 1.000000", "on 0.500000",
-                                        "off 1.000000", "off 1.000000", "off 1.000000",
-                                        "off 1.000000"}));
+              (std::vector<std::string>{"on 1.000000", "on 1.000000", "on 0.500000", "off 1.000000",
+                                        "off 1.000000", "off 1.000000", "off 1.000000"}));
     EXPECT_EQ(ProfileSlots<AP::GearItemView>(view->gearSpecial)[0], "off 1.000000");
+    // The item's frame takes that colour.
+    auto gearGo = ProfileChild(nullptr, "GearItem");
+    auto gearView = gearGo->AddComponent<AP::GearItemView>();
+    gearView->Frame = ProfileChild(gearGo, "Frame")->AddComponent<UISprite>();
+    gearView->set_viewModel(dynamic_cast<AP::GearItemView&>(*view->gearGadgets[2]
+                                                                 ->get_transform()
+                                                                 ->GetChild(0)
+                                                                 ->get_gameObject()
+                                                                 ->GetComponent<AP::GearItemView>())
+                                .get_viewModel());
+    EXPECT_FLOAT_EQ(gearView->Frame->get_color().r, 0.5f);
+    EXPECT_TRUE(gearGo->get_activeSelf());
+    gearView->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(gearGo.Get());
     // A gear-class tap changes nothing.
     ASSERT_EQ(ProfileRaised([&] { view->gearGadgetsButton->OnClick(); }), "");
     EXPECT_TRUE(Log().empty());

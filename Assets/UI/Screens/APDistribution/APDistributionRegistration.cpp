@@ -165,7 +165,8 @@ APDistributionStates::BuildInGameState(DI::Container* c, ferrox::Ref<System::Act
         System::Runtime::CompilerServices::Capture(container, close), &MakeInGameDialog);
     auto setup = Tools::ViewSetup<InGameDistributionView>::Bind(
         container, [](DI::Container* c, ferrox::Ref<InGameDistributionView> view) {
-            view->Setup(nullptr, c->Resolve<InGameStatViewFactory>());
+            view->Setup(c->TryResolve<GeneralPlayerInfoFactory>(),
+                        c->Resolve<InGameStatViewFactory>());
         });
     auto parts = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(2);
     parts[0] = Tools::CreateDialogStartableUIState<IInGameDistributionViewModel,

@@ -1,9 +1,12 @@
 #include "SampleAgentsPrefabs.h"
 
 #include "SampleViewParts.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
+#include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistributionView.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
 #include "UI/Screens/APDistribution/StatViews.h"
+#include "UI/Screens/APDistribution/TopInventoryViews.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
@@ -15,6 +18,8 @@
 #include "UI/Screens/Agents/SlotBonus.h"
 #include "UI/Screens/StatEffects/StatEffectsDialog.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
+
+#include <algorithm>
 
 namespace sample_content {
 
@@ -46,6 +51,36 @@ namespace points = Vorn::Tarnwick::UIIoC::Game::APDistribution;
         path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
+
+namespace {
+
+// The top inventory's rows: seven slot roots each.
+ViewPrefabDeclaration WithSlots(ViewPrefabDeclaration declared) {
+    for (ViewPartField& field : declared.fields)
+        if (field.part == ViewPart::Objects)
+            field.count = points::TopInventoryViewModel::kSlots;
+    return declared;
+}
+
+// The item templates of the top inventory, stored under its prefab fields (not resources).
+struct Graft {
+    const char* host;
+    const char* field;
+    ViewPrefabDeclaration item;
+};
+const std::vector<Graft>& AgentsGrafts() {
+    static const std::vector<Graft> grafts = {
+        {"TopInventoryItem", "AgentPrefab",
+         SAMPLE_AGENTS_PREFAB("ProfileAgentItem", "AgentItemView", points::kAPDistributionNamespace,
+                              VORN_PROFILEAGENTITEMVIEW_FIELDS, 80.0f, 100.0f, false)},
+        {"TopInventoryItem", "GearPrefab",
+         SAMPLE_AGENTS_PREFAB("ProfileGearItem", "GearItemView", points::kAPDistributionNamespace,
+                              VORN_GEARITEMVIEW_FIELDS, 80.0f, 80.0f, false)},
+    };
+    return grafts;
+}
+
+} // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
@@ -101,6 +136,22 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                  VORN_INGAMEDISTRIBUTIONVIEW_FIELDS, 680.0f, 560.0f, true),
             SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
                                  VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
+            SAMPLE_AGENTS_PREFAB("DistributionDialog", "DistributionView",
+                                 points::kAPDistributionNamespace, VORN_DISTRIBUTIONVIEW_FIELDS,
+                                 1280.0f, 720.0f, true),
+            SAMPLE_AGENTS_PREFAB("GeneralPlayerInfoItem", "GeneralPlayerInfoView",
+                                 points::kAPDistributionNamespace,
+                                 VORN_GENERALPLAYERINFOVIEW_FIELDS, 640.0f, 400.0f, false),
+            SAMPLE_AGENTS_PREFAB("StatItem", "StatView", points::kAPDistributionNamespace,
+                                 VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
+            SAMPLE_AGENTS_PREFAB("StatisticItem", "StatisticView", points::kAPDistributionNamespace,
+                                 VORN_STATISTICVIEW_FIELDS, 640.0f, 200.0f, false),
+            SAMPLE_AGENTS_PREFAB("RechargersItem", "RechargersView",
+                                 points::kAPDistributionNamespace, VORN_RECHARGERSVIEW_FIELDS,
+                                 640.0f, 90.0f, false),
+            WithSlots(SAMPLE_AGENTS_PREFAB("TopInventoryItem", "TopInventoryView",
+                                           points::kAPDistributionNamespace,
+                                           VORN_TOPINVENTORYVIEW_FIELDS, 640.0f, 600.0f, false)),
         },
         // What the shell opens as dialogs: they carry its slide.
         {"AgentsDossierView", "GearEffectDetailsDialog", "HealAgentDialog", "SlotBonusDialog",
@@ -108,6 +159,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
          "StatEffectsDialog", "InGameDistributionDialog"});
     return declarations;
 }
+
 #undef SAMPLE_AGENTS_PREFAB
 
 LayoutClassFields SampleAgentsClassFields() {
@@ -123,6 +175,23 @@ bool SampleAgentsPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     for (const ViewPrefabDeclaration& declared : SampleAgentsPrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+    }
+    for (const Graft& graft : AgentsGrafts()) {
+        // Checked against their own lists: the profile's agent item shares its class name with
+        // the agents screen's card.
+        LayoutClassFields itemClasses = ViewPrefabKitClassFields();
+        itemClasses[graft.item.className] = graft.item.storedNames;
+        ViewPrefab item;
+        if (!BuildViewPrefab(graft.item, itemClasses, item, error))
+            return false;
+        auto host = std::find_if(prefabs.begin(), prefabs.end(),
+                                 [&](const ViewPrefab& p) { return p.path == graft.host; });
+        if (host == prefabs.end()) {
+            error = std::string("no prefab ") + graft.host;
+            return false;
+        }
+        if (!GraftViewPrefab(*host, graft.field, std::move(item), error))
             return false;
     }
     return true;

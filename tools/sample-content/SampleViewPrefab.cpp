@@ -268,6 +268,8 @@ const Settings kNoSettings = {};
 // Children are laid out in rows over the frame, top left first.
 constexpr int kColumns = 4;
 constexpr float kCellWidth = 160.0f;
+// How far apart the elements of an array part stand.
+constexpr float kArrayStep = 90.0f;
 constexpr float kCellHeight = 48.0f;
 
 class Builder {
@@ -620,18 +622,24 @@ private:
         case ViewPart::Sprites:
         case ViewPart::Widgets:
         case ViewPart::LocalizedLabels: {
-            // An array of one: the child's first child.
+            // An array of `count` (one unless declared otherwise): the child's children "0",
+            // "1", ..., side by side.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
-            holder.children.push_back({"0", {}, {}});
-            const size_t index = Make(holder.children.back(), field.part);
+            const int count = field.count > 0 ? field.count : 1;
             record.Named(field.name);
-            AppendInt32(view.fields, 1);
-            AppendInt32(view.fields, 0);
-            view.references.push_back({view.fields.size(), std::string(field.name) + "/0", index,
-                                       false,
-                                       field.part == ViewPart::Objects ? LayoutObject::GameObject
-                                                                       : LayoutObject::Listed});
-            AppendInt32(view.fields, 0);
+            AppendInt32(view.fields, count);
+            for (int i = 0; i < count; ++i) {
+                AppendInt32(view.fields, 0); // the file ID
+                holder.children.push_back({std::to_string(i), {}, {}});
+                holder.children.back().position = {kArrayStep * static_cast<float>(i), 0.0f, 0.0f};
+                const size_t index = Make(holder.children.back(), field.part);
+                view.references.push_back(
+                    {view.fields.size(), std::string(field.name) + "/" + std::to_string(i), index,
+                     false,
+                     field.part == ViewPart::Objects ? LayoutObject::GameObject
+                                                     : LayoutObject::Listed});
+                AppendInt32(view.fields, 0);
+            }
             return;
         }
         default: {
@@ -651,6 +659,29 @@ private:
 };
 
 } // namespace
+
+namespace {
+void PrefixReferences(LayoutNode& node, const std::string& prefix) {
+    for (LayoutComponent& component : node.components)
+        for (LayoutReference& reference : component.references)
+            reference.node = reference.node.empty() ? prefix : prefix + "/" + reference.node;
+    for (LayoutNode& child : node.children)
+        PrefixReferences(child, prefix);
+}
+} // namespace
+
+bool GraftViewPrefab(ViewPrefab& host, const char* field, ViewPrefab item, std::string& error) {
+    for (LayoutNode& child : host.root.children)
+        if (child.name == field) {
+            PrefixReferences(item.root, field);
+            child.components = std::move(item.root.components);
+            child.children = std::move(item.root.children);
+            child.active = false;
+            return true;
+        }
+    error = "Prefab '" + host.path + "' has no field object '" + field + "'";
+    return false;
+}
 
 std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
                                                const std::vector<std::string>& dialogPaths) {

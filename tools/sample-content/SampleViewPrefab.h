@@ -68,6 +68,8 @@ enum class ViewPart {
 struct ViewPartField {
     const char* name;
     ViewPart part;
+    // The elements of an array part (Objects, Textures, Sprites, LocalizedLabels), side by side.
+    int count = 1;
 };
 
 struct ViewPrefabDeclaration {
@@ -101,6 +103,11 @@ LayoutClassFields ViewPrefabKitClassFields();
 // not match its class's list in `classes`.
 bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
                      ViewPrefab& prefab, std::string& error);
+
+// Puts the item's tree in place of the host's bare child of that field (an object field), kept
+// inactive: the template the view makes its items from. False with an error when the host has
+// no such child.
+bool GraftViewPrefab(ViewPrefab& host, const char* field, ViewPrefab item, std::string& error);
 
 // Appends the prefabs to `resources` as resource objects, each in the block of path IDs its
 // place in the list gives it.

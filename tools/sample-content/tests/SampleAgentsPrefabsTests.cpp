@@ -15,7 +15,11 @@
 #include "SampleReference.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
+#include "UI/Screens/APDistribution/TopInventoryViews.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
@@ -261,6 +265,12 @@ const Expected kPrefabs[] = {
     {"StatEffectsDialog", "StatEffectsView"},
     {"InGameDistributionDialog", "InGameDistributionView"},
     {"InGameStatItem", "StatView"},
+    {"DistributionDialog", "DistributionView"},
+    {"GeneralPlayerInfoItem", "GeneralPlayerInfoView"},
+    {"StatItem", "StatView"},
+    {"StatisticItem", "StatisticView"},
+    {"RechargersItem", "RechargersView"},
+    {"TopInventoryItem", "TopInventoryView"},
 };
 
 TEST_F(SampleAgentsPrefabsTest, EveryPrefabLoadsByItsPathWithItsView) {
@@ -329,34 +339,44 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
 // player's rules on the sample catalogue: the screen shows under "UI2D" with the buy and assign
 // tab in its container, listing every agent of the game in rows of three, then the train
 // and the evolve tabs.
-TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
-    ASSERT_TRUE(s_Written) << s_Error;
-    const std::string data = (s_Root / "Data").string();
+namespace M = Vorn::Tarnwick::Game::Model;
+ferrox::Ref<Vorn::ClientKit::Reference::Reference> s_reference;
+ferrox::Ref<M::Rules::PlayRules> s_rules;
+ferrox::Ref<OndraEngine::GameObject> s_ui2D;
+
+// The sample's data folder current, a new player's rules on the sample catalogue, the 2D root
+// and a container holding them with the sample's prefabs, quiet orders and a main-bar title
+// that is logged.
+std::vector<std::string>& Titles() {
+    static std::vector<std::string> titles;
+    return titles;
+}
+
+CRef StartSampleWorld(const fs::path& root) {
+    const std::string data = (root / "Data").string();
     SetCurrentDirectory(data);
     PersistentManager& persistent = *GetPersistentManager();
     persistent.AddAllowedRoot(data);
     s_resources = dynamic_cast<ResourceManager*>(
         persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
-    ASSERT_NE(s_resources, nullptr);
-
-    namespace M = Vorn::Tarnwick::Game::Model;
+    if (s_resources == nullptr)
+        return nullptr;
     const std::vector<uint8_t> packed =
         sample_content::ReferenceContainer(sample_content::ReferenceXmlText());
     Vorn::ClientKit::Compression::ByteBuffer decoded;
     Vorn::ClientKit::Compression::Lz4Decoder::DecodeBytes(packed, decoded);
-    static ferrox::Ref<Vorn::ClientKit::Reference::Reference> s_reference;
-    static ferrox::Ref<M::Rules::PlayRules> s_rules;
-    static ferrox::Ref<OndraEngine::GameObject> s_ui2D;
     s_reference = ferrox::New<Vorn::ClientKit::Reference::Reference>();
     s_reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()));
     auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
     auto game = s_reference->Get<M::Reference::Game::GameRef>(
         ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
-    ASSERT_NE(game, nullptr);
+    if (game == nullptr)
+        return nullptr;
     s_rules = M::Rules::PlayRules::New(nullptr, s_reference.Get(), clock.Get(), nullptr);
     s_rules->AssignGame(game, nullptr);
-    ASSERT_NE(s_rules->AssignDefaultPlayState(), nullptr);
+    if (s_rules->AssignDefaultPlayState() == nullptr)
+        return nullptr;
     // The 2D root, with the panel the widgets under it draw in.
     s_ui2D = OndraEngine::GameObject::New(ferrox::NewString(common::kUI2D).Get());
     s_ui2D->AddComponent<UIPanel>();
@@ -369,8 +389,26 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
         [](CRef) -> ObjectRef { return ferrox::New<AgentsSamplePrefabs>(); });
     c->Register<OndraEngine::Transform>(ferrox::NewString(common::kUI2D),
                                         [](CRef) { return s_ui2D->get_transform(); });
-    c->Register<common::SetMainbarTitle>(
-        [](CRef) { return common::SetMainbarTitle::Static([](ferrox::StringRef) {}); });
+    Titles().clear();
+    c->Register<common::SetMainbarTitle>([](CRef) {
+        return common::SetMainbarTitle::Static(
+            [](ferrox::StringRef title) { Titles().push_back(Text(title)); });
+    });
+    return c;
+}
+
+void EndSampleWorld() {
+    OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
+    s_ui2D = nullptr;
+    s_rules = nullptr;
+    s_reference = nullptr;
+    s_resources = nullptr;
+}
+
+TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAssignTab) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    CRef c = StartSampleWorld(s_Root);
+    ASSERT_NE(c, nullptr);
     agents::AgentsScreenRegistrationSteps::Register(c);
 
     ObjectRef state;
@@ -424,11 +462,70 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
                                      ->GetComponent<agents::AgentEvolutionView>();
     EXPECT_TRUE(evolution);
     entered.Exit();
-    OndraEngine::Object::DestroyImmediate(s_ui2D.Get());
-    s_ui2D = nullptr;
-    s_rules = nullptr;
-    s_reference = nullptr;
-    s_resources = nullptr;
+    EndSampleWorld();
+}
+
+// The player profile entered as the screen machine enters it, over the sample's prefabs: titled
+// "Player profile", the "DistributionDialog" under "UI2D" holds its items in the table's order,
+// the five stat rows from "StatItem" and the top inventory's seven agent slots; leaving unbinds
+// it, and the next visit makes a new one.
+TEST_F(SampleAgentsPrefabsTest, TheProfileOpensOnItsPrefabs) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    CRef c = StartSampleWorld(s_Root);
+    ASSERT_NE(c, nullptr);
+    namespace AP = Vorn::Tarnwick::UIIoC::Game::APDistribution;
+    c->Register<common::Mappers::CoreStatMapper>([](CRef) {
+        return common::Mappers::CoreStatMapper::Static(
+            [](M::Enums::CoreStat) { return ferrox::NewString("stat"); });
+    });
+    AP::APDistrributionRegistration().Register(c.Get());
+    static int s_closed;
+    s_closed = 0;
+    ObjectRef state;
+    ASSERT_EQ(Raised([&] {
+                  state = c->Resolve<common::APDistributionUIStateFactory>()->Invoke(
+                      System::Action<>::Static([] { ++s_closed; }));
+              }),
+              "");
+    auto& entered = Vorn::Tarnwick::UIIoC::Common::Fsm::AsState(state.Get());
+    System::Object* firstView = nullptr;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_EQ(Raised([&] { entered.Enter(); }), "");
+        EXPECT_EQ(Titles(), std::vector<std::string>(visit + 1, "Player profile"));
+        // The newest child: a left screen goes at the end of the frame.
+        ferrox::Ref<OndraEngine::Transform> root = s_ui2D->get_transform();
+        ASSERT_EQ(root->get_childCount(), visit + 1);
+        auto screen = root->GetChild(visit)->get_gameObject();
+        EXPECT_EQ(Text(screen->get_name()).rfind("DistributionDialog", 0), 0u);
+        auto view = screen->GetComponent<AP::DistributionView>();
+        ASSERT_TRUE(view);
+        EXPECT_NE(view.Get(), firstView);
+        firstView = view.Get();
+        ASSERT_TRUE(view->table);
+        std::vector<std::string> names;
+        auto table = view->table->get_transform();
+        for (std::int32_t i = 0; i < table->get_childCount(); ++i)
+            names.push_back(Text(table->GetChild(i)->get_gameObject()->get_name()));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "b00", "b01", "b02", "b03", "b04", "c", "d",
+                                                   "e"}));
+        auto top = table->Find(ferrox::NewString("e").Get());
+        ASSERT_TRUE(top);
+        auto inventory = top->get_gameObject()->GetComponent<AP::TopInventoryView>();
+        ASSERT_TRUE(inventory);
+        ASSERT_TRUE(inventory->agentsRoots);
+        EXPECT_EQ(inventory->agentsRoots.Length(), 7);
+        ASSERT_TRUE(inventory->gearSpecial);
+        EXPECT_EQ(inventory->gearSpecial.Length(), 7);
+        for (std::int32_t i = 0; i < 7; ++i)
+            EXPECT_EQ(inventory->agentsRoots[i]->get_transform()->get_childCount(), 1) << i;
+        entered.Exit();
+        // Left: the view model is destroyed and the view unbound.
+        EXPECT_FALSE(view->get_viewModel());
+    }
+    EXPECT_EQ(s_closed, 0);
+    EndSampleWorld();
 }
 
 } // namespace

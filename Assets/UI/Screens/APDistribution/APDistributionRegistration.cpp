@@ -6,11 +6,13 @@
 #include "Game/Operators/Chat/ChatSeams.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/APDistribution/Distribution.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/InGameDistributionView.h"
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Screens/APDistribution/TopInventory.h"
+#include "UI/Screens/APDistribution/TopInventoryViews.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -163,7 +165,8 @@ APDistributionStates::BuildInGameState(DI::Container* c, ferrox::Ref<System::Act
         System::Runtime::CompilerServices::Capture(container, close), &MakeInGameDialog);
     auto setup = Tools::ViewSetup<InGameDistributionView>::Bind(
         container, [](DI::Container* c, ferrox::Ref<InGameDistributionView> view) {
-            view->Setup(nullptr, c->Resolve<InGameStatViewFactory>());
+            view->Setup(c->TryResolve<GeneralPlayerInfoFactory>(),
+                        c->Resolve<InGameStatViewFactory>());
         });
     auto parts = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(2);
     parts[0] = Tools::CreateDialogStartableUIState<IInGameDistributionViewModel,
@@ -209,6 +212,7 @@ void APDistrributionRegistration::Register(DI::Container* container) {
         });
     });
     APDistributionStates::RegisterInGameState(c);
+    APDistributionStates::RegisterProfile(c);
 }
 
 void RegisterAPDistributionClasses(ferrox::Image& image) {
@@ -220,6 +224,9 @@ void RegisterAPDistributionClasses(ferrox::Image& image) {
     RegisterDistributionClasses(image);
     RegisterStatViewClasses(image);
     RegisterInGameDistributionViewClasses(image);
+    RegisterTopInventoryViewClasses(image);
+    RegisterDistributionViewClasses(image);
+    RegisterProfileRegistrationClasses(image);
     ferrox::RegisterClass<InGameClose>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<APDistrributionRegistration>(image, "Vorn.Tarnwick.Registry");
 }

@@ -31,8 +31,16 @@ ferrox::Ref<System::Object> BuildStatEffectsMachine(DI::Container* c);
 ferrox::Ref<System::Object> BuildInGameState(DI::Container* c, ferrox::Ref<System::Action<>> close);
 // APInGameDistributionUIStateFactory (also part of the default registration).
 void RegisterInGameState(const ferrox::Ref<DI::Container>& container);
+// The player profile's state: the screen "DistributionDialog" titled "Player profile" beside the
+// stat effects machine; `close` is handed to the view model factory, which does not keep it.
+ferrox::Ref<System::Object> BuildProfileState(DI::Container* c,
+                                              ferrox::Ref<System::Action<>> close);
+// APDistributionUIStateFactory, the profile's view model and appearance factories and its item
+// view factories (also part of the default registration).
+void RegisterProfile(const ferrox::Ref<DI::Container>& container);
 } // namespace APDistributionStates
 
+void RegisterProfileRegistrationClasses(ferrox::Image& image);
 void RegisterAPDistributionClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::APDistribution

@@ -1,5 +1,6 @@
 #include "UI/Screens/APDistribution/InGameDistributionView.h"
 
+#include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
@@ -20,6 +21,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(InGameStatViewFactory)
 
 FERROX_DESCRIBE(InGameDistributionView) {
     VORN_INGAMEDISTRIBUTIONVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start);
 }
 
 void InGameDistributionView::Setup(ferrox::Ref<System::Object> generalInfoFactory,
@@ -76,6 +78,20 @@ void InGameDistributionView::ShowHelpButton(bool visible) {
         HelpButton->get_gameObject()->SetActive(visible);
 }
 
+void InGameDistributionView::BuildAnimationIn() {
+    namespace GA = ::Vorn::UI::GameActions;
+    ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
+    ferrox::Ref<GA::ActionAccord> accord = GA::ActionAccord::New();
+    float delay = 0.25f;
+    for (const ferrox::Ref<StatView>& view : items) {
+        if (OndraEngine::IsAlive(view))
+            view->AddEntrance(*accord, delay);
+        delay += 0.05f;
+    }
+    sequence->Add(ferrox::Ref<GA::GameAction>(accord));
+    sequence->Start();
+}
+
 void InGameDistributionView::Wire() {
     const DialogViewRef self(this);
     const ferrox::Ref<IInGameDistributionViewModel> vm = get_viewModel();
@@ -97,6 +113,10 @@ void InGameDistributionView::Wire() {
     if (HelpButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             HelpButton, System::Action<>::Create<&IInGameDistributionViewModel::ShowHelp>(vm)));
+    BuildAnimationIn();
+}
+
+void InGameDistributionView::Start() {
     Reposition();
 }
 

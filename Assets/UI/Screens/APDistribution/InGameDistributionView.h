@@ -49,6 +49,9 @@ public:
     void Reposition();
     void ShowPoints(std::int32_t points);
     void ShowHelpButton(bool visible);
+    // The rows come in one after another, 0.05 s apart from 0.25 s on.
+    void BuildAnimationIn();
+    void Start();
     // The rows made, in the order they were made.
     std::vector<ferrox::Ref<StatView>> items;
 

@@ -2,6 +2,8 @@
 
 #include "Foundation/Plexa/CompositeFormat.h"
 #include "Localization/Strings.h"
+#include "UI/Animation/UIAnimationActions.h"
+#include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "ferrox/corlib/System/EnumInfo.h"
@@ -98,6 +100,24 @@ void StatView::ShowBonus(std::int32_t bonus) {
         return;
     BonusLabel->get_gameObject()->SetActive(bonus > 0);
     SetStatText(BonusLabel, ferrox::NewString(("+" + std::to_string(bonus)).c_str()));
+}
+
+void StatView::AddEntrance(::Vorn::UI::GameActions::ActionAccord& accord, float delay) {
+    const struct {
+        const ferrox::Ref<UIAnimationCurvesBase>* curves;
+        float after;
+    } steps[] = {{&BackgroundBrightnessCurve, 0.0f}, {&BackgroundScaleCurve, 0.0f},
+                 {&StatNameAlphaCurve, 0.1f},        {&ButtonAlphaCurve, 0.1f},
+                 {&AmountLabelAlphaCurve, 0.15f},    {&BonusLabelAlphaCurve, 0.15f}};
+    for (const auto& step : steps)
+        if (const ferrox::Ref<UIAnimationCurvesBase>& curves = *step.curves) {
+            curves->CollectElements();
+            curves->SetRelativeTime(0.0f);
+            curves->Delay = delay + step.after;
+        }
+    for (const auto& step : steps)
+        if (*step.curves)
+            accord.Add(::Vorn::UI::GameActions::ActionCurves::New(*step.curves, 1));
 }
 
 void StatView::Wire() {

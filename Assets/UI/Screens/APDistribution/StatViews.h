@@ -2,6 +2,7 @@
 // widgets over the rows' shared face) and the statistics item's view.
 #pragma once
 
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
@@ -13,6 +14,9 @@
 
 namespace ferrox {
 class Image;
+}
+namespace Vorn::UI::GameActions {
+class ActionAccord;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
@@ -31,7 +35,13 @@ namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
     F(ferrox::StringRef, PvpEnergySpriteName, ferrox::kFieldPublic)                                \
     F(ferrox::StringRef, OffenseSpriteName, ferrox::kFieldPublic)                                  \
     F(ferrox::StringRef, DefenseSpriteName, ferrox::kFieldPublic)                                  \
-    F(ferrox::StringRef, PowerSpriteName, ferrox::kFieldPublic)
+    F(ferrox::StringRef, PowerSpriteName, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BackgroundScaleCurve, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BackgroundBrightnessCurve, ferrox::kFieldPublic)         \
+    F(ferrox::Ref<UIAnimationCurvesBase>, ButtonAlphaCurve, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIAnimationCurvesBase>, StatNameAlphaCurve, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<UIAnimationCurvesBase>, AmountLabelAlphaCurve, ferrox::kFieldPublic)             \
+    F(ferrox::Ref<UIAnimationCurvesBase>, BonusLabelAlphaCurve, ferrox::kFieldPublic)
 
 class StatView final : public UIIoC::Common::Views::FerroxBehaviourView<IStatRowViewModel> {
     FERROX_CLASS(StatView, UIIoC::Common::Views::FerroxBehaviourView<IStatRowViewModel>)
@@ -47,6 +57,10 @@ public:
     void ShowBonus(std::int32_t bonus);
     // The icon's sprite name for the stat; NotImplementedException "Unknown core stat '<name>'".
     ferrox::StringRef SpriteOf(CoreStat stat);
+    // The entrance: each curve reset to its start with its elements collected, the backgrounds
+    // starting after `delay` seconds, name and button 0.1 s later, the labels 0.15 s later; one
+    // forward player per curve that is set, added to `accord`.
+    void AddEntrance(::Vorn::UI::GameActions::ActionAccord& accord, float delay);
 
 protected:
     void Wire() override;

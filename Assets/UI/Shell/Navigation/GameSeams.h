@@ -121,7 +121,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
     X("StructureDeploymentUIState")                                                                \
     X("HQDeploymentUIState")
 
-#define VORN_STOOD_IN_STATE_FACTORIES(X) X(APDistributionUIStateFactory)
+#define VORN_STOOD_IN_STATE_FACTORIES(X)
 
 // Start events of the screens: the machine builds the first four from navigation events.
 #define VORN_EVTSHOWPVPBATTLE_FIELDS(F)                                                            \

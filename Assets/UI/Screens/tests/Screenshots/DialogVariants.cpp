@@ -17,8 +17,12 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "Services/Notifications/InGameNotifications.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/StatEffects/StatEffectsEvents.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Widgets/NGUITools.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <memory>
@@ -194,6 +198,87 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
         s_rules = nullptr;
         Spawner() = nullptr;
         Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()>
+ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView& view,
+                  SpawnView spawn) {
+    namespace AP = Vorn::Tarnwick::UIIoC::Game::APDistribution;
+    namespace Mappers = Vorn::Tarnwick::UIIoC::Game::Common::Mappers;
+    using M::Enums::CoreStat;
+    Spawner() = std::move(spawn);
+    auto world = std::make_shared<SampleWorld>();
+    if (!world->rules->GetPlayState())
+        world->rules->AssignDefaultPlayState();
+    // The delegates are static (no captures): the rules they read stay here while shown.
+    static ferrox::Ref<M::Rules::PlayRules> s_rules;
+    s_rules = world->rules;
+    auto rows = AP::StatViewModelFactory::Static([](CoreStat stat) {
+        return AP::StatRef(AP::NewStatViewModel(
+            s_rules, ferrox::New<NoOrders>(),
+            Vorn::Tarnwick::UIIoC::Game::StatEffects::ShowStatEffects::Static([](CoreStat) {}),
+            Mappers::CoreStatMapper::Static([](CoreStat) { return S("STAT"); }), stat));
+    });
+    auto vm = AP::DistributionViewModel::New(
+        s_rules, nullptr, AP::TopInventoryViewModelFactory::Static([] {
+            return AP::TopInventoryViewModel::New(
+                s_rules, AP::GearItemViewModelFactory::Static([](AP::ProfileGearRef gear) {
+                    return AP::GearSlotRef(AP::GearItemViewModel::New(s_rules, gear, nullptr));
+                }),
+                AP::AgentItemViewModelFactory::Static(
+                    [](AP::ProfileAgentRef agent, std::int32_t level) {
+                        return AP::AgentSlotRef(AP::AgentItemViewModel::New(agent, level));
+                    }));
+        }),
+        AP::RechargersViewModelFactory::Static(
+            [] { return AP::RechargersViewModel::New(s_rules, ferrox::New<NoOrders>()); }),
+        AP::GeneralPlayerInfoViewModelFactory::Static([] {
+            return ferrox::Ref<AP::IGeneralPlayerInfoViewModel>(
+                AP::GeneralPlayerInfoViewModel::New(s_rules, ferrox::New<NoOrders>(), nullptr,
+                                                    nullptr, System::Action<>::Static([] {})));
+        }),
+        AP::StatisticViewModelFactory::Static([] {
+            return ferrox::Ref<AP::IStatisticViewModel>(AP::StatisticViewModel::New(s_rules));
+        }),
+        rows);
+    ferrox::Ref<AP::DistributionView> self(&view);
+    self->Setup(
+        AP::GeneralPlayerInfoFactory::Static([] {
+            return ferrox::Ref<AP::GeneralPlayerInfoView>(static_cast<AP::GeneralPlayerInfoView*>(
+                Spawner()("GeneralPlayerInfoItem", "GeneralPlayerInfoView")));
+        }),
+        AP::StatViewFactory::Static([] {
+            return ferrox::Ref<AP::StatView>(
+                static_cast<AP::StatView*>(Spawner()("StatItem", "StatView")));
+        }),
+        AP::StatisticViewFactory::Static([] {
+            return ferrox::Ref<AP::StatisticView>(
+                static_cast<AP::StatisticView*>(Spawner()("StatisticItem", "StatisticView")));
+        }),
+        AP::TopInventoryViewFactory::Static([] {
+            ferrox::Ref<AP::TopInventoryView> top(static_cast<AP::TopInventoryView*>(
+                Spawner()("TopInventoryItem", "TopInventoryView")));
+            if (top)
+                top->Setup(nullptr,
+                           AP::AgentItemViewFactory::Static(
+                               [](ferrox::Ref<OndraEngine::GameObject> parent,
+                                  ferrox::Ref<OndraEngine::GameObject> prefab) {
+                                   auto made = NGUITools::AddChild(parent.Get(), prefab.Get());
+                                   return made ? made->GetComponent<AP::AgentItemView>() : nullptr;
+                               }));
+            return top;
+        }),
+        AP::RechargersViewFactory::Static([] {
+            return ferrox::Ref<AP::RechargersView>(
+                static_cast<AP::RechargersView*>(Spawner()("RechargersItem", "RechargersView")));
+        }));
+    self->set_viewModel(vm);
+    return [self, vm, world] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        s_rules = nullptr;
+        Spawner() = nullptr;
     };
 }
 

@@ -10,6 +10,9 @@ class AgentLvlUpNotificationView;
 namespace Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog {
 class BundleDialogView;
 }
+namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
+class DistributionView;
+}
 namespace ferrox {
 class Image;
 }
@@ -31,6 +34,13 @@ using SpawnView = std::function<System::Object*(const char* prefab, const char* 
 std::function<void()>
 ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
                  SpawnView spawn);
+
+// The player profile of a new player on the sample catalogue over the real rules: its general
+// information, five stat rows, statistics, rechargers and top inventory made from the sample
+// prefabs by `spawn`. Returns what unbinds the view.
+std::function<void()>
+ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView& view,
+                  SpawnView spawn);
 
 // The level-up dialog of an agent raised to level 2 of 3 (defence 12 +3, offence 20 +4, 50 XP
 // to the next level) over the real rules and notification digest, with English texts. Returns

@@ -8,6 +8,7 @@
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -131,6 +132,31 @@ std::function<void()> SampleBundle(GameObject& go) {
                             });
 }
 
+// The player profile of a new player on the sample catalogue, its items from their prefabs.
+std::function<void()> SampleProfile(GameObject& go) {
+    namespace AP = Vorn::Tarnwick::UIIoC::Game::APDistribution;
+    auto* view = ViewOn<AP::DistributionView>(go, "DistributionView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no DistributionView";
+        return {};
+    }
+    try {
+        return ShowSampleProfile(
+            *view, [](const char* prefab, const char* viewClass) -> System::Object* {
+                GameObject* made = ScreenshotTest::Spawn(prefab);
+                if (made == nullptr) {
+                    ADD_FAILURE() << "the sample content has no prefab " << prefab;
+                    return nullptr;
+                }
+                return ViewOn<System::Object>(*made, viewClass);
+            });
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the profile raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -205,6 +231,9 @@ const Case kCases[] = {
     {"AgentsScreenView"},
     {"AgentsDossierView"},
     {"HealAgentDialog"},
+    // The player profile of a new player over the real rules; its table lays the items out on
+    // the frames after they are added.
+    {"DistributionDialog", "profile", &SampleProfile, 8},
     // The chat dialog, the mailbox and the alliance leaderboard as stored.
     {"ChatDialog"},
     {"MailboxView"},

@@ -1,0 +1,141 @@
+// The player profile's registrations: its view model and appearance factories, the factories of
+// its item views (each from its own prefab), the agent item factory of the top inventory and the
+// profile's state (the titled screen beside the stat effects machine).
+#include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Screens/APDistribution/APDistributionRegistration.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Widgets/NGUITools.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
+
+namespace Tools = UIIoC::Game::Common::RegistrationTools;
+namespace Asset = UIIoC::Game::Common::Asset;
+using CRef = ferrox::Ref<DI::Container>;
+using ObjectRef = ferrox::Ref<System::Object>;
+using Tarnwick::Game::Model::Rules::IPlayInfo;
+
+VORN_DESCRIBE_SHELL_DELEGATE(DistributionViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(DistributionAppearanceFactory)
+
+namespace {
+
+ferrox::Ref<DistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<System::Action<>>) {
+    // The profile keeps no close action: it is left through the main bar.
+    return DistributionViewModel::New(
+        c->Resolve<IPlayInfo>(), c->TryResolve<Services::IPlayerAllianceDigest>(),
+        c->Resolve<TopInventoryViewModelFactory>(), c->Resolve<RechargersViewModelFactory>(),
+        c->Resolve<GeneralPlayerInfoViewModelFactory>(), c->Resolve<StatisticViewModelFactory>(),
+        c->Resolve<StatViewModelFactory>());
+}
+
+ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<DistributionViewModel> vm) {
+    ferrox::Ref<DistributionView> view =
+        Tools::Spawn<DistributionView>(CRef(c), ferrox::NewString("DistributionDialog"));
+    view->Setup(c->Resolve<GeneralPlayerInfoFactory>(), c->Resolve<StatViewFactory>(),
+                c->Resolve<StatisticViewFactory>(), c->Resolve<TopInventoryViewFactory>(),
+                c->Resolve<RechargersViewFactory>());
+    view->set_viewModel(std::move(vm));
+    return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(view->get_gameObject());
+}
+
+ferrox::Ref<GeneralPlayerInfoView> MakeGeneralInfoView(DI::Container* c) {
+    ferrox::Ref<GeneralPlayerInfoView> view =
+        Tools::Spawn<GeneralPlayerInfoView>(CRef(c), ferrox::NewString("GeneralPlayerInfoItem"));
+    view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>(),
+                c->TryResolve<Asset::IconBindingFactory>(ferrox::NewString("Factions")));
+    return view;
+}
+
+ferrox::Ref<TopInventoryView> MakeTopInventoryView(DI::Container* c) {
+    ferrox::Ref<TopInventoryView> view =
+        Tools::Spawn<TopInventoryView>(CRef(c), ferrox::NewString("TopInventoryItem"));
+    view->Setup(c->TryResolve<Asset::TextureBindingFactory>(), c->Resolve<AgentItemViewFactory>());
+    return view;
+}
+
+ferrox::Ref<AgentItemView> MakeAgentItemView(DI::Container* c,
+                                             ferrox::Ref<OndraEngine::GameObject> parent,
+                                             ferrox::Ref<OndraEngine::GameObject> prefab) {
+    ferrox::Ref<OndraEngine::GameObject> go = NGUITools::AddChild(parent.Get(), prefab.Get());
+    ferrox::Ref<AgentItemView> view = go ? go->GetComponent<AgentItemView>() : nullptr;
+    if (!view)
+        ferrox::RaiseNullReference();
+    view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>());
+    return view;
+}
+
+ObjectRef ProfileViewModel(System::Runtime::CompilerServices::Closure* h) {
+    DI::Container* c = h->Get<DI::Container>(0);
+    return c->Resolve<DistributionViewModelFactory>()->Invoke(
+        ferrox::Ref<System::Action<>>(h->Get<System::Action<>>(1)));
+}
+
+ObjectRef ProfileAppearance(DI::Container* c, ObjectRef vm) {
+    return c->Resolve<DistributionAppearanceFactory>()->Invoke(
+        ferrox::Ref<DistributionViewModel>(dynamic_cast<DistributionViewModel*>(vm.Get())));
+}
+
+} // namespace
+
+ObjectRef APDistributionStates::BuildProfileState(DI::Container* c,
+                                                  ferrox::Ref<System::Action<>> close) {
+    const CRef container(c);
+    const ObjectRef machine = BuildStatEffectsMachine(c);
+    // Both factories are resolved when the state is entered.
+    ferrox::Ref<UIIoC::Game::Common::UIState> screen = UIIoC::Game::Common::UIState::New(
+        UIIoC::Game::Common::ViewModelFactory::Bind(
+            System::Runtime::CompilerServices::Capture(container, close), &ProfileViewModel),
+        UIIoC::Game::Common::ViewAppearanceFactory::Bind(container, &ProfileAppearance));
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = Tools::AddTitle(container, ferrox::NewString("Player profile"), screen);
+    parts[1] = machine;
+    return UIIoC::Common::Fsm::MultiState::New(parts);
+}
+
+void APDistributionStates::RegisterProfile(const CRef& c) {
+    c->Register<UIIoC::Game::Common::APDistributionUIStateFactory>([](CRef c) {
+        return UIIoC::Game::Common::APDistributionUIStateFactory::Bind(
+            c, [](DI::Container* c, UIIoC::Game::Common::CloseAction close) {
+                return APDistributionStates::BuildProfileState(c, std::move(close));
+            });
+    });
+    c->Register<DistributionViewModelFactory>(
+        [](CRef c) { return DistributionViewModelFactory::Bind(c, &MakeProfile); });
+    c->Register<DistributionAppearanceFactory>(
+        [](CRef c) { return DistributionAppearanceFactory::Bind(c, &MakeProfileAppearance); });
+    c->Register<GeneralPlayerInfoFactory>(
+        [](CRef c) { return GeneralPlayerInfoFactory::Bind(c, &MakeGeneralInfoView); });
+    c->Register<StatViewFactory>([](CRef c) {
+        return StatViewFactory::Bind(c, [](DI::Container* c) {
+            return Tools::Spawn<StatView>(CRef(c), ferrox::NewString("StatItem"));
+        });
+    });
+    c->Register<StatisticViewFactory>([](CRef c) {
+        return StatisticViewFactory::Bind(c, [](DI::Container* c) {
+            return Tools::Spawn<StatisticView>(CRef(c), ferrox::NewString("StatisticItem"));
+        });
+    });
+    c->Register<RechargersViewFactory>([](CRef c) {
+        return RechargersViewFactory::Bind(c, [](DI::Container* c) {
+            return Tools::Spawn<RechargersView>(CRef(c), ferrox::NewString("RechargersItem"));
+        });
+    });
+    c->Register<TopInventoryViewFactory>(
+        [](CRef c) { return TopInventoryViewFactory::Bind(c, &MakeTopInventoryView); });
+    c->Register<AgentItemViewFactory>(
+        [](CRef c) { return AgentItemViewFactory::Bind(c, &MakeAgentItemView); });
+}
+
+void RegisterProfileRegistrationClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<DistributionViewModelFactory>(image, kAPDistributionNamespace);
+    ferrox::RegisterClass<DistributionAppearanceFactory>(image, kAPDistributionNamespace);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::APDistribution

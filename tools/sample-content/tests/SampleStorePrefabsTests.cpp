@@ -15,6 +15,7 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Fonts/FontsModule.h"
+#include "Foundation/DI/Container.h"
 #include "Persistence/PersistentManager.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsModule.h"
@@ -28,6 +29,8 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -37,6 +40,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <cctype>
@@ -365,6 +369,34 @@ TEST_F(SampleStorePrefabsTest, EachDialogCarriesTheAppearanceItsFactoryTakes) {
         EXPECT_FALSE(tween->get_enabled()); // still until the dialog opens
         DestroyObjectHighLevel(made);
     }
+}
+
+// The HP dialog's registration hands its instance to the shell's tweened stacked factory: the
+// factory takes the stored appearance and stacks it (a prefab with only the slide made the
+// factory raise, and the dialog never opened).
+TEST_F(SampleStorePrefabsTest, TheShellsTweenedStackedFactoryTakesTheHPDialog) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+    GameObject* made = LoadInstance(s_Root, "HPRestorationDialog");
+    ASSERT_NE(made, nullptr);
+    auto* appearance = static_cast<common::Dialogs::TweenedDialogAppearance*>(
+        ViewOn(*made, "TweenedDialogAppearance"));
+    ASSERT_NE(appearance, nullptr);
+    ferrox::Ref<Vorn::DI::Container> c = Vorn::DI::Container::New();
+    common::DialogAppearanceFactoryRegistration::Register(c);
+    ferrox::Ref<System::Object> stacked;
+    std::string raised;
+    try {
+        stacked = c->Resolve<common::TweenedStackedDialogAppearanceFactory>()->Invoke(
+            appearance->get_gameObject());
+    } catch (const ferrox::ScriptException& e) {
+        raised = e.Get() ? ferrox::ToUtf8(e.Get()->get_Message().Get()) : "an exception";
+    }
+    EXPECT_EQ(raised, "");
+    auto* dialog = dynamic_cast<common::StackedDialogAppearance*>(stacked.Get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->_decoratedAppearance.Get(), static_cast<System::Object*>(appearance));
+    DestroyObjectHighLevel(made);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "SampleAlliancePrefabs.h"
 
 #include "SampleViewParts.h"
+#include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/AllianceScreen.h"
+#include "UI/Screens/AllianceNew/DonateScreen.h"
+#include "UI/Screens/AllianceNew/EditSummary.h"
 #include "UI/Screens/AllianceNew/MemberActions.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 
 namespace sample_content {
 
@@ -22,6 +26,7 @@ namespace alliance = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
 const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
     using alliance::kAllianceNewNamespace;
     using alliance::MemberList::kMemberListNamespace;
+    using alliance::SearchAlliance::kSearchAllianceNamespace;
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
         {
             SAMPLE_ALLIANCE_PREFAB("AllianceScreen", "AllianceScreenView", kAllianceNewNamespace,
@@ -52,6 +57,19 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
             SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
                                    kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f,
                                    380.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("CreateAllianceScreen", "CreateAllianceView",
+                                   kAllianceNewNamespace, VORN_CREATEALLIANCEVIEW_FIELDS, 1280.0f,
+                                   720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("DonateScreen", "DonateScreenView", kAllianceNewNamespace,
+                                   VORN_DONATESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("EditAllianceNameScreen", "EditAllianceNameView",
+                                   kAllianceNewNamespace, VORN_EDITALLIANCENAMEVIEW_FIELDS, 1280.0f,
+                                   720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("EditSummaryScreen", "EditSummaryView", kAllianceNewNamespace,
+                                   VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f, 720.0f, true),
+            SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
+                                   kSearchAllianceNamespace, VORN_SEARCHALLIANCEVIEW_FIELDS,
+                                   1280.0f, 720.0f, true),
         },
         {"AllyActionsView", "ApplicantsActionsView"});
     return declarations;

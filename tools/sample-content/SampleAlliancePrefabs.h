@@ -4,7 +4,9 @@
 // alliance row ("AllianceInfoItemViewNew"), the member list ("AllianceMemberListScreen") with its
 // rank group ("AllianceRankedGroup"), member row ("AllianceMemberItem"), applicants group
 // ("AllianceApplicantsGroup") and applicant row ("AllianceApplicantItem"), and the ally and
-// applicant dialogs ("AllyActionsView", "ApplicantsActionsView"), each laid out from its view's
+// applicant dialogs ("AllyActionsView", "ApplicantsActionsView"), the founding, donating,
+// renaming and summary screens ("CreateAllianceScreen", "DonateScreen", "EditAllianceNameScreen",
+// "EditSummaryScreen") and the search ("SearchAllianceScreen"), each laid out from its view's
 // fields.
 #include "SampleViewPrefab.h"
 

@@ -16,13 +16,19 @@ const std::vector<std::string> kTweenPositionFields =
     StoredFieldNames({VORN_UITWEENER_FIELDS(SLIDE_FIELD) VORN_TWEENPOSITION_FIELDS(SLIDE_FIELD)});
 const std::vector<std::string> kUpTweenedAppearanceFields =
     StoredFieldNames({VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(SLIDE_FIELD)});
+const std::vector<std::string> kTweenScaleFields =
+    StoredFieldNames({VORN_UITWEENER_FIELDS(SLIDE_FIELD) VORN_TWEENSCALE_FIELDS(SLIDE_FIELD)});
+const std::vector<std::string> kTweenedAppearanceFields =
+    StoredFieldNames({VORN_TWEENEDDIALOGAPPEARANCE_FIELDS(SLIDE_FIELD)});
 #undef SLIDE_FIELD
 
-} // namespace
+// The pop's length: the shell's dialog tween duration.
+constexpr float kPopSeconds = 0.25f;
+constexpr float kPopFromScale = 0.9f;
 
-bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& boundingNode,
-                       const LayoutClassFields& classes, std::string& error) {
-    const size_t playerIndex = root.size();
+// Plays the tweens on its own object forwards when opened, backwards when closed; `names` gets
+// the fields written.
+LayoutComponent TweenPlayer(std::vector<std::string>& names) {
     LayoutComponent player = Behaviour("UIPlayTween", "");
     FieldRecord p(player.fields);
     p.Reference("tweenTarget", 0, 0); // its own object
@@ -32,6 +38,25 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
     p.Bool("includeChildren", false);
     p.Named("onFinished");
     AppendInt32(p.Bytes(), 0);
+    names = p.Names();
+    return player;
+}
+
+// Checked against the caller's field lists where it has them, else the class's own.
+bool SameAsClass(const char* className, const std::vector<std::string>& written,
+                 const std::vector<std::string>& own, const LayoutClassFields& classes,
+                 std::string& error) {
+    const auto given = classes.find(className);
+    return SameFields(className, written, given != classes.end() ? given->second : own, error);
+}
+
+} // namespace
+
+bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& boundingNode,
+                       const LayoutClassFields& classes, std::string& error) {
+    const size_t playerIndex = root.size();
+    std::vector<std::string> playerFields;
+    LayoutComponent player = TweenPlayer(playerFields);
     LayoutComponent position = Behaviour("TweenPosition", "");
     FieldRecord t(position.fields);
     TweenerFields(t);
@@ -48,16 +73,10 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
     const size_t bounding = a.Reference("boundingWidget", 0, 0);
     if (!boundingNode.empty())
         appearance.references.push_back({bounding, boundingNode, 0});
-    // Checked against the caller's field lists where it has them, else the classes' own.
-    auto same = [&classes, &error](const char* className, const FieldRecord& record,
-                                   const std::vector<std::string>& own) {
-        const auto given = classes.find(className);
-        return SameFields(className, record.Names(), given != classes.end() ? given->second : own,
-                          error);
-    };
-    if (!same("UIPlayTween", p, kUIPlayTweenFields) ||
-        !same("TweenPosition", t, kTweenPositionFields) ||
-        !same("UpTweenedDialogAppearance", a, kUpTweenedAppearanceFields))
+    if (!SameAsClass("UIPlayTween", playerFields, kUIPlayTweenFields, classes, error) ||
+        !SameAsClass("TweenPosition", t.Names(), kTweenPositionFields, classes, error) ||
+        !SameAsClass("UpTweenedDialogAppearance", a.Names(), kUpTweenedAppearanceFields, classes,
+                     error))
         return false;
     root.push_back(std::move(player));
     root.push_back(std::move(position));
@@ -65,10 +84,47 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
     return true;
 }
 
+bool AppendDialogPop(std::vector<LayoutComponent>& root, const LayoutClassFields& classes,
+                     std::string& error) {
+    const size_t playerIndex = root.size();
+    std::vector<std::string> playerFields;
+    LayoutComponent player = TweenPlayer(playerFields);
+    LayoutComponent scale = Behaviour("TweenScale", "");
+    FieldRecord t(scale.fields);
+    t.Int("method", static_cast<int32_t>(UITweenerMethod::EaseOut));
+    t.Int("style", static_cast<int32_t>(UITweenerStyle::Once));
+    LinearCurve(t, "animationCurve");
+    t.Bool("ignoreTimeScale", true);
+    t.Float("delay", 0.0f);
+    t.Float("duration", kPopSeconds);
+    t.Bool("steeperCurves", false);
+    t.Int("tweenGroup", 0);
+    t.Named("onFinished");
+    AppendInt32(t.Bytes(), 0);
+    Vector3Field(t, "from", kPopFromScale, kPopFromScale, 1.0f);
+    Vector3Field(t, "to", 1.0f, 1.0f, 1.0f);
+    scale.enabled = false;
+    LayoutComponent appearance =
+        Behaviour("TweenedDialogAppearance", dialogs::kTweenedDialogsNamespace);
+    FieldRecord a(appearance.fields);
+    appearance.references.push_back({a.Reference("tweenPlayer", 0, 0), "", playerIndex});
+    if (!SameAsClass("UIPlayTween", playerFields, kUIPlayTweenFields, classes, error) ||
+        !SameAsClass("TweenScale", t.Names(), kTweenScaleFields, classes, error) ||
+        !SameAsClass("TweenedDialogAppearance", a.Names(), kTweenedAppearanceFields, classes,
+                     error))
+        return false;
+    root.push_back(std::move(player));
+    root.push_back(std::move(scale));
+    root.push_back(std::move(appearance));
+    return true;
+}
+
 LayoutClassFields DialogSlideClassFields() {
     return {{"UIPlayTween", kUIPlayTweenFields},
             {"TweenPosition", kTweenPositionFields},
-            {"UpTweenedDialogAppearance", kUpTweenedAppearanceFields}};
+            {"UpTweenedDialogAppearance", kUpTweenedAppearanceFields},
+            {"TweenScale", kTweenScaleFields},
+            {"TweenedDialogAppearance", kTweenedAppearanceFields}};
 }
 
 } // namespace sample_content

@@ -16,7 +16,12 @@ namespace sample_content {
 bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& boundingNode,
                        const LayoutClassFields& classes, std::string& error);
 
-// The stored field lists of the slide's three classes.
+// For the dialogs the shell opens with their own tweens in place (no slide): a tween player, a
+// scale tween growing the dialog to its size (off until played) and the plain tweened appearance.
+bool AppendDialogPop(std::vector<LayoutComponent>& root, const LayoutClassFields& classes,
+                     std::string& error);
+
+// The stored field lists of the slide's three classes and the pop's.
 LayoutClassFields DialogSlideClassFields();
 
 } // namespace sample_content

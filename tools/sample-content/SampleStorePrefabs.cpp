@@ -19,14 +19,12 @@ namespace sample_content {
 namespace UIIoC = Vorn::Tarnwick::UIIoC;
 namespace game = Vorn::Tarnwick::UIIoC::Game;
 
-// The store views' stored fields of kinds the builder makes no part for (the kit's scroll
-// views, the strip's centring, nested views) are written as empty references:
-// the views run without them.
+// The store views' stored fields of kinds the builder makes no part for (the strip's centring,
+// nested views) are written as empty references: the views run without them. The others take
+// the builder's own parts.
 template <class T> struct StorePartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_STORE_EMPTY_PART(type_)                                                             \
     template <> struct StorePartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_STORE_EMPTY_PART(ferrox::Ref<UIScrollView>)
-SAMPLE_STORE_EMPTY_PART(ferrox::Ref<UIAnimationCurvesBase>)
 SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::ClassStripCentering>)
 SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::PlayerClassView>)
 SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
@@ -45,8 +43,25 @@ SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
+namespace {
+
+// The HP dialog is opened by the shell's plain tweened factory (the others slide); the lists
+// scroll in their views' scroll views. The screens are laid out landscape, as the game shows
+// them (the sub-stores in the frame below its tabs).
+std::vector<ViewPrefabDeclaration> Finished(std::vector<ViewPrefabDeclaration> declarations) {
+    return WithScrolledContent(WithPopDialogs(std::move(declarations), {"HPRestorationDialog"}),
+                               {{"StoreView", "ItemsRoot", "ItemsScroll"},
+                                {"SpecialStoreView", "ItemsRoot", "ItemsScroll"},
+                                {"BankView", "ItemsRoot", "ItemsScroll"},
+                                {"EventsStoreView", "Items", "ScrollView"},
+                                {"MysteryBoxStore", "Items", "ScrollView"},
+                                {"ClassShopScreen", "Items", "ScrollView"}});
+}
+
+} // namespace
+
 const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
+    static const std::vector<ViewPrefabDeclaration> declarations = Finished(WithDialogs(
         {
             SAMPLE_STORE_PREFAB("RefillEnergyDialog", "RefillEnergyView",
                                 game::RefillEnergy::kRefillEnergyNamespace,
@@ -76,12 +91,12 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_CLASSSHOPGEARITEMVIEW_FIELDS, 120.0f, 120.0f, false),
             SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
-                                VORN_STOREVIEW_FIELDS, 720.0f, 1280.0f, true),
+                                VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true),
             SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView",
-                                game::Store::kStoreNamespace, VORN_SPECIALSTOREVIEW_FIELDS, 720.0f,
-                                1000.0f, false),
+                                game::Store::kStoreNamespace, VORN_SPECIALSTOREVIEW_FIELDS, 1280.0f,
+                                600.0f, false),
             SAMPLE_STORE_PREFAB("BankView", "BankView", game::Bank::kBankNamespace,
-                                VORN_BANKVIEW_FIELDS, 720.0f, 1000.0f, false),
+                                VORN_BANKVIEW_FIELDS, 1280.0f, 600.0f, false),
             SAMPLE_STORE_PREFAB("BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
                                 VORN_BANKIAPITEMVIEW_FIELDS, 680.0f, 400.0f, false),
             SAMPLE_STORE_PREFAB("BankIAPBundleItem", "BankIAPBundleItemView",
@@ -89,24 +104,23 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
                                 600.0f, 100.0f, false),
             SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
                                 game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
-                                720.0f, 1280.0f, true),
+                                1280.0f, 720.0f, true),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),
             SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView", game::Store::kStoreNamespace,
-                                VORN_EVENTSSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+                                VORN_EVENTSSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
             SAMPLE_STORE_PREFAB("BundleStoreItem", "BundleStoreItemView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                                 VORN_BUNDLESTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
             SAMPLE_STORE_PREFAB("MysteryBoxStore", "MysteryBoxStoreView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
-                                VORN_MYSTERYBOXSTOREVIEW_FIELDS, 720.0f, 1000.0f, false),
+                                VORN_MYSTERYBOXSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
             SAMPLE_STORE_PREFAB("MysteryBoxStoreItem", "MysteryBoxStoreItemView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                                 VORN_MYSTERYBOXSTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
         },
-        {"RefillEnergyDialog", "HPRestorationDialog", "MoneyProtectionView",
-         "PlayerClassAbilityView"});
+        {"RefillEnergyDialog", "MoneyProtectionView", "PlayerClassAbilityView"}));
     return declarations;
 }
 #undef SAMPLE_STORE_PREFAB

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -289,6 +290,8 @@ public:
         for (const ViewPartField& field : m_Declared.fields)
             Give(view, record, field);
         NestVisibilityUnderGrid(view);
+        for (const ViewPrefabDeclaration::Scrolled& scrolled : m_Declared.scrolled)
+            NestUnderScrollView(view, scrolled);
         if (m_Ok)
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
@@ -304,8 +307,10 @@ public:
             backdrop.components.push_back(Sprite(look, "Backdrop"));
         }
         if (m_Declared.dialog && m_Ok &&
-            !AppendDialogSlide(m_Prefab.root.components, m_Declared.backdrop ? "Backdrop" : "",
-                               m_Classes, m_Error))
+            !(m_Declared.pop
+                  ? AppendDialogPop(m_Prefab.root.components, m_Classes, m_Error)
+                  : AppendDialogSlide(m_Prefab.root.components,
+                                      m_Declared.backdrop ? "Backdrop" : "", m_Classes, m_Error)))
             m_Ok = false;
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
@@ -352,6 +357,49 @@ private:
         for (LayoutReference& reference : view.references)
             if (reference.node == provider->name)
                 reference.node = std::string(grid->name) + "/" + provider->name;
+    }
+
+    // A list's content scrolls only inside the scroll view's panel: its child moves under the
+    // scroll view's, at its origin, and the references to it follow. False with an error when
+    // either child is missing.
+    void NestUnderScrollView(LayoutComponent& view, const ViewPrefabDeclaration::Scrolled& pair) {
+        if (!m_Ok)
+            return;
+        auto& children = m_Prefab.root.children;
+        auto named = [&children](const std::string& name) {
+            return std::find_if(children.begin(), children.end(),
+                                [&name](const LayoutNode& n) { return n.name == name; });
+        };
+        auto moved = named(pair.content);
+        if (moved == children.end() || named(pair.scroll) == children.end()) {
+            m_Error = std::string(m_Declared.className) + ": no child " + pair.content +
+                      " to scroll in " + pair.scroll;
+            m_Ok = false;
+            return;
+        }
+        LayoutNode node = std::move(*moved);
+        children.erase(moved);
+        node.position = {};
+        named(pair.scroll)->children.push_back(std::move(node));
+        const std::string prefix = pair.content + "/";
+        const std::string nested = pair.scroll + "/" + pair.content;
+        auto follow = [&](std::vector<LayoutComponent>& components) {
+            for (LayoutComponent& component : components)
+                for (LayoutReference& reference : component.references)
+                    if (reference.node == pair.content)
+                        reference.node = nested;
+                    else if (reference.node.compare(0, prefix.size(), prefix) == 0)
+                        reference.node = nested + reference.node.substr(pair.content.size());
+        };
+        std::function<void(LayoutNode&)> walk = [&](LayoutNode& at) {
+            follow(at.components);
+            for (LayoutNode& child : at.children)
+                walk(child);
+        };
+        std::vector<LayoutComponent> own{std::move(view)};
+        follow(own);
+        view = std::move(own.front());
+        walk(m_Prefab.root);
     }
 
     // The next child of the root, placed in the next cell of the rows.
@@ -688,6 +736,24 @@ std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration
     for (ViewPrefabDeclaration& declared : declarations)
         declared.dialog =
             std::find(dialogPaths.begin(), dialogPaths.end(), declared.path) != dialogPaths.end();
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration>
+WithScrolledContent(std::vector<ViewPrefabDeclaration> declarations,
+                    const std::vector<ScrolledContent>& scrolled) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        for (const ScrolledContent& pair : scrolled)
+            if (pair.path == declared.path)
+                declared.scrolled.push_back({pair.content, pair.scroll});
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                                  const std::vector<std::string>& popPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        if (std::find(popPaths.begin(), popPaths.end(), declared.path) != popPaths.end())
+            declared.dialog = declared.pop = true;
     return declarations;
 }
 

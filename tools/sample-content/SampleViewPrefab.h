@@ -84,11 +84,33 @@ struct ViewPrefabDeclaration {
     // Opened by the shell as a dialog or pop-up: the root also carries the slide the shell opens
     // it with (bounded by the backdrop, when there is one).
     bool dialog = false;
+    // A dialog the shell opens with its plain tweened appearance: the root carries the pop
+    // instead of the slide.
+    bool pop = false;
+    // The list content (by field name) that scrolls inside a scroll view's panel (by field
+    // name): the content's child is moved under the scroll view's.
+    struct Scrolled {
+        std::string content;
+        std::string scroll;
+    };
+    std::vector<Scrolled> scrolled = {};
 };
 
 // `declarations` with `dialog` set on those whose path is listed.
 std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,
                                                const std::vector<std::string>& dialogPaths);
+// `declarations` with the scrolled content of those whose path is listed.
+struct ScrolledContent {
+    std::string path;
+    std::string content;
+    std::string scroll;
+};
+std::vector<ViewPrefabDeclaration>
+WithScrolledContent(std::vector<ViewPrefabDeclaration> declarations,
+                    const std::vector<ScrolledContent>& scrolled);
+// `declarations` with `dialog` and `pop` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclaration> declarations,
+                                                  const std::vector<std::string>& popPaths);
 
 struct ViewPrefab {
     std::string path;

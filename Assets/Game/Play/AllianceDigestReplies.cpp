@@ -38,6 +38,15 @@ ferrox::Ref<System::Object> SendAllianceOrder(System::Object* dispatcher, System
                                               bool useOfflineEmulation,
                                               ferrox::Ref<O::Alliances::AllianceOrder> order,
                                               ferrox::Ref<AllianceOrderValidated> onResponse) {
+    return SendAllianceOrder(dispatcher, factories, useOfflineEmulation, std::move(order),
+                             std::move(onResponse), nullptr);
+}
+
+ferrox::Ref<System::Object> SendAllianceOrder(System::Object* dispatcher, System::Object* factories,
+                                              bool useOfflineEmulation,
+                                              ferrox::Ref<O::Alliances::AllianceOrder> order,
+                                              ferrox::Ref<AllianceOrderValidated> onResponse,
+                                              ferrox::Ref<AllianceOrderFailed> onFail) {
     if (useOfflineEmulation)
         ferrox::corlib::ThrowInvalidOperation(kAllianceOfflineMessage);
     auto* source = dynamic_cast<::Vorn::ClientKit::Common::IFactoryFactory*>(factories);
@@ -53,7 +62,7 @@ ferrox::Ref<System::Object> SendAllianceOrder(System::Object* dispatcher, System
                 callback->Invoke(Actions::As<O::ValidatedResponse>(response));
         });
     auto command = factory->Invoke(ferrox::Ref<::Vorn::ClientKit::Orders::Order>(order.Get()),
-                                   reply, NoFail());
+                                   reply, onFail ? std::move(onFail) : NoFail());
     return ::Vorn::ClientKit::Operations::AsQueue(dispatcher)
         .Enqueue(ferrox::Ref<System::Object>(command.Get()));
 }

@@ -55,6 +55,11 @@ ferrox::Ref<System::Object> SendAllianceOrder(
     System::Object* dispatcher, System::Object* factories, bool useOfflineEmulation,
     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
     ferrox::Ref<AllianceOrderValidated> onResponse);
+// The same with onFail (null: nothing) run when the command ends without an answer.
+ferrox::Ref<System::Object> SendAllianceOrder(
+    System::Object* dispatcher, System::Object* factories, bool useOfflineEmulation,
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
+    ferrox::Ref<AllianceOrderValidated> onResponse, ferrox::Ref<AllianceOrderFailed> onFail);
 
 namespace AllianceDigestReplies {
 

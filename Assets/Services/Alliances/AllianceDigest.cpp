@@ -331,15 +331,17 @@ ferrox::Ref<System::Object> AllianceDigest::GetAllianceHistoryOrder(
 
 ferrox::Ref<System::Object>
 AllianceDigest::ExecuteAllianceOrder(ferrox::Ref<Orders::Alliances::AllianceOrder> order,
-                                     ferrox::Ref<AllianceOrderResponded> onResponse) {
+                                     ferrox::Ref<AllianceOrderResponded> onResponse,
+                                     ferrox::Ref<System::Action<>> onFail) {
     ferrox::Ref<Game::Play::AllianceOrderValidated> reply =
         onResponse ? Game::Play::AllianceDigestReplies::Plain(std::move(onResponse)) : nullptr;
-    return SendOrder(std::move(order), std::move(reply));
+    return SendOrder(std::move(order), std::move(reply), std::move(onFail));
 }
 
 ferrox::Ref<System::Object>
 AllianceDigest::SendOrder(ferrox::Ref<Orders::Alliances::AllianceOrder> order,
-                          ferrox::Ref<Game::Play::AllianceOrderValidated> reply) {
+                          ferrox::Ref<Game::Play::AllianceOrderValidated> reply,
+                          ferrox::Ref<System::Action<>> onFail) {
     if (_useOfflineEmulation)
         ferrox::corlib::ThrowInvalidOperation(
             "You should not execute Alliance orders in offline simulation mode");
@@ -348,7 +350,8 @@ AllianceDigest::SendOrder(ferrox::Ref<Orders::Alliances::AllianceOrder> order,
     if (auto* mine = dynamic_cast<Orders::IMyAllianceOrder*>(order.Get()))
         mine->SetMyAllianceId(_allianceName);
     return Game::Play::SendAllianceOrder(_dispatcher.Get(), _netCmdFactory.Get(),
-                                         _useOfflineEmulation, std::move(order), std::move(reply));
+                                         _useOfflineEmulation, std::move(order), std::move(reply),
+                                         std::move(onFail));
 }
 
 // ---- Roster ----

@@ -176,9 +176,11 @@ protected:
     static void RaiseEvent(const ferrox::Ref<System::Action<>>& event);
     // Sends the order as an order command through the queue; returns the enqueued command.
     // Offline emulation: InvalidOperationException, nothing enqueued.
+    // onFail (may be null) runs when the command ends without an answer.
     ferrox::Ref<System::Object> ExecuteAllianceOrder(
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
-        ferrox::Ref<AllianceOrderResponded> onResponse);
+        ferrox::Ref<AllianceOrderResponded> onResponse,
+        ferrox::Ref<System::Action<>> onFail = nullptr);
     ferrox::Ref<System::Object> GetAllianceHistoryOrder(ferrox::StringRef allianceId,
                                                         std::int32_t pageIndex,
                                                         std::int32_t pageSize,
@@ -190,7 +192,8 @@ protected:
 private:
     ferrox::Ref<System::Object>
     SendOrder(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
-              ferrox::Ref<::Vorn::Tarnwick::Game::Play::AllianceOrderValidated> reply);
+              ferrox::Ref<::Vorn::Tarnwick::Game::Play::AllianceOrderValidated> reply,
+              ferrox::Ref<System::Action<>> onFail = nullptr);
     static bool IsSyncing(::Vorn::ClientKit::Operations::OperationSet* set);
     static bool HasEnded(System::Object* command);
     void ThrowWithoutAlliance(const char* message);

@@ -300,6 +300,35 @@ public:
                                  ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceDonate(std::int32_t donationSC,
                         ferrox::Ref<ValidationAnswer> onValidationResult) override;
+    // The same orders with a failure callback (may be null) for a command that ends unanswered.
+    void AllianceKickOrFail(ferrox::StringRef targetAllyId,
+                            ferrox::Ref<ValidationAnswer> onValidationResult,
+                            ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceChangeRankOrFail(ferrox::StringRef targetAllyId, AllyRank newRank, bool promotion,
+                                  ferrox::Ref<ValidationAnswer> onValidationResult,
+                                  ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceChangeRecruitmentPolicyOrFail(RecruitmentStatus status, RecruitmentPolicy policy,
+                                               std::int32_t playerLevelRequired,
+                                               std::int32_t playerBattleRankRequired,
+                                               ferrox::Ref<ValidationAnswer> onValidationResult,
+                                               ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceAcceptApplicationOrFail(ferrox::StringRef allianceId,
+                                         ferrox::Ref<ApplicationState> applicationState,
+                                         ferrox::Ref<ValidationAnswer> onValidationResult,
+                                         ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceRejectApplicationOrFail(ferrox::StringRef allianceId,
+                                         ferrox::Ref<ApplicationState> applicationState,
+                                         ferrox::Ref<ValidationAnswer> onValidationResult,
+                                         ferrox::Ref<OrderFailed> onFail) override;
+    void ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner, ferrox::StringRef description,
+                                          ferrox::Ref<ValidationAnswer> onValidationResult,
+                                          ferrox::Ref<OrderFailed> onFail) override;
+    void ChangeAllianceNameOrderOrFail(ferrox::StringRef displayName,
+                                       ferrox::Ref<ValidationAnswer> onValidationResult,
+                                       ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceDonateOrFail(std::int32_t donationSC,
+                              ferrox::Ref<ValidationAnswer> onValidationResult,
+                              ferrox::Ref<OrderFailed> onFail) override;
 #ifdef TARNWICK_CHEATS
     // The alliance cheats: a passed answer asks for a war-state synchronisation.
     void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat);

@@ -235,14 +235,29 @@ void PlayerAllianceDigest::RemoveApplication(ApplicationState* application) {
 
 void PlayerAllianceDigest::AllianceKick(ferrox::StringRef targetAllyId,
                                         ferrox::Ref<Answer> onValidationResult) {
+    AllianceKickOrFail(std::move(targetAllyId), std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceKickOrFail(ferrox::StringRef targetAllyId,
+                                              ferrox::Ref<Answer> onValidationResult,
+                                              ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceKickOrder::New();
     order->args->targetAllyId = std::move(targetAllyId);
-    ExecuteAllianceOrder(order, Reply<&AllianceKickAnswered>(this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(order, Reply<&AllianceKickAnswered>(this, std::move(onValidationResult)),
+                         std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceChangeRank(ferrox::StringRef targetAllyId, AllyRank newRank,
                                               bool promotion,
                                               ferrox::Ref<Answer> onValidationResult) {
+    AllianceChangeRankOrFail(std::move(targetAllyId), newRank, promotion,
+                             std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceChangeRankOrFail(ferrox::StringRef targetAllyId,
+                                                    AllyRank newRank, bool promotion,
+                                                    ferrox::Ref<Answer> onValidationResult,
+                                                    ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceChangeRankOrder::New();
     order->args->targetAllyId = targetAllyId;
     order->args->newRank = newRank;
@@ -251,8 +266,10 @@ void PlayerAllianceDigest::AllianceChangeRank(ferrox::StringRef targetAllyId, Al
     sent->targetAllyId = targetAllyId;
     sent->newRank = newRank;
     ExecuteAllianceOrder(
-        order, promotion ? Reply<&RankChanged<true>>(this, std::move(onValidationResult), sent)
-                         : Reply<&RankChanged<false>>(this, std::move(onValidationResult), sent));
+        order,
+        promotion ? Reply<&RankChanged<true>>(this, std::move(onValidationResult), sent)
+                  : Reply<&RankChanged<false>>(this, std::move(onValidationResult), sent),
+        std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceDisband(ferrox::StringRef allianceId,
@@ -268,14 +285,24 @@ void PlayerAllianceDigest::AllianceChangeRecruitmentPolicy(RecruitmentStatus sta
                                                            std::int32_t playerLevelRequired,
                                                            std::int32_t playerBattleRankRequired,
                                                            ferrox::Ref<Answer> onValidationResult) {
+    AllianceChangeRecruitmentPolicyOrFail(status, policy, playerLevelRequired,
+                                          playerBattleRankRequired, std::move(onValidationResult),
+                                          nullptr);
+}
+
+void PlayerAllianceDigest::AllianceChangeRecruitmentPolicyOrFail(
+    RecruitmentStatus status, RecruitmentPolicy policy, std::int32_t playerLevelRequired,
+    std::int32_t playerBattleRankRequired, ferrox::Ref<Answer> onValidationResult,
+    ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceChangeRecruitmentPolicyOrder::New();
     order->args->recruitmentStatus = status;
     order->args->recruitmentPolicy = policy;
     order->args->playerLevelRequired = playerLevelRequired;
     order->args->playerBattleRankRequired = playerBattleRankRequired;
     // The policy push changes the cache.
-    ExecuteAllianceOrder(order, Reply<&AllianceChangeRecruitmentPolicyAnswered>(
-                                    this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(
+        order, Reply<&AllianceChangeRecruitmentPolicyAnswered>(this, std::move(onValidationResult)),
+        std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceJoin(ferrox::StringRef allianceId,
@@ -298,24 +325,42 @@ void PlayerAllianceDigest::AllianceSendApplication(ferrox::StringRef allianceId,
 void PlayerAllianceDigest::AllianceAcceptApplication(ferrox::StringRef allianceId,
                                                      ferrox::Ref<ApplicationState> applicationState,
                                                      ferrox::Ref<Answer> onValidationResult) {
+    AllianceAcceptApplicationOrFail(std::move(allianceId), std::move(applicationState),
+                                    std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceAcceptApplicationOrFail(
+    ferrox::StringRef allianceId, ferrox::Ref<ApplicationState> applicationState,
+    ferrox::Ref<Answer> onValidationResult, ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceAcceptApplicationOrder::New();
     order->args->allianceId = std::move(allianceId);
     order->args->applicationState = applicationState;
-    ExecuteAllianceOrder(order, Reply<&AllianceAcceptApplicationAnswered>(
-                                    this, std::move(onValidationResult),
-                                    ferrox::Ref<System::Object>(applicationState.Get())));
+    ExecuteAllianceOrder(order,
+                         Reply<&AllianceAcceptApplicationAnswered>(
+                             this, std::move(onValidationResult),
+                             ferrox::Ref<System::Object>(applicationState.Get())),
+                         std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceRejectApplication(ferrox::StringRef allianceId,
                                                      ferrox::Ref<ApplicationState> applicationState,
                                                      ferrox::Ref<Answer> onValidationResult) {
+    AllianceRejectApplicationOrFail(std::move(allianceId), std::move(applicationState),
+                                    std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceRejectApplicationOrFail(
+    ferrox::StringRef allianceId, ferrox::Ref<ApplicationState> applicationState,
+    ferrox::Ref<Answer> onValidationResult, ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceRejectApplicationOrder::New();
     order->args->allianceId = std::move(allianceId);
     order->args->requesterPlayerId = _playerId;
     order->args->applicationState = applicationState;
-    ExecuteAllianceOrder(order, Reply<&AllianceRejectApplicationAnswered>(
-                                    this, std::move(onValidationResult),
-                                    ferrox::Ref<System::Object>(applicationState.Get())));
+    ExecuteAllianceOrder(order,
+                         Reply<&AllianceRejectApplicationAnswered>(
+                             this, std::move(onValidationResult),
+                             ferrox::Ref<System::Object>(applicationState.Get())),
+                         std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceSendInvite(ferrox::StringRef allianceId,
@@ -347,32 +392,58 @@ void PlayerAllianceDigest::AllianceLeave(ferrox::StringRef allianceId,
 void PlayerAllianceDigest::ChangeAllianceSummaryOrder(ferrox::StringRef banner,
                                                       ferrox::StringRef description,
                                                       ferrox::Ref<Answer> onValidationResult) {
+    ChangeAllianceSummaryOrderOrFail(std::move(banner), std::move(description),
+                                     std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner,
+                                                            ferrox::StringRef description,
+                                                            ferrox::Ref<Answer> onValidationResult,
+                                                            ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::ChangeAllianceSummaryOrder::New();
     order->args->banner = banner;
     order->args->description = description;
     auto carried = ferrox::New<OA::ChangeAllianceSummaryOrder::Args>();
     carried->banner = banner;
     carried->description = description;
-    ExecuteAllianceOrder(order, Reply<&ChangeAllianceSummaryOrderAnswered>(
-                                    this, std::move(onValidationResult), carried));
+    ExecuteAllianceOrder(
+        order,
+        Reply<&ChangeAllianceSummaryOrderAnswered>(this, std::move(onValidationResult), carried),
+        std::move(onFail));
 }
 
 void PlayerAllianceDigest::ChangeAllianceNameOrder(ferrox::StringRef displayName,
                                                    ferrox::Ref<Answer> onValidationResult) {
+    ChangeAllianceNameOrderOrFail(std::move(displayName), std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::ChangeAllianceNameOrderOrFail(ferrox::StringRef displayName,
+                                                         ferrox::Ref<Answer> onValidationResult,
+                                                         ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::ChangeAllianceNameOrder::New();
     order->args->displayName = displayName;
-    ExecuteAllianceOrder(order, Reply<&ChangeAllianceNameOrderAnswered>(
-                                    this, std::move(onValidationResult),
-                                    ferrox::Ref<System::Object>(displayName.Get())));
+    ExecuteAllianceOrder(
+        order,
+        Reply<&ChangeAllianceNameOrderAnswered>(this, std::move(onValidationResult),
+                                                ferrox::Ref<System::Object>(displayName.Get())),
+        std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceDonate(std::int32_t donationSC,
                                           ferrox::Ref<Answer> onValidationResult) {
+    AllianceDonateOrFail(donationSC, std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceDonateOrFail(std::int32_t donationSC,
+                                                ferrox::Ref<Answer> onValidationResult,
+                                                ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceDonationOrder::New();
     order->args->donationSC = donationSC;
-    ExecuteAllianceOrder(order, Reply<&AllianceDonateAnswered>(
-                                    this, std::move(onValidationResult),
-                                    ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())));
+    ExecuteAllianceOrder(
+        order,
+        Reply<&AllianceDonateAnswered>(this, std::move(onValidationResult),
+                                       ferrox::Ref<System::Object>(ferrox::Box(donationSC).Get())),
+        std::move(onFail));
 }
 
 #ifdef TARNWICK_CHEATS

@@ -15,6 +15,7 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Fonts/FontsModule.h"
+#include "Foundation/DI/Container.h"
 #include "Persistence/PersistentManager.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsModule.h"
@@ -28,13 +29,18 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Dialogs/StackedSlot.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <cctype>
@@ -271,6 +277,126 @@ TEST_F(SampleStorePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) 
         ExpectEveryFieldBound(*view, *made, NotLaidOut(expected.path));
         DestroyObjectHighLevel(made);
     }
+}
+
+// Each list's content sits inside its view's scroll view (on the scroll view's panel), so that
+// dragging the scroll view moves the rows.
+struct ScrolledList {
+    const char* path;
+    const char* viewClass;
+    const char* content;
+    const char* scroll;
+};
+const ScrolledList kScrolledLists[] = {
+    {"StoreView", "StoreView", "ItemsRoot", "ItemsScroll"},
+    {"SpecialStoreView", "SpecialStoreView", "ItemsRoot", "ItemsScroll"},
+    {"BankView", "BankView", "ItemsRoot", "ItemsScroll"},
+    {"EventsStoreView", "EventsStoreView", "Items", "ScrollView"},
+    {"MysteryBoxStore", "MysteryBoxStoreView", "Items", "ScrollView"},
+    {"ClassShopScreen", "ClassShopView", "Items", "ScrollView"},
+};
+
+OndraEngine::Component* StoredComponent(System::Object& view, const char* name) {
+    for (const ferrox::Field& field : view.GetClass()->fields)
+        if (std::string(field.name) == name) {
+            void* slot = reinterpret_cast<char*>(&view) + field.offset;
+            return dynamic_cast<OndraEngine::Component*>(
+                static_cast<ferrox::RefBase*>(slot)->GetObject());
+        }
+    return nullptr;
+}
+
+TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const ScrolledList& expected : kScrolledLists) {
+        SCOPED_TRACE(expected.path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        System::Object* view = ViewOn(*made, expected.viewClass);
+        ASSERT_NE(view, nullptr);
+        OndraEngine::Component* content = StoredComponent(*view, expected.content);
+        auto* scroll = dynamic_cast<UIScrollView*>(StoredComponent(*view, expected.scroll));
+        ASSERT_NE(content, nullptr);
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(content->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
+                  scroll->get_gameObject()->GetInstanceID());
+        EXPECT_NE(scroll->get_gameObject()->GetComponent<UIPanel>().Get(), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// Each dialog carries the appearance its registration's factory takes from it: the HP dialog the
+// plain tweened one (the shell's tweened stacked factory requires it), the others the slide. The
+// appearance plays the root's tween player, which finds a tween to play on the root (else the
+// dialog would open without moving, or, with no appearance, not open at all).
+struct DialogAppearance {
+    const char* path;
+    const char* appearanceClass;
+    const char* tweenClass;
+};
+const DialogAppearance kDialogAppearances[] = {
+    {"HPRestorationDialog", "TweenedDialogAppearance", "TweenScale"},
+    {"RefillEnergyDialog", "UpTweenedDialogAppearance", "TweenPosition"},
+    {"MoneyProtectionView", "UpTweenedDialogAppearance", "TweenPosition"},
+    {"PlayerClassAbilityView", "UpTweenedDialogAppearance", "TweenPosition"},
+};
+
+TEST_F(SampleStorePrefabsTest, EachDialogCarriesTheAppearanceItsFactoryTakes) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace dialogs = Vorn::Tarnwick::UIIoC::Game::Common::Dialogs;
+    for (const DialogAppearance& expected : kDialogAppearances) {
+        SCOPED_TRACE(expected.path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        System::Object* appearance = ViewOn(*made, expected.appearanceClass);
+        ASSERT_NE(appearance, nullptr);
+        const bool plain = std::string(expected.appearanceClass) == "TweenedDialogAppearance";
+        // The other kind is absent: the shell's general factory would prefer the plain one.
+        EXPECT_EQ(ViewOn(*made, plain ? "UpTweenedDialogAppearance" : "TweenedDialogAppearance"),
+                  nullptr);
+        UIPlayTween* player =
+            plain ? static_cast<dialogs::TweenedDialogAppearance*>(appearance)->tweenPlayer.Get()
+                  : static_cast<dialogs::UpTweenedDialogAppearance*>(appearance)->tweenPlayer.Get();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->get_gameObject()->GetInstanceID(), made->GetInstanceID());
+        EXPECT_EQ(ScriptOn<UIPlayTween>(*made), player);
+        UITweener* tween = ScriptOn<UITweener>(*made);
+        ASSERT_NE(tween, nullptr);
+        EXPECT_EQ(tween->GetClass()->name, std::string(expected.tweenClass));
+        EXPECT_EQ(tween->tweenGroup, player->tweenGroup);
+        EXPECT_FALSE(tween->get_enabled()); // still until the dialog opens
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The HP dialog's registration hands its instance to the shell's tweened stacked factory: the
+// factory takes the stored appearance and stacks it (a prefab with only the slide made the
+// factory raise, and the dialog never opened).
+TEST_F(SampleStorePrefabsTest, TheShellsTweenedStackedFactoryTakesTheHPDialog) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+    GameObject* made = LoadInstance(s_Root, "HPRestorationDialog");
+    ASSERT_NE(made, nullptr);
+    auto* appearance = static_cast<common::Dialogs::TweenedDialogAppearance*>(
+        ViewOn(*made, "TweenedDialogAppearance"));
+    ASSERT_NE(appearance, nullptr);
+    ferrox::Ref<Vorn::DI::Container> c = Vorn::DI::Container::New();
+    common::DialogAppearanceFactoryRegistration::Register(c);
+    ferrox::Ref<System::Object> stacked;
+    std::string raised;
+    try {
+        stacked = c->Resolve<common::TweenedStackedDialogAppearanceFactory>()->Invoke(
+            appearance->get_gameObject());
+    } catch (const ferrox::ScriptException& e) {
+        raised = e.Get() ? ferrox::ToUtf8(e.Get()->get_Message().Get()) : "an exception";
+    }
+    EXPECT_EQ(raised, "");
+    auto* dialog = dynamic_cast<common::StackedDialogAppearance*>(stacked.Get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->_decoratedAppearance.Get(), static_cast<System::Object*>(appearance));
+    DestroyObjectHighLevel(made);
 }
 
 } // namespace

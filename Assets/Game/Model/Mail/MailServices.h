@@ -194,6 +194,56 @@ public:
                                            ferrox::Ref<ValidationAnswer>) {
         Unsupported();
     }
+    // The same orders with a failure callback (may be null) that runs once when the order's
+    // command ends without an answer, so that a screen waiting for the answer is released. A
+    // sender without a backend of its own never calls it: these default to the plain orders.
+    using OrderFailed = System::Action<>;
+    virtual void AllianceKickOrFail(ferrox::StringRef targetAllyId,
+                                    ferrox::Ref<ValidationAnswer> answer,
+                                    ferrox::Ref<OrderFailed>) {
+        AllianceKick(std::move(targetAllyId), std::move(answer));
+    }
+    virtual void AllianceChangeRankOrFail(ferrox::StringRef targetAllyId, AllyRank rank,
+                                          bool promotion, ferrox::Ref<ValidationAnswer> answer,
+                                          ferrox::Ref<OrderFailed>) {
+        AllianceChangeRank(std::move(targetAllyId), rank, promotion, std::move(answer));
+    }
+    virtual void AllianceAcceptApplicationOrFail(ferrox::StringRef allianceId,
+                                                 ApplicationRef application,
+                                                 ferrox::Ref<ValidationAnswer> answer,
+                                                 ferrox::Ref<OrderFailed>) {
+        AllianceAcceptApplication(std::move(allianceId), std::move(application), std::move(answer));
+    }
+    virtual void AllianceRejectApplicationOrFail(ferrox::StringRef allianceId,
+                                                 ApplicationRef application,
+                                                 ferrox::Ref<ValidationAnswer> answer,
+                                                 ferrox::Ref<OrderFailed>) {
+        AllianceRejectApplication(std::move(allianceId), std::move(application), std::move(answer));
+    }
+    virtual void AllianceDonateOrFail(std::int32_t donationSC, ferrox::Ref<ValidationAnswer> answer,
+                                      ferrox::Ref<OrderFailed>) {
+        AllianceDonate(donationSC, std::move(answer));
+    }
+    virtual void ChangeAllianceNameOrderOrFail(ferrox::StringRef displayName,
+                                               ferrox::Ref<ValidationAnswer> answer,
+                                               ferrox::Ref<OrderFailed>) {
+        ChangeAllianceNameOrder(std::move(displayName), std::move(answer));
+    }
+    virtual void ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner,
+                                                  ferrox::StringRef description,
+                                                  ferrox::Ref<ValidationAnswer> answer,
+                                                  ferrox::Ref<OrderFailed>) {
+        ChangeAllianceSummaryOrder(std::move(banner), std::move(description), std::move(answer));
+    }
+    virtual void AllianceChangeRecruitmentPolicyOrFail(RecruitmentStatus status,
+                                                       RecruitmentPolicy policy,
+                                                       std::int32_t playerLevelRequired,
+                                                       std::int32_t playerBattleRankRequired,
+                                                       ferrox::Ref<ValidationAnswer> answer,
+                                                       ferrox::Ref<OrderFailed>) {
+        AllianceChangeRecruitmentPolicy(status, policy, playerLevelRequired,
+                                        playerBattleRankRequired, std::move(answer));
+    }
 
 private:
     [[noreturn]] static void Unsupported() {

@@ -26,10 +26,17 @@ using R::Items::StoreItemRef;
 using R::Prizes::MysteryBoxRef;
 
 namespace {
-ferrox::Ref<StoreItemBundleRef> FirstRow(PlayRules& rules, const ferrox::Ref<StoreItemRef>& item) {
+// A bundle's segment, level and duration come from its first row; a bundle without rows is a
+// data error, reported with the item's id.
+ferrox::Ref<StoreItemBundleRef> FirstRow(PlayRules& rules, const ferrox::Ref<StoreItemRef>& item,
+                                         const char* operation) {
+    if (!item)
+        ferrox::RaiseNullReference();
     const auto rows = rules.GetBundleContent(item);
     if (rows.empty())
-        ferrox::RaiseNullReference();
+        Plexa::Exceptions::ThrowRuntime(std::string("PlayRules.") + operation + ": bundle " +
+                                        (item->id ? ferrox::ToUtf8(item->id.Get()) : "") +
+                                        " has no content rows");
     return rows.front();
 }
 } // namespace
@@ -64,7 +71,7 @@ ferrox::Ref<State::Store::StoreOfferRecord> PlayRules::GetOfferRecord(StoreItemR
 }
 
 bool PlayRules::isOfferBundleVisible(const ferrox::Ref<StoreItemRef>& itemRef) {
-    ferrox::Ref<StoreItemBundleRef> row = FirstRow(*this, itemRef);
+    ferrox::Ref<StoreItemBundleRef> row = FirstRow(*this, itemRef, "isOfferBundleVisible");
     PlayState& s = S();
     if (ferrox::Ref<State::Store::StoreOfferRecord> record = GetOfferRecord(itemRef.Get())) {
         const System::DateTime end = State::Dates::AddHours(record->startTime, row->offerDuration);
@@ -91,9 +98,11 @@ bool PlayRules::isOfferBundleVisible(const ferrox::Ref<StoreItemRef>& itemRef) {
 
 std::vector<ferrox::Ref<StoreItemRef>> PlayRules::GetBundlesOnSale() {
     std::vector<ferrox::Ref<StoreItemRef>> offers;
+    // A bundle without content rows has no segment to show it to: it is left out, so one bad
+    // record does not take the whole list (and the screens reading it) down.
     for (const auto& item : GetStoreItems())
         if (item->type == Enums::StoreItemType::Bundle && !S().buyingCount->ContainsKey(item) &&
-            isOfferBundleVisible(item))
+            !GetBundleContent(item).empty() && isOfferBundleVisible(item))
             offers.push_back(item);
     return offers;
 }
@@ -118,7 +127,7 @@ void PlayRules::AddOfferTimer(const ferrox::Ref<StoreItemRef>& itemRef) {
 }
 
 std::int32_t PlayRules::GetOfferRemainingSeconds(const ferrox::Ref<StoreItemRef>& storeItem) {
-    ferrox::Ref<StoreItemBundleRef> row = FirstRow(*this, storeItem);
+    ferrox::Ref<StoreItemBundleRef> row = FirstRow(*this, storeItem, "GetOfferRemainingSeconds");
     ferrox::Ref<State::Store::StoreOfferRecord> record = GetOfferRecord(storeItem.Get());
     if (!record)
         return 0;

@@ -152,6 +152,77 @@ TEST_F(PlayerAllianceDigestOrdersTest, AnInviteIsRefusedOnlyWhenCached) {
     EXPECT_EQ(w.player->GetRules()->GetInvite(S("abc")).Get(), nullptr);
 }
 
+// The orders a screen waits on carry its failure callback into the order command: a command
+// ending unanswered runs it (and not the answer), an answer runs the answer (and not it); the
+// plain orders leave a failure unheard.
+TEST_F(PlayerAllianceDigestOrdersTest, TheOrdersAScreenWaitsOnCarryItsFailureCallback) {
+    using Send = void (*)(PlayerAllianceDigest&, ferrox::Ref<Game::Operators::ValidationAnswer>,
+                          ferrox::Ref<System::Action<>>);
+    using Terms = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank;
+    using Status = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentStatus;
+    using Policy = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentPolicy;
+    struct Case {
+        const char* name;
+        Send send;
+    } const cases[] = {
+        {"kick", [](PlayerAllianceDigest& d, auto answer,
+                    auto fail) { d.AllianceKickOrFail(S("p2"), answer, fail); }},
+        {"rank",
+         [](PlayerAllianceDigest& d, auto answer, auto fail) {
+             d.AllianceChangeRankOrFail(S("p2"), Terms::Officer, true, answer, fail);
+         }},
+        {"accept application",
+         [](PlayerAllianceDigest& d, auto answer, auto fail) {
+             auto application = ferrox::New<AS::ApplicationState>();
+             application->playerId = S("p3");
+             d.AllianceAcceptApplicationOrFail(S("abc"), application, answer, fail);
+         }},
+        {"reject application",
+         [](PlayerAllianceDigest& d, auto answer, auto fail) {
+             auto application = ferrox::New<AS::ApplicationState>();
+             application->playerId = S("p3");
+             d.AllianceRejectApplicationOrFail(S("abc"), application, answer, fail);
+         }},
+        {"donate", [](PlayerAllianceDigest& d, auto answer,
+                      auto fail) { d.AllianceDonateOrFail(40, answer, fail); }},
+        {"rename", [](PlayerAllianceDigest& d, auto answer,
+                      auto fail) { d.ChangeAllianceNameOrderOrFail(S("Owls"), answer, fail); }},
+        {"summary",
+         [](PlayerAllianceDigest& d, auto answer, auto fail) {
+             d.ChangeAllianceSummaryOrderOrFail(S("b"), S("d"), answer, fail);
+         }},
+        {"recruitment",
+         [](PlayerAllianceDigest& d, auto answer, auto fail) {
+             d.AllianceChangeRecruitmentPolicyOrFail(Status::Open, Policy::Applications, 3, 2,
+                                                     answer, fail);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool answered : {false, true}) {
+            OrdersWorld w("abc");
+            auto answer = Game::Operators::ValidationAnswer::Bind(
+                w.orders, [](OrderLog* log, ferrox::Ref<Game::Model::Orders::ValidatedResponse>) {
+                    log->events.push_back("answer");
+                });
+            c.send(*w.player, answer, w.Recorder("failed"));
+            ASSERT_EQ(w.orders->sent.size(), 1u);
+            ASSERT_TRUE(w.orders->sent[0].onFail);
+            if (answered)
+                w.Reply(0, Game::Model::Orders::AllianceOrderResponse::New().Get());
+            else
+                w.Fail(0);
+            EXPECT_EQ(w.Events(), answered ? "answer" : "failed");
+        }
+    }
+    // The plain order: its command's failure reaches no one.
+    OrdersWorld w("abc");
+    w.player->AllianceDonate(40, nullptr);
+    ASSERT_EQ(w.orders->sent.size(), 1u);
+    w.Fail(0);
+    EXPECT_EQ(w.Events(), "");
+}
+
 ferrox::Ref<Game::Model::Orders::AllianceOrderResponse>
 Answer(bool passed, std::initializer_list<std::int64_t> revisions) {
     auto response = Game::Model::Orders::AllianceOrderResponse::New();

@@ -380,6 +380,7 @@ FERROX_DESCRIBE(EditAllianceNameViewModel) {
     FERROX_METHOD(builder, ReadMaxNameLength);
     FERROX_METHOD(builder, HandleChanged);
     FERROX_METHOD(builder, HandleRenamed);
+    FERROX_METHOD(builder, HandleRenameUnanswered);
 }
 
 RenameRef EditAllianceNameViewModel::New(const EditAllianceNameServices& s) {
@@ -495,9 +496,15 @@ void EditAllianceNameViewModel::ApplyChanges() {
     ferrox::StringRef name = AllianceNames::Trimmed(_editableName->get_value().Get());
     auto& orders = dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders&>(*_allianceOrders);
     SendUnderBlock(m_Block, _enableScreenCommand, _messageDialog.Get(), [&] {
-        orders.ChangeAllianceNameOrder(
-            name, Answer::Create<&EditAllianceNameViewModel::HandleRenamed>(keep));
+        orders.ChangeAllianceNameOrderOrFail(
+            name, Answer::Create<&EditAllianceNameViewModel::HandleRenamed>(keep),
+            System::Action<>::Create<&EditAllianceNameViewModel::HandleRenameUnanswered>(keep));
     });
+}
+
+void EditAllianceNameViewModel::HandleRenameUnanswered() {
+    const RenameRef keep(this);
+    ReleaseUnanswered(m_Block, _messageDialog.Get());
 }
 
 void EditAllianceNameViewModel::HandleRenamed(ResponseRef response) {

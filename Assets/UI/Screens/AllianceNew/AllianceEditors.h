@@ -250,6 +250,7 @@ public:
     std::int32_t ReadMaxNameLength();
     void HandleChanged();
     void HandleRenamed(ResponseRef response);
+    void HandleRenameUnanswered();
     bool IsBlocked() const { return m_Block.IsHeld(); }
 
 protected:

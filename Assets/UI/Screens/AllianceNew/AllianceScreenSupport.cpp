@@ -85,6 +85,13 @@ ValidationResult ResultOf(const ResponseRef& response) {
     return response ? response->validationResult : ValidationResult::InvalidArgs;
 }
 
+void ReleaseUnanswered(Common::ScreenBlock& block, Common::MessageDialogCommand* dialog) {
+    if (!block.IsHeld())
+        return;
+    block.Release();
+    ShowOrderFailed(dialog, ResultOf(nullptr));
+}
+
 bool Passed(const ResponseRef& response) {
     return response && response->validationResult == ValidationResult::Passed;
 }

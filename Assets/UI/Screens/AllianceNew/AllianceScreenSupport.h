@@ -53,6 +53,9 @@ using ResponseRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Validated
 void ShowOrderFailed(Common::MessageDialogCommand* dialog, ValidationResult result);
 // The result a response carries (InvalidArgs for none).
 ValidationResult ResultOf(const ResponseRef& response);
+// An order's command ended without an answer: when `block` is still held it is released and the
+// refusal dialog shows (as for a missing answer); an order already answered changes nothing.
+void ReleaseUnanswered(Common::ScreenBlock& block, Common::MessageDialogCommand* dialog);
 // True when the response passed its validation.
 bool Passed(const ResponseRef& response);
 

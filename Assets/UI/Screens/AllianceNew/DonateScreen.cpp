@@ -64,6 +64,7 @@ FERROX_DESCRIBE(DonateScreenViewModel) {
     FERROX_METHOD(builder, HandleMaxAmountValueChanged);
     FERROX_METHOD(builder, HandleAmountValueChanged);
     FERROX_METHOD(builder, HandleDonated);
+    FERROX_METHOD(builder, HandleDonationUnanswered);
 }
 
 VMRef DonateScreenViewModel::New(const DonateScreenServices& s) {
@@ -174,8 +175,15 @@ void DonateScreenViewModel::Donate() {
     const std::int32_t amount = _amount->get_value();
     auto& orders = dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders&>(*_orders);
     SendUnderBlock(m_Block, _enableScreenCommand, _messageDialog.Get(), [&] {
-        orders.AllianceDonate(amount, Answer::Create<&DonateScreenViewModel::HandleDonated>(keep));
+        orders.AllianceDonateOrFail(
+            amount, Answer::Create<&DonateScreenViewModel::HandleDonated>(keep),
+            System::Action<>::Create<&DonateScreenViewModel::HandleDonationUnanswered>(keep));
     });
+}
+
+void DonateScreenViewModel::HandleDonationUnanswered() {
+    const VMRef keep(this);
+    ReleaseUnanswered(m_Block, _messageDialog.Get());
 }
 
 void DonateScreenViewModel::HandleDonated(ResponseRef response) {

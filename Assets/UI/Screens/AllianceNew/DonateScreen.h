@@ -110,6 +110,7 @@ public:
     void HandleMaxAmountValueChanged();
     void HandleAmountValueChanged();
     void HandleDonated(ResponseRef response);
+    void HandleDonationUnanswered();
     bool IsBlocked() const { return m_Block.IsHeld(); }
 
 protected:

@@ -88,6 +88,8 @@ FERROX_DESCRIBE(EditSummaryViewModel) {
     FERROX_METHOD(builder, HandleChanged);
     FERROX_METHOD(builder, HandleSummaryChanged);
     FERROX_METHOD(builder, HandleRecruitmentChanged);
+    FERROX_METHOD(builder, HandleSummaryUnanswered);
+    FERROX_METHOD(builder, HandleRecruitmentUnanswered);
     FERROX_METHOD(builder, HandlePlayerKickedFromAlliance);
 }
 
@@ -263,9 +265,10 @@ void EditSummaryViewModel::Confirmed() {
             _bannerNum == _initialBannerNum ? ferrox::StringRef() : ReadBanner();
         _summaryChanging = true;
         if (!SendUnderBlock(m_SummaryBlock, _enableScreenCommand, _messageDialog.Get(), [&] {
-                orders.ChangeAllianceSummaryOrder(
+                orders.ChangeAllianceSummaryOrderOrFail(
                     banner, description,
-                    Answer::Create<&EditSummaryViewModel::HandleSummaryChanged>(keep));
+                    Answer::Create<&EditSummaryViewModel::HandleSummaryChanged>(keep),
+                    System::Action<>::Create<&EditSummaryViewModel::HandleSummaryUnanswered>(keep));
             })) {
             _summaryChanging = false;
             return;
@@ -275,11 +278,13 @@ void EditSummaryViewModel::Confirmed() {
         const RecruitmentPolicy policy = _recruitmentPolicy->get_value();
         _recruitmentChanging = true;
         if (!SendUnderBlock(m_RecruitmentBlock, _enableScreenCommand, _messageDialog.Get(), [&] {
-                orders.AllianceChangeRecruitmentPolicy(
+                orders.AllianceChangeRecruitmentPolicyOrFail(
                     RecruitmentExclusivityHelper::GetRecruitmentStatus(policy),
                     RecruitmentExclusivityHelper::GetRecruitmentPolicy(policy),
                     _recruitmentLevel->get_value(), _recruitmentBattleRank->get_value(),
-                    Answer::Create<&EditSummaryViewModel::HandleRecruitmentChanged>(keep));
+                    Answer::Create<&EditSummaryViewModel::HandleRecruitmentChanged>(keep),
+                    System::Action<>::Create<&EditSummaryViewModel::HandleRecruitmentUnanswered>(
+                        keep));
             }))
             _recruitmentChanging = false;
     }
@@ -304,6 +309,27 @@ void EditSummaryViewModel::HandleRecruitmentChanged(ResponseRef response) {
         _anyRefused = true;
         ShowOrderFailed(_messageDialog.Get(), ResultOf(response));
     }
+    TryExit();
+}
+
+// An order that ends unanswered counts as refused: its block goes, the screen stays.
+void EditSummaryViewModel::HandleSummaryUnanswered() {
+    const VMRef keep(this);
+    if (!m_SummaryBlock.IsHeld())
+        return;
+    _summaryChanging = false;
+    _anyRefused = true;
+    ReleaseUnanswered(m_SummaryBlock, _messageDialog.Get());
+    TryExit();
+}
+
+void EditSummaryViewModel::HandleRecruitmentUnanswered() {
+    const VMRef keep(this);
+    if (!m_RecruitmentBlock.IsHeld())
+        return;
+    _recruitmentChanging = false;
+    _anyRefused = true;
+    ReleaseUnanswered(m_RecruitmentBlock, _messageDialog.Get());
     TryExit();
 }
 

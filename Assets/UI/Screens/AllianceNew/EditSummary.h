@@ -146,6 +146,8 @@ public:
     void HandleChanged();
     void HandleSummaryChanged(ResponseRef response);
     void HandleRecruitmentChanged(ResponseRef response);
+    void HandleSummaryUnanswered();
+    void HandleRecruitmentUnanswered();
     void HandlePlayerKickedFromAlliance();
     std::int32_t HeldBlocks() const;
 

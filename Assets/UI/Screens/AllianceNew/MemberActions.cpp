@@ -63,6 +63,7 @@ FERROX_DESCRIBE(AllyActionsViewModel) {
     FERROX_METHOD(builder, Demote);
     FERROX_METHOD(builder, Close);
     FERROX_METHOD(builder, HandleResult);
+    FERROX_METHOD(builder, HandleUnanswered);
 }
 
 using AllyRef = ferrox::Ref<AllyActionsViewModel>;
@@ -191,7 +192,9 @@ void AllyActionsViewModel::Send(const std::function<void()>& send) {
 void AllyActionsViewModel::ExecuteKick() {
     ferrox::StringRef id = AllyOf(_allyInfo)->GetPlayerId();
     auto answer = Answer::Create<&AllyActionsViewModel::HandleResult>(AllyRef(this));
-    Send([&] { dynamic_cast<Orders&>(*_orders).AllianceKick(id, answer); });
+    auto unanswered =
+        System::Action<>::Create<&AllyActionsViewModel::HandleUnanswered>(AllyRef(this));
+    Send([&] { dynamic_cast<Orders&>(*_orders).AllianceKickOrFail(id, answer, unanswered); });
 }
 
 void AllyActionsViewModel::ChangeRank(std::int32_t step, bool promote) {
@@ -199,7 +202,12 @@ void AllyActionsViewModel::ChangeRank(std::int32_t step, bool promote) {
     // The rank at the moment of sending.
     const auto rank = static_cast<AllyRank>(static_cast<int>(AllyOf(_allyInfo)->GetRank()) + step);
     auto answer = Answer::Create<&AllyActionsViewModel::HandleResult>(AllyRef(this));
-    Send([&] { dynamic_cast<Orders&>(*_orders).AllianceChangeRank(id, rank, promote, answer); });
+    auto unanswered =
+        System::Action<>::Create<&AllyActionsViewModel::HandleUnanswered>(AllyRef(this));
+    Send([&] {
+        dynamic_cast<Orders&>(*_orders).AllianceChangeRankOrFail(id, rank, promote, answer,
+                                                                 unanswered);
+    });
 }
 
 void AllyActionsViewModel::ExecutePromote() {
@@ -219,6 +227,11 @@ void AllyActionsViewModel::HandleResult(ResponseRef response) {
     Close();
 }
 
+void AllyActionsViewModel::HandleUnanswered() {
+    const AllyRef keep(this);
+    ReleaseUnanswered(m_Block, _messageDialog.Get());
+}
+
 void AllyActionsViewModel::OnDestroyed() {
     m_Block.Release();
     // An answer that comes after the dialog has gone closes nothing.
@@ -236,6 +249,7 @@ FERROX_DESCRIBE(ApplicantsActionsViewModel) {
     FERROX_METHOD(builder, ShowDetails);
     FERROX_METHOD(builder, Close);
     FERROX_METHOD(builder, HandleResult);
+    FERROX_METHOD(builder, HandleUnanswered);
 }
 
 using ApplicantRef = ferrox::Ref<ApplicantsActionsViewModel>;
@@ -273,17 +287,23 @@ void ApplicantsActionsViewModel::Send(const std::function<void()>& send) {
 
 void ApplicantsActionsViewModel::AcceptApplication() {
     auto answer = Answer::Create<&ApplicantsActionsViewModel::HandleResult>(ApplicantRef(this));
+    auto unanswered =
+        System::Action<>::Create<&ApplicantsActionsViewModel::HandleUnanswered>(ApplicantRef(this));
     Send([&] {
         dynamic_cast<Orders&>(*_allianceOrders)
-            .AllianceAcceptApplication(_application->groupName, _application, answer);
+            .AllianceAcceptApplicationOrFail(_application->groupName, _application, answer,
+                                             unanswered);
     });
 }
 
 void ApplicantsActionsViewModel::DeclineApplication() {
     auto answer = Answer::Create<&ApplicantsActionsViewModel::HandleResult>(ApplicantRef(this));
+    auto unanswered =
+        System::Action<>::Create<&ApplicantsActionsViewModel::HandleUnanswered>(ApplicantRef(this));
     Send([&] {
         dynamic_cast<Orders&>(*_allianceOrders)
-            .AllianceRejectApplication(_application->groupName, _application, answer);
+            .AllianceRejectApplicationOrFail(_application->groupName, _application, answer,
+                                             unanswered);
     });
 }
 
@@ -307,6 +327,11 @@ void ApplicantsActionsViewModel::HandleResult(ResponseRef response) {
         return;
     }
     Close();
+}
+
+void ApplicantsActionsViewModel::HandleUnanswered() {
+    const ApplicantRef keep(this);
+    ReleaseUnanswered(m_Block, _messageDialog.Get());
 }
 
 void ApplicantsActionsViewModel::OnDestroyed() {

@@ -90,6 +90,7 @@ public:
     void ExecutePromote();
     void ExecuteDemote();
     void HandleResult(ResponseRef response);
+    void HandleUnanswered();
     bool IsBlocking() const { return m_Block.IsHeld(); }
 
 protected:
@@ -144,6 +145,7 @@ public:
 
     ferrox::StringRef ReadNickname() { return _application->nickname; }
     void HandleResult(ResponseRef response);
+    void HandleUnanswered();
     bool IsBlocking() const { return m_Block.IsHeld(); }
 
 protected:

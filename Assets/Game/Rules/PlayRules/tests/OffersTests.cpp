@@ -15,6 +15,7 @@ const char* kOffers = R"(<r refClass="StoreItemRef" id="offer" type="Bundle" tag
     <r refClass="StoreItemBundleRef" id="o1" tag="o" offerHC="5" offerDuration="48" sgmt_isNonSpender="true" sgmt_isSpender="true" sgmt_SpendMin="5" sgmt_SpendMax="100" sgmt_LvlMin="1" sgmt_LvlMax="10"/>
     <r refClass="StoreItemRef" id="payers" type="Bundle" tag="p" price_HC="1"/>
     <r refClass="StoreItemBundleRef" id="p1" tag="p" offerHC="1" offerDuration="1" sgmt_isSpender="true" sgmt_SpendMin="0" sgmt_SpendMax="0" sgmt_LvlMin="1" sgmt_LvlMax="1"/>
+    <r refClass="StoreItemRef" id="hollow" type="Bundle" tag="nothing" price_HC="1"/>
     <r refClass="MysteryBoxRef" id="box" type="MboxGear" levelReq="3"/>
     <r refClass="MysteryBoxRef" id="hidden" type="MboxGear" inStore="false"/>
     <r refClass="IAPRef" id="small" productId="com.small" gainHC="10" saleGainHC="0" onSale="true" defaultPrice="4.99" isVisible="true" isVisibleForPayers="true" order="2" orderForPayers="1" storeItem="offer"/>
@@ -68,6 +69,23 @@ TEST_F(OffersTest, OfferTimersRunFromTheFirstListing) {
     w.clock->AddSeconds(2 * 3600);
     EXPECT_EQ(w.rules->GetOfferRemainingSeconds(offer), -3600);
     EXPECT_FALSE(w.rules->isOfferBundleVisible(offer));
+}
+
+// A bundle whose tag names no content rows is a data error: the listing leaves it out (and
+// lists the rest, whoever the player is), the direct lookups say which bundle it is.
+TEST_F(OffersTest, ABundleWithoutContentIsLeftOutAndNamedWhenAskedFor) {
+    OfferWorld w;
+    for (float spent : {0.0f, 5.0f, 31.0f}) {
+        SCOPED_TRACE(spent);
+        w.state->iapRealMoneySpent = spent;
+        EXPECT_EQ(Ids(w.rules->GetBundlesOnSale()).find("hollow"), std::string::npos);
+    }
+    EXPECT_EQ(MessageOf([&] { w.rules->isOfferBundleVisible(w.Item("hollow")); }),
+              "RuntimeException: PlayRules.isOfferBundleVisible: bundle hollow has no content "
+              "rows");
+    EXPECT_EQ(MessageOf([&] { w.rules->GetOfferRemainingSeconds(w.Item("hollow")); }),
+              "RuntimeException: PlayRules.GetOfferRemainingSeconds: bundle hollow has no "
+              "content rows");
 }
 
 TEST_F(OffersTest, ProductsAndBoxesShownByPayerType) {

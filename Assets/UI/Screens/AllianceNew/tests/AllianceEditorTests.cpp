@@ -367,5 +367,28 @@ TEST_F(AllianceEditorTest, RenamingCostsGoldLeavesOnSuccessAndStaysOnRefusal) {
     EXPECT_EQ(blocks, 0);
 }
 
+// The rename's command ends unanswered: the block goes, the refusal shows, the screen stays with
+// the typed name; a second end changes nothing.
+TEST_F(AllianceEditorTest, ARenameEndingUnansweredReleasesTheScreenOnce) {
+    JoinPlayer(Terms::AllyRank::Leader);
+    auto vm = MakeRename();
+    vm->editableName()->set_value(S("Night_Owls"));
+    SetGold(50);
+    vm->ApplyChanges();
+    ASSERT_EQ(playerDigest->sent.size(), 1u);
+    ASSERT_TRUE(playerDigest->sent[0].fail);
+    EXPECT_EQ(blocks, 1);
+    playerDigest->FailTo(0);
+    EXPECT_EQ(blocks, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
+    EXPECT_TRUE(navigations.empty());
+    EXPECT_EQ(Text(vm->editableName()->get_value()), "Night_Owls");
+    playerDigest->FailTo(0);
+    EXPECT_EQ(messages.size(), 1u);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -230,6 +230,60 @@ void TestPlayerDigest::AllianceChangeRecruitmentPolicy(RecruitmentStatus status,
 void TestPlayerDigest::remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>> h) {
     Drop(kickHandlers, h);
 }
+void TestPlayerDigest::AllianceKickOrFail(ferrox::StringRef playerId, ferrox::Ref<Answer> answer,
+                                          ferrox::Ref<OrderFailed> onFail) {
+    AllianceKick(std::move(playerId), std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::AllianceChangeRankOrFail(ferrox::StringRef playerId, AllyRank rank,
+                                                bool promote, ferrox::Ref<Answer> answer,
+                                                ferrox::Ref<OrderFailed> onFail) {
+    AllianceChangeRank(std::move(playerId), rank, promote, std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::AllianceAcceptApplicationOrFail(ferrox::StringRef group,
+                                                       ApplicationRef application,
+                                                       ferrox::Ref<Answer> answer,
+                                                       ferrox::Ref<OrderFailed> onFail) {
+    AllianceAcceptApplication(std::move(group), std::move(application), std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::AllianceRejectApplicationOrFail(ferrox::StringRef group,
+                                                       ApplicationRef application,
+                                                       ferrox::Ref<Answer> answer,
+                                                       ferrox::Ref<OrderFailed> onFail) {
+    AllianceRejectApplication(std::move(group), std::move(application), std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::AllianceDonateOrFail(std::int32_t amount, ferrox::Ref<Answer> answer,
+                                            ferrox::Ref<OrderFailed> onFail) {
+    AllianceDonate(amount, std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::ChangeAllianceNameOrderOrFail(ferrox::StringRef name,
+                                                     ferrox::Ref<Answer> answer,
+                                                     ferrox::Ref<OrderFailed> onFail) {
+    ChangeAllianceNameOrder(std::move(name), std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner,
+                                                        ferrox::StringRef description,
+                                                        ferrox::Ref<Answer> answer,
+                                                        ferrox::Ref<OrderFailed> onFail) {
+    ChangeAllianceSummaryOrder(std::move(banner), std::move(description), std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::AllianceChangeRecruitmentPolicyOrFail(
+    RecruitmentStatus status, RecruitmentPolicy policy, std::int32_t level, std::int32_t battleRank,
+    ferrox::Ref<Answer> answer, ferrox::Ref<OrderFailed> onFail) {
+    AllianceChangeRecruitmentPolicy(status, policy, level, battleRank, std::move(answer));
+    sent.back().fail = std::move(onFail);
+}
+void TestPlayerDigest::FailTo(std::size_t index) {
+    SentOrder order = sent.at(index);
+    if (order.fail)
+        order.fail->Invoke();
+}
 void TestPlayerDigest::ReplyTo(std::size_t index, ValidationResult result) {
     auto response = ferrox::New<ValidatedResponse>();
     response->validationResult = result;

@@ -100,6 +100,8 @@ struct SentOrder {
     std::vector<std::string> args;
     ferrox::Ref<Answer> answer;
     ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ValidationResultCallback> plainAnswer;
+    // What runs when the order's command ends unanswered (for the orders that take one).
+    ferrox::Ref<System::Action<>> fail;
 };
 
 // The player's own cache and the alliance orders.
@@ -192,6 +194,31 @@ public:
         kickHandlers.push_back(std::move(h));
     }
     void remove_OnPlayerKickedFromAlliance(ferrox::Ref<System::Action<>> h) override;
+    // The orders with a failure callback: kept as the plain ones, with the callback.
+    void AllianceKickOrFail(ferrox::StringRef playerId, ferrox::Ref<Answer> answer,
+                            ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceChangeRankOrFail(ferrox::StringRef playerId, AllyRank rank, bool promote,
+                                  ferrox::Ref<Answer> answer,
+                                  ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceAcceptApplicationOrFail(ferrox::StringRef group, ApplicationRef application,
+                                         ferrox::Ref<Answer> answer,
+                                         ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceRejectApplicationOrFail(ferrox::StringRef group, ApplicationRef application,
+                                         ferrox::Ref<Answer> answer,
+                                         ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceDonateOrFail(std::int32_t amount, ferrox::Ref<Answer> answer,
+                              ferrox::Ref<OrderFailed> onFail) override;
+    void ChangeAllianceNameOrderOrFail(ferrox::StringRef name, ferrox::Ref<Answer> answer,
+                                       ferrox::Ref<OrderFailed> onFail) override;
+    void ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner, ferrox::StringRef description,
+                                          ferrox::Ref<Answer> answer,
+                                          ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceChangeRecruitmentPolicyOrFail(RecruitmentStatus status, RecruitmentPolicy policy,
+                                               std::int32_t level, std::int32_t battleRank,
+                                               ferrox::Ref<Answer> answer,
+                                               ferrox::Ref<OrderFailed> onFail) override;
+    // The command of the order sent at `index` ends unanswered (its failure callback runs).
+    void FailTo(std::size_t index);
     // Answers the order sent at `index` with `result`.
     void ReplyTo(std::size_t index, ValidationResult result);
 

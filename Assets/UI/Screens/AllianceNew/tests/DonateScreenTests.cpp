@@ -128,5 +128,26 @@ TEST_F(DonateScreenTest, TheAnswerDecidesTheMessageAndTheBlockEndsOnEveryPath) {
     EXPECT_EQ(blocks, 0);
 }
 
+// The donation's command ends unanswered: the block goes, the refusal shows, the amount stays for
+// another try; a late answer changes nothing.
+TEST_F(DonateScreenTest, ADonationEndingUnansweredReleasesTheScreenOnce) {
+    auto vm = Make();
+    vm->amount()->set_value(120);
+    vm->Donate();
+    ASSERT_EQ(playerDigest->sent.size(), 1u);
+    ASSERT_TRUE(playerDigest->sent[0].fail);
+    EXPECT_EQ(blocks, 1);
+    playerDigest->FailTo(0);
+    EXPECT_EQ(blocks, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
+    EXPECT_EQ(vm->amount()->get_value(), 120);
+    playerDigest->FailTo(0);
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(messages.size(), 1u);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -201,5 +201,53 @@ TEST_F(EditSummaryTest, EveryEndReleasesTheBlocks) {
     EXPECT_EQ(blocks, 0);
 }
 
+// Either order's command ending unanswered counts as a refusal: its block goes, the refusal
+// shows, and the screen stays whichever order ends first; the other order's answer still
+// releases its own block.
+TEST_F(EditSummaryTest, AnOrderEndingUnansweredKeepsTheScreenAndReleasesItsBlock) {
+    struct Case {
+        const char* what;
+        std::size_t unanswered; // 0: the summary, 1: the recruitment terms
+        bool unansweredFirst;
+    } const cases[] = {
+        {"summary unanswered first", 0, true},
+        {"summary unanswered last", 0, false},
+        {"recruitment unanswered first", 1, true},
+        {"recruitment unanswered last", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto vm = Make();
+        vm->description()->set_value(S("New"));
+        vm->recruitmentLevel()->set_value(9);
+        vm->ApplyChanges();
+        Confirm();
+        ASSERT_EQ(playerDigest->sent.size(), 2u);
+        ASSERT_TRUE(playerDigest->sent[0].fail);
+        ASSERT_TRUE(playerDigest->sent[1].fail);
+        EXPECT_EQ(blocks, 2);
+        const std::size_t answered = 1 - c.unanswered;
+        if (c.unansweredFirst) {
+            playerDigest->FailTo(c.unanswered);
+            EXPECT_EQ(blocks, 1);
+            playerDigest->ReplyTo(answered, ValidationResult::Passed);
+        } else {
+            playerDigest->ReplyTo(answered, ValidationResult::Passed);
+            EXPECT_EQ(blocks, 1);
+            playerDigest->FailTo(c.unanswered);
+        }
+        EXPECT_EQ(blocks, 0);
+        EXPECT_TRUE(navigations.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, Text(Strings::GetString("IDS_ORDER_FAILED")));
+        playerDigest->FailTo(c.unanswered);
+        EXPECT_EQ(messages.size(), 1u);
+        vm->Destroy();
+        EXPECT_EQ(blocks, 0);
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -744,6 +744,60 @@ TEST_F(MemberListTest, ApplicantActionsSendAtOnceAndEveryEndReleasesTheScreen) {
     }
 }
 
+// An ally or applicant order whose command ends unanswered: the dialog's block goes, the
+// refusal shows, the dialog stays; an end after the first (a late answer, another failure)
+// changes nothing.
+TEST_F(MemberListTest, AnOrderEndingUnansweredReleasesItsDialogOnce) {
+    enum class Order { Kick, Promote, Demote, Accept, Decline };
+    for (Order order :
+         {Order::Kick, Order::Promote, Order::Demote, Order::Accept, Order::Decline}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        blocks = 0;
+        exits = 0;
+        messages.clear();
+        confirmations.clear();
+        playerDigest->sent.clear();
+        const bool ally = order == Order::Kick || order == Order::Promote || order == Order::Demote;
+        HomeAlliance(ally ? Rank::Leader : Rank::Officer);
+        ferrox::Ref<AllyActionsViewModel> allyDialog;
+        ferrox::Ref<ApplicantsActionsViewModel> applicantDialog;
+        if (ally) {
+            allyDialog = AllyDialog(AddAlly(playerDigest->rules, "t", Rank::Officer), playerDigest);
+            if (order == Order::Kick)
+                allyDialog->Kick();
+            else if (order == Order::Promote)
+                allyDialog->Promote();
+            else
+                allyDialog->Demote();
+            ASSERT_FALSE(confirmations.empty());
+            confirmations.back().yes->Invoke();
+        } else {
+            applicantDialog = ApplicantDialog(AddApplication(playerDigest->rules, "p", 3));
+            if (order == Order::Accept)
+                applicantDialog->AcceptApplication();
+            else
+                applicantDialog->DeclineApplication();
+        }
+        ASSERT_EQ(playerDigest->sent.size(), 1u);
+        ASSERT_TRUE(playerDigest->sent[0].fail);
+        EXPECT_EQ(blocks, 1);
+        playerDigest->FailTo(0);
+        EXPECT_EQ(blocks, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
+        EXPECT_EQ(exits, 0);
+        playerDigest->FailTo(0);
+        playerDigest->Reply(ValidationResult::Passed);
+        EXPECT_EQ(blocks, 0);
+        EXPECT_EQ(messages.size(), 1u);
+        if (allyDialog)
+            allyDialog->Destroy();
+        if (applicantDialog)
+            applicantDialog->Destroy();
+        EXPECT_EQ(blocks, 0);
+    }
+}
+
 TEST_F(MemberListTest, ApplicantDetailsCloseTheDialog) {
     HomeAlliance(Rank::Officer);
     auto dialog = ApplicantDialog(AddApplication(playerDigest->rules, "p", 3));

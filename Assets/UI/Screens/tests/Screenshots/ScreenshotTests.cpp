@@ -269,6 +269,18 @@ const Case kCases[] = {
     {"PvpBattleScreen"},
     // The PvP matchmaking screen as stored.
     {"PvpMatchmakingScreen"},
+    // The store frame, the bank, the class shop and the HP dialog as stored (their lists in the
+    // builder's scroll views).
+    {"StoreView"},
+    {"BankView"},
+    {"ClassShopScreen"},
+    {"HPRestorationDialog"},
+    // The founding, donating, renaming, summary and search screens as stored.
+    {"CreateAllianceScreen"},
+    {"DonateScreen"},
+    {"EditAllianceNameScreen"},
+    {"EditSummaryScreen"},
+    {"SearchAllianceScreen"},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -32,7 +32,8 @@ FERROX_DESCRIBE(SoldierDeploymentSlotView) {
 }
 
 void SoldierDeploymentSlotView::SetButtonsEnabled(bool enabled) {
-    for (const ferrox::Ref<UIButton>& button : get_gameObject()->GetComponentsInChildren<UIButton>(true))
+    for (const ferrox::Ref<UIButton>& button :
+         get_gameObject()->GetComponentsInChildren<UIButton>(true))
         EnableDeployButton(button, enabled);
     const DeploySlotModelRef vm = get_viewModel();
     EnableDeployButton(keycardButton, vm && vm->isAssignCardButtonEnabled()->get_value());
@@ -114,9 +115,7 @@ void SoldierDeploymentSlotView::Wire() {
 
 // ---- the carousel
 
-FERROX_DESCRIBE(StructureSlotsListView) {
-    VORN_STRUCTURESLOTSLISTVIEW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(StructureSlotsListView){VORN_STRUCTURESLOTSLISTVIEW_FIELDS(FERROX_RECORD_FIELD)}
 
 std::int32_t StructureSlotsListView::SlotCount() {
     return itemsRoot ? itemsRoot->get_transform()->get_childCount() : 0;

@@ -25,7 +25,8 @@ namespace {
 
 // The shell's navigation commands, resolved when the action runs.
 template <class Command> ferrox::Ref<System::Action<>> NavigateFromDeployment(DI::Container* c) {
-    return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<Command>()->Invoke(); });
+    return System::Action<>::Bind(CRef(c),
+                                  [](DI::Container* c) { c->Resolve<Command>()->Invoke(); });
 }
 
 // The view models read the tutorial's exclusions through the play rules.
@@ -40,7 +41,8 @@ MakeStructureScreen(DI::Container* c, ferrox::Ref<Common::EvtNavigateToStructure
         NavigateFromDeployment<Common::NavigateToAllianceLandingPage>(c),
         c->Resolve<StructureSlotsListViewModelFactory>(),
         c->Resolve<StructureUpgradesListViewModelFactory>(),
-        NavigateFromDeployment<Common::NavigateToAllianceBastion>(c), NavigateFromDeployment<Common::NavigateToDistributeAp>(c),
+        NavigateFromDeployment<Common::NavigateToAllianceBastion>(c),
+        NavigateFromDeployment<Common::NavigateToDistributeAp>(c),
         NavigateFromDeployment<Common::NavigateBack>(c), DeploymentExclusions(c),
         c->TryResolve<ClientKit::Common::ITimer>());
 }
@@ -51,7 +53,8 @@ MakeHQScreen(DI::Container* c, ferrox::Ref<Common::EvtNavigateToHQDeployment> ev
         evt ? evt->structureId : nullptr, c->Resolve<IWarfareDigest>(),
         NavigateFromDeployment<Common::NavigateToAllianceLandingPage>(c),
         c->Resolve<StructureUpgradesListViewModelFactory>(),
-        NavigateFromDeployment<Common::NavigateToAllianceBastion>(c), NavigateFromDeployment<Common::NavigateToDistributeAp>(c),
+        NavigateFromDeployment<Common::NavigateToAllianceBastion>(c),
+        NavigateFromDeployment<Common::NavigateToDistributeAp>(c),
         NavigateFromDeployment<Common::NavigateBack>(c), DeploymentExclusions(c));
 }
 
@@ -84,18 +87,16 @@ template <class E> void ForwardToDeploymentPart(System::Object* target, ferrox::
 }
 
 ObjectRef DeploymentUpgradeState(DI::Container* c) {
-    auto exit = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-        c->Resolve<ExitStructureUpgrade>()->Invoke();
-    });
+    auto exit = System::Action<>::Bind(
+        CRef(c), [](DI::Container* c) { c->Resolve<ExitStructureUpgrade>()->Invoke(); });
     return c->Resolve<StructureUpgradeUIStateFactory>()->Invoke(exit);
 }
 
 // The titled screen, then the machine of what opens over it.
 ObjectRef DeploymentWithMachine(DI::Container* c, ObjectRef screen, ObjectRef machine) {
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
-    parts[0] = Tools::AddTitle(CRef(c), Localization::Strings::GetString(
-                                            "IDS_MAINBARTITLE_PLAYER_DEPLOYMENT"),
-                               screen);
+    parts[0] = Tools::AddTitle(
+        CRef(c), Localization::Strings::GetString("IDS_MAINBARTITLE_PLAYER_DEPLOYMENT"), screen);
     parts[1] = std::move(machine);
     return Fsm::MultiState::New(parts);
 }
@@ -108,9 +109,9 @@ ObjectRef BuildStructureDeploymentState(DI::Container* c) {
         Tools::CreateScreenStartableUIState<IStructureDeploymentViewModel, StructureDeploymentView,
                                             Common::EvtNavigateToStructureDeployment>(
             container, ferrox::NewString("StructureDeploymentView"),
-            Tools::StartedFactory<IStructureDeploymentViewModel,
-                                  Common::EvtNavigateToStructureDeployment>::Bind(
-                container, &MakeStructureScreen),
+            Tools::StartedFactory<
+                IStructureDeploymentViewModel,
+                Common::EvtNavigateToStructureDeployment>::Bind(container, &MakeStructureScreen),
             Tools::ViewSetup<StructureDeploymentView>::Bind(container, &SetupStructureScreen));
     const ObjectRef idle = Fsm::DelegateState::New();
     const ObjectRef keycard = c->Resolve<Fsm::IState>(ferrox::NewString("AssignKeysUIState"));
@@ -122,7 +123,8 @@ ObjectRef BuildStructureDeploymentState(DI::Container* c) {
     machine->In(idle)->On<EvtAssignSoldier>()->TransitTo(soldier)->Execute(
         Fsm::Reaction<EvtAssignSoldier>::Bind(soldier, &ForwardToDeploymentPart<EvtAssignSoldier>));
     machine->In(idle)->On<EvtShowStructureUpgrade>()->TransitTo(upgrade)->Execute(
-        Fsm::Reaction<EvtShowStructureUpgrade>::Bind(upgrade, &ForwardToDeploymentPart<EvtShowStructureUpgrade>));
+        Fsm::Reaction<EvtShowStructureUpgrade>::Bind(
+            upgrade, &ForwardToDeploymentPart<EvtShowStructureUpgrade>));
     machine->In(keycard)->On<EvtExitFromAssignKeycard>()->TransitTo(idle);
     machine->In(soldier)->On<EvtExitFromAssignSoldier>()->TransitTo(idle);
     machine->In(upgrade)->On<EvtExitStructureUpgrade>()->TransitTo(idle);
@@ -142,7 +144,8 @@ ObjectRef BuildHQDeploymentState(DI::Container* c) {
     const ObjectRef upgrade = DeploymentUpgradeState(c);
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowStructureUpgrade>()->TransitTo(upgrade)->Execute(
-        Fsm::Reaction<EvtShowStructureUpgrade>::Bind(upgrade, &ForwardToDeploymentPart<EvtShowStructureUpgrade>));
+        Fsm::Reaction<EvtShowStructureUpgrade>::Bind(
+            upgrade, &ForwardToDeploymentPart<EvtShowStructureUpgrade>));
     machine->In(upgrade)->On<EvtExitStructureUpgrade>()->TransitTo(idle);
     return DeploymentWithMachine(c, screen, machine);
 }

@@ -23,8 +23,7 @@ void ShowFundsChange(const FundsWidgets& widgets, bool first, std::int32_t& curr
     if (!first && funds > current) {
         ReplayWarCurve(widgets.gained);
     } else if (!first && funds < current) {
-        SetText(widgets.floating,
-                DeviceGroupedNumber(static_cast<std::int64_t>(funds) - current));
+        SetText(widgets.floating, DeviceGroupedNumber(static_cast<std::int64_t>(funds) - current));
         ReplayWarCurve(widgets.spent);
     }
     current = funds;
@@ -33,7 +32,7 @@ void ShowFundsChange(const FundsWidgets& widgets, bool first, std::int32_t& curr
 namespace {
 
 void ShowDeployXp(const ferrox::Ref<UILabel>& label, const ferrox::Ref<UILabel>& maxLabel,
-              const ferrox::Ref<UIProgressBar>& bar, std::int32_t xp, std::int32_t xpMax) {
+                  const ferrox::Ref<UIProgressBar>& bar, std::int32_t xp, std::int32_t xpMax) {
     SetText(label, std::to_string(xp));
     SetText(maxLabel, "/" + std::to_string(xpMax));
     ShowWarFraction(bar, xp, xpMax);

@@ -51,11 +51,11 @@ void ShowFundsChange(const FundsWidgets& widgets, bool first, std::int32_t& curr
       descriptionLabel, ferrox::kFieldPublic)                                                      \
     F(ferrox::Ref<UIToggle>, soldiersToggle, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<UIToggle>, upgradeToggle, ferrox::kFieldPublic)                                  \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      StructureSlotsListView>,                                                     \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::StructureSlotsListView>,    \
       structureSlotsListView, ferrox::kFieldPublic)                                                \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      StructureUpgradesListView>,                                                  \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::StructureUpgradesListView>, \
       structureUpgradesListView, ferrox::kFieldPublic)                                             \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, DelayCall, ferrox::kFieldPublic)       \
     F(ferrox::Ref<UIScrollView>, MainScroll, ferrox::kFieldPublic)                                 \
@@ -108,8 +108,8 @@ protected:
     F(ferrox::Ref<UILabel>, nameLabel, ferrox::kFieldPublic)                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       descriptionLabel, ferrox::kFieldPublic)                                                      \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
-                      StructureUpgradesListView>,                                                  \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::StructureUpgradesListView>, \
       structureUpgradesListView, ferrox::kFieldPublic)                                             \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, DelayCall, ferrox::kFieldPublic)       \
     F(ferrox::Ref<UIScrollView>, MainScroll, ferrox::kFieldPublic)                                 \
@@ -127,7 +127,8 @@ protected:
 
 class HQDeploymentView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IHQDeploymentViewModel> {
-    FERROX_CLASS(HQDeploymentView, UIIoC::Common::Views::FerroxBehaviourView<IHQDeploymentViewModel>)
+    FERROX_CLASS(HQDeploymentView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IHQDeploymentViewModel>)
 public:
     VORN_HQDEPLOYMENTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     HQDeploymentView() : _first(true) {}

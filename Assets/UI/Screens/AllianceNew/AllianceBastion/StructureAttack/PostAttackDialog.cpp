@@ -26,8 +26,8 @@ FERROX_DESCRIBE(PostAttackDialog) {
 void PostAttackDialog::ShowDamage(std::int32_t healthReceived, std::int32_t damageDealt,
                                   std::int32_t damageReceived) {
     if (healthReceived != 0) {
-        SetText(damageDealtLabel, Strings::GetStringFormat("IDS_HEALTH_RECEIVED",
-                                                           {std::to_string(healthReceived)}));
+        SetText(damageDealtLabel,
+                Strings::GetStringFormat("IDS_HEALTH_RECEIVED", {std::to_string(healthReceived)}));
         return;
     }
     SetText(damageDealtLabel,
@@ -37,9 +37,9 @@ void PostAttackDialog::ShowDamage(std::int32_t healthReceived, std::int32_t dama
 }
 
 void PostAttackDialog::ShowOwnHealth(std::int32_t health, std::int32_t healthMax) {
-    SetText(ourHealthLabel, Strings::GetStringFormat("IDS_MY_HEALTH_X_FROM_Y",
-                                                     {std::to_string(health),
-                                                      std::to_string(healthMax)}));
+    SetText(ourHealthLabel,
+            Strings::GetStringFormat("IDS_MY_HEALTH_X_FROM_Y",
+                                     {std::to_string(health), std::to_string(healthMax)}));
 }
 
 void PostAttackDialog::ShowClassPower(ferrox::StringRef name, std::int32_t level) {
@@ -102,8 +102,7 @@ void PostAttackDialog::Wire() {
         +[](V* v, ferrox::StringRef s) { SetText(v->ClassPowerDesc, PostUpper(s)); });
     if (DebugLabel)
         Bind<V, ferrox::StringRef>(
-            *this, vm->debugText(),
-            +[](V* v, ferrox::StringRef s) { SetText(v->DebugLabel, s); });
+            *this, vm->debugText(), +[](V* v, ferrox::StringRef s) { SetText(v->DebugLabel, s); });
 }
 
 void RegisterPostAttackDialogViewClasses(ferrox::Image& image) {

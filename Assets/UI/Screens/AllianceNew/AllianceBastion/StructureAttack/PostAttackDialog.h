@@ -32,7 +32,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 class PostAttackDialog final
     : public UIIoC::Common::Views::FerroxBehaviourView<IPostAttackDialogModel> {
-    FERROX_CLASS(PostAttackDialog, UIIoC::Common::Views::FerroxBehaviourView<IPostAttackDialogModel>)
+    FERROX_CLASS(PostAttackDialog,
+                 UIIoC::Common::Views::FerroxBehaviourView<IPostAttackDialogModel>)
 public:
     VORN_POSTATTACKDIALOG_FIELDS(FERROX_DECLARE_FIELD)
     PostAttackDialog() = default;

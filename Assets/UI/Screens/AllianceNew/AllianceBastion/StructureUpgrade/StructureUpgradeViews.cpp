@@ -38,8 +38,7 @@ ferrox::StringRef UpgradeScreenCountdown(System::TimeSpan left) {
     std::int64_t ticks = left.Ticks();
     if (ticks % perSecond != 0)
         ticks += perSecond - ((ticks % perSecond) + perSecond) % perSecond;
-    return Strings::GetStringFormat("IDS_UPGRADING",
-                                    {System::TimeSpan::FromTicks(ticks).Format()});
+    return Strings::GetStringFormat("IDS_UPGRADING", {System::TimeSpan::FromTicks(ticks).Format()});
 }
 
 // ---- the upgrade screen
@@ -50,8 +49,7 @@ FERROX_DESCRIBE(StructureUpgradeView) {
 
 void StructureUpgradeView::ShowLevel(bool isUpgrade, std::int32_t level, std::int32_t maxLevel) {
     SetText(LevelLabel, "[00FFFF]" + WarText(isUpgrade ? "IDS_LEVEL" : "IDS_OWNED") + ":[-] " +
-                            std::to_string(level) + "[FFC506]/" + std::to_string(maxLevel) +
-                            "[-]");
+                            std::to_string(level) + "[FFC506]/" + std::to_string(maxLevel) + "[-]");
 }
 
 void StructureUpgradeView::ShowState(StructureMode state) {
@@ -151,7 +149,8 @@ void DelayNoticeCurve(UIAnimationCurvesBase* curve, float seconds) {
         curve->Delay = seconds;
 }
 
-void AddNoticeCurve(GA::ActionAccord& accord, UIAnimationCurvesBase* curve, std::int32_t direction) {
+void AddNoticeCurve(GA::ActionAccord& accord, UIAnimationCurvesBase* curve,
+                    std::int32_t direction) {
     if (curve)
         accord.Add(GA::ActionCurves::New(ferrox::Ref<UIAnimationCurvesBase>(curve), direction));
 }
@@ -207,8 +206,7 @@ void StructureUpgradeNotificationView::SetPhaseTwoDelays() {
 
 void StructureUpgradeNotificationView::BuildAnimation() {
     using V = StructureUpgradeNotificationView;
-    for (UIAnimationCurvesBase* curve :
-         std::initializer_list<UIAnimationCurvesBase*>{
+    for (UIAnimationCurvesBase* curve : std::initializer_list<UIAnimationCurvesBase*>{
              SorvaneLogoAlphaCurve.Get(), RibbonScaleCurve.Get(), RibbonWhiteCurve.Get(),
              RibbonPositionCurve.Get(), RibbonLabelAlphaCurve.Get(), RibbonLabelScaleCurve.Get(),
              RibbonAlphaCurve.Get(), FacilityAlphaCurve.Get(), LabelsBackgroundScaleCurve.Get(),
@@ -232,15 +230,14 @@ void StructureUpgradeNotificationView::BuildAnimation() {
              FacilityNamePositionCurve.Get()})
         AddNoticeCurve(*first, curve, 1);
     ferrox::Ref<GA::ActionAccord> second = GA::ActionAccord::New();
-    second->Add(GA::ActionCall::New(System::Action<>::Create<&V::SetPhaseTwoDelays>(
-        ferrox::Ref<V>(this))));
+    second->Add(
+        GA::ActionCall::New(System::Action<>::Create<&V::SetPhaseTwoDelays>(ferrox::Ref<V>(this))));
     for (UIAnimationCurvesBase* curve : std::initializer_list<UIAnimationCurvesBase*>{
              LabelsBackgroundPositionCurve.Get(), FacilityAlphaCurve.Get(),
              RibbonPositionCurve.Get(), RibbonAlphaCurve.Get()})
         AddNoticeCurve(*second, curve, 1);
     for (UIAnimationCurvesBase* curve : std::initializer_list<UIAnimationCurvesBase*>{
-             RibbonLabelAlphaCurve.Get(), RibbonLabelScaleCurve.Get(),
-             SorvaneLogoAlphaCurve.Get()})
+             RibbonLabelAlphaCurve.Get(), RibbonLabelScaleCurve.Get(), SorvaneLogoAlphaCurve.Get()})
         AddNoticeCurve(*second, curve, -1);
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
     sequence->Add(first);
@@ -266,14 +263,14 @@ void StructureUpgradeNotificationView::Wire() {
         *this, vm->eventType(), +[](V* v, EventType e) { v->OnEventChanged(e); });
     if (CloseButton)
         AddBinding(Bindings::UIButtonBinding::Create(
-            CloseButton, System::Action<>::Create<&IStructureUpgradeNotificationViewModel::Close>(vm)));
+            CloseButton,
+            System::Action<>::Create<&IStructureUpgradeNotificationViewModel::Close>(vm)));
     if (EffectRoot && EffectPrefab) {
         auto effect = OndraEngine::Object::Instantiate(EffectPrefab.Get());
         if (auto* go = dynamic_cast<OndraEngine::GameObject*>(effect.Get()))
             PutUnder(go, EffectRoot.Get());
     }
-    for (UIAnimationCurvesBase* curve :
-         std::initializer_list<UIAnimationCurvesBase*>{
+    for (UIAnimationCurvesBase* curve : std::initializer_list<UIAnimationCurvesBase*>{
              SorvaneLogoAlphaCurve.Get(), RibbonScaleCurve.Get(), RibbonWhiteCurve.Get(),
              RibbonPositionCurve.Get(), RibbonLabelAlphaCurve.Get(), RibbonLabelScaleCurve.Get(),
              RibbonAlphaCurve.Get(), FacilityAlphaCurve.Get(), LabelsBackgroundScaleCurve.Get(),
@@ -309,16 +306,14 @@ public:
 
 namespace {
 
-
-ferrox::Ref<IStructureUpgradeViewModel> MakeUpgradeScreen(UpgradeScreenMaker* maker,
-                                                          ferrox::Ref<EvtShowStructureUpgrade> evt) {
+ferrox::Ref<IStructureUpgradeViewModel>
+MakeUpgradeScreen(UpgradeScreenMaker* maker, ferrox::Ref<EvtShowStructureUpgrade> evt) {
     DI::Container* c = maker->container.Get();
     const ObjectRef digest = c->Resolve<Tarnwick::Game::Operators::IWarfareDigest>();
     auto vm = StructureUpgradeViewModel::New(
         evt ? evt->structureId : nullptr, evt ? evt->upgrade : nullptr,
         evt ? evt->specializedStructureRef : nullptr,
-        dynamic_cast<Tarnwick::Game::Operators::IWarfareDigest&>(*digest)
-            .GetPlayerAllianceDigest(),
+        dynamic_cast<Tarnwick::Game::Operators::IWarfareDigest&>(*digest).GetPlayerAllianceDigest(),
         c->Resolve<Tarnwick::Game::Operators::IBastionOrders>(),
         c->Resolve<ShowStructureUpgradeNotification>(), c->Resolve<Common::MessageDialogCommand>(),
         c->Resolve<Common::EnableScreenCommand>(), maker->close,
@@ -357,10 +352,8 @@ ObjectRef BuildUpgradeState(DI::Container* c, Common::CloseAction close) {
     const ObjectRef notice = c->Resolve<StructureUpgradeNotificationUIStateFactory>()->Invoke(hide);
     const ObjectRef idle = Fsm::DelegateState::New();
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
-    machine->StartsIn(idle)
-        ->On<EvtShowStructureUpgradeNotification>()
-        ->TransitTo(notice)
-        ->Execute(Fsm::Reaction<EvtShowStructureUpgradeNotification>::Bind(notice, &ForwardNotice));
+    machine->StartsIn(idle)->On<EvtShowStructureUpgradeNotification>()->TransitTo(notice)->Execute(
+        Fsm::Reaction<EvtShowStructureUpgradeNotification>::Bind(notice, &ForwardNotice));
     machine->In(notice)->On<EvtHideUpgradeNotification>()->TransitTo(idle);
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = screen;
@@ -408,10 +401,8 @@ void StructureUpgradeNotificationRegistration::Register(DI::Container* container
     });
 }
 
-FERROX_DESCRIBE(UpgradeScreenMaker) {
-    VORN_UPGRADESCREENMAKER_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(StructureUpgradeNotificationRegistration) {
+FERROX_DESCRIBE(UpgradeScreenMaker){VORN_UPGRADESCREENMAKER_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StructureUpgradeNotificationRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }

@@ -5,8 +5,8 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 #include "UI/Screens/Common/SpendMoney/DeviceNumbers.h"
-#include "engine-api/Values/Mathf.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Mathf.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -141,7 +141,8 @@ UpgradeSlotViewRef StructureUpgradesListView::CreateStructureSlotView(UpgradeSlo
     return view;
 }
 
-void StructureUpgradesListView::PlaceStructureSlotView(UpgradeSlotViewRef view, std::int32_t index) {
+void StructureUpgradesListView::PlaceStructureSlotView(UpgradeSlotViewRef view,
+                                                       std::int32_t index) {
     if (view)
         NameWarRow(view->get_gameObject().Get(), index);
 }

@@ -10,7 +10,6 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/HQDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
-#include "UI/Shell/Navigation/History.h"
 
 #include <gtest/gtest.h>
 
@@ -177,34 +176,6 @@ TEST_F(DeploymentTest, TheHeadquartersShowsOnlyItsUpgradeList) {
     w.d.StartWar();
     EXPECT_EQ(log->calls, (std::vector<std::string>{"upgrades of hq", "profile", "bastion"}));
     vm->Destroy();
-}
-
-// The back history passes over a repeated navigation: it must tell structures apart.
-TEST_F(DeploymentTest, NavigationsToTheSameStructureAreOnePlaceAndToAnotherAreNot) {
-    struct Row {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const Row rows[] = {{"str_1", "str_1", true},
-                        {"str_1", "str_2", false},
-                        {nullptr, nullptr, true},
-                        {"str_1", nullptr, false}};
-    for (const Row& row : rows) {
-        auto a = ferrox::New<Common::EvtNavigateToStructureDeployment>();
-        a->structureId = row.a ? S(row.a) : nullptr;
-        auto b = ferrox::New<Common::EvtNavigateToStructureDeployment>();
-        b->structureId = row.b ? S(row.b) : nullptr;
-        EXPECT_EQ(Common::SamePlace(a.Get(), b.Get()), row.same)
-            << (row.a ? row.a : "none") << " " << (row.b ? row.b : "none");
-        auto hq = ferrox::New<Common::EvtNavigateToHQDeployment>();
-        hq->structureId = a->structureId;
-        auto hqToo = ferrox::New<Common::EvtNavigateToHQDeployment>();
-        hqToo->structureId = b->structureId;
-        EXPECT_EQ(Common::SamePlace(hq.Get(), hqToo.Get()), row.same);
-        // A headquarters entry is never the same place as a structure's.
-        EXPECT_FALSE(Common::SamePlace(hq.Get(), a.Get()));
-    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialog.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
+#include "UI/Shell/Navigation/History.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Math/AnimationCurve.h"
@@ -45,7 +46,8 @@ void DropUpgradeSlot(ferrox::Ref<IStructureUpgradeSlotViewModel> slot) {
 
 ferrox::Ref<SoldierSlotCollection> TestSlotsList::items() {
     return CacheCollection<ferrox::StringRef, ferrox::Ref<ISoldierDeploymentSlotViewModel>>(
-        SoldierSlotCollection::Query::Create<&TestSlotsList::Read>(ferrox::Ref<TestSlotsList>(this)),
+        SoldierSlotCollection::Query::Create<&TestSlotsList::Read>(
+            ferrox::Ref<TestSlotsList>(this)),
         SoldierSlotCollection::Comparer::Static(&SameId),
         SoldierSlotCollection::Factory::Create<&TestSlotsList::Make>(
             ferrox::Ref<TestSlotsList>(this)),
@@ -395,8 +397,8 @@ TEST_F(DeploymentViewTest, AnUpgradeSlotShowsItsLevelBlockLockAndCountdown) {
     const Row rows[] = {
         {StructureItemStatus::Upgrade, 2, 5, true, false},
         {StructureItemStatus::MaxLevelReached, 5, 5, true, false},
-        {StructureItemStatus::Specialize, 0, 0, false, false},   // a specialisation
-        {StructureItemStatus::Upgrading, 0, 5, false, true},     // a grade's first rank built
+        {StructureItemStatus::Specialize, 0, 0, false, false}, // a specialisation
+        {StructureItemStatus::Upgrading, 0, 5, false, true},   // a grade's first rank built
         {StructureItemStatus::Upgrading, 2, 5, true, true},
         {StructureItemStatus::None, 3, 5, false, false},
     };
@@ -433,9 +435,8 @@ TEST_F(DeploymentViewTest, AnUpgradeSlotShowsItsLevelBlockLockAndCountdown) {
     view->set_viewModel(slot);
     EXPECT_TRUE(view->lockedGroup->get_activeSelf());
     EXPECT_FALSE(view->normalGroup->get_activeSelf());
-    EXPECT_EQ(Text(view->lockReason->get_text()), "[06FEFE]" + Key("IDS_NEEDS") +
-                                                      ":[-] [000000]" + Key("IDS_ALLIANCE_LEVEL") +
-                                                      " 7[-]");
+    EXPECT_EQ(Text(view->lockReason->get_text()), "[06FEFE]" + Key("IDS_NEEDS") + ":[-] [000000]" +
+                                                      Key("IDS_ALLIANCE_LEVEL") + " 7[-]");
     EXPECT_EQ(Text(view->upgradeNameLockedLabel->get_text()), "WATCHTOWER");
     EXPECT_EQ(Text(view->upgradeCostLabel->get_text()), "12,500");
     EXPECT_EQ(Text(view->timerLabel->get_text()),
@@ -502,10 +503,9 @@ TEST_F(DeploymentViewTest, TheUpgradeScreenLocksItsPurchaseAndCountsDownWhileBui
         LockType lock;
         bool purchasable, effect;
     };
-    for (const Row& row : {Row{LockType::None, true, true},
-                           Row{LockType::AllianceLevelRequirement, false, true},
-                           Row{LockType::MaxLevelReached, false, false},
-                           Row{LockType::CapReached, false, true}}) {
+    for (const Row& row :
+         {Row{LockType::None, true, true}, Row{LockType::AllianceLevelRequirement, false, true},
+          Row{LockType::MaxLevelReached, false, false}, Row{LockType::CapReached, false, true}}) {
         UpgradeScreenRig rig;
         auto vm = ferrox::New<TestUpgradeScreen>();
         vm->lockTypeValue->set_value(row.lock);
@@ -559,7 +559,8 @@ TEST_F(DeploymentViewTest, TheUpgradeNotificationCaptionsItsEventAndClosesItself
     // A ten-second ribbon: the animation outlasts the three seconds.
     view->RibbonPositionCurve = Node(root, "Ribbon")->AddComponent<UIAnimationCurvesPosition>();
     view->RibbonPositionCurve->AnimatePositionX = true;
-    view->RibbonPositionCurve->PositionX = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 10.0f, 1.0f);
+    view->RibbonPositionCurve->PositionX =
+        OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 10.0f, 1.0f);
     auto vm = ferrox::New<TestNotice>();
     vm->structureNameValue->set_value(S("watchtower"));
     view->set_viewModel(vm);
@@ -626,6 +627,34 @@ TEST_F(DeploymentViewTest, ThePostAttackDialogShowsAHealAndThePowerUsed) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
+}
+
+// The back history passes over a repeated navigation: it must tell structures apart.
+TEST_F(DeploymentViewTest, NavigationsToTheSameStructureAreOnePlaceAndToAnotherAreNot) {
+    struct Row {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Row rows[] = {{"str_1", "str_1", true},
+                        {"str_1", "str_2", false},
+                        {nullptr, nullptr, true},
+                        {"str_1", nullptr, false}};
+    for (const Row& row : rows) {
+        auto a = ferrox::New<Common::EvtNavigateToStructureDeployment>();
+        a->structureId = row.a ? S(row.a) : nullptr;
+        auto b = ferrox::New<Common::EvtNavigateToStructureDeployment>();
+        b->structureId = row.b ? S(row.b) : nullptr;
+        EXPECT_EQ(Common::SamePlace(a.Get(), b.Get()), row.same)
+            << (row.a ? row.a : "none") << " " << (row.b ? row.b : "none");
+        auto hq = ferrox::New<Common::EvtNavigateToHQDeployment>();
+        hq->structureId = a->structureId;
+        auto hqToo = ferrox::New<Common::EvtNavigateToHQDeployment>();
+        hqToo->structureId = b->structureId;
+        EXPECT_EQ(Common::SamePlace(hq.Get(), hqToo.Get()), row.same);
+        // A headquarters entry is never the same place as a structure's.
+        EXPECT_FALSE(Common::SamePlace(hq.Get(), a.Get()));
+    }
 }
 
 } // namespace

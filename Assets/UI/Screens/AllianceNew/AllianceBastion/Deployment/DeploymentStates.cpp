@@ -113,10 +113,16 @@ ObjectRef BuildStructureDeploymentState(DI::Container* c) {
                 IStructureDeploymentViewModel,
                 Common::EvtNavigateToStructureDeployment>::Bind(container, &MakeStructureScreen),
             Tools::ViewSetup<StructureDeploymentView>::Bind(container, &SetupStructureScreen));
+    return DeploymentWithMachine(
+        c, screen,
+        BuildStructureDeploymentMachine(
+            c->Resolve<Fsm::IState>(ferrox::NewString("AssignKeysUIState")),
+            c->Resolve<Fsm::IState>(ferrox::NewString("AssignSoldierUIState")),
+            DeploymentUpgradeState(c)));
+}
+
+ObjectRef BuildStructureDeploymentMachine(ObjectRef keycard, ObjectRef soldier, ObjectRef upgrade) {
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef keycard = c->Resolve<Fsm::IState>(ferrox::NewString("AssignKeysUIState"));
-    const ObjectRef soldier = c->Resolve<Fsm::IState>(ferrox::NewString("AssignSoldierUIState"));
-    const ObjectRef upgrade = DeploymentUpgradeState(c);
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtAssignKeycard>()->TransitTo(keycard)->Execute(
         Fsm::Reaction<EvtAssignKeycard>::Bind(keycard, &ForwardToDeploymentPart<EvtAssignKeycard>));
@@ -128,7 +134,7 @@ ObjectRef BuildStructureDeploymentState(DI::Container* c) {
     machine->In(keycard)->On<EvtExitFromAssignKeycard>()->TransitTo(idle);
     machine->In(soldier)->On<EvtExitFromAssignSoldier>()->TransitTo(idle);
     machine->In(upgrade)->On<EvtExitStructureUpgrade>()->TransitTo(idle);
-    return DeploymentWithMachine(c, screen, machine);
+    return machine;
 }
 
 ObjectRef BuildHQDeploymentState(DI::Container* c) {
@@ -140,14 +146,17 @@ ObjectRef BuildHQDeploymentState(DI::Container* c) {
             Tools::StartedFactory<IHQDeploymentViewModel, Common::EvtNavigateToHQDeployment>::Bind(
                 container, &MakeHQScreen),
             Tools::ViewSetup<HQDeploymentView>::Bind(container, &SetupHQScreen));
+    return DeploymentWithMachine(c, screen, BuildHQDeploymentMachine(DeploymentUpgradeState(c)));
+}
+
+ObjectRef BuildHQDeploymentMachine(ObjectRef upgrade) {
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef upgrade = DeploymentUpgradeState(c);
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowStructureUpgrade>()->TransitTo(upgrade)->Execute(
         Fsm::Reaction<EvtShowStructureUpgrade>::Bind(
             upgrade, &ForwardToDeploymentPart<EvtShowStructureUpgrade>));
     machine->In(upgrade)->On<EvtExitStructureUpgrade>()->TransitTo(idle);
-    return DeploymentWithMachine(c, screen, machine);
+    return machine;
 }
 
 void RegisterDeploymentStates(DI::Container* container) {

@@ -4,12 +4,14 @@
 
 #include "ViewTestModels.h"
 
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/HQDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
 
+#include <string>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
@@ -215,6 +217,24 @@ public:
 };
 
 #undef VORN_TEST_VALUE
+
+// A sub-screen's state that writes what reaches it into a shared log and, like a dialog's
+// state, handles none of it (the machine then applies its own transitions).
+class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(RecordingState, System::Object)
+public:
+    RecordingState() = default;
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    void Enter() override { log->push_back("enter " + name); }
+    void Exit() override { log->push_back("exit " + name); }
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind,
+                       const ferrox::Ref<System::Object>& evt) override {
+        const std::string full = evt ? evt->GetClass()->FullName() : std::string("none");
+        log->push_back(name + " got " + full.substr(full.rfind('.') + 1));
+        return false;
+    }
+};
 
 void RegisterDeploymentViewTestClasses(ferrox::Image& image);
 

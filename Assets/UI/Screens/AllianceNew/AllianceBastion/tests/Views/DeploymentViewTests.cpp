@@ -10,7 +10,10 @@
 #include "Game/Model/Warfare/WarfareRefs.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentStates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialog.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
 #include "UI/Shell/Navigation/History.h"
@@ -78,6 +81,9 @@ FERROX_DESCRIBE(TestHQ) {}
 FERROX_DESCRIBE(TestUpgradeScreen) {}
 FERROX_DESCRIBE(TestNotice) {}
 FERROX_DESCRIBE(TestPostAttack) {}
+FERROX_DESCRIBE(RecordingState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
 
 void RegisterDeploymentViewTestClasses(ferrox::Image& image) {
     const char* ns = "BastionViewTests";
@@ -90,6 +96,7 @@ void RegisterDeploymentViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestUpgradeScreen>(image, ns);
     ferrox::RegisterClass<TestNotice>(image, ns);
     ferrox::RegisterClass<TestPostAttack>(image, ns);
+    ferrox::RegisterClass<RecordingState>(image, ns);
 }
 
 namespace {
@@ -655,6 +662,56 @@ TEST_F(DeploymentViewTest, NavigationsToTheSameStructureAreOnePlaceAndToAnotherA
         // A headquarters entry is never the same place as a structure's.
         EXPECT_FALSE(Common::SamePlace(hq.Get(), a.Get()));
     }
+}
+
+ferrox::Ref<RecordingState> Recording(const char* name, std::vector<std::string>& log) {
+    auto state = ferrox::New<RecordingState>();
+    state->name = name;
+    state->log = &log;
+    return state;
+}
+
+// Over a deployment screen one sub-screen at a time: each opens on its event, which it is then
+// handed, and its own exit event returns to idle; another's exit or opening does nothing meanwhile.
+TEST_F(DeploymentViewTest, TheDeploymentMachineOpensOneSubScreenAtATimeAndHandsItItsEvent) {
+    namespace Fsm = UIIoC::Common::Fsm;
+    std::vector<std::string> log;
+    auto machine = BuildStructureDeploymentMachine(
+        Recording("keycard", log), Recording("soldier", log), Recording("upgrade", log));
+    Fsm::IState& fsm = Fsm::AsState(machine.Get());
+    fsm.Enter();
+    fsm.Dispatch(ferrox::New<EvtAssignSoldier>());
+    fsm.Dispatch(ferrox::New<EvtAssignKeycard>());         // the soldier dialog is open
+    fsm.Dispatch(ferrox::New<EvtExitFromAssignKeycard>()); // not the open one's exit
+    fsm.Dispatch(ferrox::New<EvtExitFromAssignSoldier>());
+    fsm.Dispatch(ferrox::New<EvtAssignKeycard>());
+    fsm.Dispatch(ferrox::New<EvtExitFromAssignKeycard>());
+    fsm.Dispatch(ferrox::New<EvtShowStructureUpgrade>());
+    fsm.Dispatch(ferrox::New<EvtExitStructureUpgrade>());
+    const std::vector<std::string> expected = {"enter soldier",
+                                               "soldier got EvtAssignSoldier",
+                                               "soldier got EvtAssignKeycard",
+                                               "soldier got EvtExitFromAssignKeycard",
+                                               "soldier got EvtExitFromAssignSoldier",
+                                               "exit soldier",
+                                               "enter keycard",
+                                               "keycard got EvtAssignKeycard",
+                                               "keycard got EvtExitFromAssignKeycard",
+                                               "exit keycard",
+                                               "enter upgrade",
+                                               "upgrade got EvtShowStructureUpgrade",
+                                               "upgrade got EvtExitStructureUpgrade",
+                                               "exit upgrade"};
+    EXPECT_EQ(log, expected);
+    // The headquarters opens only the upgrade screen.
+    log.clear();
+    auto hq = BuildHQDeploymentMachine(Recording("upgrade", log));
+    Fsm::IState& hqFsm = Fsm::AsState(hq.Get());
+    hqFsm.Enter();
+    hqFsm.Dispatch(ferrox::New<EvtAssignSoldier>());
+    hqFsm.Dispatch(ferrox::New<EvtShowStructureUpgrade>());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter upgrade", "upgrade got EvtShowStructureUpgrade"}));
 }
 
 } // namespace

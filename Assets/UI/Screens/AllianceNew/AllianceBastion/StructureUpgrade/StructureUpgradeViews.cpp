@@ -349,15 +349,10 @@ ObjectRef BuildUpgradeState(DI::Container* c, Common::CloseAction close) {
             Tools::ViewSetup<StructureUpgradeView>::Bind(container, &SetupUpgradeScreen));
     auto hide = System::Action<>::Bind(
         container, [](DI::Container* c) { c->Resolve<HideUpgradeNotification>()->Invoke(); });
-    const ObjectRef notice = c->Resolve<StructureUpgradeNotificationUIStateFactory>()->Invoke(hide);
-    const ObjectRef idle = Fsm::DelegateState::New();
-    ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
-    machine->StartsIn(idle)->On<EvtShowStructureUpgradeNotification>()->TransitTo(notice)->Execute(
-        Fsm::Reaction<EvtShowStructureUpgradeNotification>::Bind(notice, &ForwardNotice));
-    machine->In(notice)->On<EvtHideUpgradeNotification>()->TransitTo(idle);
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = screen;
-    parts[1] = machine;
+    parts[1] = BuildUpgradeNotificationMachine(
+        c->Resolve<StructureUpgradeNotificationUIStateFactory>()->Invoke(hide));
     return Fsm::MultiState::New(parts);
 }
 
@@ -389,6 +384,15 @@ ObjectRef BuildNoticeState(DI::Container* c, Common::CloseAction close) {
 }
 
 } // namespace
+
+ObjectRef BuildUpgradeNotificationMachine(ObjectRef notice) {
+    const ObjectRef idle = Fsm::DelegateState::New();
+    ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
+    machine->StartsIn(idle)->On<EvtShowStructureUpgradeNotification>()->TransitTo(notice)->Execute(
+        Fsm::Reaction<EvtShowStructureUpgradeNotification>::Bind(notice, &ForwardNotice));
+    machine->In(notice)->On<EvtHideUpgradeNotification>()->TransitTo(idle);
+    return machine;
+}
 
 void RegisterStructureUpgradeState(DI::Container* container) {
     container->Register<StructureUpgradeUIStateFactory>(

@@ -125,6 +125,9 @@ private:
 
 // StructureUpgradeUIStateFactory: the upgrade screen beside the machine of its notification.
 void RegisterStructureUpgradeState(DI::Container* container);
+// That machine: idle until a notification's show event enters `notice` (handed the event), its
+// hide event back to idle; the screen beneath stays as it is.
+ferrox::Ref<System::Object> BuildUpgradeNotificationMachine(ferrox::Ref<System::Object> notice);
 
 // StructureUpgradeNotificationUIStateFactory.
 class StructureUpgradeNotificationRegistration final : public System::Object,

@@ -714,5 +714,19 @@ TEST_F(DeploymentViewTest, TheDeploymentMachineOpensOneSubScreenAtATimeAndHandsI
               (std::vector<std::string>{"enter upgrade", "upgrade got EvtShowStructureUpgrade"}));
 }
 
+TEST_F(DeploymentViewTest, TheUpgradeScreensNotificationMachineOpensOnShowAndClosesOnHide) {
+    namespace Fsm = UIIoC::Common::Fsm;
+    std::vector<std::string> log;
+    auto machine = BuildUpgradeNotificationMachine(Recording("notice", log));
+    Fsm::IState& fsm = Fsm::AsState(machine.Get());
+    fsm.Enter();
+    fsm.Dispatch(ferrox::New<EvtHideUpgradeNotification>()); // nothing open: nothing happens
+    fsm.Dispatch(ferrox::New<EvtShowStructureUpgradeNotification>());
+    fsm.Dispatch(ferrox::New<EvtHideUpgradeNotification>());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "enter notice", "notice got EvtShowStructureUpgradeNotification",
+                       "notice got EvtHideUpgradeNotification", "exit notice"}));
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests

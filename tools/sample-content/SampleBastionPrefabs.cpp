@@ -2,11 +2,14 @@
 
 #include "SampleViewParts.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialog.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
 
 namespace sample_content {
 
@@ -34,6 +37,17 @@ struct ViewPartOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingPro
     static constexpr ViewPart value = ViewPart::Asset;
 };
 template <> struct ViewPartOf<ferrox::Ref<OndraEngine::FerroxBehaviour>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+// The deployment screens' two tab lists, likewise.
+template <>
+struct ViewPartOf<ferrox::Ref<
+    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::StructureSlotsListView>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
+template <>
+struct ViewPartOf<ferrox::Ref<
+    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::StructureUpgradesListView>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
 
@@ -79,6 +93,21 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("StructureAttackSlotView", "StructureAttackSlotView",
                               VORN_STRUCTUREATTACKSLOTVIEW_FIELDS, 300.0f, 400.0f, false),
+        SAMPLE_BASTION_PREFAB("StructureDeploymentView", "StructureDeploymentView",
+                              VORN_STRUCTUREDEPLOYMENTVIEW_FIELDS, 1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("HQDeploymentView", "HQDeploymentView", VORN_HQDEPLOYMENTVIEW_FIELDS,
+                              1280.0f, 720.0f, true),
+        SAMPLE_BASTION_PREFAB("SoldierDeploymentSlotView", "SoldierDeploymentSlotView",
+                              VORN_SOLDIERDEPLOYMENTSLOTVIEW_FIELDS, 300.0f, 400.0f, false),
+        SAMPLE_BASTION_PREFAB("StructureUpgradeSlotView", "StructureUpgradeSlotView",
+                              VORN_STRUCTUREUPGRADESLOTVIEW_FIELDS, 640.0f, 120.0f, false),
+        SAMPLE_BASTION_PREFAB("StructureUpgradeDialog", "StructureUpgradeView",
+                              VORN_STRUCTUREUPGRADEVIEW_FIELDS, 680.0f, 560.0f, true),
+        SAMPLE_BASTION_PREFAB("StructureUpgradeNotificationDialog",
+                              "StructureUpgradeNotificationView",
+                              VORN_STRUCTUREUPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 400.0f, true),
+        SAMPLE_BASTION_PREFAB("PostAttackDialog", "PostAttackDialog", VORN_POSTATTACKDIALOG_FIELDS,
+                              680.0f, 560.0f, true),
     };
     return declarations;
 }

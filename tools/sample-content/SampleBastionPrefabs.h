@@ -6,8 +6,11 @@
 // ("AssignSoldierView") with its row ("SoldierSlotView"), and the keycard dialog
 // ("AssignKeycardView") with its row ("KeycardSlotView"), and the attack selection
 // ("SelectAttackView") with its entry ("AttackItemView"), and the structure attack screen
-// ("StructureAttackView") with its slot ("StructureAttackSlotView"), each laid out from its
-// view's fields.
+// ("StructureAttackView") with its slot ("StructureAttackSlotView"), the deployment screens
+// ("StructureDeploymentView", "HQDeploymentView") with their slots
+// ("SoldierDeploymentSlotView", "StructureUpgradeSlotView"), the upgrade screen
+// ("StructureUpgradeDialog") and its notification ("StructureUpgradeNotificationDialog"), and
+// the post-attack dialog ("PostAttackDialog"), each laid out from its view's fields.
 #include "SampleViewPrefab.h"
 
 #include <string>

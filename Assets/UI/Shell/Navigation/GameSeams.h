@@ -117,9 +117,7 @@ VORN_STATE_FACTORIES(VORN_SHELL_DELEGATE)
 // The states and factories the running game still stands in for with an empty state, because
 // their screens are not built yet (UINavigationRegistration::RegisterScreenStandIns). When a
 // screen's own registration lands, its names leave these lists.
-#define VORN_STOOD_IN_SCREEN_STATES(X)                                                             \
-    X("StructureDeploymentUIState")                                                                \
-    X("HQDeploymentUIState")
+#define VORN_STOOD_IN_SCREEN_STATES(X)
 
 #define VORN_STOOD_IN_STATE_FACTORIES(X)
 

@@ -85,6 +85,15 @@ VORN_ALLIANCE_EVENTS(VORN_ALLIANCE_EVENT)
     public:                                                                                        \
         VORN_STRUCTUREEVENT_FIELDS(FERROX_DECLARE_FIELD)                                           \
         Name_() = default;                                                                         \
+        /* The same structure: the same class and an equal id (two none are equal). */             \
+        bool Equals(ferrox::Ref<System::Object> other) {                                           \
+            auto* same = dynamic_cast<Name_*>(other.Get());                                        \
+            if (!same)                                                                             \
+                return false;                                                                      \
+            if (!structureId || !same->structureId)                                                \
+                return !structureId && !same->structureId;                                         \
+            return structureId->View() == same->structureId->View();                               \
+        }                                                                                          \
     };
 
 VORN_STRUCTURE_EVENT(EvtNavigateToStructureDeployment)

@@ -6,6 +6,8 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Strings.h"
 
+#include <cstdio>
+
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::WarViews {
 
 void SetText(const ferrox::Ref<UILabel>& label, const ferrox::StringRef& text) {
@@ -55,6 +57,35 @@ std::string RankText(std::int32_t rank) {
 ferrox::StringRef LevelText(std::int32_t level) {
     return Localization::Strings::GetStringFormat("IDS_LEVEL_X",
                                                   {"[F9C505]" + std::to_string(level) + "[-]"});
+}
+
+std::string WarText(const char* key) {
+    const ferrox::StringRef text = Localization::Strings::GetString(key);
+    return text ? text->ToUtf8() : std::string();
+}
+
+std::string WarCaptioned(const char* key, std::int32_t value) {
+    return "[06FEFE]" + WarText(key) + "[-] " + std::to_string(value);
+}
+
+void ShowWarFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
+                     std::int32_t maximum) {
+    if (!bar)
+        return;
+    if (ferrox::Ref<UIWidget> fg = bar->get_foregroundWidget())
+        fg->get_gameObject()->SetActive(value > 0);
+    bar->set_value(maximum >= 1 ? static_cast<float>(value) / static_cast<float>(maximum) : 0.0f);
+}
+
+void NameWarRow(OndraEngine::GameObject* go, std::int32_t index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
+    go->set_name(ferrox::NewString(name).Get());
+}
+
+void DetachWarRow(OndraEngine::GameObject* go) {
+    go->SetActive(false);
+    go->get_transform()->SetParent(nullptr);
 }
 
 ferrox::Ref<System::Object> TextureBinding(const ferrox::Ref<System::Object>& factory,

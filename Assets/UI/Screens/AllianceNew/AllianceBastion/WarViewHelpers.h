@@ -5,6 +5,7 @@
 
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
+#include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 
@@ -41,5 +42,36 @@ ferrox::Ref<System::Object> TextureBinding(const ferrox::Ref<System::Object>& fa
                                            const ferrox::Ref<System::Object>& value,
                                            const ferrox::Ref<UITexture>& target,
                                            const char* folder);
+
+// The localized text of the key; empty for a key the pack lacks.
+std::string WarText(const char* key);
+// "[06FEFE]{caption}[-] {value}" with the caption localized.
+std::string WarCaptioned(const char* key, std::int32_t value);
+// value / maximum on the bar, its foreground shown exactly while the value is above 0; a maximum
+// below 1 reads as an empty bar, never a quotient that is not a number.
+void ShowWarFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
+                     std::int32_t maximum);
+// A collection item's object named after its index ("000", "001", ...), so that the grid's
+// order by name follows the list.
+void NameWarRow(OndraEngine::GameObject* go, std::int32_t index);
+// Takes a removed item's object out of its grid before it is destroyed.
+void DetachWarRow(OndraEngine::GameObject* go);
+// A curve or curve group set back to its start, or also played forwards.
+template <class C> void RestartWarCurve(const ferrox::Ref<C>& curve) {
+    if (curve)
+        curve->SetRelativeTime(0.0f);
+}
+template <class C> void ReplayWarCurve(const ferrox::Ref<C>& curve) {
+    if (curve) {
+        curve->SetRelativeTime(0.0f);
+        curve->Play(1);
+    }
+}
+template <class C> void CollectWarCurve(const ferrox::Ref<C>& curve) {
+    if (curve) {
+        curve->CollectElements();
+        curve->SetRelativeTime(0.0f);
+    }
+}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::WarViews

@@ -265,6 +265,11 @@ const Case kCases[] = {
     {"BastionWarView"},
     // The structure attack screen as stored.
     {"StructureAttackView"},
+    // The deployment screens, the structure upgrade screen and its notification as stored.
+    {"StructureDeploymentView"},
+    {"HQDeploymentView"},
+    {"StructureUpgradeDialog"},
+    {"StructureUpgradeNotificationDialog"},
     // The PvP battle screen as stored.
     {"PvpBattleScreen"},
     // The PvP matchmaking screen as stored.

@@ -9,9 +9,11 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionStates.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentSlotViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/UpgradeSlotsViewModels.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -158,6 +160,18 @@ void AllianceBastionRegistration::Register(DI::Container* container) {
     });
     container->Register<BastionWarViewModelFactory>(
         [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
+    container->Register<SoldierDeploymentSlotViewFactory>([](CRef c) {
+        return SoldierDeploymentSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<SoldierDeploymentSlotView>(
+                CRef(c), ferrox::NewString("SoldierDeploymentSlotView"));
+        });
+    });
+    container->Register<StructureUpgradeSlotViewFactory>([](CRef c) {
+        return StructureUpgradeSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureUpgradeSlotView>(
+                CRef(c), ferrox::NewString("StructureUpgradeSlotView"));
+        });
+    });
     container->Register<StructureAttackSlotViewModelFactory>(
         [](CRef c) { return StructureAttackSlotViewModelFactory::Bind(c, &MakeAttackSlot); });
     container->Register<StructureSlotsListViewModelFactory>(

@@ -1,5 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentStates.h"
+
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
@@ -347,6 +349,7 @@ void StructureDeploymentRegistration::Register(DI::Container* container) {
             Common::Dispatch(CRef(c), ferrox::New<EvtExitStructureUpgrade>());
         });
     });
+    RegisterDeploymentStates(container);
 }
 
 FERROX_DESCRIBE(IStructureSlotsListViewModel) {

@@ -5,6 +5,8 @@
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Model/Warfare/WarfareEnums.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -174,6 +176,53 @@ std::int32_t PostAttackDialogModel::ReadClassPowerLevel() {
     return _classPower ? _classPower->abilityLevel : 0;
 }
 
+namespace {
+namespace PC = Tarnwick::Game::Model::Reference::PlayerClasses;
+ferrox::Ref<PC::PlayerClassRef> OwnPlayerClass(IWarfareDigest& digest) {
+    auto* info = digest.GetInfo();
+    ferrox::StringRef player = OwnPlayerId(digest);
+    return info && player ? info->GetOurSoldierPlayerClass(player) : nullptr;
+}
+ferrox::StringRef PostPlaceholder() {
+    return ferrox::NewString("_");
+}
+} // namespace
+
+ferrox::StringRef PostAttackDialogModel::ReadOpponentAllianceName() {
+    const AllianceSide side = OpponentSide(WarDigestOf(_warfareDigest.Get()));
+    return side.valid ? PlayerText(side.info->GetDisplayName()) : ferrox::NewString("");
+}
+ferrox::StringRef PostAttackDialogModel::ReadPlayerClassName() {
+    auto own = OwnPlayerClass(WarDigestOf(_warfareDigest.Get()));
+    auto name = own ? own->get_name() : nullptr;
+    return name ? name : ferrox::NewString("");
+}
+ferrox::StringRef PostAttackDialogModel::ReadPlayerClassDesc() {
+    auto own = OwnPlayerClass(WarDigestOf(_warfareDigest.Get()));
+    auto* rules = PlayRulesOf(_playInfo.Get());
+    if (!own || !rules)
+        return ferrox::NewString("");
+    auto text = rules->GetEffectsDescription(own->get_description(), own->defaultEffects, 1);
+    return text ? text : ferrox::NewString("");
+}
+ferrox::StringRef PostAttackDialogModel::ReadClassPowerName() {
+    PC::PlayerClassAbilityRef* ability = _classPower ? _classPower->abilityRef.Get() : nullptr;
+    auto name = ability ? ability->get_name() : nullptr;
+    return name ? name : PostPlaceholder();
+}
+ferrox::StringRef PostAttackDialogModel::ReadClassPowerDesc() {
+    PC::PlayerClassAbilityRef* ability = _classPower ? _classPower->abilityRef.Get() : nullptr;
+    auto* rules = PlayRulesOf(_playInfo.Get());
+    if (!ability || !rules)
+        return PostPlaceholder();
+    auto text = rules->GetEffectsDescription(ability->get_description(), ability->effects,
+                                             _classPower->abilityLevel);
+    return text ? text : PostPlaceholder();
+}
+ferrox::StringRef PostAttackDialogModel::ReadDebugText() {
+    return ferrox::NewString("");
+}
+
 #define VORN_POST_VALUE(Member_, Type_, Reader_)                                                   \
     Readable<Type_> PostAttackDialogModel::Member_() {                                             \
         return Cache<Type_>(                                                                       \
@@ -190,6 +239,12 @@ VORN_POST_VALUE(canRepeat, bool, ReadCanRepeat)
 VORN_POST_VALUE(health, std::int32_t, ReadHealth)
 VORN_POST_VALUE(healthMax, std::int32_t, ReadHealthMax)
 VORN_POST_VALUE(classPowerLevel, std::int32_t, ReadClassPowerLevel)
+VORN_POST_VALUE(opponentAllianceName, ferrox::StringRef, ReadOpponentAllianceName)
+VORN_POST_VALUE(playerClassName, ferrox::StringRef, ReadPlayerClassName)
+VORN_POST_VALUE(playerClassDesc, ferrox::StringRef, ReadPlayerClassDesc)
+VORN_POST_VALUE(classPowerName, ferrox::StringRef, ReadClassPowerName)
+VORN_POST_VALUE(classPowerDesc, ferrox::StringRef, ReadClassPowerDesc)
+VORN_POST_VALUE(debugText, ferrox::StringRef, ReadDebugText)
 #undef VORN_POST_VALUE
 
 void PostAttackDialogModel::ChangeAttack() {

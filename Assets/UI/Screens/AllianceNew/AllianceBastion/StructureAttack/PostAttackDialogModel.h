@@ -26,6 +26,12 @@ public:
     virtual Readable<std::int32_t> health() = 0;
     virtual Readable<std::int32_t> healthMax() = 0;
     virtual Readable<std::int32_t> classPowerLevel() = 0;
+    virtual Readable<ferrox::StringRef> opponentAllianceName() = 0;
+    virtual Readable<ferrox::StringRef> playerClassName() = 0;
+    virtual Readable<ferrox::StringRef> playerClassDesc() = 0;
+    virtual Readable<ferrox::StringRef> classPowerName() = 0;
+    virtual Readable<ferrox::StringRef> classPowerDesc() = 0;
+    virtual Readable<ferrox::StringRef> debugText() = 0;
     virtual void Repeat() = 0;
     virtual void ChangeAttack() = 0;
     virtual void Close() = 0;
@@ -73,6 +79,12 @@ public:
     Readable<std::int32_t> health() override;
     Readable<std::int32_t> healthMax() override;
     Readable<std::int32_t> classPowerLevel() override;
+    Readable<ferrox::StringRef> opponentAllianceName() override;
+    Readable<ferrox::StringRef> playerClassName() override;
+    Readable<ferrox::StringRef> playerClassDesc() override;
+    Readable<ferrox::StringRef> classPowerName() override;
+    Readable<ferrox::StringRef> classPowerDesc() override;
+    Readable<ferrox::StringRef> debugText() override;
     void Repeat() override { DoHit(); }
     void ChangeAttack() override;
     void Close() override;
@@ -88,6 +100,13 @@ public:
     std::int32_t ReadHealth();
     std::int32_t ReadHealthMax();
     std::int32_t ReadClassPowerLevel();
+    // The opponent alliance's name (empty while its summary is not valid).
+    ferrox::StringRef ReadOpponentAllianceName();
+    ferrox::StringRef ReadPlayerClassName();
+    ferrox::StringRef ReadPlayerClassDesc();
+    ferrox::StringRef ReadClassPowerName();
+    ferrox::StringRef ReadClassPowerDesc();
+    ferrox::StringRef ReadDebugText();
     void DoHit();
     void HandleBastionChanged();
     void HandlePacketHitsStarted();

@@ -5,6 +5,7 @@
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -97,6 +98,7 @@ void StructureUpgradeRegistration::Register(DI::Container* container) {
             Common::Dispatch(CRef(c), ferrox::New<EvtHideUpgradeNotification>());
         });
     });
+    RegisterStructureUpgradeState(container);
 }
 
 FERROX_DESCRIBE(EvtShowStructureUpgradeNotification){

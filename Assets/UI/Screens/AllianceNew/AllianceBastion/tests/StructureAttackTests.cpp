@@ -10,6 +10,7 @@
 #include "Game/Model/Warfare/WarfareEnums.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialogModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,26 @@ TEST_F(StructureAttackTest, ThePostAttackDialogHitsAtOnceAndHoldsTheBlockOncePer
                            : (std::vector<std::string>{"change attack on e1", "caller closed",
                                                        "dialog closed", "release"}));
     }
+}
+
+TEST_F(StructureAttackTest,
+       ThePostAttackDialogShowsAPlainAttacksPowerAsAPlaceholderAndNoClassWithoutOne) {
+    BastionWorld w;
+    auto log = ferrox::New<ShellLog>();
+    auto target = w.d.digest->GetInfo()->GetSoldier(true, S("e1"));
+    auto vm = PostAttackDialogModel::New(w.Rules(), w.Digest(), target, nullptr,
+                                         log->Action("dialog closed"), log->EnableScreen(),
+                                         log->Action("caller closed"), nullptr);
+    EXPECT_EQ(vm->classPowerLevel()->get_value(), 0);
+    EXPECT_EQ(Text(vm->classPowerName()->get_value()), "_");
+    EXPECT_EQ(Text(vm->classPowerDesc()->get_value()), "_");
+    EXPECT_EQ(Text(vm->debugText()->get_value()), "");
+    // The scripted war's player has no class: both class texts are empty.
+    auto& digest = WarDigestOf(w.Digest().Get());
+    EXPECT_FALSE(w.d.digest->GetInfo()->GetOurSoldierPlayerClass(OwnPlayerId(digest)));
+    EXPECT_EQ(Text(vm->playerClassName()->get_value()), "");
+    EXPECT_EQ(Text(vm->playerClassDesc()->get_value()), "");
+    vm->Destroy();
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -3,6 +3,7 @@
 // opening zoomed out and pinched within its bounds, the war view's scores crossed to the side
 // that made them and its token reactions, the preparation view's funds, and the base screen
 // showing one sub-view with its title.
+#include "DeploymentTestModels.h"
 #include "ViewTestModels.h"
 
 #include "Camera/CameraModule.h"
@@ -688,6 +689,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests::
                 RegisterBastionViewTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests::
+                RegisterDeploymentViewTestClasses(image);
         },
         nullptr,
         // The widget kit asks for the cameras.

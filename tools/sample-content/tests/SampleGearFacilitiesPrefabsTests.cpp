@@ -394,6 +394,8 @@ TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
         {"MysteryBoxOpenDialog", "FanfareItemPrefab", "MysteryBoxFanfareItemView", 7},
         {"BundleAgentItem", "AgentView", "MysteryBoxAgentItemView", 6},
         {"BundleCommonItem", "ItemView", "MysteryBoxCommonItemView", 4},
+        {"AgentsCheckView", "AgentsCheckItemPrefab", "AgentsCheckItemView", 11},
+        {"AgentPicker", "ItemPrefab", "AgentView", 8},
     };
     for (const Nested& nested : kNested) {
         SCOPED_TRACE(std::string(nested.path) + "/" + nested.field);

@@ -55,8 +55,9 @@ std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView
     rules->AssignGame(game, nullptr);
     rules->AssignDefaultPlayState(); // a new player's
 
-    auto cards = Selection::FactionFactory::Static(
-        [](ferrox::Ref<Selection::FactionRef> faction) -> ferrox::Ref<Selection::IFactionViewModel> {
+    auto cards =
+        Selection::FactionFactory::Static([](ferrox::Ref<Selection::FactionRef> faction)
+                                              -> ferrox::Ref<Selection::IFactionViewModel> {
             return Selection::FactionViewModel::New(Current().orders, std::move(faction), nullptr,
                                                     nullptr);
         });

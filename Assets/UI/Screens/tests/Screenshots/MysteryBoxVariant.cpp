@@ -66,8 +66,8 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
             return Box::MysteryBoxAgentItemViewModel::New(Current().rules, nullptr,
                                                           std::move(agent), nullptr);
         });
-    shown.agentViews =
-        Box::MysteryBoxAgentItemViewFactory::Static([]() -> ferrox::Ref<Box::MysteryBoxAgentItemView> {
+    shown.agentViews = Box::MysteryBoxAgentItemViewFactory::Static(
+        []() -> ferrox::Ref<Box::MysteryBoxAgentItemView> {
             auto tile = Spawned<Box::MysteryBoxAgentItemView>("MysteryBoxAgentItem",
                                                               "MysteryBoxAgentItemView");
             if (tile)
@@ -93,24 +93,23 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
     auto vm = Box::MysteryBoxDialogViewModel::New(args);
 
     ferrox::Ref<Box::MysteryBoxDialogView> self(&view);
-    self->Setup(
-        Box::MysteryBoxCommonItemViewFactory::Static(
-            []() -> ferrox::Ref<Box::MysteryBoxCommonItemView> {
-                auto tile = Spawned<Box::MysteryBoxCommonItemView>("MysteryBoxCommonItem",
-                                                                   "MysteryBoxCommonItemView");
-                if (tile)
-                    tile->Setup(nullptr);
-                return tile;
-            }),
-        Box::MysteryBoxAgentRarityViewFactory::Static(
-            []() -> ferrox::Ref<Box::MysteryBoxAgentRarityView> {
-                auto row = Spawned<Box::MysteryBoxAgentRarityView>("MysteryBoxAgentRarity",
-                                                                   "MysteryBoxAgentRarityView");
-                if (row)
-                    row->Setup(Current().agentViews);
-                return row;
-            }),
-        nullptr);
+    self->Setup(Box::MysteryBoxCommonItemViewFactory::Static(
+                    []() -> ferrox::Ref<Box::MysteryBoxCommonItemView> {
+                        auto tile = Spawned<Box::MysteryBoxCommonItemView>(
+                            "MysteryBoxCommonItem", "MysteryBoxCommonItemView");
+                        if (tile)
+                            tile->Setup(nullptr);
+                        return tile;
+                    }),
+                Box::MysteryBoxAgentRarityViewFactory::Static(
+                    []() -> ferrox::Ref<Box::MysteryBoxAgentRarityView> {
+                        auto row = Spawned<Box::MysteryBoxAgentRarityView>(
+                            "MysteryBoxAgentRarity", "MysteryBoxAgentRarityView");
+                        if (row)
+                            row->Setup(Current().agentViews);
+                        return row;
+                    }),
+                nullptr);
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);

@@ -128,11 +128,18 @@ void PrintSummary() {
 
 // Runs a -command: "command: NAME" on standard output once it ran, else why not on standard
 // error (the run goes on; its final state shows whether the command led there).
-void RunCommand(const std::string& name) {
+void RunCommand(const std::string& name, const std::string& argument) {
     namespace Runner = Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner;
-    switch (Runner::Run(name)) {
+    switch (Runner::Run(name, argument)) {
     case Runner::RunResult::Ran:
-        std::printf("command: %s\n", name.c_str());
+        if (argument.empty())
+            std::printf("command: %s\n", name.c_str());
+        else
+            std::printf("command: %s=%s\n", name.c_str(), argument.c_str());
+        break;
+    case Runner::RunResult::BadArgument:
+        std::fprintf(stderr, "tarnwick: the command %s does not take the argument '%s'\n",
+                     name.c_str(), argument.c_str());
         break;
     case Runner::RunResult::NoContainer:
         std::fprintf(stderr, "tarnwick: no navigation to run the command %s in\n", name.c_str());
@@ -211,11 +218,22 @@ bool TakeDelay(std::string& value, HostTap& tap) {
     return true;
 }
 
-// "STATE:NAME[@FRAMES]" with a non-empty state and a command name of letters and digits.
+// "STATE:NAME[=ARGUMENT][@FRAMES]" with a non-empty state, a command name of letters and digits
+// and an argument (a record id) of 1 to 64 letters, digits and underscores.
 bool ParseCommand(const char* text, HostTap& tap) {
     std::string value = text;
     if (!TakeDelay(value, tap))
         return false;
+    const size_t equals = value.find('=');
+    if (equals != std::string::npos) {
+        tap.argument = value.substr(equals + 1);
+        value.erase(equals);
+        if (tap.argument.empty() || tap.argument.size() > 64)
+            return false;
+        for (const char c : tap.argument)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                return false;
+    }
     const size_t colon = value.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
         return false;
@@ -270,9 +288,11 @@ const char* HostUsage() {
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order\n"
-           "  -command STATE:NAME[@FRAMES]  as -tap, but run the navigation command NAME\n"
-           "                           (one without arguments, e.g.\n"
-           "                           NavigateToFacilitiesCommand) instead of a touch\n"
+           "  -command STATE:NAME[=ID][@FRAMES]  as -tap, but run the navigation command\n"
+           "                           NAME (one without arguments, e.g.\n"
+           "                           NavigateToFacilitiesCommand, or ShowAgentsCheck, or\n"
+           "                           ShowMysteryBox with a box's record ID) instead of a\n"
+           "                           touch\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -402,9 +422,10 @@ void HeadlessAppController::FeedTap() {
     if (!tap.command.empty()) {
         // The next step waits from now on: the command may show its state before it returns.
         const std::string command = tap.command;
+        const std::string argument = tap.argument;
         m_TapPhase = TapPhase::kWaiting;
         ++m_NextTap;
-        RunCommand(command);
+        RunCommand(command, argument);
         return;
     }
     static const int s_TapTouch = 0; // the touch's identity

@@ -22,7 +22,8 @@ struct HostTap {
     std::string state;
     int x = 0, y = 0;
     int afterFrames = 1;
-    std::string command; // empty: a tap
+    std::string command;  // empty: a tap
+    std::string argument; // the command's one argument (a record id), if it takes one
 };
 
 struct HostOptions {

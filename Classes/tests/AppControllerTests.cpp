@@ -286,6 +286,51 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-command", "HomeUIState:Navigate Back"}, R::kError, 0, "", 0, "STATE:NAME"},
         {{"tarnwick", "-command", "HomeUIState:$(true)"}, R::kError, 0, "", 0, "STATE:NAME"},
         {{"tarnwick", "-command", "HomeUIState:NavigateBack@0"}, R::kError, 0, "", 0, "STATE:NAME"},
+        // A record id argument: letters, digits and underscores, 1 to 64 of them.
+        {{"tarnwick", "-command", "HomeUIState:ShowMysteryBox="},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:ShowMysteryBox=a b"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:ShowMysteryBox=../x"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:ShowMysteryBox=$(id)"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState:ShowMysteryBox=a=b"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command",
+          "HomeUIState:ShowMysteryBox="
+          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
+        {{"tarnwick", "-command", "HomeUIState=x:ShowMysteryBox"},
+         R::kError,
+         0,
+         "",
+         0,
+         "STATE:NAME"},
         {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
     };
@@ -343,6 +388,19 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[0].afterFrames, 10);
         EXPECT_EQ(options.taps[1].state, "FacilitiesUIState");
         EXPECT_TRUE(options.taps[1].command.empty());
+        EXPECT_TRUE(options.taps[0].argument.empty());
+    }
+    // A command's argument, before the delay.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-command", "HomeUIState:ShowMysteryBox=mbox_agents@10"};
+        ASSERT_EQ(ParseHostOptions(3, args, options, error), R::kRun) << error;
+        ASSERT_EQ(options.taps.size(), 1u);
+        EXPECT_EQ(options.taps[0].state, "HomeUIState");
+        EXPECT_EQ(options.taps[0].command, "ShowMysteryBox");
+        EXPECT_EQ(options.taps[0].argument, "mbox_agents");
+        EXPECT_EQ(options.taps[0].afterFrames, 10);
     }
     // The final state: home unless -until names another.
     {

@@ -110,6 +110,30 @@ done
 # not got: their lookups are the only exceptions allowed.)
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the screens raised"
+# The factions screen, the settings' about dialog (its button's command), the agents check and the
+# sample agent box on sale (raised by name, the box with its record id as the store's box list
+# raises it).
+mkdir -p "$work/dialog-documents"
+dialog_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/dialog-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 \
+  -command SettingsUIState:ShowAbout@10 \
+  -command AboutUIState:ShowAgentsCheck@10 \
+  -command AgentsCheckUIState:ShowMysteryBox=mbox_agents@10 \
+  -until MysteryBoxUIState -screenshot dialogs.png \
+  >"$work/dialog-stdout.txt" 2>"$work/stderr.txt") || dialog_status=$?
+[ "$dialog_status" -eq 0 ] || fail "the dialogs did not open: exit $dialog_status"
+for state in FactionsUIState SettingsUIState AboutUIState AgentsCheckUIState MysteryBoxUIState; do
+  grep -q "^screen: $state\$" "$work/dialog-stdout.txt" || fail "no screen: $state"
+done
+for command in NavigateToFactionsCommand NavigateToSettings ShowAbout ShowAgentsCheck \
+  ShowMysteryBox=mbox_agents; do
+  grep -q "^command: $command\$" "$work/dialog-stdout.txt" || fail "not run: $command"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the dialogs raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -3,6 +3,7 @@
 #include "SampleViewParts.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
+#include "UI/Screens/Common/BundleDialog/BundleOfferPanel.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
 #include "UI/Screens/Common/More/MoreViews.h"
@@ -10,8 +11,13 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxTiles.h"
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
+#include "UI/Screens/Common/Settings/About/AboutDialog.h"
+#include "UI/Screens/Common/Settings/Credits/CreditsDialog.h"
 #include "UI/Screens/Common/Settings/SettingsScreen.h"
 #include "UI/Screens/Common/Settings/SettingsTypes.h"
+#include "UI/Screens/Common/Settings/Support/SupportScreen.h"
+
+#include <memory>
 
 namespace sample_content {
 
@@ -25,6 +31,46 @@ namespace game = Vorn::Tarnwick::UIIoC::Game;
         path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
+
+namespace {
+
+std::shared_ptr<const ViewPrefabDeclaration> Shared(ViewPrefabDeclaration declared) {
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
+}
+
+// The tiles the mystery box dialog's rarity rows and the bundle's offer panel show.
+const std::shared_ptr<const ViewPrefabDeclaration>& AgentTile() {
+    static const auto tile = Shared(SAMPLE_COMMON_PREFAB(
+        "MysteryBoxAgentItem", "MysteryBoxAgentItemView", common::MysteryBoxDialog::kNamespace,
+        VORN_MYSTERYBOXAGENTITEMVIEW_FIELDS, 200.0f, 240.0f, false));
+    return tile;
+}
+const std::shared_ptr<const ViewPrefabDeclaration>& CommonTile() {
+    static const auto tile = Shared(SAMPLE_COMMON_PREFAB(
+        "MysteryBoxCommonItem", "MysteryBoxCommonItemView", common::MysteryBoxDialog::kNamespace,
+        VORN_MYSTERYBOXCOMMONITEMVIEW_FIELDS, 200.0f, 240.0f, false));
+    return tile;
+}
+
+// The opening's tiles and carousel cards are copied from the objects the screen holds: each
+// carries its view with its widgets and curves.
+ViewPrefabDeclaration OpeningDialog() {
+    return WithNested(
+        SAMPLE_COMMON_PREFAB("MysteryBoxOpenDialog", "MysteryBoxOpenView",
+                             common::MysteryBoxOpen::kNamespace, VORN_MYSTERYBOXOPENVIEW_FIELDS,
+                             1280.0f, 720.0f, true),
+        {{"ItemPrefab",
+          Shared(SAMPLE_COMMON_PREFAB("MysteryBoxOpenItem", "MysteryBoxOpenItemView",
+                                      common::MysteryBoxOpen::kNamespace,
+                                      VORN_MYSTERYBOXOPENITEMVIEW_FIELDS, 160.0f, 200.0f, false))},
+         {"FanfareItemPrefab",
+          Shared(SAMPLE_COMMON_PREFAB("MysteryBoxFanfareItem", "MysteryBoxFanfareItemView",
+                                      common::MysteryBoxOpen::kNamespace,
+                                      VORN_MYSTERYBOXFANFAREITEMVIEW_FIELDS, 320.0f, 240.0f,
+                                      false))}});
+}
+
+} // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
@@ -48,27 +94,51 @@ const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations(
             SAMPLE_COMMON_PREFAB("MysteryBoxDialog", "MysteryBoxDialogView",
                                  common::MysteryBoxDialog::kNamespace,
                                  VORN_MYSTERYBOXDIALOGVIEW_FIELDS, 1280.0f, 720.0f, true),
-            SAMPLE_COMMON_PREFAB("MysteryBoxAgentItem", "MysteryBoxAgentItemView",
-                                 common::MysteryBoxDialog::kNamespace,
-                                 VORN_MYSTERYBOXAGENTITEMVIEW_FIELDS, 200.0f, 240.0f, false),
+            *AgentTile(),
             SAMPLE_COMMON_PREFAB("MysteryBoxAgentRarity", "MysteryBoxAgentRarityView",
                                  common::MysteryBoxDialog::kNamespace,
                                  VORN_MYSTERYBOXAGENTRARITYVIEW_FIELDS, 200.0f, 240.0f, false),
-            SAMPLE_COMMON_PREFAB("MysteryBoxCommonItem", "MysteryBoxCommonItemView",
-                                 common::MysteryBoxDialog::kNamespace,
-                                 VORN_MYSTERYBOXCOMMONITEMVIEW_FIELDS, 200.0f, 240.0f, false),
-            SAMPLE_COMMON_PREFAB("MysteryBoxOpenDialog", "MysteryBoxOpenView",
-                                 common::MysteryBoxOpen::kNamespace, VORN_MYSTERYBOXOPENVIEW_FIELDS,
-                                 1280.0f, 720.0f, true),
-            SAMPLE_COMMON_PREFAB("AgentsCheckView", "AgentsCheckView",
-                                 common::AgentsCheck::kAgentsCheckNamespace,
-                                 VORN_AGENTSCHECKVIEW_FIELDS, 1280.0f, 720.0f, true),
-            SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
-                                 common::Agents::AgentPicker::kNamespace,
-                                 VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
+            *CommonTile(),
+            OpeningDialog(),
+            // The agents check's and the picker's rows are copied from the objects they hold.
+            WithNested(SAMPLE_COMMON_PREFAB("AgentsCheckView", "AgentsCheckView",
+                                            common::AgentsCheck::kAgentsCheckNamespace,
+                                            VORN_AGENTSCHECKVIEW_FIELDS, 1280.0f, 720.0f, true),
+                       {{"AgentsCheckItemPrefab",
+                         Shared(SAMPLE_COMMON_PREFAB("AgentsCheckItem", "AgentsCheckItemView",
+                                                     common::AgentsCheck::kAgentsCheckNamespace,
+                                                     VORN_AGENTSCHECKITEMVIEW_FIELDS, 640.0f,
+                                                     200.0f, false))}}),
+            WithNested(SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
+                                            common::Agents::AgentPicker::kNamespace,
+                                            VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
+                       {{"ItemPrefab", Shared(SAMPLE_COMMON_PREFAB(
+                                           "AgentPickerItem", "AgentView",
+                                           common::Agents::AgentPicker::kNamespace,
+                                           VORN_AGENTVIEW_FIELDS, 320.0f, 200.0f, false))}}),
+            SAMPLE_COMMON_PREFAB("AboutGameDialog", "AboutView",
+                                 common::Settings::About::kAboutNamespace, VORN_ABOUTVIEW_FIELDS,
+                                 680.0f, 420.0f, true),
+            SAMPLE_COMMON_PREFAB("CreditsDialog", "CreditsView",
+                                 common::Settings::Credits::kCreditsNamespace,
+                                 VORN_CREDITSVIEW_FIELDS, 680.0f, 420.0f, true),
+            SAMPLE_COMMON_PREFAB("SupportView", "SupportView",
+                                 common::Settings::Support::kSupportNamespace,
+                                 VORN_SUPPORTVIEW_FIELDS, 760.0f, 480.0f, true),
+            // The bundle offer panel's entries: a mystery box tile each.
+            WithNested(SAMPLE_COMMON_PREFAB("BundleAgentItem", "BundleAgentItemView",
+                                            common::BundleDialog::kNamespace,
+                                            VORN_BUNDLEAGENTITEMVIEW_FIELDS, 220.0f, 260.0f, false),
+                       {{"AgentView", AgentTile()}}),
+            WithNested(SAMPLE_COMMON_PREFAB("BundleCommonItem", "BundleCommonItemView",
+                                            common::BundleDialog::kNamespace,
+                                            VORN_BUNDLECOMMONITEMVIEW_FIELDS, 220.0f, 260.0f,
+                                            false),
+                       {{"ItemView", CommonTile()}}),
         },
         {"SettingsDialog", "NicknameDialog", "HelpDialog", "MysteryBoxDialog",
-         "MysteryBoxOpenDialog", "AgentsCheckView", "AgentPicker"});
+         "MysteryBoxOpenDialog", "AgentsCheckView", "AgentPicker", "AboutGameDialog",
+         "CreditsDialog", "SupportView"});
     return declarations;
 }
 #undef SAMPLE_COMMON_PREFAB
@@ -76,7 +146,7 @@ const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations(
 LayoutClassFields SampleCommonScreensClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     return classes;
 }
 

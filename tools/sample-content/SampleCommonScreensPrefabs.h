@@ -4,8 +4,10 @@
 // ("SettingsDialog"), the nickname dialog ("NicknameDialog"), the help dialog ("HelpDialog")
 // with its section and topic ("HelpSection", "HelpTopic"), the mystery box dialog
 // ("MysteryBoxDialog") with its agent, rarity and common tiles, the box's opening
-// ("MysteryBoxOpenDialog"), the agents check ("AgentsCheckView") and the agent picker
-// ("AgentPicker").
+// ("MysteryBoxOpenDialog", holding the tile and the carousel card its copies are made from), the
+// agents check ("AgentsCheckView"), the agent picker ("AgentPicker"), the about and credits
+// dialogs ("AboutGameDialog", "CreditsDialog"), the support form ("SupportView") and the bundle
+// offer panel's entries ("BundleAgentItem", "BundleCommonItem", each holding a box tile).
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -633,7 +633,49 @@ private:
         }
     }
 
+    const NestedViewPrefab* NestedFor(const char* name) const {
+        for (const NestedViewPrefab& nested : m_Declared.nested)
+            if (nested.field == name && nested.declared)
+                return &nested;
+        return nullptr;
+    }
+
+    // The references of a nested view's tree name nodes below its own root: below the field's
+    // child here.
+    static void Reroot(LayoutNode& node, const std::string& prefix) {
+        for (LayoutComponent& component : node.components)
+            for (LayoutReference& reference : component.references)
+                reference.node = reference.node.empty() ? prefix : prefix + "/" + reference.node;
+        for (LayoutNode& child : node.children)
+            Reroot(child, prefix);
+    }
+
+    void GiveNested(LayoutComponent& view, FieldRecord& record, const ViewPartField& field,
+                    const NestedViewPrefab& nested) {
+        LayoutNode& holder = Child(m_Prefab.root, field.name);
+        ViewPrefabDeclaration inner = *nested.declared;
+        inner.path = field.name;
+        inner.dialog = false;
+        ViewPrefab made;
+        Builder builder(inner, m_Classes, made, m_Error);
+        builder.Build();
+        if (!builder.Ok()) {
+            m_Ok = false;
+            return;
+        }
+        Reroot(made.root, field.name);
+        holder.components = std::move(made.root.components);
+        holder.children = std::move(made.root.children);
+        view.references.push_back(
+            {record.Reference(field.name, 0, 0), field.name, 0, false,
+             field.part == ViewPart::Object ? LayoutObject::GameObject : LayoutObject::Listed});
+    }
+
     void Give(LayoutComponent& view, FieldRecord& record, const ViewPartField& field) {
+        if (const NestedViewPrefab* nested = NestedFor(field.name)) {
+            GiveNested(view, record, field, *nested);
+            return;
+        }
         switch (field.part) {
         case ViewPart::NotStored:
             return;
@@ -755,6 +797,19 @@ std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclarat
         if (std::find(popPaths.begin(), popPaths.end(), declared.path) != popPaths.end())
             declared.dialog = declared.pop = true;
     return declarations;
+}
+
+ViewPrefabDeclaration WithNested(ViewPrefabDeclaration declared,
+                                 std::vector<NestedViewPrefab> nested) {
+    declared.nested = std::move(nested);
+    return declared;
+}
+
+void AddDeclaredClassFields(const ViewPrefabDeclaration& declared, LayoutClassFields& classes) {
+    classes[declared.className] = declared.storedNames;
+    for (const NestedViewPrefab& nested : declared.nested)
+        if (nested.declared)
+            AddDeclaredClassFields(*nested.declared, classes);
 }
 
 LayoutClassFields ViewPrefabKitClassFields() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,16 @@ struct ViewPartField {
     int count = 1;
 };
 
+struct ViewPrefabDeclaration;
+
+// A field holding another view, or the object copies of such a view are made from: the field's
+// child carries that view laid out from its own declaration (its path is ignored), its view the
+// child's first component.
+struct NestedViewPrefab {
+    std::string field;
+    std::shared_ptr<const ViewPrefabDeclaration> declared;
+};
+
 struct ViewPrefabDeclaration {
     std::string path; // the resource path, also the root object's name
     const char* className;
@@ -94,7 +105,14 @@ struct ViewPrefabDeclaration {
         std::string scroll;
     };
     std::vector<Scrolled> scrolled = {};
+    std::vector<NestedViewPrefab> nested = {};
 };
+
+// `declared` with its fields' nested views.
+ViewPrefabDeclaration WithNested(ViewPrefabDeclaration declared,
+                                 std::vector<NestedViewPrefab> nested);
+// The class's stored field list of `declared` and of every view nested in it, into `classes`.
+void AddDeclaredClassFields(const ViewPrefabDeclaration& declared, LayoutClassFields& classes);
 
 // `declarations` with `dialog` set on those whose path is listed.
 std::vector<ViewPrefabDeclaration> WithDialogs(std::vector<ViewPrefabDeclaration> declarations,

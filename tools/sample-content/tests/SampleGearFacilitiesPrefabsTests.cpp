@@ -258,6 +258,11 @@ const Expected kPrefabs[] = {
     {"MysteryBoxOpenDialog", "MysteryBoxOpenView"},
     {"AgentsCheckView", "AgentsCheckView"},
     {"AgentPicker", "AgentPickerView"},
+    {"AboutGameDialog", "AboutView"},
+    {"CreditsDialog", "CreditsView", 2},
+    {"SupportView", "SupportView"},
+    {"BundleAgentItem", "BundleAgentItemView", 1},
+    {"BundleCommonItem", "BundleCommonItemView", 1},
 };
 
 TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
@@ -327,13 +332,21 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
 // own object.
 TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInTheGame) {
     ASSERT_TRUE(s_Written) << s_Error;
-    const std::set<std::string> dialogs = {
-        "GearDetailsDialog",     "GearPurchaseNotificationDialog",
-        "FacilityDetailsDialog", "UpgradeNotificationDialog",
-        "AssemblyDetailsDialog", "SettingsDialog",
-        "NicknameDialog",        "HelpDialog",
-        "MysteryBoxDialog",      "MysteryBoxOpenDialog",
-        "AgentsCheckView",       "AgentPicker"};
+    const std::set<std::string> dialogs = {"GearDetailsDialog",
+                                           "GearPurchaseNotificationDialog",
+                                           "FacilityDetailsDialog",
+                                           "UpgradeNotificationDialog",
+                                           "AssemblyDetailsDialog",
+                                           "SettingsDialog",
+                                           "NicknameDialog",
+                                           "HelpDialog",
+                                           "MysteryBoxDialog",
+                                           "MysteryBoxOpenDialog",
+                                           "AgentsCheckView",
+                                           "AgentPicker",
+                                           "AboutGameDialog",
+                                           "CreditsDialog",
+                                           "SupportView"};
     for (const Expected& expected : kPrefabs) {
         SCOPED_TRACE(expected.path);
         Complaints().clear();
@@ -363,6 +376,67 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInThe
     for (const char* kit : {"UIPanel", "UICustomScrollView", "UIVirtualGridScroll"})
         EXPECT_NE(ViewOn(*scroll, kit), nullptr) << kit;
     DestroyObjectHighLevel(lab);
+}
+
+// A view held by another one's field, or the object the screen copies its tiles from, carries
+// that view on the field's child with its own widgets bound below it, in the same instance; a
+// copy of the object is a working view of its own.
+TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    struct Nested {
+        const char* path;
+        const char* field;
+        const char* viewClass;
+        int bound;
+    };
+    const Nested kNested[] = {
+        {"MysteryBoxOpenDialog", "ItemPrefab", "MysteryBoxOpenItemView", 10},
+        {"MysteryBoxOpenDialog", "FanfareItemPrefab", "MysteryBoxFanfareItemView", 7},
+        {"BundleAgentItem", "AgentView", "MysteryBoxAgentItemView", 6},
+        {"BundleCommonItem", "ItemView", "MysteryBoxCommonItemView", 4},
+        {"AgentsCheckView", "AgentsCheckItemPrefab", "AgentsCheckItemView", 11},
+        {"AgentPicker", "ItemPrefab", "AgentView", 8},
+    };
+    for (const Nested& nested : kNested) {
+        SCOPED_TRACE(std::string(nested.path) + "/" + nested.field);
+        GameObject* made = LoadInstance(s_Root, nested.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        GameObject* holder = FindChild(*made, nested.field);
+        ASSERT_NE(holder, nullptr);
+        System::Object* view = ViewOn(*holder, nested.viewClass);
+        ASSERT_NE(view, nullptr);
+        ExpectEveryFieldBound(*view, *made, nested.bound);
+        // The outer view's field holds the nested object (or its view).
+        System::Object* outer = nullptr;
+        for (int i = 0; i < made->GetComponentCount() && outer == nullptr; ++i)
+            if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(made->GetComponentAtIndex(i)))
+                outer = static_cast<System::Object*>(behaviour->GetInstance());
+        ASSERT_NE(outer, nullptr);
+        const ferrox::Field* field = nullptr;
+        for (const ferrox::Field& f : outer->GetClass()->fields)
+            if (f.name == nested.field)
+                field = &f;
+        ASSERT_NE(field, nullptr);
+        System::Object* held =
+            static_cast<ferrox::RefBase*>(
+                static_cast<void*>(reinterpret_cast<char*>(outer) + field->offset))
+                ->GetObject();
+        const Bound found = BoundObject(held, ferrox::ClassFromType(field->type));
+        ASSERT_NE(found.owner, nullptr);
+        EXPECT_EQ(found.owner->GetInstanceID(), holder->GetInstanceID());
+        EXPECT_EQ(Text(found.owner->get_name()), nested.field);
+        EXPECT_TRUE(found.ofClass);
+        // A copy, as the screen makes one, binds its widgets within itself.
+        auto* copy = dynamic_cast<GameObject*>(CloneObject(*holder));
+        ASSERT_NE(copy, nullptr);
+        System::Object* copied = ViewOn(*copy, nested.viewClass);
+        ASSERT_NE(copied, nullptr);
+        ExpectEveryFieldBound(*copied, *copy, nested.bound);
+        DestroyObjectHighLevel(copy);
+        DestroyObjectHighLevel(made);
+    }
 }
 
 // The prefabs fit the data folder's resource list: every one is listed under its own path.

@@ -1,9 +1,11 @@
 // "UINavigation" over recording screen states: the start-up walk, the game's five parts, the
 // wrapped screens' main-bar and analytics calls, and the two dialog machines side by side.
+#include "ClientKit/Reference/Reference.h"
 #include "EmptyScreens.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
@@ -53,6 +57,13 @@ public:
             (name == "AgentsCheck" && kind == EventKindOf<EvtShowAgentsCheck>()) ||
             (name == "ObjectivesUIState" && kind == EventKindOf<EvtShowObjectives>()))
             s_log += name + "<" + evt->GetClass()->name + " ";
+        if (name == "MysteryBox" && kind == EventKindOf<EvtShowMysteryBox>()) {
+            auto* shown = static_cast<EvtShowMysteryBox*>(evt.Get());
+            auto* box = dynamic_cast<Tarnwick::Game::Model::Reference::Prizes::MysteryBoxRef*>(
+                shown->mysteryBox.Get());
+            s_log += name + "<" + (box ? ferrox::ToUtf8(box->id.Get()) : std::string("null")) +
+                     (shown->justOpen ? " open " : " ");
+        }
         if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowNotEnoughGoldNotification>())
             s_notEnough = ferrox::Ref<EvtShowNotEnoughGoldNotification>(
                 static_cast<EvtShowNotEnoughGoldNotification*>(evt.Get()));
@@ -259,6 +270,62 @@ TEST_F(UINavigationTest, TheCommandRunnerRunsTheNavigationsArgumentFreeCommandsO
     EXPECT_EQ(Take(), "");
     CommandRunner::SetEnabled(false); // forgets the container
     EXPECT_EQ(CommandRunner::Run("NavigateToHomeCommand"), RunResult::NoContainer);
+}
+
+// The two dialogs the screens open with an event: the agents check takes no argument, the
+// mystery box the id of a box record of the container's reference; anything else runs nothing.
+TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfTheReference) {
+    using CommandRunner::RunResult;
+    const std::string xml =
+        "<reference><t><records>"
+        "<r refClass=\"MysteryBoxRef\" id=\"mbox_a\" type=\"MboxAgent\" rarity=\"Epic\"/>"
+        "</records></t></reference>";
+    static ferrox::Ref<ClientKit::Reference::Reference> s_reference;
+    s_reference = ferrox::New<ClientKit::Reference::Reference>();
+    s_reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    c->Register<ClientKit::Reference::IReference>([](CRef) -> ObjectRef { return s_reference; });
+    CommandRunner::SetEnabled(true);
+    ToGame();
+    EXPECT_EQ(CommandRunner::Run("ShowAgentsCheck"), RunResult::Ran);
+    EXPECT_EQ(Take(), "+AgentsCheck AgentsCheck<EvtShowAgentsCheck ");
+    EXPECT_EQ(CommandRunner::Run("ShowMysteryBox", "mbox_a"), RunResult::Ran);
+    EXPECT_NE(Take().find("MysteryBox<mbox_a "), std::string::npos);
+    struct Refused {
+        const char* name;
+        const char* argument;
+        RunResult result;
+    };
+    const Refused kRefused[] = {
+        {"ShowMysteryBox", "", RunResult::BadArgument},             // no box
+        {"ShowMysteryBox", "mbox_missing", RunResult::BadArgument}, // not in the reference
+        {"ShowMysteryBox", "mbox_a/../x", RunResult::BadArgument},  // no record id
+        {"ShowAgentsCheck", "mbox_a", RunResult::BadArgument},      // takes none
+        {"NavigateToGlobeCommand", "x", RunResult::BadArgument},    // takes none
+        {"NavigateToStore", "x", RunResult::UnknownCommand},        // not run by name
+        {"showmysterybox", "mbox_a", RunResult::UnknownCommand},
+    };
+    for (const Refused& refused : kRefused)
+        EXPECT_EQ(CommandRunner::Run(refused.name, refused.argument), refused.result)
+            << refused.name << "=" << refused.argument;
+    EXPECT_EQ(Take(), "");
+    // A screen library's own commands: the first added under a name runs, without arguments.
+    static int s_ran = 0;
+    s_ran = 0;
+    CommandRunner::AddScreenCommand("TestScreenCommand", [](DI::Container*) {
+        ++s_ran;
+        return true;
+    });
+    CommandRunner::AddScreenCommand("TestScreenCommand", [](DI::Container*) { return false; });
+    CommandRunner::AddScreenCommand("TestUnresolvedCommand", [](DI::Container*) { return false; });
+    EXPECT_EQ(CommandRunner::Run("TestScreenCommand"), RunResult::Ran);
+    EXPECT_EQ(s_ran, 1);
+    EXPECT_EQ(CommandRunner::Run("TestScreenCommand", "x"), RunResult::BadArgument);
+    EXPECT_EQ(CommandRunner::Run("TestUnresolvedCommand"), RunResult::NotRegistered);
+    EXPECT_EQ(s_ran, 1);
+    CommandRunner::SetEnabled(false);
+    EXPECT_EQ(CommandRunner::Run("ShowMysteryBox", "mbox_a"), RunResult::NoContainer);
+    s_reference = nullptr;
 }
 
 TEST_F(UINavigationTest, HomeTwiceReopensItAndEndsTheFeatureBeforeStartingItAgain) {

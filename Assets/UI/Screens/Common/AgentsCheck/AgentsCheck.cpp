@@ -136,14 +136,24 @@ VMRef VM::New(ObjectRef playInfo, ferrox::Ref<AgentsCheckItemViewModelFactory> i
     vm->_onClose = std::move(onClose);
     std::vector<InfoRef> entries;
     if (ClientKit::Reference::IReference* reference = rules->GetReference()) {
-        auto bosses = reference->GetAll<R::Infusions::InfusionTargetRef>();
+        // A catalogue without records of a kind lists none of it (asking it for all of a kind it
+        // lacks raises).
+        const bool hasBosses =
+            reference->TrySortedEntities(ferrox::ClassOf<R::Infusions::InfusionTargetRef>());
+        const bool hasAgents = reference->TrySortedEntities(ferrox::ClassOf<R::Agents::AgentRef>());
+        auto bosses =
+            hasBosses
+                ? reference->GetAll<R::Infusions::InfusionTargetRef>()
+                : ClientKit::Reference::IReference::List<R::Infusions::InfusionTargetRef>::New();
         for (std::int32_t i = 0; i < bosses->Count(); ++i) {
             const auto& boss = (*bosses)[i];
             entries.push_back(AgentCheckInfo::New(
                 boss->icon, ferrox::NewString(Utf8(boss->get_name()) + "\n" + Utf8(boss->id) +
                                               "[ffff00] BOSS[-]\n" + Utf8(boss->icon))));
         }
-        auto agents = reference->GetAll<R::Agents::AgentRef>();
+        auto agents = hasAgents
+                          ? reference->GetAll<R::Agents::AgentRef>()
+                          : ClientKit::Reference::IReference::List<R::Agents::AgentRef>::New();
         for (std::int32_t i = 0; i < agents->Count(); ++i) {
             const auto& agent = (*agents)[i];
             entries.push_back(AgentCheckInfo::New(

@@ -13,6 +13,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Icons/IconSetter.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -115,10 +116,13 @@ ObjectRef Box::MysteryBoxDialogRegistration::BuildState(DI::Container* c, Action
                                                       MysteryBoxDialogView, EvtShowMysteryBox>(
             container, ferrox::NewString(kDialogPrefab), viewModels, setup);
     const ObjectRef idle = DelegateState::New();
-    const ObjectRef opening = c->Resolve<MysteryBoxOpen::MysteryBoxOpenUIStateFactory>()->Invoke(
-        System::Action<>::Bind(container, [](DI::Container* c) {
-            c->Resolve<MysteryBoxOpen::ExitFromMysteryBoxOpen>()->Invoke();
-        }));
+    // Reported by name like the navigation's own screens.
+    const ObjectRef opening =
+        ScreenReport::Watch(ferrox::NewString("MysteryBoxOpenUIState"),
+                            c->Resolve<MysteryBoxOpen::MysteryBoxOpenUIStateFactory>()->Invoke(
+                                System::Action<>::Bind(container, [](DI::Container* c) {
+                                    c->Resolve<MysteryBoxOpen::ExitFromMysteryBoxOpen>()->Invoke();
+                                })));
     ferrox::Ref<Fsm> machine = Fsm::New();
     machine->StartsIn(idle);
     ObjectRef dossier = c->TryResolve<UIIoC::Common::Fsm::IState>(ferrox::NewString(kDossierState));

@@ -11,8 +11,10 @@
 #include "UI/Screens/Common/Settings/Support/SupportScreen.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -61,6 +63,15 @@ template <class D> ferrox::Ref<System::Action<>> Later(DI::Container* c) {
     return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<D>()->Invoke(); });
 }
 
+// What the settings screen's about and credits buttons run, for a run that names them.
+template <class D> bool RunByName(DI::Container* c) {
+    ferrox::Ref<D> command = c->TryResolve<D>();
+    if (!command)
+        return false;
+    command->Invoke();
+    return true;
+}
+
 ferrox::Ref<ISettingsViewModel> MakeSettingsViewModel(DI::Container* c) {
     return SettingsViewModel::New(c->Resolve<ISettings>(), Later<ShowCredits>(c),
                                   Later<ShowAbout>(c), Later<Common::HideMainbarDialog>(c));
@@ -70,9 +81,13 @@ ferrox::Ref<ISettingsViewModel> MakeSettingsViewModel(DI::Container* c) {
 
 ObjectRef SettingsRegistration::BuildSettingsMachine(DI::Container* c) {
     const ObjectRef idle = DelegateState::New();
-    const ObjectRef about = c->Resolve<About::AboutUIStateFactory>()->Invoke(Later<ExitAbout>(c));
-    const ObjectRef credits =
-        c->Resolve<Credits::CreditsUIStateFactory>()->Invoke(Later<ExitCredits>(c));
+    // Reported by name like the navigation's own screens.
+    const ObjectRef about =
+        ScreenReport::Watch(ferrox::NewString("AboutUIState"),
+                            c->Resolve<About::AboutUIStateFactory>()->Invoke(Later<ExitAbout>(c)));
+    const ObjectRef credits = ScreenReport::Watch(
+        ferrox::NewString("CreditsUIState"),
+        c->Resolve<Credits::CreditsUIStateFactory>()->Invoke(Later<ExitCredits>(c)));
     ferrox::Ref<Fsm> machine = Fsm::New();
     machine->StartsIn(idle)->On<EvtShowAbout>()->TransitTo(about)->On<EvtShowCredits>()->TransitTo(
         credits);
@@ -139,6 +154,8 @@ void RegisterSettingsScreenClasses(ferrox::Image& image) {
     About::RegisterAboutClasses(image);
     Support::RegisterSupportClasses(image);
     ferrox::RegisterClass<SettingsRegistration>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Settings");
+    CommandRunner::AddScreenCommand("ShowAbout", &RunByName<ShowAbout>);
+    CommandRunner::AddScreenCommand("ShowCredits", &RunByName<ShowCredits>);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings

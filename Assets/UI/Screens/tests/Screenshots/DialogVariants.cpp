@@ -141,6 +141,10 @@ void RegisterDialogVariantClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NoOrders>(image, "ScreenshotTests");
 }
 
+ferrox::Ref<System::Object> NewNoOrders() {
+    return ferrox::New<NoOrders>();
+}
+
 std::function<void()>
 ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
                  SpawnView spawn) {

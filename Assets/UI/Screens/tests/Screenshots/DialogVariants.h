@@ -1,6 +1,8 @@
 // The shared dialogs wired to their view models over the real play rules, for their pictures.
 #pragma once
 
+#include "ferrox/runtime/Ref.h"
+
 #include <functional>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification {
@@ -24,6 +26,9 @@ namespace Screenshots {
 
 // The test classes the variants use, into the program's image.
 void RegisterDialogVariantClasses(ferrox::Image& image);
+
+// An IPlayOrders whose orders do nothing (the pictures press no button).
+ferrox::Ref<System::Object> NewNoOrders();
 
 // Makes a new instance of a sample prefab and answers its view of the class (null if none).
 using SpawnView = std::function<System::Object*(const char* prefab, const char* viewClass)>;

@@ -5,7 +5,10 @@
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
 #include "DialogVariants.h"
+#include "FactionSelectionVariant.h"
+#include "HelpVariant.h"
 #include "MainBarTestWorld.h"
+#include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
@@ -33,8 +36,12 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Help/HelpViews.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +160,63 @@ std::function<void()> SampleProfile(GameObject& go) {
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "wiring the profile raised: "
                       << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
+// Makes a new instance of a sample prefab under "UI2D" and answers its view of the class.
+System::Object* SpawnSampleView(const char* prefab, const char* viewClass) {
+    GameObject* made = ScreenshotTest::Spawn(prefab);
+    if (made == nullptr) {
+        ADD_FAILURE() << "the sample content has no prefab " << prefab;
+        return nullptr;
+    }
+    return ViewOn<System::Object>(*made, viewClass);
+}
+
+// The help dialog opened at a topic, which shows expanded; the sections and topics from their
+// sample prefabs.
+std::function<void()> HelpAtTopic(GameObject& go) {
+    namespace Help = Vorn::Tarnwick::UIIoC::Game::Help;
+    auto* view = ViewOn<Help::HelpView>(go, "HelpView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no HelpView";
+        return {};
+    }
+    return ShowHelpAtTopic(*view, &SpawnSampleView);
+}
+
+// The sample agent box on sale over the real rules; its rarity rows and tiles from their sample
+// prefabs.
+std::function<void()> MysteryBoxOnSale(GameObject& go) {
+    namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
+    auto* view = ViewOn<Box::MysteryBoxDialogView>(go, "MysteryBoxDialogView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MysteryBoxDialogView";
+        return {};
+    }
+    try {
+        return ShowSampleMysteryBox(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the mystery box raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's faction choice over the real rules: a card per faction from the sample prefab.
+std::function<void()> FactionCards(GameObject& go) {
+    namespace Selection = Vorn::Tarnwick::UIIoC::Game::FactionSelection;
+    auto* view = ViewOn<Selection::FactionSelectionView>(go, "FactionSelectionView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no FactionSelectionView";
+        return {};
+    }
+    try {
+        return ShowSampleFactionSelection(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the faction choice raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
         return {};
     }
 }
@@ -286,6 +350,19 @@ const Case kCases[] = {
     {"EditAllianceNameScreen"},
     {"EditSummaryScreen"},
     {"SearchAllianceScreen"},
+    // The faction choice at first start with its cards over the rules (as stored it shows only
+    // its backdrop); they fade and slide in one after another from half a second on.
+    {"FactionSelectionScreen", "cards", &FactionCards, 120},
+    // The help dialog at its start topic: the table lays the sections and topics out over the
+    // frames after they are added, and the dialog scrolls to the topic five frames later.
+    {"HelpDialog", "topic", &HelpAtTopic, 16},
+    // The mystery box dialog and its opening as stored: the opening holds the tile and the
+    // carousel card its copies are made from.
+    {"MysteryBoxDialog"},
+    {"MysteryBoxOpenDialog"},
+    // The sample agent box on sale, its agents in rows by rarity with their chances; the grids
+    // lay the rows and tiles out on the frames after they are added.
+    {"MysteryBoxDialog", "sale", &MysteryBoxOnSale, 8},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -124,9 +124,9 @@ struct World {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     ferrox::Ref<M::Rules::PlayRules> rules;
 
-    World() {
+    explicit World(const std::string& records = kRecords) {
         const std::string xml =
-            std::string("<reference><t><records>") + kRecords + "</records></t></reference>";
+            std::string("<reference><t><records>") + records + "</records></t></reference>";
         reference = ferrox::New<ClientKit::Reference::Reference>();
         reference->ParseTablesBytes(std::span<const std::uint8_t>(
             reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
@@ -232,6 +232,40 @@ TEST_F(AgentsCheckTest, EveryAgentAndBossIsListedOnThreeLinesSortedByItsText) {
     EXPECT_EQ(Text(items->get_Item(2)->iconId()->get_value()), "warden_icon");
     EXPECT_EQ(vm->scrollPosition()->get_value(), 0.0f) << "nothing stored yet";
     vm->Destroy();
+}
+
+// A catalogue without bosses (the sample one) or without agents lists what it has instead of
+// failing to open.
+TEST_F(AgentsCheckTest, ACatalogueWithoutBossesOrAgentsListsWhatItHas) {
+    // The fixture's records without the lines naming `dropped`.
+    const auto without = [](const std::string& dropped) {
+        std::string kept;
+        std::string all = kRecords;
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = std::min(all.find('\n', at), all.size());
+            const std::string line = all.substr(at, end - at);
+            if (line.find(dropped) == std::string::npos)
+                kept += line + "\n";
+            at = end + 1;
+        }
+        return kept;
+    };
+    struct Case {
+        const char* dropped;
+        std::vector<std::string> names;
+    };
+    const Case kCases[] = {
+        {"InfusionTargetRef", {"alma\na2\nalma_icon", "Bea\na1\nbea_icon"}},
+        {"refClass=\"AgentRef\"", {"Warden\nboss1[ffff00] BOSS[-]\nwarden_icon"}},
+    };
+    for (const Case& each : kCases) {
+        SCOPED_TRACE(each.dropped);
+        World less(without(each.dropped));
+        auto vm = AgentsCheckViewModel::New(
+            less.rules, c->Resolve<AgentsCheckItemViewModelFactory>(), prefs, nullptr);
+        EXPECT_EQ(Names(*vm->items()), each.names);
+        vm->Destroy();
+    }
 }
 
 TEST_F(AgentsCheckTest, TheStoredPositionIsReadAndASaveStoresIt) {

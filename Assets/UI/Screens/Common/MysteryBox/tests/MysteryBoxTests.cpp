@@ -510,6 +510,7 @@ TEST_F(MysteryBoxTest, AnItemTileShowsItsCountOnlyAboveOne) {
 }
 
 TEST_F(MysteryBoxTest, TheObtainPartFinishesOnTheFirstTapAndIgnoresLaterOnes) {
+    Seen().clear(); // what earlier tests recorded, in whatever order they ran
     auto root = OndraEngine::GameObject::New(S("Obtain").Get());
     auto part = root->AddComponent<Box::MysteryBoxObtainUIPart>();
     auto tap = OndraEngine::GameObject::New(S("Tap").Get());

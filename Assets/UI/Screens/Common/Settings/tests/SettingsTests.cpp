@@ -24,6 +24,7 @@
 #include "UI/Screens/Common/Settings/SettingsStubs.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Prefs/PlayerPrefs.h"
@@ -541,12 +542,20 @@ TEST_F(SettingsScreenTest, AboutAndCreditsOpenOneAtATimeOverTheSettings) {
         [](CRef) { return ExitCredits::Static([] { s_log->push_back("exit credits called"); }); });
     ObjectRef machineObject = SettingsRegistration::BuildSettingsMachine(c.Get());
     auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*machineObject);
+    // The two dialogs are reported by name as they are entered, like the navigation's screens.
+    std::string entered;
+    ScreenReport::SetSink([&entered](ScreenReport::ScreenEvent event, std::string_view state) {
+        if (event == ScreenReport::ScreenEvent::Entered)
+            entered += std::string(state) + " ";
+    });
     machine.Enter();
     machine.Dispatch(ferrox::New<EvtShowAbout>());
     machine.Dispatch(ferrox::New<EvtShowCredits>());
     machine.Dispatch(ferrox::New<EvtExitAbout>());
     machine.Dispatch(ferrox::New<EvtShowCredits>());
     machine.Exit();
+    ScreenReport::SetSink({});
+    EXPECT_EQ(entered, "AboutUIState CreditsUIState ");
     EXPECT_EQ((std::vector<std::string>{"enter about", "about got EvtShowCredits",
                                         "about got EvtExitAbout", "exit about", "enter credits",
                                         "exit credits"}),

@@ -1,0 +1,122 @@
+#include "MysteryBoxVariant.h"
+
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "EngineApiTest.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxTiles.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Screenshots {
+namespace {
+
+namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
+namespace M = Vorn::Tarnwick::Game::Model;
+
+// What the static factories read while the dialog shows.
+struct Shown {
+    ferrox::Ref<M::Rules::PlayRules> rules;
+    ferrox::Ref<Box::AgentItemViewModelFactory> agents;
+    ferrox::Ref<Box::MysteryBoxAgentItemViewFactory> agentViews;
+    SpawnView spawn;
+};
+Shown& Current() {
+    static Shown shown;
+    return shown;
+}
+
+template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* viewClass) {
+    System::Object* made = Current().spawn ? Current().spawn(prefab, viewClass) : nullptr;
+    return ferrox::Ref<View>(static_cast<View*>(made));
+}
+
+} // namespace
+
+std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, SpawnView spawn) {
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"Reference", "IDS_MBOX_AGENTS"}, "Agent box"},
+           {{"Reference", "IDS_MBOX_AGENTS_DESC"}, "Recruits of every rarity"},
+           {{"Reference", "IDS_MBOX_SALE"}, "Sale"}}}});
+    Shown& shown = Current();
+    shown.spawn = std::move(spawn);
+    const std::string xml = sample_content::ReferenceXmlText();
+    auto reference = ferrox::New<ClientKit::Reference::Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+    auto game = reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    shown.rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+    shown.rules->AssignGame(game, nullptr);
+    shown.rules->AssignDefaultPlayState(); // a new player's
+
+    shown.agents = Box::AgentItemViewModelFactory::Static(
+        [](ferrox::Ref<Box::AgentRef> agent) -> ferrox::Ref<Box::IMysteryBoxAgentItemViewModel> {
+            return Box::MysteryBoxAgentItemViewModel::New(Current().rules, nullptr,
+                                                          std::move(agent), nullptr);
+        });
+    shown.agentViews = Box::MysteryBoxAgentItemViewFactory::Static(
+        []() -> ferrox::Ref<Box::MysteryBoxAgentItemView> {
+            auto tile = Spawned<Box::MysteryBoxAgentItemView>("MysteryBoxAgentItem",
+                                                              "MysteryBoxAgentItemView");
+            if (tile)
+                tile->Setup(nullptr);
+            return tile;
+        });
+    Box::MysteryBoxDialogViewModel::Args args;
+    args.playInfo = shown.rules;
+    args.playOrders = NewNoOrders();
+    args.mysteryBox = reference->Get<Box::MysteryBoxRef>(S("mbox_agents"));
+    args.commonItemFactory = Box::CommonItemViewModelFactory::Static(
+        [](ferrox::Ref<Box::ItemRef> item,
+           std::int32_t count) -> ferrox::Ref<Box::IMysteryBoxCommonItemViewModel> {
+            return Box::MysteryBoxCommonItemViewModel::New(std::move(item), count);
+        });
+    args.agentItemFactory = shown.agents;
+    args.agentRarityFactory = Box::AgentRarityViewModelFactory::Static(
+        [](ferrox::Ref<Box::MysteryBoxRef> box, Box::Rarity rarity,
+           std::int32_t chance) -> ferrox::Ref<Box::IMysteryBoxAgentRarityViewModel> {
+            return Box::MysteryBoxAgentRarityViewModel::New(std::move(box), rarity, chance, nullptr,
+                                                            Current().agents, Current().rules);
+        });
+    auto vm = Box::MysteryBoxDialogViewModel::New(args);
+
+    ferrox::Ref<Box::MysteryBoxDialogView> self(&view);
+    self->Setup(Box::MysteryBoxCommonItemViewFactory::Static(
+                    []() -> ferrox::Ref<Box::MysteryBoxCommonItemView> {
+                        auto tile = Spawned<Box::MysteryBoxCommonItemView>(
+                            "MysteryBoxCommonItem", "MysteryBoxCommonItemView");
+                        if (tile)
+                            tile->Setup(nullptr);
+                        return tile;
+                    }),
+                Box::MysteryBoxAgentRarityViewFactory::Static(
+                    []() -> ferrox::Ref<Box::MysteryBoxAgentRarityView> {
+                        auto row = Spawned<Box::MysteryBoxAgentRarityView>(
+                            "MysteryBoxAgentRarity", "MysteryBoxAgentRarityView");
+                        if (row)
+                            row->Setup(Current().agentViews);
+                        return row;
+                    }),
+                nullptr);
+    self->set_viewModel(vm);
+    return [self, vm, reference] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Current() = Shown{};
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+} // namespace Screenshots

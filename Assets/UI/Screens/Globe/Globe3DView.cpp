@@ -84,9 +84,14 @@ void Turn(const ferrox::Ref<OndraEngine::Transform>& joint, Vector3 axis, float 
 
 } // namespace
 
-FERROX_DESCRIBE(Region){VORN_GLOBEREGION_FIELDS(FERROX_RECORD_FIELD)}
+// Stored in the globe's prefab as records of its region list.
+FERROX_DESCRIBE(Region) {
+    builder.AddFlags(ferrox::kClassSerializable);
+    VORN_GLOBEREGION_FIELDS(FERROX_RECORD_FIELD)
+}
 
-VORN_DESCRIBE_SHELL_DELEGATE(SpotEventFactory) VORN_DESCRIBE_SHELL_DELEGATE(SpotNamePanelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(SpotEventFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(SpotNamePanelFactory)
 
     FERROX_DESCRIBE(Globe3DView) {
     VORN_GLOBE3DVIEW_FIELDS(FERROX_RECORD_FIELD)

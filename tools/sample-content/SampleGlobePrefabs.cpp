@@ -20,11 +20,13 @@ namespace {
 
 constexpr const char* kGlobeShaderFileName = "GlobeLit.shader";
 
-// The normal is the object-space position: every mesh it draws is round its origin (the
-// sphere, the markers, the path's arc round the globe's centre).
+// "_BaseColor" under the sun, washed towards "_Color" by its alpha (the spots' flashing sets it);
+// the normal is the object-space position: every mesh it draws is round its origin (the sphere,
+// the markers, the path's arc round the globe's centre).
 constexpr const char* kGlobeShaderText = R"(Shader "Tarnwick/Globe/Lit" {
     Properties {
-        _Color ("Color", Color) = (1, 1, 1, 1)
+        _BaseColor ("Base colour", Color) = (1, 1, 1, 1)
+        _Color ("Flash", Color) = (0, 0, 0, 0)
     }
     SubShader {
         Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
@@ -42,13 +44,15 @@ uniform mat4 glstate_matrix_mvp;
 uniform mat4 _Object2World;
 uniform vec4 _LightDir;
 uniform vec4 _LightCol;
+uniform vec4 _BaseColor;
 uniform vec4 _Color;
 varying lowp vec4 xlv_COLOR;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     vec3 n = normalize((_Object2World * vec4(_glesVertex.xyz, 0.0)).xyz);
     float d = max(0.0, dot(n, _LightDir.xyz));
-    xlv_COLOR = vec4(_Color.rgb * (vec3(0.35) + 0.65 * d * _LightCol.rgb), _Color.a);
+    vec3 lit = _BaseColor.rgb * (vec3(0.35) + 0.65 * d * _LightCol.rgb);
+    xlv_COLOR = vec4(mix(lit, _Color.rgb, _Color.a * 0.6), _BaseColor.a);
 }
 #endif
 #ifdef FRAGMENT
@@ -69,13 +73,15 @@ uniform mat4 glstate_matrix_mvp;
 uniform mat4 _Object2World;
 uniform vec4 _LightDir;
 uniform vec4 _LightCol;
+uniform vec4 _BaseColor;
 uniform vec4 _Color;
 out lowp vec4 xlv_COLOR;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     vec3 n = normalize((_Object2World * vec4(_glesVertex.xyz, 0.0)).xyz);
     float d = max(0.0, dot(n, _LightDir.xyz));
-    xlv_COLOR = vec4(_Color.rgb * (vec3(0.35) + 0.65 * d * _LightCol.rgb), _Color.a);
+    vec3 lit = _BaseColor.rgb * (vec3(0.35) + 0.65 * d * _LightCol.rgb);
+    xlv_COLOR = vec4(mix(lit, _Color.rgb, _Color.a * 0.6), _BaseColor.a);
 }
 #endif
 #ifdef FRAGMENT
@@ -104,6 +110,7 @@ constexpr float kGlobeHeight = 5000.0f;
 constexpr float kMarkerHeight = 1.01f;
 
 constexpr const char* kJointH = "ModelRoot/JointV/JointH";
+constexpr const char* kBaseColor = "_BaseColor";
 
 #define SAMPLE_GLOBE_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 const std::vector<std::string> kGlobe3DViewFields =
@@ -128,8 +135,7 @@ void Floats(FieldRecord& record, const char* name, std::initializer_list<float> 
 // A reference to an object of the prefab, completed when it is placed.
 void Refer(LayoutComponent& component, FieldRecord& record, const char* name,
            const std::string& node, LayoutObject object, size_t index = 0) {
-    component.references.push_back(
-        {record.Reference(name, 0, 0), node, index, false, object});
+    component.references.push_back({record.Reference(name, 0, 0), node, index, false, object});
 }
 
 // A list of references to the mesh renderers (component 1, after the filter) of `nodes`.
@@ -161,7 +167,7 @@ LayoutNode Ball(const std::string& name, LayoutPosition position, float scale,
     LayoutComponent filter = Native(MeshFilter::kClassID);
     filter.sphereRings = rings;
     LayoutNode node{name, {filter, Native(MeshRenderer::kClassID)}, {}};
-    node.materials = {{name, kGlobeShaderLocalID, {}, 0, 0, std::move(color)}};
+    node.materials = {{name, kGlobeShaderLocalID, {}, 0, 0, std::move(color), kBaseColor}};
     node.position = position;
     node.scale = scale;
     return node;
@@ -188,14 +194,14 @@ bool Globe3D(ViewPrefab& prefab, std::string& error) {
     LayoutComponent path = Behaviour("GlobeTrajectory", globe::kGlobeNamespace);
     {
         FieldRecord record(path.fields);
-        path.references.push_back(
-            {record.Reference("lineMaterial", 0, 0), std::string(kJointH) + "/Trajectory", 0,
-             true});
+        path.references.push_back({record.Reference("lineMaterial", 0, 0),
+                                   std::string(kJointH) + "/Trajectory", 0, true});
         if (!Check("GlobeTrajectory", record, kGlobeTrajectoryFields, error))
             return false;
     }
     LayoutNode trajectory{"Trajectory", {Native(MeshRenderer::kClassID), path}, {}};
-    trajectory.materials = {{"Trajectory", kGlobeShaderLocalID, {}, 0, 0, {1.0f, 0.8f, 0.2f, 1.0f}}};
+    trajectory.materials = {
+        {"Trajectory", kGlobeShaderLocalID, {}, 0, 0, {1.0f, 0.8f, 0.2f, 1.0f}, kBaseColor}};
     LayoutNode jointH{"JointH", {}, {sphere, Bare("Spots"), regions, trajectory}};
     LayoutNode jointV{"JointV", {}, {jointH}};
     LayoutNode modelRoot{"ModelRoot", {}, {jointV}};
@@ -305,8 +311,8 @@ const std::vector<ViewPrefabDeclaration>& OverlayDeclarations() {
 // without the view.
 bool Globe2D(const LayoutClassFields& classes, ViewPrefab& prefab, std::string& error) {
     const ViewPrefabDeclaration declared{
-        "Globe2D", "Globe2D", "", {{"HelpButton", ViewPart::Button}}, {"HelpButton"},
-        1280.0f,   720.0f};
+        "Globe2D",      "Globe2D", "",    {{"HelpButton", ViewPart::Button}},
+        {"HelpButton"}, 1280.0f,   720.0f};
     if (!BuildViewPrefab(declared, classes, prefab, error))
         return false;
     prefab.root.components.erase(prefab.root.components.begin());

@@ -13,8 +13,9 @@
 
 namespace sample_content {
 
-// The sample's lit shader of the globe ("Tarnwick/Globe/Lit": "_Color" lit by the globe's
-// "_LightDir" and "_LightCol") in the built-in resource file.
+// The sample's lit shader of the globe ("Tarnwick/Globe/Lit": "_BaseColor" lit by the globe's
+// "_LightDir" and "_LightCol", washed towards the spots' flashing "_Color") in the built-in
+// resource file.
 inline constexpr int32_t kGlobeShaderLocalID = 9150;
 void AddBuiltinGlobeShader(data_folder_writer::DataFolderSpec& spec);
 

@@ -502,7 +502,7 @@ int32_t MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& cre
     material->SetName(declared.name.c_str());
     if (declared.color.size() == 4) {
         FastPropertyName color;
-        color.Init("_Color");
+        color.Init(declared.colorName.c_str());
         material->GetSavedProperties().colors[color.index] =
             ColorRGBAf(declared.color[0], declared.color[1], declared.color[2], declared.color[3]);
     }

@@ -48,8 +48,9 @@ struct LayoutMaterial {
     std::vector<uint8_t> pixels = {};
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
-    // Its "_Color" (red, green, blue, alpha) when given.
+    // A colour property (red, green, blue, alpha) when given, "_Color" unless named.
     std::vector<float> color = {};
+    std::string colorName = "_Color";
 };
 
 // A component: an engine component of a class ID, or a behaviour of a game script class.

@@ -11,8 +11,8 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "EngineApiTest.h"
@@ -279,8 +279,8 @@ TEST_F(SampleGlobePvpPrefabsTest, ASpotsMarksSitOnItsAxisAndItsListsNameItsRende
     ASSERT_NE(made, nullptr);
     auto* spot = dynamic_cast<globe::GlobeSpotEvent*>(ViewOn(*made, "GlobeSpotEvent"));
     ASSERT_NE(spot, nullptr);
-    for (const auto& mark : {spot->markerTransform, spot->infoTransform, spot->tagTransform,
-                             spot->edgeTagTransform}) {
+    for (const auto& mark :
+         {spot->markerTransform, spot->infoTransform, spot->tagTransform, spot->edgeTagTransform}) {
         ASSERT_TRUE(mark);
         EXPECT_GT(mark->get_localPosition().x, 1.0f);
     }
@@ -307,7 +307,8 @@ TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) 
     // A card as the battle deals it: a copy, whose tap area lies under its root.
     auto* dealt = dynamic_cast<GameObject*>(CloneObject(*card));
     ASSERT_NE(dealt, nullptr);
-    auto* cardView = dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*dealt, "PvpStepCardView"));
+    auto* cardView =
+        dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*dealt, "PvpStepCardView"));
     ASSERT_NE(cardView, nullptr);
     EXPECT_TRUE(cardView->get_gameObject()->GetComponentInChildren<UIButton>());
     DestroyObjectHighLevel(dealt);

@@ -5,6 +5,7 @@
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
 #include "DialogVariants.h"
+#include "GlobeVariants.h"
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -13,6 +14,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Fonts/FontsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
@@ -32,15 +34,19 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -168,6 +174,32 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
+// The globe over the rules of the sample catalogue, drawn by the scene layout's 3D camera, its
+// spots' panels and tags in its overlay.
+std::function<void()> SampleGlobe(GameObject& go) {
+    namespace G = Vorn::Tarnwick::UIIoC::Game::Globe;
+    auto* view = ViewOn<G::Globe3DView>(go, "Globe3DView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no Globe3DView";
+        return {};
+    }
+    try {
+        return ShowSampleGlobe(
+            *view,
+            [](const char* prefab) -> System::Object* {
+                GameObject* made = ScreenshotTest::Spawn(prefab);
+                return made == nullptr ? nullptr : GetScriptingWrapperForObject(made);
+            },
+            std::filesystem::temp_directory_path() /
+                ("tarnwick-screenshot-prefs-" + std::to_string(::getpid())));
+    } catch (const ferrox::ScriptException& e) {
+        // The script error's own words say what the globe's set-up missed.
+        ADD_FAILURE() << "showing the globe raised " << e.Get()->GetClass()->name << ": "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -232,6 +264,9 @@ const Case kCases[] = {
     {"PvpBattleScreen"},
     // The PvP matchmaking screen as stored.
     {"PvpMatchmakingScreen"},
+    // The globe of a new player over the sample catalogue: its spots and the path between the
+    // first two locations, the third behind the globe shown by its tag on the outline.
+    {"Globe3D", "sample", &SampleGlobe, 8},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -93,7 +93,7 @@ FERROX_DESCRIBE(Region) {
 VORN_DESCRIBE_SHELL_DELEGATE(SpotEventFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(SpotNamePanelFactory)
 
-    FERROX_DESCRIBE(Globe3DView) {
+FERROX_DESCRIBE(Globe3DView) {
     VORN_GLOBE3DVIEW_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&Globe3DView::Awake>("Awake");
     builder.Def<&Globe3DView::Update>("Update");

@@ -14,6 +14,7 @@
 #include "UI/Screens/Globe/GlobeViewModels.h"
 #include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Prefs/PlayerPrefs.h"
@@ -118,6 +119,18 @@ std::function<void()> ShowSampleGlobe(Globe::Globe3DView& view, SpawnObject spaw
     }
     world->uiRoot = ui2d->GetComponent<UIRoot>();
     const auto steering = camera3D->GetComponent<UIIoC::Game::Common::CameraSteering>();
+    const auto lens = camera3D->GetComponent<OndraEngine::Camera>();
+    if (!steering || !lens) {
+        ADD_FAILURE() << "the scene layout's Camera3D has no steering or camera";
+        return {};
+    }
+    // The globe steers the layout's 3D camera, which the other pictures share: put back after.
+    const auto cameraAt = camera3D->get_transform();
+    const OndraEngine::Vector3 position = cameraAt->get_position();
+    const OndraEngine::Quaternion rotation = cameraAt->get_rotation();
+    const float fov = lens->get_fieldOfView();
+    const float nearPlane = lens->get_nearClipPlane();
+    const float farPlane = lens->get_farClipPlane();
     // The globe lives in the world, not in the 2D UI it was placed under.
     view.get_transform()->SetParent(nullptr, false);
     auto locations = Globe::LocationViewModelFactory::Static([](Globe::LocationRefRef location) {
@@ -130,13 +143,19 @@ std::function<void()> ShowSampleGlobe(Globe::Globe3DView& view, SpawnObject spaw
     view.Setup(globe, nullptr, nullptr, nullptr, nullptr, steering, nullptr, nullptr,
                Globe::SpotNamePanelFactory::Static([] { return Spawn("Globe2D"); }),
                Globe::SpotEventFactory::Static(&MakeSpot));
-    return [self, world, globe, folder] {
-        self->Destroy();
-        globe->Destroy();
-        ::Tarnwick::Platform::UninstallPlatformStores();
-        std::filesystem::remove_all(folder);
-        Shown() = nullptr;
-    };
+    return
+        [self, world, globe, folder, cameraAt, lens, position, rotation, fov, nearPlane, farPlane] {
+            self->Destroy();
+            globe->Destroy();
+            cameraAt->set_position(position);
+            cameraAt->set_rotation(rotation);
+            lens->set_fieldOfView(fov);
+            lens->set_nearClipPlane(nearPlane);
+            lens->set_farClipPlane(farPlane);
+            ::Tarnwick::Platform::UninstallPlatformStores();
+            std::filesystem::remove_all(folder);
+            Shown() = nullptr;
+        };
 }
 
 } // namespace Screenshots

@@ -228,8 +228,8 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleBossResourcePrefabCount() +
                   sample_content::SampleAlliancePrefabDeclarations().size() +
                   sample_content::SamplePvePrefabDeclarations().size() +
-                  sample_content::SampleBastionPrefabDeclarations().size() +
-                  globePrefabs.size() + 1); // + the layout, the sound data, the placeholder
+                  sample_content::SampleBastionPrefabDeclarations().size() + globePrefabs.size() +
+                  1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
         ASSERT_NE(range.first, range.second) << entry.first;

@@ -764,6 +764,35 @@ TEST_F(GlobeViewTest, ThePathRunsFromTheCurrentLocationToTheNewest) {
     EXPECT_EQ(mesh->get_vertexCount(), 0);
 }
 
+// The path's object turns with the globe: rebuilt while the globe is turned, its ends still lie
+// on the two markers where the globe shows them.
+TEST_F(GlobeViewTest, APathRebuiltWhileTheGlobeIsTurnedMeetsItsMarkers) {
+    auto path =
+        Child(view->tranJointH->get_gameObject(), "trajectory")->AddComponent<GlobeTrajectory>();
+    view->trajectory = path;
+    auto mesh = path->get_gameObject()->GetComponent<OndraEngine::MeshFilter>()->get_sharedMesh();
+    OndraEngine::PlayerPrefs::SetInt(S("LOCATION_OPENING_paris").Get(), 0);
+    OndraEngine::PlayerPrefs::SetString(S("CURRENT_LOCATION").Get(), S("paris").Get());
+    Complete("m1");
+    Open();
+    ASSERT_EQ(view->SpotCount(), 2);
+    SpotAt(0).lockedMarkerTransform->get_transform()->set_position(Vector3{1.0f, 0.0f, 0.0f});
+    SpotAt(1).lockedMarkerTransform->get_transform()->set_position(Vector3{0.0f, 0.0f, 1.0f});
+    view->tranJointH->set_localRotation(OndraEngine::Quaternion::Euler(0.0f, 70.0f, 0.0f));
+    view->UpdateTrajectory();
+    auto vertices = mesh->get_vertices();
+    ASSERT_GE(vertices.Length(), 8);
+    // The first ring's four vertices surround the start, the last ring's the end.
+    const Vector3 start = SpotAt(0).lockedMarkerTransform->get_transform()->get_position();
+    const Vector3 end = SpotAt(1).lockedMarkerTransform->get_transform()->get_position();
+    const auto t = path->get_transform();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_LT((t->TransformPoint(vertices[i]) - start).magnitude(), 0.01f) << i;
+        EXPECT_LT((t->TransformPoint(vertices[vertices.Length() - 4 + i]) - end).magnitude(), 0.01f)
+            << i;
+    }
+}
+
 TEST_F(GlobeViewTest, CentringOnALocationWithoutASpotChangesNothing) {
     Open();
     view->motion().rotSpeedH = 100.0f;

@@ -18,6 +18,7 @@
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
 #include "SampleGearPrefabs.h"
+#include "SampleGlobePrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLayout.h"
 #include "SampleLevel.h"
@@ -286,6 +287,7 @@ bool WriteDataFolder(const fs::path& output,
     data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinPostProcessingShaders(spec);
     AddBuiltinComposeShader(spec);
+    AddBuiltinGlobeShader(spec);
     data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);
@@ -350,6 +352,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBastionPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddPvpPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddGlobePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddLevelStart(spec, error))
         return false;

@@ -9,6 +9,9 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/MeshTypes.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Physics/Collider.h"
@@ -31,6 +34,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sample_content {
@@ -338,7 +342,7 @@ bool BlurUpdaterComponent(LayoutComponent& blur, const LayoutClassFields& classe
 }
 
 // Path IDs of one node, allocated in tree order from the block's first: game object, transform,
-// each component, each behaviour's script asset.
+// each component, each behaviour's script asset (a sphere's mesh filter: its mesh asset).
 struct PlannedNode {
     int32_t gameObject = 0;
     int32_t transform = 0;
@@ -355,7 +359,10 @@ PlannedNode Plan(const LayoutNode& node, int32_t& next) {
     planned.transform = next++;
     for (const LayoutComponent& component : node.components) {
         planned.components.push_back(next++);
-        planned.scripts.push_back(component.nativeClassID == 0 ? next++ : 0);
+        const bool asset =
+            component.nativeClassID == 0 ||
+            (component.nativeClassID == MeshFilter::kClassID && component.sphereRings > 0);
+        planned.scripts.push_back(asset ? next++ : 0);
     }
     for (size_t i = 0; i < node.materials.size(); ++i)
         planned.materials.push_back(next++);
@@ -384,9 +391,67 @@ void Bind(FerroxBehaviour& behaviour, FerroxScript& script) {
     SetConsoleCallback(previous);
 }
 
+// A sphere of radius 1 round the origin, its normals outward: `rings` from pole to pole, twice
+// as many segments round.
+Mesh* MakeSphereMesh(const data_folder_writer::DataFolderSpec::CreateObject& create, int32_t pathID,
+                     int rings) {
+    auto* mesh = static_cast<Mesh*>(create(pathID, ClassID_Mesh));
+    if (mesh == nullptr)
+        return nullptr;
+    const int segments = 2 * rings;
+    const float pi = 3.14159265f;
+    std::vector<Vector3f> positions;
+    std::vector<uint32_t> indices;
+    for (int r = 0; r <= rings; ++r) {
+        const float v = pi * float(r) / float(rings);
+        for (int s = 0; s <= segments; ++s) {
+            const float u = 2.0f * pi * float(s) / float(segments);
+            positions.emplace_back(std::sin(v) * std::cos(u), std::cos(v),
+                                   std::sin(v) * std::sin(u));
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = uint32_t(r * (segments + 1) + s), b = a + uint32_t(segments + 1);
+            for (uint32_t i : {a, a + 1, b, a + 1, b + 1, b})
+                indices.push_back(i);
+        }
+    mesh->SetName("Sphere");
+    mesh->SetVertices(positions.data(), int(positions.size()));
+    mesh->SetNormals(positions.data(), int(positions.size()));
+    mesh->SetTriangles(indices.data(), int(indices.size()), 0, kMeshTopologyTriangles);
+    return mesh;
+}
+
 Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject& create,
                          const LayoutComponent& declared, int32_t pathID, int32_t scriptID,
-                         const std::string& assembly) {
+                         const std::string& assembly, const std::vector<int32_t>& materials) {
+    if (declared.nativeClassID == SphereCollider::kClassID) {
+        auto* sphere = static_cast<SphereCollider*>(create(pathID, SphereCollider::kClassID));
+        if (sphere == nullptr)
+            return nullptr;
+        sphere->Reset();
+        sphere->SetRadius(declared.radius);
+        return sphere;
+    }
+    if (declared.nativeClassID == MeshFilter::kClassID) {
+        auto* filter = static_cast<MeshFilter*>(create(pathID, MeshFilter::kClassID));
+        if (filter == nullptr)
+            return nullptr;
+        if (declared.sphereRings > 0)
+            if (Mesh* mesh = MakeSphereMesh(create, scriptID, declared.sphereRings))
+                filter->SetSharedMesh(mesh->GetInstanceID());
+        return filter;
+    }
+    if (declared.nativeClassID == MeshRenderer::kClassID) {
+        auto* renderer = static_cast<MeshRenderer*>(create(pathID, MeshRenderer::kClassID));
+        if (renderer == nullptr)
+            return nullptr;
+        renderer->SetMaterialCount(int(materials.size()));
+        for (size_t i = 0; i < materials.size(); ++i)
+            renderer->SetMaterial(materials[i], int(i));
+        return renderer;
+    }
     if (declared.nativeClassID == BoxCollider::kClassID) {
         auto* box = static_cast<BoxCollider*>(create(pathID, BoxCollider::kClassID));
         if (box == nullptr)
@@ -428,12 +493,19 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
 // The shader lives in the built-in resource file, which is not loaded while the files are
 // written: its reference goes in through the material's in-memory form, whose shader slot (an
 // instance ID) follows the name.
-void MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& create,
-                  const LayoutMaterial& declared, int32_t pathID, int32_t texturePathID) {
+// The material's instance ID (0 when it could not be made).
+int32_t MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& create,
+                     const LayoutMaterial& declared, int32_t pathID, int32_t texturePathID) {
     auto* material = static_cast<Ondra::Material*>(create(pathID, Ondra::Material::kClassID));
     if (material == nullptr)
-        return;
+        return 0;
     material->SetName(declared.name.c_str());
+    if (declared.color.size() == 4) {
+        FastPropertyName color;
+        color.Init(declared.colorName.c_str());
+        material->GetSavedProperties().colors[color.index] =
+            ColorRGBAf(declared.color[0], declared.color[1], declared.color[2], declared.color[3]);
+    }
     const size_t pixelBytes = size_t(std::max(declared.textureWidth, 0)) *
                               size_t(std::max(declared.textureHeight, 0)) * 4;
     if (texturePathID != 0 && pixelBytes == declared.pixels.size()) {
@@ -457,11 +529,12 @@ void MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& create
     std::vector<uint8_t> name;
     AppendString(name, declared.name);
     if (bytes.size() < name.size() + 8)
-        return;
+        return material->GetInstanceID();
     const int32_t shader = GetPersistentManager()->InstanceIDFromPathAndLocalID(
         data_folder_writer::kBuiltinResourceFileName, declared.builtinShader);
     SetInt32At(bytes, name.size(), static_cast<uint32_t>(shader));
     ReadObjectFromBytes(*material, bytes, 0);
+    return material->GetInstanceID();
 }
 
 Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
@@ -472,15 +545,20 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
         return nullptr;
     go->SetName(node.name.c_str());
     go->SetSelfActiveInternal(node.active);
+    go->SetLayer(node.layer);
     go->AddComponentInternal(transform);
     transform->Reset(); // unit scale and no rotation: a new transform holds zeros
     transform->SetLocalPosition(Vector3f(node.position.x, node.position.y, node.position.z));
+    transform->SetLocalScale(Vector3f(node.scale, node.scale, node.scale));
+    // The materials first: a mesh renderer names them.
+    std::vector<int32_t> materials;
+    for (size_t i = 0; i < node.materials.size(); ++i)
+        materials.push_back(
+            MakeMaterial(create, node.materials[i], planned.materials[i], planned.textures[i]));
     for (size_t i = 0; i < node.components.size(); ++i)
         if (Component* component = MakeComponent(create, node.components[i], planned.components[i],
-                                                 planned.scripts[i], assembly))
+                                                 planned.scripts[i], assembly, materials))
             go->AddComponentInternal(component);
-    for (size_t i = 0; i < node.materials.size(); ++i)
-        MakeMaterial(create, node.materials[i], planned.materials[i], planned.textures[i]);
     for (size_t i = 0; i < node.children.size(); ++i) {
         Transform* child = Make(create, node.children[i], planned.children[i], assembly);
         if (child == nullptr)

@@ -48,6 +48,9 @@ struct LayoutMaterial {
     std::vector<uint8_t> pixels = {};
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
+    // A colour property (red, green, blue, alpha) when given, "_Color" unless named.
+    std::vector<float> color = {};
+    std::string colorName = "_Color";
 };
 
 // A component: an engine component of a class ID, or a behaviour of a game script class.
@@ -65,6 +68,12 @@ struct LayoutComponent {
     // Size of an engine box collider (class 65), centred on its object, one unit deep.
     float boxWidth = 0.0f;
     float boxHeight = 0.0f;
+    // Radius of an engine sphere collider (class 135), centred on its object.
+    float radius = 0.0f;
+    // A mesh filter (class 33) with rings above 0 draws a sphere of radius 1 round its object
+    // made of that many rings (twice as many segments round), a mesh asset of the layout's
+    // file; a mesh renderer (class 23) draws with its node's materials in order.
+    int32_t sphereRings = 0;
 };
 
 // The kit's event camera hits box colliders only: a button's box over its widget.
@@ -85,6 +94,8 @@ struct LayoutNode {
     std::vector<LayoutMaterial> materials = {};
     bool active = true; // the game object as stored
     LayoutPosition position = {};
+    int32_t layer = 0;
+    float scale = 1.0f; // the same on every axis
 };
 
 // Stored field names by class name, as the engine selects them from the class's declaration.

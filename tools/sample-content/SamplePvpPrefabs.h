@@ -1,8 +1,10 @@
 #pragma once
 // The PvP battle's prefabs: the screen ("PvpBattleScreen": both fighters' panels, the squads'
-// table, the attack, retreat and help buttons and the card's spawn root), the squads' groups
-// ("PvpAgentGroup", "PvpGearGroup") and items ("PvpAgentItem", "PvpGearItem"), and the
-// finishing-move dialog ("ExecutionDialog"), and the matchmaking screen ("PvpMatchmakingScreen")
+// table, the attack, retreat and help buttons and the card's spawn root, its card field naming
+// the step card "PvpStepCard"), the squads' groups ("PvpAgentGroup", "PvpGearGroup") and items
+// ("PvpAgentItem", "PvpGearItem"), the finishing-move dialog ("ExecutionDialog") with its move
+// cards ("ExecutionItem") and the move's result ("PvpExecutionResultDialog"), and the
+// matchmaking screen ("PvpMatchmakingScreen": its opponent and rank grids in the scroll view)
 // with its opponent and rank items ("PvpOpponentItem", "PvpRankItem"), each laid out from its
 // view's fields.
 #include "SampleViewPrefab.h"

@@ -189,6 +189,29 @@ void MakeTargetsDistinct(std::string& xml) {
     }
 }
 
+// The generated locations all stand on one place with no region: each gets a place of its own
+// on the globe and its region there ("region_<n>" for "location_<n>").
+constexpr const char* kLocationClass = "refClass=\"LocationRef\" ";
+constexpr const char* kGeneratedPlace = "latitude=\"48,85\" longitude=\"2.35\"";
+constexpr const char* kDistinctPlaces[] = {
+    "latitude=\"40.7\" longitude=\"-74.0\" regionId=\"region_0\"",
+    "latitude=\"19.4\" longitude=\"-99.1\" regionId=\"region_1\"",
+    "latitude=\"35.7\" longitude=\"139.7\" regionId=\"region_2\""};
+
+void PlaceLocations(std::string& xml) {
+    size_t next = 0;
+    for (size_t at = xml.find(kLocationClass); at != std::string::npos;
+         at = xml.find(kLocationClass, at + 1)) {
+        const size_t place = xml.find(kGeneratedPlace, at);
+        if (place == std::string::npos || place > xml.find("/>", at))
+            continue;
+        if (next == std::size(kDistinctPlaces))
+            throw std::runtime_error("sample reference: more locations than distinct places");
+        xml.replace(place, std::char_traits<char>::length(kGeneratedPlace),
+                    kDistinctPlaces[next++]);
+    }
+}
+
 void AddDescriptions(std::string& xml) {
     for (const DescribedClass& described : kDescribedClasses) {
         const size_t length = std::char_traits<char>::length(described.refClass);
@@ -202,7 +225,7 @@ void AddDescriptions(std::string& xml) {
 // The model's generated document (every family's table, links that resolve) with what a new
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
-// team slot, the first the XP slot.
+// team slot, the first the XP slot, and a place and region of its own per location.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -217,6 +240,7 @@ std::string ReferenceXmlText() {
     xml.replace(firstSlot, std::char_traits<char>::length(kFirstSlot), kFirstSlotXp);
     AddDescriptions(xml);
     MakeTargetsDistinct(xml);
+    PlaceLocations(xml);
     return xml;
 }
 

@@ -16,6 +16,7 @@
 #include "SampleFactionSelectionPrefabs.h"
 #include "SampleFactionsPrefabs.h"
 #include "SampleGearPrefabs.h"
+#include "SampleGlobePrefabs.h"
 #include "SampleHomePrefabs.h"
 #include "SampleLevel.h"
 #include "SamplePack.h"
@@ -209,6 +210,8 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
     std::vector<sample_content::FactionsPrefab> factionDialogs;
     ASSERT_TRUE(sample_content::SampleFactionsPrefabs(factionDialogs, factionError))
         << factionError;
+    std::vector<sample_content::ViewPrefab> globePrefabs;
+    ASSERT_TRUE(sample_content::SampleGlobePrefabs(globePrefabs, factionError)) << factionError;
     EXPECT_EQ(resources->m_Container.size(),
               expected.size() + sample_content::SamplePrefabs().size() + 2 + screens.size() +
                   sample_content::SampleSoundEffects().size() +
@@ -225,7 +228,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleBossResourcePrefabCount() +
                   sample_content::SampleAlliancePrefabDeclarations().size() +
                   sample_content::SamplePvePrefabDeclarations().size() +
-                  sample_content::SampleBastionPrefabDeclarations().size() +
+                  sample_content::SampleBastionPrefabDeclarations().size() + globePrefabs.size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

@@ -84,11 +84,16 @@ void Turn(const ferrox::Ref<OndraEngine::Transform>& joint, Vector3 axis, float 
 
 } // namespace
 
-FERROX_DESCRIBE(Region){VORN_GLOBEREGION_FIELDS(FERROX_RECORD_FIELD)}
+// Stored in the globe's prefab as records of its region list.
+FERROX_DESCRIBE(Region) {
+    builder.AddFlags(ferrox::kClassSerializable);
+    VORN_GLOBEREGION_FIELDS(FERROX_RECORD_FIELD)
+}
 
-VORN_DESCRIBE_SHELL_DELEGATE(SpotEventFactory) VORN_DESCRIBE_SHELL_DELEGATE(SpotNamePanelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(SpotEventFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(SpotNamePanelFactory)
 
-    FERROX_DESCRIBE(Globe3DView) {
+FERROX_DESCRIBE(Globe3DView) {
     VORN_GLOBE3DVIEW_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&Globe3DView::Awake>("Awake");
     builder.Def<&Globe3DView::Update>("Update");
@@ -408,9 +413,16 @@ void Globe3DView::UpdateTrajectory() {
         }
         if (current && newest && current != newest && current->lockedMarkerTransform &&
             newest->lockedMarkerTransform) {
-            trajectory->Build(current->lockedMarkerTransform->get_transform()->get_position(),
-                              newest->lockedMarkerTransform->get_transform()->get_position(),
-                              trajectory->get_transform()->get_position());
+            // The mesh is drawn in the path's own frame, which turns with the globe: the ends go
+            // in as seen from there (the path's own position its origin), so a path rebuilt while
+            // the globe is turned still meets its markers. Unturned and unscaled, these are the
+            // world positions relative to the path's position.
+            const auto path = trajectory->get_transform();
+            trajectory->Build(path->InverseTransformPoint(
+                                  current->lockedMarkerTransform->get_transform()->get_position()),
+                              path->InverseTransformPoint(
+                                  newest->lockedMarkerTransform->get_transform()->get_position()),
+                              Vector3{0.0f, 0.0f, 0.0f});
             return;
         }
     }

@@ -7,6 +7,8 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -19,7 +21,11 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Preferences/PlatformStores.h"
+#include "Scene/DestroyObject.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Screens/Globe/Globe3DView.h"
@@ -32,6 +38,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Prefs/PlayerPrefs.h"
+#include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
@@ -75,7 +82,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image, "GlobeTests");
         },
         nullptr,
-        {&MeshesModule(), &MeshBindingsModule(), &CameraModule(), &CameraBindingsModule()}};
+        {&MeshesModule(), &MeshBindingsModule(), &CameraModule(), &CameraBindingsModule(),
+         &PhysicsModule(), &PhysicsBindingsModule()}};
     return image;
 }
 
@@ -756,6 +764,35 @@ TEST_F(GlobeViewTest, ThePathRunsFromTheCurrentLocationToTheNewest) {
     EXPECT_EQ(mesh->get_vertexCount(), 0);
 }
 
+// The path's object turns with the globe: rebuilt while the globe is turned, its ends still lie
+// on the two markers where the globe shows them.
+TEST_F(GlobeViewTest, APathRebuiltWhileTheGlobeIsTurnedMeetsItsMarkers) {
+    auto path =
+        Child(view->tranJointH->get_gameObject(), "trajectory")->AddComponent<GlobeTrajectory>();
+    view->trajectory = path;
+    auto mesh = path->get_gameObject()->GetComponent<OndraEngine::MeshFilter>()->get_sharedMesh();
+    OndraEngine::PlayerPrefs::SetInt(S("LOCATION_OPENING_paris").Get(), 0);
+    OndraEngine::PlayerPrefs::SetString(S("CURRENT_LOCATION").Get(), S("paris").Get());
+    Complete("m1");
+    Open();
+    ASSERT_EQ(view->SpotCount(), 2);
+    SpotAt(0).lockedMarkerTransform->get_transform()->set_position(Vector3{1.0f, 0.0f, 0.0f});
+    SpotAt(1).lockedMarkerTransform->get_transform()->set_position(Vector3{0.0f, 0.0f, 1.0f});
+    view->tranJointH->set_localRotation(OndraEngine::Quaternion::Euler(0.0f, 70.0f, 0.0f));
+    view->UpdateTrajectory();
+    auto vertices = mesh->get_vertices();
+    ASSERT_GE(vertices.Length(), 8);
+    // The first ring's four vertices surround the start, the last ring's the end.
+    const Vector3 start = SpotAt(0).lockedMarkerTransform->get_transform()->get_position();
+    const Vector3 end = SpotAt(1).lockedMarkerTransform->get_transform()->get_position();
+    const auto t = path->get_transform();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_LT((t->TransformPoint(vertices[i]) - start).magnitude(), 0.01f) << i;
+        EXPECT_LT((t->TransformPoint(vertices[vertices.Length() - 4 + i]) - end).magnitude(), 0.01f)
+            << i;
+    }
+}
+
 TEST_F(GlobeViewTest, CentringOnALocationWithoutASpotChangesNothing) {
     Open();
     view->motion().rotSpeedH = 100.0f;
@@ -767,6 +804,73 @@ TEST_F(GlobeViewTest, CentringOnALocationWithoutASpotChangesNothing) {
     EXPECT_FLOAT_EQ(view->motion().angleH, 12.5f + 90.0f);
     EXPECT_FLOAT_EQ(view->motion().angleV, -41.9f);
     EXPECT_FLOAT_EQ(view->motion().rotSpeedH, 100.0f);
+}
+
+// The player's physics manager, which the raycasts ask; colliders made meanwhile join it.
+struct PhysicsScene {
+    PhysicsManager* manager = nullptr;
+    PhysicsScene() {
+        manager = CreateObjectOfClass<PhysicsManager>(PhysicsManager::kClassID);
+        manager->Reset();
+        SetManagerInContext(kPhysicsManager, manager);
+    }
+    ~PhysicsScene() {
+        SetManagerInContext(kPhysicsManager, nullptr);
+        DestroySingleObject(manager);
+    }
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+};
+
+// The nearest point where a ray from c along dir meets the sphere of radius r round the origin.
+Vector3 SphereHit(Vector3 c, Vector3 dir, float r) {
+    const Vector3 d = Vector3::Normalize(dir);
+    const float b = Vector3::Dot(c, d);
+    const float t = -b - std::sqrt(b * b - (Vector3::Dot(c, c) - r * r));
+    return c + d * t;
+}
+
+// A drag turns the globe by where both of its rays meet the sphere collider on the globe's ray
+// layer (through the physics scene's raycast), as seen from the turning joint; a ray that misses,
+// or a sphere on another layer, turns nothing.
+TEST_F(GlobeViewTest, DragsTurnTheGlobeWhereTheirRaysHitItsSphereCollider) {
+    const PhysicsScene scene;
+    Open();
+    auto sphere = Child(view->tranJointH->get_gameObject(), "sphere");
+    // The engine's sphere collider has radius 0.5: twice the size makes the unit globe.
+    ASSERT_TRUE(sphere->AddComponentByName(S("SphereCollider").Get()));
+    sphere->get_transform()->set_localScale(Vector3{2.0f, 2.0f, 2.0f});
+    view->tranJointH->set_localRotation(OndraEngine::Quaternion::Euler(0.0f, 30.0f, 0.0f));
+    const Vector3 c{0.0f, 0.0f, -3.0f};
+    struct Case {
+        const char* name;
+        Vector3 prevDir, thisDir;
+        std::int32_t layer;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"sideways over the front", {-0.1f, 0.0f, 1.0f}, {0.12f, 0.0f, 1.0f}, 31, true},
+        {"upwards over the front", {0.0f, -0.1f, 1.0f}, {0.0f, 0.1f, 1.0f}, 31, true},
+        {"the second ray past the rim", {0.0f, 0.0f, 1.0f}, {0.6f, 0.0f, 1.0f}, 31, false},
+        {"the sphere on the default layer", {-0.1f, 0.0f, 1.0f}, {0.12f, 0.0f, 1.0f}, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        sphere->set_layer(k.layer);
+        view->motion().rotSpeedH = 0.0f;
+        view->motion().rotSpeedV = 0.0f;
+        EXPECT_EQ(view->RotateGlobe(c, k.prevDir, k.thisDir, 0.02f), k.turns);
+        GlobeMotion expected;
+        if (k.turns) {
+            const auto joint = view->tranJointH;
+            expected.Drag(joint->InverseTransformDirection(SphereHit(c, k.prevDir, 1.0f)),
+                          joint->InverseTransformDirection(SphereHit(c, k.thisDir, 1.0f)), 0.02f);
+            EXPECT_TRUE(expected.rotSpeedH != 0.0f || expected.rotSpeedV != 0.0f);
+        }
+        EXPECT_NEAR(view->motion().rotSpeedH, expected.rotSpeedH, 0.05f);
+        EXPECT_NEAR(view->motion().rotSpeedV, expected.rotSpeedV, 0.05f);
+    }
+    OndraEngine::Object::DestroyImmediate(sphere.Get());
 }
 
 TEST_F(GlobeTest, TagColoursOutsideTheThreeChangeNothing) {

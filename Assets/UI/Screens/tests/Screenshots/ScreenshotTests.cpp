@@ -7,6 +7,7 @@
 #include "DialogVariants.h"
 #include "FactionSelectionVariant.h"
 #include "HelpVariant.h"
+#include "GlobeVariants.h"
 #include "MainBarTestWorld.h"
 #include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
@@ -17,6 +18,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Fonts/FontsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
@@ -39,6 +41,7 @@
 #include "UI/Screens/Common/Help/HelpViews.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
+#include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "ferrox/runtime/Exception.h"
@@ -46,9 +49,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -258,6 +264,32 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
+// The globe over the rules of the sample catalogue, drawn by the scene layout's 3D camera, its
+// spots' panels and tags in its overlay.
+std::function<void()> SampleGlobe(GameObject& go) {
+    namespace G = Vorn::Tarnwick::UIIoC::Game::Globe;
+    auto* view = ViewOn<G::Globe3DView>(go, "Globe3DView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no Globe3DView";
+        return {};
+    }
+    try {
+        return ShowSampleGlobe(
+            *view,
+            [](const char* prefab) -> System::Object* {
+                GameObject* made = ScreenshotTest::Spawn(prefab);
+                return made == nullptr ? nullptr : GetScriptingWrapperForObject(made);
+            },
+            std::filesystem::temp_directory_path() /
+                ("tarnwick-screenshot-prefs-" + std::to_string(::getpid())));
+    } catch (const ferrox::ScriptException& e) {
+        // The script error's own words say what the globe's set-up missed.
+        ADD_FAILURE() << "showing the globe raised " << e.Get()->GetClass()->name << ": "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
 // A prefab in a resource folder names its picture with '_' for the '/'.
 std::string ReferenceName(const Case& c) {
     std::string name = *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
@@ -363,6 +395,9 @@ const Case kCases[] = {
     // The sample agent box on sale, its agents in rows by rarity with their chances; the grids
     // lay the rows and tiles out on the frames after they are added.
     {"MysteryBoxDialog", "sale", &MysteryBoxOnSale, 8},
+    // The globe of a new player over the sample catalogue: its spots and the path between the
+    // first two locations, the third behind the globe shown by its tag on the outline.
+    {"Globe3D", "sample", &SampleGlobe, 8},
 };
 
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.

@@ -1,0 +1,330 @@
+// The globe's and the PvP finishing moves' prefabs read back on the booted engine with the game's
+// classes: each loads by the path its registration asks for without a layout complaint, with its
+// view on the root; the globe's sphere lies on the ray layer with its collider, which a ray from
+// the camera's zoomed-out mark hits through the physics scene; its regions, joints and path are
+// bound; the battle's card field is the step card's own prefab; the matchmaking screen's grids
+// and scroll view are laid out.
+#include "SampleContent.h"
+#include "SampleGlobePrefabs.h"
+
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "EngineApiTest.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
+#include "Fonts/FontsModule.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "Player/ResourceManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Services/Registry/GameClasses.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
+#include "Shaders/ShadersModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
+#include "UI/Screens/Globe/Globe3DView.h"
+#include "UI/Screens/Globe/GlobeSpots.h"
+#include "UI/Screens/Pvp/MatchmakingViews.h"
+#include "UI/Screens/Pvp/PvpBattleView.h"
+#include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
+#include "UI/Widgets/UIControls.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Physics/Physics.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <unistd.h>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "SampleGlobePvpPrefabsTests",
+        [](ferrox::Image& image) { Vorn::Tarnwick::Registry::RegisterGameClasses(image); },
+        nullptr,
+        {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &ShadersModule(),
+         &ShaderBindingsModule(), &TexturesModule(), &TextureBindingsModule(), &PhysicsModule(),
+         &PhysicsBindingsModule(), &MeshesModule(), &MeshBindingsModule(), &FontsModule(),
+         &TextBindingsModule()}};
+    return image;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace globe = Vorn::Tarnwick::UIIoC::Game::Globe;
+namespace pvp = Vorn::Tarnwick::UIIoC::Game::Pvp;
+
+class SampleGlobePvpPrefabsTest : public EngineApiTest {
+protected:
+    static void SetUpTestSuite() {
+        s_Root = fs::temp_directory_path() / ("sample-globe-pvp-" + std::to_string(getpid()));
+        fs::remove_all(s_Root);
+        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        EngineApiTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        EngineApiTest::TearDownTestSuite();
+        fs::remove_all(s_Root);
+    }
+    void TearDown() override {
+        SetCurrentDirectory(std::string());
+        EngineApiTest::TearDown();
+    }
+    static inline fs::path s_Root;
+    static inline bool s_Written = false;
+    static inline std::string s_Error;
+};
+
+std::vector<std::string>& Complaints() {
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+// The stored prefab at a resource path (null when not listed); what the engine complains of
+// meanwhile is kept in Complaints().
+GameObject* LoadPrefab(const fs::path& root, const std::string& path) {
+    const std::string data = (root / "Data").string();
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    persistent.SetPathRemap("library/ondra default resources", data + "/ondra default resources");
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    if (resources == nullptr)
+        return nullptr;
+    std::string key = path;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ResourceManager::Range range = resources->GetPathRange(key);
+    if (range.first == range.second)
+        return nullptr;
+    Complaints().clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        Complaints().emplace_back(line);
+        return 0;
+    });
+    auto* prefab = dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
+    SetConsoleCallback(previous);
+    return prefab;
+}
+
+GameObject* LoadInstance(const fs::path& root, const std::string& path) {
+    GameObject* prefab = LoadPrefab(root, path);
+    return prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+}
+
+// The root's script instance of class `className`.
+System::Object* ViewOn(GameObject& go, const std::string& className) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+            if (auto* instance = static_cast<System::Object*>(behaviour->GetInstance()))
+                if (instance->GetClass()->name == className)
+                    return instance;
+    return nullptr;
+}
+
+template <class T> T* NativeOn(GameObject& go) {
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        if (auto* component = dynamic_cast<T*>(go.GetComponentAtIndex(i)))
+            return component;
+    return nullptr;
+}
+
+GameObject* Native(const ferrox::Ref<OndraEngine::Transform>& t) {
+    return t ? dynamic_cast<GameObject*>(
+                   FindObjectByInstanceIDLocked(t->get_gameObject()->GetInstanceID()))
+             : nullptr;
+}
+
+// The player's physics manager, which the raycasts ask; colliders made meanwhile join it.
+struct PhysicsScene {
+    PhysicsManager* manager = nullptr;
+    PhysicsScene() {
+        manager = CreateObjectOfClass<PhysicsManager>(PhysicsManager::kClassID);
+        manager->Reset();
+        SetManagerInContext(kPhysicsManager, manager);
+    }
+    ~PhysicsScene() {
+        SetManagerInContext(kPhysicsManager, nullptr);
+        DestroySingleObject(manager);
+    }
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+};
+
+TEST_F(SampleGlobePvpPrefabsTest, EveryPrefabLoadsWithItsViewOnTheRoot) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::pair<const char*, const char*> prefabs[] = {
+        {"Globe3D", "Globe3DView"},
+        {"GlobeSpotEvent", "GlobeSpotEvent"},
+        {"GlobeSpotInfoEvent", "GlobeSpotInfoEvent"},
+        {"GlobeSpotInfoTag", "GlobeSpotInfoTag"},
+        {"Globe2D", ""},
+        {"GlobeBackground", ""},
+        {"ExecutionDialog", "ExecutionView"},
+        {"ExecutionItem", "MoveView"},
+        {"PvpExecutionResultDialog", "ResultView"},
+        {"PvpStepCard", "PvpStepCardView"},
+        {"PvpBattleScreen", "PvpBattleView"},
+        {"PvpMatchmakingScreen", "MatchmakingView"},
+    };
+    for (const auto& [path, viewClass] : prefabs) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        if (*viewClass)
+            EXPECT_NE(ViewOn(*made, viewClass), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The sphere is what the drags' rays hit: on the globe's layer, with a collider of radius 1 round
+// the joints' centre; a ray from the zoomed-out camera mark at the centre hits it on its near
+// side, one masked to another layer does not.
+TEST_F(SampleGlobePvpPrefabsTest, TheGlobeSphereIsOnTheRayLayerAndRaysHitIt) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const PhysicsScene scene;
+    GameObject* made = LoadInstance(s_Root, "Globe3D");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<globe::Globe3DView*>(ViewOn(*made, "Globe3DView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->tranJointH && view->tranJointV && view->tranModelRoot);
+    ASSERT_TRUE(view->tranCameraZoomOut && view->tranCameraZoomIn && view->tranCameraTarget);
+    ASSERT_TRUE(view->globeSpotsRoot && view->lightPos && view->tranLimbo);
+    GameObject* joint = Native(view->tranJointH);
+    ASSERT_NE(joint, nullptr);
+    GameObject* sphere = nullptr;
+    auto& at = *static_cast<Transform*>(joint->GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (std::string(at.GetChild(i)->GetGameObjectPtr()->GetName()) == "Sphere")
+            sphere = at.GetChild(i)->GetGameObjectPtr();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->GetLayer(), globe::Globe3DView::LAYER_ID);
+    auto* collider = NativeOn<SphereCollider>(*sphere);
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FLOAT_EQ(collider->GetRadius(), 1.0f);
+    auto* filter = NativeOn<MeshFilter>(*sphere);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->GetSharedMeshPointer(), nullptr);
+    // 24 rings of 48 segments, each edge's vertex twice.
+    EXPECT_EQ(filter->GetSharedMeshPointer()->GetVertexCount(), 25 * 49);
+    auto* renderer = NativeOn<MeshRenderer>(*sphere);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+
+    const OndraEngine::Vector3 c = view->tranCameraZoomOut->get_position();
+    const OndraEngine::Vector3 centre = view->tranJointH->get_position();
+    const OndraEngine::Vector3 towards = centre - c;
+    const float far = std::numeric_limits<float>::infinity();
+    OndraEngine::RaycastHit hit{};
+    ASSERT_TRUE(OndraEngine::Physics::RaycastFrom(c, towards, &hit, far,
+                                                  1 << globe::Globe3DView::LAYER_ID));
+    EXPECT_NEAR((hit.get_point() - centre).magnitude(), 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.get_distance(), towards.magnitude() - 1.0f, 1e-3f);
+    EXPECT_FALSE(OndraEngine::Physics::RaycastFrom(c, towards, &hit, far, 1));
+    DestroyObjectHighLevel(made);
+}
+
+TEST_F(SampleGlobePvpPrefabsTest, TheGlobeBindsARegionPerSampleLocationAndItsPath) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "Globe3D");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<globe::Globe3DView*>(ViewOn(*made, "Globe3DView"));
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string>& ids = sample_content::SampleGlobeRegionIds();
+    ASSERT_TRUE(view->regions);
+    ASSERT_EQ(view->regions.Length(), static_cast<int32_t>(ids.size()));
+    for (int32_t i = 0; i < view->regions.Length(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        ASSERT_TRUE(view->regions[i]);
+        EXPECT_EQ(Text(view->regions[i]->id), ids[i]);
+        ASSERT_TRUE(view->regions[i]->obj);
+        EXPECT_EQ(Text(view->regions[i]->obj->get_name()), ids[i]);
+    }
+    view->Awake();
+    EXPECT_EQ(view->RegionCount(), ids.size());
+    ASSERT_TRUE(view->trajectory);
+    EXPECT_TRUE(view->trajectory->lineMaterial);
+    EXPECT_FLOAT_EQ(view->fov, 60.0f);
+    DestroyObjectHighLevel(made);
+}
+
+TEST_F(SampleGlobePvpPrefabsTest, ASpotsMarksSitOnItsAxisAndItsListsNameItsRenderers) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "GlobeSpotEvent");
+    ASSERT_NE(made, nullptr);
+    auto* spot = dynamic_cast<globe::GlobeSpotEvent*>(ViewOn(*made, "GlobeSpotEvent"));
+    ASSERT_NE(spot, nullptr);
+    for (const auto& mark :
+         {spot->markerTransform, spot->infoTransform, spot->tagTransform, spot->edgeTagTransform}) {
+        ASSERT_TRUE(mark);
+        EXPECT_GT(mark->get_localPosition().x, 1.0f);
+    }
+    ASSERT_TRUE(spot->activeMarkerTransform && spot->lockedMarkerTransform);
+    ASSERT_TRUE(spot->renderers && spot->tagRenderers);
+    EXPECT_EQ(spot->renderers.Length(), 2);
+    for (int32_t i = 0; i < spot->renderers.Length(); ++i)
+        EXPECT_TRUE(spot->renderers[i]);
+    ASSERT_EQ(spot->tagRenderers.Length(), 1);
+    EXPECT_EQ(Text(spot->tagRenderers[0]->get_gameObject()->get_name()), "Marker");
+    DestroyObjectHighLevel(made);
+}
+
+TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "PvpBattleScreen");
+    ASSERT_NE(made, nullptr);
+    auto* battle = dynamic_cast<pvp::PvpBattleView*>(ViewOn(*made, "PvpBattleView"));
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->CardPrefabStep);
+    GameObject* card = LoadPrefab(s_Root, "PvpStepCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(battle->CardPrefabStep->GetInstanceID(), card->GetInstanceID());
+    // A card as the battle deals it: a copy, whose tap area lies under its root.
+    auto* dealt = dynamic_cast<GameObject*>(CloneObject(*card));
+    ASSERT_NE(dealt, nullptr);
+    auto* cardView =
+        dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*dealt, "PvpStepCardView"));
+    ASSERT_NE(cardView, nullptr);
+    EXPECT_TRUE(cardView->get_gameObject()->GetComponentInChildren<UIButton>());
+    DestroyObjectHighLevel(dealt);
+    DestroyObjectHighLevel(made);
+}
+
+TEST_F(SampleGlobePvpPrefabsTest, TheMatchmakingScreenHasItsGridsAndScrollView) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "PvpMatchmakingScreen");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<pvp::MatchmakingView*>(ViewOn(*made, "MatchmakingView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->OpponentsGrid);
+    EXPECT_TRUE(view->RanksGrid);
+    EXPECT_TRUE(view->ScrollView);
+    DestroyObjectHighLevel(made);
+}
+
+} // namespace

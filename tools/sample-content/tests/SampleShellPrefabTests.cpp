@@ -596,6 +596,9 @@ TEST_F(SampleShellPrefabTest, StoredFieldsAreTheEnginesSelection) {
         ASSERT_NE(made, nullptr) << prefab.path;
         walk(*static_cast<Transform*>(made->GetTransformComponent()));
     }
+    // The pop the shell opens some screens' dialogs with is in their prefabs, not the shell's.
+    unseen.erase("TweenScale");
+    unseen.erase("TweenedDialogAppearance");
     for (const auto& [className, fields] : unseen)
         ADD_FAILURE() << className << " is checked but in no prefab";
 }

@@ -15,6 +15,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -76,9 +77,10 @@ ObjectRef DetailsRegistration::BuildDetailsState(DI::Container* c,
                                                  ferrox::Ref<System::Action<>> close) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef notification =
+    const ObjectRef notification = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("UpgradeNotificationUIState"),
         c->Resolve<UN::UpgradeNotificationUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<HideUpgradeNotification>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<HideUpgradeNotification>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)
         ->On<UN::EvtShowUpgradeNotification>()

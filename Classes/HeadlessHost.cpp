@@ -269,7 +269,8 @@ const char* HostUsage() {
            "TarnwickUseOfflineEmulation=false)\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
-           "                           left); repeatable, in order\n"
+           "                           left); repeatable, in order; a step naming the\n"
+           "                           state of the step before it follows that step\n"
            "  -command STATE:NAME[@FRAMES]  as -tap, but run the navigation command NAME\n"
            "                           (one without arguments, e.g.\n"
            "                           NavigateToFacilitiesCommand) instead of a touch\n"
@@ -402,8 +403,7 @@ void HeadlessAppController::FeedTap() {
     if (!tap.command.empty()) {
         // The next step waits from now on: the command may show its state before it returns.
         const std::string command = tap.command;
-        m_TapPhase = TapPhase::kWaiting;
-        ++m_NextTap;
+        FinishStep();
         RunCommand(command);
         return;
     }
@@ -421,8 +421,20 @@ void HeadlessAppController::FeedTap() {
     if (m_TapPhase == TapPhase::kPress) {
         m_TapPhase = TapPhase::kRelease;
     } else {
-        m_TapPhase = TapPhase::kWaiting;
-        ++m_NextTap;
+        FinishStep();
+    }
+}
+
+void HeadlessAppController::FinishStep() {
+    const std::string& state = m_Taps[m_NextTap].state;
+    ++m_NextTap;
+    m_TapPhase = TapPhase::kWaiting;
+    // A step naming the state of the step before it follows that step: the state has shown
+    // already (a dialog that opened over it and was tapped away shows it again without a
+    // report).
+    if (m_NextTap < m_Taps.size() && m_Taps[m_NextTap].state == state) {
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
     }
 }
 

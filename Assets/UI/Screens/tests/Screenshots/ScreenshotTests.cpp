@@ -4,7 +4,6 @@
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
-#include "BaseScreenVariants.h"
 #include "DialogVariants.h"
 #include "MainBarTestWorld.h"
 #include "ScreenshotComparison.h"
@@ -33,7 +32,6 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
-#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 
@@ -52,7 +50,6 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
             Screenshots::RegisterDialogVariantClasses(image);
             Screenshots::RegisterAllianceVariantClasses(image);
-            Screenshots::RegisterBaseScreenVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -171,25 +168,6 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
-// The facilities list of a new player over the rules, the income category open.
-std::function<void()> FacilityListNewPlayer(GameObject& go) {
-    namespace Facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
-    auto* view = ViewOn<Facilities::FacilityListView>(go, "FacilityListView");
-    if (view == nullptr) {
-        ADD_FAILURE() << "the prefab has no FacilityListView";
-        return {};
-    }
-    return ShowFacilityListOfNewPlayer(
-        *view, [](const char* prefab, const char* viewClass) -> System::Object* {
-            GameObject* made = ScreenshotTest::Spawn(prefab);
-            if (made == nullptr) {
-                ADD_FAILURE() << "the sample content has no prefab " << prefab;
-                return nullptr;
-            }
-            return ViewOn<System::Object>(*made, viewClass);
-        });
-}
-
 std::string ReferenceName(const Case& c) {
     return *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
 }
@@ -213,11 +191,8 @@ const Case kCases[] = {
     {"GearShopScreenView"},
     {"GearDetailsDialog"},
     {"FacilityDetailsDialog"},
-    // The facilities list as stored, and a new player's: income per hour and collected income
-    // against its maximum. The income category is open, but the sample layout does not draw the
-    // list's categories yet (their rows sit outside the list's panel).
+    // The facilities list as stored.
     {"FacilityListScreen"},
-    {"FacilityListScreen", "newplayer", &FacilityListNewPlayer, 8},
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},

@@ -165,6 +165,8 @@ constexpr DescribedClass kDescribedClasses[] = {
     {"refClass=\"TeamSlotRef\" ", "descriptionId=\"IDS_SLOT_BONUS\" "},
     {"refClass=\"PlayerClassRef\" ", "descriptionId=\"IDS_CLASS_BONUS\" "},
     {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
+    // A facility's details fill the placeholders of its effects' description.
+    {"refClass=\"FacilityRef\" ", "effectDescriptionId=\"IDS_FACILITY_EFFECT\" "},
 };
 
 // The effects engine refuses a target defined twice; the generated targets all say "HP", so

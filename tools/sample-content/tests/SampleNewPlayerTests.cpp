@@ -104,6 +104,22 @@ TEST_F(SampleNewPlayerTest, TheFactionChoiceStepsFirstAndAnyFactionSettlesIt) {
     }
 }
 
+// Every facility with effects has a description of them: the details dialog fills its
+// placeholders (a facility with effects and no description is refused by the rules).
+TEST_F(SampleNewPlayerTest, EveryFacilityWithEffectsDescribesThem) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const auto facilities = start.rules->GetAllFacilities();
+    ASSERT_FALSE(facilities.empty());
+    for (const auto& facility : facilities) {
+        SCOPED_TRACE(U(facility->id));
+        if (!facility->effects || facility->effects->Count() == 0)
+            continue;
+        EXPECT_NE(facility->get_effectDescription(), nullptr);
+        EXPECT_NO_THROW(start.rules->GetFacilityBonusDescription(facility.Get(), 1));
+    }
+}
+
 // The laboratory's recipe with components: a new player holds both lenses, so the scope's
 // assembly can start; it takes them, runs for its 30 seconds and leaves nothing to craft again.
 TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {

@@ -1,5 +1,6 @@
 #include "UI/Screens/Facilities/Details/DetailsRegistration.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -61,7 +62,7 @@ ferrox::Ref<NotificationRequest> RequestFor(DI::Container* c, FacilityRefRef fac
 ferrox::Ref<IDetailsViewModel> MakeDetails(Closure* h, ferrox::Ref<EvtShowFacilityDetails> e) {
     DI::Container* c = h->Get<DI::Container>(0);
     ferrox::Ref<System::Action<>> close(h->Get<System::Action<>>(1));
-    return DetailsViewModel::New(
+    ferrox::Ref<DetailsViewModel> vm = DetailsViewModel::New(
         c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
         c->Resolve<Tarnwick::Game::Play::IPlayOrders>(), Optional<Audio::IAudioManager>(c),
         ferrox::Ref<System::Delegate>(
@@ -69,6 +70,9 @@ ferrox::Ref<IDetailsViewModel> MakeDetails(Closure* h, ferrox::Ref<EvtShowFacili
         e->facility, RequestFor(c, e->facility),
         ferrox::Ref<System::Delegate>(c->Resolve<Common::MessageDialogCommand>()), close,
         Optional<Services::IPlayerPrefsWrapper>(c), Optional<Services::Analytics::GameEvents>(c));
+    // The countdown and the speed-up price follow the container's client-kit timer.
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 } // namespace

@@ -287,7 +287,8 @@ const char* HostUsage() {
            "TarnwickUseOfflineEmulation=false)\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
-           "                           left); repeatable, in order\n"
+           "                           left); repeatable, in order; a step naming the\n"
+           "                           state of the step before it follows that step\n"
            "  -command STATE:NAME[=ID][@FRAMES]  as -tap, but run the navigation command\n"
            "                           NAME (one without arguments, e.g.\n"
            "                           NavigateToFacilitiesCommand, or ShowAgentsCheck, or\n"
@@ -423,8 +424,7 @@ void HeadlessAppController::FeedTap() {
         // The next step waits from now on: the command may show its state before it returns.
         const std::string command = tap.command;
         const std::string argument = tap.argument;
-        m_TapPhase = TapPhase::kWaiting;
-        ++m_NextTap;
+        FinishStep();
         RunCommand(command, argument);
         return;
     }
@@ -442,8 +442,20 @@ void HeadlessAppController::FeedTap() {
     if (m_TapPhase == TapPhase::kPress) {
         m_TapPhase = TapPhase::kRelease;
     } else {
-        m_TapPhase = TapPhase::kWaiting;
-        ++m_NextTap;
+        FinishStep();
+    }
+}
+
+void HeadlessAppController::FinishStep() {
+    const std::string& state = m_Taps[m_NextTap].state;
+    ++m_NextTap;
+    m_TapPhase = TapPhase::kWaiting;
+    // A step naming the state of the step before it follows that step: the state has shown
+    // already (a dialog that opened over it and was tapped away shows it again without a
+    // report).
+    if (m_NextTap < m_Taps.size() && m_Taps[m_NextTap].state == state) {
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
     }
 }
 

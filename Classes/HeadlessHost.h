@@ -112,6 +112,9 @@ private:
     int m_TapDelay = 0; // frames left before the press
     // Feeds the current tap's touch in the phase due this frame.
     void FeedTap();
+    // Ends the current step; the next one waits for its state, or follows at once (after its
+    // delay) when it names the same state.
+    void FinishStep();
 };
 
 // The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and

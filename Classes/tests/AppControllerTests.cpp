@@ -678,6 +678,57 @@ TEST_F(LifeCycleTest, ATapPressesAndReleasesItsPixelOnceItsScreenHasShown) {
     controller.reset();
 }
 
+// A step naming the state of the step before it follows that step after its own delay, without
+// a new showing; a step naming another state waits for it.
+TEST_F(LifeCycleTest, AStepOnTheSameStateFollowsThePreviousOneWithoutANewShowing) {
+    WriteSample();
+    Launch(80);
+    HostTap second{"Target", 30, 40};
+    second.afterFrames = 3;
+    controller->RequestTaps({HostTap{"Target", 10, 20}, second, HostTap{"Next", 50, 60}});
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    std::vector<PlatformTouch> fed;
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler(
+        [&fed](const std::vector<PlatformTouch>& changed, const std::vector<PlatformTouch>&) {
+            fed.insert(fed.end(), changed.begin(), changed.end());
+        });
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    controller->DidShowScreen("Target");
+    frame();
+    frame();
+    ASSERT_EQ(fed.size(), 2u); // the first tap, pressed and released
+    // The second waits its three frames, then presses and releases.
+    frame();
+    frame();
+    EXPECT_EQ(fed.size(), 2u);
+    frame();
+    frame();
+    ASSERT_EQ(fed.size(), 4u);
+    const Vector2f point = ScreenPixelToTouchViewPoint(30.0f, 40.0f);
+    EXPECT_EQ(fed[2].phase, kTouchBegan);
+    EXPECT_EQ(fed[2].locationInMainView.x, point.x);
+    EXPECT_EQ(fed[2].locationInMainView.y, point.y);
+    EXPECT_EQ(fed[3].phase, kTouchEnded);
+    // The third names another state: nothing until it shows.
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_EQ(fed.size(), 4u);
+    controller->DidShowScreen("Next");
+    frame();
+    frame();
+    EXPECT_EQ(fed.size(), 6u);
+    controller->DidShowScreen("HomeUIState");
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    controller.reset();
+}
+
 TEST_F(LifeCycleTest, HomeShownEndsTheRunOnTheNextFrameWithItsScreenshotBeforeTheLimit) {
     WriteSample();
     const std::filesystem::path shot = folder / "home.png";

@@ -134,6 +134,39 @@ for command in NavigateToFactionsCommand NavigateToSettings ShowAbout ShowAgents
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the dialogs raised"
+# A recipe of the laboratory opens its assembly details: the level-up dialog the rules queue
+# over the laboratory is closed with its button, then (a step on the same state follows it) the
+# second recipe card's button is tapped; the run ends once the details dialog has shown.
+mkdir -p "$work/lab-documents"
+lab_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -until AssemblyDetailsUIState -screenshot lab.png \
+  >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
+[ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
+for state in CraftLaboratoryViewUIState AgentLvlUpNotificationUIState AssemblyDetailsUIState; do
+  grep -q "^screen: $state\$" "$work/lab-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the assembly details raised"
+# The facilities list's first visit opens the safe category: a tap on its row's button opens
+# the facility's details over the rules (before, the details raised for want of a timer, and
+# the sample facilities' effects had no description to fill).
+mkdir -p "$work/facility-documents"
+facility_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFacilitiesCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -until FacilityDetailsUIState -screenshot facility.png \
+  >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
+[ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
+grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
+  fail "no screen: FacilityDetailsUIState"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the facility's details raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

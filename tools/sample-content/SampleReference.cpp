@@ -13,9 +13,10 @@ namespace sample_content {
 namespace {
 // The generated game names its new-game facilities but the document carries no upgrades and no
 // team presets; a new player's state needs both (the first upgrade of every starting facility,
-// at least one preset to seat the team leader in).
+// at least one preset to seat the team leader in). A new player also holds the components of
+// the laboratory's one real recipe, so that its assembly can start.
 constexpr const char* kDefaultGameId = "id=\"default\"";
-constexpr const char* kNewPlayerGame = " team_presets_count=\"3\"";
+constexpr const char* kNewPlayerGame = " team_presets_count=\"3\" newgame_ITEM=\"item_lens:2\"";
 constexpr const char* kFacilityUpgrades =
     "<facilityUpgrades><records>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_1\" tag=\"ftag_0\" level=\"1\" "
@@ -141,7 +142,15 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"GearRef\" id=\"gear_gift\" nameId=\"IDS_GEAR_GIFT\" "
     "gearClass=\"Gadgets\" gearType=\"Gift\" rarity=\"Common\" priceSC=\"0\" "
     "priceHC=\"0\"/>\n"
-    "</records></gearMore>\n";
+    "</records></gearMore>\n"
+    // The laboratory's recipe with components: two lenses make a scope in half a minute (the
+    // generated items are recipes without components). Legendary, so that it leads the list.
+    "<craftMore><records>\n"
+    "<r refClass=\"ItemRef\" id=\"item_lens\" nameId=\"IDS_ITEM_LENS\" isIngredient=\"true\"/>\n"
+    "<r refClass=\"GearRef\" id=\"gear_scope\" nameId=\"IDS_GEAR_SCOPE\" gearClass=\"Gadgets\" "
+    "gearType=\"Regular\" rarity=\"Legendary\" statBoostAttack=\"5\" statBoostDefence=\"5\" "
+    "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"30\" isInShop=\"false\"/>\n"
+    "</records></craftMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
@@ -158,6 +167,8 @@ constexpr DescribedClass kDescribedClasses[] = {
     {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
     // Every region opens the sample's region map.
     {"refClass=\"LocationRef\" ", "map=\"region_city\" "},
+    // A facility's details fill the placeholders of its effects' description.
+    {"refClass=\"FacilityRef\" ", "effectDescriptionId=\"IDS_FACILITY_EFFECT\" "},
 };
 
 // The effects engine refuses a target defined twice; the generated targets all say "HP", so

@@ -292,6 +292,7 @@ public:
         NestVisibilityUnderGrid(view);
         for (const ViewPrefabDeclaration::Scrolled& scrolled : m_Declared.scrolled)
             NestUnderScrollView(view, scrolled);
+        NestListRootUnderScroll(view);
         if (m_Ok)
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
@@ -400,6 +401,40 @@ private:
         follow(own);
         view = std::move(own.front());
         walk(m_Prefab.root);
+    }
+
+    // A scrolled list of views lays its rows under its "itemsRoot": that root sits under the
+    // list's scroll view, whose panel draws and clips the rows.
+    void NestListRootUnderScroll(LayoutComponent& view) {
+        const ViewPartField* scroll = nullptr;
+        const ViewPartField* root = nullptr;
+        for (const ViewPartField& field : m_Declared.fields) {
+            if (field.part == ViewPart::CustomScrollView && !scroll)
+                scroll = &field;
+            if (field.part == ViewPart::Transform && std::string(field.name) == "itemsRoot")
+                root = &field;
+        }
+        if (!scroll || !root)
+            return;
+        auto& children = m_Prefab.root.children;
+        auto named = [&children](const char* name) {
+            return std::find_if(children.begin(), children.end(),
+                                [name](const LayoutNode& n) { return n.name == name; });
+        };
+        auto moved = named(root->name);
+        if (moved == children.end() || named(scroll->name) == children.end())
+            return;
+        LayoutNode node = std::move(*moved);
+        children.erase(moved);
+        node.position = {};
+        // The list starts below the screen's top rows (the figures, and the main bar over them).
+        LayoutNode& list = *named(scroll->name);
+        list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
+                         0.0f};
+        list.children.push_back(std::move(node));
+        for (LayoutReference& reference : view.references)
+            if (reference.node == root->name)
+                reference.node = std::string(scroll->name) + "/" + root->name;
     }
 
     // The next child of the root, placed in the next cell of the rows.

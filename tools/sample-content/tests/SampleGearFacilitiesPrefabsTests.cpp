@@ -33,6 +33,7 @@
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
+#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
@@ -323,6 +324,30 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
     ASSERT_NE(categoryView->visibilityProvider.Get(), nullptr);
     EXPECT_EQ(categoryView->visibilityProvider->cellSize, gear::GearShopCategoryView::ItemHeight);
     DestroyObjectHighLevel(category);
+}
+
+// A list's rows are laid under its items root: that root sits under the list's scroll view,
+// whose panel draws them (a root beside the panel leaves every category and row undrawn).
+TEST_F(SampleGearFacilitiesPrefabsTest, TheListsItemsRootSitsUnderItsScrollView) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
+    GameObject* list = LoadInstance(s_Root, "FacilityListScreen");
+    ASSERT_NE(list, nullptr);
+    auto* listView = dynamic_cast<facilities::FacilityListView*>(ViewOn(*list, "FacilityListView"));
+    ASSERT_NE(listView, nullptr);
+    ASSERT_NE(listView->itemsRoot.Get(), nullptr);
+    ASSERT_NE(listView->scrollView.Get(), nullptr);
+    EXPECT_EQ(listView->itemsRoot->get_parent().Get(), listView->scrollView->get_transform().Get());
+    DestroyObjectHighLevel(list);
+
+    GameObject* shop = LoadInstance(s_Root, "GearShopScreenView");
+    ASSERT_NE(shop, nullptr);
+    auto* shopView = dynamic_cast<gear::GearShopScreenView*>(ViewOn(*shop, "GearShopScreenView"));
+    ASSERT_NE(shopView, nullptr);
+    ASSERT_NE(shopView->itemsRoot.Get(), nullptr);
+    ASSERT_NE(shopView->scrollView.Get(), nullptr);
+    EXPECT_EQ(shopView->itemsRoot->get_parent().Get(), shopView->scrollView->get_transform().Get());
+    DestroyObjectHighLevel(shop);
 }
 
 // What the shell needs when it opens these in the game: each dialog carries the slide its

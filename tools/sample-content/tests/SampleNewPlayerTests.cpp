@@ -11,8 +11,11 @@
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "RulesTestSupport.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -99,6 +102,48 @@ TEST_F(SampleNewPlayerTest, TheFactionChoiceStepsFirstAndAnyFactionSettlesIt) {
         chosen.rules->SetCurrentFaction(ownFaction, true);
         EXPECT_EQ(chosen.rules->GetActiveFaction().Get(), ownFaction.Get());
     }
+}
+
+// Every facility with effects has a description of them: the details dialog fills its
+// placeholders (a facility with effects and no description is refused by the rules).
+TEST_F(SampleNewPlayerTest, EveryFacilityWithEffectsDescribesThem) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const auto facilities = start.rules->GetAllFacilities();
+    ASSERT_FALSE(facilities.empty());
+    for (const auto& facility : facilities) {
+        SCOPED_TRACE(U(facility->id));
+        if (!facility->effects || facility->effects->Count() == 0)
+            continue;
+        EXPECT_NE(facility->get_effectDescription(), nullptr);
+        EXPECT_NO_THROW(start.rules->GetFacilityBonusDescription(facility.Get(), 1));
+    }
+}
+
+// The laboratory's recipe with components: a new player holds both lenses, so the scope's
+// assembly can start; it takes them, runs for its 30 seconds and leaves nothing to craft again.
+TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto lens = start.reference->Get<Refs::Items::ItemRef>(S("item_lens"));
+    auto scope = start.reference->Get<Refs::Gear::GearRef>(S("gear_scope"));
+    ASSERT_NE(lens, nullptr);
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(lens->isIngredient);
+    EXPECT_TRUE(scope->isCraftable);
+    EXPECT_EQ(start.rules->GetItemCount(lens.Get()), 2);
+    bool found = false;
+    EXPECT_EQ(start.rules->GetCraftComponentsOrNone(scope.Get(), &found).size(), 2u);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(start.rules->IsItemLockedForCrafting(scope.Get()));
+    const auto ready = start.rules->GetAllCraftableItems(true);
+    EXPECT_NE(std::find(ready.begin(), ready.end(), scope), ready.end());
+
+    start.rules->CraftItem(scope, false);
+    EXPECT_TRUE(start.rules->IsItemCrafting(scope.Get()));
+    EXPECT_EQ(start.rules->GetRemainingCraftingTime(scope.Get()), 30);
+    EXPECT_EQ(start.rules->GetItemCount(lens.Get()), 0);
+    EXPECT_FALSE(start.rules->HasAllCompoments(scope.Get()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -109,9 +110,11 @@ FERROX_DESCRIBE(CraftCardTap){VORN_CRAFTCARDTAP_FIELDS(FERROX_RECORD_FIELD)}
 ObjectRef CraftLaboratoryRegistration::BuildState(DI::Container* c) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef details =
+    // The dialog reports itself by name, as the navigation's screens do.
+    const ObjectRef details = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("AssemblyDetailsUIState"),
         c->Resolve<AD::AssemblyDetailsUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<ExitFromAssemblyDetail>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<ExitFromAssemblyDetail>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<AD::EvtStartCraftDetails>()->TransitTo(details)->Execute(
         Fsm::Reaction<AD::EvtStartCraftDetails>::Bind(details, &ForwardDetails));

@@ -14,6 +14,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -156,9 +157,11 @@ ObjectRef State(CRef c) {
 ObjectRef FacilitiesRegistration::BuildState(DI::Container* c) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef details =
+    // The dialog reports itself by name, as the navigation's screens do.
+    const ObjectRef details = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("FacilityDetailsUIState"),
         c->Resolve<Details::FacilityDetailsUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<ExitFacilityDetails>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<ExitFacilityDetails>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowFacilityDetails>()->TransitTo(details)->Execute(
         Fsm::Reaction<EvtShowFacilityDetails>::Bind(details, &ForwardShow));

@@ -15,6 +15,7 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Box.h"
@@ -162,9 +163,11 @@ template <class E> void ForwardDetails(System::Object* target, ferrox::Ref<E> e)
 ObjectRef GearShopScreenRegistrationSteps::BuildState(DI::Container* c) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef details =
+    // The dialog reports itself by name, as the navigation's screens do.
+    const ObjectRef details = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("GearDetailsUIState"),
         c->Resolve<Details::GearDetailsUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<ExitToGearShop>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<ExitToGearShop>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowGearDetails>()->TransitTo(details)->Execute(
         Fsm::Reaction<EvtShowGearDetails>::Bind(details, &ForwardDetails<EvtShowGearDetails>));

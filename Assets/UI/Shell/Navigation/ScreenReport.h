@@ -1,7 +1,8 @@
-// The screen report: each named screen state of the navigation as it is entered, and when its
-// view has finished showing (its appearance opened: the entry animation is over), for whoever
-// watches the interface (the player prints the entries on standard output and waits for home).
-// Nothing is reported until a sink is installed. Main thread only.
+// The screen report: each named screen state of the navigation (and the dialogs and ribbons the
+// screens watch under their own names) as it is entered, and when its view has finished showing
+// (its appearance opened: the entry animation is over), for whoever watches the interface (the
+// player prints the entries on standard output and waits for home). Nothing is reported until a
+// sink is installed. Main thread only.
 #pragma once
 
 #include "ferrox/runtime/Object.h"

@@ -9,6 +9,7 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -136,10 +137,14 @@ ObjectRef AssemblyDetailsRegistration::BuildState(DI::Container* c,
     const ObjectRef idle = Fsm::DelegateState::New();
     auto exitStarted = System::Action<>::Bind(
         container, [](DI::Container* c) { c->Resolve<ExitFromCraftNotification>()->Invoke(); });
-    const ObjectRef started =
-        c->Resolve<CN::CraftNotificationUIStateFactory>()->Invoke(exitStarted);
+    // The two ribbons report themselves by name, as the navigation's screens do.
+    const ObjectRef started = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("CraftStartedNotificationUIState"),
+        c->Resolve<CN::CraftNotificationUIStateFactory>()->Invoke(exitStarted));
     // The finished notification's close closes the whole dialog.
-    const ObjectRef finished = c->Resolve<CN::CraftNotificationUIStateFactory>()->Invoke(onClose);
+    const ObjectRef finished = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("CraftFinishedNotificationUIState"),
+        c->Resolve<CN::CraftNotificationUIStateFactory>()->Invoke(onClose));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)
         ->On<EvtShowCraftStartedNotification>()

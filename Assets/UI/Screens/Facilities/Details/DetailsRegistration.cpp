@@ -1,5 +1,6 @@
 #include "UI/Screens/Facilities/Details/DetailsRegistration.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -15,6 +16,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -60,7 +62,7 @@ ferrox::Ref<NotificationRequest> RequestFor(DI::Container* c, FacilityRefRef fac
 ferrox::Ref<IDetailsViewModel> MakeDetails(Closure* h, ferrox::Ref<EvtShowFacilityDetails> e) {
     DI::Container* c = h->Get<DI::Container>(0);
     ferrox::Ref<System::Action<>> close(h->Get<System::Action<>>(1));
-    return DetailsViewModel::New(
+    ferrox::Ref<DetailsViewModel> vm = DetailsViewModel::New(
         c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
         c->Resolve<Tarnwick::Game::Play::IPlayOrders>(), Optional<Audio::IAudioManager>(c),
         ferrox::Ref<System::Delegate>(
@@ -68,6 +70,9 @@ ferrox::Ref<IDetailsViewModel> MakeDetails(Closure* h, ferrox::Ref<EvtShowFacili
         e->facility, RequestFor(c, e->facility),
         ferrox::Ref<System::Delegate>(c->Resolve<Common::MessageDialogCommand>()), close,
         Optional<Services::IPlayerPrefsWrapper>(c), Optional<Services::Analytics::GameEvents>(c));
+    // The countdown and the speed-up price follow the container's client-kit timer.
+    vm->Setup(c->TryResolve<ClientKit::Common::ITimer>());
+    return vm;
 }
 
 } // namespace
@@ -76,9 +81,10 @@ ObjectRef DetailsRegistration::BuildDetailsState(DI::Container* c,
                                                  ferrox::Ref<System::Action<>> close) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef notification =
+    const ObjectRef notification = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("UpgradeNotificationUIState"),
         c->Resolve<UN::UpgradeNotificationUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<HideUpgradeNotification>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<HideUpgradeNotification>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)
         ->On<UN::EvtShowUpgradeNotification>()

@@ -12,6 +12,7 @@
 #include "UI/Screens/Base/BaseScreenDispatch.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -303,8 +304,12 @@ ObjectRef GearDetailsRegistration::BuildState(DI::Container* c,
     auto exitStarted = System::Action<>::Bind(
         container, [](DI::Container* c) { c->Resolve<ExitFromPurchaseNotification>()->Invoke(); });
     auto notifications = c->Resolve<PN::PurchaseNotificationUIStateFactory>();
-    const ObjectRef started = notifications->Invoke(exitStarted);
-    const ObjectRef finished = notifications->Invoke(onClose);
+    // The two ribbons report themselves by name, as the navigation's screens do.
+    const ObjectRef started = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("PurchaseStartedNotificationUIState"),
+        notifications->Invoke(exitStarted));
+    const ObjectRef finished = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("PurchaseFinishedNotificationUIState"), notifications->Invoke(onClose));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)
         ->On<EvtShowPurchaseStartedNotification>()

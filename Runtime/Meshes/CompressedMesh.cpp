@@ -147,7 +147,10 @@ void PackedFloatVector::PackFloats(const void* source, int itemsPerChunk, int ch
             std::memcpy(&v, bytes + size_t(c) * chunkStride + size_t(i) * 4, 4);
             uint32_t q = 0;
             if (!zeroRange) {
-                const float t = std::clamp((v - m_Start) * scale, 0.0f, 1.0f);
+                // A value that is not a number packs as the start: clamping would keep it NaN,
+                // and a NaN has no quantum.
+                const float u = (v - m_Start) * scale;
+                const float t = u > 0.0f ? std::min(u, 1.0f) : 0.0f;
                 q = bitSize >= 32 ? uint32_t(std::min(MaxQuantum(32) * double(t), MaxQuantum(32)))
                                   : uint32_t(float(MaxQuantum(bitSize)) * t);
             }

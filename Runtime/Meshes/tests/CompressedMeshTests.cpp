@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -73,6 +74,21 @@ TEST(PackedVectorTest, FloatsWithRangeAndWidening) {
         uv.UnpackFloats(out, 1, 4, 0, -1);
         EXPECT_FALSE(std::isnan(out[0]) || std::isnan(out[1])) << w.range;
     }
+}
+
+// A value that is not a number (a damaged mesh) packs as the range's start; the others keep
+// their quanta.
+TEST(PackedVectorTest, ANaNPacksAsTheStart) {
+    const float values[3] = {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    PackedFloatVector packed;
+    packed.PackFloats(values, 1, 4, 3, 8, false);
+    EXPECT_EQ(packed.m_Start, 0.0f);
+    EXPECT_EQ(packed.m_Range, 1.0f);
+    EXPECT_EQ(packed.m_Data, (std::vector<uint8_t>{0x00, 0x00, 0xFF}));
+    float back[3];
+    packed.UnpackFloats(back, 1, 4, 0, -1);
+    EXPECT_EQ(back[1], 0.0f);
+    EXPECT_NEAR(back[2], 1.0f, 1.0f / 255.0f);
 }
 
 TEST(PackedVectorTest, Quaternions) {

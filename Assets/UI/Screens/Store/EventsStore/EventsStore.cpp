@@ -1,5 +1,6 @@
 #include "UI/Screens/Store/EventsStore/EventsStore.h"
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "UI/Screens/Store/EventsStore/StoreListRows.h"
 
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -9,17 +10,13 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
-#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
-#include "UI/Widgets/NGUITools.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
-
-#include <cstdio>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Store {
 
@@ -37,8 +34,6 @@ using Common::BundleDialog::EvtShowBundle;
 constexpr const char* kEventsState = "EventsStoreUIState";
 constexpr const char* kEventsView = "EventsStoreView";
 constexpr const char* kEntryPrefab = "BundleStoreItem";
-constexpr float kEntryAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedEntries = 4;
 
 template <class E> void ForwardToDialog(System::Object* target, ferrox::Ref<E> e) {
     dynamic_cast<Fsm::IState&>(*target).Dispatch<E>(e);
@@ -185,38 +180,18 @@ ObjectRef EventsStoreView::CreateBundleItem(BundleEntryRef entry) {
     if (!view)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->get_transform()->SetParent(Items->get_transform().Get(), false);
-    ::NGUITools::SetLayer(go.Get(), Items->get_gameObject()->get_layer());
+    AttachStoreRow(go.Get(), Items.Get());
     view->set_viewModel(std::move(entry));
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            go->GetComponentInChildren<::UIAnimationCurvesPosition>();
-        curve && _index < kAnimatedEntries) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = ItemAnimationDelay;
-        curve->Play(1);
-        ItemAnimationDelay += kEntryAnimationStep;
-        ++_index;
-    }
+    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
     return view;
 }
 
 void EventsStoreView::PlaceBundleItem(ObjectRef view, std::int32_t index) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component)
-        return;
-    char name[16];
-    std::snprintf(name, sizeof name, "b%02d", static_cast<int>(index));
-    component->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    NameStoreRow(view, 'b', index);
 }
 
 void EventsStoreView::RemoveBundleItem(ObjectRef view, std::int32_t) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component || !OndraEngine::IsAlive(ferrox::Ref<OndraEngine::Component>(component)))
-        return;
-    ferrox::Ref<OndraEngine::GameObject> go = component->get_gameObject();
-    go->SetActive(false);
-    component->get_transform()->SetParent(nullptr, false);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
+    RemoveStoreRow(view);
 }
 
 void EventsStoreView::Reposition() {

@@ -1,4 +1,5 @@
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "UI/Screens/Store/EventsStore/StoreListRows.h"
 
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
@@ -12,19 +13,15 @@
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
-#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
-#include "UI/Widgets/NGUITools.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
-
-#include <cstdio>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore {
 
@@ -42,8 +39,6 @@ using Common::BundleDialog::EvtShowBundle;
 
 constexpr const char* kBoxesObject = "MysteryBoxStore";
 constexpr const char* kBoxEntryPrefab = "MysteryBoxStoreItem";
-constexpr float kBoxAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedBoxes = 4;
 
 PlayRules& BoxRules(const ObjectRef& info) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
@@ -412,38 +407,18 @@ ObjectRef MysteryBoxStoreView::CreateMysteryBoxItem(BoxEntryRef entry) {
     if (!view)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->get_transform()->SetParent(Items->get_transform().Get(), false);
-    ::NGUITools::SetLayer(go.Get(), Items->get_gameObject()->get_layer());
+    AttachStoreRow(go.Get(), Items.Get());
     view->set_viewModel(std::move(entry));
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            go->GetComponentInChildren<::UIAnimationCurvesPosition>();
-        curve && _index < kAnimatedBoxes) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = ItemAnimationDelay;
-        curve->Play(1);
-        ItemAnimationDelay += kBoxAnimationStep;
-        ++_index;
-    }
+    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
     return view;
 }
 
 void MysteryBoxStoreView::PlaceItem(ObjectRef view, std::int32_t index) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component)
-        return;
-    char name[16];
-    std::snprintf(name, sizeof name, "m%02d", static_cast<int>(index));
-    component->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    NameStoreRow(view, 'm', index);
 }
 
 void MysteryBoxStoreView::RemoveItem(ObjectRef view, std::int32_t) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component || !OndraEngine::IsAlive(ferrox::Ref<OndraEngine::Component>(component)))
-        return;
-    ferrox::Ref<OndraEngine::GameObject> go = component->get_gameObject();
-    go->SetActive(false);
-    component->get_transform()->SetParent(nullptr, false);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
+    RemoveStoreRow(view);
 }
 
 void MysteryBoxStoreView::Reposition() {

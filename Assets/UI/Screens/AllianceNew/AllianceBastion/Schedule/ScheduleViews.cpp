@@ -11,7 +11,6 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
@@ -118,9 +117,7 @@ void ScheduleDialog::ResetScroll() {
 namespace {
 
 void NameRow(ScheduleRowViewRef row, std::int32_t index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
-    row->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    NameWarRow(row->get_gameObject().Get(), index);
 }
 void BindRow(ScheduleRowViewRef row, ScheduleRowRef vm) {
     row->get_gameObject()->SetActive(true);
@@ -131,9 +128,7 @@ void UnbindRow(ScheduleRowViewRef row) {
     row->set_viewModel(nullptr);
 }
 void RemoveRow(ScheduleRowViewRef row) {
-    ferrox::Ref<OndraEngine::GameObject> go = row->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
+    DetachWarRow(row->get_gameObject().Get());
     row->Destroy();
 }
 

@@ -10,7 +10,6 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -74,17 +73,13 @@ AttackEntryViewRef SelectAttackView::CreateAttackItemView(AttackEntryRef item) {
 void SelectAttackView::PlaceAttackItemView(AttackEntryViewRef view, std::int32_t index) {
     if (!view)
         return;
-    char name[16];
-    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
-    view->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    NameWarRow(view->get_gameObject().Get(), index);
 }
 
 void SelectAttackView::RemoveAttackItemView(AttackEntryViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
+    DetachWarRow(view->get_gameObject().Get());
     view->Destroy();
 }
 

@@ -12,7 +12,6 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -171,9 +170,7 @@ void AssignSoldierView::HandleRosterSycned() {
 namespace {
 
 void NameSoldierRow(SoldierRowViewRef row, std::int32_t index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
-    row->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    NameWarRow(row->get_gameObject().Get(), index);
 }
 void BindSoldierRow(SoldierRowViewRef row, SoldierRowRef vm) {
     row->get_gameObject()->SetActive(true);
@@ -183,9 +180,7 @@ void UnbindSoldierRow(SoldierRowViewRef row) {
     row->set_viewModel(nullptr);
 }
 void RemoveSoldierRow(SoldierRowViewRef row) {
-    ferrox::Ref<OndraEngine::GameObject> go = row->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
+    DetachWarRow(row->get_gameObject().Get());
     row->Destroy();
 }
 

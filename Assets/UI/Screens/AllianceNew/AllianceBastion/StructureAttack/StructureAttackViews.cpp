@@ -19,7 +19,6 @@
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -79,17 +78,6 @@ void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t valu
 void EnableAttackButton(const ferrox::Ref<UIButton>& button, bool on) {
     if (button)
         button->set_isEnabled(on);
-}
-
-void NameAttackRow(OndraEngine::GameObject* go, std::int32_t index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%03d", static_cast<int>(index));
-    go->set_name(ferrox::NewString(name).Get());
-}
-
-void DiscardAttackRow(OndraEngine::GameObject* go) {
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
 }
 
 } // namespace
@@ -363,13 +351,13 @@ SlotViewRef StructureAttackView::CreateStructureAttackSlotView(SlotModelRef item
 
 void StructureAttackView::PlaceStructureAttackSlotView(SlotViewRef view, std::int32_t index) {
     if (view)
-        NameAttackRow(view->get_gameObject().Get(), index);
+        NameWarRow(view->get_gameObject().Get(), index);
 }
 
 void StructureAttackView::RemoveStructureAttackSlotView(SlotViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DiscardAttackRow(view->get_gameObject().Get());
+    DetachWarRow(view->get_gameObject().Get());
     if (_itemViewDisposer)
         _itemViewDisposer->Invoke(view);
     else
@@ -412,14 +400,14 @@ LineViewRef StructureAttackView::CreateAttackResultSidebarView(LineModelRef item
 void StructureAttackView::PlaceAttackResultSidebarView(LineViewRef view, std::int32_t index) {
     if (!view)
         return;
-    NameAttackRow(view->get_gameObject().Get(), index);
+    NameWarRow(view->get_gameObject().Get(), index);
     view->Appear(index);
 }
 
 void StructureAttackView::RemoveAttackResultSidebarView(LineViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DiscardAttackRow(view->get_gameObject().Get());
+    DetachWarRow(view->get_gameObject().Get());
     view->Destroy();
 }
 

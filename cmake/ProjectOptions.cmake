@@ -78,13 +78,17 @@ if(TARNWICK_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TARNWICK_BUILD_FUZZERS needs Clang (libFuzzer); use the asan preset")
   endif()
-  # Coverage instrumentation for every library (not only the fuzz targets' own sources): the
-  # fuzzers steer by the branches of the code under test. Executables that link the libraries
-  # without libFuzzer (the tests) get the coverage hooks' default bodies from the sanitizer run
-  # time; their own sources (and the tests' precompiled header) are not instrumented.
+  # Coverage instrumentation for every library a fuzz target links, directly or through other
+  # libraries (not only the fuzz targets' own sources): the fuzzers steer by the branches of the
+  # code under test. Which libraries those are is known once the whole tree is read
+  # (`_tarnwick_mark_fuzz_coverage` sets TARNWICK_FUZZ_COVERAGE on them); the others compile
+  # without the hooks, which cost about a third of a sanitized unit's compile time. Executables
+  # that link the libraries without libFuzzer (the tests) get the coverage hooks' default bodies
+  # from the sanitizer run time; their own sources (and the tests' precompiled header) are not
+  # instrumented.
   add_compile_options(
-    "$<$<AND:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY;SHARED_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNWICK_NO_FUZZ_COVERAGE>>>>:-fsanitize=fuzzer-no-link>")
-  # A library no fuzz target reaches may set the target property TARNWICK_NO_FUZZ_COVERAGE
+    "$<$<AND:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY;SHARED_LIBRARY>,$<BOOL:$<TARGET_PROPERTY:TARNWICK_FUZZ_COVERAGE>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNWICK_NO_FUZZ_COVERAGE>>>>:-fsanitize=fuzzer-no-link>")
+  # A library a fuzz target reaches may still set the target property TARNWICK_NO_FUZZ_COVERAGE
   # (Clang 14 cannot instrument some of them: "Cannot represent a difference across sections").
 endif()
 if(TARNWICK_SANITIZE_THREAD)

@@ -6,6 +6,49 @@
 file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/include ${CMAKE_BINARY_DIR}/include-private
                     ${CMAKE_BINARY_DIR}/header-check)
 
+# The fuzzers' coverage hooks go into the libraries the fuzz targets link, directly or through
+# other libraries (ProjectOptions.cmake). Known once the whole tree is read: deferred here, before
+# any library, so it runs before the libraries' deferred header choice below, which depends on it.
+function(_tarnwick_mark_fuzz_coverage)
+  get_property(pending GLOBAL PROPERTY TARNWICK_FUZZ_TARGETS)
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending item)
+    # Link items may be wrapped ($<LINK_ONLY:x>) or be flags and plain library names.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    get_target_property(aliased "${item}" ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending "${aliased}")
+      continue()
+    endif()
+    get_target_property(imported "${item}" IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type "${item}" TYPE)
+    if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+      set_target_properties("${item}" PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
+    endif()
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links "${item}" LINK_LIBRARIES)
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endif()
+    get_target_property(interface_links "${item}" INTERFACE_LINK_LIBRARIES)
+    if(interface_links)
+      list(APPEND pending ${interface_links})
+    endif()
+  endwhile()
+endfunction()
+if(TARNWICK_BUILD_FUZZERS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _tarnwick_mark_fuzz_coverage)
+endif()
+
 # Adds to the list the directories below its entries that hold headers but no sources of
 # their own (and no CMakeLists.txt, tests or test support): they belong to the library whose
 # sources sit nearest above them.
@@ -67,8 +110,9 @@ function(tarnwick_library name)
   if(TARNWICK_LIBRARY_PCH)
     get_target_property(options ${name} COMPILE_OPTIONS)
     set_property(TARGET ${name} PROPERTY TARNWICK_COMMON_OPTIONS "${options}")
-    # Attached once the whole tree is read: the library's own file may still set properties
-    # (TARNWICK_NO_FUZZ_COVERAGE) that decide which shared header its flags match.
+    # Attached once the whole tree is read: whether the fuzzers' coverage hooks go into the
+    # library (TARNWICK_FUZZ_COVERAGE, TARNWICK_NO_FUZZ_COVERAGE) decides which shared header its
+    # flags match.
     # (A deferred call expands its arguments when it runs, hence the name spelled out here.)
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
                                              CALL _tarnwick_library_reuse_pch [[${name}]])")
@@ -133,6 +177,7 @@ function(_tarnwick_library_pch_holder holder)
 endfunction()
 
 function(_tarnwick_library_reuse_pch name)
+  get_target_property(covered ${name} TARNWICK_FUZZ_COVERAGE)
   get_target_property(no_coverage ${name} TARNWICK_NO_FUZZ_COVERAGE)
   get_target_property(options ${name} COMPILE_OPTIONS)
   get_target_property(common_options ${name} TARNWICK_COMMON_OPTIONS)
@@ -140,10 +185,10 @@ function(_tarnwick_library_reuse_pch name)
   if(NOT "${options}" STREQUAL "${common_options}")
     return()
   endif()
-  if(no_coverage AND TARNWICK_BUILD_FUZZERS)
-    set(holder tarnwick_library_pch_plain)
+  if(TARNWICK_BUILD_FUZZERS AND covered AND NOT no_coverage)
+    set(holder tarnwick_library_pch_covered)
     _tarnwick_library_pch_holder(${holder})
-    set_target_properties(${holder} PROPERTIES TARNWICK_NO_FUZZ_COVERAGE ON)
+    set_target_properties(${holder} PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
   else()
     set(holder tarnwick_library_pch)
     _tarnwick_library_pch_holder(${holder})
@@ -276,6 +321,7 @@ endfunction()
 function(tarnwick_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TARNWICK_FUZZ_TARGETS ${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})

@@ -191,7 +191,9 @@ BENCHMARK(CombineMeshesOnTheSameMeshes)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The shell's frame: the post-processed 3-D view, the UI over it and the dialog on top.
 struct DialogScene {
-    PostProcessing::PostProcessConfiguration configuration;
+    // A run-time object: the manager holds it by a counted reference.
+    ferrox::Ref<PostProcessing::PostProcessConfiguration> configuration =
+        ferrox::New<PostProcessing::PostProcessConfiguration>();
     std::vector<GoRef> made;
     ferrox::Ref<BlurUpdater> blur;
 
@@ -247,7 +249,7 @@ struct DialogScene {
         eye->get_transform()->set_rotation(Quaternion::Euler(35, 0, 0));
         auto post = eye->AddComponent<PostProcessing::PostProcessManager>();
         post->composeShader = OndraEngine::Shader::Find(S("Kelmira/Post Effect/Compose").Get());
-        post->defaultConfiguration = &configuration;
+        post->defaultConfiguration = configuration;
         eye->SetActive(true);
         made.push_back(Town(300, Unlit(Color(0.8f, 0.6f, 0.4f, 1)), kSceneLayer));
 

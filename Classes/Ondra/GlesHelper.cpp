@@ -6,6 +6,7 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/DisplaySurfacesGLES20.h"
 #include "GfxDevice/GLES30/DisplaySurfacesGLES30.h"
 #include "GfxDevice/GfxDevice.h"
@@ -49,11 +50,13 @@ void Discard(GLenum target, const GLenum* attachments, int count, const GlesSurf
         gGlDiscardFramebufferEXT(target, count, attachments);
 }
 
-// The program of the scaled copy: a full-screen quad sampling one texture.
+// The program of the scaled copy: a full-screen quad sampling one texture. Its names belong to
+// the context it was made in: a later context (the device made again) gets one of its own.
 struct CopyProgram {
     GLuint program = 0;
     GLuint buffer = 0;
     GLint position = -1, texcoord = -1, sampler = -1;
+    unsigned contextGeneration = 0;
 };
 CopyProgram g_Copy;
 
@@ -65,8 +68,11 @@ GLuint Compile(GLenum type, const char* text) {
 }
 
 bool EnsureCopyProgram() {
-    if (g_Copy.program != 0)
+    const unsigned generation = HeadlessEGLContext::Get().Generation();
+    if (g_Copy.program != 0 && g_Copy.contextGeneration == generation)
         return true;
+    // Made in a context that is gone: its names are not this context's to delete.
+    g_Copy = CopyProgram();
     const GLuint vs = Compile(GL_VERTEX_SHADER, "attribute vec2 p; attribute vec2 t; varying vec2 "
                                                 "uv; void main() { uv = t; gl_Position = "
                                                 "vec4(p, 0.0, 1.0); }");
@@ -86,6 +92,7 @@ bool EnsureCopyProgram() {
         return false;
     }
     g_Copy.program = program;
+    g_Copy.contextGeneration = generation;
     g_Copy.position = gGL.glGetAttribLocation(program, "p");
     g_Copy.texcoord = gGL.glGetAttribLocation(program, "t");
     g_Copy.sampler = gGL.glGetUniformLocation(program, "s");

@@ -6,6 +6,7 @@
 
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -153,6 +154,30 @@ TEST_F(GlesSurfaceTest, BilinearScaledCopyOntoA640By1136Screen) {
             }
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The scaled copy's program belongs to the context it was made in: once the device and its
+// context are made again, the copy still draws (before, it used the old context's program name).
+TEST_F(GlesSurfaceTest, TheScaledCopyDrawsAgainInAContextMadeAgain) {
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    auto presentsRed = [&] {
+        surface = Surface(8, 8, 4, 4);
+        if (!CreateAllBuffers(surface, caps))
+            return false;
+        ClearThroughTheDevice(1.0f, 0.0f, 0.0f);
+        PreparePresent(surface, caps);
+        const std::vector<uint8_t> pixels = PresentSurface(surface);
+        DestroyAllBuffers(surface);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] != 255 || pixels[i + 1] != 0 || pixels[i + 2] != 0)
+                return false;
+        return !pixels.empty();
+    };
+    ASSERT_TRUE(presentsRed());
+    world.reset();
+    HeadlessEGLContext::Get().Destroy();
+    SetUp();
+    EXPECT_TRUE(presentsRed());
 }
 
 TEST_F(GlesSurfaceTest, MultisampledFrameResolvesIntoTheSystemFramebuffer) {

@@ -107,6 +107,7 @@ bool HeadlessEGLContext::Create(int majorVersion, bool debug) {
     m_Display = display;
     m_Context = context;
     m_MajorVersion = majorVersion;
+    ++m_Generation;
     if (!MakeCurrent()) {
         Destroy();
         m_LastError = "context not current";

@@ -20,12 +20,16 @@ public:
     // Destroys the context and the display connection (gGL is cleared).
     void Destroy();
     bool IsCreated() const { return m_Context != nullptr; }
+    // Counts the contexts made so far: GL names (programs, buffers) kept across frames belong
+    // to the context of the generation they were made in and mean nothing in a later one.
+    unsigned Generation() const { return m_Generation; }
     const char* LastError() const { return m_LastError; }
 
 private:
     void* m_Display = nullptr;
     void* m_Context = nullptr;
     int m_MajorVersion = 0;
+    unsigned m_Generation = 0;
     const char* m_LastError = "";
 };
 

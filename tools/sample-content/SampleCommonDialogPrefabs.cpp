@@ -254,20 +254,29 @@ public:
         Check(declared.className, record);
         m_Prefab.root.components.push_back(std::move(view));
 
+        // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
+        const bool dialog = std::string(declared.className).find("Item") == std::string::npos;
         if (declared.panelWidth > 0) {
             WidgetLook panel;
             panel.width = declared.panelWidth;
             panel.height = declared.panelHeight;
+            // The slide sets a dialog's height: the panel's top edge stays where it is.
+            panel.pivot = dialog ? LookPivot::Top : LookPivot::Center;
             // A dialog's panel lies under everything; a tile's face over the dialog's panel it
             // is shown on (equal depths would draw in no fixed order).
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
+            if (dialog)
+                m_Prefab.root.children.back().position.y = declared.panelHeight / 2.0f;
         }
-        // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
-        if (m_Ok && std::string(declared.className).find("Item") == std::string::npos &&
+        if (m_Ok && dialog &&
             !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",
                                m_Classes, m_Error))
             m_Ok = false;
+        if (dialog)
+            HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
+                               static_cast<float>(declared.panelHeight),
+                               declared.panelWidth > 0 ? "Panel" : "");
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;

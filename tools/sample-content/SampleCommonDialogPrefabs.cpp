@@ -119,6 +119,8 @@ struct DialogPrefab {
     int32_t panelHeight;
     std::map<std::string, Spot> spots;
     const char* panelSprite = "Panel";
+    // Opened full-screen: it slides up by the screen's height and fills it.
+    bool fullscreen = false;
 };
 
 const std::vector<DialogPrefab>& DialogPrefabs() {
@@ -181,7 +183,9 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"BuyButton", {0.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
           {"BundlePrice", {0.0f, -245.0f, 220, 40, 28}},
           {"CloseButton", {450.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
-          {"DelayCall", {}}}},
+          {"DelayCall", {}}},
+         "Panel",
+         true},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,
@@ -274,9 +278,10 @@ public:
                                m_Classes, m_Error))
             m_Ok = false;
         if (dialog)
-            HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
-                               static_cast<float>(declared.panelHeight),
-                               declared.panelWidth > 0 ? "Panel" : "");
+            HangBelowTheScreen(
+                m_Prefab.root, declared.panelHeight / 2.0f,
+                static_cast<float>(declared.panelHeight), declared.panelWidth > 0 ? "Panel" : "",
+                declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar());
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;

@@ -126,9 +126,8 @@ float RoomUnderTheMainBar() {
 }
 
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
-                        const std::string& boundingNode) {
-    const float fit =
-        frameHeight > RoomUnderTheMainBar() ? RoomUnderTheMainBar() / frameHeight : 1.0f;
+                        const std::string& boundingNode, float room) {
+    const float fit = frameHeight > room ? room / frameHeight : 1.0f;
     const float down = static_cast<float>(kUIHeight) / 2.0f + frameTop;
     for (LayoutNode& child : root.children) {
         if (child.name != boundingNode) {

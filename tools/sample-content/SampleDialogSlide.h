@@ -23,10 +23,11 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
 // children (laid out about the root, the frame `frameHeight` high with its top edge at
 // `frameTop`) down to that rest place; a frame taller than the room is shrunk about its top edge
 // to fit it, every child but the bounding widget's node `boundingNode`, which is to be pivoted at
-// its top edge (that edge stays put when the shell sets its height). The small dialogs the shell
+// its top edge (that edge stays put when the shell sets its height). A full-screen dialog slides
+// up by the whole screen's height and fills it (`room` kUIHeight). The small dialogs the shell
 // slides to the screen's centre keep their frame about the root instead.
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
-                        const std::string& boundingNode);
+                        const std::string& boundingNode, float room);
 // The room under the main bar a full dialog fills, in the 2D root's units.
 float RoomUnderTheMainBar();
 

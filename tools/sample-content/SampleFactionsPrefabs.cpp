@@ -142,7 +142,8 @@ public:
             !AppendDialogSlide(m_Prefab.root.components, "Backdrop", m_Classes, m_Error))
             m_Ok = false;
         if (!row)
-            HangBelowTheScreen(m_Prefab.root, top, static_cast<float>(backdrop.height), "Backdrop");
+            HangBelowTheScreen(m_Prefab.root, top, static_cast<float>(backdrop.height), "Backdrop",
+                               RoomUnderTheMainBar());
         AddAtlas();
     }
 

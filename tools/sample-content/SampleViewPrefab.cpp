@@ -318,7 +318,9 @@ public:
             m_Ok = false;
         if (hangs)
             HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
-                               m_Declared.backdrop ? "Backdrop" : "");
+                               m_Declared.backdrop ? "Backdrop" : "",
+                               m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
+                                                          : RoomUnderTheMainBar());
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -838,6 +840,16 @@ WithCentredSlides(std::vector<ViewPrefabDeclaration> declarations,
     for (ViewPrefabDeclaration& declared : declarations)
         if (std::find(smallPaths.begin(), smallPaths.end(), declared.path) != smallPaths.end())
             declared.centredSlide = true;
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration>
+WithFullscreenSlides(std::vector<ViewPrefabDeclaration> declarations,
+                     const std::vector<std::string>& fullscreenPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        if (std::find(fullscreenPaths.begin(), fullscreenPaths.end(), declared.path) !=
+            fullscreenPaths.end())
+            declared.fullscreenSlide = true;
     return declarations;
 }
 

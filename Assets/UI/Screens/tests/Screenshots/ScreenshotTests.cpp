@@ -408,7 +408,8 @@ const Case kCases[] = {
 
 // The dialogs the shell slides in, opened as a screen's state opens them: at rest each one's
 // bounding widget fills the room under the main bar, from the bar's line down to the screen's
-// bottom edge, and lies within the screen's width (1334 x 750 pixels are 1280.6 x 720 units).
+// bottom edge (a full-screen one the whole height), and lies within the screen's width (1334 x
+// 750 pixels are 1280.6 x 720 units).
 class ShellDialogPlaceTest : public ScreenshotTest,
                              public ::testing::WithParamInterface<const char*> {};
 
@@ -418,7 +419,8 @@ TEST_P(ShellDialogPlaceTest, EndsInsideTheScreenUnderTheMainBar) {
     GameObject* shownObject = Show(GetParam());
     ASSERT_NE(shownObject, nullptr);
     ASSERT_TRUE(SlidesIn(*shownObject));
-    std::shared_ptr<void> opened = OpenAsTheShellDoes(*shownObject);
+    const bool fullscreen = OpensFullscreen(GetParam());
+    std::shared_ptr<void> opened = OpenAsTheShellDoes(*shownObject, fullscreen);
     ASSERT_TRUE(opened);
     for (int i = 0; i < kSlideFrames; ++i)
         Frame();
@@ -438,7 +440,7 @@ TEST_P(ShellDialogPlaceTest, EndsInsideTheScreenUnderTheMainBar) {
     const float half = 360.0f;           // the 2D root is 720 units high
     const float barLine = half - 371.0f; // the main bar's top height
     EXPECT_NEAR(low.y, -half, 0.5f);
-    EXPECT_NEAR(high.y, barLine, 0.5f);
+    EXPECT_NEAR(high.y, fullscreen ? half : barLine, 0.5f);
     const float halfWidth = 720.0f * kScreenWidth / kScreenHeight / 2.0f;
     EXPECT_GE(low.x, -halfWidth);
     EXPECT_LE(high.x, halfWidth);
@@ -451,7 +453,7 @@ const char* const kSlidDialogs[] = {
     "AssemblyDetailsDialog",     "SettingsDialog",
     "MysteryBoxDialog",          "GearDetailsDialog",
     "AgentLvlUpNotification",    "BundleDialog",
-    "FactionsAssistanceGranted",
+    "FactionsAssistanceGranted", "HelpDialog",
 };
 
 INSTANTIATE_TEST_SUITE_P(SampleDialogs, ShellDialogPlaceTest, ::testing::ValuesIn(kSlidDialogs),
@@ -479,7 +481,7 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
     std::shared_ptr<void> opened;
     int frames = c.frames;
     if (SlidesIn(*shownObject)) {
-        opened = OpenAsTheShellDoes(*shownObject);
+        opened = OpenAsTheShellDoes(*shownObject, OpensFullscreen(c.prefab));
         ASSERT_TRUE(opened);
         frames = std::max(frames, kSlideFrames);
     }

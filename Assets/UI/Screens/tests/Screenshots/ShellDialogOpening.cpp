@@ -32,17 +32,23 @@ bool SlidesIn(GameObject& dialog) {
         WrapperOf(dialog)->GetComponent<common::Dialogs::UpTweenedDialogAppearance>());
 }
 
-std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog) {
+bool OpensFullscreen(const std::string& prefab) {
+    for (const char* fullscreen : {"HelpDialog", "MysteryBoxDialog", "MysteryBoxOpenDialog",
+                                   "AgentsCheckView", "ChatDialog", "BundleDialog"})
+        if (prefab == fullscreen)
+            return true;
+    return false;
+}
+
+std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog, bool fullscreen) {
     CRef c = Vorn::DI::Container::New();
     // What the main bar and the scene layout register for the dialogs.
-    c->Register<std::int32_t>(ferrox::NewString(Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeight),
-                              [](CRef) {
-                                  return Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue;
-                              });
-    c->Register<appearances::IAppearance>(ferrox::NewString("clickBlockerAppearance"),
-                                          [](CRef) -> ferrox::Ref<System::Object> {
-                                              return appearances::MultiAppearance::New();
-                                          });
+    c->Register<std::int32_t>(
+        ferrox::NewString(Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeight),
+        [](CRef) { return Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue; });
+    c->Register<appearances::IAppearance>(
+        ferrox::NewString("clickBlockerAppearance"),
+        [](CRef) -> ferrox::Ref<System::Object> { return appearances::MultiAppearance::New(); });
     c->Register<common::EnableInputCommand>([](CRef c) {
         return common::EnableInputCommand::Bind(c, [](Vorn::DI::Container*, bool) {});
     });
@@ -51,7 +57,10 @@ std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog) {
     common::DialogAppearanceFactoryRegistration::Register(c);
     try {
         ferrox::Ref<System::Object> appearance = common::RegistrationDetail::Wrap(
-            *c, common::ViewAppearanceKind::Dialog, WrapperOf(dialog));
+            *c,
+            fullscreen ? common::ViewAppearanceKind::FullscreenDialog
+                       : common::ViewAppearanceKind::Dialog,
+            WrapperOf(dialog));
         auto* opened = dynamic_cast<appearances::IAppearance*>(appearance.Get());
         if (opened == nullptr) {
             ADD_FAILURE() << "the shell's dialog factory made no appearance";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class GameObject;
 
@@ -17,9 +18,13 @@ inline constexpr int kSlideFrames = 20;
 // Whether the instance carries the shell's up-tweened dialog appearance.
 bool SlidesIn(GameObject& dialog);
 
+// Whether the game's state opens the sample prefab full-screen (over the whole screen, main bar
+// included).
+bool OpensFullscreen(const std::string& prefab);
+
 // Opens the instance as a screen's state opens a dialog (the shell's own registrations, the main
-// bar's top height); the slide runs over the next frames. What is returned keeps the
-// registrations alive; null, with a failure recorded, when the opening raised.
-std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog);
+// bar's top height), full-screen or under the bar; the slide runs over the next frames. What is
+// returned keeps the registrations alive; null, with a failure recorded, when the opening raised.
+std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog, bool fullscreen);
 
 } // namespace Screenshots

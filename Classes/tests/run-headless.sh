@@ -142,7 +142,7 @@ lab_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
   -until AssemblyDetailsUIState -screenshot lab.png \
   >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
 [ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
@@ -159,7 +159,7 @@ facility_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
   -until FacilityDetailsUIState -screenshot facility.png \
   >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
@@ -167,6 +167,62 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
   fail "no screen: FacilityDetailsUIState"
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the facility's details raised"
+# Dialogs slide up under the main bar, so taps reach their buttons. A facility's details: the
+# upgrade button (the first of the row of three) starts the safe's construction, and its
+# ribbon follows.
+mkdir -p "$work/upgrade-documents"
+upgrade_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/upgrade-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFacilitiesCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -tap FacilityDetailsUIState:606,546@40 -until UpgradeNotificationUIState -screenshot upgrade.png \
+  >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
+[ "$upgrade_status" -eq 0 ] || fail "the upgrade ribbon did not show: exit $upgrade_status"
+for state in FacilityDetailsUIState UpgradeNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/upgrade-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the upgrade raised"
+# The scope's assembly details: the craft button starts the craft (a new player holds its two
+# lenses), and its ribbon follows.
+mkdir -p "$work/craft-documents"
+craft_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AssemblyDetailsUIState:809,526@40 -until CraftStartedNotificationUIState \
+  -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
+[ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"
+for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/craft-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the craft raised"
+# The settings dialog after its slide, pictured on the first frame of the about dialog it opens.
+mkdir -p "$work/settings-documents"
+settings_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settings-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowAbout@40 \
+  -until AboutUIState -screenshot settings.png \
+  >"$work/settings-stdout.txt" 2>"$work/stderr.txt") || settings_status=$?
+[ "$settings_status" -eq 0 ] || fail "the about dialog did not open: exit $settings_status"
+# The agent box's buy (its first button): a new player's 24 gold does not pay the sale price of
+# 80, so the buy asks for gold with the not-enough-gold notification (which then opens the bank).
+mkdir -p "$work/box-documents"
+box_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/box-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:ShowMysteryBox=mbox_agents@10 -tap MysteryBoxUIState:250,25@40 \
+  -until NotEnoughGoldNotificationUIState -screenshot box.png \
+  >"$work/box-stdout.txt" 2>"$work/stderr.txt") || box_status=$?
+[ "$box_status" -eq 0 ] || fail "the box's buy did not ask for gold: exit $box_status"
+grep -q '^screen: MysteryBoxUIState$' "$work/box-stdout.txt" || fail "no screen: MysteryBoxUIState"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the box's buy raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

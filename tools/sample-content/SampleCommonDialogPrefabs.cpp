@@ -119,6 +119,8 @@ struct DialogPrefab {
     int32_t panelHeight;
     std::map<std::string, Spot> spots;
     const char* panelSprite = "Panel";
+    // Opened full-screen: it slides up by the screen's height and fills it.
+    bool fullscreen = false;
 };
 
 const std::vector<DialogPrefab>& DialogPrefabs() {
@@ -181,7 +183,9 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"BuyButton", {0.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
           {"BundlePrice", {0.0f, -245.0f, 220, 40, 28}},
           {"CloseButton", {450.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
-          {"DelayCall", {}}}},
+          {"DelayCall", {}}},
+         "Panel",
+         true},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,
@@ -254,20 +258,30 @@ public:
         Check(declared.className, record);
         m_Prefab.root.components.push_back(std::move(view));
 
+        // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
+        const bool dialog = std::string(declared.className).find("Item") == std::string::npos;
         if (declared.panelWidth > 0) {
             WidgetLook panel;
             panel.width = declared.panelWidth;
             panel.height = declared.panelHeight;
+            // The slide sets a dialog's height: the panel's top edge stays where it is.
+            panel.pivot = dialog ? LookPivot::Top : LookPivot::Center;
             // A dialog's panel lies under everything; a tile's face over the dialog's panel it
             // is shown on (equal depths would draw in no fixed order).
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
+            if (dialog)
+                m_Prefab.root.children.back().position.y = declared.panelHeight / 2.0f;
         }
-        // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
-        if (m_Ok && std::string(declared.className).find("Item") == std::string::npos &&
+        if (m_Ok && dialog &&
             !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",
                                m_Classes, m_Error))
             m_Ok = false;
+        if (dialog)
+            HangBelowTheScreen(
+                m_Prefab.root, declared.panelHeight / 2.0f,
+                static_cast<float>(declared.panelHeight), declared.panelWidth > 0 ? "Panel" : "",
+                declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar());
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;

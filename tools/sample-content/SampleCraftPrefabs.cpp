@@ -4,6 +4,7 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViews.h"
 #include "UI/Screens/Craft/CraftLaboratoryViews.h"
+#include "UI/Screens/Craft/CraftNotification/CraftNotification.h"
 
 namespace sample_content {
 
@@ -33,6 +34,10 @@ const std::vector<ViewPrefabDeclaration>& SampleCraftPrefabDeclarations() {
             SAMPLE_CRAFT_PREFAB("RequiredComponentItem", "RequiredComponentView",
                                 craft::AssemblyDetails::kAssemblyDetailsNamespace,
                                 VORN_REQUIREDCOMPONENTVIEW_FIELDS, 640.0f, 100.0f, false),
+            // Shown as a screen over the laboratory (no slide) when a craft starts or ends.
+            SAMPLE_CRAFT_PREFAB("CraftNotificationDialog", "CraftNotificationView",
+                                craft::CraftNotification::kCraftNotificationNamespace,
+                                VORN_CRAFTNOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, true),
         },
         {"AssemblyDetailsDialog"});
     return declarations;

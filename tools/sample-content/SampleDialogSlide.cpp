@@ -1,6 +1,7 @@
 #include "SampleDialogSlide.h"
 
 #include "ScriptFieldBytes.h"
+#include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Widgets/UITweens.h"
 
@@ -117,6 +118,25 @@ bool AppendDialogPop(std::vector<LayoutComponent>& root, const LayoutClassFields
     root.push_back(std::move(scale));
     root.push_back(std::move(appearance));
     return true;
+}
+
+float RoomUnderTheMainBar() {
+    return static_cast<float>(kUIHeight -
+                              Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue);
+}
+
+void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
+                        const std::string& boundingNode, float room) {
+    const float fit = frameHeight > room ? room / frameHeight : 1.0f;
+    const float down = static_cast<float>(kUIHeight) / 2.0f + frameTop;
+    for (LayoutNode& child : root.children) {
+        if (child.name != boundingNode) {
+            child.position.x *= fit;
+            child.position.y = frameTop + (child.position.y - frameTop) * fit;
+            child.scale *= fit;
+        }
+        child.position.y -= down;
+    }
 }
 
 LayoutClassFields DialogSlideClassFields() {

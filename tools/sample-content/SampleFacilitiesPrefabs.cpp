@@ -36,7 +36,7 @@ const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
                                      VORN_DETAILSVIEW_FIELDS, 680.0f, 600.0f, true),
             SAMPLE_FACILITIES_PREFAB("UpgradeNotificationDialog", "UpgradeNotificationView",
                                      facilities::UpgradeNotification::kUpgradeNotificationNamespace,
-                                     VORN_UPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
+                                     VORN_UPGRADENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, true),
         },
         {"FacilityDetailsDialog", "UpgradeNotificationDialog"});
     return declarations;

@@ -124,7 +124,11 @@ public:
         backdrop.width = row ? 620 : 640;
         backdrop.height = row ? 110 : 560;
         backdrop.depth = -10;
-        Child("Backdrop", {}).components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
+        // The slide sets a dialog's height: the backdrop's top edge stays where it is.
+        backdrop.pivot = row ? LookPivot::Center : LookPivot::Top;
+        const float top = static_cast<float>(backdrop.height) / 2.0f;
+        Child("Backdrop", {0.0f, row ? 0.0f : top, 0.0f})
+            .components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
         LayoutComponent view = Behaviour(spec.className, spec.nameSpace);
         FieldRecord record(view.fields);
         int placed = 0;
@@ -137,6 +141,9 @@ public:
         if (m_Ok && !row &&
             !AppendDialogSlide(m_Prefab.root.components, "Backdrop", m_Classes, m_Error))
             m_Ok = false;
+        if (!row)
+            HangBelowTheScreen(m_Prefab.root, top, static_cast<float>(backdrop.height), "Backdrop",
+                               RoomUnderTheMainBar());
         AddAtlas();
     }
 

@@ -34,7 +34,8 @@ const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
                                gear::PurchaseNotification::kPurchaseNotificationNamespace,
                                VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
         },
-        {"GearDetailsDialog", "GearPurchaseNotificationDialog"});
+        // The purchase ribbons show as a screen over the shop: no slide.
+        {"GearDetailsDialog"});
     return declarations;
 }
 #undef SAMPLE_GEAR_PREFAB

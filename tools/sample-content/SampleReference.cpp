@@ -110,6 +110,14 @@ constexpr const char* kFacilityUpgrades =
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
     "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
     "</records></bundlesMore>\n"
+    // The gold prices of what the player lacks: a speed-up of up to a day (the facility and
+    // craft details price their speed-ups) and money up to 100,000 (the spend-money pop-up).
+    "<upsellsMore><records>\n"
+    "<r refClass=\"UpsellRef\" id=\"upsell_time\" resource=\"Time\" minValue=\"0\" "
+    "maxValue=\"86400\" minHC=\"1\" maxHC=\"100\"/>\n"
+    "<r refClass=\"UpsellRef\" id=\"upsell_money\" resource=\"Money\" minValue=\"0\" "
+    "maxValue=\"100000\" minHC=\"1\" maxHC=\"200\"/>\n"
+    "</records></upsellsMore>\n"
     // The store's offer of that bundle: its content rows share the offer's tag.
     "<storeItemsMore><records>\n"
     "<r refClass=\"StoreItemRef\" id=\"store_bundle_sample\" type=\"Bundle\" "

@@ -297,14 +297,17 @@ public:
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        const bool hangs = m_Declared.dialog && !m_Declared.pop && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
             WidgetLook look;
             look.width = static_cast<int32_t>(m_Declared.width);
             look.height = static_cast<int32_t>(m_Declared.height);
             look.depth = -10;
             look.color = {0.12f, 0.14f, 0.2f, 1.0f};
+            // The slide sets a hanging dialog's height: its top edge stays on the frame's.
+            look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
             LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
-            backdrop.position = {};
+            backdrop.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
             backdrop.components.push_back(Sprite(look, "Backdrop"));
         }
         if (m_Declared.dialog && m_Ok &&
@@ -313,6 +316,11 @@ public:
                   : AppendDialogSlide(m_Prefab.root.components,
                                       m_Declared.backdrop ? "Backdrop" : "", m_Classes, m_Error)))
             m_Ok = false;
+        if (hangs)
+            HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
+                               m_Declared.backdrop ? "Backdrop" : "",
+                               m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
+                                                          : RoomUnderTheMainBar());
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -823,6 +831,25 @@ WithScrolledContent(std::vector<ViewPrefabDeclaration> declarations,
         for (const ScrolledContent& pair : scrolled)
             if (pair.path == declared.path)
                 declared.scrolled.push_back({pair.content, pair.scroll});
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration>
+WithCentredSlides(std::vector<ViewPrefabDeclaration> declarations,
+                  const std::vector<std::string>& smallPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        if (std::find(smallPaths.begin(), smallPaths.end(), declared.path) != smallPaths.end())
+            declared.centredSlide = true;
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration>
+WithFullscreenSlides(std::vector<ViewPrefabDeclaration> declarations,
+                     const std::vector<std::string>& fullscreenPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        if (std::find(fullscreenPaths.begin(), fullscreenPaths.end(), declared.path) !=
+            fullscreenPaths.end())
+            declared.fullscreenSlide = true;
     return declarations;
 }
 

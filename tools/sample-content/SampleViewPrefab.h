@@ -98,6 +98,11 @@ struct ViewPrefabDeclaration {
     // A dialog the shell opens with its plain tweened appearance: the root carries the pop
     // instead of the slide.
     bool pop = false;
+    // A small dialog the shell slides up to the screen's centre: its frame stays about the root
+    // (the others hang below the screen at rest, HangBelowTheScreen).
+    bool centredSlide = false;
+    // A dialog the shell opens full-screen: it slides up by the screen's height and fills it.
+    bool fullscreenSlide = false;
     // The list content (by field name) that scrolls inside a scroll view's panel (by field
     // name): the content's child is moved under the scroll view's.
     struct Scrolled {
@@ -126,6 +131,14 @@ struct ScrolledContent {
 std::vector<ViewPrefabDeclaration>
 WithScrolledContent(std::vector<ViewPrefabDeclaration> declarations,
                     const std::vector<ScrolledContent>& scrolled);
+// `declarations` with `centredSlide` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration>
+WithCentredSlides(std::vector<ViewPrefabDeclaration> declarations,
+                  const std::vector<std::string>& smallPaths);
+// `declarations` with `fullscreenSlide` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration>
+WithFullscreenSlides(std::vector<ViewPrefabDeclaration> declarations,
+                     const std::vector<std::string>& fullscreenPaths);
 // `declarations` with `dialog` and `pop` set on those whose path is listed.
 std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclaration> declarations,
                                                   const std::vector<std::string>& popPaths);

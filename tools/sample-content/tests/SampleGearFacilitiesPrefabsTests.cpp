@@ -38,6 +38,7 @@
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Gear/PurchaseNotification/PurchaseNotification.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -245,6 +246,7 @@ const Expected kPrefabs[] = {
     {"CraftComponentItem", "CraftComponentView"},
     {"AssemblyDetailsDialog", "AssemblyDetailsView"},
     {"RequiredComponentItem", "RequiredComponentView"},
+    {"CraftNotificationDialog", "CraftNotificationView"},
     {"MoreView", "MoreView", 4},
     {"MoreItemView", "MoreItemView"},
     {"SettingsDialog", "SettingsView"},
@@ -358,7 +360,6 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsItemsRootSitsUnderItsScrollView)
 TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInTheGame) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::set<std::string> dialogs = {"GearDetailsDialog",
-                                           "GearPurchaseNotificationDialog",
                                            "FacilityDetailsDialog",
                                            "UpgradeNotificationDialog",
                                            "AssemblyDetailsDialog",
@@ -379,8 +380,14 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInThe
         ASSERT_NE(made, nullptr);
         for (const std::string& line : Complaints())
             EXPECT_EQ(line.find("requires"), std::string::npos) << line;
-        EXPECT_EQ(ViewOn(*made, "UpTweenedDialogAppearance") != nullptr,
-                  dialogs.count(expected.path) == 1);
+        System::Object* slide = ViewOn(*made, "UpTweenedDialogAppearance");
+        EXPECT_EQ(slide != nullptr, dialogs.count(expected.path) == 1);
+        // The slide sizes its bounding widget: without one the opening raises.
+        if (slide != nullptr)
+            EXPECT_TRUE(OndraEngine::IsAlive(
+                static_cast<
+                    Vorn::Tarnwick::UIIoC::Game::Common::Dialogs::UpTweenedDialogAppearance*>(slide)
+                    ->boundingWidget));
         DestroyObjectHighLevel(made);
     }
     for (const char* path : {"GearShopCategoryView", "FacilityGroup"}) {
@@ -473,7 +480,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheDeclarationsAndTheirClassChecksAgree)
     ASSERT_TRUE(sample_content::SampleFacilitiesPrefabs(prefabs, error)) << error;
     EXPECT_EQ(prefabs.size(), 5u);
     ASSERT_TRUE(sample_content::SampleCraftPrefabs(prefabs, error)) << error;
-    EXPECT_EQ(prefabs.size(), 5u);
+    EXPECT_EQ(prefabs.size(), 6u);
     // A renamed field is caught: the details view's list with one name changed.
     sample_content::ViewPrefabDeclaration changed =
         sample_content::SampleFacilitiesPrefabDeclarations()[3];

@@ -12,6 +12,7 @@
 #include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
+#include "ShellDialogOpening.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 
 #include "Camera/CameraModule.h"
@@ -29,6 +30,7 @@
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
+#include "Scene/Transform.h"
 #include "Services/Registry/GameClasses.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
@@ -43,7 +45,11 @@
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +406,61 @@ const Case kCases[] = {
     {"Globe3D", "sample", &SampleGlobe, 8},
 };
 
+// The dialogs the shell slides in, opened as a screen's state opens them: at rest each one's
+// bounding widget fills the room under the main bar, from the bar's line down to the screen's
+// bottom edge (a full-screen one the whole height), and lies within the screen's width (1334 x
+// 750 pixels are 1280.6 x 720 units).
+class ShellDialogPlaceTest : public ScreenshotTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShellDialogPlaceTest, EndsInsideTheScreenUnderTheMainBar) {
+    ASSERT_TRUE(s_Ready) << s_Error;
+    namespace Dialogs = Vorn::Tarnwick::UIIoC::Game::Common::Dialogs;
+    GameObject* shownObject = Show(GetParam());
+    ASSERT_NE(shownObject, nullptr);
+    ASSERT_TRUE(SlidesIn(*shownObject));
+    const bool fullscreen = OpensFullscreen(GetParam());
+    std::shared_ptr<void> opened = OpenAsTheShellDoes(*shownObject, fullscreen);
+    ASSERT_TRUE(opened);
+    for (int i = 0; i < kSlideFrames; ++i)
+        Frame();
+    auto go = OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(shownObject));
+    ferrox::Ref<Dialogs::UpTweenedDialogAppearance> slide =
+        go->GetComponent<Dialogs::UpTweenedDialogAppearance>();
+    ASSERT_TRUE(slide);
+    ASSERT_TRUE(OndraEngine::IsAlive(slide->boundingWidget)) << "no bounding widget";
+    auto ui2D = OndraEngine::As<OndraEngine::Transform>(GetScriptingWrapperForObject(s_UI2D));
+    ferrox::Ref<OndraEngine::Transform> bounds = slide->boundingWidget->get_transform();
+    auto corners = slide->boundingWidget->get_localCorners();
+    // Bottom left and top right, in the 2D root's units about the screen's centre.
+    const OndraEngine::Vector3 low =
+        ui2D->InverseTransformPoint(bounds->TransformPoint(corners[0]));
+    const OndraEngine::Vector3 high =
+        ui2D->InverseTransformPoint(bounds->TransformPoint(corners[2]));
+    const float half = 360.0f;           // the 2D root is 720 units high
+    const float barLine = half - 371.0f; // the main bar's top height
+    EXPECT_NEAR(low.y, -half, 0.5f);
+    EXPECT_NEAR(high.y, fullscreen ? half : barLine, 0.5f);
+    const float halfWidth = 720.0f * kScreenWidth / kScreenHeight / 2.0f;
+    EXPECT_GE(low.x, -halfWidth);
+    EXPECT_LE(high.x, halfWidth);
+    EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
+}
+
+// One of each builder's dialogs: the screens' own, the shared dialogs' and the factions'.
+const char* const kSlidDialogs[] = {
+    "FacilityDetailsDialog",     "UpgradeNotificationDialog",
+    "AssemblyDetailsDialog",     "SettingsDialog",
+    "MysteryBoxDialog",          "GearDetailsDialog",
+    "AgentLvlUpNotification",    "BundleDialog",
+    "FactionsAssistanceGranted", "HelpDialog",
+};
+
+INSTANTIATE_TEST_SUITE_P(SampleDialogs, ShellDialogPlaceTest, ::testing::ValuesIn(kSlidDialogs),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
 // More than one colour: widgets drawn, not a flat clear or a bare backdrop.
 size_t DistinctColours(const Picture& picture) {
     std::set<uint32_t> colours;
@@ -416,11 +477,19 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
     const Case& c = GetParam();
     GameObject* shownObject = Show(c.prefab);
     ASSERT_NE(shownObject, nullptr);
+    // A dialog is pictured where the shell's slide brings it to rest, under the main bar.
+    std::shared_ptr<void> opened;
+    int frames = c.frames;
+    if (SlidesIn(*shownObject)) {
+        opened = OpenAsTheShellDoes(*shownObject, OpensFullscreen(c.prefab));
+        ASSERT_TRUE(opened);
+        frames = std::max(frames, kSlideFrames);
+    }
     std::function<void()> undo;
     if (c.prepare)
         undo = c.prepare(*shownObject);
     const std::string name = ReferenceName(c);
-    const std::string shot = Capture(name, c.frames);
+    const std::string shot = Capture(name, frames);
     if (undo)
         undo();
     Picture picture;

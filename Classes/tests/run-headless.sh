@@ -229,10 +229,11 @@ refused() { # expected exit code, expected text, the player's options
   [ "$status" -eq "$code" ] && grep -q -- "$text" "$work/stderr.txt" ||
     fail "$*: exit $status, not $code with \"$text\""
 }
+# (The run's final state is the screen asked for: home would end it before the command.)
 refused 4 "the command ShowHelp finds nothing under 'Villains'" \
-  -command HomeUIState:ShowHelp=Villains@10
+  -command HomeUIState:ShowHelp=Villains@10 -until HelpUIState
 refused 4 "the command NavigateToHQDeployment finds nothing under 'hq_0'" \
-  -command HomeUIState:NavigateToHQDeployment=hq_0@10
+  -command HomeUIState:NavigateToHQDeployment=hq_0@10 -until HQDeploymentUIState
 refused 2 "NavigateToStore needs an argument" -command HomeUIState:NavigateToStore@10
 refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateToMoreMenu=x@10
 refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'

@@ -311,11 +311,20 @@ TEST_F(UINavigationTest, TheCommandRunnerRunsTheNavigationsArgumentFreeCommandsO
 
 // The two dialogs the screens open with an event: the agents check takes no argument, the
 // mystery box the id of a box record of the container's reference; anything else runs nothing.
-TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfTheReference) {
+// Then the commands with one argument, which take the key of a record and run with the record
+// found: the store's tabs a focus item, the help a topic a help text carries, the map a location
+// record, the deployments a structure the war screens' check knows. Any other key runs nothing.
+// (One navigation for both: each further navigation built in this program moves where the
+// collector's leftovers of other tests lie, and LeakSanitizer then names them.)
+TEST_F(UINavigationTest, TheCommandRunnerRaisesTheDialogsAndLooksUpTheCommandsArguments) {
     using CommandRunner::RunResult;
     const std::string xml =
         "<reference><t><records>"
         "<r refClass=\"MysteryBoxRef\" id=\"mbox_a\" type=\"MboxAgent\" rarity=\"Epic\"/>"
+        "<r refClass=\"HelpSectionRef\" id=\"help_section\" sortOrder=\"1\"/>"
+        "<r refClass=\"HelpTextRef\" id=\"help_gear\" sectionId=\"help_section\" "
+        "link=\"Gear\"/>"
+        "<r refClass=\"LocationRef\" id=\"location_0\"/>"
         "</records></t></reference>";
     static ferrox::Ref<ClientKit::Reference::Reference> s_reference;
     s_reference = ferrox::New<ClientKit::Reference::Reference>();
@@ -361,31 +370,6 @@ TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfThe
     EXPECT_EQ(CommandRunner::Run("TestScreenCommand", "x"), RunResult::BadArgument);
     EXPECT_EQ(CommandRunner::Run("TestUnresolvedCommand"), RunResult::NotRegistered);
     EXPECT_EQ(s_ran, 1);
-    CommandRunner::SetEnabled(false);
-    EXPECT_EQ(CommandRunner::Run("ShowMysteryBox", "mbox_a"), RunResult::NoContainer);
-    s_reference = nullptr;
-}
-
-// The commands with one argument take the key of a record and run with the record found: the
-// store's tabs a focus item, the help a topic a help text carries, the map a location record,
-// the deployments a structure the war screens' check knows. Any other key runs nothing.
-TEST_F(UINavigationTest, TheCommandRunnerLooksUpTheArgumentOfTheCommandsThatTakeOne) {
-    using CommandRunner::RunResult;
-    const std::string xml =
-        "<reference><t><records>"
-        "<r refClass=\"HelpSectionRef\" id=\"help_section\" sortOrder=\"1\"/>"
-        "<r refClass=\"HelpTextRef\" id=\"help_gear\" sectionId=\"help_section\" "
-        "link=\"Gear\"/>"
-        "<r refClass=\"LocationRef\" id=\"location_0\"/>"
-        "<r refClass=\"MysteryBoxRef\" id=\"mbox_a\" type=\"MboxAgent\" rarity=\"Epic\"/>"
-        "</records></t></reference>";
-    static ferrox::Ref<ClientKit::Reference::Reference> s_reference;
-    s_reference = ferrox::New<ClientKit::Reference::Reference>();
-    s_reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
-    c->Register<ClientKit::Reference::IReference>([](CRef) -> ObjectRef { return s_reference; });
-    CommandRunner::SetEnabled(true);
-    ToGame();
     // The set is fixed, whatever is registered.
     for (const char* name :
          {"ShowMysteryBox", "NavigateToStore", "NavigateToShopBank", "NavigateToShopMysteryBox",
@@ -455,6 +439,7 @@ TEST_F(UINavigationTest, TheCommandRunnerLooksUpTheArgumentOfTheCommandsThatTake
         EXPECT_FALSE(CommandRunner::IsRecordKey(key)) << key;
     CommandRunner::SetStructureCheck(nullptr);
     CommandRunner::SetEnabled(false);
+    EXPECT_EQ(CommandRunner::Run("ShowMysteryBox", "mbox_a"), RunResult::NoContainer);
     s_reference = nullptr;
 }
 

@@ -127,10 +127,11 @@ void PrintSummary() {
 }
 
 // Runs a -command: "command: NAME" on standard output once it ran, else why not on standard
-// error (the run goes on; its final state shows whether the command led there).
-void RunCommand(const std::string& name, const std::string& argument) {
+// error; a command that could not run ends the run (exit 4).
+bool RunCommand(const std::string& name, const std::string& argument) {
     namespace Runner = Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner;
-    switch (Runner::Run(name, argument)) {
+    const Runner::RunResult result = Runner::Run(name, argument);
+    switch (result) {
     case Runner::RunResult::Ran:
         if (argument.empty())
             std::printf("command: %s\n", name.c_str());
@@ -138,14 +139,20 @@ void RunCommand(const std::string& name, const std::string& argument) {
             std::printf("command: %s=%s\n", name.c_str(), argument.c_str());
         break;
     case Runner::RunResult::BadArgument:
-        std::fprintf(stderr, "tarnwick: the command %s does not take the argument '%s'\n",
-                     name.c_str(), argument.c_str());
+        if (!Runner::TakesArgument(name))
+            std::fprintf(stderr, "tarnwick: the command %s does not take the argument '%s'\n",
+                         name.c_str(), argument.c_str());
+        else if (argument.empty())
+            std::fprintf(stderr, "tarnwick: the command %s needs an argument\n", name.c_str());
+        else
+            std::fprintf(stderr, "tarnwick: the command %s finds nothing under '%s'\n",
+                         name.c_str(), argument.c_str());
         break;
     case Runner::RunResult::NoContainer:
         std::fprintf(stderr, "tarnwick: no navigation to run the command %s in\n", name.c_str());
         break;
     case Runner::RunResult::UnknownCommand:
-        std::fprintf(stderr, "tarnwick: %s is no navigation command without arguments\n",
+        std::fprintf(stderr, "tarnwick: %s is no navigation command the player can run\n",
                      name.c_str());
         break;
     case Runner::RunResult::NotRegistered:
@@ -156,7 +163,11 @@ void RunCommand(const std::string& name, const std::string& argument) {
         break;
     }
     std::fflush(stdout);
+    return result == Runner::RunResult::Ran;
 }
+
+// The exit code of a run whose -command could not run.
+constexpr int kCommandFailedExitCode = 4;
 
 void HostExit(int code) {
     if (code == 0) {
@@ -219,30 +230,35 @@ bool TakeDelay(std::string& value, HostTap& tap) {
 }
 
 // "STATE:NAME[=ARGUMENT][@FRAMES]" with a non-empty state, a command name of letters and digits
-// and an argument (a record id) of 1 to 64 letters, digits and underscores.
-bool ParseCommand(const char* text, HostTap& tap) {
+// and an argument (a record's key) of 1 to 64 letters, digits and underscores, given exactly to
+// the commands that take one. Answers what is wrong, or nothing.
+std::string ParseCommand(const char* text, HostTap& tap) {
+    namespace Runner = Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner;
+    const std::string form = "-command needs a screen state and a command's name: STATE:NAME";
     std::string value = text;
     if (!TakeDelay(value, tap))
-        return false;
+        return form;
     const size_t equals = value.find('=');
     if (equals != std::string::npos) {
         tap.argument = value.substr(equals + 1);
         value.erase(equals);
-        if (tap.argument.empty() || tap.argument.size() > 64)
-            return false;
-        for (const char c : tap.argument)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-                return false;
+        if (!Runner::IsRecordKey(tap.argument))
+            return form + "[=KEY], KEY of 1 to 64 letters, digits and underscores";
     }
     const size_t colon = value.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
-        return false;
+        return form;
     tap.state = value.substr(0, colon);
     tap.command = value.substr(colon + 1);
     for (const char c : tap.command)
         if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    return true;
+            return form;
+    const bool takes = Runner::TakesArgument(tap.command);
+    if (takes && tap.argument.empty())
+        return "-command: " + tap.command + " needs an argument: STATE:NAME=KEY";
+    if (!takes && !tap.argument.empty())
+        return "-command: " + tap.command + " takes no argument (STATE:NAME)";
+    return {};
 }
 
 // "STATE:X,Y[@FRAMES]" with a non-empty state, pixel coordinates from 0 to 100000 and a
@@ -289,11 +305,17 @@ const char* HostUsage() {
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order; a step naming the\n"
            "                           state of the step before it follows that step\n"
-           "  -command STATE:NAME[=ID][@FRAMES]  as -tap, but run the navigation command\n"
-           "                           NAME (one without arguments, e.g.\n"
-           "                           NavigateToFacilitiesCommand, or ShowAgentsCheck, or\n"
-           "                           ShowMysteryBox with a box's record ID) instead of a\n"
-           "                           touch\n"
+           "  -command STATE:NAME[=KEY][@FRAMES]  as -tap, but run the navigation command\n"
+           "                           NAME instead of a touch: one without arguments (e.g.\n"
+           "                           NavigateToFacilitiesCommand, ShowAgentsCheck), or one\n"
+           "                           of these with the KEY of its record: ShowMysteryBox=BOX,\n"
+           "                           NavigateToStore, NavigateToShopBank or\n"
+           "                           NavigateToShopMysteryBox=None|EnergyRefill|MoneyRefill|\n"
+           "                           IntelRefill, ShowHelp=TOPIC (e.g. Gear),\n"
+           "                           NavigateToDownloadedMapCommand=LOCATION,\n"
+           "                           NavigateToStructureDeployment or\n"
+           "                           NavigateToHQDeployment=STRUCTURE; a command that\n"
+           "                           cannot run ends the run with exit code 4\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -322,8 +344,10 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             ++i;
         } else if (std::strcmp(arg, "-command") == 0) {
             HostTap command;
-            if (!hasValue || !ParseCommand(argv[i + 1], command))
+            if (!hasValue)
                 return fail("-command needs a screen state and a command's name: STATE:NAME");
+            if (std::string wrong = ParseCommand(argv[i + 1], command); !wrong.empty())
+                return fail(std::move(wrong));
             options.taps.push_back(std::move(command));
             ++i;
         } else if (std::strcmp(arg, "-until") == 0) {
@@ -425,7 +449,8 @@ void HeadlessAppController::FeedTap() {
         const std::string command = tap.command;
         const std::string argument = tap.argument;
         FinishStep();
-        RunCommand(command, argument);
+        if (!RunCommand(command, argument))
+            HostExit(kCommandFailedExitCode);
         return;
     }
     static const int s_TapTouch = 0; // the touch's identity

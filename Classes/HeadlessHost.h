@@ -15,15 +15,16 @@
 
 // "-tap STATE:X,Y[@FRAMES]": FRAMES frames (default 1) after the screen state STATE has
 // finished showing, a touch presses and releases pixel (X, Y) of the picture, counted from its
-// top left. "-command STATE:NAME[@FRAMES]": as a tap, but the navigation command NAME (one
-// without arguments, e.g. NavigateToFacilitiesCommand) runs instead of the touch. Taps and
-// commands run in the order given, each waiting for its state.
+// top left. "-command STATE:NAME[=KEY][@FRAMES]": as a tap, but the navigation command NAME
+// runs instead of the touch: one without arguments (e.g. NavigateToFacilitiesCommand), or one
+// of the few that take the key of a record (CommandRunner::TakesArgument), given exactly to
+// those. Taps and commands run in the order given, each waiting for its state.
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
     int afterFrames = 1;
     std::string command;  // empty: a tap
-    std::string argument; // the command's one argument (a record id), if it takes one
+    std::string argument; // the command's one argument (a record's key), if it takes one
 };
 
 struct HostOptions {

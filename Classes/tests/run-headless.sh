@@ -223,6 +223,76 @@ box_status=0
 grep -q '^screen: MysteryBoxUIState$' "$work/box-stdout.txt" || fail "no screen: MysteryBoxUIState"
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the box's buy raised"
+# Screens whose commands take the key of a record, each in a run of its own that ends once the
+# screen has shown, with its picture: a new player's start, then the commands given.
+open_screen() { # name, final state, the -command options
+  local name=$1 until=$2 status=0
+  shift 2
+  mkdir -p "$work/$name-documents"
+  (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/$name-documents" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$until" \
+    -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "$name: $until did not show: exit $status"
+  grep -q "^screen: $until\$" "$work/$name-stdout.txt" || fail "$name: no screen: $until"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    fail "opening $until raised"
+}
+# The level-up dialog the rules queue for the new player's agent opens over the first screen
+# after home: each run below opens the bank first and closes that dialog with its button, then
+# (a step on the same state follows it) runs the command of the screen it ends on.
+after_level_up() { # the first screen's command, the last command
+  echo -command "HomeUIState:$1@10" -tap AgentLvlUpNotificationUIState:667,704@30 \
+    -command "AgentLvlUpNotificationUIState:$2@40"
+}
+# The store on each tab: the bank and the mystery boxes from the commands that take a focus item,
+# the special and events stores from the store's own tab commands.
+# shellcheck disable=SC2046 # the words of after_level_up are the options
+open_screen store-bank BankUIState \
+  $(after_level_up NavigateToShopMysteryBox=None NavigateToShopBank=None)
+grep -q '^command: NavigateToShopBank=None$' "$work/store-bank-stdout.txt" ||
+  fail "not run: NavigateToShopBank=None"
+# shellcheck disable=SC2046
+open_screen store-boxes MysteryBoxStoreUIState \
+  $(after_level_up NavigateToShopBank=IntelRefill NavigateToStore=EnergyRefill)
+# shellcheck disable=SC2046
+open_screen store-special SpecialStoreUIState \
+  $(after_level_up NavigateToShopBank=MoneyRefill NavigateToSpecialStore)
+# shellcheck disable=SC2046
+open_screen store-events EventsStoreUIState \
+  $(after_level_up NavigateToShopBank=None NavigateToEventsStore)
+for state in StoreUIState BankUIState SpecialStoreUIState; do
+  grep -q "^screen: $state\$" "$work/store-special-stdout.txt" || fail "no screen: $state"
+done
+# The help at the gear topic (the sample catalogue's help texts), the mission map of the first
+# sample location.
+# shellcheck disable=SC2046
+open_screen help HelpUIState $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
+# shellcheck disable=SC2046
+open_screen map MapUIState \
+  $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0)
+grep -q '^command: NavigateToDownloadedMapCommand=location_0$' "$work/map-stdout.txt" ||
+  fail "not run: NavigateToDownloadedMapCommand=location_0"
+# A key that names no record ends the run with 4 and says so: a help topic without a text, a
+# structure while the offline player has no bastion (no alliance); a command of that set without
+# its key, or a key to a command that takes none, is refused before the start (2).
+refused() { # expected exit code, expected text, the player's options
+  local code=$1 text=$2 status=0
+  shift 2
+  mkdir -p "$work/refused-documents"
+  (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/refused-documents" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" >"$work/refused-stdout.txt" \
+    2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq "$code" ] && grep -q -- "$text" "$work/stderr.txt" ||
+    fail "$*: exit $status, not $code with \"$text\""
+}
+# (The run's final state is the screen asked for: home would end it before the command.)
+refused 4 "the command ShowHelp finds nothing under 'Villains'" \
+  -command HomeUIState:ShowHelp=Villains@10 -until HelpUIState
+refused 4 "the command NavigateToHQDeployment finds nothing under 'hq_0'" \
+  -command HomeUIState:NavigateToHQDeployment=hq_0@10 -until HQDeploymentUIState
+refused 2 "NavigateToStore needs an argument" -command HomeUIState:NavigateToStore@10
+refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateToMoreMenu=x@10
+refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

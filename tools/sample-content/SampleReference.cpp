@@ -158,7 +158,13 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"GearRef\" id=\"gear_scope\" nameId=\"IDS_GEAR_SCOPE\" gearClass=\"Gadgets\" "
     "gearType=\"Regular\" rarity=\"Legendary\" statBoostAttack=\"5\" statBoostDefence=\"5\" "
     "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"30\" isInShop=\"false\"/>\n"
-    "</records></craftMore>\n";
+    "</records></craftMore>\n"
+    // A second help topic beside the generated one (gear), in the same section, so that the
+    // help dialog opened at a topic shows it among others.
+    "<helpMore><records>\n"
+    "<r refClass=\"HelpTextRef\" id=\"help_currencies\" sectionId=\"help_section\" "
+    "sortOrder=\"2\" link=\"Currencies\"/>\n"
+    "</records></helpMore>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
@@ -175,6 +181,9 @@ constexpr DescribedClass kDescribedClasses[] = {
     {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
     // Every region opens the sample's region map.
     {"refClass=\"LocationRef\" ", "map=\"region_city\" "},
+    // The help dialog's sections and topics show a title (and a topic its text).
+    {"refClass=\"HelpSectionRef\" ", "nameId=\"IDS_HELP_SECTION\" "},
+    {"refClass=\"HelpTextRef\" ", "nameId=\"IDS_HELP_TOPIC\" descriptionId=\"IDS_HELP_TEXT\" "},
     // A facility's details fill the placeholders of its effects' description.
     {"refClass=\"FacilityRef\" ", "effectDescriptionId=\"IDS_FACILITY_EFFECT\" "},
 };

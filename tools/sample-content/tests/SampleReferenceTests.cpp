@@ -14,6 +14,7 @@
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Game/ScreenRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
@@ -82,6 +83,29 @@ TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(ferrox::ToUtf8(link->id.Get()), "su_empty");
     }
+}
+
+// The help dialog's catalogue: one titled section holding two titled topics with texts, at the
+// gear and currencies links (what a run opens the help at).
+TEST_F(SampleReferenceTest, TheHelpSectionHoldsTwoTitledTopics) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    using Refs::Game::HelpTextRef;
+    auto section = reference->Get<Refs::Game::HelpSectionRef>(ferrox::NewString("help_section"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(section->nameId.Get()), "IDS_HELP_SECTION");
+    std::map<std::string, int> links;
+    for (const auto& help : *reference->GetAll<HelpTextRef>()) {
+        EXPECT_EQ(help->section.Get(), section.Get()) << ferrox::ToUtf8(help->id.Get());
+        EXPECT_EQ(ferrox::ToUtf8(help->nameId.Get()), "IDS_HELP_TOPIC");
+        EXPECT_EQ(ferrox::ToUtf8(help->descriptionId.Get()), "IDS_HELP_TEXT");
+        links[ferrox::ToUtf8(help->id.Get())] = static_cast<int>(help->link);
+    }
+    EXPECT_EQ(links, (std::map<std::string, int>{
+                         {"help_currencies", static_cast<int>(Enums::HelpTextLink::Currencies)},
+                         {"help_text", static_cast<int>(Enums::HelpTextLink::Gear)}}));
 }
 
 // The store dialogs' records: the epic agent box on sale holds three agents of three rarities

@@ -15,8 +15,10 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -328,11 +330,27 @@ template <class E, class Start> void StartIn(System::Object* target, ferrox::Ref
     dynamic_cast<Fsm::IState&>(*target).Dispatch<Start>(ferrox::New<Start>());
 }
 
+// What the store's special and events tabs run, for a run that names them.
+template <class D> bool RunByName(DI::Container* c) {
+    ferrox::Ref<D> command = c->TryResolve<D>();
+    if (!command)
+        return false;
+    command->Invoke();
+    return true;
+}
+
+// Each tab's store reports as a screen of its own, under its state's name.
+ObjectRef Watched(const char* name, ObjectRef state) {
+    return Common::ScreenReport::Watch(ferrox::NewString(name), std::move(state));
+}
+
 ObjectRef Named(DI::Container* c, const char* name) {
     ObjectRef state = c->TryResolve<Fsm::IState>(ferrox::NewString(name));
-    if (!state)
+    if (!state) {
         Warn(std::string("no ") + name + ": its tab opens nothing");
-    return state;
+        return state;
+    }
+    return Watched(name, std::move(state));
 }
 
 } // namespace
@@ -399,7 +417,7 @@ ObjectRef StoreRegistration::BuildState(DI::Container* c) {
         any->On<EvtShowBank>()->TransitToIfNotAlreadyIn(bank)->Execute(
             Fsm::Reaction<EvtShowBank>::Bind(bank, &ForwardTo<EvtShowBank>));
     if (auto factory = c->TryResolve<MysteryBoxStoreUIStateFactory>()) {
-        ObjectRef boxes = factory->Invoke(back);
+        ObjectRef boxes = Watched("MysteryBoxStoreUIState", factory->Invoke(back));
         any->On<Common::EvtNavigateToMysteryBoxStore>()->TransitTo(boxes)->Execute(
             Fsm::Reaction<Common::EvtNavigateToMysteryBoxStore>::Bind(
                 boxes, &StartIn<Common::EvtNavigateToMysteryBoxStore, EvtShowMysteryBoxStore>));
@@ -458,6 +476,9 @@ void RegisterStoreScreenClasses(ferrox::Image& image) {
     ferrox::RegisterClass<StoreViewModel>(image, kStoreNamespace);
     ferrox::RegisterClass<StoreView>(image, kStoreNamespace);
     ferrox::RegisterClass<StoreRegistration>(image, kStoreNamespace);
+    namespace Runner = Common::CommandRunner;
+    Runner::AddScreenCommand("NavigateToSpecialStore", &RunByName<NavigateToSpecialStore>);
+    Runner::AddScreenCommand("NavigateToEventsStore", &RunByName<NavigateToEventsStore>);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Store

@@ -1,11 +1,16 @@
 #include "UI/Shell/Navigation/CommandRunner.h"
 
+#include "ClientKit/Reference/EntityLinks.h"
 #include "ClientKit/Reference/IReference.h"
+#include "Game/Model/Enums/ModelEnums.h"
+#include "Game/Model/Reference/Game/ScreenRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <cstdio>
@@ -21,6 +26,7 @@ struct State {
     bool enabled = false;
     ferrox::Ref<DI::Container> container;
     std::vector<std::pair<std::string, ScreenCommand>> screenCommands;
+    StructureCheck structureCheck = nullptr;
 };
 
 State& Current() {
@@ -65,42 +71,135 @@ bool RaiseAgentsCheck(DI::Container* c, std::string_view argument) {
     return true;
 }
 
-// The argument names a record: at most 64 letters, digits and underscores.
-bool IsRecordId(std::string_view id) {
-    if (id.empty() || id.size() > 64)
-        return false;
-    for (const char ch : id)
-        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-              ch == '_'))
-            return false;
-    return true;
-}
-
-bool RaiseMysteryBox(DI::Container* c, std::string_view argument) {
-    if (!IsRecordId(argument))
-        return false;
-    const ferrox::Ref<System::Object> found = c->TryResolve<ClientKit::Reference::IReference>();
-    auto* reference = dynamic_cast<ClientKit::Reference::IReference*>(found.Get());
-    if (!reference)
-        return false;
-    using Tarnwick::Game::Model::Reference::Prizes::MysteryBoxRef;
-    ferrox::Ref<MysteryBoxRef> box =
-        reference->Get<MysteryBoxRef>(ferrox::NewString(std::string(argument).c_str()));
-    if (!box)
-        return false;
-    auto evt = ferrox::New<EvtShowMysteryBox>();
-    evt->mysteryBox = box;
-    evt->justOpen = false;
-    Dispatch(ferrox::Ref<DI::Container>(c), evt);
-    return true;
-}
-
 struct EventEntry {
     std::string_view name;
     EventRaiser raise;
 };
-constexpr EventEntry kEvents[] = {{"ShowAgentsCheck", &RaiseAgentsCheck},
-                                  {"ShowMysteryBox", &RaiseMysteryBox}};
+constexpr EventEntry kEvents[] = {{"ShowAgentsCheck", &RaiseAgentsCheck}};
+
+// ---- Commands with one argument: the argument is a key, looked up; the record found is what
+// the command gets. Each answers Ran, BadArgument (no record under the key) or NotRegistered.
+
+ClientKit::Reference::IReference* ReferenceOf(DI::Container* c, ferrox::Ref<System::Object>& keep) {
+    keep = c->TryResolve<ClientKit::Reference::IReference>();
+    return dynamic_cast<ClientKit::Reference::IReference*>(keep.Get());
+}
+
+template <class Record> ferrox::Ref<Record> RecordOf(DI::Container* c, std::string_view id) {
+    ferrox::Ref<System::Object> keep;
+    ClientKit::Reference::IReference* reference = ReferenceOf(c, keep);
+    if (!reference)
+        return nullptr;
+    return reference->Get<Record>(ferrox::NewString(std::string(id).c_str()));
+}
+
+RunResult RaiseMysteryBox(DI::Container* c, std::string_view argument) {
+    using Tarnwick::Game::Model::Reference::Prizes::MysteryBoxRef;
+    ferrox::Ref<MysteryBoxRef> box = RecordOf<MysteryBoxRef>(c, argument);
+    if (!box)
+        return RunResult::BadArgument;
+    auto evt = ferrox::New<EvtShowMysteryBox>();
+    evt->mysteryBox = box;
+    evt->justOpen = false;
+    Dispatch(ferrox::Ref<DI::Container>(c), evt);
+    return RunResult::Ran;
+}
+
+template <class Command, class... Args> RunResult InvokeResolved(DI::Container* c, Args... args) {
+    ferrox::Ref<Command> command = c->TryResolve<Command>();
+    if (!command)
+        return RunResult::NotRegistered;
+    command->Invoke(std::move(args)...);
+    return RunResult::Ran;
+}
+
+struct FocusName {
+    std::string_view name;
+    StoreFocusItem item;
+};
+constexpr FocusName kFocusItems[] = {{"None", StoreFocusItem::None},
+                                     {"EnergyRefill", StoreFocusItem::EnergyRefill},
+                                     {"MoneyRefill", StoreFocusItem::MoneyRefill},
+                                     {"IntelRefill", StoreFocusItem::IntelRefill}};
+
+// The store opened on its command's tab, focused on the item named.
+template <class Command> RunResult StoreAt(DI::Container* c, std::string_view focus) {
+    for (const FocusName& known : kFocusItems)
+        if (known.name == focus)
+            return InvokeResolved<Command>(c, known.item);
+    return RunResult::BadArgument;
+}
+
+using Tarnwick::Game::Model::Enums::HelpTextLink;
+struct HelpName {
+    std::string_view name;
+    HelpTextLink link;
+};
+#define VORN_HELP_NAME(Name_, Value_) HelpName{#Name_, HelpTextLink::Name_},
+constexpr HelpName kHelpLinks[] = {VORN_ENUM_HelpTextLink(VORN_HELP_NAME)};
+#undef VORN_HELP_NAME
+
+// The help at a topic: a link (not None) that a help text of the reference carries.
+RunResult HelpAt(DI::Container* c, std::string_view topic) {
+    const HelpName* found = nullptr;
+    for (const HelpName& known : kHelpLinks)
+        if (known.name == topic && known.link != HelpTextLink::None)
+            found = &known;
+    if (!found)
+        return RunResult::BadArgument;
+    ferrox::Ref<System::Object> keep;
+    ClientKit::Reference::IReference* reference = ReferenceOf(c, keep);
+    if (!reference)
+        return RunResult::BadArgument;
+    using Tarnwick::Game::Model::Reference::Game::HelpTextRef;
+    bool written = false;
+    for (HelpTextRef* help : ClientKit::Reference::AllOf<HelpTextRef>(reference))
+        written = written || help->link == found->link;
+    if (!written)
+        return RunResult::BadArgument;
+    return InvokeResolved<ShowHelp>(c, ferrox::Ref<System::Object>(ferrox::Box(found->link)));
+}
+
+// The mission map of a location record.
+RunResult MapOf(DI::Container* c, std::string_view locationId) {
+    using Tarnwick::Game::Model::Reference::World::LocationRef;
+    ferrox::Ref<LocationRef> location = RecordOf<LocationRef>(c, locationId);
+    if (!location)
+        return RunResult::BadArgument;
+    return InvokeResolved<NavigateToDownloadedMapCommand>(c, ferrox::Ref<System::Object>(location));
+}
+
+// A deployment screen of a structure the player's bastion holds.
+template <class Command, bool HQ> RunResult DeploymentOf(DI::Container* c, std::string_view id) {
+    const StructureCheck check = Current().structureCheck;
+    if (!check)
+        return RunResult::NotRegistered;
+    if (!check(c, id, HQ))
+        return RunResult::BadArgument;
+    return InvokeResolved<Command>(c, ferrox::NewString(std::string(id).c_str()));
+}
+
+using ArgumentRunner = RunResult (*)(DI::Container*, std::string_view argument);
+struct ArgumentEntry {
+    std::string_view name;
+    ArgumentRunner run;
+};
+constexpr ArgumentEntry kArgumentCommands[] = {
+    {"ShowMysteryBox", &RaiseMysteryBox},
+    {"NavigateToStore", &StoreAt<NavigateToStore>},
+    {"NavigateToShopBank", &StoreAt<NavigateToShopBank>},
+    {"NavigateToShopMysteryBox", &StoreAt<NavigateToShopMysteryBox>},
+    {"ShowHelp", &HelpAt},
+    {"NavigateToDownloadedMapCommand", &MapOf},
+    {"NavigateToStructureDeployment", &DeploymentOf<NavigateToStructureDeployment, false>},
+    {"NavigateToHQDeployment", &DeploymentOf<NavigateToHQDeployment, true>}};
+
+const ArgumentEntry* ArgumentCommand(std::string_view name) {
+    for (const ArgumentEntry& entry : kArgumentCommands)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
 
 RunResult Guarded(std::string_view name, auto run) {
     try {
@@ -114,6 +213,24 @@ RunResult Guarded(std::string_view name, auto run) {
 }
 
 } // namespace
+
+bool TakesArgument(std::string_view name) {
+    return ArgumentCommand(name) != nullptr;
+}
+
+bool IsRecordKey(std::string_view key) {
+    if (key.empty() || key.size() > 64)
+        return false;
+    for (const char ch : key)
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+              ch == '_'))
+            return false;
+    return true;
+}
+
+void SetStructureCheck(StructureCheck check) {
+    Current().structureCheck = check;
+}
 
 void AddScreenCommand(std::string_view name, ScreenCommand run) {
     auto& known = Current().screenCommands;
@@ -140,6 +257,11 @@ RunResult Run(std::string_view name, std::string_view argument) {
     const ferrox::Ref<DI::Container> container = Current().container;
     if (!container)
         return RunResult::NoContainer;
+    if (const ArgumentEntry* entry = ArgumentCommand(name)) {
+        if (!IsRecordKey(argument))
+            return RunResult::BadArgument;
+        return Guarded(name, [&] { return entry->run(container.Get(), argument); });
+    }
     for (const Entry& entry : kCommands) {
         if (entry.name != name)
             continue;

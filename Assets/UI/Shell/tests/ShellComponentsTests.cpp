@@ -273,6 +273,7 @@ void RegisterCommandTestClasses(ferrox::Image& image);
 void RegisterStackTestClasses(ferrox::Image& image);
 void RegisterStateTestClasses(ferrox::Image& image);
 void RegisterNavigationTestClasses(ferrox::Image& image);
+void RegisterNavigationReferenceClasses(ferrox::Image& image);
 void RegisterDialogTestClasses(ferrox::Image& image);
 void RegisterSmallDialogTestClasses(ferrox::Image& image);
 
@@ -309,6 +310,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::RegisterSmallDialogTestClasses(image);
             Vorn::Tarnwick::UIIoC::Common::Localization::RegisterLabelClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Audio::RegisterAudioTestClasses(image);
+            // After the model's enumerations (registered with the audio test's classes).
+            Vorn::Tarnwick::UIIoC::Game::Common::RegisterNavigationReferenceClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Common::Calls>(image, "Tests");
         },
         nullptr};

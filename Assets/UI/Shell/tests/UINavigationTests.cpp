@@ -4,8 +4,11 @@
 #include "EmptyScreens.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Enums/ModelEnums.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/ScreenRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -15,6 +18,7 @@
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Shell/Navigation/UINavigation.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -63,6 +67,38 @@ public:
                 shown->mysteryBox.Get());
             s_log += name + "<" + (box ? ferrox::ToUtf8(box->id.Get()) : std::string("null")) +
                      (shown->justOpen ? " open " : " ");
+        }
+        // The commands with an argument: what their events carry.
+        if (name == "StoreUIState" && kind == EventKindOf<EvtShowStore>()) {
+            auto* shown = static_cast<EvtShowStore*>(evt.Get());
+            s_log += name + "<tab" + std::to_string(static_cast<int>(shown->shopTab)) + ",focus" +
+                     std::to_string(static_cast<int>(shown->focusItem)) + " ";
+        }
+        if (name == "Help" && kind == EventKindOf<EvtStartHelp>()) {
+            auto* shown = static_cast<EvtStartHelp*>(evt.Get());
+            using Tarnwick::Game::Model::Enums::HelpTextLink;
+            const bool link =
+                shown->topicId && shown->topicId->GetClass() == ferrox::ClassOf<HelpTextLink>();
+            s_log += name + "<" +
+                     (link ? std::to_string(static_cast<int>(
+                                 ferrox::UnboxAs<HelpTextLink>(shown->topicId.Get())))
+                           : std::string("?")) +
+                     " ";
+        }
+        if (name == "MapUIState" && kind == EventKindOf<EvtNavigateToMap>()) {
+            auto* location = dynamic_cast<Tarnwick::Game::Model::Reference::World::LocationRef*>(
+                static_cast<EvtNavigateToMap*>(evt.Get())->location.Get());
+            s_log += name + "<" + (location ? ferrox::ToUtf8(location->id.Get()) : "null") + " ";
+        }
+        if ((name == "StructureDeploymentUIState" &&
+             kind == EventKindOf<EvtNavigateToStructureDeployment>()) ||
+            (name == "HQDeploymentUIState" && kind == EventKindOf<EvtNavigateToHQDeployment>())) {
+            // Both events have the structure id first.
+            const ferrox::StringRef& id =
+                kind == EventKindOf<EvtNavigateToHQDeployment>()
+                    ? static_cast<EvtNavigateToHQDeployment*>(evt.Get())->structureId
+                    : static_cast<EvtNavigateToStructureDeployment*>(evt.Get())->structureId;
+            s_log += name + "<" + (id ? ferrox::ToUtf8(id.Get()) : std::string("null")) + " ";
         }
         if (kind == UIIoC::Common::Fsm::EventKindOf<EvtShowNotEnoughGoldNotification>())
             s_notEnough = ferrox::Ref<EvtShowNotEnoughGoldNotification>(
@@ -264,9 +300,10 @@ TEST_F(UINavigationTest, TheCommandRunnerRunsTheNavigationsArgumentFreeCommandsO
     EXPECT_EQ(CommandRunner::Run("NavigateToGlobeCommand"), RunResult::Ran);
     EXPECT_NE(Take().find("-HomeUIState +GlobeUIState"), std::string::npos);
     // Commands with arguments, names of no command and near misses run nothing.
-    for (const char* name :
-         {"NavigateToPve", "NavigateToStore", "Nope", "", "navigatetoglobecommand"})
+    for (const char* name : {"NavigateToPve", "Nope", "", "navigatetoglobecommand"})
         EXPECT_EQ(CommandRunner::Run(name), RunResult::UnknownCommand) << name;
+    // One that takes an argument needs it.
+    EXPECT_EQ(CommandRunner::Run("NavigateToStore"), RunResult::BadArgument);
     EXPECT_EQ(Take(), "");
     CommandRunner::SetEnabled(false); // forgets the container
     EXPECT_EQ(CommandRunner::Run("NavigateToHomeCommand"), RunResult::NoContainer);
@@ -274,11 +311,20 @@ TEST_F(UINavigationTest, TheCommandRunnerRunsTheNavigationsArgumentFreeCommandsO
 
 // The two dialogs the screens open with an event: the agents check takes no argument, the
 // mystery box the id of a box record of the container's reference; anything else runs nothing.
-TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfTheReference) {
+// Then the commands with one argument, which take the key of a record and run with the record
+// found: the store's tabs a focus item, the help a topic a help text carries, the map a location
+// record, the deployments a structure the war screens' check knows. Any other key runs nothing.
+// (One navigation for both: each further navigation built in this program moves where the
+// collector's leftovers of other tests lie, and LeakSanitizer then names them.)
+TEST_F(UINavigationTest, TheCommandRunnerRaisesTheDialogsAndLooksUpTheCommandsArguments) {
     using CommandRunner::RunResult;
     const std::string xml =
         "<reference><t><records>"
         "<r refClass=\"MysteryBoxRef\" id=\"mbox_a\" type=\"MboxAgent\" rarity=\"Epic\"/>"
+        "<r refClass=\"HelpSectionRef\" id=\"help_section\" sortOrder=\"1\"/>"
+        "<r refClass=\"HelpTextRef\" id=\"help_gear\" sectionId=\"help_section\" "
+        "link=\"Gear\"/>"
+        "<r refClass=\"LocationRef\" id=\"location_0\"/>"
         "</records></t></reference>";
     static ferrox::Ref<ClientKit::Reference::Reference> s_reference;
     s_reference = ferrox::New<ClientKit::Reference::Reference>();
@@ -302,7 +348,8 @@ TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfThe
         {"ShowMysteryBox", "mbox_a/../x", RunResult::BadArgument},  // no record id
         {"ShowAgentsCheck", "mbox_a", RunResult::BadArgument},      // takes none
         {"NavigateToGlobeCommand", "x", RunResult::BadArgument},    // takes none
-        {"NavigateToStore", "x", RunResult::UnknownCommand},        // not run by name
+        {"NavigateToStore", "x", RunResult::BadArgument},           // no focus item
+        {"NavigateToPve", "x", RunResult::UnknownCommand},          // not run by name
         {"showmysterybox", "mbox_a", RunResult::UnknownCommand},
     };
     for (const Refused& refused : kRefused)
@@ -323,6 +370,74 @@ TEST_F(UINavigationTest, TheCommandRunnerRaisesTheAgentsCheckAndAMysteryBoxOfThe
     EXPECT_EQ(CommandRunner::Run("TestScreenCommand", "x"), RunResult::BadArgument);
     EXPECT_EQ(CommandRunner::Run("TestUnresolvedCommand"), RunResult::NotRegistered);
     EXPECT_EQ(s_ran, 1);
+    // The set is fixed, whatever is registered.
+    for (const char* name :
+         {"ShowMysteryBox", "NavigateToStore", "NavigateToShopBank", "NavigateToShopMysteryBox",
+          "ShowHelp", "NavigateToDownloadedMapCommand", "NavigateToStructureDeployment",
+          "NavigateToHQDeployment"})
+        EXPECT_TRUE(CommandRunner::TakesArgument(name)) << name;
+    for (const char* name : {"NavigateToGlobeCommand", "ShowAgentsCheck", "NavigateToPve",
+                             "NavigateToBossFightCommand", "showhelp", ""})
+        EXPECT_FALSE(CommandRunner::TakesArgument(name)) << name;
+    // Without the war screens' check the deployments are not there to run.
+    CommandRunner::SetStructureCheck(nullptr);
+    EXPECT_EQ(CommandRunner::Run("NavigateToStructureDeployment", "tower_1"),
+              RunResult::NotRegistered);
+    CommandRunner::SetStructureCheck([](DI::Container*, std::string_view id, bool hq) {
+        return id == (hq ? "hq_1" : "tower_1");
+    });
+    struct Case {
+        const char* name;
+        const char* argument;
+        RunResult result;
+        const char* shown; // what the entered state got, or "" for nothing
+    };
+    const Case kCases[] = {
+        // Tabs (gold 0, boxes 2) and focus items (none 0, energy 1, money 2, intel 3).
+        {"NavigateToShopBank", "None", RunResult::Ran, "StoreUIState<tab0,focus0"},
+        {"NavigateToStore", "EnergyRefill", RunResult::Ran, "StoreUIState<tab2,focus1"},
+        {"NavigateToShopMysteryBox", "IntelRefill", RunResult::Ran, "StoreUIState<tab2,focus3"},
+        {"NavigateToShopBank", "MoneyRefill", RunResult::Ran, "StoreUIState<tab0,focus2"},
+        {"NavigateToStore", "energyrefill", RunResult::BadArgument, ""},
+        {"NavigateToStore", "3", RunResult::BadArgument, ""},
+        {"NavigateToStore", "", RunResult::BadArgument, ""},
+        // Gear (10) has a help text; Currencies none; None is no topic.
+        {"ShowHelp", "Gear", RunResult::Ran, "Help<10"},
+        {"ShowHelp", "Currencies", RunResult::BadArgument, ""},
+        {"ShowHelp", "None", RunResult::BadArgument, ""},
+        {"ShowHelp", "10", RunResult::BadArgument, ""},
+        {"ShowHelp", "help_gear", RunResult::BadArgument, ""},
+        {"NavigateToDownloadedMapCommand", "location_0", RunResult::Ran, "MapUIState<location_0"},
+        {"NavigateToDownloadedMapCommand", "location_9", RunResult::BadArgument, ""},
+        {"NavigateToDownloadedMapCommand", "mbox_a", RunResult::BadArgument, ""}, // no location
+        {"NavigateToDownloadedMapCommand", "../location_0", RunResult::BadArgument, ""},
+        {"NavigateToStructureDeployment", "tower_1", RunResult::Ran,
+         "StructureDeploymentUIState<tower_1"},
+        {"NavigateToHQDeployment", "hq_1", RunResult::Ran, "HQDeploymentUIState<hq_1"},
+        {"NavigateToStructureDeployment", "hq_1", RunResult::BadArgument, ""},
+        {"NavigateToHQDeployment", "tower_1", RunResult::BadArgument, ""},
+        {"NavigateToHQDeployment", "tower 1", RunResult::BadArgument, ""},
+        {"NavigateToHQDeployment",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", // 65
+         RunResult::BadArgument, ""},
+    };
+    for (const Case& one : kCases) {
+        EXPECT_EQ(CommandRunner::Run(one.name, one.argument), one.result)
+            << one.name << "=" << one.argument;
+        const std::string log = Take();
+        if (*one.shown)
+            EXPECT_NE(log.find(one.shown), std::string::npos)
+                << one.name << "=" << one.argument << ": " << log;
+        else
+            EXPECT_EQ(log, "") << one.name << "=" << one.argument;
+    }
+    // Keys are letters, digits and underscores, 1 to 64 of them.
+    EXPECT_TRUE(CommandRunner::IsRecordKey("location_0"));
+    EXPECT_TRUE(CommandRunner::IsRecordKey(std::string(64, 'a')));
+    for (const std::string key : {std::string(), std::string(65, 'a'), std::string("a-b"),
+                                  std::string("a/b"), std::string("a\0b", 3), std::string("é")})
+        EXPECT_FALSE(CommandRunner::IsRecordKey(key)) << key;
+    CommandRunner::SetStructureCheck(nullptr);
     CommandRunner::SetEnabled(false);
     EXPECT_EQ(CommandRunner::Run("ShowMysteryBox", "mbox_a"), RunResult::NoContainer);
     s_reference = nullptr;
@@ -415,6 +530,17 @@ void RegisterNavigationTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LogState>(image, "Tests");
     ferrox::RegisterClass<PlayInfo>(image, "Tests");
     ferrox::RegisterClass<Sink>(image, "Tests");
+}
+
+// The records the commands with an argument look up: help sections and texts, locations.
+void RegisterNavigationReferenceClasses(ferrox::Image& image) {
+    namespace Refs = Tarnwick::Game::Model::Reference;
+    ferrox::RegisterClass<Refs::Game::HelpSectionRef>(image,
+                                                      "Vorn.Tarnwick.Game.Model.Reference.Game");
+    ferrox::RegisterClass<Refs::Game::HelpTextRef>(image,
+                                                   "Vorn.Tarnwick.Game.Model.Reference.Game");
+    ferrox::RegisterClass<Refs::World::LocationRef>(image,
+                                                    "Vorn.Tarnwick.Game.Model.Reference.World");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

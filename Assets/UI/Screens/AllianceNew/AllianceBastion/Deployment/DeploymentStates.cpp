@@ -10,6 +10,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierCommands.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
@@ -101,6 +102,29 @@ ObjectRef DeploymentWithMachine(DI::Container* c, ObjectRef screen, ObjectRef ma
     return Fsm::MultiState::New(parts);
 }
 
+bool Holds(const ClientKit::Reference::StringList& ids, std::string_view id) {
+    if (!ids)
+        return false;
+    for (const ferrox::StringRef& held : *ids)
+        if (held && ferrox::ToUtf8(held.Get()) == id)
+            return true;
+    return false;
+}
+
+// Whether the player's own bastion holds the structure (the headquarters when hq is true),
+// for the commands run by name: nothing when there is no war information (no alliance).
+bool OwnBastionHolds(DI::Container* c, std::string_view structureId, bool hq) {
+    ferrox::Ref<System::Object> found = c->TryResolve<IWarfareDigest>();
+    auto* digest = dynamic_cast<IWarfareDigest*>(found.Get());
+    auto* info = digest ? digest->GetInfo() : nullptr;
+    if (!info)
+        return false;
+    const bool other = Holds(info->GetStructureIds(false, false), structureId);
+    if (!hq)
+        return other;
+    return !other && Holds(info->GetStructureIds(false, true), structureId);
+}
+
 } // namespace
 
 ObjectRef BuildStructureDeploymentState(DI::Container* c) {
@@ -164,6 +188,7 @@ void RegisterDeploymentStates(DI::Container* container) {
                                      [](CRef c) { return BuildStructureDeploymentState(c.Get()); });
     container->Register<Fsm::IState>(ferrox::NewString("HQDeploymentUIState"),
                                      [](CRef c) { return BuildHQDeploymentState(c.Get()); });
+    UIIoC::Game::Common::CommandRunner::SetStructureCheck(&OwnBastionHolds);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion

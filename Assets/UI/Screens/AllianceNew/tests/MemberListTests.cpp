@@ -16,7 +16,10 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -569,6 +572,92 @@ TEST_F(MemberListTest, MappersOfTheListView) {
                  ferrox::ScriptException);
     EXPECT_THROW(ML::MemberListView::PolicyToText(static_cast<RecruitmentPolicy>(9)),
                  ferrox::ScriptException);
+}
+
+// The contribution list is virtual: scrolled from the top to the end of a long list, it keeps
+// one bound row per index its window may show, each named by its index and showing the member
+// at that index, and never makes more row views than the most rows shown at once.
+TEST_F(MemberListTest, TheContributionListMakesRowsOnlyForTheRowsItsWindowShows) {
+    HomeAlliance(Rank::Member);
+    constexpr std::int32_t kMembers = 120;
+    constexpr std::int32_t kRowHeight = 260;
+    std::vector<std::pair<std::string, std::int64_t>> board;
+    for (std::int32_t i = 0; i < kMembers; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        AddAlly(playerDigest->rules, id, Rank::Member);
+        board.push_back({id, 100000 - i});
+    }
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    const auto child = [](const GoRef& parent, const char* name) {
+        GoRef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    };
+    GoRef root = OndraEngine::GameObject::New(S("MemberList").Get());
+    auto view = root->AddComponent<ML::MemberListView>();
+    GoRef members = child(root, "Members");
+    auto panel = members->AddComponent<UIPanel>();
+    // A window of 1000 pixels: four rows and parts of two more.
+    panel->set_baseClipRegion({0.0f, 0.0f, 580.0f, 1000.0f});
+    view->MembersScroll = members->AddComponent<UICustomScrollView>();
+    view->MembersScroll->movement = UIScrollViewMovement::Vertical;
+    view->MembersVisibilityProvider = members->AddComponent<UIVirtualGridScroll>();
+    view->MembersVisibilityProvider->maxPerLine = 1;
+    view->MembersVisibilityProvider->cellSize = kRowHeight;
+    view->MembersLayout = child(members, "Rows")->AddComponent<UIVirtualGrid>();
+    static std::int32_t made = 0;
+    made = 0;
+    view->Setup(nullptr, nullptr, nullptr, ML::MemberViewMaker::Static([] {
+                    ++made;
+                    GoRef go = OndraEngine::GameObject::New(S("Row").Get());
+                    auto row = go->AddComponent<ML::MemberView>();
+                    GoRef name = OndraEngine::GameObject::New(S("Name").Get());
+                    name->get_transform()->SetParent(go->get_transform().Get(), false);
+                    row->NameLabel = name->AddComponent<UILabel>();
+                    return row;
+                }));
+    Frame(); // the grid scroll finds its panel and scroll view
+    auto list = List(playerDigest);
+    view->set_viewModel(ferrox::Ref<ML::IMemberListViewModel>(list));
+    list->ChangeContributionsMode(ML::SortMode::AllianceFunds);
+    Answer(board);
+    auto rows = list->members();
+    ASSERT_EQ(rows->get_Count(), kMembers);
+
+    std::int32_t mostShown = 0;
+    for (std::int32_t y = 0; y <= kMembers * kRowHeight; y += 370) {
+        panel->set_clipOffset({0.0f, -static_cast<float>(y)});
+        Frame();
+        auto* provider = view->MembersVisibilityProvider.Get();
+        const std::int32_t first = std::max(0, provider->get_FirstPotentiallyVisibleItem());
+        const std::int32_t last =
+            std::min(kMembers - 1, provider->get_LastPotentiallyVisibleItem());
+        const std::int32_t shown = std::max(0, last - first + 1);
+        mostShown = std::max(mostShown, shown);
+        std::vector<std::int32_t> bound;
+        auto strip = view->MembersLayout->get_transform();
+        for (std::int32_t i = 0; i < strip->get_childCount(); ++i) {
+            GoRef go = strip->GetChild(i)->get_gameObject();
+            auto row = go->GetComponent<ML::MemberView>();
+            if (!go->get_activeSelf() || !row->get_viewModel())
+                continue;
+            const std::int32_t index = std::stoi(Text(go->get_name()));
+            bound.push_back(index);
+            ASSERT_TRUE(index >= first && index <= last) << index << " at " << y;
+            EXPECT_EQ(Text(row->NameLabel->get_text()), "NICK_M" + std::to_string(index));
+        }
+        std::sort(bound.begin(), bound.end());
+        std::vector<std::int32_t> expected;
+        for (std::int32_t i = first; i <= last; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(bound, expected) << "at " << y;
+        EXPECT_LE(made, mostShown) << "at " << y;
+    }
+    EXPECT_GE(mostShown, 4);
+    EXPECT_LE(mostShown, 6);
+    view->set_viewModel(nullptr);
+    list->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 // --- the ally actions

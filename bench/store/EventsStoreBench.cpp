@@ -1,0 +1,344 @@
+// The events store over the real rules with 20 visible offers. One simulated minute: the store
+// opens (view model, view and one entry view per offer), the clock moves a second at a time and
+// each second raises the rules' state change, as the game's timer does, so the store reads the
+// offers again; then it closes. The baseline calls the rules' offer query as often (the first
+// read and 60 re-reads). Each run counts the orders sent after the first read (saving the
+// offers' start times): there must be none. Opening the events tab and the mystery-box tab (six
+// boxes) is set against making their entries alone, without any view.
+// Booted through the engine fixture of the engine-api tests, outside any test.
+#include "EngineApiTest.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "Services/Registry/GameClasses.h"
+#include "StoreTestWorld.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
+#include "UI/Screens/Store/EventsStore/EventsStore.h"
+#include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "EventsStoreBench",
+        [](ferrox::Image& image) {
+            Vorn::Tarnwick::Registry::RegisterGameClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
+        },
+        nullptr};
+    return image;
+}
+
+namespace Bench {
+namespace {
+
+namespace St = Vorn::Tarnwick::UIIoC::Game::Store;
+namespace MB = St::MysteryBoxStore;
+using St::Testing::Seen;
+using St::Testing::World;
+using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+using Label = Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
+
+constexpr int kOffers = 20;
+constexpr int kSeconds = 60;
+
+struct Boot : EngineApiTest {
+    static void Once() {
+        static const bool booted = (SetUpTestSuite(),
+                                    Vorn::Localization::Testing::InstallCatalogues(
+                                        {{"en", {{{"", "IDS_TIME_LEFT_BUNDLE"}, "{0}:{1}:{2}"}}}}),
+                                    true);
+        static_cast<void>(booted);
+    }
+    void TestBody() override {}
+};
+
+// 20 offers for a level-10 player who never paid, shown for 26 hours: agents, gear or both.
+std::string Offers() {
+    std::string xml =
+        R"(<r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+        <r refClass="AgentRef" id="spy" nameId="Spy" icon="spy_icon" cost_HC="50" rarity="Epic" rate_OFF="2" rate_DEF="1" tDelta_O="1:5" tDelta_D="1:4"/>
+        <r refClass="GearRef" id="knife" nameId="Knife" icon="knife_icon" gearClass="Melee" gearType="Regular" statBoostAttack="6" statBoostDefence="2" rarity="Rare"/>)";
+    for (int i = 0; i < kOffers; ++i) {
+        const std::string n = std::to_string(i);
+        const char* parts = i % 3 == 0   ? R"(agentIds="spy:1")"
+                            : i % 3 == 1 ? R"(gearIds="knife:2")"
+                                         : R"(agentIds="spy:1" gearIds="knife:1")";
+        xml += R"(<r refClass="StoreItemRef" id="offer)" + n + R"(" nameId="Offer )" + n +
+               R"(" type="Bundle" tag="t)" + n + R"(" price_HC=")" + std::to_string(10 + i) +
+               R"("/><r refClass="StoreItemBundleRef" id="part)" + n + R"(" tag="t)" + n + R"(" )" +
+               parts +
+               R"( offerDuration="26" sgmt_isNonSpender="true" sgmt_LvlMin="1" sgmt_LvlMax="20"/>)";
+    }
+    // The mystery-box tab's six boxes, one on sale.
+    for (int i = 0; i < 6; ++i)
+        xml += R"(<r refClass="MysteryBoxRef" id="box)" + std::to_string(i) + R"(" nameId="Box )" +
+               std::to_string(i) + R"(" type="MboxGear")" + (i == 0 ? R"( isOnSale="true")" : "") +
+               "/>";
+    return xml;
+}
+
+ferrox::Ref<Label> LabelUnder(const GoRef& parent, const char* name) {
+    GoRef go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    go->AddComponent<UILabel>();
+    return go->AddComponent<Label>();
+}
+
+ferrox::Ref<MB::BundleStoreItemViewFactory> EntryViews() {
+    return MB::BundleStoreItemViewFactory::Static([] {
+        GoRef go = OndraEngine::GameObject::New(S("BundleStoreItem").Get());
+        auto view = go->AddComponent<MB::BundleStoreItemView>();
+        view->NameLabel = LabelUnder(go, "Name");
+        view->TimeLeft = LabelUnder(go, "TimeLeft");
+        view->PriceLabel = LabelUnder(go, "Price");
+        view->OffenseLabel = LabelUnder(go, "Offense");
+        view->DefenseLabel = LabelUnder(go, "Defense");
+        view->OneItemDescriptionLabel = LabelUnder(go, "Description");
+        return view;
+    });
+}
+
+ferrox::Ref<MB::MysteryBoxStoreItemView> BoxView() {
+    GoRef go = OndraEngine::GameObject::New(S("MysteryBoxStoreItem").Get());
+    auto view = go->AddComponent<MB::MysteryBoxStoreItemView>();
+    view->ButtonLabel = LabelUnder(go, "ButtonLabel");
+    view->BoxLabel = LabelUnder(go, "Box");
+    view->NewGroup = OndraEngine::GameObject::New(S("New").Get());
+    view->NewGroup->get_transform()->SetParent(go->get_transform().Get(), false);
+    view->SaleBadge = OndraEngine::GameObject::New(S("Sale").Get());
+    view->SaleBadge->get_transform()->SetParent(go->get_transform().Get(), false);
+    return view;
+}
+
+// The world with the offers, the store registered, and the offers' start times saved once.
+struct Store {
+    World w{Offers()};
+    System::DateTime start;
+    Store() {
+        St::EventsStoreRegistration().Register(w.container.Get());
+        MB::MysteryBoxStoreRegistration().Register(w.container.Get());
+        w.container->Register<MB::MysteryBoxStoreItemViewFactory>(
+            [](ferrox::Ref<Vorn::DI::Container>) {
+                return MB::MysteryBoxStoreItemViewFactory::Static(&BoxView);
+            });
+        w.rules->GetBundlesOnSale();
+        w.orders->GetBundlesOnSale();
+        start = w.clock->now;
+    }
+    std::size_t Orders() const {
+        std::size_t n = 0;
+        for (const std::string& seen : Seen())
+            n += seen.rfind("order:", 0) == 0;
+        return n;
+    }
+};
+
+struct Opened {
+    ferrox::Ref<St::IEventsStoreViewModel> vm;
+    GoRef root;
+    ferrox::Ref<St::EventsStoreView> view;
+    explicit Opened(World& w) {
+        vm = St::EventsStoreRegistration::MakeViewModel(w.container.Get());
+        root = OndraEngine::GameObject::New(S("EventsStoreView").Get());
+        view = root->AddComponent<St::EventsStoreView>();
+        GoRef items = OndraEngine::GameObject::New(S("Items").Get());
+        items->get_transform()->SetParent(root->get_transform().Get(), false);
+        view->Items = items->AddComponent<UIWidgetTable>();
+        view->Setup(EntryViews());
+        view->set_viewModel(vm);
+    }
+    ~Opened() {
+        view->set_viewModel(nullptr);
+        if (auto* destructible = dynamic_cast<St::EventsStoreViewModel*>(vm.Get()))
+            destructible->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+};
+
+std::string Described(const ferrox::ScriptException& failure) {
+    ferrox::StringRef message = failure.Get() ? failure.Get()->get_Message() : nullptr;
+    return (failure.Get() ? failure.Get()->GetClass()->FullName() : std::string()) + ": " +
+           (message ? ferrox::ToUtf8(message.Get()) : std::string());
+}
+
+template <class F> void Guarded(benchmark::State& state, F run) {
+    try {
+        run();
+    } catch (const ferrox::ScriptException& failure) {
+        state.SkipWithError(Described(failure).c_str());
+    }
+}
+
+void BM_EventsStoreOpenForAMinute(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        std::size_t lateOrders = 0;
+        std::int32_t entries = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            store.w.clock->now = store.start;
+            const std::size_t before = store.Orders();
+            state.ResumeTiming();
+            {
+                Opened opened(store.w);
+                for (int second = 0; second < kSeconds; ++second) {
+                    store.w.clock->now = store.w.clock->now.AddSeconds(1.0);
+                    store.w.Changed();
+                }
+                entries = opened.view->Items->get_transform()->get_childCount();
+            }
+            state.PauseTiming();
+            lateOrders += store.Orders() - before;
+            Seen().clear();
+            state.ResumeTiming();
+        }
+        state.counters["entries"] = entries;
+        state.counters["orders_after_first_read"] = static_cast<double>(lateOrders);
+    });
+}
+BENCHMARK(BM_EventsStoreOpenForAMinute)->Unit(benchmark::kMillisecond);
+
+void BM_OfferQueryAsOften(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        std::int32_t offers = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            store.w.clock->now = store.start;
+            state.ResumeTiming();
+            offers = static_cast<std::int32_t>(store.w.rules->GetBundlesOnSale().size());
+            for (int second = 0; second < kSeconds; ++second) {
+                store.w.clock->now = store.w.clock->now.AddSeconds(1.0);
+                benchmark::DoNotOptimize(store.w.rules->GetBundlesOnSale());
+            }
+        }
+        state.counters["offers"] = offers;
+    });
+}
+BENCHMARK(BM_OfferQueryAsOften)->Unit(benchmark::kMillisecond);
+
+void BM_EventsTabOpen(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        for (auto _ : state) {
+            auto opened = std::make_unique<Opened>(store.w);
+            benchmark::DoNotOptimize(opened->view.Get());
+            state.PauseTiming();
+            opened.reset();
+            state.ResumeTiming();
+        }
+    });
+}
+BENCHMARK(BM_EventsTabOpen)->Unit(benchmark::kMillisecond);
+
+// The events tab's list alone: the offers read and an entry made and read for each.
+void BM_EventsTabListAlone(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        auto factory = store.w.container->Resolve<St::BundleStoreItemViewModelFactory>();
+        for (auto _ : state) {
+            auto offers = store.w.orders->GetBundlesOnSale();
+            std::vector<St::BundleEntryRef> made;
+            for (const auto& offer : offers) {
+                St::BundleEntryRef entry = factory->Invoke(offer);
+                benchmark::DoNotOptimize(entry->name()->get_value());
+                benchmark::DoNotOptimize(entry->timeLeft()->get_value());
+                made.push_back(std::move(entry));
+            }
+            state.PauseTiming();
+            for (auto& entry : made)
+                St::EventsStoreViewModel::DestroyEntry(entry);
+            state.ResumeTiming();
+        }
+    });
+}
+BENCHMARK(BM_EventsTabListAlone)->Unit(benchmark::kMillisecond);
+
+// The mystery-box tab opened: its view model and view with an entry view per box.
+struct OpenedBoxes {
+    ferrox::Ref<MB::IMysteryBoxStoreViewModel> vm;
+    GoRef root;
+    ferrox::Ref<MB::MysteryBoxStoreView> view;
+    explicit OpenedBoxes(World& w) {
+        vm = MB::MysteryBoxStoreRegistration::MakeViewModel(w.container.Get(), nullptr);
+        root = OndraEngine::GameObject::New(S("MysteryBoxStore").Get());
+        view = root->AddComponent<MB::MysteryBoxStoreView>();
+        GoRef items = OndraEngine::GameObject::New(S("Items").Get());
+        items->get_transform()->SetParent(root->get_transform().Get(), false);
+        view->Items = items->AddComponent<UIWidgetTable>();
+        view->Setup(w.container->Resolve<MB::MysteryBoxStoreItemViewFactory>(), nullptr);
+        view->set_viewModel(vm);
+    }
+    ~OpenedBoxes() {
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    OpenedBoxes(const OpenedBoxes&) = delete;
+    OpenedBoxes& operator=(const OpenedBoxes&) = delete;
+};
+
+void BM_BoxesTabOpen(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        std::int32_t entries = 0;
+        for (auto _ : state) {
+            auto opened = std::make_unique<OpenedBoxes>(store.w);
+            state.PauseTiming();
+            entries = opened->view->Items->get_transform()->get_childCount();
+            opened.reset();
+            state.ResumeTiming();
+        }
+        state.counters["entries"] = entries;
+    });
+}
+BENCHMARK(BM_BoxesTabOpen)->Unit(benchmark::kMillisecond);
+
+// The mystery-box tab's list alone: the boxes in store read and an entry made and read for each.
+void BM_BoxesTabListAlone(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        Store store;
+        auto factory = store.w.container->Resolve<MB::MysteryBoxStoreItemViewModelFactory>();
+        auto screen =
+            MB::MysteryBoxStoreRegistration::MakeViewModel(store.w.container.Get(), nullptr);
+        auto* boxes = dynamic_cast<MB::MysteryBoxStoreViewModel*>(screen.Get());
+        for (auto _ : state) {
+            auto list = boxes->ReadBoxes();
+            std::vector<MB::BoxEntryRef> made;
+            for (std::int32_t i = 0; i < list->get_Count(); ++i) {
+                MB::BoxEntryRef entry = factory->Invoke(list->get_Item(i));
+                benchmark::DoNotOptimize(entry->name()->get_value());
+                benchmark::DoNotOptimize(entry->isLocked()->get_value());
+                benchmark::DoNotOptimize(entry->price()->get_value());
+                made.push_back(std::move(entry));
+            }
+            state.PauseTiming();
+            for (auto& entry : made)
+                MB::MysteryBoxStoreViewModel::DestroyEntry(entry);
+            state.ResumeTiming();
+        }
+        screen->Destroy();
+    });
+}
+BENCHMARK(BM_BoxesTabListAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace Bench
+
+BENCHMARK_MAIN();

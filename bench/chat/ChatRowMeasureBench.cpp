@@ -88,10 +88,10 @@ ferrox::Ref<OndraEngine::Font> DejaVuFont(int size) {
 
 // Chat-like ASCII texts of one to about eight lines at the row's width, each one different.
 std::vector<std::string> Texts(int count) {
-    static const char* const words[] = {"meet",  "at",       "the",    "harbour", "nine",
-                                        "bring", "keycards", "radio",  "convoy",  "leaves",
-                                        "north", "gate",     "agents", "package", "border",
-                                        "report", "every",   "checkpoint"};
+    static const char* const words[] = {"meet",   "at",       "the",       "harbour", "nine",
+                                        "bring",  "keycards", "radio",     "convoy",  "leaves",
+                                        "north",  "gate",     "agents",    "package", "border",
+                                        "report", "every",    "checkpoint"};
     constexpr int kWords = sizeof words / sizeof words[0];
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
@@ -119,8 +119,8 @@ void BM_RowLineCount(benchmark::State& state) {
     for (auto _ : state) {
         lines = 0;
         for (const ferrox::StringRef& text : texts)
-            lines += C::CountChatLines(font.Get(), text.Get(), Row::LabelWidth,
-                                       Row::LabelFontSize, Row::LabelLineSpacing);
+            lines += C::CountChatLines(font.Get(), text.Get(), Row::LabelWidth, Row::LabelFontSize,
+                                       Row::LabelLineSpacing);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["us/message"] = benchmark::Counter(

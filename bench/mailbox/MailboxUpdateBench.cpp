@@ -145,8 +145,8 @@ struct Screen {
             reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
         namespace M = Vorn::Tarnwick::Game::Model;
         auto cfg = reference->Get<M::Reference::Game::GameRef>(ferrox::NewString("default"));
-        s_rules = M::Rules::PlayRules::New(cfg, reference.Get(), ferrox::New<MailClock>().Get(),
-                                           nullptr);
+        s_rules =
+            M::Rules::PlayRules::New(cfg, reference.Get(), ferrox::New<MailClock>().Get(), nullptr);
         s_rules->AssignGame(cfg, M::State::PlayState::New());
         s_inbox = ferrox::New<MemoryInbox>();
         for (next = 0; next < kMails; ++next)
@@ -209,11 +209,11 @@ void BM_RebuildEveryEntry(benchmark::State& state) {
     std::int32_t entries = 0;
     for (auto _ : state) {
         s_made = 0;
-        auto items = Items::New(
-            Items::Query::Create<&MB::MailboxViewModel::QueryEntries>(screen.vm),
-            Items::Comparer::Static(&MB::MailboxViewModel::SameEntry),
-            Items::Factory::Create<&MB::MailboxViewModel::MakeItem>(screen.vm),
-            Items::Remover::Static(&MB::MailboxViewModel::DestroyItem));
+        auto items =
+            Items::New(Items::Query::Create<&MB::MailboxViewModel::QueryEntries>(screen.vm),
+                       Items::Comparer::Static(&MB::MailboxViewModel::SameEntry),
+                       Items::Factory::Create<&MB::MailboxViewModel::MakeItem>(screen.vm),
+                       Items::Remover::Static(&MB::MailboxViewModel::DestroyItem));
         entries = items->get_Count();
         made += s_made;
         items->Dispose();

@@ -86,7 +86,8 @@ ferrox::Ref<OndraEngine::Font> DejaVuFont(int size) {
     return OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(font));
 }
 
-// Chat-like ASCII texts of one to about eight lines at the row's width, each one different.
+// Chat-like ASCII texts of 1 to about 13 lines at the row's width (8 on average), each one
+// different.
 std::vector<std::string> Texts(int count) {
     static const char* const words[] = {"meet",   "at",       "the",       "harbour", "nine",
                                         "bring",  "keycards", "radio",     "convoy",  "leaves",

@@ -41,6 +41,28 @@ bool IsEmpty(const ferrox::StringRef& s) {
     return !s || s->View().empty();
 }
 
+// Puts the `count` entries at `first` back in `better`-first order, stably and in place. The
+// board and the log are kept ordered and a push changes one entry, so each entry out of place
+// is moved into the ordered part before it (no copy of the list, no reference counted twice);
+// a list out of order in many places (a fresh answer) is stably sorted at once.
+template <class T, class Better> void KeepOrdered(T* first, std::int32_t count, Better better) {
+    std::int32_t descents = 0;
+    for (std::int32_t i = 1; i < count; ++i)
+        descents += better(first[i], first[i - 1]) ? 1 : 0;
+    if (descents == 0)
+        return;
+    if (descents > 8) {
+        std::stable_sort(first, first + count, better);
+        return;
+    }
+    for (std::int32_t i = 1; i < count; ++i)
+        if (better(first[i], first[i - 1])) {
+            // After every entry not worse than it: equal entries keep their order.
+            T* place = std::upper_bound(first, first + i, first[i], better);
+            std::rotate(place, first + i, first + i + 1);
+        }
+}
+
 // An attribute value as an integer: a boxed integer of any width or a decimal text; anything
 // else (or nothing) reads 0, so a fighter whose answer lacks an attribute still shows.
 std::int64_t AttributeNumber(System::Object* value) {
@@ -542,38 +564,35 @@ void BossDigestStub::EditSharedLeaderboard() {
 
 // Best score first, comparing the whole 64-bit scores; equal scores keep their order.
 void BossDigestStub::SortLeaderboardByScore() {
-    std::vector<ferrox::Ref<SI::InfusionLeaderboardItem>> items;
-    for (std::int32_t i = 0; i < _leaderboard->Count(); ++i)
-        items.push_back(_leaderboard->get_Item(i));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->score > b->score; });
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(items.size()); ++i) {
-        items[i]->position = i + 1;
-        _leaderboard->set_Item(i, items[i]);
-    }
+    const std::int32_t count = _leaderboard->Count();
+    if (count == 0)
+        return;
+    KeepOrdered(&(*_leaderboard)[0], count,
+                [](const auto& a, const auto& b) { return a->score > b->score; });
+    for (std::int32_t i = 0; i < count; ++i)
+        (*_leaderboard)[i]->position = i + 1;
 }
 
-// Newest first, stably; the log is then a new list of at most LOG_LINES_COUNT lines.
+// Newest first, stably, then cut to the LOG_LINES_COUNT newest lines.
 void BossDigestStub::SortLogByTime() {
-    std::vector<ferrox::Ref<SI::InfusionLogItem>> items;
-    for (std::int32_t i = 0; i < _log->Count(); ++i)
-        items.push_back(_log->get_Item(i));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->timeMS > b->timeMS; });
-    auto trimmed = Services::BossTypes::LogList::New(LOG_LINES_COUNT);
-    for (std::size_t i = 0; i < items.size() && i < static_cast<std::size_t>(LOG_LINES_COUNT); ++i)
-        trimmed->Add(items[i]);
-    _log = trimmed;
+    const std::int32_t count = _log->Count();
+    if (count == 0)
+        return;
+    KeepOrdered(&(*_log)[0], count,
+                [](const auto& a, const auto& b) { return a->timeMS > b->timeMS; });
+    if (count > LOG_LINES_COUNT)
+        _log->_list->RemoveRange(LOG_LINES_COUNT, count - LOG_LINES_COUNT);
 }
 
 void BossDigestStub::ApplyLeaderboardAndLogChanges(
     ferrox::Ref<Services::BossTypes::BossProgressPush> push) {
     if (_destroyed || !push || IsEmpty(push->playerId) || SameText(push->playerId, OwnPlayerId()))
         return;
+    // Looked up in place: a copy of each entry passed would be counted and released again.
     ferrox::Ref<SI::InfusionLeaderboardItem> fighter;
     for (std::int32_t i = 0; i < _leaderboard->Count() && !fighter; ++i)
-        if (SameText(_leaderboard->get_Item(i)->playerId, push->playerId))
-            fighter = _leaderboard->get_Item(i);
+        if (const auto& entry = (*_leaderboard)[i]; SameText(entry->playerId, push->playerId))
+            fighter = entry;
     if (!fighter) {
         fighter = ferrox::New<SI::InfusionLeaderboardItem>();
         fighter->playerId = push->playerId;
@@ -594,12 +613,18 @@ void BossDigestStub::ApplyLeaderboardAndLogChanges(
             : nullptr;
     SortLeaderboardByScore();
     for (std::int32_t i = 0; push->outcomeList && i < push->outcomeList->Count(); ++i) {
-        auto outcome = push->outcomeList->get_Item(i);
-        auto item = InfusionRules::ParseLogItem(InfusionRules::GetLogString(
-            push->playerId, outcome->damagedStageId, outcome->damagedTargetId, outcome->damageBoss,
-            outcome->damagePlayer, outcome->hitTimeMS));
-        if (!item)
+        const auto& outcome = (*push->outcomeList)[i];
+        if (!outcome)
             continue;
+        // The line the log text of this hit reads as, made from its numbers directly: no text
+        // is written and read back, and a player id holding the text's separator still shows.
+        auto item = ferrox::New<SI::InfusionLogItem>();
+        item->playerId = push->playerId;
+        item->stageId = outcome->damagedStageId;
+        item->targetId = outcome->damagedTargetId;
+        item->bossDamage = outcome->damageBoss;
+        item->playerDamage = outcome->damagePlayer;
+        item->timeMS = outcome->hitTimeMS;
         item->playerNickname = push->playerNickname;
         _log->Add(item);
     }

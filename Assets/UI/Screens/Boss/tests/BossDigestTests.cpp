@@ -237,6 +237,79 @@ TEST_F(BossDigestTest, ScoresSortByTheirWholeValueAndEqualScoresKeepTheirOrder) 
               (std::vector<std::string>{"huge:1", "x:2", "y:3", "e1:4", "e2:5", "me:6"}));
 }
 
+// The board and log are kept in order as hits arrive one at a time (each out-of-place entry moved
+// back) and when an answer puts many out of place at once (sorted whole): both stable, both by
+// the whole score.
+TEST_F(BossDigestTest, BoardAndLogStayOrderedWhetherOneOrManyEntriesMove) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::int64_t>> hits; // in arrival order
+        std::vector<std::string> board;
+    };
+    const std::int64_t big = std::int64_t{1} << 40;
+    const std::vector<Case> cases = {
+        {"rising", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}, {"d:1", "c:2", "b:3", "a:4", "me:5"}},
+        {"a fighter overtakes",
+         {{"a", 30}, {"b", 20}, {"c", 10}, {"c", 40}, {"b", 35}},
+         {"c:1", "b:2", "a:3", "me:4"}},
+        {"ties keep arrival",
+         {{"a", 5}, {"b", 5}, {"c", 9}, {"a", 5}},
+         {"c:1", "a:2", "b:3", "me:4"}},
+        {"wide scores", {{"a", big}, {"b", 1}, {"c", big + 1}}, {"c:1", "a:2", "b:3", "me:4"}},
+    };
+    for (const Case& c : cases) {
+        BossScene scene;
+        auto digest = scene.SharedFight({900, 900});
+        std::int32_t time = 100;
+        for (auto [id, score] : c.hits)
+            digest->ApplyLeaderboardAndLogChanges(Hit(id, score, time += 10));
+        EXPECT_EQ(Ids(digest->get_members()), c.board) << c.name;
+        for (std::int32_t i = 1; i < digest->get_log()->Count(); ++i)
+            EXPECT_GT(digest->get_log()->get_Item(i - 1)->timeMS,
+                      digest->get_log()->get_Item(i)->timeMS)
+                << c.name;
+    }
+    // An answer of twenty fighters in rising pairs (p0 p1 score 0, p2 p3 score 1, ...): out of
+    // place in nine places, sorted at once, each pair kept in its order.
+    BossScene scene;
+    auto digest = scene.Digest(scene.Info(Scope::Alliance, "boss", scene.Now()));
+    digest->Refresh();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 20; ++i)
+        ids.push_back("p" + std::to_string(i));
+    std::vector<std::pair<const char*, std::int64_t>> rising;
+    for (int i = 0; i < 20; ++i)
+        rising.push_back({ids[i].c_str(), i / 2});
+    scene.journal->Of("RequestInfusionLogAndLeaderboardOrder")[0]->onResponse->Invoke(
+        Board(rising, {}));
+    auto answer = Q::PlayersAttributes::New();
+    for (const std::string& id : ids)
+        answer->Add(S(id.c_str()), Q::AttributeDictionary::New());
+    scene.requests->asks.at(0).onResponse->Invoke(answer);
+    std::vector<std::string> expected;
+    for (int pair = 9; pair >= 0; --pair)
+        for (int member = 0; member < 2; ++member)
+            expected.push_back(ids[pair * 2 + member] + ":" + std::to_string(expected.size() + 1));
+    EXPECT_EQ(Ids(digest->get_members()), expected);
+}
+
+// A pushed hit's line is made from its numbers: a player id holding the log text's separator
+// still gets its line (written as text and read back, it had seven parts and was dropped).
+TEST_F(BossDigestTest, APushedHitOfAnIdWithTheSeparatorShowsInTheLog) {
+    BossScene scene;
+    auto digest = scene.SharedFight({900, 900});
+    auto hit = Hit("agent_007", 10, 4321, 1);
+    digest->ApplyLeaderboardAndLogChanges(hit);
+    ASSERT_EQ(digest->get_log()->Count(), 1);
+    auto line = digest->get_log()->get_Item(0);
+    EXPECT_EQ(U(line->playerId), "agent_007");
+    EXPECT_EQ(U(line->playerNickname), "agent_007");
+    EXPECT_EQ(line->targetId, 1);
+    EXPECT_EQ(line->bossDamage, 7);
+    EXPECT_EQ(line->playerDamage, 2);
+    EXPECT_EQ(line->timeMS, 4321);
+}
+
 TEST_F(BossDigestTest, PushesOfOthersFillBoardAndLogWhichKeepsTheTwentyNewest) {
     BossScene scene;
     auto digest = scene.SharedFight({900, 900});

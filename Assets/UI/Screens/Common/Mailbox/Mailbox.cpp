@@ -55,6 +55,15 @@ Tarnwick::Game::Model::Reference::Agents::AgentRef* SenderAgentOf(Mailing::GameM
     return nullptr;
 }
 
+// The entry's message id (its first mail's), read in place: the list diff compares entries
+// thousands of times an update, and a copied reference is counted and released each time.
+const System::String* EntryId(Services::CombinedMailItem& entry) {
+    if (!entry.mail || entry.mail->get_Count() == 0)
+        return nullptr;
+    const GameMailRef& first = (*entry.mail)[0];
+    return first ? first->messageId.Get() : nullptr;
+}
+
 constexpr MailboxCategory kBulkOrder[] = {MailboxCategory::Boss, MailboxCategory::Notifications,
                                           MailboxCategory::Reports};
 
@@ -452,9 +461,9 @@ bool MailboxViewModel::SameEntry(ferrox::Ref<Services::CombinedMailItem> a,
                                  ferrox::Ref<Services::CombinedMailItem> b) {
     if (!a || !b)
         return a.Get() == b.Get();
-    const ferrox::StringRef x = a->getMessageId();
-    const ferrox::StringRef y = b->getMessageId();
-    return x && y ? x->View() == y->View() : x.Get() == y.Get();
+    const System::String* x = EntryId(*a);
+    const System::String* y = EntryId(*b);
+    return x && y ? x->View() == y->View() : x == y;
 }
 
 void MailboxViewModel::DestroyItem(ferrox::Ref<IMailboxItemViewModel> item) {

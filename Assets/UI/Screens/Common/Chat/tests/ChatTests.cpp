@@ -11,6 +11,7 @@
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Screens/Common/Chat/ChatActions.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Widgets/LabelMarkup.h"
@@ -597,6 +598,63 @@ TEST_F(ChatTest, QuotingFromTheActionsAppendsAndCloses) {
     EXPECT_EQ(U8(chat->messageToSend()->get_value()), "Bob wrote 'hey'");
     EXPECT_EQ(w.Seen(), "close");
     vm->Destroy();
+    chat->Destroy();
+}
+
+// --- the message list
+
+// A room of 5,000 texts opens in a 1,200-high window: every row is measured without a view,
+// and views are made only for the rows the window shows (the smallest row with its padding is
+// 262 high, so at most five are seen at once, and one more while a row enters).
+TEST_F(ChatTest, ARoomOfFiveThousandOpensWithViewsForTheVisibleRowsOnly) {
+    World w;
+    auto alliance = w.JoinAlliance("a1");
+    w.service->SetCurrentRoom(alliance);
+    constexpr std::int32_t kTexts = 5000;
+    const ferrox::Ref<Ops::MessageList> held = alliance->GetMessages();
+    for (std::int32_t i = 0; i < kTexts; ++i)
+        held->Add(w.Say("p2", "Bob", i % 3 ? "short" : "one\ntwo\nthree", 10000.0 - i));
+    auto chat = NewDialog(w);
+    chat->mode()->set_value(Mode::Alliance);
+    ASSERT_EQ(chat->messages()->get_Count(), kTexts);
+
+    auto go = OndraEngine::GameObject::New(S("ChatDialog").Get());
+    auto list = Child(go, "Messages");
+    auto panel = list->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, -600.0f, 974.0f, 1200.0f});
+    auto scroll = list->AddComponent<UICustomScrollView>();
+    scroll->movement = UIScrollViewMovement::Vertical;
+    auto rows = Child(list, "Rows");
+    auto view = go->AddComponent<ChatView>();
+    view->MessagesPanel = panel;
+    view->MessagesScrollView = scroll;
+    view->MessagesRoot = rows->get_transform();
+    static int s_made = 0;
+    s_made = 0;
+    view->Setup(
+        ChatViewMessageFactory::Static([] {
+            ++s_made;
+            return MakeRowView();
+        }),
+        ChatViewInterlocutorFactory::Static([] {
+            return OndraEngine::GameObject::New(S("Tab").Get())->AddComponent<ChatRoomButtonView>();
+        }));
+    view->set_viewModel(chat);
+    // Measured, all of them: the list spans every row's height.
+    EXPECT_LE(scroll->get_StartCoord(),
+              -kTexts * (ChatItemView::MinimumSize + ChatItemView::RowPadding));
+    EXPECT_GE(s_made, 1);
+    EXPECT_LE(s_made, 6);
+    std::int32_t shown = 0;
+    for (std::int32_t i = 0; i < rows->get_transform()->get_childCount(); ++i)
+        shown += rows->get_transform()->GetChild(i)->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_LE(shown, 6);
+    // Scrolling through a thousand rows recycles the views instead of making new ones.
+    for (int step = 0; step < 200; ++step)
+        scroll->MoveRelative({0.0f, 1310.0f, 0.0f});
+    EXPECT_LE(s_made, 7);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(go.Get());
     chat->Destroy();
 }
 

@@ -246,6 +246,7 @@ protected:
         return mail;
     }
     ferrox::Ref<MailboxItemViewModel> Entry(ferrox::Ref<Message::GameMailList> mails) {
+        ++entriesMade;
         auto open = System::Action<ferrox::Ref<Message::GameMailList>>::Bind(
             ferrox::Ref<MemoryMailbox>(mailbox),
             [](MemoryMailbox* m, ferrox::Ref<Message::GameMailList> l) {
@@ -276,6 +277,7 @@ protected:
         return list;
     }
     static inline MailboxTest* s_Test = nullptr;
+    int entriesMade = 0;
     std::unique_ptr<World> world;
     ferrox::Ref<MemoryMailbox> mailbox;
     ferrox::Ref<Services::CombinedMail> combined;
@@ -309,6 +311,29 @@ TEST_F(MailboxTest, ReportsOfOneAttackerMakeOneEntryWithTheirSums) {
     EXPECT_EQ(U8(eve->title()->get_value()), "You lost");
     EXPECT_EQ(eve->result()->get_value(), Result::Loose);
     EXPECT_EQ(U8(eve->summary()->get_value()), "Eve beat you 1x: -300 influence, -0 money");
+    screen->Destroy();
+}
+
+// New mail at the head of a long inbox: the list makes entries for the new mails only; every
+// other entry keeps its view model (a rebuild would make them all again).
+TEST_F(MailboxTest, NewMailMakesOnlyItsEntriesAndTheOthersKeepTheirs) {
+    s_Test = this;
+    for (int i = 0; i < 200; ++i)
+        mailbox->inbox->Add(Notice(("n" + std::to_string(i)).c_str(), "old", 10.0 + i));
+    auto screen = Screen();
+    const auto items = screen->items();
+    ASSERT_EQ(items->get_Count(), 200);
+    std::vector<IMailboxItemViewModel*> before;
+    for (std::int32_t i = 0; i < items->get_Count(); ++i)
+        before.push_back(items->get_Item(i).Get());
+    entriesMade = 0;
+    for (int i = 0; i < 10; ++i)
+        mailbox->inbox->Insert(0, Notice(("new" + std::to_string(i)).c_str(), "new", 1.0));
+    mailbox->changed->Invoke();
+    ASSERT_EQ(items->get_Count(), 210);
+    EXPECT_EQ(entriesMade, 10);
+    for (std::int32_t i = 0; i < 200; ++i)
+        EXPECT_EQ(items->get_Item(10 + i).Get(), before[i]) << i;
     screen->Destroy();
 }
 

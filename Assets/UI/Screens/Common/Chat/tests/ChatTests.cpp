@@ -603,14 +603,15 @@ TEST_F(ChatTest, QuotingFromTheActionsAppendsAndCloses) {
 
 // --- the message list
 
-// A room of 5,000 texts opens in a 1,200-high window: every row is measured without a view,
-// and views are made only for the rows the window shows (the smallest row with its padding is
-// 262 high, so at most five are seen at once, and one more while a row enters).
-TEST_F(ChatTest, ARoomOfFiveThousandOpensWithViewsForTheVisibleRowsOnly) {
+// A long room (600 texts: the benchmark opens 5,000, which under the sanitizers takes minutes)
+// opens in a 1,200-high window: every row is measured without a view, and views are made only
+// for the rows the window shows (the smallest row with its padding is 262 high, so at most five
+// are seen at once, and one more while a row enters).
+TEST_F(ChatTest, ALongRoomOpensWithViewsForTheVisibleRowsOnly) {
     World w;
     auto alliance = w.JoinAlliance("a1");
     w.service->SetCurrentRoom(alliance);
-    constexpr std::int32_t kTexts = 5000;
+    constexpr std::int32_t kTexts = 600;
     const ferrox::Ref<Ops::MessageList> held = alliance->GetMessages();
     for (std::int32_t i = 0; i < kTexts; ++i)
         held->Add(w.Say("p2", "Bob", i % 3 ? "short" : "one\ntwo\nthree", 10000.0 - i));
@@ -649,8 +650,8 @@ TEST_F(ChatTest, ARoomOfFiveThousandOpensWithViewsForTheVisibleRowsOnly) {
     for (std::int32_t i = 0; i < rows->get_transform()->get_childCount(); ++i)
         shown += rows->get_transform()->GetChild(i)->get_gameObject()->get_activeSelf() ? 1 : 0;
     EXPECT_LE(shown, 6);
-    // Scrolling through a thousand rows recycles the views instead of making new ones.
-    for (int step = 0; step < 200; ++step)
+    // Scrolling through five hundred rows recycles the views instead of making new ones.
+    for (int step = 0; step < 100; ++step)
         scroll->MoveRelative({0.0f, 1310.0f, 0.0f});
     EXPECT_LE(s_made, 7);
     view->set_viewModel(nullptr);

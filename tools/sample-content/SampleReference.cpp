@@ -143,6 +143,12 @@ constexpr const char* kFacilityUpgrades =
     "gearClass=\"Gadgets\" gearType=\"Gift\" rarity=\"Common\" priceSC=\"0\" "
     "priceHC=\"0\"/>\n"
     "</records></gearMore>\n"
+    // The speed-up price of a running delivery or upgrade: a gold per 100 seconds left, up to
+    // a day.
+    "<upsellsMore><records>\n"
+    "<r refClass=\"UpsellRef\" id=\"upsell_time\" resource=\"Time\" minValue=\"0\" "
+    "maxValue=\"86400\" minHC=\"1\" maxHC=\"864\"/>\n"
+    "</records></upsellsMore>\n"
     // The laboratory's recipe with components: two lenses make a scope in half a minute (the
     // generated items are recipes without components). Legendary, so that it leads the list.
     "<craftMore><records>\n"

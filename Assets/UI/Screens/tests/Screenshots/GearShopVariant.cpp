@@ -42,14 +42,13 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
 
 std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnView spawn) {
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
-           {{"", "IDS_GEARTYPE_REGULAR"}, "Regular"},
-           {{"", "IDS_NOT_OWNED"}, "Not owned"},
-           {{"", "IDS_OWNED"}, "Owned"},
-           {{"", "IDS_STEALTH"}, "Stealth"},
-           {{"", "IDS_SPEED"}, "Speed"}}}});
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                                {{"", "IDS_GEARTYPE_REGULAR"}, "Regular"},
+                                                {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                                {{"", "IDS_OWNED"}, "Owned"},
+                                                {{"", "IDS_STEALTH"}, "Stealth"},
+                                                {{"", "IDS_SPEED"}, "Speed"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();
@@ -63,41 +62,41 @@ std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnVi
     shown.rules->AssignGame(game, nullptr);
     shown.rules->AssignDefaultPlayState(); // a new player's
 
-    shown.items = Gear::ItemViewModelFunc::Static(
-        [](Vorn::Tarnwick::UIIoC::Game::GearRefRef gear) -> ferrox::Ref<Gear::IGearShopItemViewModel> {
-            return Gear::GearShopItemViewModel::New(std::move(gear), Current().rules,
-                                                    System::Action<>::Static([] {}));
-        });
+    shown.items = Gear::ItemViewModelFunc::Static([](Vorn::Tarnwick::UIIoC::Game::GearRefRef gear)
+                                                      -> ferrox::Ref<Gear::IGearShopItemViewModel> {
+        return Gear::GearShopItemViewModel::New(std::move(gear), Current().rules,
+                                                System::Action<>::Static([] {}));
+    });
     auto categories = Gear::CategoryViewModelFactory::Static(
         [](Gear::UIGearClass tab, Gear::GearType type,
            bool collapsed) -> ferrox::Ref<Gear::IGearShopCategoryViewModel> {
-            return Gear::GearShopCategoryViewModel::New(Current().rules, Current().items, tab,
-                                                        type, collapsed);
+            return Gear::GearShopCategoryViewModel::New(Current().rules, Current().items, tab, type,
+                                                        collapsed);
         });
     // The shop remembers the tab's open category: the regular gadgets open as on a return.
     Gear::GearShopScreenViewModel::ResetMemory();
     Gear::GearShopScreenViewModel::_expandedCategories[Gear::UIGearClass::Gadgets] =
         Gear::GearType::Regular;
-    auto vm = Gear::GearShopScreenViewModel::New(shown.rules, Tarnwick::Services::PlayerPrefsWrapper::New(),
-                                                 categories, System::Action<>::Static([] {}),
-                                                 nullptr, nullptr);
+    auto vm = Gear::GearShopScreenViewModel::New(
+        shown.rules, Tarnwick::Services::PlayerPrefsWrapper::New(), categories,
+        System::Action<>::Static([] {}), nullptr, nullptr);
 
     ferrox::Ref<Gear::GearShopScreenView> self(&view);
-    self->Setup(Gear::CategoryFactory::Static(
-                    [](ferrox::Ref<Gear::ItemPool> pool) -> ferrox::Ref<Gear::GearShopCategoryView> {
-                        auto category = Spawned<Gear::GearShopCategoryView>(
-                            "GearShopCategoryView", "GearShopCategoryView");
-                        if (category)
-                            category->Setup(std::move(pool));
-                        return category;
-                    }),
-                Gear::ItemViewFunc::Static([]() -> ferrox::Ref<Gear::GearShopItemView> {
-                    auto row = Spawned<Gear::GearShopItemView>("GearShopItemView",
-                                                               "GearShopItemView");
-                    if (row)
-                        row->Setup(nullptr, nullptr);
-                    return row;
-                }));
+    self->Setup(
+        Gear::CategoryFactory::Static(
+            [](ferrox::Ref<Gear::ItemPool> pool) -> ferrox::Ref<Gear::GearShopCategoryView> {
+                auto category = Spawned<Gear::GearShopCategoryView>("GearShopCategoryView",
+                                                                    "GearShopCategoryView");
+                if (category)
+                    category->Setup(std::move(pool));
+                return category;
+            }),
+        Gear::ItemViewFunc::Static([]() -> ferrox::Ref<Gear::GearShopItemView> {
+            auto row = Spawned<Gear::GearShopItemView>("GearShopItemView", "GearShopItemView");
+            if (row)
+                row->Setup(nullptr, nullptr);
+            return row;
+        }));
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);

@@ -15,7 +15,7 @@ namespace Screenshots {
 // category open (the tab's remembered one): the category and its gear rows made from the sample
 // prefabs by `spawn`, with English texts. Returns what unbinds the view and forgets the shop's
 // remembered tab and category.
-std::function<void()> ShowSampleGearShop(Vorn::Tarnwick::UIIoC::Game::Gear::GearShopScreenView& view,
-                                         SpawnView spawn);
+std::function<void()>
+ShowSampleGearShop(Vorn::Tarnwick::UIIoC::Game::Gear::GearShopScreenView& view, SpawnView spawn);
 
 } // namespace Screenshots

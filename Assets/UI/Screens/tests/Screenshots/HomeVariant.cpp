@@ -77,8 +77,8 @@ ferrox::Ref<Home::IHomePlateViewModel> MakePlate(ferrox::Ref<Home::HomePlate> pl
     if (Is(model, ferrox::ClassOf<Home::HomeEventPlate>()))
         return Home::HomeEventPlateViewModel::New(rules, plate->bannerRef, NoTap());
     if (Is(model, ferrox::ClassOf<Home::HomePromoPlate>()))
-        return Home::HomePromoPlateViewModel::New(
-            rules, plate->bannerRef, Home::MysteryBoxAction::Static([](ObjectRef) {}));
+        return Home::HomePromoPlateViewModel::New(rules, plate->bannerRef,
+                                                  Home::MysteryBoxAction::Static([](ObjectRef) {}));
     ferrox::Throw<System::NotImplementedException>(model ? model->GetClass()->FullName()
                                                          : std::string("null"));
 }
@@ -103,9 +103,9 @@ std::function<void()> ShowSampleHome(Home::HomeView& view) {
 
     // The first entry since the start plays the long animation.
     Home::HomeView::_firstTime = true;
-    auto vm = Home::HomeViewModel::New(shown.rules, nullptr, nullptr,
-                                       Home::HomeItemViewModelFactory::Static(&MakeItem),
-                                       Home::HomePlateViewModelFactory::Static(&MakePlate), nullptr);
+    auto vm = Home::HomeViewModel::New(
+        shown.rules, nullptr, nullptr, Home::HomeItemViewModelFactory::Static(&MakeItem),
+        Home::HomePlateViewModelFactory::Static(&MakePlate), nullptr);
     ferrox::Ref<Home::HomeView> self(&view);
     self->Setup(nullptr, nullptr);
     self->set_viewModel(vm);

@@ -173,10 +173,10 @@ void ScreenshotTest::SetUpTestSuite() {
     }
     Frame();
     Frame();
-    // Views made a few frames after their screen draw differently in the first picture of a
-    // run than in the ones after a screen was shown and removed (some of their sprites stay
-    // undrawn then; the cause in the widget kit is not found yet). Every case is taken in the
-    // second state, whatever runs before it: one screen is shown, drawn and removed first.
+    // Panels number their draw calls' render queues each from its own start, so the order of
+    // two tied calls of different panels follows what was drawn before (a panel of home's
+    // plates ties with its screen's backdrop). Every case is taken after one screen was shown,
+    // drawn and removed, whatever runs before it.
     if (GameObject* first = ReadPrefab("MainBar"); first != nullptr)
         if (GameObject* shownFirst = Place(*first, s_UI2D); shownFirst != nullptr) {
             for (int i = 0; i < 4; ++i)

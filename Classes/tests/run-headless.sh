@@ -293,6 +293,27 @@ refused 4 "the command NavigateToHQDeployment finds nothing under 'hq_0'" \
 refused 2 "NavigateToStore needs an argument" -command HomeUIState:NavigateToStore@10
 refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateToMoreMenu=x@10
 refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
+# The gear shop's first visit shows its categories closed: a tap on the regular gadgets' header
+# opens it and its row draws; the row's button opens the gear's details, whose purchase (a new
+# player pays its money) starts the delivery with its ribbon, and the speed-up (its gold)
+# delivers it with the other ribbon.
+mkdir -p "$work/gear-documents"
+gear_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToGearShopCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:396,238@60 \
+  -tap AgentLvlUpNotificationUIState:470,118@60 -tap GearDetailsUIState:396,36@60 \
+  -tap PurchaseStartedNotificationUIState:396,86@60 \
+  -until PurchaseFinishedNotificationUIState -screenshot gear.png \
+  >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?
+[ "$gear_status" -eq 0 ] || fail "the gear purchase did not show its ribbons: exit $gear_status"
+for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificationUIState \
+  PurchaseFinishedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/gear-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the gear purchase raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

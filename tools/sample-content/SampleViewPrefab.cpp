@@ -192,6 +192,14 @@ const Settings kPanelSettings = {
      }},
     {"startingRenderQueue", [](FieldRecord& r, const char* n) { SetInt(r, n, 3000); }},
 };
+// A list's panel draws after the screen's own widgets (its backdrop first among them).
+const Settings kListPanelSettings = {
+    {"renderQueue",
+     [](FieldRecord& r, const char* n) {
+         SetInt(r, n, static_cast<int32_t>(UIPanelRenderQueue::Automatic));
+     }},
+    {"startingRenderQueue", [](FieldRecord& r, const char* n) { SetInt(r, n, 3100); }},
+};
 // A vertical scroll with momentum and spring, kept within its panel, content from the top.
 const Settings kScrollSettings = {
     {"movement",
@@ -439,6 +447,9 @@ private:
         LayoutNode& list = *named(scroll->name);
         list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
                          0.0f};
+        if (!list.components.empty() && list.components.front().className == "UIPanel")
+            list.components.front() =
+                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kListPanelSettings);
         list.children.push_back(std::move(node));
         for (LayoutReference& reference : view.references)
             if (reference.node == root->name)

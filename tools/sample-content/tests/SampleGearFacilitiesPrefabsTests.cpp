@@ -352,6 +352,28 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsItemsRootSitsUnderItsScrollView)
     DestroyObjectHighLevel(shop);
 }
 
+// Panels number their draw calls' render queues from their own start: a list panel starting
+// where the screen's does ties its rows with the screen's backdrop, which then covers them (a
+// closed gear category showed its label but not the header button to open it).
+TEST_F(SampleGearFacilitiesPrefabsTest, TheListsPanelDrawsAfterTheScreensWidgets) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const auto& [path, viewClass] : {std::pair{"GearShopScreenView", "GearShopScreenView"},
+                                          std::pair{"FacilityListScreen", "FacilityListView"}}) {
+        SCOPED_TRACE(path);
+        GameObject* screen = LoadInstance(s_Root, path);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(ViewOn(*screen, viewClass), nullptr);
+        GameObject* list = FindChild(*screen, "scrollView");
+        ASSERT_NE(list, nullptr);
+        auto* panel = dynamic_cast<UIPanel*>(ViewOn(*list, "UIPanel"));
+        ASSERT_NE(panel, nullptr);
+        // The screen's own widgets draw in the scene root's panel, from the kit's start (3000).
+        EXPECT_GE(panel->startingRenderQueue, 3100);
+        EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
+        DestroyObjectHighLevel(screen);
+    }
+}
+
 // What the shell needs when it opens these in the game: each dialog carries the slide its
 // appearance factory asks for (the screens and rows do not); a category's grid finds its clip
 // panel only once it is placed in the list, so it is stored closed with the visibility provider

@@ -6,8 +6,10 @@
 #include "AllianceVariants.h"
 #include "DialogVariants.h"
 #include "FactionSelectionVariant.h"
+#include "GearShopVariant.h"
 #include "GlobeVariants.h"
 #include "HelpVariant.h"
+#include "HomeVariant.h"
 #include "MainBarTestWorld.h"
 #include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
@@ -43,7 +45,9 @@
 #include "UI/Screens/Common/Help/HelpViews.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
+#include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
+#include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -233,6 +237,40 @@ std::function<void()> FactionCards(GameObject& go) {
     }
 }
 
+// A new player's gear shop over the real rules on its gadgets tab, the regular category open.
+std::function<void()> GearShopCategoryOpen(GameObject& go) {
+    namespace Gear = Vorn::Tarnwick::UIIoC::Game::Gear;
+    auto* view = ViewOn<Gear::GearShopScreenView>(go, "GearShopScreenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no GearShopScreenView";
+        return {};
+    }
+    try {
+        return ShowSampleGearShop(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the gear shop raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's home over the real rules: its tiles and plates from their resource prefabs.
+std::function<void()> SampleHome(GameObject& go) {
+    namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
+    auto* view = ViewOn<Home::HomeView>(go, "HomeView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no HomeView";
+        return {};
+    }
+    try {
+        return ShowSampleHome(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring home raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -314,12 +352,18 @@ const Case kCases[] = {
     // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
     {"MainBar", "home", &MainBarAtHome, 150},
     {"FactionsScreen"},
+    // A new player's home after its first entry's animation (about a second and a half): the
+    // grid lays the tiles out and the plates strip its plates on the frames after they come.
+    {"HomeView", "sample", &SampleHome, 300},
     {"AgentLvlUpNotification", "level2", &AgentLevelUp},
     // Its table lays the tiles out on the frames after they are added.
     {"BundleDialog", "sample", &SampleBundle, 8},
     // The gear shop and the facility details as stored: their widgets laid out from the views'
     // fields over a dark backdrop.
     {"GearShopScreenView"},
+    // A new player's shop over the rules, its regular gadgets open: the list lays the category
+    // and its row out, and scrolls to the category, on the frames after they are added.
+    {"GearShopScreenView", "sample", &GearShopCategoryOpen, 90},
     {"GearDetailsDialog"},
     {"FacilityDetailsDialog"},
     // The facilities list as stored.

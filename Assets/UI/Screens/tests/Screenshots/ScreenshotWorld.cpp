@@ -5,6 +5,7 @@
 #include "SampleLayout.h"
 
 #include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/FileUtilities.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -49,6 +50,9 @@ std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> s_PlatformInstall;
 std::unique_ptr<ScopedServiceInstall<ScreenCaptureBackend>> s_CaptureInstall;
 std::unique_ptr<HeadlessDisplayGLES30> s_Display;
 
+// The resource list's object in "mainData".
+constexpr int kResourceListLocalID = 7;
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
@@ -58,8 +62,8 @@ std::string Lower(std::string text) {
 // The prefab at a resource path of the sample's resource list, or null.
 GameObject* ReadPrefab(const std::string& path) {
     PersistentManager& persistent = *GetPersistentManager();
-    auto* resources = dynamic_cast<ResourceManager*>(
-        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    auto* resources = dynamic_cast<ResourceManager*>(persistent.ReadObject(
+        persistent.InstanceIDFromPathAndLocalID("mainData", kResourceListLocalID)));
     if (resources == nullptr)
         return nullptr;
     const ResourceManager::Range range = resources->GetPathRange(Lower(path));
@@ -98,6 +102,18 @@ GameObject* Place(GameObject& prefab, Transform* parent) {
         transform->SetLocalRotation(Quaternionf::identity());
     }
     return made;
+}
+
+// Renders the cameras and writes the frame through the engine's screen capture.
+void CaptureInto(const std::string& path) {
+    fs::remove(path);
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    GetRenderManager().RenderCameras();
+    QueueScreenshot(path.c_str(), 1);
+    CaptureScreenshot();
+    device.EndFrame();
+    WaitForScreenCaptureThread();
 }
 
 } // namespace
@@ -145,6 +161,10 @@ void ScreenshotTest::SetUpTestSuite() {
         s_Error = std::string("no prefab ") + sample_content::kSceneLayoutPath;
         return;
     }
+    // Scripts load resource prefabs by path (home makes its tiles so) from the sample's list.
+    SetManagerInContext(kResourceManager,
+                        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID(
+                            "mainData", kResourceListLocalID)));
     s_Layout = Place(*layout, nullptr);
     s_UI2D = s_Layout == nullptr ? nullptr : ChildNamed(TransformOf(*s_Layout), "UI2D");
     if (s_UI2D == nullptr) {
@@ -153,6 +173,18 @@ void ScreenshotTest::SetUpTestSuite() {
     }
     Frame();
     Frame();
+    // Panels number their draw calls' render queues each from its own start, so the order of
+    // two tied calls of different panels follows what was drawn before (a panel of home's
+    // plates ties with its screen's backdrop). Every case is taken after one screen was shown,
+    // drawn and removed, whatever runs before it.
+    if (GameObject* first = ReadPrefab("MainBar"); first != nullptr)
+        if (GameObject* shownFirst = Place(*first, s_UI2D); shownFirst != nullptr) {
+            for (int i = 0; i < 4; ++i)
+                Frame();
+            CaptureInto((s_Root / "warm-up.png").string());
+            DestroyObjectHighLevel(shownFirst);
+            Frame();
+        }
     s_Ready = true;
 }
 
@@ -162,6 +194,7 @@ void ScreenshotTest::TearDownTestSuite() {
         DestroyObjectHighLevel(s_Layout);
     s_Layout = nullptr;
     s_UI2D = nullptr;
+    SetManagerInContext(kResourceManager, nullptr);
     GetBuiltinResourceManager().Clear();
     PlayerScreenModuleSlot().Reset();
     s_CaptureInstall.reset();
@@ -213,14 +246,7 @@ std::string ScreenshotTest::Capture(const std::string& name, int frames) {
     for (int i = 0; i < frames; ++i)
         Frame();
     const std::string path = (s_Root / (name + ".png")).string();
-    fs::remove(path);
-    GfxDevice& device = GetGfxDevice();
-    device.BeginFrame();
-    GetRenderManager().RenderCameras();
-    QueueScreenshot(path.c_str(), 1);
-    CaptureScreenshot();
-    device.EndFrame();
-    WaitForScreenCaptureThread();
+    CaptureInto(path);
     return path;
 }
 

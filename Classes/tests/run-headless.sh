@@ -295,15 +295,16 @@ refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateTo
 refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
 # The gear shop's first visit shows its categories closed: a tap on the regular gadgets' header
 # opens it and its row draws; the row's button opens the gear's details, whose purchase (a new
-# player pays its money) starts the delivery with its ribbon, and the speed-up (its gold)
-# delivers it with the other ribbon.
+# player pays its money) starts the delivery with its ribbon, and the delivery's end (a tap
+# where the notification's speed-up sat before the dialogs were moved under the main bar, or the
+# delivery's own short time) shows the other ribbon.
 mkdir -p "$work/gear-documents"
 gear_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,199@20 -tap AgentLvlUpNotificationUIState:396,238@60 \
-  -tap AgentLvlUpNotificationUIState:470,118@60 -tap GearDetailsUIState:396,36@60 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:396,238@60 \
+  -tap AgentLvlUpNotificationUIState:470,118@60 -tap GearDetailsUIState:470,586@80 \
   -tap PurchaseStartedNotificationUIState:396,86@60 \
   -until PurchaseFinishedNotificationUIState -screenshot gear.png \
   >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?

@@ -16,6 +16,7 @@
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "EngineApiTest.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"

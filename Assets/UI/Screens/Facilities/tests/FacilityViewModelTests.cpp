@@ -51,12 +51,72 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FACILITY_TESTS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FACILITY_TESTS_ASAN 1
+#elif __has_feature(thread_sanitizer)
+#define FACILITY_TESTS_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define FACILITY_TESTS_TSAN 1
+#endif
+
+// Counts the blocks taken from the heap while `g_CountingAllocations` is set.
+namespace {
+std::atomic<long> g_Allocations{0};
+std::atomic<bool> g_CountingAllocations{false};
+[[maybe_unused]] void CountAllocation() {
+    if (g_CountingAllocations.load(std::memory_order_relaxed))
+        g_Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+#if defined(FACILITY_TESTS_ASAN)
+#include <sanitizer/allocator_interface.h>
+namespace {
+void OnMalloc(const volatile void*, std::size_t) {
+    CountAllocation();
+}
+void OnFree(const volatile void*) {}
+const int g_AllocationHooks = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+} // namespace
+#define FACILITY_TESTS_COUNT_ALLOCATIONS 1
+#elif !defined(FACILITY_TESTS_TSAN) && defined(TARNWICK_ALLOCATOR_MIMALLOC)
+extern "C" void* mi_malloc(std::size_t);
+extern "C" void* mi_calloc(std::size_t, std::size_t);
+extern "C" void* malloc(std::size_t size) {
+    CountAllocation();
+    return mi_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    CountAllocation();
+    return mi_calloc(count, size);
+}
+#define FACILITY_TESTS_COUNT_ALLOCATIONS 1
+#elif !defined(FACILITY_TESTS_TSAN)
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* malloc(std::size_t size) {
+    CountAllocation();
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    CountAllocation();
+    return __libc_calloc(count, size);
+}
+#define FACILITY_TESTS_COUNT_ALLOCATIONS 1
+#endif
 
 namespace Vorn::Tarnwick::UIIoC::Game::Facilities::Testing {
 
@@ -98,10 +158,14 @@ class SteppedTimer final : public System::Object, public ClientKit::Common::ITim
 public:
     SteppedTimer() = default;
     std::vector<ferrox::Ref<UpdateHandler>> updates;
+    // The handlers of one step, copied into a buffer kept between steps (a step takes no
+    // memory of its own once the buffer is as long as the list).
+    std::vector<ferrox::Ref<UpdateHandler>> stepping;
     void Step() {
-        auto now = updates;
-        for (auto& handler : now)
+        stepping = updates;
+        for (auto& handler : stepping)
             handler->Invoke();
+        stepping.clear(); // its capacity stays
     }
     void add_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
     void remove_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
@@ -1551,6 +1615,40 @@ TEST_F(FacilityListViewTest, OpeningACategoryMovesTheOnesBelowAndScrollsToItOnTh
     view->Update();
     EXPECT_TRUE(Spring());
     view->set_viewModel(nullptr);
+}
+
+TEST_F(FacilityListViewTest,
+       OnceEachCategoryWasOpenTogglingOneEveryFrameTakesNoMoreMemoryRoundAfterRound) {
+#ifndef FACILITY_TESTS_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the heap's entry points are the thread sanitizer's here";
+#else
+    World w(kMoreSafes);
+    auto list = List(w);
+    auto view = Screen();
+    ASSERT_EQ("", Wired([&] { view->set_viewModel(list); }));
+    auto groups = list->groups();
+    // A first round: each category opened (and the one open before closed) once.
+    for (std::int32_t frame = 0; frame < 6; ++frame) {
+        groups->get_Item(frame % 3)->ToggleExpanded();
+        view->Update();
+    }
+    std::vector<long> taken;
+    for (std::int32_t frame = 0; frame < 12; ++frame) {
+        const long before = g_Allocations.load();
+        g_CountingAllocations = true;
+        groups->get_Item(frame % 3)->ToggleExpanded();
+        view->Update();
+        timer->Step();
+        g_CountingAllocations = false;
+        taken.push_back(g_Allocations.load() - before);
+    }
+    // Steady frames take the same memory round after round: nothing piles up per toggle.
+    // (They do take some: the benchmark records the count against its goal of none.)
+    for (std::size_t frame = 3; frame < taken.size(); ++frame)
+        EXPECT_EQ(taken[frame - 3], taken[frame]) << "frame " << frame;
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Open(*list));
+    view->set_viewModel(nullptr);
+#endif
 }
 
 TEST_F(FacilityListViewTest, ARememberedIncomeCategoryIsScrolledToMinusTwentyFour) {

@@ -566,6 +566,67 @@ TEST_F(MysteryBoxTest, TilePortraitsCycleThroughTheBoxAndRewardTilesEndOnTheirRe
     opening->Destroy();
 }
 
+// The dialog's view over its groups and tiles, each made by a counting factory.
+struct CountedViews {
+    static inline std::int32_t groups = 0;
+    static inline std::int32_t tiles = 0;
+    static ferrox::Ref<OndraEngine::GameObject>
+    Child(const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    }
+    static ferrox::Ref<Box::MysteryBoxAgentItemView> Tile() {
+        ++tiles;
+        auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentItem").Get());
+        auto tile = root->AddComponent<Box::MysteryBoxAgentItemView>();
+        tile->LevelLabel = Child(root, "Level")->AddComponent<UILabel>();
+        return tile;
+    }
+    static ferrox::Ref<Box::MysteryBoxAgentRarityView> Group() {
+        ++groups;
+        auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentRarity").Get());
+        auto group = root->AddComponent<Box::MysteryBoxAgentRarityView>();
+        group->ItemsGrid = Child(root, "Grid")->AddComponent<UIWidgetGrid>();
+        group->Setup(Box::MysteryBoxAgentItemViewFactory::Static(&CountedViews::Tile));
+        return group;
+    }
+};
+
+TEST_F(MysteryBoxTest, AStateChangeThatChangesNothingMakesNoView) {
+    World w(kBoxRecords);
+    auto vm = Dialog(w);
+    auto root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
+    auto view = root->AddComponent<Box::MysteryBoxDialogView>();
+    view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+    view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&CountedViews::Group),
+                nullptr);
+    CountedViews::groups = CountedViews::tiles = 0;
+    view->set_viewModel(vm);
+    ASSERT_EQ(CountedViews::groups, 3);
+    ASSERT_EQ(CountedViews::tiles, 3);
+    auto groups = vm->mysteryBoxAgentRarities();
+    const auto* firstGroup = groups->get_Item(0).Get();
+    const auto* firstTile = groups->get_Item(0)->mysteryBoxAgentItems()->get_Item(0).Get();
+    for (int i = 0; i < 3; ++i)
+        w.rules->ThrowEvent(); // the state change an order ends with; nothing changed
+    EXPECT_EQ(CountedViews::groups, 3);
+    EXPECT_EQ(CountedViews::tiles, 3);
+    EXPECT_EQ(groups->get_Item(0).Get(), firstGroup);
+    EXPECT_EQ(groups->get_Item(0)->mysteryBoxAgentItems()->get_Item(0).Get(), firstTile);
+    // A change a tile shows reaches that tile's view, still without a new view.
+    auto agent = w.reference->Get<Ref::Agents::AgentRef>(S("a3"));
+    w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(agent), 1, {});
+    w.rules->ThrowEvent();
+    EXPECT_EQ(groups->get_Item(0)->mysteryBoxAgentItems()->get_Item(0)->ownedCount()->get_value(),
+              1);
+    EXPECT_EQ(CountedViews::groups, 3);
+    EXPECT_EQ(CountedViews::tiles, 3);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
     UINavigationRegistration::RegisterEmptyScreens(w.container);

@@ -197,6 +197,12 @@ ferrox::Ref<AgentGroup::AgentList> AgentAssignViewModel::Query() {
     return list;
 }
 
+ferrox::Ref<AgentGroup::AgentList> AgentAssignViewModel::SharedQuery() {
+    if (!m_SharedAgents)
+        m_SharedAgents = Query();
+    return m_SharedAgents;
+}
+
 ferrox::Ref<IntList> AgentAssignViewModel::ReadRows() {
     ferrox::Ref<IntList> rows = IntList::New();
     const std::int32_t count = (GetAgentsCount() + _agentsPerGroup - 1) / _agentsPerGroup;
@@ -214,7 +220,8 @@ ferrox::Ref<IntList> AgentAssignViewModel::ReadPresets() {
 }
 
 GroupRef AgentAssignViewModel::MakeGroup(std::int32_t row) {
-    auto query = AgentGroup::AgentQuery::Create<&AgentAssignViewModel::Query>(AssignRef(this));
+    auto query =
+        AgentGroup::AgentQuery::Create<&AgentAssignViewModel::SharedQuery>(AssignRef(this));
     return _groupFactory->Invoke(_mode, query, row * _agentsPerGroup, _agentsPerGroup);
 }
 

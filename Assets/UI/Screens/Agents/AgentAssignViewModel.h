@@ -99,6 +99,10 @@ public:
 
     // Every agent of the list in its order (owned, for sale unlocked, level-locked, locked).
     ferrox::Ref<AgentGroup::AgentList> Query();
+    // The list the rows read: Query run once per state change and shared by every row (each
+    // row re-reads on the same signal, after this view model, which subscribed first). The rows
+    // only read it; the next signal makes a new list.
+    ferrox::Ref<AgentGroup::AgentList> SharedQuery();
     // Owned agent states plus agents for sale.
     std::int32_t GetAgentsCount();
     ferrox::Ref<System::Collections::Generic::List<std::int32_t>> ReadRows();
@@ -107,10 +111,16 @@ public:
     PresetItemRef MakePreset(std::int32_t index);
     bool ReadTeamActive();
     void OnModeChanged();
-    void HandleChanged() { SignalStuffThatChanged(); }
+    void HandleChanged() {
+        m_SharedAgents = nullptr;
+        SignalStuffThatChanged();
+    }
 
 protected:
     void OnDestroyed() override;
+
+private:
+    ferrox::Ref<AgentGroup::AgentList> m_SharedAgents;
 };
 
 void RegisterAgentAssignViewModelClasses(ferrox::Image& image);

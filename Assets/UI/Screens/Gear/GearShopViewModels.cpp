@@ -409,7 +409,8 @@ ScreenRef GearShopScreenViewModel::New(ferrox::Ref<System::Object> playInfo,
     vm->_currentClass->set_value(_selectedTab);
     vm->_currentClass->add_onValueChanged(
         System::Action<>::Create<&GearShopScreenViewModel::HandleCurrentClassChanged>(vm));
-    prefs->add_OnChanged(System::Action<>::Create<&GearShopScreenViewModel::HandleChanged>(vm));
+    prefs->add_OnChanged(
+        System::Action<>::Create<&GearShopScreenViewModel::HandlePrefsChanged>(vm));
     Rules(vm->_playInfo)
         .add_OnSomeStateChanged(
             System::Action<>::Create<&GearShopScreenViewModel::HandleChanged>(vm));
@@ -427,7 +428,8 @@ void GearShopScreenViewModel::OnDestroyed() {
     if (auto* rules = dynamic_cast<PlayRules*>(_playInfo.Get()))
         rules->remove_OnSomeStateChanged(changed);
     if (auto* prefs = dynamic_cast<IPlayerPrefsWrapper*>(_playerPrefs.Get()))
-        prefs->remove_OnChanged(changed);
+        prefs->remove_OnChanged(
+            System::Action<>::Create<&GearShopScreenViewModel::HandlePrefsChanged>(keep));
     if (_currentClass)
         _currentClass->remove_onValueChanged(
             System::Action<>::Create<&GearShopScreenViewModel::HandleCurrentClassChanged>(keep));
@@ -460,24 +462,44 @@ void GearShopScreenViewModel::ShowHelp() {
 }
 
 std::int32_t GearShopScreenViewModel::GetBadgeCount(UIGearClass tab) {
+    const auto index = static_cast<std::size_t>(tab);
+    if (index >= m_BadgeCounts.size())
+        return 0;
+    if (!m_BadgeCountsValid)
+        CountBadges();
+    return m_BadgeCounts[index];
+}
+
+// The four badges re-read one after the other on every signal: one pass over the gear serves
+// them all, and a preference is read only for gear whose mark is not known yet.
+void GearShopScreenViewModel::CountBadges() {
     PlayRules& rules = Rules(_playInfo);
     auto& prefs = dynamic_cast<IPlayerPrefsWrapper&>(*_playerPrefs);
     // The owned list holds a gear once per piece: looked up by identity, not scanned per gear.
     std::unordered_set<const GearRef*> owned;
     for (const GearRefRef& o : rules.GetOwnedGear())
         owned.insert(o.Get());
-    std::int32_t count = 0;
-    for (const GearRefRef& gear : rules.GetGear()) {
-        if (!gear || GearClassToUI(gear->gearClass) != tab)
+    const std::vector<GearRefRef> gear = rules.GetGear();
+    if (!m_SeenMarksValid || m_SeenMarks.size() != gear.size())
+        m_SeenMarks.assign(gear.size(), {});
+    m_SeenMarksValid = true;
+    m_BadgeCounts.fill(0);
+    for (std::size_t i = 0; i < gear.size(); ++i) {
+        const GearRefRef& item = gear[i];
+        if (!item)
             continue;
-        if (prefs.GetInt(gear->id) != 0)
+        auto& [known, seen] = m_SeenMarks[i];
+        if (known.Get() != item.Get()) {
+            known = item;
+            seen = prefs.GetInt(item->id) != 0;
+        }
+        if (seen || owned.count(item.Get()) != 0)
             continue;
-        if (owned.count(gear.Get()) != 0)
-            continue;
-        if (!rules.GearIsLocked(gear.Get()))
-            ++count;
+        const auto tab = static_cast<std::size_t>(GearClassToUI(item->gearClass));
+        if (tab < m_BadgeCounts.size() && !rules.GearIsLocked(item.Get()))
+            ++m_BadgeCounts[tab];
     }
-    return count;
+    m_BadgeCountsValid = true;
 }
 
 ferrox::Ref<CategoryList> GearShopScreenViewModel::ReadCategories() {

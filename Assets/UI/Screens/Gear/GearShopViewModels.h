@@ -11,8 +11,11 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "ferrox/runtime/String.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace ferrox {
 class Image;
@@ -225,7 +228,8 @@ public:
     ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<UIGearClass>> currentClass() override;
     void ShowHelp() override;
 
-    // Unseen, unowned, unlocked gear of the tab's classes (gift gear too).
+    // Unseen, unowned, unlocked gear of the tab's classes (gift gear too). The four tabs are
+    // counted in one pass, kept until the next state or preference change.
     std::int32_t GetBadgeCount(UIGearClass tab);
     std::int32_t ReadGadgets() { return GetBadgeCount(UIGearClass::Gadgets); }
     std::int32_t ReadVehicles() { return GetBadgeCount(UIGearClass::Vehicles); }
@@ -236,7 +240,15 @@ public:
     void DropCategory(ferrox::Ref<IGearShopCategoryViewModel> category);
     void HandleCurrentClassChanged();
     void HandleCategoryToggled(ferrox::Ref<IGearShopCategoryViewModel> sender);
-    void HandleChanged() { SignalStuffThatChanged(); }
+    void HandleChanged() {
+        m_BadgeCountsValid = false;
+        SignalStuffThatChanged();
+    }
+    // The seen marks live in the preferences: read them again only after a write there.
+    void HandlePrefsChanged() {
+        m_SeenMarksValid = false;
+        HandleChanged();
+    }
 
     // The memory of every gear shop of the process: the types no category shows, the tab shown
     // last and the expanded category of each tab.
@@ -248,6 +260,15 @@ public:
 
 protected:
     void OnDestroyed() override;
+
+private:
+    void CountBadges();
+
+    std::array<std::int32_t, 4> m_BadgeCounts{};
+    bool m_BadgeCountsValid = false;
+    // The seen mark of each gear, in the rules' order of the gear.
+    std::vector<std::pair<GearRefRef, bool>> m_SeenMarks;
+    bool m_SeenMarksValid = false;
 };
 
 void RegisterGearShopViewModelClasses(ferrox::Image& image);

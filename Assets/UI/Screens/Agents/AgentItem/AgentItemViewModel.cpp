@@ -122,7 +122,11 @@ Readable<bool> AgentItemViewModel::isIncapacitated() {
 }
 
 ferrox::Ref<AgentState> AgentItemViewModel::GetAgentState() {
-    return RulesOf(_info).GetAgentState(_agentRef->id);
+    if (!m_AgentStateKnown) {
+        m_AgentState = RulesOf(_info).GetAgentState(_agentRef->id);
+        m_AgentStateKnown = true;
+    }
+    return m_AgentState;
 }
 
 ferrox::StringRef AgentItemViewModel::FormatAgentStatus(AgentState* agent) {

@@ -114,6 +114,8 @@ public:
 
     ferrox::Ref<AgentRef> agent() const { return _agentRef; }
     // The player's state of the agent, none when it is not owned.
+    // The agent's state in the player's state, or null; looked up once per state change (the
+    // countdowns read it on every timer update).
     ferrox::Ref<AgentState> GetAgentState();
     // The status mapper's text of the agent's operating state.
     ferrox::StringRef FormatAgentStatus(AgentState* agent);
@@ -139,10 +141,18 @@ public:
     System::TimeSpan ReadRemaining();
     bool ReadAssigned();
     ferrox::StringRef ReadSlotName();
-    void HandleChanged() { SignalStuffThatChanged(); }
+    void HandleChanged() {
+        m_AgentStateKnown = false;
+        m_AgentState = nullptr;
+        SignalStuffThatChanged();
+    }
 
 protected:
     void OnDestroyed() override;
+
+private:
+    ferrox::Ref<AgentState> m_AgentState;
+    bool m_AgentStateKnown = false;
 };
 
 void RegisterAgentItemClasses(ferrox::Image& image);

@@ -185,6 +185,28 @@ TEST_F(AgentListTest, AnOwnedCardFollowsTheRulesAndAnInjuredOneCountsDownEveryTi
     card->Destroy();
 }
 
+TEST_F(AgentListTest, ACardFindsItsAgentsNewStateAfterTheStateChange) {
+    const auto mode = NewMode();
+    auto card = Card("ada", mode);
+    EXPECT_EQ(card->availableAction()->get_value(), AgentAction::Buy);
+    EXPECT_EQ(card->level()->get_value(), 1);
+    // Bought: the card looks the agent up again on the signal, not before.
+    auto ada = Own("ada", {1}, 4);
+    rules->ThrowEvent();
+    EXPECT_EQ(card->availableAction()->get_value(), AgentAction::Assign);
+    EXPECT_EQ(card->level()->get_value(), 4);
+    rules->IncapacitateAgent(ada);
+    rules->ThrowEvent();
+    EXPECT_EQ(card->availableAction()->get_value(), AgentAction::Heal);
+    EXPECT_EQ(card->healingPrice()->get_value(), 216000);
+    // Gone from the state (used up): the card offers the agent for sale again.
+    state->agents->Remove(ada);
+    rules->ThrowEvent();
+    EXPECT_EQ(card->availableAction()->get_value(), AgentAction::Buy);
+    EXPECT_EQ(card->level()->get_value(), 1);
+    card->Destroy();
+}
+
 TEST_F(AgentListTest, InAnAgentPickingModeOnlyAnOwnedFitNonLeaderTakesTheSlot) {
     auto leader = Own("ada", {1});
     auto injured = Own("cy", {1});
@@ -300,6 +322,31 @@ TEST_F(AgentListTest, TheListOrdersOwnedThenForSaleThenLevelLockedThenOtherwiseL
     dee->xpLevel = 3;
     EXPECT_EQ(Ids(vm->Query())[0], "cy");
     EXPECT_EQ(Ids(vm->Query())[1], "dee");
+    vm->Destroy();
+}
+
+TEST_F(AgentListTest, TheRowsShareOneQueryPerStateChangeAndFollowTheNewOrder) {
+    auto vm = Assign();
+    auto rows = vm->groups();
+    auto shown = [&rows] {
+        std::vector<std::string> ids;
+        for (std::int32_t r = 0; r < rows->get_Count(); ++r) {
+            auto cards = rows->get_Item(r)->agents();
+            for (std::int32_t i = 0; i < cards->get_Count(); ++i)
+                ids.push_back(
+                    Text(dynamic_cast<AgentItemViewModel&>(*cards->get_Item(i))._agentRef->id));
+        }
+        return ids;
+    };
+    EXPECT_EQ(shown(), Ids(vm->Query()));
+    ferrox::Ref<AgentGroup::AgentList> first = vm->SharedQuery();
+    EXPECT_EQ(vm->SharedQuery().Get(), first.Get()); // the same list until the state changes
+    Own("cy", {1}, 3);
+    rules->ThrowEvent();
+    EXPECT_NE(vm->SharedQuery().Get(), first.Get());
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown()[0], "cy");
+    EXPECT_EQ(shown(), Ids(vm->Query()));
     vm->Destroy();
 }
 

@@ -122,7 +122,9 @@ public:
     MemoryPrefs() = default;
     std::map<std::string, std::int32_t> values;
     ferrox::Ref<Services::PrefsChangedHandler> changed;
+    std::int32_t reads = 0;
     std::int32_t GetInt(ferrox::StringRef key) override {
+        ++reads;
         auto found = values.find(Text(key));
         return found == values.end() ? 0 : found->second;
     }
@@ -559,6 +561,37 @@ TEST_F(GearTest, FiveCategoriesPerTabAndGiftGearInNoneYetCounted) {
     EXPECT_EQ(shop->clothesBadgeCountLabel()->get_value(), 1);
     EXPECT_EQ(shop->vehiclesBadgeCountLabel()->get_value(), 1);
     EXPECT_EQ(shop->weaponsBadgeCountLabel()->get_value(), 3); // knife, gun, laser
+    shop->Destroy();
+}
+
+TEST_F(GearTest, TheFourBadgesCountInOnePassAndReadSeenMarksOnlyAfterAPreferenceWrite) {
+    auto shop = Shop();
+    const std::int32_t gearCount = static_cast<std::int32_t>(rules->GetGear().size());
+    auto badges = [&shop] {
+        return std::vector<std::int32_t>{shop->gadgetsBadgeCount()->get_value(),
+                                         shop->clothesBadgeCountLabel()->get_value(),
+                                         shop->vehiclesBadgeCountLabel()->get_value(),
+                                         shop->weaponsBadgeCountLabel()->get_value()};
+    };
+    prefs->reads = 0;
+    EXPECT_EQ(badges(), (std::vector<std::int32_t>{7, 1, 1, 3}));
+    EXPECT_EQ(prefs->reads, gearCount); // one mark per gear for all four tabs
+    // A state change recounts without reading a mark again.
+    Give("coat", 1);
+    rules->ThrowEvent();
+    EXPECT_EQ(badges(), (std::vector<std::int32_t>{7, 0, 1, 3}));
+    state->playerLevel = 10; // "lock7" and "secret" unlock, "lock12" not yet
+    rules->ThrowEvent();
+    EXPECT_EQ(badges(), (std::vector<std::int32_t>{9, 0, 1, 3}));
+    EXPECT_EQ(prefs->reads, gearCount);
+    // A preference write reads the marks again, once.
+    prefs->SetInt(S("car"), 1);
+    EXPECT_EQ(badges(), (std::vector<std::int32_t>{9, 0, 0, 3}));
+    EXPECT_EQ(prefs->reads, 2 * gearCount);
+    // Switching the tab counts nothing again.
+    shop->currentClass()->set_value(UIGearClass::Weapons);
+    EXPECT_EQ(badges(), (std::vector<std::int32_t>{9, 0, 0, 3}));
+    EXPECT_EQ(prefs->reads, 2 * gearCount);
     shop->Destroy();
 }
 

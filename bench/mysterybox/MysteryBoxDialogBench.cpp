@@ -144,8 +144,8 @@ World& TheWorld() {
         auto* w = new World(BoxRecords());
         Box::MysteryBoxRegistration().Register(w->container.Get());
         for (std::int32_t i = 0; i < 5 * kPerRarity; i += 2) {
-            auto agent = w->reference->Get<Ref::Agents::AgentRef>(
-                S(("a" + std::to_string(i)).c_str()));
+            auto agent =
+                w->reference->Get<Ref::Agents::AgentRef>(S(("a" + std::to_string(i)).c_str()));
             w->rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(agent), 1, {});
         }
         return w;

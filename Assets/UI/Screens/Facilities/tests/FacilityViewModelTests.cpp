@@ -54,6 +54,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -1642,10 +1643,14 @@ TEST_F(FacilityListViewTest,
         g_CountingAllocations = false;
         taken.push_back(g_Allocations.load() - before);
     }
-    // Steady frames take the same memory round after round: nothing piles up per toggle.
-    // (They do take some: the benchmark records the count against its goal of none.)
-    for (std::size_t frame = 3; frame < taken.size(); ++frame)
-        EXPECT_EQ(taken[frame - 3], taken[frame]) << "frame " << frame;
+    // Steady rounds take the same memory round after round: nothing piles up per toggle. (They
+    // do take some: the benchmark records the count against its goal of none.) A container's
+    // amortised growth may add a block to one round, so rounds agree within two.
+    auto round = [&](std::size_t first) {
+        return taken[first] + taken[first + 1] + taken[first + 2];
+    };
+    for (std::size_t first = 3; first + 2 < taken.size(); first += 3)
+        EXPECT_LE(std::labs(round(first) - round(0)), 2L) << "round from frame " << first;
     EXPECT_EQ((std::vector<bool>{false, false, true}), Open(*list));
     view->set_viewModel(nullptr);
 #endif

@@ -447,7 +447,8 @@ private:
         LayoutNode& list = *named(scroll->name);
         list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
                          0.0f};
-        if (!list.components.empty() && list.components.front().className == "UIPanel")
+        if (!list.components.empty() &&
+            std::strcmp(list.components.front().className, "UIPanel") == 0)
             list.components.front() =
                 Kit("UIPanel", kWidgetKitNamespace, PanelFields, kListPanelSettings);
         list.children.push_back(std::move(node));

@@ -985,7 +985,10 @@ TEST_F(BattleWorldTest, GroupViewsAreAsTallAsTheirLongerSide) {
     OndraEngine::Object::DestroyImmediate(gearGo.Get());
 }
 
-TEST(PvpBattleTexts, LevelsHealthAndTheBarsFill) {
+// The level label looks its key up in the catalogue, through the run time.
+class PvpBattleTexts : public EngineApiTest {};
+
+TEST_F(PvpBattleTexts, LevelsHealthAndTheBarsFill) {
     EXPECT_EQ(PvpBattleView::HealthText(40, 100), "40[FDC900][sub]/100[/sub][-]");
     EXPECT_EQ(PvpBattleView::HealthText(0, 0), "0[FDC900][sub]/0[/sub][-]");
     struct Case {

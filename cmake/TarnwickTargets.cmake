@@ -162,7 +162,7 @@ endfunction()
 # every library: each jumbo unit otherwise spends a second or two parsing them again. A
 # library reuses the header only if it compiles with the same flags as the holder (the
 # precompiled header refuses, or under GCC silently ignores, a unit whose flags differ), so
-# the libraries without the fuzzers' coverage hooks get a holder of their own.
+# the libraries with the fuzzers' coverage hooks get a holder of their own.
 set(_tarnwick_library_pch_headers
   <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <functional> <limits> <map> <memory> <mutex> <new> <optional> <set> <span> <string>

@@ -22,14 +22,19 @@ public:
     }
     void Remove(const T& subscriber) {
         auto found = Find(subscriber);
-        if (found != _subscribers.end())
+        if (found != _subscribers.end()) {
             _subscribers.erase(found);
+            ++_removals;
+        }
     }
     bool Contains(const T& subscriber) const { return Find(subscriber) != _subscribers.end(); }
     template <class Caller> void Invoke(Caller&& caller) {
+        // Until a call removes someone every subscriber of the snapshot is still present, so the
+        // look-up (a scan over all of them) runs only after a removal.
         const std::vector<T> snapshot = _subscribers;
+        const std::uint64_t removalsBefore = _removals;
         for (const T& subscriber : snapshot)
-            if (Contains(subscriber))
+            if (_removals == removalsBefore || Contains(subscriber))
                 caller(subscriber);
     }
 
@@ -41,6 +46,7 @@ private:
         });
     }
     std::vector<T> _subscribers;
+    std::uint64_t _removals = 0;
 };
 
 } // namespace Vorn::Tarnwick

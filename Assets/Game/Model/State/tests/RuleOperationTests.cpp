@@ -231,6 +231,37 @@ TEST_F(RuleOperationTest, CustomEventSkipsSubscribersRemovedDuringInvoke) {
     gVictim = nullptr;
 }
 
+// A subscriber taken out and put back during the call is still subscribed at its turn; one
+// added during the call waits for the next.
+TEST_F(RuleOperationTest, CustomEventCallsSubscribersPresentAtTheirTurn) {
+    std::vector<int> calls;
+    CustomEvent<ferrox::Ref<Action>> event;
+    auto late = Action::Static([] { gCalls->push_back(3); });
+    auto first = Action::Static([] {
+        gCalls->push_back(1);
+        gEvent->Remove(*gVictim);
+        gEvent->Add(*gVictim);
+    });
+    auto victim = Action::Static([] { gCalls->push_back(2); });
+    gCalls = &calls;
+    gEvent = &event;
+    gVictim = &victim;
+    event.Add(first);
+    event.Add(victim);
+    auto run = [&](const ferrox::Ref<Action>& action) {
+        action->Invoke();
+        event.Add(late);
+    };
+    event.Invoke(run);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    calls.clear();
+    event.Invoke(run);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    gCalls = nullptr;
+    gEvent = nullptr;
+    gVictim = nullptr;
+}
+
 } // namespace
 
 void RegisterRuleOperationTestClasses(ferrox::Image& image) {

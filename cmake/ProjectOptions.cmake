@@ -123,7 +123,8 @@ endif()
 message(STATUS "Labelled allocators on: ${TARNWICK_ALLOCATOR_IN_USE}")
 
 find_package(Threads REQUIRED)
-if(TARNWICK_BUILD_TESTS)
+# Two benchmarks stand on the tests' GoogleTest support (the run time's start, a Mesa scene).
+if(TARNWICK_BUILD_TESTS OR TARNWICK_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

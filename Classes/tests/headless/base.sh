@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: the base screens, the More menu, the settings and the nickname dialog, the factions screen and the shared dialogs by their commands.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The base screens, the More menu, the settings and the nickname dialog open from their
+# navigation commands, one after the other, and so does the level-up dialog the rules queue for
+# the new player's agent over the first of them.
+mkdir -p "$work/base-documents"
+base_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/base-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFacilitiesCommand@10 \
+  -command FacilitiesUIState:NavigateToGearShopCommand@10 \
+  -command GearShopScreenUIState:NavigateToCraftLaboratoryCommand@10 \
+  -command CraftLaboratoryViewUIState:NavigateToMoreMenu@10 \
+  -command MoreMenuUIState:NavigateToSettings@10 \
+  -command SettingsUIState:ShowChangeNickname@10 \
+  -until NicknameUIState -screenshot base.png \
+  >"$work/base-stdout.txt" 2>"$work/stderr.txt") || base_status=$?
+[ "$base_status" -eq 0 ] || fail "the screens did not open: exit $base_status"
+for state in FacilitiesUIState AgentLvlUpNotificationUIState GearShopScreenUIState \
+  CraftLaboratoryViewUIState MoreMenuUIState SettingsUIState NicknameUIState; do
+  grep -q "^screen: $state\$" "$work/base-stdout.txt" || fail "no screen: $state"
+done
+for command in NavigateToFacilitiesCommand NavigateToGearShopCommand \
+  NavigateToCraftLaboratoryCommand NavigateToMoreMenu NavigateToSettings ShowChangeNickname; do
+  grep -q "^command: $command\$" "$work/base-stdout.txt" || fail "not run: $command"
+done
+# (The faction and war-plate pictures come from content delivery, which the offline start has
+# not got: their lookups are the only exceptions allowed.)
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the screens raised"
+# The factions screen, the settings' about dialog (its button's command), the agents check and the
+# sample agent box on sale (raised by name, the box with its record id as the store's box list
+# raises it).
+mkdir -p "$work/dialog-documents"
+dialog_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/dialog-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 \
+  -command SettingsUIState:ShowAbout@10 \
+  -command AboutUIState:ShowAgentsCheck@10 \
+  -command AgentsCheckUIState:ShowMysteryBox=mbox_agents@10 \
+  -until MysteryBoxUIState -screenshot dialogs.png \
+  >"$work/dialog-stdout.txt" 2>"$work/stderr.txt") || dialog_status=$?
+[ "$dialog_status" -eq 0 ] || fail "the dialogs did not open: exit $dialog_status"
+for state in FactionsUIState SettingsUIState AboutUIState AgentsCheckUIState MysteryBoxUIState; do
+  grep -q "^screen: $state\$" "$work/dialog-stdout.txt" || fail "no screen: $state"
+done
+for command in NavigateToFactionsCommand NavigateToSettings ShowAbout ShowAgentsCheck \
+  ShowMysteryBox=mbox_agents; do
+  grep -q "^command: $command\$" "$work/dialog-stdout.txt" || fail "not run: $command"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the dialogs raised"
+# The settings dialog after its slide, pictured on the first frame of the about dialog it opens.
+mkdir -p "$work/settings-documents"
+settings_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settings-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowAbout@40 \
+  -until AboutUIState -screenshot settings.png \
+  >"$work/settings-stdout.txt" 2>"$work/stderr.txt") || settings_status=$?
+[ "$settings_status" -eq 0 ] || fail "the about dialog did not open: exit $settings_status"
+echo "headless run (base): ok"

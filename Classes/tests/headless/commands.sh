@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: the help and the map by their keys, the refused keys, the gear shop's purchase.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The help at the gear topic (the sample catalogue's help texts), the mission map of the first
+# sample location.
+# shellcheck disable=SC2046
+open_screen help HelpUIState $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
+# shellcheck disable=SC2046
+open_screen map MapUIState \
+  $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0)
+grep -q '^command: NavigateToDownloadedMapCommand=location_0$' "$work/map-stdout.txt" ||
+  fail "not run: NavigateToDownloadedMapCommand=location_0"
+# (The run's final state is the screen asked for: home would end it before the command.)
+refused 4 "the command ShowHelp finds nothing under 'Villains'" \
+  -command HomeUIState:ShowHelp=Villains@10 -until HelpUIState
+refused 4 "the command NavigateToHQDeployment finds nothing under 'hq_0'" \
+  -command HomeUIState:NavigateToHQDeployment=hq_0@10 -until HQDeploymentUIState
+refused 2 "NavigateToStore needs an argument" -command HomeUIState:NavigateToStore@10
+refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateToMoreMenu=x@10
+refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
+# The gear shop's first visit shows its categories closed: a tap on the regular gadgets' header
+# opens it and its row draws; the row's button opens the gear's details, whose purchase (a new
+# player pays its money) starts the delivery with its ribbon. (The speed-up that would end the
+# delivery with the other ribbon is not tapped: the ribbon's button is not placed for a tap yet.)
+mkdir -p "$work/gear-documents"
+gear_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToGearShopCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:396,238@60 \
+  -tap AgentLvlUpNotificationUIState:470,118@60 -tap GearDetailsUIState:470,586@80 \
+  -until PurchaseStartedNotificationUIState -screenshot gear.png \
+  >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?
+[ "$gear_status" -eq 0 ] || fail "the gear purchase did not show its ribbon: exit $gear_status"
+for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/gear-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the gear purchase raised"
+echo "headless run (commands): ok"

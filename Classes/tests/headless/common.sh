@@ -1,0 +1,49 @@
+# Sourced by the player's headless runs (tests/run-headless.sh and tests/headless/*.sh), each a
+# test of its own so that they run side by side: a fresh work folder with its own copy of the
+# sample tool's folder (written once by the setup test, tarnwick_headless_sample; a run may
+# change its copy), and the checks the runs share.
+# Arguments: tarnwick, a work folder, the sample tool's folder.
+player=$1 work=$2 sample_folder=$3
+rm -rf "$work"
+mkdir -p "$work"
+cp -r "$sample_folder" "$work/sample"
+fail() {
+  echo "FAILED: $*"
+  echo "--- stderr"
+  cat "$work/stderr.txt"
+  exit 1
+}
+# Screens whose commands take the key of a record, each in a run of its own that ends once the
+# screen has shown, with its picture: a new player's start, then the commands given.
+open_screen() { # name, final state, the -command options
+  local name=$1 until=$2 status=0
+  shift 2
+  mkdir -p "$work/$name-documents"
+  (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/$name-documents" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$until" \
+    -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "$name: $until did not show: exit $status"
+  grep -q "^screen: $until\$" "$work/$name-stdout.txt" || fail "$name: no screen: $until"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    fail "opening $until raised"
+}
+# The level-up dialog the rules queue for the new player's agent opens over the first screen
+# after home: each run below opens the bank first and closes that dialog with its button, then
+# (a step on the same state follows it) runs the command of the screen it ends on.
+after_level_up() { # the first screen's command, the last command
+  echo -command "HomeUIState:$1@10" -tap AgentLvlUpNotificationUIState:667,704@30 \
+    -command "AgentLvlUpNotificationUIState:$2@40"
+}
+# A key that names no record ends the run with 4 and says so: a help topic without a text, a
+# structure while the offline player has no bastion (no alliance); a command of that set without
+# its key, or a key to a command that takes none, is refused before the start (2).
+refused() { # expected exit code, expected text, the player's options
+  local code=$1 text=$2 status=0
+  shift 2
+  mkdir -p "$work/refused-documents"
+  (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/refused-documents" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" >"$work/refused-stdout.txt" \
+    2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq "$code" ] && grep -q -- "$text" "$work/stderr.txt" ||
+    fail "$*: exit $status, not $code with \"$text\""
+}

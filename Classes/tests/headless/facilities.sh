@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: the laboratory and the facilities: details, upgrade and craft.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# A recipe of the laboratory opens its assembly details: the level-up dialog the rules queue
+# over the laboratory is closed with its button, then (a step on the same state follows it) the
+# second recipe card's button is tapped; the run ends once the details dialog has shown.
+mkdir -p "$work/lab-documents"
+lab_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -until AssemblyDetailsUIState -screenshot lab.png \
+  >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
+[ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
+for state in CraftLaboratoryViewUIState AgentLvlUpNotificationUIState AssemblyDetailsUIState; do
+  grep -q "^screen: $state\$" "$work/lab-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the assembly details raised"
+# The facilities list's first visit opens the safe category: a tap on its row's button opens
+# the facility's details over the rules (before, the details raised for want of a timer, and
+# the sample facilities' effects had no description to fill).
+mkdir -p "$work/facility-documents"
+facility_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFacilitiesCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -until FacilityDetailsUIState -screenshot facility.png \
+  >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
+[ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
+grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
+  fail "no screen: FacilityDetailsUIState"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "opening the facility's details raised"
+# Dialogs slide up under the main bar, so taps reach their buttons. A facility's details: the
+# upgrade button (the first of the row of three) starts the safe's construction, and its
+# ribbon follows.
+mkdir -p "$work/upgrade-documents"
+upgrade_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/upgrade-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToFacilitiesCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -tap FacilityDetailsUIState:606,546@40 -until UpgradeNotificationUIState -screenshot upgrade.png \
+  >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
+[ "$upgrade_status" -eq 0 ] || fail "the upgrade ribbon did not show: exit $upgrade_status"
+for state in FacilityDetailsUIState UpgradeNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/upgrade-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the upgrade raised"
+# The scope's assembly details: the craft button starts the craft (a new player holds its two
+# lenses), and its ribbon follows.
+mkdir -p "$work/craft-documents"
+craft_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AssemblyDetailsUIState:809,526@40 -until CraftStartedNotificationUIState \
+  -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
+[ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"
+for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/craft-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the craft raised"
+echo "headless run (facilities): ok"

@@ -87,6 +87,7 @@ public:
     VORN_APPEARANCE_EVENT_FIELDS(FERROX_DECLARE_FIELD)
 };
 FERROX_DESCRIBE(LoggedBlocker) {
+    VORN_APPEARANCE_EVENT_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<appearances::IAppearance>());
 }
 

@@ -82,7 +82,7 @@ FERROX_DESCRIBE(ScreenBlocker) {
 ferrox::Ref<ScreenBlocker> ScreenBlocker::New(AppearanceRef visualDecoration) {
     ferrox::Ref<ScreenBlocker> b = ferrox::New<ScreenBlocker>();
     b->_visualDecortation = visualDecoration.Object();
-    b->m_Decoration = std::move(visualDecoration);
+    b->m_Decoration = UIIoC::Common::Views::Appearances::AppearanceFace(visualDecoration.Get());
     return b;
 }
 

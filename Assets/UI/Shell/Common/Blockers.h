@@ -86,7 +86,7 @@ public:
     std::int32_t Depth() const { return _depth; }
 
 private:
-    UIIoC::Common::Views::Appearances::AppearanceRef m_Decoration;
+    UIIoC::Common::Views::Appearances::AppearanceFace m_Decoration; // of _visualDecortation
 };
 
 void RegisterBlockerClasses(ferrox::Image& image);

@@ -223,7 +223,7 @@ ferrox::Ref<StackedDialogAppearance> StackedDialogAppearance::New(AppearanceRef 
     a->_decoratedAppearance = decorated.Object();
     a->_stackedSlot = std::move(slot);
     a->_small = small;
-    a->m_Decorated = std::move(decorated);
+    a->m_Decorated = UIIoC::Common::Views::Appearances::AppearanceFace(decorated.Get());
     // Every completed close of the dialog's own appearance counts as hidden.
     a->m_Decorated->add_onClosed(AppearanceEvent::Create<&StackedDialogAppearance::RaiseHidden>(a));
     return a;

@@ -141,7 +141,7 @@ private:
     void DestroyDecoratedAppearance();
 
     IStackedSlot& Slot();
-    UIIoC::Common::Views::Appearances::AppearanceRef m_Decorated;
+    UIIoC::Common::Views::Appearances::AppearanceFace m_Decorated; // of _decoratedAppearance
 };
 
 void RegisterStackedSlotClasses(ferrox::Image& image);

@@ -4,6 +4,7 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/CycleCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,7 @@ public:
     VORN_APPEARANCE_EVENT_FIELDS(FERROX_DECLARE_FIELD)
 };
 FERROX_DESCRIBE(Look) {
+    VORN_APPEARANCE_EVENT_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<IAppearance>());
 }
 
@@ -233,6 +235,20 @@ public:
     }
 };
 FERROX_DESCRIBE(Watcher) {}
+
+// The entry listens to its dialog's own appearance, which it holds: left without a close, the
+// two are freed by the cycle collector once nothing else holds them.
+TEST_F(StackedSlotTest, AStackedDialogLeftUnopenedIsCollectedWithItsAppearance) {
+    auto look = ferrox::New<Look>();
+    auto a = StackedDialogAppearance::New(look, slot);
+    const ferrox::WeakRef<StackedDialogAppearance> weakEntry(a);
+    const ferrox::WeakRef<Look> weakLook(look);
+    a = nullptr;
+    look = nullptr;
+    ferrox::CollectCycles();
+    EXPECT_EQ(weakEntry.Lock(), nullptr);
+    EXPECT_EQ(weakLook.Lock(), nullptr);
+}
 
 TEST_F(StackedSlotTest, AStackedDialogOpensThroughTheSlotAndIsDestroyedAfterItsClose) {
     auto a = StackedDialogAppearance::New(ferrox::New<Look>(), slot);

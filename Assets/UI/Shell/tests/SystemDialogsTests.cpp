@@ -50,6 +50,7 @@ public:
     VORN_APPEARANCE_EVENT_FIELDS(FERROX_DECLARE_FIELD)
 };
 FERROX_DESCRIBE(Blocker) {
+    VORN_APPEARANCE_EVENT_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<IAppearance>());
 }
 

@@ -66,6 +66,7 @@ public:
     std::string name;
 };
 FERROX_DESCRIBE(SlowLook) {
+    VORN_APPEARANCE_EVENT_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<IAppearance>());
 }
 

@@ -229,7 +229,7 @@ FERROX_DESCRIBE(InvertedAppearance) {
 ferrox::Ref<InvertedAppearance> InvertedAppearance::New(AppearanceRef decorated) {
     ferrox::Ref<InvertedAppearance> a = ferrox::New<InvertedAppearance>();
     a->_decoratedAppearance = decorated.Object();
-    a->m_D = std::move(decorated);
+    a->m_D = AppearanceFace(decorated.Get());
     return a;
 }
 
@@ -326,7 +326,7 @@ ferrox::Ref<ExclusiveAppearance> ExclusiveAppearance::Make(AppearanceRef decorat
                                                            ExclusiveAppearanceSlot* slot) {
     ferrox::Ref<ExclusiveAppearance> a = ferrox::New<ExclusiveAppearance>();
     a->_decoratedAppearance = decorated.Object();
-    a->m_D = std::move(decorated);
+    a->m_D = AppearanceFace(decorated.Get());
     a->_exclusiveAppearanceSlot = std::move(slotObject);
     a->m_Slot = slot;
     return a;

@@ -69,6 +69,25 @@ private:
     IAppearance* m_Face = nullptr;
 };
 
+// The interface of an appearance whose object a recorded field of the holder keeps. A second
+// counted reference beside that field would be one the cycle collector cannot see, so a holder
+// and its appearance that refer to each other (through the appearance's events) would never be
+// freed. Use of an empty one raises the null-reference error.
+class AppearanceFace {
+public:
+    AppearanceFace() = default;
+    explicit AppearanceFace(IAppearance* face) noexcept : m_Face(face) {}
+    IAppearance* operator->() const {
+        if (!m_Face)
+            ferrox::RaiseNullReference();
+        return m_Face;
+    }
+    explicit operator bool() const noexcept { return m_Face != nullptr; }
+
+private:
+    IAppearance* m_Face = nullptr;
+};
+
 // The five events of the kinds that own them, kept as ordered listener lists.
 #define VORN_APPEARANCE_EVENT_FIELDS(F)                                                            \
     F(ferrox::Ref<AppearanceEvent>, onOpening, ferrox::kFieldPrivate)                              \
@@ -218,7 +237,7 @@ public:
     void Destroy() override { m_D->Destroy(); }
 
 private:
-    AppearanceRef m_D;
+    AppearanceFace m_D; // of _decoratedAppearance
 };
 
 #define VORN_MULTIAPPEARANCE_FIELDS(F)                                                             \
@@ -350,7 +369,7 @@ private:
                                                  ExclusiveAppearanceSlot* slot);
     void OnExcludedClosed();
     ExclusiveAppearanceSlot& Slot();
-    AppearanceRef m_D;
+    AppearanceFace m_D; // of _decoratedAppearance
     ExclusiveAppearanceSlot* m_Slot = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/CycleCollector.h"
 
 #include <string>
 #include <vector>
@@ -140,6 +141,30 @@ TEST_F(AppearanceTest, AnInvertedAppearanceSwapsDirectionsAndEvents) {
     a->Open();
     EXPECT_EQ(Events(), (Strings{"inverted opening (active)", "inverted opened (inactive)"}));
     EXPECT_FALSE(go->get_activeSelf());
+}
+
+// A decorator that listens to the appearance it decorates holds it, and is held by it through
+// that listener: once nothing else holds the two, the cycle collector frees them.
+TEST_F(AppearanceTest, ADecoratorAndTheAppearanceItListensToAreCollectedTogether) {
+    using Slot = ExclusiveSlot<ferrox::Ref<ExclusiveAppearance>>;
+    auto slot = Slot::New();
+    auto inner = GameObjectAppearance::New(Object("View"));
+    auto other = GameObjectAppearance::New(Object("Other"));
+    auto inverted = InvertedAppearance::New(inner);
+    auto exclusive = ExclusiveAppearance::New(other, slot);
+    inner->add_onClosed(AppearanceEvent::Bind(inverted, [](InvertedAppearance*) {}));
+    other->add_onClosed(AppearanceEvent::Bind(exclusive, [](ExclusiveAppearance*) {}));
+    const ferrox::WeakRef<InvertedAppearance> weakInverted(inverted);
+    const ferrox::WeakRef<GameObjectAppearance> weakInner(inner);
+    const ferrox::WeakRef<ExclusiveAppearance> weakExclusive(exclusive);
+    inverted = nullptr;
+    inner = nullptr;
+    exclusive = nullptr;
+    other = nullptr;
+    ferrox::CollectCycles();
+    EXPECT_EQ(weakInverted.Lock(), nullptr);
+    EXPECT_EQ(weakInner.Lock(), nullptr);
+    EXPECT_EQ(weakExclusive.Lock(), nullptr);
 }
 
 TEST_F(AppearanceTest, AGroupDrivesEveryMemberAndReportsThroughTheFirst) {

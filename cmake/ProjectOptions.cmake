@@ -23,6 +23,11 @@ option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
 # A build that runs only some tests (CI's GCC tree runs the cheats' tests) skips the rest.
 set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the test executables whose name matches (empty: all)")
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
+# The benchmarks stand on the tests' fixtures and worlds: a tree with them builds the tests too.
+if(TARNWICK_BUILD_BENCHMARKS AND NOT TARNWICK_BUILD_TESTS)
+  message(STATUS "Benchmarks on: the tests are built too (the benchmarks share their fixtures)")
+  set(TARNWICK_BUILD_TESTS ON)
+endif()
 set(TARNWICK_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
 set(TARNWICK_TEST_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
 # The libraries share one precompiled header of the standard headers they include most (a
@@ -123,8 +128,7 @@ endif()
 message(STATUS "Labelled allocators on: ${TARNWICK_ALLOCATOR_IN_USE}")
 
 find_package(Threads REQUIRED)
-# Two benchmarks stand on the tests' GoogleTest support (the run time's start, a Mesa scene).
-if(TARNWICK_BUILD_TESTS OR TARNWICK_BUILD_BENCHMARKS)
+if(TARNWICK_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

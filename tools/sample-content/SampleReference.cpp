@@ -76,7 +76,8 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" rank=\"3\" influence=\"500\"/>\n"
     "</records></influenceRanksMore>\n"
     // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
-    // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price.
+    // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price
+    // that a new player's gold pays, so that a first purchase opens a box.
     "<boxesMore><records>\n"
     "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents\" nameId=\"IDS_MBOX_AGENTS\" "
     "descriptionId=\"IDS_MBOX_AGENTS_DESC\" type=\"MboxAgent\" rarity=\"Epic\" "
@@ -86,7 +87,7 @@ constexpr const char* kFacilityUpgrades =
     "saleprice_HC3=\"220\" saleprice_HC10=\"700\"/>\n"
     "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents_rare\" nameId=\"IDS_MBOX_AGENTS_RARE\" "
     "type=\"MboxAgent\" rarity=\"Rare\" packageTag=\"pkg_agents_rare\" keysCount=\"1\" "
-    "keysCount3=\"3\" price_HC=\"40\" price_HC3=\"110\"/>\n"
+    "keysCount3=\"3\" price_HC=\"20\" price_HC3=\"55\"/>\n"
     "</records></boxesMore>\n"
     "<packagesMore><records>\n"
     "<r refClass=\"PackageItemRef\" id=\"pkg_agents_1\" packageTag=\"pkg_agents\" "

@@ -102,14 +102,16 @@ constexpr const char* kFacilityUpgrades =
     "itemId=\"agent_1\" quantity=\"1\" weight=\"50\" rarity=\"Rare\" displayOrder=\"2\"/>\n"
     "</records></packagesMore>\n"
     // A bundle that gives every kind of gain the catalogue has records for: an agent, gear,
-    // refills, gold, money, faction points and a free box (it has no evolution records).
+    // refills, gold, money, faction points and a free box (it has no evolution records), offered
+    // to players who have spent nothing, from level 1 to 50.
     "<bundlesMore><records>\n"
     "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" tag=\"bundle_sample\" "
     "nameId=\"IDS_BUNDLE_SAMPLE\" "
     "descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" itemId=\"item_0\" quantity=\"1\" "
     "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
-    "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
+    "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\" sgmt_isNonSpender=\"true\" "
+    "sgmt_LvlMin=\"1\" sgmt_LvlMax=\"50\"/>\n"
     "</records></bundlesMore>\n"
     // The gold prices of what the player lacks: a speed-up of up to a day (the facility and
     // craft details price their speed-ups) and money up to 100,000 (the spend-money pop-up).
@@ -119,11 +121,12 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"UpsellRef\" id=\"upsell_money\" resource=\"Money\" minValue=\"0\" "
     "maxValue=\"100000\" minHC=\"1\" maxHC=\"200\"/>\n"
     "</records></upsellsMore>\n"
-    // The store's offer of that bundle: its content rows share the offer's tag.
+    // The store's offer of that bundle (on sale in the store): its content rows share the offer's
+    // tag.
     "<storeItemsMore><records>\n"
     "<r refClass=\"StoreItemRef\" id=\"store_bundle_sample\" type=\"Bundle\" "
     "tag=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" "
-    "price_HC=\"150\" inStore=\"false\"/>\n"
+    "price_HC=\"150\" inStore=\"true\"/>\n"
     "</records></storeItemsMore>\n"
     // Gear of every shop class and every type for the gear shop: on sale for money, a delivery
     // of a minute, one above a new player's level, one for gold, and the kinds the shop lists

@@ -175,5 +175,15 @@ TEST_F(SampleNewPlayerTest, ANewPlayersGoldPaysTheRareAgentBoxWhichOpensAtOnce) 
     EXPECT_TRUE(s_won[0] == "agent_0" || s_won[0] == "agent_1") << s_won[0];
 }
 
+// The sample bundle is on sale to a new player (who has spent nothing, at level 1): it is the
+// first bundle the store and the promo offer.
+TEST_F(SampleNewPlayerTest, TheSampleBundleIsOnSaleToANewPlayer) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const auto onSale = start.rules->GetBundlesOnSale();
+    ASSERT_FALSE(onSale.empty());
+    EXPECT_EQ(U(onSale.front()->id), "store_bundle_sample");
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -16,17 +16,14 @@ using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;
 using ObjectRef = ferrox::Ref<System::Object>;
 
-void HostInSuperDialogs(DI::Container* c, FsmNs::Fsm* machine,
-                        ferrox::Ref<System::Action<>> hide) {
+void HostInSuperDialogs(DI::Container* c, FsmNs::Fsm* machine, ferrox::Ref<System::Action<>> hide) {
     const ObjectRef state =
         ScreenReport::Watch(ferrox::NewString("AgentPickerUIState"),
                             c->Resolve<AgentPickerUIStateFactory>()->Invoke(std::move(hide)));
     // The start event enters the state, then starts it (the startable dialog reads the query
     // and the choice's continuation from it).
-    machine->InAny()
-        ->On<EvtStartAgentPicking>()
-        ->TransitTo(state)
-        ->Execute(FsmNs::Reaction<EvtStartAgentPicking>::Bind(
+    machine->InAny()->On<EvtStartAgentPicking>()->TransitTo(state)->Execute(
+        FsmNs::Reaction<EvtStartAgentPicking>::Bind(
             Capture(state), [](Closure* captured, ferrox::Ref<EvtStartAgentPicking> evt) {
                 FsmNs::AsState(captured->Get<System::Object>(0)).Dispatch(evt);
             }));

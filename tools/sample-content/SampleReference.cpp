@@ -76,7 +76,8 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" rank=\"3\" influence=\"500\"/>\n"
     "</records></influenceRanksMore>\n"
     // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
-    // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price.
+    // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price
+    // that a new player's gold pays, so that a first purchase opens a box.
     "<boxesMore><records>\n"
     "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents\" nameId=\"IDS_MBOX_AGENTS\" "
     "descriptionId=\"IDS_MBOX_AGENTS_DESC\" type=\"MboxAgent\" rarity=\"Epic\" "
@@ -86,7 +87,7 @@ constexpr const char* kFacilityUpgrades =
     "saleprice_HC3=\"220\" saleprice_HC10=\"700\"/>\n"
     "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents_rare\" nameId=\"IDS_MBOX_AGENTS_RARE\" "
     "type=\"MboxAgent\" rarity=\"Rare\" packageTag=\"pkg_agents_rare\" keysCount=\"1\" "
-    "keysCount3=\"3\" price_HC=\"40\" price_HC3=\"110\"/>\n"
+    "keysCount3=\"3\" price_HC=\"20\" price_HC3=\"55\"/>\n"
     "</records></boxesMore>\n"
     "<packagesMore><records>\n"
     "<r refClass=\"PackageItemRef\" id=\"pkg_agents_1\" packageTag=\"pkg_agents\" "
@@ -101,14 +102,16 @@ constexpr const char* kFacilityUpgrades =
     "itemId=\"agent_1\" quantity=\"1\" weight=\"50\" rarity=\"Rare\" displayOrder=\"2\"/>\n"
     "</records></packagesMore>\n"
     // A bundle that gives every kind of gain the catalogue has records for: an agent, gear,
-    // refills, gold, money, faction points and a free box (it has no evolution records).
+    // refills, gold, money, faction points and a free box (it has no evolution records), offered
+    // to players who have spent nothing, from level 1 to 50.
     "<bundlesMore><records>\n"
     "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" tag=\"bundle_sample\" "
     "nameId=\"IDS_BUNDLE_SAMPLE\" "
     "descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" itemId=\"item_0\" quantity=\"1\" "
     "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
-    "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\"/>\n"
+    "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\" sgmt_isNonSpender=\"true\" "
+    "sgmt_LvlMin=\"1\" sgmt_LvlMax=\"50\"/>\n"
     "</records></bundlesMore>\n"
     // The gold prices of what the player lacks: a speed-up of up to a day (the facility and
     // craft details price their speed-ups) and money up to 100,000 (the spend-money pop-up).
@@ -118,11 +121,12 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"UpsellRef\" id=\"upsell_money\" resource=\"Money\" minValue=\"0\" "
     "maxValue=\"100000\" minHC=\"1\" maxHC=\"200\"/>\n"
     "</records></upsellsMore>\n"
-    // The store's offer of that bundle: its content rows share the offer's tag.
+    // The store's offer of that bundle (on sale in the store): its content rows share the offer's
+    // tag.
     "<storeItemsMore><records>\n"
     "<r refClass=\"StoreItemRef\" id=\"store_bundle_sample\" type=\"Bundle\" "
     "tag=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" "
-    "price_HC=\"150\" inStore=\"false\"/>\n"
+    "price_HC=\"150\" inStore=\"true\"/>\n"
     "</records></storeItemsMore>\n"
     // Gear of every shop class and every type for the gear shop: on sale for money, a delivery
     // of a minute, one above a new player's level, one for gold, and the kinds the shop lists

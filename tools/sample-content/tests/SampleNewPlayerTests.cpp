@@ -13,6 +13,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "RulesTestSupport.h"
 
 #include <algorithm>
@@ -144,6 +145,44 @@ TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {
     EXPECT_EQ(start.rules->GetRemainingCraftingTime(scope.Get()), 30);
     EXPECT_EQ(start.rules->GetItemCount(lens.Get()), 0);
     EXPECT_FALSE(start.rules->HasAllCompoments(scope.Get()));
+}
+
+// The rare agent box is the one a new player's gold pays: bought once, the rules take its price
+// and open it at once, handing the one agent won (an agent the box holds) to their listeners.
+TEST_F(SampleNewPlayerTest, ANewPlayersGoldPaysTheRareAgentBoxWhichOpensAtOnce) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto box = start.reference->Get<Refs::Prizes::MysteryBoxRef>(S("mbox_agents_rare"));
+    ASSERT_NE(box, nullptr);
+    const std::int32_t gold = start.rules->GetPlayerHC();
+    const std::int32_t price = PlayRules::GetPriceForMysteryBox(box.Get(), 1);
+    ASSERT_GT(price, 0);
+    ASSERT_GE(gold, price);
+    static std::vector<std::string> s_won;
+    s_won.clear();
+    auto listener = PlayRulesTypes::PackageItemsHandler::Static(
+        [](::Vorn::ClientKit::Reference::EntityList<Refs::Items::PackageItemRef> opened) {
+            if (opened)
+                for (const auto& entry : *opened)
+                    s_won.push_back(entry && entry->item ? U(entry->item->id) : "?");
+        });
+    start.rules->add_OnMysteryBoxOpened(listener);
+    EXPECT_TRUE(start.rules->PurchaseAndUseInventoryItem(
+        start.reference->Get<Refs::Items::StoreItemRef>(box->id), 1, false));
+    start.rules->remove_OnMysteryBoxOpened(listener);
+    EXPECT_EQ(start.rules->GetPlayerHC(), gold - price);
+    ASSERT_EQ(s_won.size(), 1u);
+    EXPECT_TRUE(s_won[0] == "agent_0" || s_won[0] == "agent_1") << s_won[0];
+}
+
+// The sample bundle is on sale to a new player (who has spent nothing, at level 1): it is the
+// first bundle the store and the promo offer.
+TEST_F(SampleNewPlayerTest, TheSampleBundleIsOnSaleToANewPlayer) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const auto onSale = start.rules->GetBundlesOnSale();
+    ASSERT_FALSE(onSale.empty());
+    EXPECT_EQ(U(onSale.front()->id), "store_bundle_sample");
 }
 
 } // namespace

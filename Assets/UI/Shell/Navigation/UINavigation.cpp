@@ -11,8 +11,10 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
@@ -281,6 +283,11 @@ void BuildMainbarDialogs(Container* c, Fsm* fsm) {
     On<EvtHideMainbarDialog>(fsm, idle);
 }
 
+std::vector<UINavigationRegistration::SuperDialogHook>& SuperDialogHooks() {
+    static std::vector<UINavigationRegistration::SuperDialogHook> hooks;
+    return hooks;
+}
+
 void BuildSuperDialogs(Container* c, Fsm* fsm) {
     const CloseAction hide = CloseBy<HideSuperDialog>(c);
     const ObjectRef agentsCheck = Shown<AgentsCheckUIStateFactory>(c, hide);
@@ -295,6 +302,8 @@ void BuildSuperDialogs(Container* c, Fsm* fsm) {
     Same(On<EvtShowNotEnoughGoldNotification>(fsm, notEnoughGold), c, notEnoughGold);
     Same(On<EvtStartHelp>(fsm, help), c, help);
     Same(On<EvtStartDownloadingDialog>(fsm, download), c, download);
+    for (UINavigationRegistration::SuperDialogHook hook : SuperDialogHooks())
+        hook(c, fsm, hide);
     On<EvtHideSuperDialog>(fsm, idle);
 }
 
@@ -353,6 +362,12 @@ template <void (*Build)(Container*, Fsm*)> ObjectRef Machine(CRef c) {
 } // namespace
 
 namespace UINavigationRegistration {
+
+void AddSuperDialog(SuperDialogHook hook) {
+    auto& hooks = SuperDialogHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
+}
 
 ObjectRef WrapScreenState(const CRef& c, ObjectRef state, MainBarMode mainbarMode,
                           bool headerVisible, bool footerVisible, bool notificationsVisible,

@@ -13,9 +13,23 @@ namespace Vorn::Tarnwick::Services::Analytics {
 enum class GameFeature : std::int32_t;
 }
 
+namespace Vorn::Tarnwick::UIIoC::Common::Fsm {
+class Fsm;
+}
+
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
 namespace UINavigationRegistration {
+
+// A dialog of a library above the shell that the super-dialog machine holds beside its own (the
+// shell cannot name that dialog's state factory or start event): the hook adds the dialog's
+// state to `machine`, entered on its start event from any state, with `hide` as the close action
+// that leaves it. Each library adds its hook, fixed in its code, when its classes are
+// registered; a hook already added is kept once. Hooks run, in the order added, each time a
+// super-dialog machine is built.
+using SuperDialogHook = void (*)(DI::Container* c, UIIoC::Common::Fsm::Fsm* machine,
+                                 CloseAction hide);
+void AddSuperDialog(SuperDialogHook hook);
 
 // The back stack, the commands, "UINavigation" (one shared instance) and its three sub-machines.
 // The named states and state factories of the screens must be registered before anything

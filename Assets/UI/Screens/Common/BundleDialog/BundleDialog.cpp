@@ -1,4 +1,5 @@
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/BundleDialog/PromoBundleCommand.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -13,6 +14,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -424,6 +426,20 @@ void BundleDialogViewModel::Close() {
         close->Invoke();
 }
 
+void BundleDialogViewModel::ShowOffer(ferrox::Ref<IBundleViewModel> panel) {
+    const ferrox::Ref<IBundleViewModel> before = _bundle->get_value();
+    if (before.Get() == panel.Get())
+        return;
+    _bundle->set_value(std::move(panel));
+    if (before)
+        before->Destroy();
+}
+
+void BundleDialogViewModel::OnDestroyed() {
+    ShowOffer(nullptr);
+    IBundleDialogViewModel::OnDestroyed();
+}
+
 // --- card view
 
 FERROX_DESCRIBE(BundleContentItemView) {
@@ -709,9 +725,12 @@ ObjectRef MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
             view->Setup(c->Resolve<BundleContentItemViewFactory>(),
                         c->Resolve<BundleItemStatViewFactory>());
         });
-    return Tools::CreateFullscreenDialogStartableUIState<IBundleDialogViewModel, BundleDialogView,
-                                                         EvtShowBundle>(
-        CRef(c), ferrox::NewString(kBundleDialogPrefab), viewModels, setup);
+    // Reported by name like the navigation's own dialogs, inside whichever store screen holds it.
+    return ScreenReport::Watch(
+        ferrox::NewString("BundleUIState"),
+        Tools::CreateFullscreenDialogStartableUIState<IBundleDialogViewModel, BundleDialogView,
+                                                      EvtShowBundle>(
+            CRef(c), ferrox::NewString(kBundleDialogPrefab), viewModels, setup));
 }
 
 // The instance of a prefab under "UI2D" and its view component.
@@ -738,12 +757,15 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
                ferrox::Ref<System::Action<>> onClose) -> ferrox::Ref<IBundleDialogViewModel> {
                 if (!evt)
                     ferrox::corlib::ThrowArgumentNull("evt");
-                return BundleDialogViewModel::New(
+                ferrox::Ref<BundleDialogViewModel> vm = BundleDialogViewModel::New(
                     c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
                     c->Resolve<Tarnwick::Game::Play::IPlayOrders>(), evt->bundle,
                     c->Resolve<BundleContentItemViewModelFactory>(),
                     c->Resolve<BundleItemStatViewModelFactory>(),
-                    c->Resolve<SpendGoldDialogCommand>(), std::move(onClose));
+                    c->Resolve<SpendGoldDialogCommand>(), onClose);
+                // The dialog's offer panel shows the same bundle and closes the dialog.
+                vm->ShowOffer(c->Resolve<BundleViewModelFactory>()->Invoke(evt->bundle, onClose));
+                return vm;
             });
     });
     BundleOfferPanelRegistrationSteps::Register(container);
@@ -834,6 +856,7 @@ void RegisterBundleDialogClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BundleDialogView>(image, kNamespace);
     RegisterBundleOfferPanelClasses(image);
     ferrox::RegisterClass<BundleDialogRegistration>(image, "Vorn.Tarnwick.Registry");
+    OfferPromoBundleCommand();
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog

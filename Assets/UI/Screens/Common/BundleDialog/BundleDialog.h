@@ -238,6 +238,12 @@ public:
     ferrox::Ref<IBundleItemStatViewModel> MakeStatItem(ferrox::Ref<StatItem> stat);
     // The accept action of the price check.
     void Buy();
+    // The offer panel of the bundle, as the dialog's host supplies it (null: none); the dialog
+    // destroys it with itself, and a panel replaced.
+    void ShowOffer(ferrox::Ref<IBundleViewModel> panel);
+
+protected:
+    void OnDestroyed() override;
 };
 
 // --- views

@@ -4,12 +4,16 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxTiles.h"
 
 #include <cstdint>
@@ -20,6 +24,8 @@ namespace Screenshots {
 namespace {
 
 namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
+namespace Open = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen;
+namespace Common = Vorn::Tarnwick::UIIoC::Game::Common;
 namespace M = Vorn::Tarnwick::Game::Model;
 
 // What the static factories read while the dialog shows.
@@ -39,6 +45,22 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
     return ferrox::Ref<View>(static_cast<View*>(made));
 }
 
+// The sample catalogue and a new player's rules over it, kept in `shown`.
+ferrox::Ref<Vorn::ClientKit::Reference::Reference> NewPlayerOnTheSample(Shown& shown) {
+    using namespace Vorn;
+    const std::string xml = sample_content::ReferenceXmlText();
+    auto reference = ferrox::New<ClientKit::Reference::Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+    auto game = reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    shown.rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+    shown.rules->AssignGame(game, nullptr);
+    shown.rules->AssignDefaultPlayState(); // a new player's
+    return reference;
+}
+
 } // namespace
 
 std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, SpawnView spawn) {
@@ -50,16 +72,7 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
            {{"Reference", "IDS_MBOX_SALE"}, "Sale"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
-    const std::string xml = sample_content::ReferenceXmlText();
-    auto reference = ferrox::New<ClientKit::Reference::Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
-    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
-    auto game = reference->Get<M::Reference::Game::GameRef>(
-        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
-    shown.rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
-    shown.rules->AssignGame(game, nullptr);
-    shown.rules->AssignDefaultPlayState(); // a new player's
+    auto reference = NewPlayerOnTheSample(shown);
 
     shown.agents = Box::AgentItemViewModelFactory::Static(
         [](ferrox::Ref<Box::AgentRef> agent) -> ferrox::Ref<Box::IMysteryBoxAgentItemViewModel> {
@@ -115,6 +128,52 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowSampleMysteryBoxOpening(Open::MysteryBoxOpenView& view) {
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_LVL_X"}, "LVL {0}"},
+                                                {{"", "IDS_SPEED"}, "Speed"},
+                                                {{"", "IDS_STEALTH"}, "Stealth"},
+                                                {{"", "IDS_FREE"}, "Free"},
+                                                {{"", "IDS_CROSS"}, "x"}}}});
+    const ScriptRandom saved = GetScriptRandom();
+    GetScriptRandom().Seed(2024);
+    Shown& shown = Current();
+    auto reference = NewPlayerOnTheSample(shown);
+    Open::MysteryBoxOpenViewModel::Args args;
+    args.playInfo = shown.rules;
+    args.orders = NewNoOrders();
+    args.mysteryBox = reference->Get<Box::MysteryBoxRef>(S("mbox_agents"));
+    args.allAgents = Box::AgentList::New();
+    Common::MysteryBoxPurchase::FillAllAgents(args.mysteryBox.Get(), *args.allAgents);
+    args.rewards = Box::AgentList::New();
+    for (const char* id : {"agent_0", "agent_1", "agent_2"})
+        args.rewards->Add(reference->Get<Box::AgentRef>(S(id)));
+    args.itemFactory = Open::MysteryBoxOpenItemViewModelFactory::Static(
+        [](ferrox::Ref<Box::AgentList> all, ferrox::Ref<Box::AgentList> rewards,
+           std::int32_t index) -> ferrox::Ref<Open::IMysteryBoxOpenItemViewModel> {
+            return Open::MysteryBoxOpenItemViewModel::New(Current().rules, std::move(all),
+                                                          std::move(rewards), index);
+        });
+    args.fanfareItemFactory = Open::MysteryBoxFanfareItemViewModelFactory::Static(
+        [](ferrox::Ref<Box::AgentRef> agent) -> ferrox::Ref<Open::IMysteryBoxFanfareItemViewModel> {
+            return Open::MysteryBoxFanfareItemViewModel::New(Current().rules, std::move(agent),
+                                                             nullptr);
+        });
+    args.onClose = System::Action<>::Static([] {});
+    auto vm = Open::MysteryBoxOpenViewModel::New(args);
+    ferrox::Ref<Open::MysteryBoxOpenView> self(&view);
+    self->Setup(nullptr, nullptr, nullptr, nullptr, nullptr);
+    self->set_viewModel(vm);
+    return [self, vm, reference, saved] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Current() = Shown{};
+        GetScriptRandom() = saved;
         Vorn::Localization::Strings::Destroy();
     };
 }

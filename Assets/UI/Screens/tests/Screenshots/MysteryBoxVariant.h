@@ -8,6 +8,9 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog {
 class MysteryBoxDialogView;
 }
+namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen {
+class MysteryBoxOpenView;
+}
 
 namespace Screenshots {
 
@@ -17,5 +20,12 @@ namespace Screenshots {
 std::function<void()> ShowSampleMysteryBox(
     Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::MysteryBoxDialogView& view,
     SpawnView spawn);
+
+// The opening of that box after a purchase of three won its epic, rare and common agents, over
+// the same rules, with the script random seeded so the tiles land alike on every run: the tiles
+// and cards are copies of the prefab's own. Returns what unbinds the view and restores the
+// random.
+std::function<void()> ShowSampleMysteryBoxOpening(
+    Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen::MysteryBoxOpenView& view);
 
 } // namespace Screenshots

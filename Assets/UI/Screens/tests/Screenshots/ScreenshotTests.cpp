@@ -44,6 +44,7 @@
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
@@ -215,6 +216,24 @@ std::function<void()> MysteryBoxOnSale(GameObject& go) {
         return ShowSampleMysteryBox(*view, &SpawnSampleView);
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "wiring the mystery box raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The opening of the sample agent box after a purchase of three, run to its fanfare: the
+// cards of the agents won.
+std::function<void()> MysteryBoxOpening(GameObject& go) {
+    namespace Open = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen;
+    auto* view = ViewOn<Open::MysteryBoxOpenView>(go, "MysteryBoxOpenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MysteryBoxOpenView";
+        return {};
+    }
+    try {
+        return ShowSampleMysteryBoxOpening(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the opening raised " << e.Get()->GetClass()->FullName() << ": "
                       << ferrox::ExceptionMessage(e.Get());
         return {};
     }
@@ -445,6 +464,9 @@ const Case kCases[] = {
     // The sample agent box on sale, its agents in rows by rarity with their chances; the grids
     // lay the rows and tiles out on the frames after they are added.
     {"MysteryBoxDialog", "sale", &MysteryBoxOnSale, 8},
+    // Its opening after a purchase of three (seeded), run on past the tiles' shuffle (about
+    // 6.4 s) to the fanfare's cards of the agents won.
+    {"MysteryBoxOpenDialog", "rewards", &MysteryBoxOpening, 600},
     // The globe of a new player over the sample catalogue: its spots and the path between the
     // first two locations, the third behind the globe shown by its tag on the outline.
     {"Globe3D", "sample", &SampleGlobe, 8},

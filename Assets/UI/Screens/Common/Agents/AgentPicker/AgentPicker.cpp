@@ -8,6 +8,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPickerHosting.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
@@ -642,6 +643,7 @@ void RegisterAgentPickerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AgentView>(image, kNamespace);
     ferrox::RegisterClass<AgentPickerView>(image, kNamespace);
     ferrox::RegisterClass<AgentPickerRegistration>(image, "Vorn.Tarnwick.Registry");
+    OfferToNavigation();
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker

@@ -4,6 +4,7 @@
 // picker's state with its dossier machine.
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
+#include "EmptyScreens.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -19,8 +20,11 @@
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Common/Agents/AgentInfo.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPickerHosting.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
+#include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -309,6 +313,94 @@ TEST_F(AgentPickerTest, TheStateShowsThePickerAndClosesBeforeHandingTheChoiceBac
     EXPECT_TRUE(face.Dispatch(ferrox::New<EvtStartAgentDossier>()));
     EXPECT_TRUE(face.Dispatch(ferrox::New<EvtExitAgentDossier>()));
     face.Exit();
+}
+
+// The shell's super-dialog machine holds the picker (the picker's classes added their hook): its
+// start event enters "AgentPickerUIState" and starts it, in turn with the machine's own dialogs;
+// the close button and a choice leave it by the machine's hide, the choice reaching the caller
+// only after it; an agents check then replaces nothing left open.
+TEST_F(AgentPickerTest, TheShellsSuperDialogMachineOpensThePickerAndItsHideLeavesIt) {
+    static std::vector<std::string> s_screens;
+    s_screens.clear();
+    ScreenReport::SetSink([](ScreenReport::ScreenEvent event, std::string_view name) {
+        if (event == ScreenReport::ScreenEvent::Entered)
+            s_screens.emplace_back(name);
+    });
+    UINavigationRegistration::RegisterEmptyScreens(c);
+    UINavigationRegistration::Register(c);
+    static ObjectRef s_machine;
+    s_machine = c->Resolve<Fsm::IState>(S("SuperDialogsUIState"));
+    // The machine's hide is dispatched on the navigation: here the machine itself.
+    c->Register<Fsm::IState>(S("UINavigation"), [](CRef) -> ObjectRef { return s_machine; });
+    auto& machine = Fsm::AsState(s_machine.Get());
+    machine.Enter();
+    auto Pick = [this] {
+        auto evt = ferrox::New<EvtStartAgentPicking>();
+        evt->queryAgents = Query();
+        evt->onSelected = System::Action<AgentStateRef>::Static([](AgentStateRef agent) {
+            Log().push_back("selected " + std::to_string(agent->passport));
+        });
+        return evt;
+    };
+    auto Shown = [this]() -> ferrox::Ref<AgentPickerView> {
+        ferrox::Ref<OndraEngine::Transform> root = ui2d->get_transform();
+        for (std::int32_t i = root->get_childCount() - 1; i >= 0; --i)
+            if (auto view = root->GetChild(i)->get_gameObject()->GetComponent<AgentPickerView>())
+                if (view->get_gameObject()->get_activeSelf() && view->get_viewModel())
+                    return view;
+        return nullptr;
+    };
+    machine.Dispatch(ferrox::New<EvtShowAgentsCheck>());
+    EXPECT_TRUE(machine.Dispatch(Pick()));
+    EXPECT_EQ(s_screens, (std::vector<std::string>{"AgentsCheckUIState", "AgentPickerUIState"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"spawn AgentPicker", "stacked"}));
+    ferrox::Ref<AgentPickerView> view = Shown();
+    ASSERT_TRUE(view);
+    EventDelegate::Execute(view->CloseButton->onClick.Get());
+    EXPECT_FALSE(Shown()) << "the close left the picker open";
+    Log().clear();
+    machine.Dispatch(Pick());
+    view = Shown();
+    ASSERT_TRUE(view);
+    Log().clear();
+    EventDelegate::Execute(view->AssignButton->onClick.Get());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"selected " + std::to_string(ada->passport)}));
+    EXPECT_FALSE(Shown()) << "the choice left the picker open";
+    ScreenReport::SetSink({});
+    machine.Exit();
+    s_machine = nullptr;
+}
+
+// The run's command opens the picker on the navigation over the player's own agents, and
+// refuses (false) where the container has no player rules.
+TEST_F(AgentPickerTest, TheRunsCommandOffersThePlayersAgentsOnTheNavigation) {
+    static ferrox::Ref<Fsm::Fsm> s_machine;
+    s_machine = Fsm::Fsm::New();
+    s_machine->StartsIn(Fsm::DelegateState::New());
+    HostInSuperDialogs(c.Get(), s_machine.Get(), System::Action<>::Static([] {}));
+    c->Register<Fsm::IState>(S("UINavigation"), [](CRef) -> ObjectRef { return s_machine; });
+    s_machine->Enter();
+    ASSERT_TRUE(ShowPickerOverPlayersAgents(c.Get()));
+    ASSERT_EQ(ui2d->get_transform()->get_childCount(), 1);
+    auto view =
+        ui2d->get_transform()->GetChild(0)->get_gameObject()->GetComponent<AgentPickerView>();
+    ASSERT_TRUE(view);
+    ferrox::Ref<IAgentPickerViewModel> vm = view->get_viewModel();
+    ASSERT_TRUE(vm);
+    std::vector<std::int32_t> offered;
+    for (std::int32_t i = 0; i < vm->agents()->get_Count(); ++i)
+        offered.push_back(vm->agents()->get_Item(i)->model()->passport);
+    std::vector<std::int32_t> owned;
+    auto agents = rules->GetAgents();
+    for (std::int32_t i = 0; i < agents->Count(); ++i)
+        owned.push_back((*agents)[i]->passport);
+    EXPECT_EQ(offered, owned);
+    EXPECT_EQ(offered.size(), 2u);
+    s_machine->Exit();
+    s_machine = nullptr;
+
+    CRef bare = DI::Container::New();
+    EXPECT_FALSE(ShowPickerOverPlayersAgents(bare.Get()));
 }
 
 } // namespace

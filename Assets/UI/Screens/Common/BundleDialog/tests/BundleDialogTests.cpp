@@ -18,8 +18,10 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/BundleDialog/PromoBundleCommand.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
@@ -55,6 +57,13 @@ public:
                         (canUseFree ? " free-ok" : ""));
     }
     void UseStoreItem(ferrox::StringRef id) override { Log().push_back("use " + Text(id)); }
+    Tarnwick::Game::Play::PlayOrdersTypes::BundleList GetBundlesOnSale() override {
+        return OnSale();
+    }
+    static Tarnwick::Game::Play::PlayOrdersTypes::BundleList& OnSale() {
+        static Tarnwick::Game::Play::PlayOrdersTypes::BundleList onSale;
+        return onSale;
+    }
 };
 FERROX_DESCRIBE(RecordingOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
@@ -391,6 +400,33 @@ TEST_F(BundleDialogTest, TheStackedAppearanceBindsTheDialogObjectOnceSetUp) {
     s_dialog = nullptr;
 }
 
+// The run's command shows the first bundle on sale as a store screen shows a chosen one: an
+// EvtShowBundle on the navigation; with none on sale it dispatches nothing and answers false.
+TEST_F(BundleDialogTest, ThePromoCommandShowsTheFirstBundleOnSaleOnTheNavigation) {
+    static std::vector<std::string> s_shown;
+    s_shown.clear();
+    static ferrox::Ref<UIIoC::Common::Fsm::Fsm> s_navigation;
+    s_navigation = UIIoC::Common::Fsm::Fsm::New();
+    s_navigation->StartsIn(UIIoC::Common::Fsm::DelegateState::New())
+        ->On<EvtShowBundle>(
+            UIIoC::Common::Fsm::Reaction<EvtShowBundle>::Static([](ferrox::Ref<EvtShowBundle> evt) {
+                s_shown.push_back(evt->bundle ? Text(evt->bundle->id) : "null");
+            }));
+    s_navigation->Enter();
+    c->Register<UIIoC::Common::Fsm::IState>(S("UINavigation"),
+                                            [](CRef) -> ObjectRef { return s_navigation; });
+    RecordingOrders::OnSale().clear();
+    EXPECT_FALSE(ShowPromoBundle(c.Get()));
+    EXPECT_TRUE(s_shown.empty());
+    RecordingOrders::OnSale() = {world.Item("duo"), world.Item("gold")};
+    EXPECT_TRUE(ShowPromoBundle(c.Get()));
+    EXPECT_EQ(s_shown, std::vector<std::string>{"duo"});
+    RecordingOrders::OnSale().clear();
+    s_navigation->Exit();
+    s_navigation = nullptr;
+    EXPECT_FALSE(ShowPromoBundle(DI::Container::New().Get()));
+}
+
 // --- the offer panel
 
 class BundleOfferPanelTest : public BundleDialogTest {
@@ -584,6 +620,29 @@ TEST_F(BundleOfferPanelTest, PlacedEntryNamesPadTheIndexToTwoDigits) {
     for (const Case& k :
          {Case{"a", 0, "a00"}, Case{"i", 7, "i07"}, Case{"a", 12, "a12"}, Case{"i", 100, "i100"}})
         EXPECT_EQ(PlacedEntryName(k.prefix, k.index), k.name) << k.prefix << " " << k.index;
+}
+
+// The dialog's host fills its offer panel: the registered dialog maker gives the dialog the
+// panel of the same bundle, closing as the dialog does; destroying the dialog destroys it.
+TEST_F(BundleOfferPanelTest, TheRegisteredDialogShowsThePanelOfItsBundleAndDestroysItWithItself) {
+    using Maker = System::Func<ferrox::Ref<IBundleDialogViewModel>, ferrox::Ref<EvtShowBundle>,
+                               ferrox::Ref<System::Action<>>>;
+    auto evt = ferrox::New<EvtShowBundle>();
+    evt->bundle = world.Item("duo");
+    ferrox::Ref<IBundleDialogViewModel> dialog = c->Resolve<Maker>()->Invoke(
+        evt, System::Action<>::Static([] { Log().push_back("close"); }));
+    ASSERT_TRUE(dialog);
+    ferrox::Ref<IBundleViewModel> panel = dialog->bundle()->get_value();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Text(panel->bundleName()->get_value()), "Duo Pack");
+    EXPECT_EQ(AgentNames(*panel->bundleAgentItems()), (std::vector<std::string>{"Ada", "Bob"}));
+    panel->Close();
+    EXPECT_EQ(Log(), std::vector<std::string>{"close"});
+    static std::int32_t s_destroyed;
+    s_destroyed = 0;
+    panel->add_onDestroyed(System::Action<>::Static([] { ++s_destroyed; }));
+    dialog->Destroy();
+    EXPECT_EQ(s_destroyed, 1);
 }
 
 TEST_F(BundleOfferPanelTest, TheDialogLeavesItsPanelValueEmptyAndItsPanelViewUnbound) {

@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -549,6 +550,36 @@ TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
     }
 }
 
+// The other XML the tool writes: the client map and the maps where the online start fetches
+// them, the entity catalogue's document, the built-in content map, and each pack's index
+// document as its index bundle carries it.
+TEST_F(SampleContentTest, TheOtherXmlDocumentsPassXmllint) {
+    std::vector<fs::path> files = {
+        Out() / "served" / "clientAssetsMap.xml", Out() / "resources" / "reference.xml",
+        Out() / "served" / sample_content::kClientDlcPath / sample_content::kDlcAssetsMapName,
+        Out() / "served" / sample_content::kContentDlcPath / sample_content::kDlcAssetsMapName};
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    files.push_back(s_Root / "builtin-contentAssetsMap.xml");
+    std::ofstream(files.back()) << sample_content::OfflineContentAssetsMap(content);
+    Vorn::ClientKit::DLC::AssetsMap map(content);
+    for (const char* pack :
+         {sample_content::kLocalizationPackName, sample_content::kSamplePackName}) {
+        const std::string bundle =
+            ReadText(Out() / "served" /
+                     sample_content::PackFileName(pack, map.ResolvePackHash(pack).value_or("")));
+        const size_t document = bundle.find("<Index ");
+        const size_t end = bundle.find("</Index>", document);
+        ASSERT_NE(end, std::string::npos) << pack;
+        files.push_back(s_Root / (std::string(pack) + "-index.xml"));
+        std::ofstream(files.back()) << bundle.substr(document, end + 8 - document);
+    }
+    for (const fs::path& file : files) {
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        const std::string check = "xmllint --noout " + Quote(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    }
+}
+
 // Every text key the entity catalogue names is a catalogue key in context "Reference".
 TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
     const std::string xml = ReadText(Out() / "resources" / "reference.xml");
@@ -604,6 +635,38 @@ for host in re.findall(r'https?://([^/:"]+)', text):
     EXPECT_GT(keys, 0);
     const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+// No file the tool writes, text or binary, names a real host: every address in any of them is
+// on 127.0.0.1 or under ".invalid".
+TEST_F(SampleContentTest, NoWrittenFileNamesARealHost) {
+    const auto hostCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    };
+    const std::string suffix = ".invalid";
+    int addresses = 0;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(Out())) {
+        if (!file.is_regular_file())
+            continue;
+        const std::string bytes = ReadText(file.path());
+        for (size_t at = bytes.find("://"); at != std::string::npos;
+             at = bytes.find("://", at + 3)) {
+            const bool web = (at >= 4 && bytes.compare(at - 4, 4, "http") == 0) ||
+                             (at >= 5 && bytes.compare(at - 5, 5, "https") == 0);
+            if (!web)
+                continue;
+            size_t end = at + 3;
+            while (end < bytes.size() && hostCharacter(bytes[end]))
+                ++end;
+            const std::string host = bytes.substr(at + 3, end - at - 3);
+            ++addresses;
+            EXPECT_TRUE(host == "127.0.0.1" ||
+                        (host.size() > suffix.size() &&
+                         host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0))
+                << fs::relative(file.path(), Out()).generic_string() << ": " << host;
+        }
+    }
+    EXPECT_GT(addresses, 0);
 }
 
 TEST_F(SampleContentTest, LoggingConfigReadsBackAsDeclared) {

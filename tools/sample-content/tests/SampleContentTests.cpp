@@ -638,23 +638,47 @@ for host in re.findall(r'https?://([^/:"]+)', text):
 }
 
 // No file the tool writes, text or binary, names a real host: every address in any of them is
-// on 127.0.0.1 or under ".invalid".
+// on 127.0.0.1 or under ".invalid". Two kinds of text look like addresses and are none: an XML
+// namespace name (xmlns="http://www.w3.org/..."), and the built-in resource file's font, whose
+// name table gives its makers' site (the file carries the system's font as the package ships
+// it; nothing reads the text as an address).
 TEST_F(SampleContentTest, NoWrittenFileNamesARealHost) {
     const auto hostCharacter = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
     };
+    const auto attributeCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-';
+    };
+    // Whether the address starting at `scheme` is the value of an xmlns attribute.
+    const auto namespaceName = [&attributeCharacter](const std::string& bytes, size_t scheme) {
+        if (scheme < 2 || bytes[scheme - 1] != '"' || bytes[scheme - 2] != '=')
+            return false;
+        size_t name = scheme - 2;
+        while (name > 0 && attributeCharacter(bytes[name - 1]))
+            --name;
+        const std::string attribute = bytes.substr(name, scheme - 2 - name);
+        return attribute == "xmlns" || attribute.rfind("xmlns:", 0) == 0;
+    };
     const std::string suffix = ".invalid";
-    int addresses = 0;
+    int addresses = 0, namespaces = 0;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(Out())) {
-        if (!file.is_regular_file())
+        const std::string name = fs::relative(file.path(), Out()).generic_string();
+        if (!file.is_regular_file() || name == "Data/ondra default resources")
             continue;
         const std::string bytes = ReadText(file.path());
         for (size_t at = bytes.find("://"); at != std::string::npos;
              at = bytes.find("://", at + 3)) {
-            const bool web = (at >= 4 && bytes.compare(at - 4, 4, "http") == 0) ||
-                             (at >= 5 && bytes.compare(at - 5, 5, "https") == 0);
-            if (!web)
+            size_t scheme = std::string::npos;
+            if (at >= 5 && bytes.compare(at - 5, 5, "https") == 0)
+                scheme = at - 5;
+            else if (at >= 4 && bytes.compare(at - 4, 4, "http") == 0)
+                scheme = at - 4;
+            if (scheme == std::string::npos)
                 continue;
+            if (namespaceName(bytes, scheme)) {
+                ++namespaces;
+                continue;
+            }
             size_t end = at + 3;
             while (end < bytes.size() && hostCharacter(bytes[end]))
                 ++end;
@@ -663,10 +687,12 @@ TEST_F(SampleContentTest, NoWrittenFileNamesARealHost) {
             EXPECT_TRUE(host == "127.0.0.1" ||
                         (host.size() > suffix.size() &&
                          host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0))
-                << fs::relative(file.path(), Out()).generic_string() << ": " << host;
+                << name << ": " << host;
         }
     }
-    EXPECT_GT(addresses, 0);
+    // client.conf's addresses, in both copies, and at least one namespace name.
+    EXPECT_GE(addresses, 6);
+    EXPECT_GT(namespaces, 0);
 }
 
 TEST_F(SampleContentTest, LoggingConfigReadsBackAsDeclared) {

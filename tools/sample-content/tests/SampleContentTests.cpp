@@ -782,6 +782,59 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
         EXPECT_NE(bundle.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
 }
 
+// For each pack the content map declares: its size is the bytes of its served files, its hash
+// the SHA-256 of its index document, and the index gives each bundle the served file's
+// SHA-256, size and a plain URL.
+TEST_F(SampleContentTest, EveryPacksSizeAndHashAreItsServedFiles) {
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    struct Case {
+        const char* pack;
+        std::vector<std::string> bundles;
+    };
+    const Case cases[] = {
+        {sample_content::kLocalizationPackName, {sample_content::kLocalizationTextsBundle}},
+        {sample_content::kSamplePackName,
+         {sample_content::kSampleTexturesBundle, sample_content::kSampleTextsBundle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        const std::optional<std::string> hash = map.ResolvePackHash(c.pack);
+        ASSERT_TRUE(hash.has_value());
+        const std::string index =
+            ReadText(Out() / "served" / sample_content::PackFileName(c.pack, *hash));
+        ASSERT_FALSE(index.empty());
+        int64_t size = static_cast<int64_t>(index.size());
+        const size_t document = index.find("<Index ");
+        const size_t end = index.find("</Index>", document);
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = index.substr(document, end + 8 - document);
+        EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())));
+        for (const std::string& bundle : c.bundles) {
+            SCOPED_TRACE(bundle);
+            ASSERT_TRUE(sample_content::IsPlainRelativeName(bundle));
+            const std::string bytes = ReadText(Out() / "served" / bundle);
+            ASSERT_FALSE(bytes.empty());
+            size += static_cast<int64_t>(bytes.size());
+            const std::string digest =
+                sample_content::Sha256Hex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            EXPECT_NE(text.find("ContentHash=\"" + digest + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find("Size=\"" + std::to_string(bytes.size()) + "\""), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("<URL>" + bundle + "</URL>"), std::string::npos) << text;
+        }
+        EXPECT_EQ(map.GetPackSize(std::string(c.pack) + "_" + *hash), size);
+        // Every URL and asset name the index holds is a plain relative name.
+        const std::regex named("<URL>([^<]*)</URL>|<Asset Filename=\"([^\"]*)\"");
+        int names = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), named), stop; it != stop;
+             ++it, ++names) {
+            const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            EXPECT_TRUE(sample_content::IsPlainRelativeName(name)) << name;
+        }
+        EXPECT_GT(names, static_cast<int>(c.bundles.size()));
+    }
+}
+
 // Every asset the map gives the sample pack resolves to that pack and a path, and the pack's
 // index lists that path (so the pack's bundles hold it).
 TEST_F(SampleContentTest, SamplePackAssetsInTheMapAreInThePacksIndex) {

@@ -445,6 +445,13 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT",
          "{0} is not yet available. Complete missions in {1} to unlock it."},
         {"", "IDS_X_IS_YOUR_HANDLER", "{0} is your handler"},
+        // The main bar's notifications and the factions screen's title and assistance text.
+        {"", "IDS_YOU_REACHED_LOYALTY_TIER_X", "You reached loyalty tier {0}"},
+        {"", "IDS_YOU_REACHED_LEVEL_X", "You reached level {0}"},
+        {"", "IDS_CANT_FIND_AN_ALLIANCE_WAR_OPPONENT_FOR_YOU",
+         "No alliance war opponent was found for you"},
+        {"", "IDS_MAINBARTITLE_FACTIONS", "Factions"},
+        {"", "IDS_YOU_WILL_GAIN_MORE_LOYALTY_WITH_X", "You will gain more loyalty with {0}"},
     };
 }
 
@@ -574,6 +581,9 @@ std::vector<DamagedCopy> DamagedCopies(const std::string& pack, const std::strin
                 text[open + 2] == '}')
                 ++text[open + 1];
         Vorn::Localization::Entry entry;
+        // Only the placeholders are damaged: each text keeps its context.
+        if (!key.context.empty())
+            entry.Context = key.context;
         entry.Id = key.id;
         entry.String = text;
         writer.Write(entry);

@@ -44,6 +44,29 @@ data_folder_writer::TextBundleSpec IndexBundleSpec(const std::string& bundleName
     return {bundleName, {{packs::RTUtils::IndexAssetName(fileName), document}}, {}};
 }
 
+// False with the first path (an asset's, or one it names) that is not a plain relative name.
+bool PlainAssetPaths(const PackBundle& bundle, std::string& bad) {
+    std::vector<const std::string*> paths;
+    for (const PackText& text : bundle.texts)
+        paths.push_back(&text.path);
+    for (const PackTexture& texture : bundle.textures)
+        paths.push_back(&texture.path);
+    for (const PackSprite& sprite : bundle.sprites) {
+        paths.push_back(&sprite.path);
+        paths.push_back(&sprite.texture);
+    }
+    for (const PackPrefab& prefab : bundle.prefabs) {
+        paths.push_back(&prefab.path);
+        paths.push_back(&prefab.sprite);
+    }
+    for (const std::string* path : paths)
+        if (!IsPlainRelativeName(*path)) {
+            bad = *path;
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 std::int64_t WrittenPack::Size() const {
@@ -64,10 +87,20 @@ bool WritePack(const std::string& name, const std::vector<PackBundle>& bundles, 
         error = "a pack needs a bundle";
         return false;
     }
+    if (!IsPlainRelativeName(name) || name.find('/') != std::string::npos) {
+        error = "not a plain pack name: " + name;
+        return false;
+    }
     std::vector<data_folder_writer::TextBundleSpec> specs;
     for (const PackBundle& bundle : bundles) {
         if (!IsPlainRelativeName(bundle.url) || bundle.url.find('/') != std::string::npos) {
             error = "not a plain bundle file name: " + bundle.url;
+            return false;
+        }
+        // The index lists every asset by its path in the pack: plain relative names only.
+        std::string bad;
+        if (!PlainAssetPaths(bundle, bad)) {
+            error = "not a plain asset path in " + bundle.url + ": " + bad;
             return false;
         }
         data_folder_writer::TextBundleSpec spec{bundle.url, {}, {}};

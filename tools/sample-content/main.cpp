@@ -9,7 +9,10 @@
 int main(int argc, char** argv) {
     sample_content::SampleContentOptions options;
     const bool damaged = argc == 3 && std::string(argv[1]) == "--damaged";
-    if (argc != 2 && !damaged) {
+    // An output that looks like an option ("--help", "--damaged" alone) is a mistyped command
+    // line, not a folder to create; "./-name" names such a folder.
+    const bool optionAsOutput = argc >= 2 && argv[argc - 1][0] == '-';
+    if ((argc != 2 && !damaged) || optionAsOutput) {
         std::fprintf(stderr, "usage: sample-content [--damaged] OUTPUT\n");
         return 2;
     }

@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -549,6 +550,36 @@ TEST_F(SampleContentTest, XmlDocumentsPassXmllint) {
     }
 }
 
+// The other XML the tool writes: the client map and the maps where the online start fetches
+// them, the entity catalogue's document, the built-in content map, and each pack's index
+// document as its index bundle carries it.
+TEST_F(SampleContentTest, TheOtherXmlDocumentsPassXmllint) {
+    std::vector<fs::path> files = {
+        Out() / "served" / "clientAssetsMap.xml", Out() / "resources" / "reference.xml",
+        Out() / "served" / sample_content::kClientDlcPath / sample_content::kDlcAssetsMapName,
+        Out() / "served" / sample_content::kContentDlcPath / sample_content::kDlcAssetsMapName};
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    files.push_back(s_Root / "builtin-contentAssetsMap.xml");
+    std::ofstream(files.back()) << sample_content::OfflineContentAssetsMap(content);
+    Vorn::ClientKit::DLC::AssetsMap map(content);
+    for (const char* pack :
+         {sample_content::kLocalizationPackName, sample_content::kSamplePackName}) {
+        const std::string bundle =
+            ReadText(Out() / "served" /
+                     sample_content::PackFileName(pack, map.ResolvePackHash(pack).value_or("")));
+        const size_t document = bundle.find("<Index ");
+        const size_t end = bundle.find("</Index>", document);
+        ASSERT_NE(end, std::string::npos) << pack;
+        files.push_back(s_Root / (std::string(pack) + "-index.xml"));
+        std::ofstream(files.back()) << bundle.substr(document, end + 8 - document);
+    }
+    for (const fs::path& file : files) {
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        const std::string check = "xmllint --noout " + Quote(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << check;
+    }
+}
+
 // Every text key the entity catalogue names is a catalogue key in context "Reference".
 TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
     const std::string xml = ReadText(Out() / "resources" / "reference.xml");
@@ -604,6 +635,64 @@ for host in re.findall(r'https?://([^/:"]+)', text):
     EXPECT_GT(keys, 0);
     const std::string check = "python3 " + Quote(script) + " " + Quote(offline);
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+// No file the tool writes, text or binary, names a real host: every address in any of them is
+// on 127.0.0.1 or under ".invalid". Two kinds of text look like addresses and are none: an XML
+// namespace name (xmlns="http://www.w3.org/..."), and the built-in resource file's font, whose
+// name table gives its makers' site (the file carries the system's font as the package ships
+// it; nothing reads the text as an address).
+TEST_F(SampleContentTest, NoWrittenFileNamesARealHost) {
+    const auto hostCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    };
+    const auto attributeCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-';
+    };
+    // Whether the address starting at `scheme` is the value of an xmlns attribute.
+    const auto namespaceName = [&attributeCharacter](const std::string& bytes, size_t scheme) {
+        if (scheme < 2 || bytes[scheme - 1] != '"' || bytes[scheme - 2] != '=')
+            return false;
+        size_t name = scheme - 2;
+        while (name > 0 && attributeCharacter(bytes[name - 1]))
+            --name;
+        const std::string attribute = bytes.substr(name, scheme - 2 - name);
+        return attribute == "xmlns" || attribute.rfind("xmlns:", 0) == 0;
+    };
+    const std::string suffix = ".invalid";
+    int addresses = 0, namespaces = 0;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(Out())) {
+        const std::string name = fs::relative(file.path(), Out()).generic_string();
+        if (!file.is_regular_file() || name == "Data/ondra default resources")
+            continue;
+        const std::string bytes = ReadText(file.path());
+        for (size_t at = bytes.find("://"); at != std::string::npos;
+             at = bytes.find("://", at + 3)) {
+            size_t scheme = std::string::npos;
+            if (at >= 5 && bytes.compare(at - 5, 5, "https") == 0)
+                scheme = at - 5;
+            else if (at >= 4 && bytes.compare(at - 4, 4, "http") == 0)
+                scheme = at - 4;
+            if (scheme == std::string::npos)
+                continue;
+            if (namespaceName(bytes, scheme)) {
+                ++namespaces;
+                continue;
+            }
+            size_t end = at + 3;
+            while (end < bytes.size() && hostCharacter(bytes[end]))
+                ++end;
+            const std::string host = bytes.substr(at + 3, end - at - 3);
+            ++addresses;
+            EXPECT_TRUE(host == "127.0.0.1" ||
+                        (host.size() > suffix.size() &&
+                         host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0))
+                << name << ": " << host;
+        }
+    }
+    // client.conf's addresses, in both copies, and at least one namespace name.
+    EXPECT_GE(addresses, 6);
+    EXPECT_GT(namespaces, 0);
 }
 
 TEST_F(SampleContentTest, LoggingConfigReadsBackAsDeclared) {
@@ -691,6 +780,59 @@ TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
     for (const std::string& locale :
          {std::string("en"), std::string(sample_content::kPseudoLocale)})
         EXPECT_NE(bundle.find(sample_content::CatalogueText(locale)), std::string::npos) << locale;
+}
+
+// For each pack the content map declares: its size is the bytes of its served files, its hash
+// the SHA-256 of its index document, and the index gives each bundle the served file's
+// SHA-256, size and a plain URL.
+TEST_F(SampleContentTest, EveryPacksSizeAndHashAreItsServedFiles) {
+    Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));
+    struct Case {
+        const char* pack;
+        std::vector<std::string> bundles;
+    };
+    const Case cases[] = {
+        {sample_content::kLocalizationPackName, {sample_content::kLocalizationTextsBundle}},
+        {sample_content::kSamplePackName,
+         {sample_content::kSampleTexturesBundle, sample_content::kSampleTextsBundle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        const std::optional<std::string> hash = map.ResolvePackHash(c.pack);
+        ASSERT_TRUE(hash.has_value());
+        const std::string index =
+            ReadText(Out() / "served" / sample_content::PackFileName(c.pack, *hash));
+        ASSERT_FALSE(index.empty());
+        int64_t size = static_cast<int64_t>(index.size());
+        const size_t document = index.find("<Index ");
+        const size_t end = index.find("</Index>", document);
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = index.substr(document, end + 8 - document);
+        EXPECT_EQ(*hash, sample_content::Sha256Hex(std::vector<uint8_t>(text.begin(), text.end())));
+        for (const std::string& bundle : c.bundles) {
+            SCOPED_TRACE(bundle);
+            ASSERT_TRUE(sample_content::IsPlainRelativeName(bundle));
+            const std::string bytes = ReadText(Out() / "served" / bundle);
+            ASSERT_FALSE(bytes.empty());
+            size += static_cast<int64_t>(bytes.size());
+            const std::string digest =
+                sample_content::Sha256Hex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            EXPECT_NE(text.find("ContentHash=\"" + digest + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find("Size=\"" + std::to_string(bytes.size()) + "\""), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("<URL>" + bundle + "</URL>"), std::string::npos) << text;
+        }
+        EXPECT_EQ(map.GetPackSize(std::string(c.pack) + "_" + *hash), size);
+        // Every URL and asset name the index holds is a plain relative name.
+        const std::regex named("<URL>([^<]*)</URL>|<Asset Filename=\"([^\"]*)\"");
+        int names = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), named), stop; it != stop;
+             ++it, ++names) {
+            const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            EXPECT_TRUE(sample_content::IsPlainRelativeName(name)) << name;
+        }
+        EXPECT_GT(names, static_cast<int>(c.bundles.size()));
+    }
 }
 
 // Every asset the map gives the sample pack resolves to that pack and a path, and the pack's

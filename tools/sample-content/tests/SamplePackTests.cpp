@@ -29,10 +29,12 @@
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -168,8 +170,16 @@ protected:
         EXPECT_FALSE(load->exception()) << Message(load->exception());
         return load->exception() ? nullptr : load->result();
     }
+    // An operation waiting on the engine's bundle loads may need more than a hundred frames on
+    // a busy machine: after those, the frames go on a millisecond apart for up to 30 seconds.
     template <class Operation> void Finish(const Operation& operation) {
-        for (int frame = 0; frame < 100 && !operation->isFinished(); ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int frame = 0; !operation->isFinished(); ++frame) {
+            if (frame >= 100) {
+                if (std::chrono::steady_clock::now() > deadline)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             _starter->Step();
             Frame();
         }

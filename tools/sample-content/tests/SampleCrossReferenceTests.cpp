@@ -1,0 +1,167 @@
+// Cross references of the sample content that need no engine: the text keys the first screens'
+// code names are in both catalogues; the damaged pseudo-locale differs from the real one only
+// in its placeholders; a pack refuses names that are not plain relative names before it writes
+// anything.
+#include "SampleContent.h"
+#include "SamplePack.h"
+
+#include "Localization/PortableObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "context \x04 id" -> text of every entry of a catalogue.
+std::map<std::string, std::string> Entries(const std::string& catalogue) {
+    std::map<std::string, std::string> entries;
+    for (const Vorn::Localization::Entry& entry : Vorn::Localization::Parser::Parse(catalogue))
+        if (entry.Id && entry.String)
+            entries[entry.Context.value_or("") + "\x04" + *entry.Id] = *entry.String;
+    return entries;
+}
+
+// Every "IDS_..." literal in the code (tests left out) under a source folder.
+std::set<std::string> KeysNamedUnder(const fs::path& folder) {
+    const std::regex literal("\"(IDS_[A-Z0-9_]+)\"");
+    std::set<std::string> keys;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder)) {
+        const std::string path = file.path().generic_string();
+        const std::string extension = file.path().extension().string();
+        if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
+            path.find("/tests/") != std::string::npos)
+            continue;
+        const std::string text = ReadText(file.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+            keys.insert((*it)[1].str());
+    }
+    return keys;
+}
+
+// The shell (start-up, downloading, region-locked and system dialogs, item tiles), the main
+// bar, the factions screen and home: a key these name and the catalogues lack shows as the
+// raw key on the first screens.
+TEST(SampleCatalogueKeys, TheKeysTheFirstScreensNameAreInBothCatalogues) {
+    const std::map<std::string, std::string> english = Entries(sample_content::CatalogueText("en"));
+    const std::map<std::string, std::string> pseudo =
+        Entries(sample_content::CatalogueText(sample_content::kPseudoLocale));
+    const char* const folders[] = {"Assets/UI/Shell", "Assets/UI/Screens/MainBar",
+                                   "Assets/UI/Screens/Factions", "Assets/UI/Screens/Home"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const fs::path root = fs::path(TARNWICK_SOURCE_ROOT) / folder;
+        ASSERT_TRUE(fs::is_directory(root)) << root;
+        const std::set<std::string> keys = KeysNamedUnder(root);
+        EXPECT_FALSE(keys.empty());
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(english.count(std::string("\x04") + key)) << key << " not in en";
+            EXPECT_TRUE(pseudo.count(std::string("\x04") + key))
+                << key << " not in " << sample_content::kPseudoLocale;
+        }
+    }
+}
+
+// The scan finds what the screens name, so a missing key would show above.
+TEST(SampleCatalogueKeys, TheScanFindsTheKeysTheMainBarNames) {
+    const std::set<std::string> keys =
+        KeysNamedUnder(fs::path(TARNWICK_SOURCE_ROOT) / "Assets/UI/Screens/MainBar");
+    for (const char* key : {"IDS_YOU_REACHED_LEVEL_X", "IDS_YOU_REACHED_LOYALTY_TIER_X"})
+        EXPECT_TRUE(keys.count(key)) << key;
+}
+
+// The damaged pseudo-locale holds exactly the real one's keys in their contexts; only texts
+// with a placeholder differ, and those still bracketed.
+TEST(SampleDamagedCopies, TheUnfittingPseudoLocaleKeepsEveryKeyInItsContext) {
+    const std::vector<sample_content::DamagedCopy> copies = sample_content::DamagedCopies(
+        std::string(64, 'x'), "ab", 64, sample_content::ClientConfText());
+    const std::string name =
+        std::string(sample_content::kPseudoLocale) + "-unfitting-placeholders.txt";
+    const sample_content::DamagedCopy* damaged = nullptr;
+    for (const sample_content::DamagedCopy& copy : copies)
+        if (copy.name == name)
+            damaged = &copy;
+    ASSERT_NE(damaged, nullptr);
+    const std::map<std::string, std::string> real =
+        Entries(sample_content::CatalogueText(sample_content::kPseudoLocale));
+    const std::map<std::string, std::string> shifted = Entries(damaged->bytes);
+    ASSERT_EQ(shifted.size(), real.size());
+    int inContext = 0, changed = 0;
+    for (const auto& [key, text] : real) {
+        const auto found = shifted.find(key);
+        ASSERT_NE(found, shifted.end()) << key.substr(key.find('\x04') + 1);
+        inContext += key.front() != '\x04';
+        const bool placeholder = std::regex_search(text, std::regex(R"(\{[0-8]\})"));
+        EXPECT_EQ(found->second != text, placeholder) << key.substr(key.find('\x04') + 1);
+        changed += found->second != text;
+        EXPECT_EQ(found->second.front(), '[');
+        EXPECT_EQ(found->second.back(), ']');
+    }
+    EXPECT_GT(inContext, 0);
+    EXPECT_GT(changed, 0);
+}
+
+// A name that climbs, is absolute or has empty parts never reaches the index: the writing
+// fails with the name, before any bundle is built.
+TEST(SamplePackNames, NamesThatAreNotPlainFailTheWriting) {
+    using sample_content::PackBundle;
+    const PackBundle good{"b.ondra3d", {{"Texts/a.txt", "a"}}, {}};
+    struct Case {
+        const char* what;
+        std::string pack;
+        PackBundle bundle;
+        std::string bad;
+    };
+    auto withText = [&good](std::string path) {
+        PackBundle bundle = good;
+        bundle.texts[0].path = std::move(path);
+        return bundle;
+    };
+    PackBundle sprite = good, prefab = good, texture = good;
+    sprite.sprites.push_back({"Sprites/s.png", "Textures/../../t.png"});
+    prefab.prefabs.push_back({"Prefabs/p.prefab", "P", "Sprites//s.png"});
+    texture.textures.push_back({"/Textures/t.png", 1, 1, std::vector<uint8_t>(4, 0)});
+    PackBundle url = good;
+    url.url = "bundles/../b.ondra3d";
+    const Case cases[] = {
+        {"pack name climbing", "../pack", good, "../pack"},
+        {"pack name with a folder", "served/pack", good, "served/pack"},
+        {"bundle URL climbing", "pack", url, "bundles/../b.ondra3d"},
+        {"text climbing", "pack", withText("../Texts/a.txt"), "../Texts/a.txt"},
+        {"text inner climbing", "pack", withText("Texts/../../a.txt"), "Texts/../../a.txt"},
+        {"text with a backslash", "pack", withText("Texts\\a.txt"), "Texts\\a.txt"},
+        {"text empty", "pack", withText(""), ""},
+        {"texture absolute", "pack", texture, "/Textures/t.png"},
+        {"sprite's texture climbing", "pack", sprite, "Textures/../../t.png"},
+        {"prefab's sprite with an empty part", "pack", prefab, "Sprites//s.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sample_content::WrittenPack pack;
+        std::string error;
+        EXPECT_FALSE(sample_content::WritePack(c.pack, {c.bundle}, pack, error));
+        EXPECT_NE(error.find("not a plain"), std::string::npos) << error;
+        ASSERT_GE(error.size(), c.bad.size()) << error;
+        EXPECT_EQ(error.substr(error.size() - c.bad.size()), c.bad) << error;
+        EXPECT_TRUE(pack.indexBundle.empty());
+        EXPECT_TRUE(pack.hash.empty());
+    }
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

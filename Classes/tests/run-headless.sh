@@ -312,6 +312,14 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the gear purchase raised"
+# The mailbox (offline it holds no mail: mail comes only from the backend), then the chat by the
+# main bar's chat command over it, once the level-up dialog over the mailbox is closed.
+# shellcheck disable=SC2046
+open_screen chat ChatUIState $(after_level_up ShowMailbox ShowChat)
+for state in MailboxUIState ChatUIState; do
+  grep -q "^screen: $state\$" "$work/chat-stdout.txt" || fail "no screen: $state"
+done
+grep -q '^command: ShowChat$' "$work/chat-stdout.txt" || fail "not run: ShowChat"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -64,81 +64,114 @@ template <> struct ChatPartOf<ferrox::ArrayRef<ferrox::Ref<UIWidget>>> {
 #define SAMPLE_SHARE_MAIL_FIELDS(F)                                                                \
     VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_SHAREINFUSIONMAILVIEW_FIELDS(F)
 
+// A message row from its top left corner down, at the row's own measures: the header (photo,
+// name, alliance, level, time, delivery mark, menu) over the text, which starts at the header's
+// height and wraps at the measured width in the measured font size, growing downwards; the
+// background follows the row's height.
+std::vector<PlacedField> ChatRowPlaces() {
+    using Row = chat::ChatItemView;
+    const float textTop = -static_cast<float>(Row::HeaderHeight);
+    return {
+        {"Photo", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
+        {"PhotoBackground", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
+        {"NameLabel", 160.0f, -40.0f, 420, 48, LookPivot::Left, 40, 0, 1},
+        {"AllianceName", 600.0f, -40.0f, 200, 48, LookPivot::Left, 36, 0, 1},
+        {"TrainingLevelLabel", 160.0f, -110.0f, 120, 44, LookPivot::Left, 32, 0, 1},
+        {"TimeStampLabel", 1080.0f, -40.0f, 240, 44, LookPivot::Right, 32, 0, 3},
+        {"DeliveredIndicator", 1050.0f, -110.0f},
+        {"MenuButton", 960.0f, -110.0f},
+        {"MessageLabel", 100.0f, textTop, Row::LabelWidth, Row::LabelLineHeight, LookPivot::TopLeft,
+         Row::LabelFontSize, 3, 1},
+        {"ResizableWidgets", 0.0f, 0.0f, 1100, Row::MinimumSize, LookPivot::TopLeft, 20, 0, 2,
+         "Panel"},
+    };
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithFullscreenSlides(
-        WithDialogs(
-            {
-                SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView", chat::kChatNamespace,
-                                   VORN_CHATVIEW_FIELDS, 1280.0f, 720.0f, true),
-                SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView", chat::kChatNamespace,
-                                   VORN_CHATITEMVIEW_FIELDS, 900.0f, 238.0f, false),
-                SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
-                                   chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
-                                   60.0f, false),
-                SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
-                                   mailbox::kMailboxNamespace, VORN_MAILBOXVIEW_FIELDS, 1280.0f,
-                                   720.0f, true),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
-                                   boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS,
-                                   1280.0f, 720.0f, true),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
-                                   boards::kLeaderboardsNamespace, VORN_LEADERBOARDITEMVIEW_FIELDS,
-                                   1100.0f, 90.0f, false),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
-                                   boards::kLeaderboardsNamespace,
-                                   VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS, 680.0f, 560.0f, true),
-                SAMPLE_CHAT_PREFAB(
-                    boards::kLeaderboardSortItemPrefab, "AllianceLeaderboardSortItemView",
-                    boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTITEMVIEW_FIELDS,
-                    600.0f, 70.0f, false),
-                SAMPLE_CHAT_PREFAB("RankingsRewardsView", "RankingsRewardsView",
-                                   boards::RankingsRewards::kRankingsRewardsNamespace,
-                                   VORN_RANKINGSREWARDSVIEW_FIELDS, 680.0f, 560.0f, true),
-                SAMPLE_CHAT_PREFAB("LeagueRewardsView", "LeagueRewardsView",
-                                   boards::RankingsRewards::kRankingsRewardsNamespace,
-                                   VORN_LEAGUEREWARDSVIEW_FIELDS, 600.0f, 60.0f, false),
-                SAMPLE_CHAT_PREFAB(
-                    Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
-                    "ChatActionsView",
-                    Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsNamespace,
-                    VORN_CHATACTIONSVIEW_FIELDS, 560.0f, 420.0f, true),
-                SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
-                                       kPrivateRoomActionsPrefab,
-                                   "ChatPrivateRoomActionsView",
-                                   Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
-                                       kPrivateRoomActionsNamespace,
-                                   VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f, true),
-                SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
-                                   "MiniChatItemView",
-                                   Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
-                                   VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
-                SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
-                                   "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
-                                   SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("PvpReportView", "PvpReportView",
-                                   "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
-                                   SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
-                                   message::kAllianceMailNamespace, SAMPLE_ALLIANCE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
-                                   message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("LeaderboardGeneralMailView", "LeaderboardGeneralMailView",
-                                   message::kLeaderboardMailNamespace,
-                                   SAMPLE_LEADERBOARD_MAIL_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("ShareInfusionMailView", "ShareInfusionMailView",
-                                   message::kShareInfusionMailNamespace, SAMPLE_SHARE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-            },
-            // What the shell opens as dialogs (the chat dialog full-screen).
-            {chat::kChatDialogPrefab,
-             Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
-             Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::kPrivateRoomActionsPrefab,
-             boards::kLeaderboardSortPrefab, "RankingsRewardsView", "NotificationMailView",
-             "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
-             "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
-        {chat::kChatDialogPrefab});
+    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
+        WithFullscreenSlides(
+            WithDialogs(
+                {
+                    WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView",
+                                                  chat::kChatNamespace, VORN_CHATVIEW_FIELDS,
+                                                  1280.0f, 720.0f, true),
+                               {{"MessagesScrollView", 110.0f, 320.0f, 1100, 1500}}),
+                    WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView",
+                                                  chat::kChatNamespace, VORN_CHATITEMVIEW_FIELDS,
+                                                  1100.0f, 238.0f, false),
+                               ChatRowPlaces()),
+                    SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
+                                       chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
+                                       60.0f, false),
+                    SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
+                                       mailbox::kMailboxNamespace, VORN_MAILBOXVIEW_FIELDS, 1280.0f,
+                                       720.0f, true),
+                    SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
+                                       boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS,
+                                       1280.0f, 720.0f, true),
+                    SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
+                                       boards::kLeaderboardsNamespace,
+                                       VORN_LEADERBOARDITEMVIEW_FIELDS, 1100.0f, 90.0f, false),
+                    SAMPLE_CHAT_PREFAB(
+                        boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
+                        boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS,
+                        680.0f, 560.0f, true),
+                    SAMPLE_CHAT_PREFAB(
+                        boards::kLeaderboardSortItemPrefab, "AllianceLeaderboardSortItemView",
+                        boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTITEMVIEW_FIELDS,
+                        600.0f, 70.0f, false),
+                    SAMPLE_CHAT_PREFAB("RankingsRewardsView", "RankingsRewardsView",
+                                       boards::RankingsRewards::kRankingsRewardsNamespace,
+                                       VORN_RANKINGSREWARDSVIEW_FIELDS, 680.0f, 560.0f, true),
+                    SAMPLE_CHAT_PREFAB("LeagueRewardsView", "LeagueRewardsView",
+                                       boards::RankingsRewards::kRankingsRewardsNamespace,
+                                       VORN_LEAGUEREWARDSVIEW_FIELDS, 600.0f, 60.0f, false),
+                    SAMPLE_CHAT_PREFAB(
+                        Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+                        "ChatActionsView",
+                        Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsNamespace,
+                        VORN_CHATACTIONSVIEW_FIELDS, 560.0f, 420.0f, true),
+                    SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                           kPrivateRoomActionsPrefab,
+                                       "ChatPrivateRoomActionsView",
+                                       Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                           kPrivateRoomActionsNamespace,
+                                       VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f,
+                                       true),
+                    SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
+                                       "MiniChatItemView",
+                                       Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
+                                       VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+                    SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
+                                       "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
+                                       SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB(
+                        "PvpReportView", "PvpReportView",
+                        "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
+                        SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
+                                       message::kAllianceMailNamespace, SAMPLE_ALLIANCE_MAIL_FIELDS,
+                                       680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
+                                       message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS,
+                                       680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("LeaderboardGeneralMailView", "LeaderboardGeneralMailView",
+                                       message::kLeaderboardMailNamespace,
+                                       SAMPLE_LEADERBOARD_MAIL_FIELDS, 680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("ShareInfusionMailView", "ShareInfusionMailView",
+                                       message::kShareInfusionMailNamespace,
+                                       SAMPLE_SHARE_MAIL_FIELDS, 680.0f, 480.0f, true),
+                },
+                // What the shell opens as dialogs (the chat dialog full-screen).
+                {chat::kChatDialogPrefab,
+                 Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+                 Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                     kPrivateRoomActionsPrefab,
+                 boards::kLeaderboardSortPrefab, "RankingsRewardsView", "NotificationMailView",
+                 "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
+                 "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
+            {chat::kChatDialogPrefab}),
+        {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"}});
     return declarations;
 }
 #undef SAMPLE_CHAT_PREFAB
@@ -157,12 +190,46 @@ LayoutClassFields SampleChatClassFields() {
     return classes;
 }
 
+namespace {
+
+LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
+    for (LayoutNode& child : parent.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+// The dialog's message list (placed in the frame's right half, beside the other widgets): its rows
+// (under "MessagesRoot", moved under the scroll view) at 0.44 of their measures, the scroll view's
+// own panel the one the list reads its window from.
+bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
+    LayoutNode* scroll = ChildNamed(dialog.root, "MessagesScrollView");
+    if (!scroll || scroll->components.empty() ||
+        std::string(scroll->components.front().className) != "UIPanel") {
+        error = "ChatView: no panel on MessagesScrollView";
+        return false;
+    }
+    scroll->scale = 0.44f;
+    for (LayoutReference& reference : dialog.root.components.front().references)
+        if (reference.node == "MessagesPanel") {
+            reference.node = "MessagesScrollView";
+            reference.component = 0;
+            return true;
+        }
+    error = "ChatView: no reference to MessagesPanel";
+    return false;
+}
+
+} // namespace
+
 bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleChatClassFields();
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+        if (declared.path == chat::kChatDialogPrefab && !PlaceChatMessages(prefabs.back(), error))
             return false;
     }
     return true;

@@ -4,6 +4,8 @@
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
+#include "ChatTestWorld.h"
+#include "ChatVariant.h"
 #include "DialogVariants.h"
 #include "FactionSelectionVariant.h"
 #include "GearShopVariant.h"
@@ -42,6 +44,7 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
@@ -74,6 +77,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
             Screenshots::RegisterDialogVariantClasses(image);
             Screenshots::RegisterAllianceVariantClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::RegisterChatTestClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -271,6 +275,23 @@ std::function<void()> SampleHome(GameObject& go) {
     }
 }
 
+// The general room's texts of mixed lengths over the real chat service, rows from their prefab.
+std::function<void()> SampleChat(GameObject& go) {
+    namespace Chat = Vorn::Tarnwick::UIIoC::Game::Common::Chat;
+    auto* view = ViewOn<Chat::ChatView>(go, "ChatView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no ChatView";
+        return {};
+    }
+    try {
+        return ShowSampleChat(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the chat raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -382,6 +403,8 @@ const Case kCases[] = {
     {"DistributionDialog", "profile", &SampleProfile, 8},
     // The chat dialog, the mailbox and the alliance leaderboard as stored.
     {"ChatDialog"},
+    // The general room's rows over the chat service: each row as high as its wrapped lines.
+    {"ChatDialog", "rows", &SampleChat, 8},
     {"MailboxView"},
     {"AllianceLeaderboardScreen"},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).

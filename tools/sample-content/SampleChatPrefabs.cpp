@@ -14,6 +14,8 @@
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 
+#include <memory>
+
 namespace sample_content {
 
 // The views' field lists name some classes relative to the game's namespace.
@@ -24,11 +26,11 @@ namespace boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
 namespace message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
 
 // Nested views the builder does not make are stored as empty references: the views skip what
-// is missing. The kit's parts (scroll views, inputs, grids) are the shared builder's.
+// is missing (the mailbox's row is nested in the mailbox). The kit's parts (scroll views, inputs,
+// grids) are the shared builder's.
 template <class T> struct ChatPartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_CHAT_EMPTY_PART(type_)                                                              \
     template <> struct ChatPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<mailbox::MailboxItemView>)
 SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
 SAMPLE_CHAT_EMPTY_PART(
     ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
@@ -87,6 +89,31 @@ std::vector<PlacedField> ChatRowPlaces() {
     };
 }
 
+// The mailbox's rows: one entry a line, in the frame's right part beside the other widgets.
+constexpr int32_t kMailRowWidth = 640;
+constexpr int32_t kMailRowPitch = 120;
+
+// A mail entry about its centre: the result mark or the agent's portrait with its level, the
+// title over the summary, the time and the open button on the right.
+std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
+    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+        SAMPLE_CHAT_PREFAB("MailboxItemView", "MailboxItemView", mailbox::kMailboxNamespace,
+                           VORN_MAILBOXITEMVIEW_FIELDS, 640.0f, 110.0f, false),
+        {
+            {"resultSprite", -280.0f, 0.0f, 64, 64, LookPivot::Center},
+            {"AgentImage", -280.0f, 0.0f, 80, 80, LookPivot::Center},
+            {"RarityFrame", -280.0f, 0.0f, 88, 88, LookPivot::Center},
+            {"LeaderTrainingLevelLabel", -280.0f, -42.0f, 60, 24, LookPivot::Center, 18},
+            {"AgentIconGroup", -280.0f, 0.0f},
+            {"MoneyIcon", 200.0f, -30.0f},
+            {"NewIndicator", -318.0f, 44.0f},
+            {"TitleLabel", -220.0f, 28.0f, 330, 30, LookPivot::Left, 24, 0, 1},
+            {"SummaryLabel", -220.0f, -16.0f, 380, 50, LookPivot::Left, 18, 0, 1},
+            {"TimeStampLabel", 310.0f, 28.0f, 150, 26, LookPivot::Right, 18, 0, 3},
+            {"OpenButton", 250.0f, -22.0f},
+        }));
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithFullscreenSlides(
@@ -103,9 +130,14 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                     SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
                                        chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
                                        60.0f, false),
-                    SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
-                                       mailbox::kMailboxNamespace, VORN_MAILBOXVIEW_FIELDS, 1280.0f,
-                                       720.0f, true),
+                    WithNested(
+                        WithPlaced(SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
+                                                      mailbox::kMailboxNamespace,
+                                                      VORN_MAILBOXVIEW_FIELDS, 1280.0f, 720.0f,
+                                                      true),
+                                   {{"ScrollView", 0.0f, 220.0f, kMailRowWidth, kMailRowPitch},
+                                    {"Grid", 0.0f, 0.0f, kMailRowWidth, kMailRowPitch}}),
+                        {{"TemplateItem", MailboxRowDeclaration()}}),
                     SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
                                        boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS,
                                        1280.0f, 720.0f, true),
@@ -171,7 +203,8 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                  "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
                  "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
             {chat::kChatDialogPrefab}),
-        {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"}});
+        {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"},
+         {mailbox::kMailboxPrefab, "Grid", "ScrollView"}});
     return declarations;
 }
 #undef SAMPLE_CHAT_PREFAB
@@ -186,7 +219,7 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
 LayoutClassFields SampleChatClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     return classes;
 }
 
@@ -231,6 +264,10 @@ bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.path == chat::kChatDialogPrefab && !PlaceChatMessages(prefabs.back(), error))
             return false;
+        // The mailbox's row is the template its entries are copied from: stored hidden.
+        if (declared.path == mailbox::kMailboxPrefab)
+            if (LayoutNode* row = ChildNamed(prefabs.back().root, "TemplateItem"))
+                row->active = false;
     }
     return true;
 }

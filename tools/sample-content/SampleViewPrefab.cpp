@@ -491,6 +491,15 @@ private:
         return component;
     }
 
+    // A list of one cell of the placed field's size a line.
+    void OneCellALine(Settings& settings) const {
+        const float width = static_cast<float>(m_Place->width);
+        const float height = static_cast<float>(m_Place->height);
+        settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+        settings["cellWidth"] = [width](FieldRecord& r, const char* n) { r.Float(n, width); };
+        settings["cellHeight"] = [height](FieldRecord& r, const char* n) { r.Float(n, height); };
+    }
+
     // A placed field's widget takes the place's size and pivot.
     void PlacedLook(WidgetLook& look) const {
         look.width = m_Place->width;
@@ -627,8 +636,12 @@ private:
             settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
             settings["cellWidth"] = [](FieldRecord& r, const char* n) { r.Float(n, 600.0f); };
             settings["cellHeight"] = [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); };
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            // A placed one is a list's (its panel drawn after the screen's widgets) of one cell
+            // of the place's size a line.
+            if (m_Place)
+                OneCellALine(settings);
+            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
+                                          m_Place ? kListPanelSettings : kPanelSettings));
             node.components.push_back(
                 Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
             return 1;
@@ -651,10 +664,19 @@ private:
             node.components.push_back(
                 Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
             return 0;
-        case ViewPart::VirtualGrid:
+        case ViewPart::VirtualGrid: {
+            // A placed one lays out one cell of the place's size a line, downwards.
+            Settings settings = kVirtualGridSettings;
+            if (m_Place) {
+                OneCellALine(settings);
+                settings["arrangement"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIVirtualGridArrangement::Vertical));
+                };
+            }
             node.components.push_back(
-                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
+                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, settings));
             return 0;
+        }
         case ViewPart::VirtualGridScroll:
             // The grid scroll clips to its own panel and scrolls with its own scroll view.
             node.components.push_back(

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,10 +64,11 @@ std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
     ferrox::Ref<Ops::BaseChatRoom> general = world->JoinGeneral();
     world->service->SetCurrentRoom(general);
     general->RecieveMessage(world->Say("p2", "Bob", "Anyone up for the harbour job?", 42));
-    general->RecieveMessage(world->Say("p3", "Ann",
-                         "Count me in. I will bring the lockpicks and the night goggles, "
-                         "but somebody else has to keep the guards busy at the gate.",
-                         30));
+    general->RecieveMessage(
+        world->Say("p3", "Ann",
+                   "Count me in. I will bring the lockpicks and the night goggles, "
+                   "but somebody else has to keep the guards busy at the gate.",
+                   30));
     general->RecieveMessage(world->Say("p2", "Bob", "one\ntwo\nthree", 12));
     ferrox::Ref<Ops::TextMessage> mine = world->Say("me", "Me", "On my way.", 2);
     mine->isDeliveredToServer = true;
@@ -81,24 +82,24 @@ std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
         world->container->Resolve<Chat::MessageFactory>(), nullptr, nullptr, nullptr, nullptr,
         nullptr);
     ferrox::Ref<Chat::ChatView> self(&view);
-    self->Setup(Chat::ChatViewMessageFactory::Static([]() -> ferrox::Ref<Chat::ChatItemView> {
-                    System::Object* made =
-                        Spawner() ? Spawner()(Chat::kChatItemPrefab, "ChatItemView") : nullptr;
-                    ferrox::Ref<Chat::ChatItemView> row(static_cast<Chat::ChatItemView*>(made));
-                    if (row) {
-                        row->Setup(nullptr, nullptr);
-                        Rows().push_back(row);
-                    }
-                    return row;
-                }),
-                Chat::ChatViewInterlocutorFactory::Static(
-                    []() -> ferrox::Ref<Chat::ChatRoomButtonView> {
-                        System::Object* made = Spawner() ? Spawner()(Chat::kChatInterlocutorPrefab,
-                                                                     "ChatRoomButtonView")
-                                                         : nullptr;
-                        return ferrox::Ref<Chat::ChatRoomButtonView>(
-                            static_cast<Chat::ChatRoomButtonView*>(made));
-                    }));
+    self->Setup(
+        Chat::ChatViewMessageFactory::Static([]() -> ferrox::Ref<Chat::ChatItemView> {
+            System::Object* made =
+                Spawner() ? Spawner()(Chat::kChatItemPrefab, "ChatItemView") : nullptr;
+            ferrox::Ref<Chat::ChatItemView> row(static_cast<Chat::ChatItemView*>(made));
+            if (row) {
+                row->Setup(nullptr, nullptr);
+                Rows().push_back(row);
+            }
+            return row;
+        }),
+        Chat::ChatViewInterlocutorFactory::Static([]() -> ferrox::Ref<Chat::ChatRoomButtonView> {
+            System::Object* made =
+                Spawner() ? Spawner()(Chat::kChatInterlocutorPrefab, "ChatRoomButtonView")
+                          : nullptr;
+            return ferrox::Ref<Chat::ChatRoomButtonView>(
+                static_cast<Chat::ChatRoomButtonView*>(made));
+        }));
     // The kit's panel keeps its clip window in fields a prefab does not store: the list's window
     // (1,100 by 1,500 at the rows' measures, from the panel's origin down) is set here.
     if (self->MessagesPanel) {

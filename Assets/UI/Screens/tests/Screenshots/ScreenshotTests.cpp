@@ -12,7 +12,9 @@
 #include "GlobeVariants.h"
 #include "HelpVariant.h"
 #include "HomeVariant.h"
+#include "MailboxVariant.h"
 #include "MainBarTestWorld.h"
+#include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -46,6 +48,7 @@
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
@@ -78,6 +81,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterDialogVariantClasses(image);
             Screenshots::RegisterAllianceVariantClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::RegisterChatTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing::RegisterMemoryMailbox(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -292,6 +296,23 @@ std::function<void()> SampleChat(GameObject& go) {
     }
 }
 
+// An inbox's defence reports, grouped by attacker, entries copied from the prefab's row.
+std::function<void()> SampleMailbox(GameObject& go) {
+    namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
+    auto* view = ViewOn<Box::MailboxView>(go, "MailboxView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MailboxView";
+        return {};
+    }
+    try {
+        return ShowSampleMailbox(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the mailbox raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -406,6 +427,8 @@ const Case kCases[] = {
     // The general room's rows over the chat service: each row as high as its wrapped lines.
     {"ChatDialog", "rows", &SampleChat, 8},
     {"MailboxView"},
+    // Its reports tab over an inbox: one entry per attacker with the reports' sums.
+    {"MailboxView", "reports", &SampleMailbox, 8},
     {"AllianceLeaderboardScreen"},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
     {"BossScreen"},

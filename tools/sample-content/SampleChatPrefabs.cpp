@@ -114,6 +114,25 @@ std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
         }));
 }
 
+// The leaderboard's page: ten rows one a line beside the screen's other widgets.
+constexpr int32_t kBoardRowWidth = 640;
+constexpr int32_t kBoardRowPitch = 52;
+
+// A leaderboard row from its left edge: the rank's icon and place, the banner, the name with its
+// level, the members and the funds with their caption.
+std::vector<PlacedField> BoardRowPlaces() {
+    return {
+        {"RankIcon", 20.0f, 0.0f, 36, 36, LookPivot::Center},
+        {"PlaceLabel", 50.0f, 0.0f, 50, 30, LookPivot::Left, 22, 0, 1},
+        {"Image", 130.0f, 0.0f, 44, 44, LookPivot::Center},
+        {"NameLevelLabel", 165.0f, 0.0f, 270, 30, LookPivot::Left, 20, 0, 1},
+        {"MembersLabel", 450.0f, 0.0f, 80, 30, LookPivot::Left, 20, 0, 1},
+        {"FundsLabel", 545.0f, 11.0f, 90, 18, LookPivot::Left, 14, 0, 1},
+        {"FundsValueLabel", 545.0f, -10.0f, 90, 22, LookPivot::Left, 18, 0, 1},
+        {"NormalBackground", 320.0f, 0.0f},
+    };
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithFullscreenSlides(
@@ -138,12 +157,17 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                    {{"ScrollView", 0.0f, 220.0f, kMailRowWidth, kMailRowPitch},
                                     {"Grid", 0.0f, 0.0f, kMailRowWidth, kMailRowPitch}}),
                         {{"TemplateItem", MailboxRowDeclaration()}}),
-                    SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
-                                       boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
-                    SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
-                                       boards::kLeaderboardsNamespace,
-                                       VORN_LEADERBOARDITEMVIEW_FIELDS, 1100.0f, 90.0f, false),
+                    WithPlaced(SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
+                                                  boards::kLeaderboardsNamespace,
+                                                  VORN_LEADERBOARDVIEW_FIELDS, 1280.0f, 720.0f,
+                                                  true),
+                               {{"ScrollView", -320.0f, 215.0f, kBoardRowWidth, kBoardRowPitch},
+                                {"ItemsLayout", 0.0f, 0.0f, kBoardRowWidth, kBoardRowPitch}}),
+                    WithPlaced(
+                        SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
+                                           boards::kLeaderboardsNamespace,
+                                           VORN_LEADERBOARDITEMVIEW_FIELDS, 640.0f, 50.0f, false),
+                        BoardRowPlaces()),
                     SAMPLE_CHAT_PREFAB(
                         boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
                         boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS,
@@ -204,7 +228,8 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                  "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
             {chat::kChatDialogPrefab}),
         {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"},
-         {mailbox::kMailboxPrefab, "Grid", "ScrollView"}});
+         {mailbox::kMailboxPrefab, "Grid", "ScrollView"},
+         {boards::kLeaderboardPrefab, "ItemsLayout", "ScrollView"}});
     return declarations;
 }
 #undef SAMPLE_CHAT_PREFAB

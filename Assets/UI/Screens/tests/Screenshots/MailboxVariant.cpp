@@ -6,8 +6,8 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "MemoryMailbox.h"
 #include "Services/Mail/CombinedMail.h"
-#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -40,7 +40,8 @@ ferrox::Ref<Mailing::PvPReportMail> Report(const char* id, const char* attacker,
     mail->attackerName = ferrox::NewString(attacker);
     mail->attackerAllianceTag = tag ? ferrox::NewString(tag) : nullptr;
     mail->influenceDelta = influence;
-    mail->resourcesLost = Vorn::Plexa::Collections::Generic::LinqDictionary<Res, std::int32_t>::New();
+    mail->resourcesLost =
+        Vorn::Plexa::Collections::Generic::LinqDictionary<Res, std::int32_t>::New();
     mail->resourcesLost->set_Item(Res::Money, money);
     return mail;
 }
@@ -66,9 +67,9 @@ std::function<void()> ShowSampleMailbox(Box::MailboxView& view) {
     auto combined = Tarnwick::Services::CombinedMail::New(shown.mailbox);
     auto items = Box::MailboxItemViewModelFactory::Static(
         [](ferrox::Ref<Message::GameMailList> mails) -> ferrox::Ref<Box::IMailboxItemViewModel> {
-            return Box::MailboxItemViewModel::New(
-                Current().mailbox, std::move(mails), Current().world->rules, nullptr, nullptr,
-                nullptr, nullptr);
+            return Box::MailboxItemViewModel::New(Current().mailbox, std::move(mails),
+                                                  Current().world->rules, nullptr, nullptr, nullptr,
+                                                  nullptr);
         });
     auto vm = Box::MailboxViewModel::New(shown.mailbox, combined, nullptr, nullptr, nullptr, items,
                                          nullptr, nullptr);

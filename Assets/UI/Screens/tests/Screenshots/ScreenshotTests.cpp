@@ -4,6 +4,7 @@
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
+#include "BoardDoubles.h"
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
 #include "DialogVariants.h"
@@ -12,6 +13,7 @@
 #include "GlobeVariants.h"
 #include "HelpVariant.h"
 #include "HomeVariant.h"
+#include "LeaderboardVariant.h"
 #include "MailboxVariant.h"
 #include "MainBarTestWorld.h"
 #include "MemoryMailbox.h"
@@ -43,6 +45,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
@@ -82,6 +85,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterAllianceVariantClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::RegisterChatTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing::RegisterMemoryMailbox(image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing::
+                RegisterBoardTestClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -313,6 +318,23 @@ std::function<void()> SampleMailbox(GameObject& go) {
     }
 }
 
+// The first page of the player's league, rows from their prefab.
+std::function<void()> SampleLeaderboard(GameObject& go) {
+    namespace Boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
+    auto* view = ViewOn<Boards::LeaderboardView>(go, "LeaderboardView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no LeaderboardView";
+        return {};
+    }
+    try {
+        return ShowSampleLeaderboard(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the leaderboard raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -430,6 +452,8 @@ const Case kCases[] = {
     // Its reports tab over an inbox: one entry per attacker with the reports' sums.
     {"MailboxView", "reports", &SampleMailbox, 8},
     {"AllianceLeaderboardScreen"},
+    // The first page of the player's league: ten rows, the grid lays them out on the frames after.
+    {"AllianceLeaderboardScreen", "page", &SampleLeaderboard, 8},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
     {"BossScreen"},
     {"BossFightView"},

@@ -52,10 +52,16 @@ void ExpectTheRowsHeights() {
 
 std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
     using namespace Vorn;
-    // Times in UTC, as the clock's noon.
+    // Times in UTC, as the clock's noon; the program's own zone comes back with the undo.
+    const char* zone = getenv("TZ");
+    const std::string oldZone = zone ? zone : "";
+    const bool hadZone = zone != nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    UChar oldDefault[128] = {};
+    ucal_getDefaultTimeZone(oldDefault, 128, &status);
     setenv("TZ", "UTC", 1);
     tzset();
-    UErrorCode status = U_ZERO_ERROR;
+    status = U_ZERO_ERROR;
     ucal_setDefaultTimeZone(u"UTC", &status);
     Localization::Testing::InstallCatalogues(
         {{"en", {{{"", "IDS_CONNECTED_TO_CHANNEL_X"}, "Connected to channel {0}"}}}});
@@ -107,13 +113,22 @@ std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
         self->MessagesPanel->set_baseClipRegion({550.0f, -750.0f, 1100.0f, 1500.0f});
     }
     self->set_viewModel(chat);
-    return [self, chat, world]() mutable {
+    const std::u16string oldIcuZone(reinterpret_cast<const char16_t*>(oldDefault));
+    return [self, chat, world, hadZone, oldZone, oldIcuZone]() mutable {
         ExpectTheRowsHeights();
         self->set_viewModel(nullptr);
         chat->Destroy();
         world.reset();
         Spawner() = nullptr;
         Rows().clear();
+        if (hadZone)
+            setenv("TZ", oldZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        UErrorCode restored = U_ZERO_ERROR;
+        if (!oldIcuZone.empty())
+            ucal_setDefaultTimeZone(reinterpret_cast<const UChar*>(oldIcuZone.c_str()), &restored);
         Vorn::Localization::Strings::Destroy();
     };
 }

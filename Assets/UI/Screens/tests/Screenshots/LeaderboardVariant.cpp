@@ -58,14 +58,14 @@ ferrox::Ref<Doubles::AllianceRules> Alliance(const std::string& name, const char
 
 std::function<void()> ShowSampleLeaderboard(Boards::LeaderboardView& view, SpawnView spawn) {
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_RANK"}, "Rank"},
-                                                {{"", "IDS_PAGE"}, "Page"},
-                                                {{"", "IDS_LEADERBOARDS_RESETS_ON"}, "Resets on"},
-                                                {{"", "IDS_LVL_X_IN_BRACKETS"}, "(Lv {0})"},
-                                                {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_FUNDS"},
-                                                 "Funds"}}}},
-                                             "en-US");
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_RANK"}, "Rank"},
+           {{"", "IDS_PAGE"}, "Page"},
+           {{"", "IDS_LEADERBOARDS_RESETS_ON"}, "Resets on"},
+           {{"", "IDS_LVL_X_IN_BRACKETS"}, "(Lv {0})"},
+           {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_FUNDS"}, "Funds"}}}},
+        "en-US");
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     shown.world = std::make_shared<Tarnwick::UIIoC::Game::Common::Chat::Testing::World>(
@@ -94,8 +94,8 @@ std::function<void()> ShowSampleLeaderboard(Boards::LeaderboardView& view, Spawn
     });
     auto vm = Boards::LeaderboardViewModel::New(services);
     // The page's answer: ten alliances, scored from 98,000 down.
-    const char* const names[] = {"Ravens",  "[e8833e]Owls[-]", "Foxes", "Moles", "Herons",
-                                 "Lynxes",  "Badgers",         "Otters", "Wolves", "Stoats"};
+    const char* const names[] = {"Ravens", "[e8833e]Owls[-]", "Foxes",  "Moles",  "Herons",
+                                 "Lynxes", "Badgers",         "Otters", "Wolves", "Stoats"};
     auto entries = Entries::New();
     for (std::int32_t i = 0; i < 10; ++i) {
         auto entry = ferrox::New<GroupEntry>();
@@ -109,9 +109,9 @@ std::function<void()> ShowSampleLeaderboard(Boards::LeaderboardView& view, Spawn
 
     ferrox::Ref<Boards::LeaderboardView> self(&view);
     self->Setup(Boards::LeaderboardItemFactory::Static([]() -> ObjectRef {
-        System::Object* made = Current().spawn ? Current().spawn(Boards::kLeaderboardItemPrefab,
-                                                                 "LeaderboardItemView")
-                                               : nullptr;
+        System::Object* made =
+            Current().spawn ? Current().spawn(Boards::kLeaderboardItemPrefab, "LeaderboardItemView")
+                            : nullptr;
         if (auto* row = dynamic_cast<Boards::LeaderboardItemView*>(made))
             row->Setup(nullptr);
         return ObjectRef(made);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ const LayoutNode* NodeAt(const LayoutNode& root, const std::string& path) {
 
 class SampleChatPrefabsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sample_content::SampleChatPrefabs(prefabs, error)) << error; }
+    void SetUp() override {
+        ASSERT_TRUE(sample_content::SampleChatPrefabs(prefabs, error)) << error;
+    }
     const LayoutNode& Root(const char* path) {
         const ViewPrefab* prefab = PrefabAt(prefabs, path);
         EXPECT_NE(prefab, nullptr) << path;

@@ -9,6 +9,7 @@
 #include "UI/Screens/Common/Chat/ChatActions.h"
 #include "UI/Screens/Common/Chat/ChatItems.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
+#include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
@@ -26,12 +27,11 @@ namespace boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
 namespace message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
 
 // Nested views the builder does not make are stored as empty references: the views skip what
-// is missing (the mailbox's row is nested in the mailbox). The kit's parts (scroll views, inputs,
-// grids) are the shared builder's.
+// is missing (the mailbox's row and the alliance mail's panel are nested views). The kit's parts
+// (scroll views, inputs, grids) are the shared builder's.
 template <class T> struct ChatPartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_CHAT_EMPTY_PART(type_)                                                              \
     template <> struct ChatPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
 SAMPLE_CHAT_EMPTY_PART(
     ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
 #undef SAMPLE_CHAT_EMPTY_PART
@@ -112,6 +112,14 @@ std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
             {"TimeStampLabel", 310.0f, 28.0f, 150, 26, LookPivot::Right, 18, 0, 3},
             {"OpenButton", 250.0f, -22.0f},
         }));
+}
+
+// The alliance panel of an alliance mail, laid out from its view's fields.
+std::shared_ptr<const ViewPrefabDeclaration> AlliancePanelDeclaration() {
+    namespace panel = Vorn::Tarnwick::UIIoC::Game::AllianceOld;
+    return std::make_shared<const ViewPrefabDeclaration>(
+        SAMPLE_CHAT_PREFAB("AllianceInfoView", "AllianceInfoView", panel::kAllianceOldNamespace,
+                           VORN_ALLIANCEINFOVIEW_FIELDS, 640.0f, 100.0f, false));
 }
 
 // The leaderboard's page: ten rows one a line beside the screen's other widgets.
@@ -205,9 +213,11 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                         "PvpReportView", "PvpReportView",
                         "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
                         SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
-                    SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
-                                       message::kAllianceMailNamespace, SAMPLE_ALLIANCE_MAIL_FIELDS,
-                                       680.0f, 480.0f, true),
+                    WithNested(SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
+                                                  message::kAllianceMailNamespace,
+                                                  SAMPLE_ALLIANCE_MAIL_FIELDS, 680.0f, 480.0f,
+                                                  true),
+                               {{"allianceInfoView", AlliancePanelDeclaration()}}),
                     SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
                                        message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS,
                                        680.0f, 480.0f, true),

@@ -116,4 +116,14 @@ TEST_F(SampleChatPrefabsTest, TheMailboxRowIsAHiddenTemplateCarryingItsView) {
     EXPECT_STREQ(row->components.front().className, "MailboxItemView");
 }
 
+// The alliance mail's panel is its own view on the field's child, shown with the mail.
+TEST_F(SampleChatPrefabsTest, TheAllianceMailCarriesItsPanelsView) {
+    const LayoutNode* panel = NodeAt(Root("AllianceMailView"), "allianceInfoView");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->active);
+    ASSERT_FALSE(panel->components.empty());
+    EXPECT_STREQ(panel->components.front().className, "AllianceInfoView");
+    EXPECT_NE(NodeAt(*panel, "allianceNameLabel"), nullptr);
+}
+
 } // namespace

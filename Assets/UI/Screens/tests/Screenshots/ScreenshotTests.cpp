@@ -452,6 +452,8 @@ const Case kCases[] = {
     // Its reports tab over an inbox: one entry per attacker with the reports' sums.
     {"MailboxView", "reports", &SampleMailbox, 8},
     {"AllianceLeaderboardScreen"},
+    // An alliance mail as stored, its alliance panel a view of its own.
+    {"AllianceMailView"},
     // The first page of the player's league: ten rows, the grid lays them out on the frames after.
     {"AllianceLeaderboardScreen", "page", &SampleLeaderboard, 8},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).

@@ -369,6 +369,14 @@ TEST(HostOptions, ParsingTable) {
          "",
          0,
          ""},
+        // The main bar's chat command, run by name: it takes no argument.
+        {{"tarnwick", "-command", "HomeUIState:ShowChat@10"}, R::kRun, 0, "", 0, ""},
+        {{"tarnwick", "-command", "HomeUIState:ShowChat=General"},
+         R::kError,
+         0,
+         "",
+         0,
+         "ShowChat takes no argument"},
         {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
     };

@@ -9,10 +9,13 @@
 #include "UI/Screens/Common/Chat/ChatActions.h"
 #include "UI/Screens/Common/Chat/ChatItems.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
+#include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Screens/MainBar/Chat/MiniChatViews.h"
+
+#include <memory>
 
 namespace sample_content {
 
@@ -24,12 +27,11 @@ namespace boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
 namespace message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
 
 // Nested views the builder does not make are stored as empty references: the views skip what
-// is missing. The kit's parts (scroll views, inputs, grids) are the shared builder's.
+// is missing (the mailbox's row and the alliance mail's panel are nested views). The kit's parts
+// (scroll views, inputs, grids) are the shared builder's.
 template <class T> struct ChatPartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_CHAT_EMPTY_PART(type_)                                                              \
     template <> struct ChatPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<mailbox::MailboxItemView>)
-SAMPLE_CHAT_EMPTY_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::AllianceOld::AllianceInfoView>)
 SAMPLE_CHAT_EMPTY_PART(
     ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::NguiComponents::DragEventProvider>)
 #undef SAMPLE_CHAT_EMPTY_PART
@@ -64,81 +66,180 @@ template <> struct ChatPartOf<ferrox::ArrayRef<ferrox::Ref<UIWidget>>> {
 #define SAMPLE_SHARE_MAIL_FIELDS(F)                                                                \
     VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_SHAREINFUSIONMAILVIEW_FIELDS(F)
 
+// A message row from its top left corner down, at the row's own measures: the header (photo,
+// name, alliance, level, time, delivery mark, menu) over the text, which starts at the header's
+// height and wraps at the measured width in the measured font size, growing downwards; the
+// background follows the row's height.
+std::vector<PlacedField> ChatRowPlaces() {
+    using Row = chat::ChatItemView;
+    const float textTop = -static_cast<float>(Row::HeaderHeight);
+    return {
+        {"Photo", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
+        {"PhotoBackground", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
+        {"NameLabel", 160.0f, -40.0f, 420, 48, LookPivot::Left, 40, 0, 1},
+        {"AllianceName", 600.0f, -40.0f, 200, 48, LookPivot::Left, 36, 0, 1},
+        {"TrainingLevelLabel", 160.0f, -110.0f, 120, 44, LookPivot::Left, 32, 0, 1},
+        {"TimeStampLabel", 1080.0f, -40.0f, 240, 44, LookPivot::Right, 32, 0, 3},
+        {"DeliveredIndicator", 1050.0f, -110.0f},
+        {"MenuButton", 960.0f, -110.0f},
+        {"MessageLabel", 100.0f, textTop, Row::LabelWidth, Row::LabelLineHeight, LookPivot::TopLeft,
+         Row::LabelFontSize, 3, 1},
+        {"ResizableWidgets", 0.0f, 0.0f, 1100, Row::MinimumSize, LookPivot::TopLeft, 20, 0, 2,
+         "Panel"},
+    };
+}
+
+// The mailbox's rows: one entry a line, in the frame's right part beside the other widgets.
+constexpr int32_t kMailRowWidth = 640;
+constexpr int32_t kMailRowPitch = 120;
+
+// A mail entry about its centre: the result mark or the agent's portrait with its level, the
+// title over the summary, the time and the open button on the right.
+std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
+    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+        SAMPLE_CHAT_PREFAB("MailboxItemView", "MailboxItemView", mailbox::kMailboxNamespace,
+                           VORN_MAILBOXITEMVIEW_FIELDS, 640.0f, 110.0f, false),
+        {
+            {"resultSprite", -280.0f, 0.0f, 64, 64, LookPivot::Center},
+            {"AgentImage", -280.0f, 0.0f, 80, 80, LookPivot::Center},
+            {"RarityFrame", -280.0f, 0.0f, 88, 88, LookPivot::Center},
+            {"LeaderTrainingLevelLabel", -280.0f, -42.0f, 60, 24, LookPivot::Center, 18},
+            {"AgentIconGroup", -280.0f, 0.0f},
+            {"MoneyIcon", 200.0f, -30.0f},
+            {"NewIndicator", -318.0f, 44.0f},
+            {"TitleLabel", -220.0f, 28.0f, 330, 30, LookPivot::Left, 24, 0, 1},
+            {"SummaryLabel", -220.0f, -16.0f, 380, 50, LookPivot::Left, 18, 0, 1},
+            {"TimeStampLabel", 310.0f, 28.0f, 150, 26, LookPivot::Right, 18, 0, 3},
+            {"OpenButton", 250.0f, -22.0f},
+        }));
+}
+
+// The alliance panel of an alliance mail, laid out from its view's fields.
+std::shared_ptr<const ViewPrefabDeclaration> AlliancePanelDeclaration() {
+    namespace panel = Vorn::Tarnwick::UIIoC::Game::AllianceOld;
+    return std::make_shared<const ViewPrefabDeclaration>(
+        SAMPLE_CHAT_PREFAB("AllianceInfoView", "AllianceInfoView", panel::kAllianceOldNamespace,
+                           VORN_ALLIANCEINFOVIEW_FIELDS, 640.0f, 100.0f, false));
+}
+
+// The leaderboard's page: ten rows one a line beside the screen's other widgets.
+constexpr int32_t kBoardRowWidth = 640;
+constexpr int32_t kBoardRowPitch = 52;
+
+// A leaderboard row from its left edge: the rank's icon and place, the banner, the name with its
+// level, the members and the funds with their caption.
+std::vector<PlacedField> BoardRowPlaces() {
+    return {
+        {"RankIcon", 20.0f, 0.0f, 36, 36, LookPivot::Center},
+        {"PlaceLabel", 50.0f, 0.0f, 50, 30, LookPivot::Left, 22, 0, 1},
+        {"Image", 130.0f, 0.0f, 44, 44, LookPivot::Center},
+        {"NameLevelLabel", 165.0f, 0.0f, 270, 30, LookPivot::Left, 20, 0, 1},
+        {"MembersLabel", 450.0f, 0.0f, 80, 30, LookPivot::Left, 20, 0, 1},
+        {"FundsLabel", 545.0f, 11.0f, 90, 18, LookPivot::Left, 14, 0, 1},
+        {"FundsValueLabel", 545.0f, -10.0f, 90, 22, LookPivot::Left, 18, 0, 1},
+        {"NormalBackground", 320.0f, 0.0f},
+    };
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithFullscreenSlides(
-        WithDialogs(
-            {
-                SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView", chat::kChatNamespace,
-                                   VORN_CHATVIEW_FIELDS, 1280.0f, 720.0f, true),
-                SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView", chat::kChatNamespace,
-                                   VORN_CHATITEMVIEW_FIELDS, 900.0f, 238.0f, false),
-                SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
-                                   chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
-                                   60.0f, false),
-                SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
-                                   mailbox::kMailboxNamespace, VORN_MAILBOXVIEW_FIELDS, 1280.0f,
-                                   720.0f, true),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
-                                   boards::kLeaderboardsNamespace, VORN_LEADERBOARDVIEW_FIELDS,
-                                   1280.0f, 720.0f, true),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
-                                   boards::kLeaderboardsNamespace, VORN_LEADERBOARDITEMVIEW_FIELDS,
-                                   1100.0f, 90.0f, false),
-                SAMPLE_CHAT_PREFAB(boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
-                                   boards::kLeaderboardsNamespace,
-                                   VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS, 680.0f, 560.0f, true),
-                SAMPLE_CHAT_PREFAB(
-                    boards::kLeaderboardSortItemPrefab, "AllianceLeaderboardSortItemView",
-                    boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTITEMVIEW_FIELDS,
-                    600.0f, 70.0f, false),
-                SAMPLE_CHAT_PREFAB("RankingsRewardsView", "RankingsRewardsView",
-                                   boards::RankingsRewards::kRankingsRewardsNamespace,
-                                   VORN_RANKINGSREWARDSVIEW_FIELDS, 680.0f, 560.0f, true),
-                SAMPLE_CHAT_PREFAB("LeagueRewardsView", "LeagueRewardsView",
-                                   boards::RankingsRewards::kRankingsRewardsNamespace,
-                                   VORN_LEAGUEREWARDSVIEW_FIELDS, 600.0f, 60.0f, false),
-                SAMPLE_CHAT_PREFAB(
-                    Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
-                    "ChatActionsView",
-                    Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsNamespace,
-                    VORN_CHATACTIONSVIEW_FIELDS, 560.0f, 420.0f, true),
-                SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
-                                       kPrivateRoomActionsPrefab,
-                                   "ChatPrivateRoomActionsView",
-                                   Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
-                                       kPrivateRoomActionsNamespace,
-                                   VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f, true),
-                SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
-                                   "MiniChatItemView",
-                                   Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
-                                   VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
-                SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
-                                   "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
-                                   SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("PvpReportView", "PvpReportView",
-                                   "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
-                                   SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
-                                   message::kAllianceMailNamespace, SAMPLE_ALLIANCE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
-                                   message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("LeaderboardGeneralMailView", "LeaderboardGeneralMailView",
-                                   message::kLeaderboardMailNamespace,
-                                   SAMPLE_LEADERBOARD_MAIL_FIELDS, 680.0f, 480.0f, true),
-                SAMPLE_CHAT_PREFAB("ShareInfusionMailView", "ShareInfusionMailView",
-                                   message::kShareInfusionMailNamespace, SAMPLE_SHARE_MAIL_FIELDS,
-                                   680.0f, 480.0f, true),
-            },
-            // What the shell opens as dialogs (the chat dialog full-screen).
-            {chat::kChatDialogPrefab,
-             Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
-             Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::kPrivateRoomActionsPrefab,
-             boards::kLeaderboardSortPrefab, "RankingsRewardsView", "NotificationMailView",
-             "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
-             "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
-        {chat::kChatDialogPrefab});
+    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
+        WithFullscreenSlides(
+            WithDialogs(
+                {
+                    WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView",
+                                                  chat::kChatNamespace, VORN_CHATVIEW_FIELDS,
+                                                  1280.0f, 720.0f, true),
+                               {{"MessagesScrollView", 110.0f, 320.0f, 1100, 1500}}),
+                    WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView",
+                                                  chat::kChatNamespace, VORN_CHATITEMVIEW_FIELDS,
+                                                  1100.0f, 238.0f, false),
+                               ChatRowPlaces()),
+                    SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
+                                       chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
+                                       60.0f, false),
+                    WithNested(
+                        WithPlaced(SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
+                                                      mailbox::kMailboxNamespace,
+                                                      VORN_MAILBOXVIEW_FIELDS, 1280.0f, 720.0f,
+                                                      true),
+                                   {{"ScrollView", 0.0f, 220.0f, kMailRowWidth, kMailRowPitch},
+                                    {"Grid", 0.0f, 0.0f, kMailRowWidth, kMailRowPitch}}),
+                        {{"TemplateItem", MailboxRowDeclaration()}}),
+                    WithPlaced(SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
+                                                  boards::kLeaderboardsNamespace,
+                                                  VORN_LEADERBOARDVIEW_FIELDS, 1280.0f, 720.0f,
+                                                  true),
+                               {{"ScrollView", -320.0f, 215.0f, kBoardRowWidth, kBoardRowPitch},
+                                {"ItemsLayout", 0.0f, 0.0f, kBoardRowWidth, kBoardRowPitch}}),
+                    WithPlaced(
+                        SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
+                                           boards::kLeaderboardsNamespace,
+                                           VORN_LEADERBOARDITEMVIEW_FIELDS, 640.0f, 50.0f, false),
+                        BoardRowPlaces()),
+                    SAMPLE_CHAT_PREFAB(
+                        boards::kLeaderboardSortPrefab, "AllianceLeaderboardSortView",
+                        boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTVIEW_FIELDS,
+                        680.0f, 560.0f, true),
+                    SAMPLE_CHAT_PREFAB(
+                        boards::kLeaderboardSortItemPrefab, "AllianceLeaderboardSortItemView",
+                        boards::kLeaderboardsNamespace, VORN_ALLIANCELEADERBOARDSORTITEMVIEW_FIELDS,
+                        600.0f, 70.0f, false),
+                    SAMPLE_CHAT_PREFAB("RankingsRewardsView", "RankingsRewardsView",
+                                       boards::RankingsRewards::kRankingsRewardsNamespace,
+                                       VORN_RANKINGSREWARDSVIEW_FIELDS, 680.0f, 560.0f, true),
+                    SAMPLE_CHAT_PREFAB("LeagueRewardsView", "LeagueRewardsView",
+                                       boards::RankingsRewards::kRankingsRewardsNamespace,
+                                       VORN_LEAGUEREWARDSVIEW_FIELDS, 600.0f, 60.0f, false),
+                    SAMPLE_CHAT_PREFAB(
+                        Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+                        "ChatActionsView",
+                        Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsNamespace,
+                        VORN_CHATACTIONSVIEW_FIELDS, 560.0f, 420.0f, true),
+                    SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                           kPrivateRoomActionsPrefab,
+                                       "ChatPrivateRoomActionsView",
+                                       Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                                           kPrivateRoomActionsNamespace,
+                                       VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f,
+                                       true),
+                    SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
+                                       "MiniChatItemView",
+                                       Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
+                                       VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+                    SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
+                                       "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
+                                       SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB(
+                        "PvpReportView", "PvpReportView",
+                        "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage",
+                        SAMPLE_PVP_REPORT_FIELDS, 680.0f, 480.0f, true),
+                    WithNested(SAMPLE_CHAT_PREFAB("AllianceMailView", "AllianceMailView",
+                                                  message::kAllianceMailNamespace,
+                                                  SAMPLE_ALLIANCE_MAIL_FIELDS, 680.0f, 480.0f,
+                                                  true),
+                               {{"allianceInfoView", AlliancePanelDeclaration()}}),
+                    SAMPLE_CHAT_PREFAB("AllianceInviteMailView", "AllianceInviteMailView",
+                                       message::kAllianceMailNamespace, SAMPLE_INVITE_MAIL_FIELDS,
+                                       680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("LeaderboardGeneralMailView", "LeaderboardGeneralMailView",
+                                       message::kLeaderboardMailNamespace,
+                                       SAMPLE_LEADERBOARD_MAIL_FIELDS, 680.0f, 480.0f, true),
+                    SAMPLE_CHAT_PREFAB("ShareInfusionMailView", "ShareInfusionMailView",
+                                       message::kShareInfusionMailNamespace,
+                                       SAMPLE_SHARE_MAIL_FIELDS, 680.0f, 480.0f, true),
+                },
+                // What the shell opens as dialogs (the chat dialog full-screen).
+                {chat::kChatDialogPrefab,
+                 Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::kChatActionsPrefab,
+                 Vorn::Tarnwick::UIIoC::Game::Common::ChatPrivateRoomActions::
+                     kPrivateRoomActionsPrefab,
+                 boards::kLeaderboardSortPrefab, "RankingsRewardsView", "NotificationMailView",
+                 "PvpReportView", "AllianceMailView", "AllianceInviteMailView",
+                 "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
+            {chat::kChatDialogPrefab}),
+        {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"},
+         {mailbox::kMailboxPrefab, "Grid", "ScrollView"},
+         {boards::kLeaderboardPrefab, "ItemsLayout", "ScrollView"}});
     return declarations;
 }
 #undef SAMPLE_CHAT_PREFAB
@@ -153,9 +254,41 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
 LayoutClassFields SampleChatClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     return classes;
 }
+
+namespace {
+
+LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
+    for (LayoutNode& child : parent.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+// The dialog's message list (placed in the frame's right half, beside the other widgets): its rows
+// (under "MessagesRoot", moved under the scroll view) at 0.44 of their measures, the scroll view's
+// own panel the one the list reads its window from.
+bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
+    LayoutNode* scroll = ChildNamed(dialog.root, "MessagesScrollView");
+    if (!scroll || scroll->components.empty() ||
+        std::string(scroll->components.front().className) != "UIPanel") {
+        error = "ChatView: no panel on MessagesScrollView";
+        return false;
+    }
+    scroll->scale = 0.44f;
+    for (LayoutReference& reference : dialog.root.components.front().references)
+        if (reference.node == "MessagesPanel") {
+            reference.node = "MessagesScrollView";
+            reference.component = 0;
+            return true;
+        }
+    error = "ChatView: no reference to MessagesPanel";
+    return false;
+}
+
+} // namespace
 
 bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleChatClassFields();
@@ -164,6 +297,12 @@ bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
+        if (declared.path == chat::kChatDialogPrefab && !PlaceChatMessages(prefabs.back(), error))
+            return false;
+        // The mailbox's row is the template its entries are copied from: stored hidden.
+        if (declared.path == mailbox::kMailboxPrefab)
+            if (LayoutNode* row = ChildNamed(prefabs.back().root, "TemplateItem"))
+                row->active = false;
     }
     return true;
 }

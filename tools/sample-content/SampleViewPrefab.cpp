@@ -464,6 +464,8 @@ private:
         const int cell = m_Placed++;
         child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
                           m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
+        if (m_Place && &parent == &m_Prefab.root && m_Place->field == name)
+            child.position = {m_Place->x, m_Place->y, 0.0f};
         return child;
     }
 
@@ -489,7 +491,28 @@ private:
         return component;
     }
 
-    LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
+    // A list of one cell of the placed field's size a line.
+    void OneCellALine(Settings& settings) const {
+        const float width = static_cast<float>(m_Place->width);
+        const float height = static_cast<float>(m_Place->height);
+        settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+        settings["cellWidth"] = [width](FieldRecord& r, const char* n) { r.Float(n, width); };
+        settings["cellHeight"] = [height](FieldRecord& r, const char* n) { r.Float(n, height); };
+    }
+
+    // A placed field's widget takes the place's size and pivot.
+    void PlacedLook(WidgetLook& look) const {
+        look.width = m_Place->width;
+        look.height = m_Place->height;
+        look.pivot = m_Place->pivot;
+    }
+
+    LayoutComponent Sprite(WidgetLook look, const char* sprite) {
+        if (m_Place && !look.fitCollider) {
+            PlacedLook(look);
+            if (!m_Place->sprite.empty())
+                sprite = m_Place->sprite.c_str();
+        }
         LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
@@ -506,10 +529,16 @@ private:
         return widget;
     }
 
-    LayoutComponent Label(const WidgetLook& look) {
+    LayoutComponent Label(WidgetLook look) {
         LabelLook label;
         label.fontSize = 20;
         label.effect = 1;
+        if (m_Place) {
+            PlacedLook(look);
+            label.fontSize = m_Place->fontSize;
+            label.overflow = m_Place->overflow;
+            label.alignment = m_Place->alignment;
+        }
         LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
         FieldRecord record(widget.fields);
         LabelLookFields(record, look, label);
@@ -589,8 +618,9 @@ private:
             return 0;
         case ViewPart::CustomScrollView:
         case ViewPart::Scrollable:
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            // A placed one is a list's: its panel draws after the screen's widgets.
+            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
+                                          m_Place ? kListPanelSettings : kPanelSettings));
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
@@ -606,8 +636,12 @@ private:
             settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
             settings["cellWidth"] = [](FieldRecord& r, const char* n) { r.Float(n, 600.0f); };
             settings["cellHeight"] = [](FieldRecord& r, const char* n) { r.Float(n, 200.0f); };
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            // A placed one is a list's (its panel drawn after the screen's widgets) of one cell
+            // of the place's size a line.
+            if (m_Place)
+                OneCellALine(settings);
+            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
+                                          m_Place ? kListPanelSettings : kPanelSettings));
             node.components.push_back(
                 Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
             return 1;
@@ -630,10 +664,19 @@ private:
             node.components.push_back(
                 Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
             return 0;
-        case ViewPart::VirtualGrid:
+        case ViewPart::VirtualGrid: {
+            // A placed one lays out one cell of the place's size a line, downwards.
+            Settings settings = kVirtualGridSettings;
+            if (m_Place) {
+                OneCellALine(settings);
+                settings["arrangement"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIVirtualGridArrangement::Vertical));
+                };
+            }
             node.components.push_back(
-                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, kVirtualGridSettings));
+                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, settings));
             return 0;
+        }
         case ViewPart::VirtualGridScroll:
             // The grid scroll clips to its own panel and scrolls with its own scroll view.
             node.components.push_back(
@@ -726,7 +769,20 @@ private:
              field.part == ViewPart::Object ? LayoutObject::GameObject : LayoutObject::Listed});
     }
 
+    const PlacedField* PlaceFor(const std::string& name) const {
+        for (const PlacedField& placed : m_Declared.placed)
+            if (placed.field == name)
+                return &placed;
+        return nullptr;
+    }
+
     void Give(LayoutComponent& view, FieldRecord& record, const ViewPartField& field) {
+        m_Place = PlaceFor(field.name);
+        GivePart(view, record, field);
+        m_Place = nullptr;
+    }
+
+    void GivePart(LayoutComponent& view, FieldRecord& record, const ViewPartField& field) {
         if (const NestedViewPrefab* nested = NestedFor(field.name)) {
             GiveNested(view, record, field, *nested);
             return;
@@ -801,6 +857,7 @@ private:
     std::string& m_Error;
     bool m_Ok = true;
     int m_Placed = 0;
+    const PlacedField* m_Place = nullptr; // of the field being given
 };
 
 } // namespace
@@ -871,6 +928,11 @@ std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclarat
         if (std::find(popPaths.begin(), popPaths.end(), declared.path) != popPaths.end())
             declared.dialog = declared.pop = true;
     return declarations;
+}
+
+ViewPrefabDeclaration WithPlaced(ViewPrefabDeclaration declared, std::vector<PlacedField> placed) {
+    declared.placed = std::move(placed);
+    return declared;
 }
 
 ViewPrefabDeclaration WithNested(ViewPrefabDeclaration declared,

@@ -8,6 +8,7 @@
 // hand-placed layout.
 #include "DataFolderWriter.h"
 #include "SampleLayout.h"
+#include "SampleWidgetLook.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,22 @@ struct NestedViewPrefab {
     std::shared_ptr<const ViewPrefabDeclaration> declared;
 };
 
+// A field's own place and size in the frame instead of the next cell of the rows (a list row
+// whose widgets follow its height): the child's position about the root, its widget's size and
+// pivot, a label's font size and overflow (UILabelOverflow: 0 shrinks, 3 grows in height).
+struct PlacedField {
+    std::string field;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t width = 100;
+    int32_t height = 40;
+    LookPivot pivot = LookPivot::Center;
+    int32_t fontSize = 20;
+    int32_t overflow = 0;
+    int32_t alignment = 2;   // UILabelAlignment: 1 left, 2 centred
+    std::string sprite = {}; // a sprite's picture in the shared atlas ("" for the part's own)
+};
+
 struct ViewPrefabDeclaration {
     std::string path; // the resource path, also the root object's name
     const char* className;
@@ -111,8 +128,11 @@ struct ViewPrefabDeclaration {
     };
     std::vector<Scrolled> scrolled = {};
     std::vector<NestedViewPrefab> nested = {};
+    std::vector<PlacedField> placed = {};
 };
 
+// `declared` with its fields' own places.
+ViewPrefabDeclaration WithPlaced(ViewPrefabDeclaration declared, std::vector<PlacedField> placed);
 // `declared` with its fields' nested views.
 ViewPrefabDeclaration WithNested(ViewPrefabDeclaration declared,
                                  std::vector<NestedViewPrefab> nested);

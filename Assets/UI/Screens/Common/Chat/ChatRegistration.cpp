@@ -7,6 +7,7 @@
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -92,6 +93,19 @@ ObjectRef MakeChatState(const CRef& c) {
     return ObjectRef(MultiState::New(parts));
 }
 
+namespace {
+
+// The main bar's chat button, for a run that names it.
+bool RunShowChat(DI::Container* c) {
+    ferrox::Ref<ShowChat> command = c->TryResolve<ShowChat>();
+    if (!command)
+        return false;
+    command->Invoke();
+    return true;
+}
+
+} // namespace
+
 FERROX_DESCRIBE(ChatRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
@@ -163,6 +177,7 @@ void RegisterChatClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ChatRoomButtonView>(image, kChatNamespace);
     ferrox::RegisterClass<ChatView>(image, kChatNamespace);
     ferrox::RegisterClass<ChatRegistration>(image, kChatNamespace);
+    CommandRunner::AddScreenCommand("ShowChat", &RunShowChat);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat

@@ -4,13 +4,19 @@
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
+#include "BoardDoubles.h"
+#include "ChatTestWorld.h"
+#include "ChatVariant.h"
 #include "DialogVariants.h"
 #include "FactionSelectionVariant.h"
 #include "GearShopVariant.h"
 #include "GlobeVariants.h"
 #include "HelpVariant.h"
 #include "HomeVariant.h"
+#include "LeaderboardVariant.h"
+#include "MailboxVariant.h"
 #include "MainBarTestWorld.h"
+#include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -39,10 +45,13 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
@@ -75,6 +84,10 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::MainBar::Testing::RegisterMainBarTestClasses(image);
             Screenshots::RegisterDialogVariantClasses(image);
             Screenshots::RegisterAllianceVariantClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::RegisterChatTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing::RegisterMemoryMailbox(image);
+            Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing::
+                RegisterBoardTestClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -290,6 +303,57 @@ std::function<void()> SampleHome(GameObject& go) {
     }
 }
 
+// The general room's texts of mixed lengths over the real chat service, rows from their prefab.
+std::function<void()> SampleChat(GameObject& go) {
+    namespace Chat = Vorn::Tarnwick::UIIoC::Game::Common::Chat;
+    auto* view = ViewOn<Chat::ChatView>(go, "ChatView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no ChatView";
+        return {};
+    }
+    try {
+        return ShowSampleChat(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the chat raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// An inbox's defence reports, grouped by attacker, entries copied from the prefab's row.
+std::function<void()> SampleMailbox(GameObject& go) {
+    namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
+    auto* view = ViewOn<Box::MailboxView>(go, "MailboxView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MailboxView";
+        return {};
+    }
+    try {
+        return ShowSampleMailbox(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the mailbox raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The first page of the player's league, rows from their prefab.
+std::function<void()> SampleLeaderboard(GameObject& go) {
+    namespace Boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
+    auto* view = ViewOn<Boards::LeaderboardView>(go, "LeaderboardView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no LeaderboardView";
+        return {};
+    }
+    try {
+        return ShowSampleLeaderboard(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the leaderboard raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // The member list of another alliance with its rank groups expanded, or with two collapsed.
 std::function<void()> MemberListGroups(GameObject& go, bool collapsed, bool contributions) {
     namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
@@ -401,8 +465,16 @@ const Case kCases[] = {
     {"DistributionDialog", "profile", &SampleProfile, 8},
     // The chat dialog, the mailbox and the alliance leaderboard as stored.
     {"ChatDialog"},
+    // The general room's rows over the chat service: each row as high as its wrapped lines.
+    {"ChatDialog", "rows", &SampleChat, 8},
     {"MailboxView"},
+    // Its reports tab over an inbox: one entry per attacker with the reports' sums.
+    {"MailboxView", "reports", &SampleMailbox, 8},
     {"AllianceLeaderboardScreen"},
+    // An alliance mail as stored, its alliance panel a view of its own.
+    {"AllianceMailView"},
+    // The first page of the player's league: ten rows, the grid lays them out on the frames after.
+    {"AllianceLeaderboardScreen", "page", &SampleLeaderboard, 8},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
     {"BossScreen"},
     {"BossFightView"},

@@ -2,6 +2,7 @@
 // a reference with three leagues and a season: the filter and the first page, the wait for the
 // opened alliance's summary, the villains, paging, the league choice, the score's low bits, the
 // reset date, the texts, and every end of a wait releasing the screen once.
+#include "BoardDoubles.h"
 #include "ChatTestWorld.h"
 
 #include "ClientKit/Notifications/Records.h"
@@ -29,118 +30,6 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing {
 using AllianceRules = ::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;
 namespace Ops = ::Vorn::ClientKit::Operations;
 
-// A request's operation the test finishes (with or without an answer).
-class HeldOperation final : public System::Object, public Ops::IOperation {
-    FERROX_CLASS(HeldOperation, System::Object)
-public:
-    HeldOperation() = default;
-    Ops::OperationStatus status = Ops::OperationStatus::Executing;
-    ferrox::Ref<Ops::StatusChangedHandler> handlers;
-    void add_OnStatusChanged(ferrox::Ref<Ops::StatusChangedHandler> h) override {
-        handlers = ferrox::corlib::Combine(handlers, std::move(h));
-    }
-    void remove_OnStatusChanged(ferrox::Ref<Ops::StatusChangedHandler> h) override {
-        handlers = ferrox::corlib::Remove(handlers, std::move(h));
-    }
-    void Execute() override {}
-    void Terminate(ferrox::Ref<Ops::TerminatedHandler>) override { Finish(); }
-    void Assign(ferrox::Ref<System::Object>) override {}
-    Ops::OperationStatus Status() override { return status; }
-    ferrox::StringRef Name() override { return S("board"); }
-    ferrox::StringRef Code() override { return S("board"); }
-    ferrox::Ref<System::Object> Queue() override { return {}; }
-    std::int64_t TotalSize() override { return 0; }
-    float Progress() override { return 0.0f; }
-    ferrox::StringRef ProgressLabelLocalized() override { return S(""); }
-    void Finish() {
-        status = Ops::OperationStatus::Finalized;
-        if (ferrox::Ref<Ops::StatusChangedHandler> h = handlers)
-            h->Invoke(status);
-    }
-};
-
-// An alliance's cache over real alliance rules; its summary arrives when the test says so.
-class BoardDigest final : public System::Object, public virtual Services::IAllianceDigest {
-    FERROX_CLASS(BoardDigest, System::Object)
-public:
-    BoardDigest() = default;
-    ferrox::Ref<AllianceRules> rules;
-    bool validSummary = false;
-    std::int32_t summaryRequests = 0;
-    bool offline = false;
-    ferrox::Ref<HeldOperation> summaryOperation;
-    ferrox::Ref<System::Action<>> handlers;
-    ferrox::Ref<AllianceRules> GetInfo() override { return rules; }
-    void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
-        handlers = ferrox::corlib::Combine(handlers, std::move(h));
-    }
-    void remove_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
-        handlers = ferrox::corlib::Remove(handlers, std::move(h));
-    }
-    bool HasValidSummary() override { return validSummary; }
-    ferrox::Ref<System::Object> RequestSummary() override {
-        ++summaryRequests;
-        if (offline)
-            return nullptr;
-        summaryOperation = ferrox::New<HeldOperation>();
-        return summaryOperation;
-    }
-    bool HasAlliance() override { return rules != nullptr; }
-    void Sync() {
-        validSummary = true;
-        if (ferrox::Ref<System::Action<>> h = handlers)
-            h->Invoke();
-    }
-};
-
-// Keeps the leaderboard requests; offline, it sends nothing.
-class BoardOrders final : public System::Object,
-                          public Tarnwick::Game::Play::NullPlayOrdersMembers {
-    FERROX_CLASS(BoardOrders, System::Object)
-public:
-    BoardOrders() = default;
-    struct Ask {
-        std::string board;
-        std::int32_t min, max, page, size;
-        bool ascending;
-    };
-    std::vector<Ask> asks;
-    bool offline = false;
-    ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> answer;
-    ferrox::Ref<HeldOperation> operation;
-    ferrox::Ref<System::Object> GetGroupLeaderboardByScore(
-        ferrox::StringRef board, std::int32_t min, std::int32_t max, std::int32_t page,
-        std::int32_t size, bool ascending,
-        ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> onResponse) override {
-        if (offline)
-            return nullptr;
-        asks.push_back({Text(board), min, max, page, size, ascending});
-        answer = std::move(onResponse);
-        operation = ferrox::New<HeldOperation>();
-        return operation;
-    }
-};
-
-FERROX_DESCRIBE(HeldOperation) {
-    builder.AddInterface(ferrox::ClassOf<Ops::IOperation>());
-}
-FERROX_DESCRIBE(BoardDigest) {
-    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
-}
-FERROX_DESCRIBE(BoardOrders) {
-    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
-}
-
-void RegisterBoardTestClasses(ferrox::Image& image) {
-    const char* ns = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards.BoardTesting";
-    ferrox::RegisterClass<HeldOperation>(image, ns);
-    ferrox::RegisterClass<BoardDigest>(image, ns);
-    ferrox::RegisterClass<BoardOrders>(image, ns);
-}
-
-} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing
-
-namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing {
 namespace {
 
 using Common::Chat::Testing::World;
@@ -150,23 +39,11 @@ using Entries = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<GroupE
 using RA = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::AWLeagueRef;
 using SeasonRef = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::SeasonRef;
 
-// Three leagues listed out of index order, and a season that ends on 10 March 2026 with a
-// reward for the top ten of one league and one for every alliance of each league.
-const char* const kLeagues =
-    R"(<r refClass="AWLeagueRef" id="amber" nameId="Amber" leagueIndex="2" icon="league_amber"/>
-    <r refClass="AWLeagueRef" id="bronze" nameId="Bronze" leagueIndex="1" icon="league_bronze"/>
-    <r refClass="AWLeagueRef" id="gold" nameId="Gold" leagueIndex="3" icon="league_gold"/>
-    <r refClass="RewardRef" id="members" rewardHC="50"/>
-    <r refClass="AllianceRewardRef" id="top" allianceFunds="40" allianceXP="0" membersRewardId="members"/>
-    <r refClass="AllianceRewardRef" id="all" allianceXP="4"/>
-    <r refClass="SeasonRewardRef" id="top10" competitionTypeId="AW" leagueId="amber" leaderboardPositionHighest="1" leaderboardPositionLowest="10" allianceRewardId="top"/>
-    <r refClass="SeasonRef" id="s1" startDate="2026-02-01 00:00:00" endDate="2026-03-10 00:00:00" seasonRewardIds="top10" leagueAllianceRewardIds="amber:all,bronze:all,gold:all"/>)";
-
 class LeaderboardTest : public EngineApiTest {
 protected:
     void SetUp() override {
         EngineApiTest::SetUp();
-        world = std::make_unique<World>(false, 6, kLeagues);
+        world = std::make_unique<World>(false, 6, kBoardLeagues);
         orders = ferrox::New<BoardOrders>();
         blocks = 0;
         shownSort.clear();

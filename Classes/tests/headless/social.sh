@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: the mailbox and the chat.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The mailbox (offline it holds no mail: mail comes only from the backend), then the chat by the
+# main bar's chat command over it, once the level-up dialog over the mailbox is closed.
+# shellcheck disable=SC2046
+open_screen chat ChatUIState $(after_level_up ShowMailbox ShowChat)
+for state in MailboxUIState ChatUIState; do
+  grep -q "^screen: $state\$" "$work/chat-stdout.txt" || fail "no screen: $state"
+done
+grep -q '^command: ShowChat$' "$work/chat-stdout.txt" || fail "not run: ShowChat"
+echo "headless run (social): ok"

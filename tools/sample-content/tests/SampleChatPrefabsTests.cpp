@@ -1,0 +1,129 @@
+// The chat, mail and leaderboard prefabs as the builder lays them out: the rows' fields stand
+// where their declarations place them, and each list's content scrolls inside its scroll view,
+// whose panel is the one the chat's list reads its window from.
+#include "SampleChatPrefabs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sample_content::LayoutNode;
+using sample_content::ViewPrefab;
+
+const ViewPrefab* PrefabAt(const std::vector<ViewPrefab>& prefabs, const std::string& path) {
+    for (const ViewPrefab& prefab : prefabs)
+        if (prefab.path == path)
+            return &prefab;
+    return nullptr;
+}
+
+// The node at a '/'-separated path below `root`, or null.
+const LayoutNode* NodeAt(const LayoutNode& root, const std::string& path) {
+    const LayoutNode* at = &root;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        const LayoutNode* found = nullptr;
+        for (const LayoutNode& child : at->children)
+            if (child.name == name)
+                found = &child;
+        at = found;
+        start = end + 1;
+    }
+    return at;
+}
+
+class SampleChatPrefabsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sample_content::SampleChatPrefabs(prefabs, error)) << error;
+    }
+    const LayoutNode& Root(const char* path) {
+        const ViewPrefab* prefab = PrefabAt(prefabs, path);
+        EXPECT_NE(prefab, nullptr) << path;
+        static const LayoutNode none;
+        return prefab ? prefab->root : none;
+    }
+    std::vector<ViewPrefab> prefabs;
+    std::string error;
+};
+
+TEST_F(SampleChatPrefabsTest, RowFieldsStandWhereTheirDeclarationsPlaceThem) {
+    struct Place {
+        const char* prefab;
+        const char* node;
+        float x, y;
+    };
+    // The chat row's text starts under its 152-unit header; the row's background at its corner.
+    const Place kPlaces[] = {
+        {"ChatItem", "MessageLabel", 100.0f, -152.0f},
+        {"ChatItem", "NameLabel", 160.0f, -40.0f},
+        {"ChatItem", "ResizableWidgets", 0.0f, 0.0f},
+        {"AllianceLeaderboardItem", "NameLevelLabel", 165.0f, 0.0f},
+        {"AllianceLeaderboardItem", "FundsValueLabel", 545.0f, -10.0f},
+        {"MailboxView", "TemplateItem/TitleLabel", -220.0f, 28.0f},
+        {"MailboxView", "TemplateItem/OpenButton", 250.0f, -22.0f},
+    };
+    for (const Place& place : kPlaces) {
+        const LayoutNode* node = NodeAt(Root(place.prefab), place.node);
+        ASSERT_NE(node, nullptr) << place.prefab << ": " << place.node;
+        EXPECT_EQ(node->position.x, place.x) << place.prefab << ": " << place.node;
+        EXPECT_EQ(node->position.y, place.y) << place.prefab << ": " << place.node;
+    }
+}
+
+TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {
+    struct Scrolled {
+        const char* prefab;
+        const char* content;
+    };
+    const Scrolled kScrolled[] = {{"ChatDialog", "MessagesScrollView/MessagesRoot"},
+                                  {"MailboxView", "ScrollView/Grid"},
+                                  {"AllianceLeaderboardScreen", "ScrollView/ItemsLayout"}};
+    for (const Scrolled& scrolled : kScrolled) {
+        EXPECT_NE(NodeAt(Root(scrolled.prefab), scrolled.content), nullptr)
+            << scrolled.prefab << ": " << scrolled.content;
+        const std::string content = scrolled.content;
+        EXPECT_EQ(NodeAt(Root(scrolled.prefab), content.substr(content.find('/') + 1)), nullptr)
+            << scrolled.prefab << ": the content stayed under the root";
+    }
+    // The chat's list reads its window from the scroll view's own panel.
+    const LayoutNode& chat = Root("ChatDialog");
+    ASSERT_FALSE(chat.components.empty());
+    bool panel = false;
+    for (const auto& reference : chat.components.front().references) {
+        EXPECT_NE(reference.node, "MessagesPanel");
+        panel = panel || (reference.node == "MessagesScrollView" && reference.component == 0);
+    }
+    EXPECT_TRUE(panel);
+    const LayoutNode* scroll = NodeAt(chat, "MessagesScrollView");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_FALSE(scroll->components.empty());
+    EXPECT_STREQ(scroll->components.front().className, "UIPanel");
+}
+
+TEST_F(SampleChatPrefabsTest, TheMailboxRowIsAHiddenTemplateCarryingItsView) {
+    const LayoutNode* row = NodeAt(Root("MailboxView"), "TemplateItem");
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->active);
+    ASSERT_FALSE(row->components.empty());
+    EXPECT_STREQ(row->components.front().className, "MailboxItemView");
+}
+
+// The alliance mail's panel is its own view on the field's child, shown with the mail.
+TEST_F(SampleChatPrefabsTest, TheAllianceMailCarriesItsPanelsView) {
+    const LayoutNode* panel = NodeAt(Root("AllianceMailView"), "allianceInfoView");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->active);
+    ASSERT_FALSE(panel->components.empty());
+    EXPECT_STREQ(panel->components.front().className, "AllianceInfoView");
+    EXPECT_NE(NodeAt(*panel, "allianceNameLabel"), nullptr);
+}
+
+} // namespace

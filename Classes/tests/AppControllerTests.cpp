@@ -819,6 +819,33 @@ TEST_F(LifeCycleTest, TheFinalStateShownEndsTheRunInsteadOfHome) {
     controller.reset();
 }
 
+// The final state counts only once every step has run: shown while a step still waits, it
+// does not end the run; shown again after the last step, it does.
+TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
+    WriteSample();
+    Launch(50);
+    controller->RequestFinalState("Ribbon");
+    controller->RequestTaps({HostTap{"Ribbon", 10, 20}});
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    controller->DidShowScreen("Ribbon"); // arms the step
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(g_ExitCodes.empty());
+    EXPECT_FALSE(controller->HasShownFinalState());
+    controller->DidShowScreen("Ribbon"); // after the tap: the last showing
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_TRUE(controller->HasShownFinalState());
+    controller.reset();
+}
+
 TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
     WriteSample();
     SetApplicationInput(&GetHostApplicationInput());

@@ -828,6 +828,11 @@ TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
     controller->RequestTaps({HostTap{"Ribbon", 10, 20}});
     controller->DidBecomeActive();
     GetMainRunLoop().RunPending();
+    std::vector<PlatformTouch> fed;
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler(
+        [&fed](const std::vector<PlatformTouch>& changed, const std::vector<PlatformTouch>&) {
+            fed.insert(fed.end(), changed.begin(), changed.end());
+        });
     auto frame = [&] {
         controller->GetDisplayLink()->Fire();
         GetMainRunLoop().RunPending();
@@ -838,11 +843,13 @@ TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
         frame();
     EXPECT_TRUE(g_ExitCodes.empty());
     EXPECT_FALSE(controller->HasShownFinalState());
+    EXPECT_EQ(fed.size(), 2u);           // the step pressed and released
     controller->DidShowScreen("Ribbon"); // after the tap: the last showing
     for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
         frame();
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     EXPECT_TRUE(controller->HasShownFinalState());
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler({});
     controller.reset();
 }
 

@@ -312,6 +312,23 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the gear purchase raised"
+# The scope's craft started, then, once its ribbon has closed (4.5 s), sped up for gold from the
+# details' speed-up button: the finished ribbon follows.
+mkdir -p "$work/crafted-documents"
+crafted_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/crafted-documents" \
+  -frames 1500 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AssemblyDetailsUIState:809,526@40 -tap CraftStartedNotificationUIState:498,558@200 \
+  -until CraftFinishedNotificationUIState -screenshot crafted.png \
+  >"$work/crafted-stdout.txt" 2>"$work/stderr.txt") || crafted_status=$?
+[ "$crafted_status" -eq 0 ] || fail "the sped-up craft's ribbon did not show: exit $crafted_status"
+for state in CraftStartedNotificationUIState CraftFinishedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/crafted-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the craft's speed-up raised"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

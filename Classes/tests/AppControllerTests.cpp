@@ -481,6 +481,8 @@ public:
         controller.reset();
         SetPlayerEngineModules({});
         SetProcessExitHandler(nullptr);
+        // A test's touch handler captures its own locals: a later test's taps must not reach it.
+        Tarnwick::Platform::GetInputFeeder().SetTouchHandler({});
         std::filesystem::remove_all(folder);
         while (GetMainRunLoop().RunPending() != 0) {
         }
@@ -849,7 +851,6 @@ TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
         frame();
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     EXPECT_TRUE(controller->HasShownFinalState());
-    Tarnwick::Platform::GetInputFeeder().SetTouchHandler({});
     controller.reset();
 }
 

@@ -297,7 +297,8 @@ const char* HostUsage() {
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
            "                           frame; the game exits 3 if that frame is not the final\n"
            "                           state's)\n"
-           "  -until STATE             the game's final screen state (default: HomeUIState)\n"
+           "  -until STATE             the game's final screen state (default: HomeUIState),\n"
+           "                           counted once every -tap and -command step has run\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -428,7 +429,9 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 }
 
 void HeadlessAppController::DidShowScreen(const std::string& state) {
-    if (state == m_FinalState)
+    // The final state ends the run only once every step has run: a state that shows before
+    // the last step (a build's ribbon at its start, when a step then waits for its end) does not.
+    if (state == m_FinalState && m_NextTap >= m_Taps.size())
         m_FinalShown = true;
     if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
         m_Taps[m_NextTap].state == state) {

@@ -489,6 +489,8 @@ public:
         controller.reset();
         SetPlayerEngineModules({});
         SetProcessExitHandler(nullptr);
+        // A test's touch handler captures its own locals: a later test's taps must not reach it.
+        Tarnwick::Platform::GetInputFeeder().SetTouchHandler({});
         std::filesystem::remove_all(folder);
         while (GetMainRunLoop().RunPending() != 0) {
         }
@@ -820,6 +822,39 @@ TEST_F(LifeCycleTest, TheFinalStateShownEndsTheRunInsteadOfHome) {
     EXPECT_TRUE(g_ExitCodes.empty());
     EXPECT_FALSE(controller->HasShownFinalState());
     controller->DidShowScreen("CraftLaboratoryViewUIState");
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_TRUE(controller->HasShownFinalState());
+    controller.reset();
+}
+
+// The final state counts only once every step has run: shown while a step still waits, it
+// does not end the run; shown again after the last step, it does.
+TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
+    WriteSample();
+    Launch(50);
+    controller->RequestFinalState("Ribbon");
+    controller->RequestTaps({HostTap{"Ribbon", 10, 20}});
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    std::vector<PlatformTouch> fed;
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler(
+        [&fed](const std::vector<PlatformTouch>& changed, const std::vector<PlatformTouch>&) {
+            fed.insert(fed.end(), changed.begin(), changed.end());
+        });
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    controller->DidShowScreen("Ribbon"); // arms the step
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(g_ExitCodes.empty());
+    EXPECT_FALSE(controller->HasShownFinalState());
+    EXPECT_EQ(fed.size(), 2u);           // the step pressed and released
+    controller->DidShowScreen("Ribbon"); // after the tap: the last showing
     for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
         frame();
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});

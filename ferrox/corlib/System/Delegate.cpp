@@ -95,12 +95,19 @@ void Delegate::CopyEntry(const Delegate& from) {
 bool Delegate::Equals(const Delegate* other) const {
     if (!other || other->GetClass() != GetClass())
         return false;
-    auto mine = Entries(const_cast<Delegate*>(this));
-    auto theirs = Entries(const_cast<Delegate*>(other));
-    if (mine.size() != theirs.size())
+    // Compared in place: event look-ups call this for every subscriber, so it takes no memory.
+    auto count = [](const Delegate* d) {
+        return d->m_invocationList ? d->m_invocationList.Length() : 1;
+    };
+    auto entry = [](const Delegate* d, std::int32_t i) -> const Delegate& {
+        auto& list = const_cast<Delegate*>(d)->m_invocationList;
+        return list ? *list[i] : *d;
+    };
+    const std::int32_t n = count(this);
+    if (n != count(other))
         return false;
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        if (!mine[i]->SameEntry(*theirs[i]))
+    for (std::int32_t i = 0; i < n; ++i)
+        if (!entry(this, i).SameEntry(entry(other, i)))
             return false;
     return true;
 }
@@ -155,6 +162,9 @@ ferrox::Ref<Delegate> Delegate::Remove(Delegate* source, Delegate* value) {
         return {};
     if (!value)
         return ferrox::Ref<Delegate>(source);
+    // One handler from one handler, the common unsubscription: nothing to copy.
+    if (!source->m_invocationList && !value->m_invocationList)
+        return source->SameEntry(*value) ? ferrox::Ref<Delegate>() : ferrox::Ref<Delegate>(source);
     auto entries = Entries(source);
     auto removed = Entries(value);
     if (removed.size() > entries.size())

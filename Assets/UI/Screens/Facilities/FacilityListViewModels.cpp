@@ -79,6 +79,7 @@ void FacilityGroupViewModel::OnDestroyed() {
     _isExpanded->remove_onValueChanged(UIIoC::Common::ViewModels::ValueChangedHandler::Create<
                                        &FacilityGroupViewModel::HandleCollapsedChanged>(keep));
     BaseViewModel::OnDestroyed();
+    _facilities = nullptr; // disposed with the cache
 }
 
 void FacilityGroupViewModel::add_onToggleCollapsed(ferrox::Ref<GroupToggledHandler> handler) {
@@ -107,12 +108,17 @@ Readable<bool> FacilityGroupViewModel::isEnabled() {
 }
 
 ferrox::Ref<FacilityItemCollection> FacilityGroupViewModel::facilities() {
-    return CacheCollection<FacilityRefRef, ferrox::Ref<IFacilityItemViewModel>>(
-        FacilityItemCollection::Query::Create<&FacilityGroupViewModel::ReadFacilities>(
-            GroupRef(this)),
-        FacilityItemCollection::Comparer::Static(&SameFacility),
-        FacilityItemCollection::Factory::Create<&FacilityGroupViewModel::MakeItem>(GroupRef(this)),
-        FacilityItemCollection::Remover::Static(&DestroyItem));
+    // Kept once made: the row heights ask for it on every toggle, and a look-up in the cache
+    // makes four delegates first.
+    if (_facilities)
+        return _facilities;
+    return _facilities = CacheCollection<FacilityRefRef, ferrox::Ref<IFacilityItemViewModel>>(
+               FacilityItemCollection::Query::Create<&FacilityGroupViewModel::ReadFacilities>(
+                   GroupRef(this)),
+               FacilityItemCollection::Comparer::Static(&SameFacility),
+               FacilityItemCollection::Factory::Create<&FacilityGroupViewModel::MakeItem>(
+                   GroupRef(this)),
+               FacilityItemCollection::Remover::Static(&DestroyItem));
 }
 
 void FacilityGroupViewModel::ToggleExpanded() {

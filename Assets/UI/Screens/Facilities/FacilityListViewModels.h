@@ -21,7 +21,9 @@ using ExpandedHolder = UIIoC::Common::ViewModels::ValueHolder<bool>;
       _facilityFactory, ferrox::kFieldPrivate)                                                     \
     F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Facilities::GroupToggledHandler>,                 \
-      onToggleCollapsed, ferrox::kFieldPrivate)
+      onToggleCollapsed, ferrox::kFieldPrivate)                                                    \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Facilities::FacilityItemCollection>, _facilities, \
+      ferrox::kFieldPrivate)
 
 class FacilityGroupViewModel final : public IFacilityGroupViewModel {
     FERROX_CLASS(FacilityGroupViewModel, IFacilityGroupViewModel)

@@ -1280,6 +1280,26 @@ TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) 
     EXPECT_EQ(2, safe->level()->get_value());
 }
 
+// The player's path: the dialog is open before the build starts, then the build is sped up from
+// it; the price follows the started build and the speed-up finishes it.
+TEST_F(FacilityDetailsTest, ABuildStartedFromTheOpenDialogIsSpedUpFromIt) {
+    World w;
+    w.Build("safe1", true);
+    auto safe = Details(w, "safe");
+    EXPECT_EQ(0, safe->speedUpHCCost()->get_value());
+    safe->Purchase();
+    ASSERT_TRUE(safe->isBusy()->get_value());
+    const std::int32_t price = safe->speedUpHCCost()->get_value();
+    EXPECT_GT(price, 0);
+    log.clear();
+    w.state->resources->set_Item(M::Enums::Resource::HC, 5000);
+    safe->Speedup();
+    EXPECT_EQ((std::vector<std::string>{"pay gold " + std::to_string(price) + " for safe2_speedup",
+                                        "finished upgrade"}),
+              log);
+    EXPECT_EQ(2, safe->level()->get_value());
+}
+
 TEST_F(FacilityDetailsTest, TheTutorialClosesTheDialogAndLocksItsCloseButton) {
     World w;
     auto safe = Details(w, "safe");
@@ -1653,6 +1673,45 @@ TEST_F(FacilityListViewTest,
         EXPECT_LE(std::labs(round(first) - round(0)), 2L) << "round from frame " << first;
     EXPECT_EQ((std::vector<bool>{false, false, true}), Open(*list));
     view->set_viewModel(nullptr);
+#endif
+}
+
+// What a toggle asks many times takes no memory: a category's rows (the row heights ask for them
+// on every size change), and comparing or removing handlers (event look-ups and unsubscriptions).
+TEST_F(FacilityListViewTest, AskingForACategorysRowsAndComparingHandlersTakeNoMemory) {
+#ifndef FACILITY_TESTS_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the heap's entry points are the thread sanitizer's here";
+#else
+    World w(kMoreSafes);
+    auto list = List(w);
+    ferrox::Ref<IFacilityGroupViewModel> safe = list->groups()->get_Item(0);
+    if (!safe->isExpanded()->get_value())
+        safe->ToggleExpanded();
+    ferrox::Ref<FacilityItemCollection> rows = safe->facilities();
+    ASSERT_TRUE(rows);
+    auto a = System::Action<>::Static([] {});
+    auto b = System::Action<>::Static([] { std::abort(); });
+    auto ab = ferrox::corlib::Combine(a, b), ab2 = ferrox::corlib::Combine(a, b);
+    auto ba = ferrox::corlib::Combine(b, a);
+    std::int32_t height = 0;
+    std::vector<bool> equal;
+    equal.reserve(8);
+    const long before = g_Allocations.load();
+    g_CountingAllocations = true;
+    for (int i = 0; i < 10; ++i)
+        height += FacilityGroupView::CalculateBounds(safe.Get());
+    const bool same = safe->facilities().Get() == rows.Get();
+    for (auto [x, y] : {std::pair{ab, ab2}, std::pair{ab, ba}, std::pair{a, ab}, std::pair{a, a},
+                        std::pair{a, b}})
+        equal.push_back(x->Equals(y.Get()));
+    const bool gone =
+        !ferrox::corlib::Remove(a, a) && ferrox::corlib::Remove(a, b).Get() == a.Get();
+    g_CountingAllocations = false;
+    EXPECT_EQ(0L, g_Allocations.load() - before);
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ((std::vector<bool>{true, false, false, true, false}), equal);
+    EXPECT_EQ(10 * (124 + 320 * rows->get_Count()), height);
 #endif
 }
 

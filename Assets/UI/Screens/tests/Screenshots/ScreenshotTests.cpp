@@ -8,6 +8,7 @@
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
 #include "DialogVariants.h"
+#include "FacilityListVariant.h"
 #include "FactionSelectionVariant.h"
 #include "GearShopVariant.h"
 #include "GlobeVariants.h"
@@ -54,6 +55,7 @@
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
@@ -88,6 +90,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing::RegisterMemoryMailbox(image);
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing::
                 RegisterBoardTestClasses(image);
+            Screenshots::RegisterFacilityListVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -286,6 +289,23 @@ std::function<void()> GearShopCategoryOpen(GameObject& go) {
     }
 }
 
+// A new player's facilities list over the real rules on its first visit, the safe category open.
+std::function<void()> SampleFacilityList(GameObject& go) {
+    namespace Facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
+    auto* view = ViewOn<Facilities::FacilityListView>(go, "FacilityListView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no FacilityListView";
+        return {};
+    }
+    try {
+        return ShowSampleFacilityList(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the facilities list raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's home over the real rules: its tiles and plates from their resource prefabs.
 std::function<void()> SampleHome(GameObject& go) {
     namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
@@ -451,6 +471,9 @@ const Case kCases[] = {
     {"FacilityDetailsDialog"},
     // The facilities list as stored.
     {"FacilityListScreen"},
+    // A new player's list over the rules on its first visit, the safe category open: the list
+    // lays the categories and the row out, and scrolls, on the frames after they are added.
+    {"FacilityListScreen", "sample", &SampleFacilityList, 90},
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: activities started and finished, with
+# both their ribbons.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The scope's craft started, then, once its ribbon has closed (4.5 s), sped up for gold from the
+# details' speed-up button: the finished ribbon follows.
+mkdir -p "$work/crafted-documents"
+crafted_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/crafted-documents" \
+  -frames 1500 -tap FactionSelectionUIState:667,151@30 \
+  -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AssemblyDetailsUIState:809,526@40 -tap CraftStartedNotificationUIState:498,558@200 \
+  -until CraftFinishedNotificationUIState -screenshot crafted.png \
+  >"$work/crafted-stdout.txt" 2>"$work/stderr.txt") || crafted_status=$?
+[ "$crafted_status" -eq 0 ] || fail "the sped-up craft's ribbon did not show: exit $crafted_status"
+for state in CraftStartedNotificationUIState CraftFinishedNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/crafted-stdout.txt" || fail "no screen: $state"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the craft's speed-up raised"
+echo "headless run (finishing): ok"

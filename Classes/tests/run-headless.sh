@@ -225,12 +225,12 @@ grep -q '^screen: MysteryBoxUIState$' "$work/box-stdout.txt" || fail "no screen:
   fail "the box's buy raised"
 # Screens whose commands take the key of a record, each in a run of its own that ends once the
 # screen has shown, with its picture: a new player's start, then the commands given.
-open_screen() { # name, final state, the -command options
-  local name=$1 until=$2 status=0
+open_screen() { # name, final state (STATE[@FRAMES]), the -command options
+  local name=$1 final=$2 until=${2%@*} status=0
   shift 2
   mkdir -p "$work/$name-documents"
   (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/$name-documents" \
-    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$until" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$final" \
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: $until did not show: exit $status"
   grep -q "^screen: $until\$" "$work/$name-stdout.txt" || fail "$name: no screen: $until"
@@ -263,10 +263,10 @@ open_screen store-events EventsStoreUIState \
 for state in StoreUIState BankUIState SpecialStoreUIState; do
   grep -q "^screen: $state\$" "$work/store-special-stdout.txt" || fail "no screen: $state"
 done
-# The help at the gear topic (the sample catalogue's help texts), the mission map of the first
-# sample location.
+# The help at the gear topic (the sample catalogue's help texts), pictured once its slide has
+# brought it up, the mission map of the first sample location.
 # shellcheck disable=SC2046
-open_screen help HelpUIState $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
+open_screen help HelpUIState@60 $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
 # shellcheck disable=SC2046
 open_screen map MapUIState \
   $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0)
@@ -312,6 +312,11 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the gear purchase raised"
+# The credits over the settings, from the settings' own command, showing the sample's text.
+open_screen credits CreditsUIState -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowCredits@10
+grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: ShowCredits"
+! grep -q 'no credits' "$work/stderr.txt" || fail "the credits dialog found no text"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -297,8 +297,10 @@ const char* HostUsage() {
            "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
            "                           frame; the game exits 3 if that frame is not the final\n"
            "                           state's)\n"
-           "  -until STATE             the game's final screen state (default: HomeUIState),\n"
-           "                           counted once every -tap and -command step has run\n"
+           "  -until STATE[@FRAMES]    the game's final screen state (default: HomeUIState),\n"
+           "                           counted once every -tap and -command step has run;\n"
+           "                           the game quits FRAMES frames (default 1) after it\n"
+           "                           has shown\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -354,7 +356,18 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
         } else if (std::strcmp(arg, "-until") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
                 return fail("-until needs a screen state's name");
-            options.untilState = argv[++i];
+            std::string value = argv[++i];
+            options.untilFrames = 1;
+            if (const size_t at = value.rfind('@'); at != std::string::npos) {
+                if (!ParseCount(value.c_str() + at + 1, false, options.untilFrames))
+                    return fail("-until: the frames after '@' must be a number from 1 to "
+                                "100000000, not \"" +
+                                value.substr(at + 1) + "\"");
+                value.erase(at);
+            }
+            if (value.empty())
+                return fail("-until needs a screen state's name before '@'");
+            options.untilState = value;
         } else if (std::strcmp(arg, "-frames") == 0) {
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
@@ -431,8 +444,10 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 void HeadlessAppController::DidShowScreen(const std::string& state) {
     // The final state ends the run only once every step has run: a state that shows before
     // the last step (a build's ribbon at its start, when a step then waits for its end) does not.
-    if (state == m_FinalState && m_NextTap >= m_Taps.size())
+    if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
         m_FinalShown = true;
+        m_FinalFramesLeft = m_FinalAfterFrames;
+    }
     if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
         m_Taps[m_NextTap].state == state) {
         m_TapPhase = TapPhase::kDelay;
@@ -498,7 +513,7 @@ void HeadlessAppController::WillRunFrame(int index) {
     }
     // The final state shown during the previous frame: this frame draws it finished and is the
     // last.
-    const bool afterFinal = m_FinalShown;
+    const bool afterFinal = m_FinalShown && --m_FinalFramesLeft <= 0;
     const bool lastFrame = afterFinal || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
     const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
     if (!m_ScreenshotPath.empty() &&
@@ -625,7 +640,7 @@ int RunHeadlessHost(const HostOptions& options) {
     HeadlessAppController controller(
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     controller.RequestTaps(options.taps);
-    controller.RequestFinalState(options.untilState);
+    controller.RequestFinalState(options.untilState, options.untilFrames);
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath

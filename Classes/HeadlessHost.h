@@ -36,8 +36,10 @@ struct HostOptions {
     // "-online": start against the backend instead of the offline emulation.
     bool online = false;
     std::vector<HostTap> taps;
-    // "-until STATE": a game run ends on the frame after this screen state has shown.
+    // "-until STATE[@FRAMES]": a game run ends FRAMES frames (default 1) after this screen
+    // state has shown; more than one lets its entry's motion (a dialog's slide) end first.
     std::string untilState = "HomeUIState";
+    int untilFrames = 1;
 };
 enum class HostOptionsResult {
     kRun,
@@ -86,8 +88,12 @@ public:
     const HostFrameSummary& Summary();
     // The game's start-up has begun: this run is the game, which has to reach home.
     void DidStartGame() { m_GameStarted = true; }
-    // The run ends on the frame after this screen state has shown (home by default).
-    void RequestFinalState(std::string state) { m_FinalState = std::move(state); }
+    // The run ends on the frame after this screen state has shown (home by default), or
+    // `afterFrames` frames after it.
+    void RequestFinalState(std::string state, int afterFrames = 1) {
+        m_FinalState = std::move(state);
+        m_FinalAfterFrames = afterFrames < 1 ? 1 : afterFrames;
+    }
     // The taps to make, in order; each waits until its screen state has shown.
     void RequestTaps(std::vector<HostTap> taps) { m_Taps = std::move(taps); }
     // A screen state's entry has ended: the next tap waiting for it presses on the next frame;
@@ -106,6 +112,8 @@ private:
     bool m_GameStarted = false;
     std::string m_FinalState = "HomeUIState";
     bool m_FinalShown = false;
+    int m_FinalAfterFrames = 1; // frames run after the final state has shown, the last included
+    int m_FinalFramesLeft = 0;
     bool m_LastFrameQueued = false;
     std::vector<HostTap> m_Taps;
     size_t m_NextTap = 0;

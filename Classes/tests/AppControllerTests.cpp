@@ -379,6 +379,11 @@ TEST(HostOptions, ParsingTable) {
          "ShowChat takes no argument"},
         {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
+        {{"tarnwick", "-until", "HelpUIState@0"}, R::kError, 0, "", 0, "-until: the frames"},
+        {{"tarnwick", "-until", "HelpUIState@"}, R::kError, 0, "", 0, "-until: the frames"},
+        {{"tarnwick", "-until", "HelpUIState@2x"}, R::kError, 0, "", 0, "-until: the frames"},
+        {{"tarnwick", "-until", "@40"}, R::kError, 0, "", 0, "before '@'"},
+        {{"tarnwick", "-until", "HelpUIState@40"}, R::kRun, 0, "", 0, ""},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -455,11 +460,17 @@ TEST(HostOptions, ParsingTable) {
         const char* args[] = {"tarnwick", "-until", "GearShopScreenUIState"};
         ASSERT_EQ(ParseHostOptions(3, args, options, error), R::kRun) << error;
         EXPECT_EQ(options.untilState, "GearShopScreenUIState");
+        EXPECT_EQ(options.untilFrames, 1);
         EXPECT_EQ(HostOptions{}.untilState, "HomeUIState");
+        const char* later[] = {"tarnwick", "-until", "HelpUIState@40"};
+        ASSERT_EQ(ParseHostOptions(3, later, options, error), R::kRun) << error;
+        EXPECT_EQ(options.untilState, "HelpUIState");
+        EXPECT_EQ(options.untilFrames, 40);
     }
     // Every option is in the usage text.
-    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
-                               "-tap STATE:X,Y", "-command STATE:NAME", "-until STATE", "--help"})
+    for (const char* option :
+         {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-tap STATE:X,Y",
+          "-command STATE:NAME", "-until STATE[@FRAMES]", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -859,6 +870,31 @@ TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
         frame();
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     EXPECT_TRUE(controller->HasShownFinalState());
+    controller.reset();
+}
+
+// Frames after the final state: the run goes on that many frames once it has shown (a second
+// showing does not restart the count), the last of them included.
+TEST_F(LifeCycleTest, TheFinalStatesFramesRunBeforeTheRunEnds) {
+    WriteSample();
+    Launch(50);
+    controller->RequestFinalState("HelpUIState", 4);
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    const int before = controller->FramesRun();
+    controller->DidShowScreen("HelpUIState");
+    for (int i = 0; i < 2; ++i)
+        frame();
+    controller->DidShowScreen("HelpUIState");
+    for (int i = 0; i < 10 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), before + 4);
     controller.reset();
 }
 

@@ -4,8 +4,22 @@ namespace Vorn::Social {
 
 ONDRA_DEFINE_SERVICE_SLOT(FacebookKitSlot, FacebookKit, NullFacebookKit)
 
+namespace {
+// The kit whose initialisation completed: a kit installed later starts uninitialised.
+FacebookKit* g_initializedKit = nullptr;
+} // namespace
+
 void FB::Init(std::function<void()> onInitComplete) {
-    FacebookKitSlot().Get().Init(std::move(onInitComplete));
+    FacebookKit* kit = &FacebookKitSlot().Get();
+    kit->Init([kit, done = std::move(onInitComplete)] {
+        g_initializedKit = kit;
+        if (done)
+            done();
+    });
+}
+
+bool FB::get_IsInitialized() {
+    return g_initializedKit != nullptr && g_initializedKit == &FacebookKitSlot().Get();
 }
 
 std::string FB::get_AppId() {

@@ -1,7 +1,7 @@
-// FB: the social network's script SDK as the game uses it: initialisation with a completion,
-// the application id, the login state, login, logout and the resume report. The SDK itself is a
-// kit with a null twin in a slot (docs/SEAMS.md): without an installed kit initialisation never
-// completes, nobody is logged in and the application id is empty.
+// FB: the social network's script SDK as the game uses it: initialisation with a completion
+// and whether it has completed, the application id, the login state, login, logout and the resume
+// report. The SDK itself is a kit with a null twin in a slot (docs/SEAMS.md): without an installed
+// kit initialisation never completes, nobody is logged in and the application id is empty.
 #pragma once
 
 #include "seams/ServiceSlot.h"
@@ -40,6 +40,8 @@ ServiceSlot<FacebookKit>& FacebookKitSlot();
 class FB {
 public:
     static void Init(std::function<void()> onInitComplete);
+    // Whether the installed kit's initialisation has completed.
+    static bool get_IsInitialized();
     static std::string get_AppId();
     static bool get_IsLoggedIn();
     static void Login(const std::string& scope);

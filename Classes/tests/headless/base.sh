@@ -66,4 +66,9 @@ settings_status=0
   -until AboutUIState -screenshot settings.png \
   >"$work/settings-stdout.txt" 2>"$work/stderr.txt") || settings_status=$?
 [ "$settings_status" -eq 0 ] || fail "the about dialog did not open: exit $settings_status"
+# The credits over the settings, from the settings' own command, showing the sample's text.
+open_screen credits CreditsUIState -command HomeUIState:NavigateToFactionsCommand@10 \
+  -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowCredits@10
+grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: ShowCredits"
+! grep -q 'no credits' "$work/stderr.txt" || fail "the credits dialog found no text"
 echo "headless run (base): ok"

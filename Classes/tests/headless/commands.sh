@@ -4,10 +4,10 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# The help at the gear topic (the sample catalogue's help texts), the mission map of the first
-# sample location.
+# The help at the gear topic (the sample catalogue's help texts), pictured once its slide has
+# brought it up, the mission map of the first sample location.
 # shellcheck disable=SC2046
-open_screen help HelpUIState $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
+open_screen help HelpUIState@60 $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
 # shellcheck disable=SC2046
 open_screen map MapUIState \
   $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0)

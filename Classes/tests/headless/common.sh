@@ -15,12 +15,12 @@ fail() {
 }
 # Screens whose commands take the key of a record, each in a run of its own that ends once the
 # screen has shown, with its picture: a new player's start, then the commands given.
-open_screen() { # name, final state, the -command options
-  local name=$1 until=$2 status=0
+open_screen() { # name, final state (STATE[@FRAMES]), the -command options
+  local name=$1 final=$2 until=${2%@*} status=0
   shift 2
   mkdir -p "$work/$name-documents"
   (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/$name-documents" \
-    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$until" \
+    -frames 3000 -tap FactionSelectionUIState:667,151@30 "$@" -until "$final" \
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: $until did not show: exit $status"
   grep -q "^screen: $until\$" "$work/$name-stdout.txt" || fail "$name: no screen: $until"

@@ -65,15 +65,33 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
             ferrox::Ref<AgentState> agent = GetAgentState(passport);
             if (agent &&
                 (allTeamAndSlotsScope || !agentScope || agent->agentRef.Get() == agentScope)) {
-                for (const auto& talent : *agent->agentRef->talents)
-                    for (const auto& effect : *talent->effects)
+                for (const auto& talent : *agent->agentRef->talents) {
+                    // One description per talent, made at its first effect.
+                    ferrox::StringRef description;
+                    bool described = false;
+                    for (const auto& effect : *talent->effects) {
+                        if (!described) {
+                            description = GetTalentDescription(talent.Get(), 1);
+                            described = true;
+                        }
                         Add(*stack, effect, GetTrainingLevel(agent.Get()), counter(effect),
-                            agent->agentRef.Get(), GetTalentDescription(talent.Get(), 1));
+                            agent->agentRef.Get(), description);
+                    }
+                }
             }
             if (!slotScope || slotRef.Get() == slotScope || allTeamAndSlotsScope) {
-                for (const auto& effect : *slotRef->effects)
-                    Add(*stack, effect, 1, counter(effect), slotRef.Get(),
-                        GetSlotBonusDescription(slotRef->slot));
+                // The slot's bonus text, once per slot (the slot's own entry is the one its
+                // slot value finds).
+                ferrox::StringRef description;
+                bool described = false;
+                for (const auto& effect : *slotRef->effects) {
+                    if (!described) {
+                        description =
+                            GetEffectsDescription(slotRef->get_description(), slotRef->effects, 1);
+                        described = true;
+                    }
+                    Add(*stack, effect, 1, counter(effect), slotRef.Get(), description);
+                }
             }
         }
     }

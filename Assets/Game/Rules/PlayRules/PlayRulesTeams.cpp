@@ -5,6 +5,7 @@
 #include "Game/Model/Reference/Gear/TeamSlotRef.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/TeamSlotOrder.h"
 #include "Game/Rules/State/PlayerRecords.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -12,10 +13,13 @@ namespace Vorn::Tarnwick::Game::Model::Rules {
 using Enums::TeamSlot;
 
 std::int32_t PlayRules::SlotIndex(TeamSlot slot) {
-    return Plexa::Enums<TeamSlot>::GetFieldIndex(slot);
+    return TeamSlotIndex(slot);
 }
 
 TeamSlot PlayRules::SlotAt(std::int32_t index) {
+    if (IsTeamSlotIndex(index))
+        return kTeamSlotOrder[static_cast<std::size_t>(index)];
+    // Outside the table: the enumeration's list refuses it as it always did.
     return Plexa::Enums<TeamSlot>::GetEnumValues()->get_Item(index);
 }
 
@@ -58,9 +62,14 @@ ferrox::Ref<AgentState> PlayRules::GetAgentStateAtSlot(std::int32_t teamIndex, T
 }
 
 ferrox::Ref<R::Gear::TeamSlotRef> PlayRules::GetTeamSlotRef(TeamSlot slot) {
-    for (const auto& entry : AllOf<R::Gear::TeamSlotRef>())
-        if (entry->slot == slot)
-            return entry;
+    // Read in place: the effect sums look every slot up on each state change.
+    if (const auto* entities =
+            reference->TrySortedEntities(ferrox::ClassOf<R::Gear::TeamSlotRef>()))
+        for (ClientKit::Reference::EntityRef* entity : *entities) {
+            auto* entry = static_cast<R::Gear::TeamSlotRef*>(entity);
+            if (entry->slot == slot)
+                return ferrox::Ref<R::Gear::TeamSlotRef>(entry);
+        }
     return nullptr;
 }
 

@@ -231,6 +231,44 @@ TEST_F(EffectsTest, FactionEffectsOnlyWhileABuffRuns) {
     EXPECT_EQ(w.rules->GetEffectiveHP(), 123);
 }
 
+// Every entry a talent or a slot adds carries the text the rules' own description queries give
+// for it, whatever the scope; a talent and a slot with two effects each give it to both entries.
+TEST_F(EffectsTest, EntriesOfTalentsAndSlotsCarryTheirQueriesDescriptions) {
+    using Enums::TeamSlot;
+    World w(
+        std::string(kEffects) +
+            R"(<r refClass="AgentTalentRef" id="twin" effectIds="hp10,cheap" descriptionId="{e1value} and {e2value}"/>
+    <r refClass="AgentRef" id="a3" talentIds="tal,twin" tDelta_O="1:3" tDelta_D="1:3"/>)",
+        "", R"(effectIds="slotHp,facHp")",
+        R"(effectIds="slotHp" descriptionId="Second {e1value}")");
+    auto a3 = w.AddAgent("a3");
+    w.Seat(0, a3->passport);
+    w.Seat(1, w.AddAgent("a2")->passport);
+    const auto talent = [&](const char* id) {
+        return U(
+            w.rules->GetTalentDescription(w.Get<Reference::Agents::AgentTalentRef>(id).Get(), 1));
+    };
+    const auto slot = [&](TeamSlot which) { return U(w.rules->GetSlotBonusDescription(which)); };
+    using V = std::vector<std::string>;
+    const auto texts = [](const ferrox::Ref<Effects::EffectsStack>& stack) {
+        V out;
+        for (const auto& entry : *stack->effects)
+            out.push_back(U(entry->description));
+        return out;
+    };
+    auto all = w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false);
+    EXPECT_EQ(Ids(all), (V{"hp10@a3#1", "hp10@a3#1", "cheap@a3#1", "slotHp@slot1#1",
+                           "facHp@slot1#1", "slotHp@slot2#1"}));
+    EXPECT_EQ(texts(all), (V{talent("tal"), talent("twin"), talent("twin"), slot(TeamSlot::Slot1),
+                             slot(TeamSlot::Slot1), slot(TeamSlot::Slot2)}));
+    EXPECT_EQ(texts(all),
+              (V{"+10 HP", "10 and -100", "10 and -100", "Lead 5", "Lead 5", "Second 5"}));
+    EXPECT_EQ(
+        texts(w.rules->GetPlayerEffectsBySlot(w.Get<Reference::Gear::TeamSlotRef>("slot1").Get())),
+        (V{talent("tal"), talent("twin"), talent("twin"), slot(TeamSlot::Slot1),
+           slot(TeamSlot::Slot1)}));
+}
+
 TEST_F(EffectsTest, DescriptionsAndContributors) {
     EffectsWorld w;
     auto a1 = w.AddAgent("a1");

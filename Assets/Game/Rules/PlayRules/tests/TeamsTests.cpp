@@ -1,7 +1,9 @@
 // Team presets, the active preset, slot lookups and texts, and the slot unlock by mission.
+#include "Foundation/Plexa/Enums.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Gear/TeamSlotRef.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Rules/PlayRules/TeamSlotOrder.h"
 #include "RulesTestSupport.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
@@ -68,6 +70,29 @@ TEST_F(TeamsTest, SlotEntitiesAndTexts) {
     EXPECT_NE(MessageOf([&] { w.rules->GetSlotName(TeamSlot::Undefined); }), "");
     EXPECT_TRUE(w.rules->IsTeamSlotLocked(TeamSlot::Slot3));
     EXPECT_FALSE(w.rules->IsTeamSlotLocked(TeamSlot::Slot1));
+}
+
+// The rules' slot table is the enumeration's registered value order: every index gives the slot
+// the enumeration's list gives, every value (and one outside it) the same position.
+TEST_F(TeamsTest, TheSlotTableIsTheEnumerationsOwnOrder) {
+    World w(kAgents);
+    auto listed = Plexa::Enums<TeamSlot>::GetEnumValues();
+    ASSERT_EQ(static_cast<std::size_t>(listed->Count()), kTeamSlotOrder.size());
+    for (std::int32_t i = 0; i < listed->Count(); ++i) {
+        const TeamSlot slot = listed->get_Item(i);
+        EXPECT_EQ(kTeamSlotOrder[static_cast<std::size_t>(i)], slot) << i;
+        EXPECT_EQ(TeamSlotIndex(slot), Plexa::Enums<TeamSlot>::GetFieldIndex(slot)) << i;
+    }
+    const auto outside = static_cast<TeamSlot>(42);
+    EXPECT_EQ(TeamSlotIndex(outside), -1);
+    EXPECT_EQ(Plexa::Enums<TeamSlot>::GetFieldIndex(outside), -1);
+    // Indices outside the table are refused as before.
+    for (std::int32_t index : {-1, 7, 100})
+        EXPECT_EQ(MessageOf([&] {
+                      w.rules->GetTeamSlotRef(index);
+                  }).rfind("ArgumentOutOfRangeException", 0),
+                  0u)
+            << index;
 }
 
 TEST_F(TeamsTest, SwitchingPresetsReclampsStats) {

@@ -1,6 +1,8 @@
 #include "UI/Screens/Common/NicknameDialog/NicknameDialog.h"
 
+#include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -80,11 +82,10 @@ FERROX_DESCRIBE(NicknameViewModel) {
     FERROX_METHOD(builder, HandleUnanswered);
 }
 
-ferrox::Ref<NicknameViewModel>
-NicknameViewModel::New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
-                       ferrox::Ref<System::Object> profanityFilter,
-                       ferrox::Ref<System::Action<>> close,
-                       ferrox::Ref<EnableScreenCommand> enableScreen) {
+ferrox::Ref<NicknameViewModel> NicknameViewModel::New(
+    ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
+    ferrox::Ref<System::Object> bastionOrders, ferrox::Ref<System::Object> profanityFilter,
+    ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("info");
@@ -93,6 +94,7 @@ NicknameViewModel::New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Obj
     ferrox::Ref<NicknameViewModel> vm = ferrox::New<NicknameViewModel>();
     vm->_info = ferrox::Ref<PlayRules>(rules);
     vm->_orders = std::move(orders);
+    vm->_bastionOrders = std::move(bastionOrders);
     vm->_profanityFilter = std::move(profanityFilter);
     vm->_close = std::move(close);
     vm->_enableScreen = std::move(enableScreen);
@@ -174,8 +176,12 @@ void NicknameViewModel::HandleResponse(ferrox::Ref<ChangeNicknameResponse> respo
     }
     switch (response->result) {
     case ChangeNicknameResponseCode::OK:
-        // The alliance-war slot's refresh with the new name is the alliance screens' (their
-        // bastion orders have no slot update yet).
+        // The player's alliance-war slot takes the new name (the bastion orders send nothing
+        // outside an alliance); its answer needs nothing here.
+        if (auto* bastion =
+                dynamic_cast<Tarnwick::Game::Operators::IBastionOrders*>(_bastionOrders.Get()))
+            bastion->UpdateSlot(Tarnwick::Game::Operators::ValidationAnswer::Static(
+                [](ferrox::Ref<Tarnwick::Game::Model::Orders::ValidatedResponse>) {}));
         if (ferrox::Ref<System::Action<>> close = _close)
             close->Invoke();
         return;
@@ -298,6 +304,7 @@ void NicknameRegistration::Register(DI::Container* container) {
                 return NicknameViewModel::New(
                     ObjectRef(from->Resolve<PlayRules>()),
                     from->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
+                    from->TryResolve<Tarnwick::Game::Operators::IBastionOrders>(),
                     from->TryResolve<Tarnwick::Game::Operators::IProfanityFilter>(),
                     std::move(close), from->TryResolve<EnableScreenCommand>());
             });

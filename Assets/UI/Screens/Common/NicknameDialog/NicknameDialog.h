@@ -61,6 +61,7 @@ public:
 #define VORN_NICKNAMEVIEWMODEL_FIELDS(F)                                                           \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, _info, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)                                 \
+    F(ferrox::Ref<System::Object>, _bastionOrders, ferrox::kFieldPrivate)                          \
     F(ferrox::Ref<System::Object>, _profanityFilter, ferrox::kFieldPrivate)                        \
     F(ferrox::Ref<System::Action<>>, _close, ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>, _enableScreen,      \
@@ -82,13 +83,13 @@ public:
     VORN_NICKNAMEVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     NicknameViewModel() = default;
     // info: the play rules, orders: an IPlayOrders (ArgumentNullException without either);
-    // profanityFilter (the services' ProfanityFilter), close and enableScreen may be null. The
-    // text starts as the player's nickname.
-    static ferrox::Ref<NicknameViewModel> New(ferrox::Ref<System::Object> info,
-                                              ferrox::Ref<System::Object> orders,
-                                              ferrox::Ref<System::Object> profanityFilter,
-                                              ferrox::Ref<System::Action<>> close,
-                                              ferrox::Ref<EnableScreenCommand> enableScreen);
+    // bastionOrders (an IBastionOrders, refreshing the player's alliance-war slot after a
+    // change), profanityFilter (the services' ProfanityFilter), close and enableScreen may be
+    // null. The text starts as the player's nickname.
+    static ferrox::Ref<NicknameViewModel>
+    New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
+        ferrox::Ref<System::Object> bastionOrders, ferrox::Ref<System::Object> profanityFilter,
+        ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen);
 
     ferrox::Ref<Holder<ferrox::Ref<System::String>>> nickname() override { return _nickname; }
     Readable<NicknameStatus> nicknameStatus() override { return _nicknameStatus; }

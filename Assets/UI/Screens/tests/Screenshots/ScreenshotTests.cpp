@@ -16,6 +16,7 @@
 #include "HomeVariant.h"
 #include "LeaderboardVariant.h"
 #include "MailboxVariant.h"
+#include "MainBarBadgesVariant.h"
 #include "MainBarTestWorld.h"
 #include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
@@ -91,6 +92,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing::
                 RegisterBoardTestClasses(image);
             Screenshots::RegisterFacilityListVariantClasses(image);
+            Screenshots::RegisterMainBarVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -139,6 +141,17 @@ std::function<void()> MainBarAtHome(GameObject& go) {
     world->container->Resolve<Vorn::Tarnwick::UIIoC::Game::Common::SetMainBarMode>()->Invoke(
         Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode::Home);
     return [view, world] { view->set_viewModel(nullptr); };
+}
+
+// The main bar at home with every badge counting (see ShowMainBarBadges).
+std::function<void()> MainBarBadges(GameObject& go) {
+    namespace Bar = Vorn::Tarnwick::UIIoC::Game::MainBar;
+    auto* view = ViewOn<Bar::MainBarView>(go, "MainBarView");
+    if (!view) {
+        ADD_FAILURE() << "the prefab has no MainBarView";
+        return {};
+    }
+    return ShowMainBarBadges(*view);
 }
 
 // The level-up dialog of an agent raised to level 2 of 3 over the real rules.
@@ -454,6 +467,8 @@ const Case kCases[] = {
     {"MainBar"},
     // Its figures count up to the rules' values (money 1000, gold 20) over the first second.
     {"MainBar", "home", &MainBarAtHome, 150},
+    // The same with the mail, objectives, store and support desk badges counting.
+    {"MainBar", "badges", &MainBarBadges, 150},
     {"FactionsScreen"},
     // A new player's home after its first entry's animation (about a second and a half): the
     // grid lays the tiles out and the plates strip its plates on the frames after they come.

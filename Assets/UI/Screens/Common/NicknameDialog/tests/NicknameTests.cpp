@@ -9,6 +9,7 @@
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -72,6 +73,34 @@ FERROX_DESCRIBE(KeptOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
+// Counts the slot updates asked of it (the player's alliance-war slot).
+class CountingBastion final : public System::Object,
+                              public Tarnwick::Game::Operators::IBastionOrders {
+    FERROX_CLASS(CountingBastion, System::Object)
+public:
+    CountingBastion() = default;
+    ferrox::Ref<System::Object>
+    SyncWarState(ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    GetBastionSlots(ferrox::StringRef,
+                    ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    UpdateSlot(ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override {
+        ++updates;
+        hadAnswer = hadAnswer || static_cast<bool>(answer);
+        return nullptr;
+    }
+    int updates = 0;
+    bool hadAnswer = false;
+};
+FERROX_DESCRIBE(CountingBastion) {
+    builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Operators::IBastionOrders>());
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -82,6 +111,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             namespace T = Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::Testing;
             ferrox::RegisterClass<T::FixedClock>(image, "NicknameTests");
             ferrox::RegisterClass<T::KeptOrders>(image, "NicknameTests");
+            ferrox::RegisterClass<T::CountingBastion>(image, "NicknameTests");
         },
         nullptr};
     return image;
@@ -113,11 +143,13 @@ protected:
         rules->AssignDefaultPlayState();
         rules->ChangeNickname(S("Agent_7"));
         orders = ferrox::New<KeptOrders>();
+        bastion = ferrox::New<CountingBastion>();
         s_log = &log;
     }
     void TearDown() override {
         s_log = nullptr;
         orders = nullptr;
+        bastion = nullptr;
         rules = nullptr;
         EngineApiTest::TearDown();
     }
@@ -125,9 +157,10 @@ protected:
         if (s_log)
             s_log->push_back(what);
     }
-    ferrox::Ref<NicknameViewModel> Make() {
+    ferrox::Ref<NicknameViewModel> Make(bool withBastion = true) {
         return NicknameViewModel::New(
-            ObjectRef(rules), ObjectRef(orders), {},
+            ObjectRef(rules), ObjectRef(orders),
+            withBastion ? ObjectRef(bastion.Get()) : ObjectRef(), {},
             System::Action<>::Static([] { Note("close"); }),
             EnableScreenCommand::Static([](bool on) { Note(on ? "unblock" : "block"); }));
     }
@@ -144,6 +177,7 @@ protected:
     ferrox::Ref<FixedClock> clock;
     ferrox::Ref<Rules::PlayRules> rules;
     ferrox::Ref<KeptOrders> orders;
+    ferrox::Ref<CountingBastion> bastion;
     std::vector<std::string> log;
     static inline std::vector<std::string>* s_log = nullptr;
 };
@@ -222,11 +256,24 @@ TEST_F(NicknameTest, TheBackendsAnswersCloseOrShowWhyWithTheSuggestions) {
     EXPECT_EQ(vm->nicknameStatus()->get_value(), NicknameStatus::Unknown);
     EXPECT_NE(Logged().find("Nickname: unknown answer code 7"), std::string::npos);
 
+    // Only an accepted name refreshes the alliance-war slot, once, and the dialog closes.
+    EXPECT_EQ(bastion->updates, 0);
     log.clear();
     vm->Submit();
     orders->answer->Invoke(Answer(Code::OK));
     EXPECT_EQ(log, (std::vector<std::string>{"block", "unblock", "close"}));
+    EXPECT_EQ(bastion->updates, 1);
+    EXPECT_TRUE(bastion->hadAnswer);
     vm->Destroy();
+    // Without bastion orders an accepted name still closes.
+    auto alone = Make(false);
+    log.clear();
+    alone->nickname()->set_value(S("Fresh"));
+    alone->Submit();
+    orders->answer->Invoke(Answer(Code::OK));
+    EXPECT_EQ(log, (std::vector<std::string>{"block", "unblock", "close"}));
+    EXPECT_EQ(bastion->updates, 1);
+    alone->Destroy();
 }
 
 TEST_F(NicknameTest, ASilentBackendReleasesTheScreenOnceAndCancelSendsNothing) {

@@ -1,6 +1,7 @@
 #include "UI/Screens/Common/Settings/About/AboutDialog.h"
 
 #include "Localization/Strings.h"
+#include "Platform/Facebook/FB.h"
 #include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -217,6 +218,11 @@ ferrox::StringRef AboutViewModel::ReadDebugInfo() {
     text += Entry("ContentDlcUri", AbEntry(_abTesting, "contentDlcPath"));
     text += Entry("ClientDlcUri", AbEntry(_abTesting, "clientDlcPath"));
     text += Entry("PlayerId", kMasked);
+    // The social network's SDK: its application id is an identifier, masked.
+    text += SectionTitle("Facebook", ::Vorn::Social::FB::get_IsInitialized()
+                                         ? Configuration::Switch::ON
+                                         : Configuration::Switch::OFF);
+    text += Entry("AppId", kMasked);
     // The service sections once the client configuration has arrived.
     if (auto* cfg = dynamic_cast<Services::ClientConfiguration*>(_cfg.Get()))
         if (const ferrox::Ref<Configuration::ClientCfg> document = cfg->_cfg)

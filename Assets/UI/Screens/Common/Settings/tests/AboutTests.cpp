@@ -4,6 +4,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Platform/Facebook/FB.h"
 #include "Services/Configuration/ClientCfg.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
@@ -13,6 +14,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "seams/ServiceSlot.h"
 
 #include <string>
 #include <vector>
@@ -90,6 +92,60 @@ TEST_F(AboutTest, TheDebugPageMasksThePlayersIdentifier) {
     EXPECT_NE(text.find(std::string("\n[04F1F3]PlayerId:[-] ") + kMasked), std::string::npos);
     EXPECT_NE(text.find(std::string("\n[04F1F3]CGS:[-] ") + kMasked), std::string::npos);
     EXPECT_NE(text.find(std::string("\n[04F1F3]EdgeUri:[-] ") + kMasked), std::string::npos);
+}
+
+// The social network's kit: an application id, and an initialisation that completes at once
+// when asked to.
+struct ReadyKit final : Vorn::Social::FacebookKit {
+    bool completes = true;
+    void Init(std::function<void()> done) override {
+        if (completes)
+            done();
+    }
+    std::string AppId() override { return "fb-app-4242"; }
+    bool IsLoggedIn() override { return false; }
+    void Login(const std::string&) override {}
+    void Logout() override {}
+    void ActivateApp() override {}
+};
+
+// The social network's section follows the general one whatever the configuration: OFF until
+// the installed kit's initialisation has completed, ON after; its application id masked. (The
+// kit's state is checked in every build, the page only where it is built.)
+TEST_F(AboutTest, TheSocialNetworksSectionShowsWhetherItsKitIsReadyAndMasksItsId) {
+    const std::string masked = std::string("\n[04F1F3]AppId:[-] ") + kMasked;
+    const std::string off = "\n\n[FEDA00][b]FACEBOOK ([FF0000]OFF[-]):[/b][-]" + masked;
+    const std::string on = "\n\n[FEDA00][b]FACEBOOK ([00FF00]ON[-]):[/b][-]" + masked;
+    const auto page = [] { return Text(Make()->debugInfo()->get_value()); };
+    const bool shown = AboutViewModel::kHasDebugPage;
+    EXPECT_FALSE(Vorn::Social::FB::get_IsInitialized());
+    if (shown)
+        EXPECT_NE(page().find(off), std::string::npos);
+    ReadyKit kit;
+    {
+        ScopedServiceInstall<Vorn::Social::FacebookKit> installed(Vorn::Social::FacebookKitSlot(),
+                                                                  kit);
+        kit.completes = false;
+        Vorn::Social::FB::Init({});
+        EXPECT_FALSE(Vorn::Social::FB::get_IsInitialized()); // asked, not completed
+        if (shown)
+            EXPECT_NE(page().find(off), std::string::npos);
+        kit.completes = true;
+        bool completed = false;
+        Vorn::Social::FB::Init([&completed] { completed = true; });
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(Vorn::Social::FB::get_IsInitialized());
+        if (shown) {
+            const std::string text = page();
+            EXPECT_NE(text.find(on), std::string::npos);
+            EXPECT_LT(text.find("\n[04F1F3]PlayerId:[-] "), text.find("FACEBOOK"));
+            EXPECT_EQ(text.find("fb-app-4242"), std::string::npos);
+        }
+    }
+    // The kit in the slot since is not initialised.
+    EXPECT_FALSE(Vorn::Social::FB::get_IsInitialized());
+    if (shown)
+        EXPECT_NE(page().find(off), std::string::npos);
 }
 
 TEST_F(AboutTest, TheServiceSectionsShowTheirSwitchesAndCountsAndMaskEveryTokenAndId) {

@@ -312,6 +312,15 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the gear purchase raised"
+# The mission map's secret operation: a tap on its marker (the sample region's area "s") opens
+# the operation's screen; the objectives by their command.
+# shellcheck disable=SC2046
+open_screen secret-operation PveSecretOperationUIState \
+  $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0) \
+  -tap MapUIState:666,138@80
+# shellcheck disable=SC2046
+open_screen objectives ObjectivesUIState \
+  $(after_level_up NavigateToShopBank=None NavigateToObjectivesCommand)
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -591,6 +591,44 @@ size_t DistinctColours(const Picture& picture) {
     return colours.size();
 }
 
+// The mission's step card under its shade material: half the shade draws what the material
+// reaches at half its brightness and leaves the rest (its texts) as it was.
+class StepCardShadeTest : public ScreenshotTest {};
+
+TEST_F(StepCardShadeTest, HalfTheShadeHalvesWhatTheMaterialReaches) {
+    ASSERT_TRUE(s_Ready) << s_Error;
+    namespace Cards = Vorn::Tarnwick::UIIoC::Game::Pve::StepCards;
+    GameObject* shownObject = Show("PveStepCard");
+    ASSERT_NE(shownObject, nullptr);
+    auto* card = ViewOn<Cards::StepCardView>(*shownObject, "StepCardView");
+    ASSERT_NE(card, nullptr);
+    ShowShadedStepCard(*card, 1.0f);
+    RunFrames(2);
+    card->SetShadeFactor(1.0f);
+    Picture lit, half;
+    ASSERT_TRUE(ReadPicture(Capture("card-lit"), lit));
+    card->SetShadeFactor(0.5f);
+    ASSERT_TRUE(ReadPicture(Capture("card-half"), half));
+    ASSERT_EQ(lit.rgb.size(), half.rgb.size());
+    double litSum = 0.0, halfSum = 0.0;
+    size_t changed = 0, brighter = 0;
+    for (size_t i = 0; i + 2 < lit.rgb.size(); i += 3) {
+        const int a = lit.rgb[i] + lit.rgb[i + 1] + lit.rgb[i + 2];
+        const int b = half.rgb[i] + half.rgb[i + 1] + half.rgb[i + 2];
+        if (a == b)
+            continue;
+        ++changed;
+        brighter += b > a ? 1 : 0;
+        litSum += a;
+        halfSum += b;
+    }
+    EXPECT_GT(changed, 1000u) << "the shade changed too little of the card";
+    EXPECT_EQ(brighter, 0u);
+    ASSERT_GT(litSum, 0.0);
+    EXPECT_NEAR(halfSum / litSum, 0.5, 0.03);
+    EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
+}
+
 class ScreenPictureTest : public ScreenshotTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ScreenPictureTest, MatchesItsReference) {

@@ -288,6 +288,7 @@ bool WriteDataFolder(const fs::path& output,
     data_folder_writer::AddBuiltinPostProcessingShaders(spec);
     AddBuiltinComposeShader(spec);
     AddBuiltinGlobeShader(spec);
+    AddBuiltinCardShadeShader(spec);
     data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);

@@ -3,6 +3,7 @@
 #include "SampleViewParts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
+#include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Screens/Map/MapView.h"
 #include "UI/Screens/Map/MapViews.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
@@ -12,7 +13,11 @@
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
+#include "UI/Screens/Pve/StepCards/StepCardViews.h"
 
+#include "Shaders/Shader.h"
+
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -37,6 +42,18 @@ namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;
 namespace operations = Vorn::Tarnwick::UIIoC::Game::Pve::SecretOperation;
 namespace map = Vorn::Tarnwick::UIIoC::Game::Map;
 constexpr const char* kRowsNamespace = "Vorn.Tarnwick.UIIoC.Game.Pve.Requirements";
+
+constexpr const char* kStepCardPrefab = "PveStepCard";
+constexpr const char* kShadeMaterialField = "RewardMaterial";
+
+// The card's shade material is laid out as a bare object first (the layout then gives its field
+// a reference to follow), replaced by the card's own material once the card is laid out.
+ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
+    for (ViewPartField& field : declared.fields)
+        if (std::strcmp(field.name, kShadeMaterialField) == 0)
+            field.part = ViewPart::Object;
+    return declared;
+}
 
 #define SAMPLE_PVE_PREFAB(path_, class_, namespace_, fields_, width_, height_, backdrop_)          \
     ViewPrefabDeclaration {                                                                        \
@@ -111,6 +128,9 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
                 SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
                                   pve::NarrativeDialog::kNarrativeDialogNamespace,
                                   VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
+                WithShadeMaterial(SAMPLE_PVE_PREFAB(
+                    kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
+                    VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
             },
             // Opened by the shell as dialogs: they carry its slide.
             {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
@@ -243,7 +263,139 @@ bool TuneMapView(ViewPrefab& view, std::string& error) {
     return false;
 }
 
+constexpr const char* kCardShadeShaderFileName = "CardShade.shader";
+constexpr const char* kCardShadeShaderText = R"shader(Shader "Tarnwick/UI/Card Shade" {
+    Properties {
+        _MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+        _Factor ("Shade", Float) = 1
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _Factor;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    lowp vec4 colour = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+    gl_FragColor = vec4(colour.rgb * clamp(_Factor, 0.0, 1.0), colour.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+out mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform highp float _Factor;
+in lowp vec4 xlv_COLOR;
+in mediump vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() {
+    lowp vec4 colour = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+    _glesFragData = vec4(colour.rgb * clamp(_Factor, 0.0, 1.0), colour.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+)shader";
+
+// The widget kit's sprites and textures of the card as their overridable kinds (the card puts
+// its shade material over them): the same stored fields (the override is not stored).
+void MakeOverridable(LayoutNode& node) {
+    for (LayoutComponent& component : node.components) {
+        const std::string name = component.className;
+        if (component.nativeClassID != 0 || (name != "UISprite" && name != "UITexture"))
+            continue;
+        component.className = name == "UISprite" ? "UISpriteCustom" : "UITextureCustom";
+        component.nameSpace = Vorn::UIAnimation::kUIAnimationNamespace;
+    }
+    for (LayoutNode& child : node.children)
+        MakeOverridable(child);
+}
+
+// Gives the laid-out card its shade material (on its root, over the shade shader) in place of
+// the bare object its field was laid out as, and makes its widgets overridable.
+bool ShadeStepCard(ViewPrefab& card, std::string& error) {
+    if (card.root.components.empty()) {
+        error = std::string(kStepCardPrefab) + " has no view";
+        return false;
+    }
+    LayoutComponent& view = card.root.components.front();
+    for (LayoutReference& reference : view.references)
+        if (reference.node == kShadeMaterialField) {
+            reference.node.clear();
+            reference.component = 0;
+            reference.material = true;
+            reference.object = LayoutObject::Listed;
+            auto& children = card.root.children;
+            children.erase(
+                std::remove_if(children.begin(), children.end(),
+                               [](const LayoutNode& n) { return n.name == kShadeMaterialField; }),
+                children.end());
+            card.root.materials.push_back({"PveCardShade", kCardShadeShaderLocalID});
+            MakeOverridable(card.root);
+            return true;
+        }
+    error = std::string(kStepCardPrefab) + " has no " + kShadeMaterialField + " reference";
+    return false;
+}
+
 } // namespace
+
+void AddBuiltinCardShadeShader(data_folder_writer::DataFolderSpec& spec) {
+    spec.builtinObjects.emplace_back(kCardShadeShaderLocalID, Shader::kClassID,
+                                     kCardShadeShaderFileName, kCardShadeShaderText);
+}
 
 bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     LayoutClassFields classes = ViewPrefabKitClassFields();
@@ -258,6 +410,8 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             !SpliceRegionAreas(prefabs.back(), ViewPrefabKitClassFields(), error))
             return false;
         if (declared.path == "Map2DView" && !TuneMapView(prefabs.back(), error))
+            return false;
+        if (declared.path == kStepCardPrefab && !ShadeStepCard(prefabs.back(), error))
             return false;
     }
     return true;

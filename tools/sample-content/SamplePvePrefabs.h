@@ -4,13 +4,20 @@
 // ("AgentRequirementItem", "GearRequirementItem"), the objectives screen ("ObjectivesView"), its
 // row ("ObjectivesItemView") and its completion popup ("ObjectiveCompleteView"), the mission
 // map's screen ("Map2DView"), region map ("Regions/region_city", areas a, b and s) and markers,
-// and the narrative dialog ("NarrativeDialogView"), each laid out from its view's fields.
+// the narrative dialog ("NarrativeDialogView") and the mission's step card ("PveStepCard": its
+// face and picture drawn through the card's shade material), each laid out from its view's
+// fields.
 #include "SampleViewPrefab.h"
 
 #include <string>
 #include <vector>
 
 namespace sample_content {
+
+// The step card's shade shader in the built-in resource file: the widgets' plain shader with its
+// colour times "_Factor" (1 lit, lower darker).
+inline constexpr int32_t kCardShadeShaderLocalID = 9151;
+void AddBuiltinCardShadeShader(data_folder_writer::DataFolderSpec& spec);
 
 // The region map every sample location shows (its "map").
 inline constexpr const char* kSampleRegionMap = "Regions/region_city";

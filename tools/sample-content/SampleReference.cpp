@@ -17,6 +17,18 @@ namespace {
 // the laboratory's one real recipe, so that its assembly can start.
 constexpr const char* kDefaultGameId = "id=\"default\"";
 constexpr const char* kNewPlayerGame = " team_presets_count=\"3\" newgame_ITEM=\"item_lens:2\"";
+// Objectives a player can follow: reaching levels 2 to 5, each paying gold.
+constexpr const char* kPlayerObjectives =
+    "<playerObjectives><records>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"objective_level_2\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
+    "objectiveType=\"Player\" value=\"2\" hcReward=\"20\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"objective_level_3\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
+    "objectiveType=\"Player\" value=\"3\" hcReward=\"30\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"objective_level_4\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
+    "objectiveType=\"Player\" value=\"4\" hcReward=\"40\"/>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"objective_level_5\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
+    "objectiveType=\"Player\" value=\"5\" hcReward=\"50\"/>\n"
+    "</records></playerObjectives>\n";
 constexpr const char* kFacilityUpgrades =
     "<facilityUpgrades><records>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_1\" tag=\"ftag_0\" level=\"1\" "
@@ -257,7 +269,8 @@ void AddDescriptions(std::string& xml) {
 // The model's generated document (every family's table, links that resolve) with what a new
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
-// team slot, the first the XP slot, and a place and region of its own per location.
+// team slot, the first the XP slot, a place and region of its own per location, and four
+// objectives a player can follow.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -265,6 +278,7 @@ std::string ReferenceXmlText() {
     if (game == std::string::npos || end == std::string::npos)
         throw std::runtime_error("sample reference: the generated document has no default game");
     xml.insert(end, kFacilityUpgrades);
+    xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
     const size_t firstSlot = xml.find(kFirstSlot);
     if (firstSlot == std::string::npos)

@@ -19,6 +19,7 @@
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Box.h"
@@ -166,10 +167,13 @@ ObjectRef MapScreenRegistration::BuildState(DI::Container* c) {
         Common::StartableUIState::New<Common::EvtNavigateToMap>(models, appearances);
 
     const ObjectRef idle = Fsm::DelegateState::New(System::Action<>::Bind(container, &EnterIdle));
-    const ObjectRef dialog = c->Resolve<ND::NarrativeDialogUIStateFactory>()->Invoke(
-        System::Action<>::Bind(container, [](DI::Container* c) {
-            c->Resolve<ND::ExitFromNarrativeDialog>()->Invoke();
-        }));
+    // The dialog reports itself by name, as the navigation's screens do.
+    const ObjectRef dialog =
+        Common::ScreenReport::Watch(ferrox::NewString("NarrativeDialogUIState"),
+                                    c->Resolve<ND::NarrativeDialogUIStateFactory>()->Invoke(
+                                        System::Action<>::Bind(container, [](DI::Container* c) {
+                                            c->Resolve<ND::ExitFromNarrativeDialog>()->Invoke();
+                                        })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<ND::EvtShowNarrativeDialog>()->TransitTo(dialog)->Execute(
         Fsm::Reaction<ND::EvtShowNarrativeDialog>::Bind(dialog, &ForwardShow));

@@ -20,6 +20,7 @@
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Box.h"
@@ -181,6 +182,12 @@ void AddDialog(Fsm::Fsm& machine, const ObjectRef& idle, const ObjectRef& dialog
     machine.In(dialog)->template On<EExit>()->TransitTo(idle);
 }
 
+ObjectRef Reported(const char* name, ObjectRef state) {
+    if (!state)
+        return state;
+    return UIIoC::Game::Common::ScreenReport::Watch(ferrox::NewString(name), std::move(state));
+}
+
 } // namespace
 
 FERROX_DESCRIBE(PveMissionRegistration) {
@@ -227,6 +234,10 @@ ObjectRef PveMissionRegistration::BuildState(DI::Container* c, CloseAction close
             c->Resolve<PveRegistration::ExitGearRequitement>()->Invoke();
         }));
     heal = c->TryResolve<Fsm::IState>(ferrox::NewString("HealLeaderUIState"));
+    // The dialogs report themselves by name, as the navigation's screens do.
+    loyalty = Reported("LoyaltyGainedUIState", loyalty);
+    gear = Reported("PveGearRequirementUIState", gear);
+    heal = Reported("HealLeaderUIState", heal);
     AddDialog<LG::EvtShowLoyaltyGained, LG::EvtExitFromLoyaltyGained>(*machine, idle, loyalty,
                                                                       "the loyalty gained");
     AddDialog<GR::EvtShowPveGearRequirement, GR::EvtExitFromGearRequirement>(

@@ -79,6 +79,7 @@
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
@@ -89,6 +90,7 @@
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -2024,6 +2026,41 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
                                                "gear got EvtExitFromGearRequirement", "exit gear",
                                                "enter heal", "heal got EvtShowHealLeader",
                                                "heal got EvtExitFromShowHealLeader", "exit heal"}));
+}
+
+// The player's screen report names each dialog of the mission screen as it opens.
+TEST_F(PveRegistrationTest, TheDialogsReportThemselvesByNameAsTheyOpen) {
+    namespace Report = UIIoC::Game::Common::ScreenReport;
+    c->Register<GearRequirement::PveGearRequirementUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return GearRequirement::PveGearRequirementUIStateFactory::Static(
+            [](CloseAction) { return Recording("gear"); });
+    });
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("HealLeaderUIState"), [](ferrox::Ref<DI::Container>) { return Recording("heal"); });
+    std::vector<std::string> entered;
+    Report::SetSink([&entered](Report::ScreenEvent event, std::string_view state) {
+        if (event == Report::ScreenEvent::Entered)
+            entered.emplace_back(state);
+    });
+    ObjectRef built = c->Resolve<PveMissionUIStateFactory>()->Invoke(
+        System::Action<>::Static([] { Log().push_back("close"); }));
+    auto* multi = dynamic_cast<UIIoC::Common::Fsm::MultiState*>(built.Get());
+    ASSERT_TRUE(multi);
+    auto& machine = dynamic_cast<UIIoC::Common::Fsm::IState&>(*multi->_states[1]);
+    machine.Enter();
+    auto gear = ferrox::New<GearRequirement::EvtShowPveGearRequirement>();
+    gear->pveMission = Mission("t_req");
+    machine.Dispatch(gear);
+    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
+    machine.Exit();
+    Report::SetSink({});
+    EXPECT_EQ(entered,
+              (std::vector<std::string>{"PveGearRequirementUIState", "HealLeaderUIState"}));
+    // The reported dialogs still hear their events.
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "gear got EvtShowPveGearRequirement"),
+              Log().end());
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "heal got EvtShowHealLeader"), Log().end());
 }
 
 TEST_F(PveRegistrationTest, EachOpeningMakesItsOwnViewModelAndRowsAreGearFirst) {

@@ -20,6 +20,7 @@
 #include "MainBarTestWorld.h"
 #include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
+#include "PveVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
@@ -62,6 +63,9 @@
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/Objectives/ObjectivesViews.h"
+#include "UI/Screens/Pve/PveView.h"
+#include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIWidget.h"
@@ -114,6 +118,9 @@ struct Case {
     const char* variant = ""; // "" for the prefab as stored
     Prepare prepare = {};
     int frames = 4; // before the capture: what moves has come to rest
+    // The screen's shape in pixels (the player's by default).
+    int width = kScreenWidth;
+    int height = kScreenHeight;
 };
 
 // The script behaviour of a class on the instance's root, or null.
@@ -450,6 +457,64 @@ std::function<void()> SampleGlobe(GameObject& go) {
     }
 }
 
+// A new player's first sample mission on its first step, fitted to the screen's shape.
+std::function<void()> SampleMission(GameObject& go) {
+    namespace Pve = Vorn::Tarnwick::UIIoC::Game::Pve;
+    auto* view = ViewOn<Pve::PveView>(go, "PveView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no PveView";
+        return {};
+    }
+    try {
+        return ShowSampleMission(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the mission screen raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The mission's step card lit and half shaded: the same card, darker.
+std::function<void()> StepCardShaded(GameObject& go, float shade) {
+    namespace Cards = Vorn::Tarnwick::UIIoC::Game::Pve::StepCards;
+    auto* card = ViewOn<Cards::StepCardView>(go, "StepCardView");
+    if (card == nullptr) {
+        ADD_FAILURE() << "the prefab has no StepCardView";
+        return {};
+    }
+    ShowShadedStepCard(*card, shade);
+    // The panel makes the widgets' own draw calls with the override on its next frames; the
+    // shade reaches them once they exist (the card's shade action samples every frame).
+    ScreenshotTest::RunFrames(2);
+    card->SetShadeFactor(shade);
+    if (card->OverriddenCount() == 0)
+        ADD_FAILURE() << "the card has no widget its shade reaches";
+    return {};
+}
+std::function<void()> StepCardLit(GameObject& go) {
+    return StepCardShaded(go, 1.0f);
+}
+std::function<void()> StepCardHalfShaded(GameObject& go) {
+    return StepCardShaded(go, 0.5f);
+}
+
+// A new player's objectives, a row each, after the first rows' slide.
+std::function<void()> SampleObjectives(GameObject& go) {
+    namespace Obj = Vorn::Tarnwick::UIIoC::Game::Objectives;
+    auto* view = ViewOn<Obj::ObjectivesView>(go, "ObjectivesView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no ObjectivesView";
+        return {};
+    }
+    try {
+        return ShowSampleObjectives(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the objectives raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A prefab in a resource folder names its picture with '_' for the '/'.
 std::string ReferenceName(const Case& c) {
     std::string name = *c.variant ? std::string(c.prefab) + "-" + c.variant : std::string(c.prefab);
@@ -529,11 +594,23 @@ const Case kCases[] = {
     {"AllianceMemberListScreen", "contributions", &MemberListContributions, 8},
     // The PvE mission screen as stored.
     {"PveDialog"},
+    // A new player's first mission after the screen's entry, at 4:3, the player's 16:9 and
+    // 19.5:9 (the screen fits its panels to the shape).
+    {"PveDialog", "mission-4x3", &SampleMission, 240, 1000, 750},
+    {"PveDialog", "mission", &SampleMission, 240},
+    {"PveDialog", "mission-19x9", &SampleMission, 240, 1625, 750},
+    // Its step card with the shade material over its face and picture, lit and half shaded.
+    {"PveStepCard"},
+    {"PveStepCard", "shade1", &StepCardLit},
+    {"PveStepCard", "shade05", &StepCardHalfShaded},
     // The mission map's header, the sample region's map (its buildings' frames hidden until
     // they get a marker) and the narrative dialog as stored.
     {"Map2DView"},
     {"Regions/region_city"},
     {"NarrativeDialogView"},
+    // The objectives screen over the rules with the sample's first objectives (as stored it
+    // shows only its backdrop).
+    {"ObjectivesView", "sample", &SampleObjectives, 240},
     // The alliance base screen and its two sub-views as stored.
     {"AllianceBastionScreenView"},
     {"BastionPreparationView"},
@@ -646,11 +723,51 @@ size_t DistinctColours(const Picture& picture) {
     return colours.size();
 }
 
+// The mission's step card under its shade material: half the shade draws what the material
+// reaches at half its brightness and leaves the rest (its texts) as it was.
+class StepCardShadeTest : public ScreenshotTest {};
+
+TEST_F(StepCardShadeTest, HalfTheShadeHalvesWhatTheMaterialReaches) {
+    ASSERT_TRUE(s_Ready) << s_Error;
+    namespace Cards = Vorn::Tarnwick::UIIoC::Game::Pve::StepCards;
+    GameObject* shownObject = Show("PveStepCard");
+    ASSERT_NE(shownObject, nullptr);
+    auto* card = ViewOn<Cards::StepCardView>(*shownObject, "StepCardView");
+    ASSERT_NE(card, nullptr);
+    ShowShadedStepCard(*card, 1.0f);
+    RunFrames(2);
+    card->SetShadeFactor(1.0f);
+    Picture lit, half;
+    ASSERT_TRUE(ReadPicture(Capture("card-lit"), lit));
+    card->SetShadeFactor(0.5f);
+    ASSERT_TRUE(ReadPicture(Capture("card-half"), half));
+    ASSERT_EQ(lit.rgb.size(), half.rgb.size());
+    double litSum = 0.0, halfSum = 0.0;
+    size_t changed = 0, brighter = 0;
+    for (size_t i = 0; i + 2 < lit.rgb.size(); i += 3) {
+        const int a = lit.rgb[i] + lit.rgb[i + 1] + lit.rgb[i + 2];
+        const int b = half.rgb[i] + half.rgb[i + 1] + half.rgb[i + 2];
+        if (a == b)
+            continue;
+        ++changed;
+        brighter += b > a ? 1 : 0;
+        litSum += a;
+        halfSum += b;
+    }
+    EXPECT_GT(changed, 1000u) << "the shade changed too little of the card";
+    EXPECT_EQ(brighter, 0u);
+    ASSERT_GT(litSum, 0.0);
+    EXPECT_NEAR(halfSum / litSum, 0.5, 0.03);
+    EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
+}
+
 class ScreenPictureTest : public ScreenshotTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ScreenPictureTest, MatchesItsReference) {
     ASSERT_TRUE(s_Ready) << s_Error;
     const Case& c = GetParam();
+    if (c.width != kScreenWidth || c.height != kScreenHeight)
+        ASSERT_TRUE(UseScreenSize(c.width, c.height)) << c.width << " x " << c.height;
     GameObject* shownObject = Show(c.prefab);
     ASSERT_NE(shownObject, nullptr);
     // A dialog is pictured where the shell's slide brings it to rest, under the main bar.
@@ -670,8 +787,8 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
         undo();
     Picture picture;
     ASSERT_TRUE(ReadPicture(shot, picture)) << "the capture wrote no picture to " << shot;
-    EXPECT_EQ(picture.width, kScreenWidth);
-    EXPECT_EQ(picture.height, kScreenHeight);
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
     EXPECT_GT(DistinctColours(picture), 1u) << "the capture holds no drawn widget\n" << Logged();
     const std::string failure = CheckAgainstReference(
         shot, std::string(TARNWICK_SCREENSHOT_REFERENCES) + "/" + name + ".png",

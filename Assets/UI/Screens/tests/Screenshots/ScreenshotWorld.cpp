@@ -40,8 +40,10 @@ public:
 // The size scripts read from Screen (the UI root scales by its height).
 class PlayerScreen final : public NullPlayerScreenModule {
 public:
-    int GetScreenWidth() override { return kScreenWidth; }
-    int GetScreenHeight() override { return kScreenHeight; }
+    int GetScreenWidth() override { return width; }
+    int GetScreenHeight() override { return height; }
+    int width = kScreenWidth;
+    int height = kScreenHeight;
 };
 
 ES3Platform s_Platform;
@@ -139,11 +141,10 @@ void ScreenshotTest::SetUpTestSuite() {
     }
     gGraphicsCaps.hasProgramBinaryCache = false;
     s_Display = std::make_unique<HeadlessDisplayGLES30>();
-    if (!s_Display->Create(kScreenWidth, kScreenHeight, true)) {
+    if (!UseScreenSize(kScreenWidth, kScreenHeight)) {
         s_Error = "no headless display";
         return;
     }
-    GetRenderManager().SetWindowRect(Rectf(0, 0, kScreenWidth, kScreenHeight));
     s_CaptureInstall = std::make_unique<ScopedServiceInstall<ScreenCaptureBackend>>(
         ScreenCaptureBackendSlot(), GetScreenCaptureBackendGLES());
     PlayerScreenModuleSlot().Install(&s_Screen);
@@ -216,10 +217,26 @@ void ScreenshotTest::TearDown() {
     for (GameObject* go : shown)
         DestroyObjectHighLevel(go);
     shown.clear();
+    if (s_Screen.width != kScreenWidth || s_Screen.height != kScreenHeight)
+        UseScreenSize(kScreenWidth, kScreenHeight);
     Frame();
     if (HasFailure())
         s_Failed = true;
     EngineApiTest::TearDown();
+}
+
+bool ScreenshotTest::UseScreenSize(int width, int height) {
+    if (!s_Display || !s_Display->Create(width, height, true))
+        return false;
+    GetRenderManager().SetWindowRect(Rectf(0, 0, float(width), float(height)));
+    s_Screen.width = width;
+    s_Screen.height = height;
+    return true;
+}
+
+void ScreenshotTest::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Frame();
 }
 
 GameObject* ScreenshotTest::Spawn(const std::string& path) {

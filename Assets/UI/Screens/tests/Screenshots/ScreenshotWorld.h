@@ -28,6 +28,9 @@ public:
     // A new instance of the sample prefab under "UI2D", as the prefab factory makes one, left to
     // whoever adopts it (a dialog's items go under the dialog); null when it does not exist.
     static GameObject* Spawn(const std::string& path);
+    // Runs `frames` frames of the player's loop (for a variant that acts after its widgets are
+    // drawn).
+    static void RunFrames(int frames);
 
 protected:
     static void SetUpTestSuite();
@@ -40,6 +43,9 @@ protected:
     // Runs `frames` frames (widgets lay themselves out on their first ones), then renders the
     // cameras and captures the frame into `<work folder>/<name>.png`; returns that path.
     std::string Capture(const std::string& name, int frames = 4);
+    // Makes the display, the window and the size scripts read `width` x `height` pixels (the
+    // cases of another shape); the player's size again after each test.
+    static bool UseScreenSize(int width, int height);
     // The work folder of the program (removed at the end unless a test failed).
     static std::filesystem::path WorkFolder() { return s_Root; }
 

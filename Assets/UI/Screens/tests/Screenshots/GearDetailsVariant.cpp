@@ -9,9 +9,9 @@
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "MainBarTestWorld.h"
 #include "SampleReference.h"
 #include "Services/Events/GameEvents.h"
-#include "Services/Prefs/PlayerPrefsWrapper.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/Details/GearDetailsViewModel.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -45,14 +45,16 @@ std::function<void()> ShowSampleGearDetails(D::GearDetailsView& view) {
     rules->AssignGame(game, nullptr);
     rules->AssignDefaultPlayState(); // a new player's
 
-    // The picture presses no button: the actions and the spend-money step do nothing.
+    // The picture presses no button: the actions and the spend-money step do nothing; the seen
+    // mark the details write goes to preferences in memory.
     auto vm = D::GearDetailsViewModel::New(
         reference->Get<M::Reference::Gear::GearRef>(S("gear_gadget")), rules, NewNoOrders(),
         System::Action<>::Static([] {}), System::Action<>::Static([] {}),
         D::ShowDeliveredDelegate::Static([](std::int32_t) {}),
-        Tarnwick::Services::PlayerPrefsWrapper::New(), Tarnwick::Services::Analytics::GameEvents::New(),
-        D::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource, ferrox::Ref<System::Action<>>,
-                                     ferrox::Ref<System::Action<>>,
+        ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>(),
+        Tarnwick::Services::Analytics::GameEvents::New(),
+        D::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource,
+                                     ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>,
                                      ferrox::Ref<M::Enums::AnalyticSinkInfo>) {}));
     vm->IncreaseAmount();
     ferrox::Ref<D::GearDetailsView> self(&view);

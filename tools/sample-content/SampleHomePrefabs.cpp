@@ -553,11 +553,13 @@ private:
         return bar;
     }
 
-    LayoutComponent PanelComponent() {
+    // A scroll view's panel numbers its draw calls after the screen's own widgets (its backdrop
+    // first among them), as a list's panel does: each panel counts from its own start.
+    LayoutComponent PanelComponent(int32_t startingRenderQueue = 3000) {
         LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
         FieldRecord record(panel.fields);
         record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-        record.Int("startingRenderQueue", 3000);
+        record.Int("startingRenderQueue", startingRenderQueue);
         Check("UIPanel", record);
         return panel;
     }
@@ -685,7 +687,7 @@ private:
             node.components.push_back(PanelComponent());
             return 0;
         case Widget::ScrollView:
-            node.components.push_back(PanelComponent());
+            node.components.push_back(PanelComponent(3100));
             node.components.push_back(ScrollViewComponent());
             return 1;
         case Widget::Grid:

@@ -71,4 +71,14 @@ open_screen credits CreditsUIState -command HomeUIState:NavigateToFactionsComman
   -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowCredits@10
 grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: ShowCredits"
 ! grep -q 'no credits' "$work/stderr.txt" || fail "the credits dialog found no text"
+# Home's tiles: a new player's tutorial keeps every tile but the missions one disabled, whose tap
+# (once home's entry has played) opens the globe. (The other tiles' events are the home tests'.)
+mkdir -p "$work/tile-documents"
+tile_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/tile-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -tap HomeUIState:508,256@60 \
+  -until GlobeUIState >"$work/tile-stdout.txt" 2>"$work/stderr.txt") || tile_status=$?
+[ "$tile_status" -eq 0 ] || fail "home's missions tile did not open the globe: exit $tile_status"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the missions tile raised"
 echo "headless run (base): ok"

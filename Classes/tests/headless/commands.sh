@@ -23,8 +23,9 @@ refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateTo
 refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
 # The gear shop's first visit shows its categories closed: a tap on the regular gadgets' header
 # opens it and its row draws; the row's button opens the gear's details, whose purchase (a new
-# player pays its money) starts the delivery with its ribbon. (The speed-up that would end the
-# delivery with the other ribbon is not tapped: the ribbon's button is not placed for a tap yet.)
+# player pays its money) starts the delivery with its ribbon. The ribbon's close button returns
+# to the details (a speed-up while a ribbon shows brings no other ribbon), whose speed-up (2 of
+# the new player's 24 gold) delivers the gear with the finishing ribbon.
 mkdir -p "$work/gear-documents"
 gear_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
@@ -32,10 +33,13 @@ gear_status=0
   -command HomeUIState:NavigateToGearShopCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:396,238@60 \
   -tap AgentLvlUpNotificationUIState:470,118@60 -tap GearDetailsUIState:470,586@80 \
-  -until PurchaseStartedNotificationUIState -screenshot gear.png \
+  -tap PurchaseStartedNotificationUIState:563,294@10 \
+  -tap PurchaseStartedNotificationUIState:470,622@30 \
+  -until PurchaseFinishedNotificationUIState -screenshot gear.png \
   >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?
-[ "$gear_status" -eq 0 ] || fail "the gear purchase did not show its ribbon: exit $gear_status"
-for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificationUIState; do
+[ "$gear_status" -eq 0 ] || fail "the gear purchase did not show both ribbons: exit $gear_status"
+for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificationUIState \
+  PurchaseFinishedNotificationUIState; do
   grep -q "^screen: $state\$" "$work/gear-stdout.txt" || fail "no screen: $state"
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||

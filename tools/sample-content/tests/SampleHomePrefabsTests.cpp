@@ -430,6 +430,24 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     SetCurrentDirectory(std::string());
 }
 
+// Each panel numbers its draw calls from its own start: home's scroll views (the plates' strip
+// among them) start after the screen's own widgets, drawn from the kit's start (3000) with the
+// backdrop first, so the plates draw over the backdrop instead of tying with it.
+TEST_F(SampleHomePrefabsTest, HomesScrollPanelsDrawAfterTheScreensWidgets) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* home = LoadInstance(s_Root, "HomeView");
+    ASSERT_NE(home, nullptr);
+    for (const char* path : {"MainScroll", "PlatesScroll"}) {
+        SCOPED_TRACE(path);
+        auto* panel = ScriptAt<UIPanel>(*home, path);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->startingRenderQueue, 3100);
+        EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
+    }
+    DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
 // The prefabs store no font (the built-in resource file is not theirs to refer to): a label
 // draws its stored text in the engine's built-in dynamic font, and in its own font once given.
 TEST_F(SampleHomePrefabsTest, AStoredLabelDrawsInTheBuiltInFont) {

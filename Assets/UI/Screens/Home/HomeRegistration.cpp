@@ -99,13 +99,16 @@ ferrox::Ref<IHomePlateViewModel> MakeHomePlate(DI::Container* c, ferrox::Ref<Hom
         return HomeEventPlateViewModel::New(PlayInfo(c), plate->bannerRef,
                                             Navigate<Shell::NavigateToCraftLaboratoryCommand>(c));
     if (is(ferrox::ClassOf<HomePromoPlate>())) {
-        auto open = MysteryBoxAction::Bind(CRef(c), [](DI::Container* c, ObjectRef) {
-            // The navigation's mystery-box event carries no box yet: it opens the dialog.
+        auto open = MysteryBoxAction::Bind(CRef(c), [](DI::Container* c, ObjectRef box) {
             auto* nav = dynamic_cast<Fsm::IState*>(
                 c->Resolve<Fsm::IState>(ferrox::NewString("UINavigation")).Get());
             if (!nav)
                 ferrox::RaiseNullReference();
-            nav->Dispatch<Shell::EvtShowMysteryBox>(ferrox::New<Shell::EvtShowMysteryBox>());
+            // The dialog shows the plate's box; it does not open straight into the box.
+            auto evt = ferrox::New<Shell::EvtShowMysteryBox>();
+            evt->mysteryBox = std::move(box);
+            evt->justOpen = false;
+            nav->Dispatch<Shell::EvtShowMysteryBox>(evt);
         });
         return HomePromoPlateViewModel::New(PlayInfo(c), plate->bannerRef, open);
     }

@@ -23,6 +23,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Game/ScreenRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Model/State/StateRegistration.h"
 #include "Game/Play/PlayOrdersSeams.h"
@@ -140,12 +141,23 @@ public:
     void Exit() override {}
     bool DispatchEvent(Fsm::EventKind, const ObjectRef& evt) override {
         events.push_back(evt ? evt->GetClass()->name : "null");
+        if (auto* box = dynamic_cast<Shell::EvtShowMysteryBox*>(evt.Get()))
+            boxes.push_back(box->justOpen ? "open " + BoxId(box->mysteryBox)
+                                          : BoxId(box->mysteryBox));
         return true;
     }
+    // The id of the box an event names, "none" without one.
+    static std::string BoxId(const ObjectRef& box);
     std::vector<std::string> events;
+    std::vector<std::string> boxes; // the mystery-box events' boxes
 };
 FERROX_DESCRIBE(RecordingState) {
     builder.AddInterface(ferrox::ClassOf<Fsm::IState>());
+}
+
+std::string RecordingState::BoxId(const ObjectRef& box) {
+    auto* ref = dynamic_cast<M::Reference::Prizes::MysteryBoxRef*>(box.Get());
+    return ref ? Text(ref->id) : "none";
 }
 
 // A timer whose update the test raises.
@@ -541,6 +553,8 @@ TEST_F(HomeTest, BannersBecomePlatesByTheirTypeAndSameIdsMakeNothingNew) {
     EXPECT_EQ(s_Navigated, (std::vector<std::string>{"NavigateToBossScreenCommand",
                                                      "NavigateToCraftLaboratoryCommand"}));
     EXPECT_EQ(nav->events, (std::vector<std::string>{"EvtShowMysteryBox"}));
+    // The promo plate's tap names its banner's box; the dialog does not open straight into it.
+    EXPECT_EQ(nav->boxes, (std::vector<std::string>{"box1"}));
     home->Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "DialogVariants.h"
 #include "FacilityListVariant.h"
 #include "FactionSelectionVariant.h"
+#include "GearDetailsVariant.h"
 #include "GearShopVariant.h"
 #include "GlobeVariants.h"
 #include "HelpVariant.h"
@@ -59,6 +60,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
+#include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Home/HomeView.h"
@@ -326,6 +328,23 @@ std::function<void()> SampleFacilityList(GameObject& go) {
     }
 }
 
+// A new player's details of the sample gadget over the real rules, two pieces chosen.
+std::function<void()> SampleGearDetails(GameObject& go) {
+    namespace Details = Vorn::Tarnwick::UIIoC::Game::Gear::Details;
+    auto* view = ViewOn<Details::GearDetailsView>(go, "GearDetailsView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no GearDetailsView";
+        return {};
+    }
+    try {
+        return ShowSampleGearDetails(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the gear details raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's home over the real rules: its tiles and plates from their resource prefabs.
 std::function<void()> SampleHome(GameObject& go) {
     namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
@@ -548,6 +567,7 @@ const Case kCases[] = {
     // and its row out, and scrolls to the category, on the frames after they are added.
     {"GearShopScreenView", "sample", &GearShopCategoryOpen, 90},
     {"GearDetailsDialog"},
+    {"GearDetailsDialog", "sample", &SampleGearDetails},
     {"FacilityDetailsDialog"},
     // The facilities list as stored.
     {"FacilityListScreen"},

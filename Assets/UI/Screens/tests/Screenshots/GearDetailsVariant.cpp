@@ -1,0 +1,71 @@
+#include "GearDetailsVariant.h"
+
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "DialogVariants.h"
+#include "EngineApiTest.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "MainBarTestWorld.h"
+#include "SampleReference.h"
+#include "Services/Events/GameEvents.h"
+#include "UI/Screens/Gear/Details/GearDetailsView.h"
+#include "UI/Screens/Gear/Details/GearDetailsViewModel.h"
+#include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Views/Mappers.h"
+
+#include <span>
+#include <string>
+
+namespace Screenshots {
+
+namespace D = Vorn::Tarnwick::UIIoC::Game::Gear::Details;
+namespace M = Vorn::Tarnwick::Game::Model;
+
+std::function<void()> ShowSampleGearDetails(D::GearDetailsView& view) {
+    using namespace Vorn;
+    namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                                {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                                {{"", "IDS_OWNED"}, "Owned"},
+                                                {{"", "IDS_STEALTH"}, "Stealth"},
+                                                {{"", "IDS_SPEED"}, "Speed"}}}});
+    const std::string xml = sample_content::ReferenceXmlText();
+    auto reference = ferrox::New<ClientKit::Reference::Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+    auto game = reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    auto rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+    rules->AssignGame(game, nullptr);
+    rules->AssignDefaultPlayState(); // a new player's
+
+    // The picture presses no button: the actions and the spend-money step do nothing; the seen
+    // mark the details write goes to preferences in memory.
+    auto vm = D::GearDetailsViewModel::New(
+        reference->Get<M::Reference::Gear::GearRef>(S("gear_gadget")), rules, NewNoOrders(),
+        System::Action<>::Static([] {}), System::Action<>::Static([] {}),
+        D::ShowDeliveredDelegate::Static([](std::int32_t) {}),
+        ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>(),
+        Tarnwick::Services::Analytics::GameEvents::New(),
+        D::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource,
+                                     ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>,
+                                     ferrox::Ref<M::Enums::AnalyticSinkInfo>) {}));
+    vm->IncreaseAmount();
+    ferrox::Ref<D::GearDetailsView> self(&view);
+    // The icon comes with content delivery: none here.
+    self->Setup(Mappers::RarityToColor::Static(&Mappers::RarityColor), nullptr);
+    self->set_viewModel(vm);
+    return [self, vm, rules, reference] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+} // namespace Screenshots

@@ -312,6 +312,13 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the gear purchase raised"
+# A player without an alliance: the landing page (offline nothing is suggested), then from it
+# the alliance search.
+open_screen alliance-search SearchAllianceUIState \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -command AllianceNonMemberUIState:NavigateToSearchAlliance@10
+grep -q '^screen: AllianceNonMemberUIState$' "$work/alliance-search-stdout.txt" ||
+  fail "no screen: AllianceNonMemberUIState"
 # The application folder's app-info setting turns the offline emulation off: no offline start.
 echo "TarnwickUseOfflineEmulation=false" >>"$work/sample/Info.txt"
 online_status=0

@@ -64,7 +64,7 @@ public:
                                                       [](Testing::Named*) { return 1; }));
     }
     using BaseViewModel::SignalStuffThatChanged;
-    std::int32_t CachedCount() const { return _signallables->Count(); }
+    std::int32_t CachedCount() const { return _signallables ? _signallables->Count() : 0; }
     std::int32_t ScratchLength() const {
         return _signallablesCopy ? _signallablesCopy.Length() : -1;
     }

@@ -295,6 +295,8 @@ FERROX_DESCRIBE(UIInput) {
     FERROX_METHOD(builder, Submit);
     FERROX_METHOD(builder, add_OnDeselected);
     FERROX_METHOD(builder, remove_OnDeselected);
+    FERROX_METHOD(builder, add_OnSelected);
+    FERROX_METHOD(builder, remove_OnSelected);
 }
 
 ferrox::Ref<System::String> UIInput::get_value() {
@@ -331,6 +333,8 @@ void UIInput::set_isSelected(bool value) {
             if (ferrox::Ref<UIInput> previous = selection)
                 previous->set_isSelected(false);
             selection = keep;
+            if (ferrox::Ref<UIInputSelected> selected = OnSelected)
+                selected->Invoke(keep);
         }
         return;
     }
@@ -360,4 +364,13 @@ void UIInput::add_OnDeselected(ferrox::Ref<UIInputDeselected> handler) {
 void UIInput::remove_OnDeselected(ferrox::Ref<UIInputDeselected> handler) {
     if (handler)
         OnDeselected = ferrox::corlib::Remove(OnDeselected, handler);
+}
+
+void UIInput::add_OnSelected(ferrox::Ref<UIInputSelected> handler) {
+    OnSelected = ferrox::corlib::Combine(OnSelected, handler);
+}
+
+void UIInput::remove_OnSelected(ferrox::Ref<UIInputSelected> handler) {
+    if (handler)
+        OnSelected = ferrox::corlib::Remove(OnSelected, handler);
 }

@@ -179,6 +179,7 @@ private:
 };
 
 using UIInputDeselected = System::Action<ferrox::Ref<class UIInput>>;
+using UIInputSelected = System::Action<ferrox::Ref<class UIInput>>;
 
 enum class UIInputValidation : std::int32_t {
     None = 0,
@@ -200,10 +201,11 @@ FERROX_ENUM(UIInputValidation);
     F(ferrox::Ref<EventDelegate::List>, onSubmit, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<UIInputDeselected>, OnDeselected,                                                \
-      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
+    F(ferrox::Ref<UIInputSelected>, OnSelected, ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
 // A text input: its value shows on its label; an edit runs onChange, a submit onSubmit, and
-// leaving it raises OnDeselected.
+// leaving it raises OnDeselected (taking it, OnSelected).
 class UIInput final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIInput, OndraEngine::FerroxBehaviour)
 public:
@@ -224,4 +226,6 @@ public:
     ferrox::Ref<EventDelegate::List> OnChangeList();
     void add_OnDeselected(ferrox::Ref<UIInputDeselected> handler);
     void remove_OnDeselected(ferrox::Ref<UIInputDeselected> handler);
+    void add_OnSelected(ferrox::Ref<UIInputSelected> handler);
+    void remove_OnSelected(ferrox::Ref<UIInputSelected> handler);
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The player's headless runs over the sample content: the mailbox and the chat.
+# The player's headless runs over the sample content: the mailbox, the chat and the alliance
+# landing page with its search.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -12,4 +13,11 @@ for state in MailboxUIState ChatUIState; do
   grep -q "^screen: $state\$" "$work/chat-stdout.txt" || fail "no screen: $state"
 done
 grep -q '^command: ShowChat$' "$work/chat-stdout.txt" || fail "not run: ShowChat"
+# A player without an alliance: the landing page (offline nothing is suggested), then from it
+# the alliance search.
+open_screen alliance-search SearchAllianceUIState \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -command AllianceNonMemberUIState:NavigateToSearchAlliance@10
+grep -q '^screen: AllianceNonMemberUIState$' "$work/alliance-search-stdout.txt" ||
+  fail "no screen: AllianceNonMemberUIState"
 echo "headless run (social): ok"

@@ -101,8 +101,19 @@ FERROX_DESCRIBE(BaseViewModel) {
     FERROX_METHOD(builder, SignalStuffThatChanged);
 }
 
-BaseViewModel::BaseViewModel()
-    : _signallables(SignallableTable::New()), _volatileSignallables(SignallableTable::New()) {}
+BaseViewModel::BaseViewModel() = default;
+
+SignallableTable& BaseViewModel::Signallables() {
+    if (!_signallables)
+        _signallables = SignallableTable::New();
+    return *_signallables;
+}
+
+SignallableTable& BaseViewModel::VolatileSignallables() {
+    if (!_volatileSignallables)
+        _volatileSignallables = SignallableTable::New();
+    return *_volatileSignallables;
+}
 
 void BaseViewModel::InjectAsViewModel(const ferrox::Ref<BaseViewModel>& vm) {
     DI::Injector::Inject<BaseViewModel>(vm);
@@ -131,6 +142,8 @@ void BaseViewModel::SubscribeForTimerIfNeeded() {
 void BaseViewModel::HandleUpdate() {
     ferrox::Ref<BaseViewModel> keep(this);
     ferrox::Ref<SignallableTable> table = _volatileSignallables;
+    if (!table)
+        return;
     // Entries a handler adds meanwhile are first signalled by the next update.
     const std::int32_t count = table->Count();
     for (std::int32_t i = 0; i < count; ++i)
@@ -140,6 +153,12 @@ void BaseViewModel::HandleUpdate() {
 void BaseViewModel::SignalStuffThatChanged() {
     ferrox::Ref<BaseViewModel> keep(this);
     ferrox::Ref<SignallableTable> table = _signallables;
+    if (!table) {
+        // Nothing cached yet: the scratch copy is the empty one an empty table would give.
+        if (!_signallablesCopy)
+            _signallablesCopy = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(0);
+        return;
+    }
     const std::int32_t count = table->Count();
     if (!_signallablesCopy || _signallablesCopy.Length() < count) {
         _signallablesCopy = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(count);
@@ -160,7 +179,7 @@ void BaseViewModel::OnDestroyed() {
     if (_subscribedForTimer)
         TimerEvents(_timer.Get()).remove_OnUpdate(UpdateHandler());
     for (SignallableTable* table : {_signallables.Get(), _volatileSignallables.Get()})
-        for (std::int32_t i = 0; i < table->Count(); ++i)
+        for (std::int32_t i = 0; table && i < table->Count(); ++i)
             if (auto* disposable = dynamic_cast<System::IDisposable*>(table->EntryAt(i).Get()))
                 disposable->Dispose();
 }

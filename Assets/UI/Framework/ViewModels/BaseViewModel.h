@@ -103,8 +103,9 @@ class BaseViewModel : public Destructible {
 public:
     VORN_BASEVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
 
-    // Both tables empty. A view model gets its timer from the container's injection for
-    // BaseViewModel (MakeViewModel) or from Setup.
+    // No tables yet: each is made when the first entry goes into it (a list of thousands of
+    // item view models makes only the tables its bound rows use). A view model gets its timer from
+    // the container's injection for BaseViewModel (MakeViewModel) or from Setup.
     BaseViewModel();
 
     // Makes a view model and has the process-wide container inject it as a BaseViewModel (the
@@ -156,6 +157,9 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The tables, made on first use.
+    SignallableTable& Signallables();
+    SignallableTable& VolatileSignallables();
     static void InjectAsViewModel(const ferrox::Ref<BaseViewModel>& vm);
     // OnUpdate of the timer: signals the volatile entries present when the walk began.
     void HandleUpdate();
@@ -233,7 +237,7 @@ ferrox::Ref<DelegateValue<T>> BaseViewModel::Cache(ferrox::Ref<System::Func<T>> 
     if (!retriever)
         ferrox::corlib::ThrowArgumentNull("retriever");
     return Remember<DelegateValue<T>>(
-        retriever, [&] { return DelegateValue<T>::New(retriever); }, *_signallables);
+        retriever, [&] { return DelegateValue<T>::New(retriever); }, Signallables());
 }
 
 template <class TModel, class TViewModel>
@@ -246,7 +250,7 @@ BaseViewModel::Cache(ferrox::Ref<System::Func<TModel>> retriever,
     return Remember<MappingDelegateValue<TModel, TViewModel>>(
         retriever,
         [&] { return MappingDelegateValue<TModel, TViewModel>::New(retriever, map, destroy); },
-        *_signallables);
+        Signallables());
 }
 
 namespace detail {
@@ -294,7 +298,7 @@ BaseViewModel::CacheVolatile(ferrox::Ref<System::Func<bool>> predicate,
             return DelegateValue<T>::New(
                 System::Func<T>::Bind(guard, &detail::GuardedGetter<T>::Read));
         },
-        *_volatileSignallables);
+        VolatileSignallables());
 }
 
 template <class TModel, class TViewModel>
@@ -311,7 +315,7 @@ ferrox::Ref<DelegateCollection<TModel, TViewModel>> BaseViewModel::CacheCollecti
             return DelegateCollection<TModel, TViewModel>::New(query, comparer, viewModelFactory,
                                                                viewModelRemover);
         },
-        *_signallables);
+        Signallables());
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

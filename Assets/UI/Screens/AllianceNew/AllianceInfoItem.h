@@ -141,6 +141,9 @@ protected:
     void Wire() override;
 };
 
+// Takes back a row view a list no longer needs (the lists' screens destroy it).
+using AllianceInfoItemViewDisposer = System::Action<ferrox::Ref<AllianceInfoItemView>>;
+
 // The registration the composition root runs (a default registrator): the row view-model
 // factory (its open action navigates to the alliance screen) and the row view factory
 // ("AllianceInfoItemViewNew" under "UI2D").

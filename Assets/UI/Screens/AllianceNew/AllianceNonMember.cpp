@@ -6,8 +6,8 @@
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"
+#include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
-#include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
@@ -36,6 +36,7 @@ using Tarnwick::Game::Model::Rules::PlayRules;
 namespace Q = ::Vorn::Tarnwick::Game::Operators;
 namespace Ops = ::Vorn::ClientKit::Operations;
 namespace Tools = Common::RegistrationTools;
+namespace Bindings = UIIoC::Common::Views::Bindings;
 using UIIoC::Common::Views::Bindings::ReadableBinding;
 using UIIoC::Common::Views::Bindings::UIButtonBinding;
 
@@ -194,28 +195,37 @@ FERROX_DESCRIBE(AllianceNonMemberView) {
     builder.AddFlags(ferrox::kClassSealed);
     VORN_ALLIANCENONMEMBERVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Setup);
-    FERROX_METHOD(builder, CreateItem);
-    FERROX_METHOD(builder, PlaceItem);
-    FERROX_METHOD(builder, RemoveItem);
+    FERROX_METHOD(builder, CreateItemView);
+    FERROX_METHOD(builder, RemoveItemView);
     FERROX_METHOD(builder, Reposition);
     FERROX_METHOD(builder, ResetScroll);
     FERROX_METHOD(builder, ShowCost);
 }
 
-void AllianceNonMemberView::Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory) {
+void AllianceNonMemberView::Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory,
+                                  ferrox::Ref<AllianceInfoItemViewDisposer> itemViewDisposer) {
     _itemViewFactory = std::move(itemViewFactory);
+    _itemViewDisposer = std::move(itemViewDisposer);
 }
 
 void AllianceNonMemberView::Wire() {
     const ferrox::Ref<AllianceNonMemberView> self(this);
     const ferrox::Ref<IAllianceNonMemberViewModel> vm = get_viewModel();
-    if (ItemsRoot) {
-        using Binding = UIIoC::Common::Views::Bindings::ObservableCollectionBinding<
-            ItemRef, ferrox::Ref<AllianceInfoItemView>>;
-        AddBinding(Binding::Create(
-            vm->items(), Binding::Factory::Create<&AllianceNonMemberView::CreateItem>(self),
-            Binding::Placer::Create<&AllianceNonMemberView::PlaceItem>(self),
-            Binding::Remover::Create<&AllianceNonMemberView::RemoveItem>(self),
+    if (ItemVisibilityProvider) {
+        using Row = ferrox::Ref<AllianceInfoItemView>;
+        AddBinding(Bindings::CreateVirtualCollectionBinding<ItemRef, Row>(
+            vm->items(), ItemVisibilityProvider,
+            Bindings::RowFactoryDelegate<Row>::Create<&AllianceNonMemberView::CreateItemView>(self),
+            Bindings::ItemPlacementDelegate<Row>::Static([](Row view, std::int32_t index) {
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(index));
+                view->get_gameObject()->set_name(ferrox::NewString(digits).Get());
+            }),
+            Bindings::RowRemoverDelegate<Row>::Create<&AllianceNonMemberView::RemoveItemView>(self),
+            Bindings::ItemBinderDelegate<ItemRef, Row>::Static(
+                [](Row view, ItemRef item) { view->set_viewModel(std::move(item)); }),
+            Bindings::ItemUnbinderDelegate<Row>::Static(
+                [](Row view) { view->set_viewModel(nullptr); }),
             System::Action<>::Create<&AllianceNonMemberView::Reposition>(self)));
     }
     if (HelpButton)
@@ -230,41 +240,45 @@ void AllianceNonMemberView::Wire() {
     AddBinding(ReadableBinding<std::int32_t>::New(
         System::Action<std::int32_t>::Create<&AllianceNonMemberView::ShowCost>(self),
         vm->allianceCreationCost()));
-    Schedule(2, System::Action<>::Create<&AllianceNonMemberView::ResetScroll>(self));
+    if (DelayCall) {
+        DelayCall->Add(2, System::Action<>::Create<&AllianceNonMemberView::ResetScroll>(self));
+        DelayCall->Restart();
+    }
 }
 
-ferrox::Ref<AllianceInfoItemView>
-AllianceNonMemberView::CreateItem(ferrox::Ref<IAllianceInfoItemViewModel> item) {
+void AllianceNonMemberView::Unwire() {
+    if (DelayCall)
+        DelayCall->Clear();
+    UIIoC::Common::Views::FerroxBehaviourView<IAllianceNonMemberViewModel>::Unwire();
+}
+
+// A row view from the factory, at rest under the grid and shown.
+ferrox::Ref<AllianceInfoItemView> AllianceNonMemberView::CreateItemView() {
     if (!_itemViewFactory)
         ferrox::RaiseNullReference();
     ferrox::Ref<AllianceInfoItemView> view(
         dynamic_cast<AllianceInfoItemView*>(_itemViewFactory->Invoke().Get()));
     if (!view)
         ferrox::RaiseNullReference();
-    ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
-    place->SetParent(ItemsRoot->get_transform().Get(), false);
-    view->get_gameObject()->set_layer(ItemsRoot->get_gameObject()->get_layer());
-    place->set_localPosition(OndraEngine::Vector3::zero());
-    place->set_localRotation(OndraEngine::Quaternion::identity());
-    place->set_localScale(OndraEngine::Vector3::one());
+    if (ItemsRoot) {
+        ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
+        place->SetParent(ItemsRoot->get_transform().Get(), false);
+        view->get_gameObject()->set_layer(ItemsRoot->get_gameObject()->get_layer());
+        place->set_localPosition(OndraEngine::Vector3::zero());
+        place->set_localRotation(OndraEngine::Quaternion::identity());
+        place->set_localScale(OndraEngine::Vector3::one());
+    }
     view->get_gameObject()->SetActive(true);
-    view->set_viewModel(std::move(item));
     return view;
 }
 
-void AllianceNonMemberView::PlaceItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(index));
-    view->get_gameObject()->set_name(ferrox::NewString(digits).Get());
-}
-
-void AllianceNonMemberView::RemoveItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t) {
+void AllianceNonMemberView::RemoveItemView(ferrox::Ref<AllianceInfoItemView> view) {
     if (!OndraEngine::IsAlive(view))
         return;
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
+    view->get_gameObject()->SetActive(false);
     view->get_transform()->SetParent(nullptr, false);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
+    if (_itemViewDisposer)
+        _itemViewDisposer->Invoke(std::move(view));
 }
 
 void AllianceNonMemberView::Reposition() {
@@ -309,9 +323,16 @@ ferrox::Ref<IAllianceNonMemberViewModel> MakeNonMemberViewModel(DI::Container* c
 
 void SetupNonMemberView(DI::Container* c, ferrox::Ref<AllianceNonMemberView> view) {
     // The row factory is resolved at every row, as the rows are made.
-    view->Setup(AllianceInfoItemViewFactory::Bind(CRef(c), [](DI::Container* c) -> ObjectRef {
-        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
-    }));
+    view->Setup(AllianceInfoItemViewFactory::Bind(
+                    CRef(c),
+                    [](DI::Container* c) -> ObjectRef {
+                        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
+                    }),
+                AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AllianceInfoItemView> row) {
+                    if (OndraEngine::IsAlive(row))
+                        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
+                            row->get_gameObject().Get());
+                }));
 }
 } // namespace
 

@@ -8,9 +8,11 @@
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
-#include "UI/Framework/ScrollViews/UIWidgetTable.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
@@ -109,16 +111,23 @@ private:
 };
 
 #define VORN_ALLIANCENONMEMBERVIEW_FIELDS(F)                                                       \
-    F(ferrox::Ref<UIWidgetTable>, ItemsRoot, ferrox::kFieldPublic)                                 \
+    F(ferrox::Ref<UIVirtualGrid>, ItemsRoot, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<UICustomScrollView>, ItemsScroll, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UIVirtualGridScroll>, ItemVisibilityProvider, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<UIButton>, CreateButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       CreateAllianceCostLabel, ferrox::kFieldPublic)                                               \
     F(ferrox::Ref<UIButton>, SearchButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceInfoItemViewFactory>,        \
-      _itemViewFactory, ferrox::kFieldPrivate)
+      _itemViewFactory, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceInfoItemViewDisposer>,       \
+      _itemViewDisposer, ferrox::kFieldPrivate)
 
+// The suggestions are a virtual list: only the rows the visibility provider reports visible
+// have views, taken from and given back to a pool over the factory and the disposer.
 class AllianceNonMemberView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAllianceNonMemberViewModel> {
     FERROX_CLASS(AllianceNonMemberView,
@@ -126,16 +135,17 @@ class AllianceNonMemberView final
 public:
     VORN_ALLIANCENONMEMBERVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AllianceNonMemberView() = default;
-    void Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory);
-    ferrox::Ref<AllianceInfoItemView> CreateItem(ferrox::Ref<IAllianceInfoItemViewModel> item);
-    void PlaceItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index);
-    void RemoveItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index);
+    void Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory,
+               ferrox::Ref<AllianceInfoItemViewDisposer> itemViewDisposer);
+    ferrox::Ref<AllianceInfoItemView> CreateItemView();
+    void RemoveItemView(ferrox::Ref<AllianceInfoItemView> view);
     void Reposition();
     void ResetScroll();
     void ShowCost(std::int32_t cost);
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // The registration the composition root runs (a default registrator): the state

@@ -168,6 +168,9 @@ TEST_F(WidgetKitTest, AnInputCutsAndValidatesItsTextAndReportsEditsSubmitsAndLea
     input->add_OnDeselected(
         UIInputDeselected::Bind(ferrox::Ref<UIInput>(input),
                                 [](UIInput*, ferrox::Ref<UIInput>) { Calls().push_back("left"); }));
+    input->add_OnSelected(
+        UIInputSelected::Bind(ferrox::Ref<UIInput>(input),
+                              [](UIInput*, ferrox::Ref<UIInput>) { Calls().push_back("taken"); }));
     EXPECT_EQ(Text(input->get_value()), "");
     input->validation = UIInputValidation::Integer;
     input->characterLimit = 4;
@@ -176,9 +179,10 @@ TEST_F(WidgetKitTest, AnInputCutsAndValidatesItsTextAndReportsEditsSubmitsAndLea
     input->set_value(S("-123")); // unchanged: no report
     input->Submit();
     input->set_isSelected(true);
+    input->set_isSelected(true); // already the selection: no second report
     input->set_isSelected(false);
     input->set_isSelected(false);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"change", "submit", "left"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"change", "submit", "taken", "left"}));
 }
 
 TEST_F(WidgetKitTest, APlayTweenFinishesWhenTheLastTweenOfItsGroupHasFinished) {

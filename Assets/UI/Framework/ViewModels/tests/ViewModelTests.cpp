@@ -64,7 +64,7 @@ public:
                                                       [](Testing::Named*) { return 1; }));
     }
     using BaseViewModel::SignalStuffThatChanged;
-    std::int32_t CachedCount() const { return _signallables->Count(); }
+    std::int32_t CachedCount() const { return _signallables ? _signallables->Count() : 0; }
     std::int32_t ScratchLength() const {
         return _signallablesCopy ? _signallablesCopy.Length() : -1;
     }
@@ -212,6 +212,27 @@ TEST_F(ViewModelTest, DestructionDisposesMappingsAndCollections) {
     vm->Destroy();
     vm->Destroy(); // no flag: the protocol runs again
     EXPECT_EQ(Log(), (Strings{"destroying", "destroyed", "destroying", "destroyed"}));
+}
+
+// A view model none of whose values was read holds no table: signalling, the timer and its
+// destruction find nothing to do; the first value read afterwards is cached and signalled.
+TEST_F(ViewModelTest, AViewModelWithNothingReadSignalsAndDiesWithoutATable) {
+    auto vm = Make();
+    vm->SignalStuffThatChanged();
+    engine.Frame();
+    EXPECT_EQ(vm->CachedCount(), 0);
+    EXPECT_EQ(vm->ScratchLength(), 0);
+    auto level = vm->level();
+    EXPECT_EQ(vm->CachedCount(), 1);
+    level->add_onValueChanged(Testing::Listener("level"));
+    g_level = 3;
+    vm->SignalStuffThatChanged();
+    EXPECT_EQ(level->get_value(), 3);
+    EXPECT_EQ(Log(), std::vector<std::string>{"level"});
+    auto untouched = Make();
+    untouched->Destroy();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"level", "destroying", "destroyed"}));
+    vm->Destroy();
 }
 
 TEST(DelegateCommandTest, ExecutesAndCanAlwaysExecuteByDefault) {

@@ -291,22 +291,34 @@ ferrox::Ref<List<ferrox::Ref<JoinedMember>>> MemberListViewModel::ReadMembers() 
     if (!roster)
         return joined;
     const SortMode mode = _sortMode->get_value();
-    // The roster by player id, each id's allies in roster order: a leaderboard of thousands
-    // joins in one pass over each side.
-    std::unordered_map<std::u16string_view, std::vector<ferrox::Ref<System::Object>>> byId;
-    for (const auto& ally : *roster)
-        if (ally && ally->GetPlayerId())
-            byId[ally->GetPlayerId()->View()].push_back(ferrox::Ref<System::Object>(ally));
+    // The roster by player id, each id's allies in roster order (a chain through `next` from the
+    // id's first ally): a leaderboard of thousands joins in one pass over each side, with no
+    // list per id.
+    const std::int32_t count = roster->Count();
+    std::unordered_map<std::u16string_view, std::int32_t> firstOf;
+    firstOf.reserve(static_cast<std::size_t>(count));
+    std::vector<std::int32_t> next(static_cast<std::size_t>(count), -1);
+    std::vector<std::int32_t> lastOf(static_cast<std::size_t>(count), -1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto& ally = (*roster)[i];
+        if (!ally || !ally->GetPlayerId())
+            continue;
+        const auto [at, added] = firstOf.try_emplace(ally->GetPlayerId()->View(), i);
+        const auto head = static_cast<std::size_t>(at->second);
+        if (!added)
+            next[static_cast<std::size_t>(lastOf[head])] = i;
+        lastOf[head] = i;
+    }
     for (const auto& found : *_foundEntries) {
         auto* entry = static_cast<Entry*>(found.Get());
         if (!entry->playerId)
             continue;
-        const auto match = byId.find(entry->playerId->View());
-        if (match == byId.end())
+        const auto match = firstOf.find(entry->playerId->View());
+        if (match == firstOf.end())
             continue;
-        for (const auto& ally : match->second) {
+        for (std::int32_t k = match->second; k >= 0; k = next[static_cast<std::size_t>(k)]) {
             auto record = ferrox::New<JoinedMember>();
-            record->Ally = ally;
+            record->Ally = ferrox::Ref<System::Object>((*roster)[k]);
             record->ContribType = mode;
             record->Contribution = entry->score;
             joined->Add(record);

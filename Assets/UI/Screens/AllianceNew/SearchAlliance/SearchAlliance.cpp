@@ -7,8 +7,8 @@
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Localization/Strings.h"
+#include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
-#include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
@@ -80,6 +80,7 @@ FERROX_DESCRIBE(SearchAllianceViewModel) {
     FERROX_METHOD(builder, ClearMaxLevel);
     FERROX_METHOD(builder, ReadCanSearch);
     FERROX_METHOD(builder, ReadIsNothingFound);
+    FERROX_METHOD(builder, ReadIsFreeForJoinOnlyVisible);
     FERROX_METHOD(builder, ReadResults);
     FERROX_METHOD(builder, MakeItem);
     FERROX_METHOD(builder, HandleChanged);
@@ -135,6 +136,7 @@ VORN_SEARCH_CACHED(bool, canClearMinLevel, ReadCanClearMinLevel)
 VORN_SEARCH_CACHED(bool, canClearMaxLevel, ReadCanClearMaxLevel)
 VORN_SEARCH_CACHED(bool, canSearch, ReadCanSearch)
 VORN_SEARCH_CACHED(bool, isNothingFound, ReadIsNothingFound)
+VORN_SEARCH_CACHED(bool, isFreeForJoinOnlyVisible, ReadIsFreeForJoinOnlyVisible)
 #undef VORN_SEARCH_CACHED
 
 bool SearchAllianceViewModel::ReadCanClearName() {
@@ -375,10 +377,15 @@ FERROX_DESCRIBE(SearchAllianceView) {
     builder.AddFlags(ferrox::kClassSealed);
     VORN_SEARCHALLIANCEVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Setup);
-    FERROX_METHOD(builder, CreateItem);
-    FERROX_METHOD(builder, PlaceItem);
-    FERROX_METHOD(builder, RemoveItem);
+    FERROX_METHOD(builder, CreateAllianceInfoItemView);
+    FERROX_METHOD(builder, PlaceAllianceInfoItemView);
+    FERROX_METHOD(builder, RemoveAllianceInfoItemView);
     FERROX_METHOD(builder, Reposition);
+    FERROX_METHOD(builder, ResetScroll);
+    FERROX_METHOD(builder, HandleListEnd);
+    FERROX_METHOD(builder, HandleInputSelected);
+    FERROX_METHOD(builder, ShowMode);
+    FERROX_METHOD(builder, ShowFreeForJoinOnly);
     FERROX_METHOD(builder, ShowBusy);
     FERROX_METHOD(builder, ShowNothingFound);
     FERROX_METHOD(builder, ShowSearched);
@@ -389,17 +396,42 @@ FERROX_DESCRIBE(SearchAllianceView) {
     FERROX_METHOD(builder, ShowCanClearMaxLevel);
 }
 
-void SearchAllianceView::Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory) {
+void SearchAllianceView::Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory,
+                               ferrox::Ref<AllianceInfoItemViewDisposer> itemViewDisposer) {
     _itemViewFactory = std::move(itemViewFactory);
+    _itemViewDisposer = std::move(itemViewDisposer);
 }
+
+namespace {
+ferrox::Ref<UIInputSelected> SelectedHandler(SearchAllianceView* view) {
+    return UIInputSelected::Create<&SearchAllianceView::HandleInputSelected>(
+        ferrox::Ref<SearchAllianceView>(view));
+}
+ferrox::Ref<UICustomScrollViewListEndReached> ListEndHandler(SearchAllianceView* view) {
+    return UICustomScrollViewListEndReached::Create<&SearchAllianceView::HandleListEnd>(
+        ferrox::Ref<SearchAllianceView>(view));
+}
+void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool on) {
+    if (go)
+        go->SetActive(on);
+}
+void SetActive(const ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>& gos, bool on) {
+    if (!gos)
+        return;
+    for (const ferrox::Ref<OndraEngine::GameObject>& go : gos)
+        SetActive(go, on);
+}
+} // namespace
 
 void SearchAllianceView::Wire() {
     const ferrox::Ref<SearchAllianceView> self(this);
     const ferrox::Ref<ISearchAllianceViewModel> vm = get_viewModel();
-    namespace Inputs = UIIoC::Common::Views::Bindings::UIInputBindings;
-    using UIIoC::Common::Views::Bindings::UpdateEvent;
+    namespace Bindings = UIIoC::Common::Views::Bindings;
+    namespace Inputs = Bindings::UIInputBindings;
+    using Bindings::UpdateEvent;
     if (AllianceNameInput)
         AddBinding(Inputs::Create(AllianceNameInput, vm->allianceName(), UpdateEvent::OnChange));
+    // The ranges are read when their input is left.
     const std::pair<ferrox::Ref<UIInput>, ferrox::Ref<SearchHolder<OptionalInt>>> ranges[] = {
         {MinRankInput, vm->minRank()},
         {MaxRankInput, vm->maxRank()},
@@ -407,7 +439,11 @@ void SearchAllianceView::Wire() {
         {MaxLevelInput, vm->maxLevel()}};
     for (const auto& [input, value] : ranges)
         if (input)
-            AddBinding(Inputs::Create(input, value, ferrox::NewString(""), UpdateEvent::OnSubmit));
+            AddBinding(
+                Inputs::Create(input, value, ferrox::NewString(""), UpdateEvent::OnDeselect));
+    if (FreeForJoinOnlyToggle)
+        AddBinding(Bindings::UIToggleCheckBoxBinding::Create(vm->isFreeForJoinOnly(),
+                                                             FreeForJoinOnlyToggle));
 #define VORN_CLEAR_BINDING(Button_, Can_, Show_, Clear_)                                           \
     AddBinding(ReadableBinding<bool>::New(                                                         \
         System::Action<bool>::Create<&SearchAllianceView::Show_>(self), vm->Can_()));              \
@@ -420,6 +456,12 @@ void SearchAllianceView::Wire() {
     VORN_CLEAR_BINDING(MinLevelClearButton, canClearMinLevel, ShowCanClearMinLevel, ClearMinLevel)
     VORN_CLEAR_BINDING(MaxLevelClearButton, canClearMaxLevel, ShowCanClearMaxLevel, ClearMaxLevel)
 #undef VORN_CLEAR_BINDING
+    AddBinding(ReadableBinding<SearchMode>::New(
+        System::Action<SearchMode>::Create<&SearchAllianceView::ShowMode>(self),
+        SearchReadable<SearchMode>(vm->searchMode())));
+    AddBinding(ReadableBinding<bool>::New(
+        System::Action<bool>::Create<&SearchAllianceView::ShowFreeForJoinOnly>(self),
+        vm->isFreeForJoinOnlyVisible()));
     AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&SearchAllianceView::ShowBusy>(self), vm->isBusy()));
     AddBinding(ReadableBinding<bool>::New(
@@ -431,51 +473,116 @@ void SearchAllianceView::Wire() {
     if (SearchButton)
         AddBinding(UIButtonBinding::Create(
             SearchButton, System::Action<>::Create<&ISearchAllianceViewModel::Search>(vm)));
-    if (ItemsLayout) {
-        using Binding = UIIoC::Common::Views::Bindings::ObservableCollectionBinding<
-            ItemRef, ferrox::Ref<AllianceInfoItemView>>;
-        AddBinding(Binding::Create(
-            vm->results(), Binding::Factory::Create<&SearchAllianceView::CreateItem>(self),
-            Binding::Placer::Create<&SearchAllianceView::PlaceItem>(self),
-            Binding::Remover::Create<&SearchAllianceView::RemoveItem>(self),
+    if (VisibilityProvider) {
+        using Row = ferrox::Ref<AllianceInfoItemView>;
+        AddBinding(Bindings::CreateVirtualCollectionBinding<ItemRef, Row>(
+            vm->results(), VisibilityProvider,
+            Bindings::RowFactoryDelegate<Row>::Create<
+                &SearchAllianceView::CreateAllianceInfoItemView>(self),
+            Bindings::ItemPlacementDelegate<Row>::Create<
+                &SearchAllianceView::PlaceAllianceInfoItemView>(self),
+            Bindings::RowRemoverDelegate<Row>::Create<
+                &SearchAllianceView::RemoveAllianceInfoItemView>(self),
+            Bindings::ItemBinderDelegate<ItemRef, Row>::Static([](Row view, ItemRef item) {
+                view->set_viewModel(std::move(item));
+                view->get_gameObject()->SetActive(true);
+            }),
+            Bindings::ItemUnbinderDelegate<Row>::Static([](Row view) {
+                view->get_gameObject()->SetActive(false);
+                view->set_viewModel(nullptr);
+            }),
             System::Action<>::Create<&SearchAllianceView::Reposition>(self)));
+    }
+    for (UIInput* input : {AllianceNameInput.Get(), MinRankInput.Get(), MaxRankInput.Get(),
+                           MinLevelInput.Get(), MaxLevelInput.Get()})
+        if (input)
+            input->add_OnSelected(SelectedHandler(this));
+    if (ScrollView)
+        ScrollView->add_onListEndReached(ListEndHandler(this));
+    if (DelayCall) {
+        DelayCall->Add(2, System::Action<>::Create<&SearchAllianceView::ResetScroll>(self));
+        DelayCall->Restart();
     }
 }
 
-ferrox::Ref<AllianceInfoItemView>
-SearchAllianceView::CreateItem(ferrox::Ref<IAllianceInfoItemViewModel> item) {
+void SearchAllianceView::Unwire() {
+    const ferrox::Ref<SearchAllianceView> keep(this);
+    for (UIInput* input : {AllianceNameInput.Get(), MinRankInput.Get(), MaxRankInput.Get(),
+                           MinLevelInput.Get(), MaxLevelInput.Get()})
+        if (input)
+            input->remove_OnSelected(SelectedHandler(this));
+    if (ScrollView)
+        ScrollView->remove_onListEndReached(ListEndHandler(this));
+    UIIoC::Common::Views::FerroxBehaviourView<ISearchAllianceViewModel>::Unwire();
+}
+
+// Taking an input picks the way of searching it belongs to.
+void SearchAllianceView::HandleInputSelected(ferrox::Ref<UIInput> input) {
+    const ferrox::Ref<ISearchAllianceViewModel> vm = get_viewModel();
+    if (!vm || !input)
+        return;
+    if (input == AllianceNameInput)
+        vm->searchMode()->set_value(SearchMode::ByName);
+    else if (input == MinRankInput || input == MaxRankInput)
+        vm->searchMode()->set_value(SearchMode::ByRank);
+    else if (input == MinLevelInput || input == MaxLevelInput)
+        vm->searchMode()->set_value(SearchMode::ByLevel);
+}
+
+void SearchAllianceView::HandleListEnd(UICustomScrollViewListEnd end) {
+    if (end != UICustomScrollViewListEnd::Tail)
+        return;
+    if (const ferrox::Ref<ISearchAllianceViewModel> vm = get_viewModel())
+        vm->LoadMoreResults();
+}
+
+void SearchAllianceView::ShowMode(SearchMode mode) {
+    SetActive(AllianceNameBlocker, mode != SearchMode::ByName);
+    SetActive(AllianceRankBlocker, mode != SearchMode::ByRank);
+    SetActive(AllianceLevelBlocker, mode != SearchMode::ByLevel);
+}
+
+void SearchAllianceView::ShowFreeForJoinOnly(bool visible) {
+    SetActive(FreeForJoinOnlyGroup, visible);
+}
+
+// A row view from the factory, at rest under the grid and shown.
+ferrox::Ref<AllianceInfoItemView> SearchAllianceView::CreateAllianceInfoItemView() {
     if (!_itemViewFactory)
         ferrox::RaiseNullReference();
     ferrox::Ref<AllianceInfoItemView> view(
         dynamic_cast<AllianceInfoItemView*>(_itemViewFactory->Invoke().Get()));
     if (!view)
         ferrox::RaiseNullReference();
-    ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
-    place->SetParent(ItemsLayout->get_transform().Get(), false);
-    view->get_gameObject()->set_layer(ItemsLayout->get_gameObject()->get_layer());
-    place->set_localPosition(OndraEngine::Vector3::zero());
-    place->set_localRotation(OndraEngine::Quaternion::identity());
-    place->set_localScale(OndraEngine::Vector3::one());
+    if (ItemsLayout) {
+        ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
+        place->SetParent(ItemsLayout->get_transform().Get(), false);
+        view->get_gameObject()->set_layer(ItemsLayout->get_gameObject()->get_layer());
+        place->set_localPosition(OndraEngine::Vector3::zero());
+        place->set_localRotation(OndraEngine::Quaternion::identity());
+        place->set_localScale(OndraEngine::Vector3::one());
+    }
     view->get_gameObject()->SetActive(true);
-    view->set_viewModel(std::move(item));
     return view;
 }
 
-void SearchAllianceView::PlaceItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index) {
+void SearchAllianceView::PlaceAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view,
+                                                   std::int32_t index) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%05d", static_cast<int>(index));
     view->get_gameObject()->set_name(ferrox::NewString(digits).Get());
 }
 
-void SearchAllianceView::RemoveItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t) {
+void SearchAllianceView::RemoveAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view) {
     if (!OndraEngine::IsAlive(view))
         return;
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
+    view->get_gameObject()->SetActive(false);
     view->get_transform()->SetParent(nullptr, false);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
+    if (_itemViewDisposer)
+        _itemViewDisposer->Invoke(std::move(view));
 }
 
+// The busy row is named after the last item so the grid places it below them.
 void SearchAllianceView::Reposition() {
     if (BusyIndicator) {
         char digits[16];
@@ -485,6 +592,11 @@ void SearchAllianceView::Reposition() {
     }
     if (ItemsLayout)
         ItemsLayout->Reposition();
+}
+
+void SearchAllianceView::ResetScroll() {
+    if (ScrollView)
+        ScrollView->ResetPosition();
 }
 
 void SearchAllianceView::ShowBusy(bool busy) {
@@ -542,9 +654,16 @@ ferrox::Ref<ISearchAllianceViewModel> MakeSearchViewModel(DI::Container* c) {
     return SearchAllianceViewModel::New(s);
 }
 void SetupSearchView(DI::Container* c, ferrox::Ref<SearchAllianceView> view) {
-    view->Setup(AllianceInfoItemViewFactory::Bind(CRef(c), [](DI::Container* c) -> ObjectRef {
-        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
-    }));
+    view->Setup(AllianceInfoItemViewFactory::Bind(
+                    CRef(c),
+                    [](DI::Container* c) -> ObjectRef {
+                        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
+                    }),
+                AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AllianceInfoItemView> row) {
+                    if (OndraEngine::IsAlive(row))
+                        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
+                            row->get_gameObject().Get());
+                }));
 }
 } // namespace
 

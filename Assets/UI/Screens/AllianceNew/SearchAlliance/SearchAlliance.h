@@ -7,9 +7,13 @@
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
@@ -68,6 +72,7 @@ public:
     virtual void ClearMaxRank() = 0;
     virtual void ClearMinLevel() = 0;
     virtual void ClearMaxLevel() = 0;
+    virtual SearchReadable<bool> isFreeForJoinOnlyVisible() = 0;
     virtual ferrox::Ref<SearchHolder<bool>> isFreeForJoinOnly() = 0;
     virtual SearchReadable<bool> isBusy() = 0;
     virtual ferrox::Ref<SearchHolder<SearchMode>> searchMode() = 0;
@@ -138,6 +143,8 @@ public:
     bool ReadCanClearMaxRank() { return _maxRank->get_value().has_value(); }
     bool ReadCanClearMinLevel() { return _minLevel->get_value().has_value(); }
     bool ReadCanClearMaxLevel() { return _maxLevel->get_value().has_value(); }
+    SearchReadable<bool> isFreeForJoinOnlyVisible() override;
+    bool ReadIsFreeForJoinOnlyVisible() { return true; }
     ferrox::Ref<SearchHolder<bool>> isFreeForJoinOnly() override { return _isFreeForJoinOnly; }
     SearchReadable<bool> isBusy() override { return _isBusy; }
     ferrox::Ref<SearchHolder<SearchMode>> searchMode() override { return _searchMode; }
@@ -194,22 +201,39 @@ private:
 #define VORN_SEARCHALLIANCEVIEW_FIELDS(F)                                                          \
     F(ferrox::Ref<UIInput>, AllianceNameInput, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UIButton>, AllianceNameClearButton, ferrox::kFieldPublic)                        \
+    F(ferrox::Ref<OndraEngine::GameObject>, AllianceNameBlocker, ferrox::kFieldPublic)             \
     F(ferrox::Ref<UIInput>, MinRankInput, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, MinRankClearButton, ferrox::kFieldPublic)                             \
     F(ferrox::Ref<UIInput>, MaxRankInput, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, MaxRankClearButton, ferrox::kFieldPublic)                             \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, AllianceRankBlocker,                 \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIInput>, MinLevelInput, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UIButton>, MinLevelClearButton, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<UIInput>, MaxLevelInput, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UIButton>, MaxLevelClearButton, ferrox::kFieldPublic)                            \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, AllianceLevelBlocker,                \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<UIToggle>, FreeForJoinOnlyToggle, ferrox::kFieldPublic)                          \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, FreeForJoinOnlyGroup,                \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIButton>, SearchButton, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<OndraEngine::GameObject>, NoResultsYetIndicator, ferrox::kFieldPublic)           \
     F(ferrox::Ref<OndraEngine::GameObject>, EmptyResultIndicator, ferrox::kFieldPublic)            \
     F(ferrox::Ref<OndraEngine::GameObject>, BusyIndicator, ferrox::kFieldPublic)                   \
-    F(ferrox::Ref<UIGrid>, ItemsLayout, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<UICustomScrollView>, ScrollView, ferrox::kFieldPublic)                           \
+    F(ferrox::Ref<UIVirtualGridScroll>, VisibilityProvider, ferrox::kFieldPublic)                  \
+    F(ferrox::Ref<UIVirtualGrid>, ItemsLayout, ferrox::kFieldPublic)                               \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceInfoItemViewFactory>,        \
-      _itemViewFactory, ferrox::kFieldPrivate)
+      _itemViewFactory, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceInfoItemViewDisposer>,       \
+      _itemViewDisposer, ferrox::kFieldPrivate)
 
+// The results are a virtual list over the visibility provider: only the visible rows have views,
+// recycled through a pool over the factory and the disposer; reaching the list's tail asks for
+// the next page.
 class SearchAllianceView final
     : public UIIoC::Common::Views::FerroxBehaviourView<ISearchAllianceViewModel> {
     FERROX_CLASS(SearchAllianceView,
@@ -217,11 +241,17 @@ class SearchAllianceView final
 public:
     VORN_SEARCHALLIANCEVIEW_FIELDS(FERROX_DECLARE_FIELD)
     SearchAllianceView() = default;
-    void Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory);
-    ferrox::Ref<AllianceInfoItemView> CreateItem(ferrox::Ref<IAllianceInfoItemViewModel> item);
-    void PlaceItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index);
-    void RemoveItem(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index);
+    void Setup(ferrox::Ref<AllianceInfoItemViewFactory> itemViewFactory,
+               ferrox::Ref<AllianceInfoItemViewDisposer> itemViewDisposer);
+    ferrox::Ref<AllianceInfoItemView> CreateAllianceInfoItemView();
+    void PlaceAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view, std::int32_t index);
+    void RemoveAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view);
     void Reposition();
+    void ResetScroll();
+    void HandleListEnd(UICustomScrollViewListEnd end);
+    void HandleInputSelected(ferrox::Ref<UIInput> input);
+    void ShowMode(SearchMode mode);
+    void ShowFreeForJoinOnly(bool visible);
     void ShowBusy(bool busy);
     void ShowNothingFound(bool nothing);
     void ShowSearched(bool searched);
@@ -233,6 +263,7 @@ public:
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // The registration the composition root runs (a default registrator): the state

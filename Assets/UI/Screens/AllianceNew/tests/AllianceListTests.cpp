@@ -12,8 +12,13 @@
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
@@ -495,6 +500,300 @@ TEST_F(SearchAllianceTest, RankResultsBecomeDigestsByTheirGroupName) {
     EXPECT_EQ(Text(items->get_Item(0)->allianceName()->get_value()), "Iron_Men");
     EXPECT_EQ(blocks, 0);
     vm->Destroy();
+}
+
+// --- the lists as virtual lists
+
+using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+using RowRef = ferrox::Ref<AllianceInfoItemView>;
+
+GoRef ChildOf(const GoRef& parent, const char* name) {
+    GoRef go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// A list window of `height` pixels over rows of kRowHeight, one to a line, its rows under a
+// virtual grid; rows come from a factory that counts them and go to a disposer that counts them.
+constexpr std::int32_t kRowHeight = 120;
+struct ListWindow {
+    GoRef list;
+    ferrox::Ref<UIPanel> panel;
+    ferrox::Ref<UICustomScrollView> scroll;
+    ferrox::Ref<UIVirtualGridScroll> provider;
+    ferrox::Ref<UIVirtualGrid> grid;
+    static inline std::int32_t made = 0, disposed = 0;
+
+    ListWindow(const GoRef& root, float height) {
+        made = disposed = 0;
+        list = ChildOf(root, "List");
+        panel = list->AddComponent<UIPanel>();
+        panel->set_baseClipRegion({0.0f, 0.0f, 600.0f, height});
+        scroll = list->AddComponent<UICustomScrollView>();
+        scroll->movement = UIScrollViewMovement::Vertical;
+        provider = list->AddComponent<UIVirtualGridScroll>();
+        provider->maxPerLine = 1;
+        provider->cellSize = kRowHeight;
+        grid = ChildOf(list, "Rows")->AddComponent<UIVirtualGrid>();
+    }
+    static ferrox::Ref<AllianceInfoItemViewFactory> Factory() {
+        return AllianceInfoItemViewFactory::Static([]() -> ObjectRef {
+            ++made;
+            GoRef go = OndraEngine::GameObject::New(S("Row").Get());
+            return ObjectRef(go->AddComponent<AllianceInfoItemView>());
+        });
+    }
+    static ferrox::Ref<AllianceInfoItemViewDisposer> Disposer() {
+        return AllianceInfoItemViewDisposer::Static([](RowRef row) {
+            ++disposed;
+            OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get());
+        });
+    }
+    // The indexes the provider reports for `count` items (empty when none).
+    std::pair<std::int32_t, std::int32_t> Shown(std::int32_t count) const {
+        return {std::max(0, provider->get_FirstPotentiallyVisibleItem()),
+                std::min(count - 1, provider->get_LastPotentiallyVisibleItem())};
+    }
+    // Every bound row is named by its index in `digits` digits, lies in the shown range and
+    // shows the item at its index; every index of the range has one. The rows shown.
+    template <class Items>
+    std::int32_t Check(const Items& items, std::int32_t digits, std::int32_t at) {
+        const std::int32_t count = items->get_Count();
+        const auto [first, last] = Shown(count);
+        std::vector<std::int32_t> bound;
+        auto strip = grid->get_transform();
+        for (std::int32_t i = 0; i < strip->get_childCount(); ++i) {
+            GoRef go = strip->GetChild(i)->get_gameObject();
+            auto row = go->GetComponent<AllianceInfoItemView>();
+            if (!row || !go->get_activeSelf() || !row->get_viewModel())
+                continue;
+            const std::string name = Text(go->get_name());
+            EXPECT_EQ(name.size(), static_cast<std::size_t>(digits)) << name << " at " << at;
+            const std::int32_t index = std::stoi(name);
+            bound.push_back(index);
+            EXPECT_TRUE(index >= first && index <= last) << index << " at " << at;
+            if (index < count)
+                EXPECT_EQ(row->get_viewModel().Get(), items->get_Item(index).Get())
+                    << index << " at " << at;
+        }
+        std::sort(bound.begin(), bound.end());
+        std::vector<std::int32_t> expected;
+        for (std::int32_t i = first; i <= last; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(bound, expected) << "at " << at;
+        return std::max(0, last - first + 1);
+    }
+    // Scrolls from the top to the end in steps that cross rows unevenly; the most rows shown.
+    template <class Items>
+    std::int32_t ScrollThrough(const Items& items, std::int32_t digits, void (*frame)()) {
+        std::int32_t mostShown = 0;
+        const std::int32_t length = items->get_Count() * kRowHeight;
+        for (std::int32_t y = 0; y <= length; y += 170) {
+            panel->set_clipOffset({0.0f, -static_cast<float>(y)});
+            frame();
+            mostShown = std::max(mostShown, Check(items, digits, y));
+            EXPECT_LE(made, mostShown) << "at " << y;
+        }
+        return mostShown;
+    }
+};
+
+// The suggestions are a virtual list: scrolled from the top to the end of twenty, only the rows
+// the window may show have views, each named by its index in three digits and bound to the
+// suggestion at that index; no more row views are made than shown at once, and leaving the
+// screen gives every one of them to the disposer.
+TEST_F(AllianceListTest, SuggestionsHaveRowViewsOnlyForTheRowsTheWindowShows) {
+    GoRef root = OndraEngine::GameObject::New(S("Landing").Get());
+    auto view = root->AddComponent<AllianceNonMemberView>();
+    ListWindow window(root, 400.0f);
+    view->ItemsScroll = window.scroll;
+    view->ItemVisibilityProvider = window.provider;
+    view->ItemsRoot = window.grid;
+    view->Setup(ListWindow::Factory(), ListWindow::Disposer());
+    Frame(); // the grid scroll finds its panel and scroll view
+    auto vm = MakeLanding();
+    view->set_viewModel(ferrox::Ref<IAllianceNonMemberViewModel>(vm));
+    EXPECT_EQ(ListWindow::made, 0); // nothing to show before the answer
+    auto answer = DigestLinqList::New();
+    for (int i = 0; i < 20; ++i)
+        answer->Add(Listed("A" + std::to_string(i), Policy::Applications, Status::Open));
+    requests->answer->Invoke(answer);
+    auto items = vm->items();
+    ASSERT_EQ(items->get_Count(), 20);
+    const std::int32_t mostShown = window.ScrollThrough(items, 3, &Frame);
+    EXPECT_GE(mostShown, 3);
+    EXPECT_LE(mostShown, 5);
+    // The last row is named after the twentieth index.
+    bool last = false;
+    for (std::int32_t i = 0; i < window.grid->get_transform()->get_childCount(); ++i)
+        last =
+            last ||
+            Text(window.grid->get_transform()->GetChild(i)->get_gameObject()->get_name()) == "019";
+    EXPECT_TRUE(last);
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(ListWindow::disposed, ListWindow::made);
+    EXPECT_EQ(window.grid->get_transform()->get_childCount(), 0);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+class SearchListTest : public SearchAllianceTest {
+protected:
+    void SetUp() override {
+        SearchAllianceTest::SetUp();
+        root = OndraEngine::GameObject::New(S("Search").Get());
+        view = root->AddComponent<SearchAlliance::SearchAllianceView>();
+        window = std::make_unique<ListWindow>(root, 400.0f);
+        view->ScrollView = window->scroll;
+        view->VisibilityProvider = window->provider;
+        view->ItemsLayout = window->grid;
+        view->BusyIndicator = ChildOf(window->grid->get_gameObject(), "Busy");
+        const auto input = [this](const char* name) {
+            return ChildOf(root, name)->AddComponent<UIInput>();
+        };
+        view->AllianceNameInput = input("Name");
+        view->MinRankInput = input("MinRank");
+        view->MaxRankInput = input("MaxRank");
+        view->MinLevelInput = input("MinLevel");
+        view->MaxLevelInput = input("MaxLevel");
+        view->MinRankClearButton = ChildOf(root, "ClearMinRank")->AddComponent<UIButton>();
+        view->AllianceNameBlocker = ChildOf(root, "NameBlocker");
+        for (auto* blockers : {&view->AllianceRankBlocker, &view->AllianceLevelBlocker}) {
+            *blockers = ferrox::ArrayRef<GoRef>::New(2);
+            for (std::int32_t i = 0; i < 2; ++i)
+                (*blockers)[i] = ChildOf(root, "Blocker");
+        }
+        view->Setup(ListWindow::Factory(), ListWindow::Disposer());
+        Frame();
+        vm = MakeSearch();
+        view->set_viewModel(ferrox::Ref<SearchAlliance::ISearchAllianceViewModel>(vm));
+    }
+    void TearDown() override {
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        window.reset();
+        vm = nullptr;
+        view = nullptr;
+        root = nullptr;
+        SearchAllianceTest::TearDown();
+    }
+    // A page of `count` open alliances named from `from` on.
+    ferrox::Ref<DigestLinqList> Page(std::int32_t from, std::int32_t count) {
+        auto page = DigestLinqList::New();
+        for (std::int32_t i = from; i < from + count; ++i)
+            page->Add(Listed("Night_" + std::to_string(i), Policy::Applications, Status::Open));
+        return page;
+    }
+    void ListEnd(UICustomScrollViewListEnd end) {
+        ASSERT_NE(window->scroll->onListEndReached, nullptr);
+        window->scroll->onListEndReached->Invoke(end);
+    }
+    GoRef root;
+    ferrox::Ref<SearchAlliance::SearchAllianceView> view;
+    std::unique_ptr<ListWindow> window;
+    ferrox::Ref<SearchAlliance::SearchAllianceViewModel> vm;
+};
+
+// The results are a virtual list: two pages (the second repeating one alliance of the first)
+// come in as the list's tail is reached; scrolled from the top to the end, only the rows the
+// window may show have views, named by index in five digits and bound to the result at that
+// index, and the busy row is named after the last result.
+TEST_F(SearchListTest, ResultsHaveRowViewsOnlyForTheRowsTheWindowShowsAndTheTailAsksTheNextPage) {
+    vm->allianceName()->set_value(S("Night"));
+    vm->Search();
+    ASSERT_EQ(requests->finds.size(), 1u);
+    // Reaching an end before any result asks nothing.
+    ListEnd(UICustomScrollViewListEnd::Tail);
+    EXPECT_EQ(requests->finds.size(), 1u);
+    requests->answer->Invoke(Page(0, 15));
+    EXPECT_EQ(vm->results()->get_Count(), 15);
+    ListEnd(UICustomScrollViewListEnd::Head);
+    EXPECT_EQ(requests->finds.size(), 1u);
+    ListEnd(UICustomScrollViewListEnd::Tail);
+    ASSERT_EQ(requests->finds.size(), 2u);
+    EXPECT_EQ(requests->finds[1].page, 1);
+    EXPECT_EQ(requests->finds[1].name, "Night");
+    EXPECT_TRUE(view->BusyIndicator->get_activeSelf());
+    requests->answer->Invoke(Page(14, 15));
+    EXPECT_FALSE(view->BusyIndicator->get_activeSelf());
+    auto results = vm->results();
+    ASSERT_EQ(results->get_Count(), 29);
+    EXPECT_EQ(Text(view->BusyIndicator->get_name()), "00029");
+    const std::int32_t mostShown = window->ScrollThrough(results, 5, &Frame);
+    EXPECT_GE(mostShown, 3);
+    EXPECT_LE(mostShown, 5);
+
+    // Only the open ones: the list follows at once with the rows it still shows.
+    auto closed = Listed("Night_closed", Policy::Closed, Status::Closed);
+    ListEnd(UICustomScrollViewListEnd::Tail);
+    ASSERT_EQ(requests->finds.size(), 3u);
+    auto last = DigestLinqList::New();
+    last->Add(closed);
+    requests->answer->Invoke(last);
+    EXPECT_EQ(vm->results()->get_Count(), 30);
+    vm->isFreeForJoinOnly()->set_value(true);
+    EXPECT_EQ(vm->results()->get_Count(), 29);
+    window->panel->set_clipOffset({0.0f, 0.0f});
+    Frame();
+    window->Check(vm->results(), 5, 0);
+
+    // Once unwired, the list's end and the inputs reach the screen no more.
+    const std::int32_t made = ListWindow::made;
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(ListWindow::disposed, made);
+    if (auto handler = window->scroll->onListEndReached)
+        handler->Invoke(UICustomScrollViewListEnd::Tail);
+    EXPECT_EQ(requests->finds.size(), 3u);
+    view->MinRankInput->set_isSelected(true);
+    EXPECT_EQ(vm->searchMode()->get_value(), Mode::ByName);
+    view->MinRankInput->set_isSelected(false);
+}
+
+// Taking an input picks its way of searching and the blockers cover the other two; a range is
+// read when its input is left, a text that is no number giving no value and no clear button.
+TEST_F(SearchListTest, TakingAnInputPicksItsModeAndARangeIsReadWhenTheInputIsLeft) {
+    const auto covered = [this](Mode mode) {
+        const auto all = [](const ferrox::ArrayRef<GoRef>& gos) {
+            bool on = true;
+            for (const GoRef& go : gos)
+                on = on && go->get_activeSelf();
+            return on;
+        };
+        return std::vector<bool>{view->AllianceNameBlocker->get_activeSelf(),
+                                 all(view->AllianceRankBlocker), all(view->AllianceLevelBlocker)} ==
+               std::vector<bool>{mode != Mode::ByName, mode != Mode::ByRank, mode != Mode::ByLevel};
+    };
+    EXPECT_TRUE(covered(Mode::ByName));
+    struct Case {
+        ferrox::Ref<UIInput> input;
+        Mode mode;
+    } const cases[] = {{view->MaxRankInput, Mode::ByRank},
+                       {view->MinLevelInput, Mode::ByLevel},
+                       {view->AllianceNameInput, Mode::ByName},
+                       {view->MinRankInput, Mode::ByRank},
+                       {view->MaxLevelInput, Mode::ByLevel}};
+    for (const Case& c : cases) {
+        c.input->set_isSelected(true);
+        EXPECT_EQ(vm->searchMode()->get_value(), c.mode)
+            << Text(c.input->get_gameObject()->get_name());
+        EXPECT_TRUE(covered(c.mode)) << Text(c.input->get_gameObject()->get_name());
+        c.input->set_isSelected(false);
+    }
+
+    struct Typed {
+        const char* text;
+        OptionalInt value;
+    } const typed[] = {{" 7 ", 7}, {"12a", std::nullopt}, {"", std::nullopt}, {"-3", -3}};
+    for (const Typed& t : typed) {
+        view->MinRankInput->set_isSelected(true);
+        view->MinRankInput->set_value(S(t.text));
+        view->MinRankInput->Submit();
+        view->MinRankInput->set_isSelected(false);
+        EXPECT_EQ(vm->minRank()->get_value(), t.value) << t.text;
+        EXPECT_EQ(view->MinRankClearButton->get_gameObject()->get_activeSelf(), t.value.has_value())
+            << t.text;
+    }
 }
 
 } // namespace

@@ -496,6 +496,33 @@ TEST_F(MemberListTest, ContributionListJoinsTheAnswerWithTheRosterInAnswerOrder)
     list->Destroy();
 }
 
+// A player id the roster holds more than once joins each of its allies, in roster order, with
+// the others' rows between them left where the answer puts them.
+TEST_F(MemberListTest, AnIdTheRosterHoldsMoreThanOnceJoinsEachOfItsAlliesInRosterOrder) {
+    HomeAlliance(Rank::Member);
+    AddAlly(playerDigest->rules, "twin", Rank::Officer);
+    AddAlly(playerDigest->rules, "solo", Rank::Member);
+    AddAlly(playerDigest->rules, "twin", Rank::Initiate);
+    AddAlly(playerDigest->rules, "twin", Rank::Leader);
+    auto list = List(playerDigest);
+    list->ChangeContributionsMode(ML::SortMode::AllianceFunds);
+    Answer({{"solo", 900}, {"twin", 700}, {"me", 5}});
+    auto rows = list->members();
+    const std::vector<std::pair<std::string, Rank>> shown = {{"Nick_solo", Rank::Member},
+                                                             {"Nick_twin", Rank::Officer},
+                                                             {"Nick_twin", Rank::Initiate},
+                                                             {"Nick_twin", Rank::Leader},
+                                                             {"Nick_me", Rank::Member}};
+    ASSERT_EQ(rows->get_Count(), static_cast<std::int32_t>(shown.size()));
+    for (std::int32_t i = 0; i < rows->get_Count(); ++i) {
+        auto row = rows->get_Item(i);
+        const auto& [name, rank] = shown[static_cast<std::size_t>(i)];
+        EXPECT_EQ(Text(row->name()->get_value()), name) << i;
+        EXPECT_EQ(row->rank()->get_value(), rank) << i;
+    }
+    list->Destroy();
+}
+
 // Every way a leaderboard request ends releases the screen.
 TEST_F(MemberListTest, LeaderboardBlockEndsOnAnswerNoListFailureAndDestruction) {
     enum class End { Answer, NoList, Failure, Destruction };

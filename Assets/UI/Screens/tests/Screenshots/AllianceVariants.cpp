@@ -5,6 +5,7 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -13,6 +14,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
+#include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -46,6 +48,24 @@ public:
     bool HasValidSummary() override { return true; }
     bool HasValidRoster() override { return true; }
     std::int32_t GetRosterCount() override { return rules->GetRoster()->Count(); }
+};
+
+// The player's own cache: no alliance, no invitations.
+class NoAllianceDigest final : public System::Object, public Services::IPlayerAllianceDigest {
+    FERROX_CLASS(NoAllianceDigest, System::Object)
+public:
+    NoAllianceDigest() = default;
+    ferrox::Ref<AllianceRules> GetInfo() override { return nullptr; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    bool HasValidSummary() override { return false; }
+    bool HasValidRoster() override { return false; }
+    std::int32_t GetRosterCount() override { return 0; }
+    void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return true; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return false; }
 };
 
 // Answers a contribution leaderboard at once: every member but the last, best first.
@@ -150,6 +170,10 @@ ferrox::Ref<ML::MemberView> SpawnMember() {
 FERROX_DESCRIBE(ShownDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
+FERROX_DESCRIBE(NoAllianceDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+}
 FERROX_DESCRIBE(AnsweringOrders) {
     builder.AddInterface(ferrox::ClassOf<Game::Play::IPlayOrders>());
 }
@@ -157,6 +181,7 @@ FERROX_DESCRIBE(AnsweringOrders) {
 void RegisterAllianceVariantClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ShownDigest>(image, "ScreenshotTests");
     ferrox::RegisterClass<AnsweringOrders>(image, "ScreenshotTests");
+    ferrox::RegisterClass<NoAllianceDigest>(image, "ScreenshotTests");
 }
 
 std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, bool collapsed,
@@ -249,6 +274,104 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
         Shown() = nullptr;
         Spawner() = nullptr;
         Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowSuggestions(UIIoC::Game::AllianceNew::AllianceNonMemberView& view,
+                                      SpawnView spawn) {
+    namespace AN = UIIoC::Game::AllianceNew;
+    using Status = Game::Model::Alliances::Terms::RecruitmentStatus;
+    using Policy = Game::Model::Alliances::Terms::RecruitmentPolicy;
+    Vorn::Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+           {{"", "IDS_LEVEL"}, "Level"},
+           {{"", "IDS_BATTLE_RANK"}, "Rank"},
+           {{"", "IDS_REQUIRED"}, "Required"},
+           {{"", "IDS_FREE_TO_JOIN"}, "Free to join"},
+           {{"", "IDS_BY_APPLICATION"}, "By application"},
+           {{"", "IDS_BY_INVITE"}, "By invite"},
+           {{"", "IDS_PRIVATE"}, "Private"}}}});
+    Spawner() = std::move(spawn);
+    Shown() = std::make_shared<MemberListWorld>();
+    AN::AllianceNonMemberServices s;
+    s.info = Shown()->rules;
+    s.playerDigest = ferrox::New<NoAllianceDigest>();
+    s.itemsFactory = AN::AllianceInfoItemViewModelFactory::Static([](ObjectRef digest) {
+        return ObjectRef(AN::AllianceInfoItemViewModel::New(
+            std::move(digest), AN::OpenAlliance::Static([](ObjectRef) {})));
+    });
+    auto vm = AN::AllianceNonMemberViewModel::New(s);
+    ferrox::Ref<AN::AllianceNonMemberView> self(&view);
+    // The sample's grid is laid out for tiles: one row of the list's width to a line here.
+    if (self->ItemsRoot) {
+        self->ItemsRoot->maxPerLine = 1;
+        self->ItemsRoot->cellWidth = 600.0f;
+        self->ItemsRoot->cellHeight = 130.0f;
+    }
+    if (self->ItemVisibilityProvider) {
+        self->ItemVisibilityProvider->maxPerLine = 1;
+        self->ItemVisibilityProvider->cellSize = 130;
+    }
+    self->Setup(
+        AN::AllianceInfoItemViewFactory::Static([]() -> ObjectRef {
+            ferrox::Ref<AN::AllianceInfoItemView> row(static_cast<AN::AllianceInfoItemView*>(
+                Spawner()("AllianceInfoItemViewNew", "AllianceInfoItemView")));
+            if (row)
+                row->Setup(nullptr);
+            return ObjectRef(row);
+        }),
+        AN::AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AN::AllianceInfoItemView> row) {
+            if (row)
+                OndraEngine::Object::Destroy(row->get_gameObject().Get());
+        }));
+    self->set_viewModel(ferrox::Ref<AN::IAllianceNonMemberViewModel>(vm));
+    // Twenty suggestions, as the backend answers them: open, by application, by invitation and
+    // private in turn.
+    const Status statuses[] = {Status::Open, Status::Closed, Status::Closed, Status::Closed};
+    const Policy policies[] = {Policy::Applications, Policy::Applications, Policy::InvitesOnly,
+                               Policy::Closed};
+    auto answer = Vorn::Plexa::Collections::Generic::LinqList<ObjectRef>::New();
+    for (int i = 0; i < AN::AllianceNonMemberViewModel::MAX_GROUPS_RETURNED; ++i) {
+        auto digest = ferrox::New<ShownDigest>();
+        digest->rules = AllianceRules::New(nullptr, Shown()->reference.Get());
+        digest->rules->ApplyDefaultAllianceState();
+        auto state = digest->rules->GetState();
+        const std::string name = "Alliance_" + std::to_string(i + 1);
+        state->name = S(name.c_str());
+        state->displayName = S(name.c_str());
+        state->level = 1 + i % 7;
+        state->membersCount = 5 + i;
+        state->recruitmentStatus = statuses[i % 4];
+        state->recruitmentPolicy = policies[i % 4];
+        state->playerLevelRequired = i % 3 * 5;
+        state->bastion = nullptr;
+        answer->Add(digest);
+    }
+    vm->OnGetRandomGroupsResponse(answer);
+    return [self, vm] {
+        // All twenty listed, rows only for the few the window shows, each bound to its own.
+        EXPECT_EQ(vm->items()->get_Count(), 20);
+        std::int32_t bound = 0;
+        if (self->ItemsRoot) {
+            auto rows = self->ItemsRoot->get_transform();
+            for (std::int32_t i = 0; i < rows->get_childCount(); ++i) {
+                auto go = rows->GetChild(i)->get_gameObject();
+                auto row = go->GetComponent<AN::AllianceInfoItemView>();
+                if (!row || !row->get_viewModel())
+                    continue;
+                ++bound;
+                const std::int32_t index = std::stoi(Text(go->get_name()));
+                EXPECT_EQ(row->get_viewModel().Get(), vm->items()->get_Item(index).Get());
+            }
+        }
+        EXPECT_GT(bound, 0);
+        EXPECT_LT(bound, 20);
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Shown() = nullptr;
+        Spawner() = nullptr;
+        Vorn::Localization::Strings::Destroy();
     };
 }
 

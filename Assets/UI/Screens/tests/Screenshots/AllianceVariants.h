@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
+class AllianceNonMemberView;
+}
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
 class MemberListView;
 }
@@ -23,5 +26,13 @@ void RegisterAllianceVariantClasses(ferrox::Image& image);
 std::function<void()>
 ShowMemberList(Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::MemberListView& view,
                SpawnView spawn, bool collapsed, bool contributions = false);
+
+// The landing page of a player without an alliance over the real rules of the sample catalogue,
+// answered with twenty suggested alliances whose rows are made from the sample's row prefab by
+// `spawn` (only the rows its window shows). Returns what checks the rows, unbinds the view and
+// drops the texts.
+std::function<void()>
+ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView& view,
+                SpawnView spawn);
 
 } // namespace Screenshots

@@ -49,6 +49,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
@@ -450,6 +451,31 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
+// The landing page without an alliance, answered with twenty suggestions.
+std::function<void()> LandingSuggestions(GameObject& go) {
+    namespace AN = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
+    auto* view = ViewOn<AN::AllianceNonMemberView>(go, "AllianceNonMemberView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AllianceNonMemberView";
+        return {};
+    }
+    try {
+        return ShowSuggestions(
+            *view, [](const char* prefab, const char* viewClass) -> System::Object* {
+                GameObject* made = ScreenshotTest::Spawn(prefab);
+                if (made == nullptr) {
+                    ADD_FAILURE() << "the sample content has no prefab " << prefab;
+                    return nullptr;
+                }
+                return ViewOn<System::Object>(*made, viewClass);
+            });
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the landing page raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
 // The globe over the rules of the sample catalogue, drawn by the scene layout's 3D camera, its
 // spots' panels and tags in its overlay.
 std::function<void()> SampleGlobe(GameObject& go) {
@@ -605,6 +631,8 @@ const Case kCases[] = {
     // The alliance screen, the landing page without an alliance and the member list as stored.
     {"AllianceScreen"},
     {"AllianceNonMemberView"},
+    // Its twenty suggestions, rows of the virtual grid for the window's lines only.
+    {"AllianceNonMemberView", "suggestions", &LandingSuggestions, 8},
     {"AllianceMemberListScreen"},
     // Its rank groups over the rules, expanded and with the officers and members collapsed; the
     // table lays the groups out on the frames after they are added.

@@ -4,9 +4,13 @@
 #include "Localization/Strings.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Quaternion.h"
+#include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -292,6 +296,49 @@ void AllianceItemInfoRegistration::Register(DI::Container* container) {
             return view;
         });
     });
+}
+
+ferrox::Ref<AllianceInfoItemViewFactory> ResolvingRowViewFactory(DI::Container* c) {
+    return AllianceInfoItemViewFactory::Bind(CRef(c), [](DI::Container* c) -> ObjectRef {
+        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
+    });
+}
+
+ferrox::Ref<AllianceInfoItemViewDisposer> DestroyingRowViewDisposer() {
+    return AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AllianceInfoItemView> row) {
+        if (OndraEngine::IsAlive(row))
+            UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(row->get_gameObject().Get());
+    });
+}
+
+ferrox::Ref<AllianceInfoItemView> MakeRowView(AllianceInfoItemViewFactory* factory,
+                                              OndraEngine::GameObject* parent) {
+    if (!factory)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<AllianceInfoItemView> view(
+        dynamic_cast<AllianceInfoItemView*>(factory->Invoke().Get()));
+    if (!view)
+        ferrox::RaiseNullReference();
+    if (parent) {
+        ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
+        place->SetParent(parent->get_transform().Get(), false);
+        view->get_gameObject()->set_layer(parent->get_layer());
+        place->set_localPosition(OndraEngine::Vector3::zero());
+        place->set_localRotation(OndraEngine::Quaternion::identity());
+        place->set_localScale(OndraEngine::Vector3::one());
+    }
+    view->get_gameObject()->SetActive(true);
+    return view;
+}
+
+void GiveBackRowView(ferrox::Ref<AllianceInfoItemView> view,
+                     AllianceInfoItemViewDisposer* disposer) {
+    if (!OndraEngine::IsAlive(view))
+        return;
+    view->get_gameObject()->SetActive(false);
+    view->get_transform()->SetParent(nullptr, false);
+    if (disposer)
+        disposer->Invoke(std::move(view));
 }
 
 void RegisterAllianceInfoItemClasses(ferrox::Image& image) {

@@ -144,6 +144,19 @@ protected:
 // Takes back a row view a list no longer needs (the lists' screens destroy it).
 using AllianceInfoItemViewDisposer = System::Action<ferrox::Ref<AllianceInfoItemView>>;
 
+// The row views of the alliance lists (the landing page's suggestions, the search's results).
+// The factory resolves the registered row view factory at every row, as the rows are made; the
+// disposer destroys a row given back.
+ferrox::Ref<AllianceInfoItemViewFactory> ResolvingRowViewFactory(DI::Container* c);
+ferrox::Ref<AllianceInfoItemViewDisposer> DestroyingRowViewDisposer();
+// A row view from the factory, at rest under `parent` (when there is one) on its layer, and
+// shown; without a factory, or when it makes no row view, the null-reference error.
+ferrox::Ref<AllianceInfoItemView> MakeRowView(AllianceInfoItemViewFactory* factory,
+                                              OndraEngine::GameObject* parent);
+// A row the list no longer needs: hidden, taken from its parent and given to the disposer.
+void GiveBackRowView(ferrox::Ref<AllianceInfoItemView> view,
+                     AllianceInfoItemViewDisposer* disposer);
+
 // The registration the composition root runs (a default registrator): the row view-model
 // factory (its open action navigates to the alliance screen) and the row view factory
 // ("AllianceInfoItemViewNew" under "UI2D").

@@ -254,31 +254,12 @@ void AllianceNonMemberView::Unwire() {
 
 // A row view from the factory, at rest under the grid and shown.
 ferrox::Ref<AllianceInfoItemView> AllianceNonMemberView::CreateItemView() {
-    if (!_itemViewFactory)
-        ferrox::RaiseNullReference();
-    ferrox::Ref<AllianceInfoItemView> view(
-        dynamic_cast<AllianceInfoItemView*>(_itemViewFactory->Invoke().Get()));
-    if (!view)
-        ferrox::RaiseNullReference();
-    if (ItemsRoot) {
-        ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
-        place->SetParent(ItemsRoot->get_transform().Get(), false);
-        view->get_gameObject()->set_layer(ItemsRoot->get_gameObject()->get_layer());
-        place->set_localPosition(OndraEngine::Vector3::zero());
-        place->set_localRotation(OndraEngine::Quaternion::identity());
-        place->set_localScale(OndraEngine::Vector3::one());
-    }
-    view->get_gameObject()->SetActive(true);
-    return view;
+    return MakeRowView(_itemViewFactory.Get(),
+                       ItemsRoot ? ItemsRoot->get_gameObject().Get() : nullptr);
 }
 
 void AllianceNonMemberView::RemoveItemView(ferrox::Ref<AllianceInfoItemView> view) {
-    if (!OndraEngine::IsAlive(view))
-        return;
-    view->get_gameObject()->SetActive(false);
-    view->get_transform()->SetParent(nullptr, false);
-    if (_itemViewDisposer)
-        _itemViewDisposer->Invoke(std::move(view));
+    GiveBackRowView(std::move(view), _itemViewDisposer.Get());
 }
 
 void AllianceNonMemberView::Reposition() {
@@ -322,17 +303,7 @@ ferrox::Ref<IAllianceNonMemberViewModel> MakeNonMemberViewModel(DI::Container* c
 }
 
 void SetupNonMemberView(DI::Container* c, ferrox::Ref<AllianceNonMemberView> view) {
-    // The row factory is resolved at every row, as the rows are made.
-    view->Setup(AllianceInfoItemViewFactory::Bind(
-                    CRef(c),
-                    [](DI::Container* c) -> ObjectRef {
-                        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
-                    }),
-                AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AllianceInfoItemView> row) {
-                    if (OndraEngine::IsAlive(row))
-                        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
-                            row->get_gameObject().Get());
-                }));
+    view->Setup(ResolvingRowViewFactory(c), DestroyingRowViewDisposer());
 }
 } // namespace
 

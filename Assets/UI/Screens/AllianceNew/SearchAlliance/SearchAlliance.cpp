@@ -548,22 +548,8 @@ void SearchAllianceView::ShowFreeForJoinOnly(bool visible) {
 
 // A row view from the factory, at rest under the grid and shown.
 ferrox::Ref<AllianceInfoItemView> SearchAllianceView::CreateAllianceInfoItemView() {
-    if (!_itemViewFactory)
-        ferrox::RaiseNullReference();
-    ferrox::Ref<AllianceInfoItemView> view(
-        dynamic_cast<AllianceInfoItemView*>(_itemViewFactory->Invoke().Get()));
-    if (!view)
-        ferrox::RaiseNullReference();
-    if (ItemsLayout) {
-        ferrox::Ref<OndraEngine::Transform> place = view->get_transform();
-        place->SetParent(ItemsLayout->get_transform().Get(), false);
-        view->get_gameObject()->set_layer(ItemsLayout->get_gameObject()->get_layer());
-        place->set_localPosition(OndraEngine::Vector3::zero());
-        place->set_localRotation(OndraEngine::Quaternion::identity());
-        place->set_localScale(OndraEngine::Vector3::one());
-    }
-    view->get_gameObject()->SetActive(true);
-    return view;
+    return MakeRowView(_itemViewFactory.Get(),
+                       ItemsLayout ? ItemsLayout->get_gameObject().Get() : nullptr);
 }
 
 void SearchAllianceView::PlaceAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view,
@@ -574,12 +560,7 @@ void SearchAllianceView::PlaceAllianceInfoItemView(ferrox::Ref<AllianceInfoItemV
 }
 
 void SearchAllianceView::RemoveAllianceInfoItemView(ferrox::Ref<AllianceInfoItemView> view) {
-    if (!OndraEngine::IsAlive(view))
-        return;
-    view->get_gameObject()->SetActive(false);
-    view->get_transform()->SetParent(nullptr, false);
-    if (_itemViewDisposer)
-        _itemViewDisposer->Invoke(std::move(view));
+    GiveBackRowView(std::move(view), _itemViewDisposer.Get());
 }
 
 // The busy row is named after the last item so the grid places it below them.
@@ -654,16 +635,7 @@ ferrox::Ref<ISearchAllianceViewModel> MakeSearchViewModel(DI::Container* c) {
     return SearchAllianceViewModel::New(s);
 }
 void SetupSearchView(DI::Container* c, ferrox::Ref<SearchAllianceView> view) {
-    view->Setup(AllianceInfoItemViewFactory::Bind(
-                    CRef(c),
-                    [](DI::Container* c) -> ObjectRef {
-                        return c->Resolve<AllianceInfoItemViewFactory>()->Invoke();
-                    }),
-                AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AllianceInfoItemView> row) {
-                    if (OndraEngine::IsAlive(row))
-                        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
-                            row->get_gameObject().Get());
-                }));
+    view->Setup(ResolvingRowViewFactory(c), DestroyingRowViewDisposer());
 }
 } // namespace
 

@@ -52,10 +52,11 @@ ferrox::Ref<HomePlate> Plate(ferrox::Ref<Tarnwick::Game::Model::Reference::Game:
     return plate;
 }
 
+// Compared in place: the edit comparison calls this for every pair on every signal.
 bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
     if (!a || !b)
         return a.Get() == b.Get();
-    return a->ToUtf8() == b->ToUtf8();
+    return a->Equals(b.Get());
 }
 
 bool SameItem(ferrox::Ref<HomeItem> a, ferrox::Ref<HomeItem> b) {

@@ -28,6 +28,7 @@
 #include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
+#include "SampleScreenTexts.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
 #include "SampleSoundEffects.h"
@@ -379,15 +380,8 @@ std::vector<CatalogueKey> ReferenceCatalogueKeys() {
             ids.insert(xml.substr(at, end - at));
     }
     std::vector<CatalogueKey> keys;
-    for (const std::string& id : ids) {
-        std::string english = id.substr(4);
-        for (size_t i = 0; i < english.size(); ++i)
-            if (english[i] == '_')
-                english[i] = ' ';
-            else if (i > 0 && english[i] >= 'A' && english[i] <= 'Z')
-                english[i] = static_cast<char>(english[i] - 'A' + 'a');
-        keys.push_back({kReferenceContext, id, english});
-    }
+    for (const std::string& id : ids)
+        keys.push_back({kReferenceContext, id, EnglishOfKey(id, false)});
     return keys;
 }
 
@@ -465,6 +459,13 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
             all.push_back(std::move(key));
         for (CatalogueKey& key : ReferenceCatalogueKeys())
             all.push_back(std::move(key));
+        // Last, the screens' keys no writer above gives a text of its own.
+        std::set<std::pair<std::string, std::string>> declared;
+        for (const CatalogueKey& key : all)
+            declared.insert({key.context, key.id});
+        for (CatalogueKey& key : ScreenCatalogueKeys())
+            if (declared.insert({key.context, key.id}).second)
+                all.push_back(std::move(key));
         return all;
     }();
     return keys;

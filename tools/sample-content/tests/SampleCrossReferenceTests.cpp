@@ -4,6 +4,7 @@
 // anything.
 #include "SampleContent.h"
 #include "SamplePack.h"
+#include "SampleScreenTexts.h"
 
 #include "Localization/PortableObject.h"
 
@@ -47,7 +48,9 @@ std::set<std::string> KeysNamedUnder(const fs::path& folder) {
         if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
             path.find("/tests/") != std::string::npos)
             continue;
-        const std::string text = ReadText(file.path());
+        // A key split over lines is one literal once its pieces are joined.
+        const std::string text =
+            std::regex_replace(ReadText(file.path()), std::regex("\"[ \t]*\r?\n[ \t]*\""), "");
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
             keys.insert((*it)[1].str());
     }
@@ -77,12 +80,55 @@ TEST(SampleCatalogueKeys, TheKeysTheFirstScreensNameAreInBothCatalogues) {
     }
 }
 
-// The scan finds what the screens name, so a missing key would show above.
+// Every key the game's code names (screens, dialogs, the tutorial, the rules' texts) is in both
+// catalogues; a literal ending in "_" is the start of a key the code completes and is left out.
+TEST(SampleCatalogueKeys, EveryKeyTheGameNamesIsInBothCatalogues) {
+    const std::map<std::string, std::string> english = Entries(sample_content::CatalogueText("en"));
+    const std::map<std::string, std::string> pseudo =
+        Entries(sample_content::CatalogueText(sample_content::kPseudoLocale));
+    std::set<std::string> keys;
+    for (const char* folder : {"Assets", "Classes", "engine-api"})
+        keys.merge(KeysNamedUnder(fs::path(TARNWICK_SOURCE_ROOT) / folder));
+    EXPECT_GT(keys.size(), 300u);
+    for (const std::string& key : keys) {
+        if (key.back() == '_')
+            continue;
+        EXPECT_TRUE(english.count(std::string("\x04") + key)) << key << " not in en";
+        EXPECT_TRUE(pseudo.count(std::string("\x04") + key))
+            << key << " not in " << sample_content::kPseudoLocale;
+    }
+}
+
+// A key without a text of its own reads as its words, its "X", "Y" and "N" as the format's
+// arguments in order.
+TEST(SampleCatalogueKeys, AKeyWithoutATextReadsAsItsWords) {
+    const struct {
+        const char* id;
+        bool placeholders;
+        const char* english;
+    } cases[] = {
+        {"IDS_BOUGHT_X_Y", true, "Bought {0} {1}"},
+        {"IDS_ALLIANCES_WITH_RANKS_X_X_WILL_GET", true, "Alliances with ranks {0} {1} will get"},
+        {"IDS_X_DAYS_LEFT", true, "{0} days left"},
+        {"IDS_ALLIANCE_LEVEL_X_REQUIRED", false, "Alliance level x required"},
+        {"IDS_EFFECT_0", false, "Effect 0"},
+        {"IDS_OK", true, "Ok"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sample_content::EnglishOfKey(c.id, c.placeholders), c.english) << c.id;
+}
+
+// The scan joins a key split over lines and finds what the screens name, so a missing key
+// would show above.
 TEST(SampleCatalogueKeys, TheScanFindsTheKeysTheMainBarNames) {
     const std::set<std::string> keys =
         KeysNamedUnder(fs::path(TARNWICK_SOURCE_ROOT) / "Assets/UI/Screens/MainBar");
     for (const char* key : {"IDS_YOU_REACHED_LEVEL_X", "IDS_YOU_REACHED_LOYALTY_TIER_X"})
         EXPECT_TRUE(keys.count(key)) << key;
+    const std::set<std::string> split =
+        KeysNamedUnder(fs::path(TARNWICK_SOURCE_ROOT) / "Assets/UI/Screens/Facilities/Details");
+    EXPECT_TRUE(split.count("IDS_BUIL_X_LEVEL_Y_TO_INCREASE_THE_MAXIMUM_CAPACITY_AND_UNLOCK_MORE_"
+                            "FACILITIES_LIKE_THIS_ONE"));
 }
 
 // The damaged pseudo-locale holds exactly the real one's keys in their contexts; only texts

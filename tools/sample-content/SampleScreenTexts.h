@@ -1,0 +1,20 @@
+// The text keys the game's screens, dialogs and tutorial name without giving a text of their own
+// in the sample: each gets a plain English text made from the key, so no screen shows a raw key.
+#pragma once
+
+#include "SampleContent.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// "IDS_BOUGHT_X_Y" -> "Bought {0} {1}" with placeholders, "Bought x y" without: the key without
+// its prefix, words separated, first letter kept upper case; with placeholders the words "X",
+// "Y" and "N" become the format's arguments in their order.
+std::string EnglishOfKey(const std::string& id, bool placeholders);
+
+// The keys above, in no context, sorted.
+std::vector<CatalogueKey> ScreenCatalogueKeys();
+
+} // namespace sample_content

@@ -53,8 +53,8 @@ std::optional<ContentServerAddress> ParseContentServerAddress(const std::string&
         return std::nullopt;
     }
     if (result.plainHttp && !IsLoopback(host)) {
-        error = "plain http is only for the loopback (127.0.0.1, localhost, [::1]): \"" + host +
-                "\"";
+        error =
+            "plain http is only for the loopback (127.0.0.1, localhost, [::1]): \"" + host + "\"";
         return std::nullopt;
     }
     result.address = value;

@@ -39,8 +39,8 @@ const char* BackendUsage() {
            "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
 }
 
-BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv,
-                                         BackendOptions& options, std::string& error) {
+BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, BackendOptions& options,
+                                         std::string& error) {
     auto fail = [&error](std::string text) {
         error = std::move(text);
         return BackendOptionsResult::kError;

@@ -18,7 +18,7 @@ const char* BackendUsage();
 
 // Reads argv; on kError `error` says what is wrong. The copy may not be the sample folder, lie
 // inside it, or already exist.
-BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv,
-                                         BackendOptions& options, std::string& error);
+BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, BackendOptions& options,
+                                         std::string& error);
 
 } // namespace Tarnwick::LoopbackBackend

@@ -67,8 +67,7 @@ bool SetMember(std::string& text, const std::string& key, const std::string& val
 
 bool CopySampleFolder(const fs::path& sample, const fs::path& out, std::string& error) {
     std::error_code code;
-    fs::copy(sample, out, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             code);
+    fs::copy(sample, out, fs::copy_options::recursive | fs::copy_options::create_hard_links, code);
     if (code) {
         // Another file system: plain copies.
         fs::remove_all(out, code);
@@ -109,8 +108,9 @@ bool WriteOnlineConfiguration(const fs::path& out, const std::string& origin, in
     }
     if (!ReplaceFile(conf, text, error))
         return false;
-    const std::string answer = "{\"status\": \"SUCCESS\", \"host\": \"127.0.0.1\", \"port\": " +
-                               std::to_string(edgePort) + "}\n";
+    const std::string answer =
+        "{\"status\": \"SUCCESS\", \"host\": \"127.0.0.1\", \"port\": " + std::to_string(edgePort) +
+        "}\n";
     if (!ReplaceFile(out / "served" / kEdgeAnswerFile, answer, error))
         return false;
     // The app-info file with the content server's line in place of any earlier one.

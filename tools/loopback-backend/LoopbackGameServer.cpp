@@ -110,8 +110,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             answer->set_Item(S("clientDlcPath"), S(clientDlc));
             answer->set_Item(S("contentDlcPath"), S(contentDlc));
             answer->set_Item(S(Vorn::ClientKit::DLC::kBundlesPathEntry), S(m_Origin));
-            auto& codec =
-                dynamic_cast<Vorn::ClientKit::Common::ISerializer&>(*m_Serializer.Get());
+            auto& codec = dynamic_cast<Vorn::ClientKit::Common::ISerializer&>(*m_Serializer.Get());
             return ferrox::ToUtf8(codec.Serialize(answer).Get());
         }
         if (!m_Host->Player(player))
@@ -125,8 +124,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         }
         return reply;
     } catch (const ferrox::ScriptException& e) {
-        m_Requests.push_back({player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")",
-                              false});
+        m_Requests.push_back(
+            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false});
         return std::nullopt;
     }
 }

@@ -1,8 +1,9 @@
 // The loopback backend: the player's online start against real peers on 127.0.0.1 only (the
 // edge peer, whose game server is the order host, and nginx over a copy of the sample tool's
 // served files). It writes the copy the player runs on, says its ports once ready, logs each
-// login and request it answers ("login PLAYER", "request PLAYER COMMAND passed|refused") and
-// stops cleanly on SIGTERM or SIGINT. A test tool: built with the tests, never installed.
+// message, login and request it answers ("message CODE", "login PLAYER", "request PLAYER
+// COMMAND passed|refused") and stops cleanly on SIGTERM or SIGINT. A test tool: built with the
+// tests, never installed.
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "LoopbackGameServer.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -134,9 +136,14 @@ int Run(const LB::BackendOptions& options) {
     std::fflush(stdout);
 
     std::string loggedIn;
-    std::size_t reported = 0;
+    std::size_t reported = 0, received = 0;
     while (!g_Stop) {
         server.Serve();
+        // Each message the peer received, by its type code (the heartbeats left out).
+        const std::vector<Vorn::VornonTests::PeerMessage> messages = peer.Received();
+        for (; received < messages.size(); ++received)
+            if (messages[received].code != "timr")
+                std::printf("message %s\n", messages[received].code.c_str());
         if (const std::string player = peer.LoggedInPlayer(); player != loggedIn) {
             loggedIn = player;
             std::printf("login %s\n", player.c_str());

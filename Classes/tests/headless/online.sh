@@ -54,6 +54,11 @@ player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
   backend_failed "the backend answered no player state request"
+# After the state, the post start-up chain asks the backend for the player's alliance and
+# invitations (both answered with empty lists: a new player has none).
+for code in gmgq griq; do
+  grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
+done
 
 # SIGTERM stops it cleanly.
 kill -TERM "$backend_pid"

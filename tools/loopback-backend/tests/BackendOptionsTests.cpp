@@ -85,22 +85,28 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE"}, BackendOptionsResult::kError, "-out FOLDER is required"},
         {{"-sample"}, BackendOptionsResult::kError, "-sample needs a path"},
         {{"-sample", "-out", "ROOT/copy"}, BackendOptionsResult::kError, "-sample needs a path"},
-        {{"-sample", "", "-out", "ROOT/copy"}, BackendOptionsResult::kError,
+        {{"-sample", "", "-out", "ROOT/copy"},
+         BackendOptionsResult::kError,
          "-sample needs a path"},
         {{"-sample", "SAMPLE", "-sample", "SAMPLE", "-out", "ROOT/copy"},
          BackendOptionsResult::kError,
          "-sample given twice"},
         {{"-port", "1"}, BackendOptionsResult::kError, "unknown option '-port'"},
         {{"SAMPLE"}, BackendOptionsResult::kError, "unexpected argument"},
-        {{"-sample", "ROOT/missing", "-out", "ROOT/copy"}, BackendOptionsResult::kError,
+        {{"-sample", "ROOT/missing", "-out", "ROOT/copy"},
+         BackendOptionsResult::kError,
          "not a folder"},
-        {{"-sample", "ROOT", "-out", "ROOT/copy"}, BackendOptionsResult::kError,
+        {{"-sample", "ROOT", "-out", "ROOT/copy"},
+         BackendOptionsResult::kError,
          "no served/client.conf"},
-        {{"-sample", "SAMPLE", "-out", "ROOT/taken"}, BackendOptionsResult::kError,
+        {{"-sample", "SAMPLE", "-out", "ROOT/taken"},
+         BackendOptionsResult::kError,
          "already exists"},
-        {{"-sample", "SAMPLE", "-out", "SAMPLE/copy"}, BackendOptionsResult::kError,
+        {{"-sample", "SAMPLE", "-out", "SAMPLE/copy"},
+         BackendOptionsResult::kError,
          "inside the sample folder"},
-        {{"-sample", "SAMPLE/", "-out", "SAMPLE/../sample/x/"}, BackendOptionsResult::kError,
+        {{"-sample", "SAMPLE/", "-out", "SAMPLE/../sample/x/"},
+         BackendOptionsResult::kError,
          "inside the sample folder"},
         {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-ports", "SAMPLE/served/ports"},
          BackendOptionsResult::kError,
@@ -134,8 +140,7 @@ TEST_F(BackendSetupTest, CopyGetsTheOnlineConfigurationAndTheSampleStaysAsItWas)
     const fs::path copy = root / "copy";
     std::string error;
     ASSERT_TRUE(LB::CopySampleFolder(sample, copy, error)) << error;
-    ASSERT_TRUE(LB::WriteOnlineConfiguration(copy, "http://127.0.0.1:4567", 3210, error))
-        << error;
+    ASSERT_TRUE(LB::WriteOnlineConfiguration(copy, "http://127.0.0.1:4567", 3210, error)) << error;
 
     EXPECT_EQ(ReadFile(copy / "served" / "client.conf"),
               "{\"Network\": {\"VornOnEnvironment\": {\"GameId\": \"com.maker.spyagency.ios\", "

@@ -80,6 +80,13 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
     if (!fs::is_regular_file(fs::path(options.sampleFolder) / "served" / "client.conf", status))
         return fail("-sample: no served/client.conf in " + options.sampleFolder +
                     " (not the sample tool's folder)");
+    // The copy's path goes into the web server's configuration: plain characters only, so that
+    // no path can add to or change that configuration.
+    const std::string absolute =
+        fs::absolute(options.outFolder, status).lexically_normal().string();
+    if (absolute.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                   "0123456789/._-+") != std::string::npos)
+        return fail("-out: only letters, digits and / . _ - + in the path: " + absolute);
     if (fs::exists(fs::symlink_status(options.outFolder, status)))
         return fail("-out: already exists: " + options.outFolder);
     if (IsWithin(options.outFolder, options.sampleFolder))

@@ -17,7 +17,8 @@ enum class BackendOptionsResult { kRun, kHelp, kError };
 const char* BackendUsage();
 
 // Reads argv; on kError `error` says what is wrong. The copy may not be the sample folder, lie
-// inside it, or already exist.
+// inside it, already exist, or have other characters than letters, digits and / . _ - + in its
+// absolute path (it goes into the web server's configuration).
 BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, BackendOptions& options,
                                          std::string& error);
 

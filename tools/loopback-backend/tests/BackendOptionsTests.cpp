@@ -111,6 +111,17 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-ports", "SAMPLE/served/ports"},
          BackendOptionsResult::kError,
          "-ports: inside the sample folder"},
+        // The copy's path goes into the web server's configuration.
+        {{"-sample", "SAMPLE", "-out", "ROOT/a;b"},
+         BackendOptionsResult::kError,
+         "only letters, digits"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/a b"},
+         BackendOptionsResult::kError,
+         "only letters, digits"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/a}location"},
+         BackendOptionsResult::kError,
+         "only letters, digits"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy-1.2_x+y"}, BackendOptionsResult::kRun, ""},
         // A sibling whose name starts like the sample's is not inside it.
         {{"-sample", "SAMPLE", "-out", "SAMPLE-copy"}, BackendOptionsResult::kRun, ""},
     };

@@ -4,6 +4,7 @@
 #include "Classes/Ondra/DownloadConnection.h"
 
 #include "Device/DeviceProfile.h"
+#include "Vornon/Protocol/VornonSettings.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 #include "plugins-ios/NativeMessage/NativeMessageTracker.h"
 #include "plugins-ios/Networking/NetworkingReachability.h"
@@ -36,6 +37,11 @@ void InstallDeviceBridges() {
     Vorn::Platform::NetworkingPlatformSlot().Install(&g_Networking);
     Vorn::Platform::SystemPlatformSlot().Install(&g_System);
     Tarnwick::Plugins::DownloadEngineSlot().Install(&GetConnectionDownloads());
+    // The backend client logs the device in with the system and identifiers this device has.
+    Vorn::Vornon::VornonSettings& backend = Vorn::Vornon::Settings();
+    backend.operatingSystem = GetOperatingSystemText();
+    backend.identifierForVendor = GetVendorIdentifier();
+    backend.deviceUniqueIdentifier = GetDeviceUniqueIdentifier();
     // The watcher runs from start-up, before any script asks.
     Tarnwick::Plugins::PlatformReachabilityInit(nullptr);
 }

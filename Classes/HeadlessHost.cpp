@@ -1,6 +1,7 @@
 #include "Classes/HeadlessHost.h"
 
 #include "Classes/ApplicationServices.h"
+#include "Classes/ContentServerAddress.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/OndraPlayerControl.h"
@@ -17,6 +18,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
+#include "DownloadableFiles/DownloadableFiles.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
@@ -44,6 +46,7 @@
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
+#include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
 #include "Services/Startup/StartupSteps.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -653,6 +656,23 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
     Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
         !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    // A build that names its own content server (a backend on this machine for the tests);
+    // plain http is allowed for the loopback only.
+    if (const std::optional<std::string> server = Tarnwick::Plugins::ReadAppInfoValue(
+            error ? GetDataFolderPath() : bundle.string(), Tarnwick::kContentServerKey)) {
+        std::string why;
+        if (const auto address = Tarnwick::ParseContentServerAddress(*server, why)) {
+            Vorn::Tarnwick::Junk::SetContentServer(address->address);
+            Vorn::DownloadableFiles::TransportSettings transport =
+                Vorn::DownloadableFiles::GetTransportSettings();
+            transport.allowPlainHttp = address->plainHttp;
+            Vorn::DownloadableFiles::SetTransportSettings(transport);
+            std::printf("Content server: %s\n", address->address.c_str());
+        } else {
+            std::fprintf(stderr, "tarnwick: the app-info file's %s is ignored: %s\n",
+                         Tarnwick::kContentServerKey, why.c_str());
+        }
+    }
     // Each start-up step as a "startup: <step>" line on standard output; the first one makes
     // this run the game.
     Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The player's online start against the loopback backend (the edge peer with the order host as
+# its game server, nginx over the served files, on 127.0.0.1): the backend writes the data
+# folder copy the player runs on, the player starts online to home, the backend has seen the
+# login and the player state's request, and stops on SIGTERM.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
+[ -x "$backend" ] || fail "no loopback backend at $backend"
+touch "$work/stderr.txt"
+"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
+  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
+backend_pid=$!
+stop_backend() {
+  if [ -n "${backend_pid:-}" ]; then
+    kill -TERM "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
+}
+trap stop_backend EXIT
+backend_failed() {
+  echo "--- backend stdout"
+  cat "$work/backend-stdout.txt"
+  echo "--- backend stderr"
+  cat "$work/backend-stderr.txt"
+  fail "$@"
+}
+# Ready once it has written its ports (whole: it renames the file into place).
+for _ in $(seq 1 600); do
+  [ -s "$work/ports.txt" ] && break
+  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
+  sleep 0.1
+done
+[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready"
+grep -q '^edge [0-9]*$' "$work/ports.txt" && grep -q '^http [0-9]*$' "$work/ports.txt" ||
+  backend_failed "no ports: $(cat "$work/ports.txt")"
+
+# A new device starts online to home (the faction chosen on the server).
+mkdir -p "$work/home-documents"
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -screenshot online-home.png \
+  >"$work/home-stdout.txt" 2>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] || backend_failed "home did not show online: exit $status"
+for step in authentication "ab tests" "player state loaded" started; do
+  grep -q "^startup: $step\$" "$work/home-stdout.txt" || backend_failed "no online step: $step"
+done
+grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "no screen: HomeUIState"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  backend_failed "the online start raised"
+player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend answered no player state request"
+# After the state, the post start-up chain asks the backend for the player's alliance and
+# invitations (both answered with empty lists: a new player has none).
+for code in gmgq griq; do
+  grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
+done
+
+# SIGTERM stops it cleanly.
+kill -TERM "$backend_pid"
+backend_status=0
+wait "$backend_pid" || backend_status=$?
+backend_pid=
+[ "$backend_status" -eq 0 ] || backend_failed "the backend stopped with $backend_status"
+grep -q '^stopped$' "$work/backend-stdout.txt" || backend_failed "the backend did not stop cleanly"
+echo "headless run (online): ok"

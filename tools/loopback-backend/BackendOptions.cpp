@@ -1,0 +1,99 @@
+#include "BackendOptions.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace Tarnwick::LoopbackBackend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `inner` is `outer` or lies below it (both made absolute and normal).
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    std::error_code error;
+    const fs::path a = fs::weakly_canonical(fs::absolute(inner, error), error);
+    const fs::path b = fs::weakly_canonical(fs::absolute(outer, error), error);
+    auto ai = a.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+        if (bi->empty())
+            continue; // a trailing separator
+        if (ai == a.end() || *ai != *bi)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* BackendUsage() {
+    return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE]\n"
+           "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
+           "                  catalogue for the game server\n"
+           "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
+           "                  runs on (-datafolder), its configuration pointed at this backend\n"
+           "  -ports FILE     write \"edge PORT\" and \"http PORT\" there once ready (default:\n"
+           "                  standard output)\n"
+           "  -h, --help      print these options and exit\n"
+           "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
+}
+
+BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, BackendOptions& options,
+                                         std::string& error) {
+    auto fail = [&error](std::string text) {
+        error = std::move(text);
+        return BackendOptionsResult::kError;
+    };
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        std::string* value = nullptr;
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-sample") == 0)
+            value = &options.sampleFolder;
+        else if (std::strcmp(arg, "-out") == 0)
+            value = &options.outFolder;
+        else if (std::strcmp(arg, "-ports") == 0)
+            value = &options.portsFile;
+        else
+            return fail(arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
+                                      : "unexpected argument '" + std::string(arg) + "'");
+        if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
+            return fail(std::string(arg) + " needs a path");
+        if (!value->empty())
+            return fail(std::string(arg) + " given twice");
+        *value = argv[++i];
+    }
+    if (help)
+        return BackendOptionsResult::kHelp;
+    if (options.sampleFolder.empty())
+        return fail("-sample FOLDER is required");
+    if (options.outFolder.empty())
+        return fail("-out FOLDER is required");
+    std::error_code status;
+    if (!fs::is_directory(options.sampleFolder, status))
+        return fail("-sample: not a folder: " + options.sampleFolder);
+    if (!fs::is_regular_file(fs::path(options.sampleFolder) / "served" / "client.conf", status))
+        return fail("-sample: no served/client.conf in " + options.sampleFolder +
+                    " (not the sample tool's folder)");
+    // The copy's path goes into the web server's configuration: plain characters only, so that
+    // no path can add to or change that configuration.
+    const std::string absolute =
+        fs::absolute(options.outFolder, status).lexically_normal().string();
+    if (absolute.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                   "0123456789/._-+") != std::string::npos)
+        return fail("-out: only letters, digits and / . _ - + in the path: " + absolute);
+    if (fs::exists(fs::symlink_status(options.outFolder, status)))
+        return fail("-out: already exists: " + options.outFolder);
+    if (IsWithin(options.outFolder, options.sampleFolder))
+        return fail("-out: inside the sample folder: " + options.outFolder);
+    if (!options.portsFile.empty() && IsWithin(options.portsFile, options.sampleFolder))
+        return fail("-ports: inside the sample folder: " + options.portsFile);
+    return BackendOptionsResult::kRun;
+}
+
+} // namespace Tarnwick::LoopbackBackend

@@ -1,0 +1,25 @@
+// The loopback backend's command line: the sample tool's folder it serves, the data folder copy
+// it writes for the online player, and where it says its ports.
+#pragma once
+
+#include <string>
+
+namespace Tarnwick::LoopbackBackend {
+
+struct BackendOptions {
+    std::string sampleFolder; // the sample tool's folder (served/, resources/, the player's data)
+    std::string outFolder;    // the data folder copy for the online player (made here)
+    std::string portsFile;    // "edge PORT" and "http PORT" once ready; empty: standard output
+};
+
+enum class BackendOptionsResult { kRun, kHelp, kError };
+
+const char* BackendUsage();
+
+// Reads argv; on kError `error` says what is wrong. The copy may not be the sample folder, lie
+// inside it, already exist, or have other characters than letters, digits and / . _ - + in its
+// absolute path (it goes into the web server's configuration).
+BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, BackendOptions& options,
+                                         std::string& error);
+
+} // namespace Tarnwick::LoopbackBackend

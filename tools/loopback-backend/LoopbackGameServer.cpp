@@ -1,0 +1,133 @@
+#include "LoopbackGameServer.h"
+
+#include "GameSupport.h"
+#include "SampleContent.h"
+
+#include "ClientKit/Common/ISerializer.h"
+#include "DLC/Registration/DLCRegistration.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Play/Commands/GameServerCommands.h"
+#include "Game/Rules/State/PlayState.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <fstream>
+#include <span>
+#include <sstream>
+
+namespace Tarnwick::LoopbackBackend {
+
+namespace fs = std::filesystem;
+using Vorn::Tarnwick::Game::Model::Reference::Game::GameRef;
+using Vorn::Tarnwick::Game::Model::Rules::PlayRules;
+
+namespace {
+
+// A player the server has not seen starts under this name.
+constexpr const char* kNewPlayerNickname = "Rookie";
+
+ferrox::StringRef S(const std::string& text) {
+    return ferrox::NewString(text);
+}
+
+// The last part of a served folder's path: the version every backend command carries.
+std::string VersionOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+} // namespace
+
+LoopbackGameServer::LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin)
+    : m_Peer(peer), m_Origin(std::move(origin)) {}
+
+LoopbackGameServer::~LoopbackGameServer() {
+    // The bridge first: the peer's thread stops handing requests to this server.
+    m_Bridge.reset();
+    m_Orders.reset();
+    m_Host.reset();
+}
+
+bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) {
+    std::ifstream in(referenceXml, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + referenceXml.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    try {
+        m_Reference = ferrox::New<Vorn::ClientKit::Reference::Reference>();
+        m_Reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        if (!m_Reference->Get<GameRef>(S("default"))) {
+            error = referenceXml.string() + " has no game record \"default\"";
+            return false;
+        }
+        m_Serializer = Vorn::Tarnwick::Game::Play::Tests::MakeSerializer(m_Reference.Get());
+    } catch (const ferrox::ScriptException& e) {
+        error = referenceXml.string() + ": " + ferrox::ExceptionMessage(e.Get());
+        return false;
+    }
+    m_Host = std::make_unique<Vorn::Tarnwick::Game::Orders::Host::OrderHost>(&m_Store);
+    m_Host->SetReference(m_Reference.Get());
+    m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
+    m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
+        m_Peer, [this](const std::string& player, const std::string& payload) {
+            return Answer(player, payload);
+        });
+    return true;
+}
+
+int LoopbackGameServer::Serve() {
+    return m_Bridge ? m_Bridge->Serve() : 0;
+}
+
+void LoopbackGameServer::AddPlayer(const std::string& playerId) {
+    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    ferrox::Ref<PlayRules> rules =
+        PlayRules::New({}, m_Reference.Get(), clock.Get(), System::Action<>::Static([] {}));
+    rules->AssignGame(m_Reference->Get<GameRef>(S("default")), {});
+    rules->AssignDefaultPlayState()->nickname = S(kNewPlayerNickname);
+    m_Host->SetRequester(playerId, rules);
+    m_Orders->AddPlayer(playerId, m_Host.get());
+    m_Clocks.push_back(clock);
+    m_Players.push_back(rules);
+}
+
+std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
+                                                      const std::string& payload) {
+    // Script errors stay on this side: the request is left to the peer's echo and the backend
+    // goes on.
+    try {
+        if (payload.find("\"ABTestingResolve\"") != std::string::npos) {
+            m_Requests.push_back({player, "ABTestingResolve", true});
+            const std::string clientDlc = m_Origin + "/" + sample_content::kClientDlcPath;
+            const std::string contentDlc = m_Origin + "/" + sample_content::kContentDlcPath;
+            const std::string version = VersionOf(sample_content::kClientDlcPath);
+            auto answer = ferrox::New<Vorn::Tarnwick::Game::Play::Commands::TextMap>();
+            answer->set_Item(S("VariantId"), S("sample"));
+            answer->set_Item(S("referencePath"), S(m_Origin + "/refs/" + version));
+            answer->set_Item(S("clientDlcPath"), S(clientDlc));
+            answer->set_Item(S("contentDlcPath"), S(contentDlc));
+            answer->set_Item(S(Vorn::ClientKit::DLC::kBundlesPathEntry), S(m_Origin));
+            auto& codec = dynamic_cast<Vorn::ClientKit::Common::ISerializer&>(*m_Serializer.Get());
+            return ferrox::ToUtf8(codec.Serialize(answer).Get());
+        }
+        if (!m_Host->Player(player))
+            AddPlayer(player);
+        const std::size_t before = m_Orders->Runs().size();
+        std::optional<std::string> reply = m_Orders->Answer(player, payload);
+        for (std::size_t i = before; i < m_Orders->Runs().size(); ++i) {
+            const auto& run = m_Orders->Runs()[i];
+            m_Requests.push_back({run.playerId, run.command,
+                                  run.run.response && run.run.response->validationPassed});
+        }
+        return reply;
+    } catch (const ferrox::ScriptException& e) {
+        m_Requests.push_back(
+            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false});
+        return std::nullopt;
+    }
+}
+
+} // namespace Tarnwick::LoopbackBackend

@@ -1,0 +1,61 @@
+// The game server behind the loopback edge peer: its own copy of the sample's catalogue and a
+// serializer over it, and one order host whose players get the game's new-player state on their
+// first request. The A/B-test command names the served folders; order commands run on the host.
+// Everything here lives on the main thread (where the script objects live): Serve answers what
+// the peer's thread has handed over.
+#pragma once
+
+#include "EdgePeer.h"
+#include "GameServerBridge.h"
+#include "MemoryDynamicsStore.h"
+#include "OrderHost.h"
+
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tarnwick::LoopbackBackend {
+
+class LoopbackGameServer {
+public:
+    // `origin`: where the served folder is reached ("http://127.0.0.1:PORT").
+    LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin);
+    ~LoopbackGameServer();
+
+    // Reads the catalogue (the sample's "resources/reference.xml"); false with a reason.
+    bool Load(const std::filesystem::path& referenceXml, std::string& error);
+    // Answers the requests the peer holds now; returns how many.
+    int Serve();
+
+    // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
+    // player each came from, in order.
+    struct Request {
+        std::string playerId, command;
+        bool passed = true; // false: an order the host refused
+    };
+    const std::vector<Request>& Requests() const { return m_Requests; }
+
+private:
+    std::optional<std::string> Answer(const std::string& player, const std::string& payload);
+    void AddPlayer(const std::string& playerId);
+
+    Vorn::VornonTests::EdgePeer& m_Peer;
+    std::string m_Origin;
+    Vorn::Tarnwick::Game::Model::State::Testing::MemoryDynamicsStore m_Store;
+    ferrox::Ref<Vorn::ClientKit::Reference::Reference> m_Reference;
+    ferrox::ObjectRef m_Serializer;
+    std::vector<ferrox::Ref<Vorn::ClientKit::Common::PlayTimeOffline>> m_Clocks;
+    std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules>> m_Players;
+    std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
+    std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
+    std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;
+    std::vector<Request> m_Requests;
+};
+
+} // namespace Tarnwick::LoopbackBackend

@@ -1,0 +1,181 @@
+// The loopback backend: the player's online start against real peers on 127.0.0.1 only (the
+// edge peer, whose game server is the order host, and nginx over a copy of the sample tool's
+// served files). It writes the copy the player runs on, says its ports once ready, logs each
+// message, login and request it answers ("message CODE", "login PLAYER", "request PLAYER
+// COMMAND passed|refused") and stops cleanly on SIGTERM or SIGINT. A test tool: built with the
+// tests, never installed.
+#include "BackendOptions.h"
+#include "DataFolderCopy.h"
+#include "LoopbackGameServer.h"
+#include "SampleContent.h"
+#include "ServedFolder.h"
+
+#include "RulesTestSupport.h"
+#include "Services/Registry/MainRegistration.h"
+#include "ferrox/runtime/Runtime.h"
+
+#include <bson/bson.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace LB = Tarnwick::LoopbackBackend;
+using Vorn::VornonTests::Bytes;
+using Vorn::VornonTests::EdgePeer;
+
+volatile std::sig_atomic_t g_Stop = 0;
+
+void OnStopSignal(int) {
+    g_Stop = 1;
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// An answer document with one empty list member.
+Bytes EmptyList(const char* member) {
+    bson_t* doc = bson_new();
+    bson_t list;
+    bson_append_array_begin(doc, member, -1, &list);
+    bson_append_array_end(doc, &list);
+    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+// The client configuration's folder on the content server, as the player asks for it: the
+// game's content path, the bundle's version, the build tag (repeated slashes merged, as the
+// server sees the path).
+std::string ClientsPath(const std::string& version) {
+    std::string path = std::string(Vorn::Tarnwick::Junk::kContentPath) + version + "/Clients/" +
+                       sample_content::kLocalBuildTag + "/";
+    for (std::size_t at; (at = path.find("//")) != std::string::npos;)
+        path.erase(at, 1);
+    return path;
+}
+
+bool WritePorts(const std::string& file, int edge, int http, std::string& error) {
+    const std::string text =
+        "edge " + std::to_string(edge) + "\nhttp " + std::to_string(http) + "\n";
+    if (file.empty()) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    // Whole or not at all: a reader waiting for the file never sees half of it.
+    const std::string next = file + ".new";
+    {
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            error = "cannot write " + next;
+            return false;
+        }
+    }
+    std::error_code code;
+    fs::rename(next, file, code);
+    if (code)
+        error = "cannot write " + file + ": " + code.message();
+    return !code;
+}
+
+int Run(const LB::BackendOptions& options) {
+    Vorn::Tarnwick::Game::Model::Rules::Tests::EnsureRuntime();
+    if (!ferrox::OpenAssembly("Vorn.Game")) {
+        std::fprintf(stderr, "loopback-backend: the script run time did not start\n");
+        return 1;
+    }
+    std::string error;
+    const fs::path out = fs::absolute(options.outFolder).lexically_normal();
+    if (!LB::CopySampleFolder(options.sampleFolder, out, error)) {
+        std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string version = LB::AppInfoValue(out, "CFBundleShortVersionString");
+    const std::string referenceFolder =
+        std::string("/refs/") +
+        std::string(sample_content::kClientDlcPath)
+            .substr(std::string(sample_content::kClientDlcPath).rfind('/') + 1) +
+        "/";
+    Vorn::Tarnwick::Registry::OnlineTests::ServedFolder served;
+    if (!served.Start(out / "served", {ClientsPath(version), referenceFolder})) {
+        std::fprintf(stderr, "loopback-backend: nginx did not start (is it installed?)\n");
+        return 1;
+    }
+    EdgePeer peer;
+    // The player belongs to no alliance, nor has it been invited to one.
+    peer.SetAnswer("gmgq", {"gmgp", EmptyList("groups"), {}});
+    peer.SetAnswer("griq", {"grip", EmptyList("receivedGroupInvites"), {}});
+    LB::LoopbackGameServer server(peer, served.Origin());
+    if (!server.Load(out / "resources" / "reference.xml", error) ||
+        !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
+        std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
+        return 1;
+    }
+    const int httpPort = std::stoi(served.Origin().substr(served.Origin().rfind(':') + 1));
+    if (!WritePorts(options.portsFile, peer.Port(), httpPort, error)) {
+        std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("ready: %s\n", out.string().c_str());
+    std::fflush(stdout);
+
+    std::string loggedIn;
+    std::size_t reported = 0, received = 0;
+    while (!g_Stop) {
+        server.Serve();
+        // Each message the peer received, by its type code (the heartbeats left out).
+        const std::vector<Vorn::VornonTests::PeerMessage> messages = peer.Received();
+        for (; received < messages.size(); ++received)
+            if (messages[received].code != "timr")
+                std::printf("message %s\n", messages[received].code.c_str());
+        if (const std::string player = peer.LoggedInPlayer(); player != loggedIn) {
+            loggedIn = player;
+            std::printf("login %s\n", player.c_str());
+        }
+        for (; reported < server.Requests().size(); ++reported) {
+            const auto& request = server.Requests()[reported];
+            std::printf("request %s %s %s\n", request.playerId.c_str(), request.command.c_str(),
+                        request.passed ? "passed" : "refused");
+        }
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::printf("stopped\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    LB::BackendOptions options;
+    std::string error;
+    switch (LB::ParseBackendOptions(argc, argv, options, error)) {
+    case LB::BackendOptionsResult::kHelp:
+        std::fputs(LB::BackendUsage(), stdout);
+        return 0;
+    case LB::BackendOptionsResult::kError:
+        std::fprintf(stderr, "loopback-backend: %s\n%s", error.c_str(), LB::BackendUsage());
+        return 2;
+    case LB::BackendOptionsResult::kRun:
+        break;
+    }
+    InstallStopSignals();
+    return Run(options);
+}

@@ -108,14 +108,14 @@ std::vector<PlacedField> CardPlaces() {
 // the list of rows below it.
 std::vector<PlacedField> AssignPlaces() {
     return {
-        {"TeamPresetsGrid", 0.0f, 200.0f},
-        {"TeamPresetsScroll", 0.0f, 200.0f},
-        {"PreviousPresetButton", -540.0f, 220.0f},
-        {"NextPresetButton", 540.0f, 220.0f},
-        {"CancelAssignButton", 540.0f, 100.0f},
-        {"HelpButton", -540.0f, 100.0f},
+        {"TeamPresetsGrid", 0.0f, 245.0f},
+        {"TeamPresetsScroll", 0.0f, 245.0f},
+        {"PreviousPresetButton", -540.0f, 265.0f},
+        {"NextPresetButton", 540.0f, 265.0f},
+        {"CancelAssignButton", 540.0f, 145.0f},
+        {"HelpButton", -540.0f, 145.0f},
         // The list's content hangs a line below its scroll view's origin.
-        {"ItemsScrollGrid", 0.0f, kRowHeight - 20.0f, 740, kRowHeight},
+        {"ItemsScrollGrid", 0.0f, kRowHeight + 55.0f, 740, kRowHeight},
         {"ItemsRoot", 0.0f, 0.0f, 740, kRowHeight},
     };
 }

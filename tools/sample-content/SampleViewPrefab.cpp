@@ -680,7 +680,7 @@ private:
         case ViewPart::VirtualGridScroll: {
             // The grid scroll clips to its own panel and scrolls with its own scroll view. A
             // placed one is a list's (its panel drawn after the screen's widgets) of one item of
-            // the place's height a line.
+            // the place's height a line. The panel's window is the kit's own (not stored).
             Settings settings = kGridScrollSettings;
             if (m_Place) {
                 const int32_t line = m_Place->height;

@@ -22,6 +22,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Views/Mappers.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -91,9 +92,26 @@ ferrox::Ref<OndraEngine::Transform> s_root;
 // A new player on the sample catalogue and a container with what the agent screens' own
 // registrations need: the rules, quiet orders and main bar, the sample prefabs under the
 // view's parent.
-CRef SampleAgentsWorld(OndraEngine::Transform* parent, ObjectRef clock = nullptr) {
+// Three more agents for sale than the sample catalogue's three: a cheap common one, a rare one
+// and a legendary one locked until player level 5, so the list fills two rows.
+const char* kMoreAgents =
+    R"(<r refClass="AgentRef" id="agent_more_0" nameId="IDS_MORE_AGENT_0" factionId="faction_0" rarity="Common" cost_MON="50" tDelta_O="1:3" tDelta_D="1:2"/>
+    <r refClass="AgentRef" id="agent_more_1" nameId="IDS_MORE_AGENT_1" factionId="faction_1" rarity="Rare" cost_MON="250" tDelta_O="1:8" tDelta_D="1:6"/>
+    <r refClass="AgentRef" id="agent_more_2" nameId="IDS_MORE_AGENT_2" factionId="faction_2" rarity="Legendary" cost_MON="900" unlockType="PlayerLevel" unlockValue="5" tDelta_O="1:12" tDelta_D="1:10"/>)";
+
+// The sample catalogue with `agents` added to its agents' table.
+std::string WithAgents(std::string xml, const std::string& agents) {
+    const std::string end = "</records></agents>";
+    const std::size_t at = xml.find(end);
+    if (!agents.empty() && at != std::string::npos)
+        xml.insert(at, agents);
+    return xml;
+}
+
+CRef SampleAgentsWorld(OndraEngine::Transform* parent, ObjectRef clock = nullptr,
+                       const std::string& moreAgents = std::string()) {
     using namespace Vorn;
-    const std::string xml = sample_content::ReferenceXmlText();
+    const std::string xml = WithAgents(sample_content::ReferenceXmlText(), moreAgents);
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
@@ -150,14 +168,28 @@ std::function<void()> ShowSampleAgentsScreen(Agents::AgentsScreenView& view, Spa
         {{"en",
           {{{"", "IDS_SPEED"}, "Speed"},
            {{"", "IDS_STEALTH"}, "Stealth"},
-           {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"}}}});
+           {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"},
+           {{"Reference", "IDS_MORE_AGENT_0"}, "Ada Vell"},
+           {{"Reference", "IDS_MORE_AGENT_1"}, "Bram Osk"},
+           {{"Reference", "IDS_MORE_AGENT_2"}, "Cyra Lune"}}}});
     Spawner() = std::move(spawn);
-    CRef c = SampleAgentsWorld(view.get_transform()->get_parent().Get());
+    CRef c = SampleAgentsWorld(view.get_transform()->get_parent().Get(), nullptr, kMoreAgents);
     Agents::AgentsScreenRegistrationSteps::Register(c);
     ferrox::Ref<Agents::AgentsScreenView> self(&view);
     auto vm = c->Resolve<Agents::AgentsScreenViewModelFactory>()->Invoke();
     self->Setup(c->Resolve<Agents::AgentAssignViewFactory>(), nullptr, nullptr);
     self->set_viewModel(vm);
+    // The list's window (the kit's panel keeps it in fields a prefab does not store): the two
+    // rows of 236 units below its origin.
+    ferrox::Ref<OndraEngine::Transform> tabs = self->container->get_transform();
+    for (std::int32_t i = 0; i < tabs->get_childCount(); ++i)
+        if (auto tab = tabs->GetChild(i)->get_gameObject()->GetComponent<Agents::AgentAssignView>())
+            if (tab->ItemsScrollGrid)
+                if (auto panel = tab->ItemsScrollGrid->get_gameObject()->GetComponent<UIPanel>()) {
+                    panel->set_baseClipRegion({0.0f, -236.0f, 740.0f, 472.0f});
+                    // Moved by a unit, as a drag moves it: the list makes the rows it now sees.
+                    panel->set_clipOffset({0.0f, -1.0f});
+                }
     return [self, vm, c] {
         self->set_viewModel(nullptr);
         vm->Destroy();

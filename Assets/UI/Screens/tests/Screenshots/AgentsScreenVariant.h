@@ -26,9 +26,10 @@ void RegisterAgentsScreenVariantClasses(ferrox::Image& image);
 // Makes a new instance of a sample prefab by its path (null if there is none).
 using SpawnPrefab = std::function<ferrox::Ref<OndraEngine::GameObject>(const char* path)>;
 
-// A new player's agents screen on the sample catalogue, in its buy and assign tab: the agents
-// screen's registration makes the tab, its preset and its rows of cards from the sample prefabs
-// through `spawn`; orders do nothing. Returns what unbinds the view.
+// A new player's agents screen on the sample catalogue with three more agents for sale (one
+// locked), in its buy and assign tab: the agents screen's registration makes the tab, its
+// preset and its two rows of cards from the sample prefabs through `spawn`; orders do nothing.
+// Returns what unbinds the view.
 std::function<void()>
 ShowSampleAgentsScreen(Vorn::Tarnwick::UIIoC::Game::Agents::AgentsScreenView& view,
                        SpawnPrefab spawn);

@@ -674,8 +674,9 @@ const Case kCases[] = {
     {"RefillEnergyDialog"},
     // The agents screen, the dossier and the heal dialog as stored.
     {"AgentsScreenView"},
-    // A new player's buy and assign tab: the active preset's five slots over two rows of cards;
-    // the list lays its rows out on the frames after they are made, the entry plays its curves.
+    // A new player's buy and assign tab, three agents for sale added to the sample's three: the
+    // active preset's five slots over two rows of cards; the list lays its rows out on the frames
+    // after they are made, the entry plays its curves.
     {"AgentsScreenView", "assign", &SampleAgentsScreen, 150},
     {"AgentsDossierView"},
     // A new player's dossier of its first agent: its values, talents and gear items.

@@ -20,6 +20,7 @@
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace sample_content {
 
@@ -62,6 +63,98 @@ ViewPrefabDeclaration WithSlots(ViewPrefabDeclaration declared) {
     return declared;
 }
 
+// `field` as `count` places items are made under, `step` units apart.
+ViewPrefabDeclaration WithPlaces(ViewPrefabDeclaration declared, const char* field, int count,
+                                 float step) {
+    for (ViewPartField& part : declared.fields)
+        if (std::string(part.name) == field) {
+            part.part = ViewPart::Transforms;
+            part.count = count;
+            part.step = step;
+        }
+    return declared;
+}
+
+// The agents list's rows: three cards of 240 x 230 units, 246 apart.
+constexpr float kCardPitch = 246.0f;
+constexpr int32_t kRowHeight = 236;
+// The carousel's slots: 150 x 160 units, 160 apart.
+constexpr float kSlotPitch = 160.0f;
+
+// A card about its centre: its panel with the stripe and the name on top, the portrait over its
+// background, the training level and the countdown in its corners, the level and the two stat
+// lines, the price on the button and the healing price beside it.
+std::vector<PlacedField> CardPlaces() {
+    return {
+        {"Background", 0.0f, 0.0f, 232, 222, LookPivot::Center, 20, 0, 2, "PanelLight"},
+        {"Stripe", 0.0f, 95.0f, 232, 30, LookPivot::Center, 20, 0, 2, "Bar"},
+        {"NameLabel", 10.0f, 95.0f, 190, 24, LookPivot::Center, 20},
+        {"FactionIcon", -100.0f, 95.0f, 24, 24},
+        {"AgentBackgroundImage", 0.0f, 40.0f, 170, 80},
+        {"AgentImage", 0.0f, 40.0f, 130, 80},
+        {"TrainingLevelLabel", 98.0f, 65.0f, 30, 22, LookPivot::Center, 18},
+        {"RemainingSecLabel", -82.0f, 65.0f, 64, 18, LookPivot::Center, 12},
+        {"AssignedAsLabel", 0.0f, -7.0f, 160, 18, LookPivot::Center, 14},
+        {"LevelLabel", 0.0f, -26.0f, 200, 20, LookPivot::Center, 16},
+        {"OffenseLabel", 0.0f, -46.0f, 210, 20, LookPivot::Center, 16},
+        {"DefenseLabel", 0.0f, -66.0f, 210, 20, LookPivot::Center, 16},
+        {"ItemButton", 0.0f, -94.0f},
+        {"PurchasePriceLabel", 0.0f, -94.0f, 120, 24, LookPivot::Center, 20},
+        {"HealingPriceLabel", 96.0f, -94.0f, 36, 18, LookPivot::Center, 12},
+    };
+}
+
+// The buy and assign tab about its centre: the carousel's preset with the paging buttons on top,
+// the list of rows below it.
+std::vector<PlacedField> AssignPlaces() {
+    return {
+        {"TeamPresetsGrid", 0.0f, 245.0f},
+        {"TeamPresetsScroll", 0.0f, 245.0f},
+        {"PreviousPresetButton", -540.0f, 265.0f},
+        {"NextPresetButton", 540.0f, 265.0f},
+        {"CancelAssignButton", 540.0f, 145.0f},
+        {"HelpButton", -540.0f, 145.0f},
+        // The list's content hangs a line below its scroll view's origin.
+        {"ItemsScrollGrid", 0.0f, kRowHeight + 55.0f, 740, kRowHeight},
+        {"ItemsRoot", 0.0f, 0.0f, 740, kRowHeight},
+    };
+}
+
+// A team slot about its centre: its name on the frame's bar, the portrait with the slot's button,
+// the countdown and the bonus text over its button.
+std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
+    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+        SAMPLE_AGENTS_PREFAB("TeamSlot", "TeamSlotItemView", agents::kAgentsNamespace,
+                             VORN_TEAMSLOTITEMVIEW_FIELDS, 150.0f, 160.0f, false),
+        {
+            {"SlotBackground", 0.0f, 0.0f, 146, 156, LookPivot::Center, 20, 0, 2, "Panel"},
+            {"Frame", 0.0f, 64.0f, 146, 28, LookPivot::Center, 20, 0, 2, "Bar"},
+            {"SlotNameLabel", 0.0f, 64.0f, 136, 22, LookPivot::Center, 16},
+            {"AgentPhoto", 0.0f, 14.0f, 100, 66},
+            {"SlotButton", 0.0f, 14.0f},
+            {"InjuryTimerLabel", 0.0f, -30.0f, 120, 18, LookPivot::Center, 12},
+            {"SlotEffectButton", 0.0f, -56.0f},
+            {"EffectLabel", 0.0f, -56.0f, 136, 22, LookPivot::Center, 14},
+        }));
+}
+
+// An evolution slot about its centre: its frame, name and the portrait with the button over it,
+// the description under it.
+std::shared_ptr<const ViewPrefabDeclaration> EvolutionSlotDeclaration() {
+    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+        SAMPLE_AGENTS_PREFAB("AgentForEvolutionSlot", "AgentForEvolutionSlotView",
+                             agents::kAgentsNamespace, VORN_AGENTFOREVOLUTIONSLOTVIEW_FIELDS,
+                             180.0f, 220.0f, false),
+        {
+            {"FrameSprite", 0.0f, 0.0f, 176, 216, LookPivot::Center, 20, 0, 2, "Panel"},
+            {"SlotNameLabel", 0.0f, 90.0f, 160, 24, LookPivot::Center, 18},
+            {"agentImage", 0.0f, 20.0f, 120, 120},
+            {"itemButton", 0.0f, 20.0f},
+            {"trainingLevelLabel", 60.0f, 70.0f, 36, 24, LookPivot::Center, 18},
+            {"DescriptionLabel", 0.0f, -70.0f, 160, 44, LookPivot::Center, 14},
+        }));
+}
+
 // The item templates of the top inventory, stored under its prefab fields (not resources).
 struct Graft {
     const char* host;
@@ -83,80 +176,107 @@ const std::vector<Graft>& AgentsGrafts() {
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
-        {
-            SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView", agents::kAgentsNamespace,
-                                 VORN_AGENTSSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-            SAMPLE_AGENTS_PREFAB("AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
-                                 VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentGroupView", "AgentGroupView", agents::kAgentsNamespace,
-                                 VORN_AGENTGROUPVIEW_FIELDS, 900.0f, 300.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView", agents::kAgentsNamespace,
-                                 VORN_AGENTITEMVIEW_FIELDS, 280.0f, 300.0f, false),
-            SAMPLE_AGENTS_PREFAB("TeamPresetItemView", "TeamPresetItemView",
-                                 agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS, 900.0f,
-                                 200.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
-                                 agents::AgentTraining::kAgentTrainingNamespace,
-                                 VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentForTrainingItemView", "AgentForTrainingItemView",
-                                 agents::AgentTraining::kAgentTrainingNamespace,
-                                 VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f, 300.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentEvolutionView", "AgentEvolutionView",
-                                 agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS, 1200.0f,
-                                 600.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView", agents::kAgentsNamespace,
-                                 VORN_AGENTSDOSSIERVIEW_FIELDS, 900.0f, 640.0f, true),
-            SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
-                                 VORN_GEARVIEW_FIELDS, 120.0f, 120.0f, false),
-            SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
-                                 agents::GearEffectDetails::kGearEffectDetailsNamespace,
-                                 VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
-            SAMPLE_AGENTS_PREFAB("HealAgentDialog", "HealAgentView", agents::kAgentsNamespace,
-                                 VORN_HEALAGENTVIEW_FIELDS, 640.0f, 400.0f, true),
-            SAMPLE_AGENTS_PREFAB("SlotBonusDialog", "SlotBonusView", agents::kAgentsNamespace,
-                                 VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
-            SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
-                                 agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                 VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
-            SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
-                                 agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                 VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
-            SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
-                                 agents::AgentTrainingSuccess::kNamespace,
-                                 VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
-            SAMPLE_AGENTS_PREFAB("AgentEvolutionSuccessView", "AgentEvolutionSuccessView",
-                                 agents::AgentEvolutionSuccess::kNamespace,
-                                 VORN_AGENTEVOLUTIONSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
-            SAMPLE_AGENTS_PREFAB("StatEffectsDialog", "StatEffectsView",
-                                 stats::kStatEffectsNamespace, VORN_STATEFFECTSVIEW_FIELDS, 680.0f,
-                                 560.0f, true),
-            SAMPLE_AGENTS_PREFAB("InGameDistributionDialog", "InGameDistributionView",
-                                 points::kAPDistributionNamespace,
-                                 VORN_INGAMEDISTRIBUTIONVIEW_FIELDS, 680.0f, 560.0f, true),
-            SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
-                                 VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
-            SAMPLE_AGENTS_PREFAB("DistributionDialog", "DistributionView",
-                                 points::kAPDistributionNamespace, VORN_DISTRIBUTIONVIEW_FIELDS,
-                                 1280.0f, 720.0f, true),
-            SAMPLE_AGENTS_PREFAB("GeneralPlayerInfoItem", "GeneralPlayerInfoView",
-                                 points::kAPDistributionNamespace,
-                                 VORN_GENERALPLAYERINFOVIEW_FIELDS, 640.0f, 400.0f, false),
-            SAMPLE_AGENTS_PREFAB("StatItem", "StatView", points::kAPDistributionNamespace,
-                                 VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
-            SAMPLE_AGENTS_PREFAB("StatisticItem", "StatisticView", points::kAPDistributionNamespace,
-                                 VORN_STATISTICVIEW_FIELDS, 640.0f, 200.0f, false),
-            SAMPLE_AGENTS_PREFAB("RechargersItem", "RechargersView",
-                                 points::kAPDistributionNamespace, VORN_RECHARGERSVIEW_FIELDS,
-                                 640.0f, 90.0f, false),
-            WithSlots(SAMPLE_AGENTS_PREFAB("TopInventoryItem", "TopInventoryView",
-                                           points::kAPDistributionNamespace,
-                                           VORN_TOPINVENTORYVIEW_FIELDS, 640.0f, 600.0f, false)),
-        },
-        // What the shell opens as dialogs: they carry its slide.
-        {"AgentsDossierView", "GearEffectDetailsDialog", "HealAgentDialog", "SlotBonusDialog",
-         "AgentChoicesDialog", "AgentTrainingSuccessView", "AgentEvolutionSuccessView",
-         "StatEffectsDialog", "InGameDistributionDialog"});
+    // The agents list's rows lie under its grid scroll, whose panel draws them; the profile's
+    // table scrolls in its scroll view.
+    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
+        WithDialogs(
+            {
+                WithPlaced(
+                    SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView",
+                                         agents::kAgentsNamespace, VORN_AGENTSSCREENVIEW_FIELDS,
+                                         1280.0f, 720.0f, true),
+                    {{"container", 0.0f, -20.0f, 1240, 680, LookPivot::Center, 20, 0, 2, "Panel"}}),
+                WithPlaced(SAMPLE_AGENTS_PREFAB(
+                               "AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
+                               VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
+                           AssignPlaces()),
+                WithPlaced(WithPlaces(SAMPLE_AGENTS_PREFAB("AgentGroupView", "AgentGroupView",
+                                                           agents::kAgentsNamespace,
+                                                           VORN_AGENTGROUPVIEW_FIELDS, 740.0f,
+                                                           static_cast<float>(kRowHeight), false),
+                                      "AgentRoots", 3, kCardPitch),
+                           {{"AgentRoots", -kCardPitch, 0.0f}}),
+                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView",
+                                                agents::kAgentsNamespace, VORN_AGENTITEMVIEW_FIELDS,
+                                                240.0f, 230.0f, false),
+                           CardPlaces()),
+                WithNested(WithPlaced(SAMPLE_AGENTS_PREFAB(
+                                          "TeamPresetItemView", "TeamPresetItemView",
+                                          agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS,
+                                          900.0f, 180.0f, false),
+                                      {{"slotViews", -2.0f * kSlotPitch, 0.0f},
+                                       {"activateButton", 480.0f, -50.0f}}),
+                           {{"slotViews", TeamSlotDeclaration(), 5, kSlotPitch}}),
+                SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
+                                     agents::AgentTraining::kAgentTrainingNamespace,
+                                     VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f, false),
+                SAMPLE_AGENTS_PREFAB("AgentForTrainingItemView", "AgentForTrainingItemView",
+                                     agents::AgentTraining::kAgentTrainingNamespace,
+                                     VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f, 300.0f, false),
+                WithNested(WithPlaced(SAMPLE_AGENTS_PREFAB(
+                                          "AgentEvolutionView", "AgentEvolutionView",
+                                          agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS,
+                                          1200.0f, 600.0f, false),
+                                      {{"AgentSlots", -220.0f, 120.0f}}),
+                           {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
+                SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
+                                     agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
+                                     900.0f, 640.0f, true),
+                SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
+                                     VORN_GEARVIEW_FIELDS, 120.0f, 120.0f, false),
+                SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
+                                     agents::GearEffectDetails::kGearEffectDetailsNamespace,
+                                     VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
+                SAMPLE_AGENTS_PREFAB("HealAgentDialog", "HealAgentView", agents::kAgentsNamespace,
+                                     VORN_HEALAGENTVIEW_FIELDS, 640.0f, 400.0f, true),
+                SAMPLE_AGENTS_PREFAB("SlotBonusDialog", "SlotBonusView", agents::kAgentsNamespace,
+                                     VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
+                SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
+                                     agents::AgentChoicesList::kAgentChoicesListNamespace,
+                                     VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
+                SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
+                                     agents::AgentChoicesList::kAgentChoicesListNamespace,
+                                     VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
+                SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
+                                     agents::AgentTrainingSuccess::kNamespace,
+                                     VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
+                SAMPLE_AGENTS_PREFAB("AgentEvolutionSuccessView", "AgentEvolutionSuccessView",
+                                     agents::AgentEvolutionSuccess::kNamespace,
+                                     VORN_AGENTEVOLUTIONSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
+                SAMPLE_AGENTS_PREFAB("StatEffectsDialog", "StatEffectsView",
+                                     stats::kStatEffectsNamespace, VORN_STATEFFECTSVIEW_FIELDS,
+                                     680.0f, 560.0f, true),
+                SAMPLE_AGENTS_PREFAB("InGameDistributionDialog", "InGameDistributionView",
+                                     points::kAPDistributionNamespace,
+                                     VORN_INGAMEDISTRIBUTIONVIEW_FIELDS, 680.0f, 560.0f, true),
+                SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
+                                     VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
+                WithPlaced(SAMPLE_AGENTS_PREFAB("DistributionDialog", "DistributionView",
+                                                points::kAPDistributionNamespace,
+                                                VORN_DISTRIBUTIONVIEW_FIELDS, 1280.0f, 720.0f,
+                                                true),
+                           {{"ScrollView", -400.0f, 336.0f}}),
+                SAMPLE_AGENTS_PREFAB("GeneralPlayerInfoItem", "GeneralPlayerInfoView",
+                                     points::kAPDistributionNamespace,
+                                     VORN_GENERALPLAYERINFOVIEW_FIELDS, 640.0f, 400.0f, false),
+                SAMPLE_AGENTS_PREFAB("StatItem", "StatView", points::kAPDistributionNamespace,
+                                     VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
+                SAMPLE_AGENTS_PREFAB("StatisticItem", "StatisticView",
+                                     points::kAPDistributionNamespace, VORN_STATISTICVIEW_FIELDS,
+                                     640.0f, 200.0f, false),
+                SAMPLE_AGENTS_PREFAB("RechargersItem", "RechargersView",
+                                     points::kAPDistributionNamespace, VORN_RECHARGERSVIEW_FIELDS,
+                                     640.0f, 90.0f, false),
+                WithSlots(SAMPLE_AGENTS_PREFAB(
+                    "TopInventoryItem", "TopInventoryView", points::kAPDistributionNamespace,
+                    VORN_TOPINVENTORYVIEW_FIELDS, 640.0f, 600.0f, false)),
+            },
+            // What the shell opens as dialogs: they carry its slide.
+            {"AgentsDossierView", "GearEffectDetailsDialog", "HealAgentDialog", "SlotBonusDialog",
+             "AgentChoicesDialog", "AgentTrainingSuccessView", "AgentEvolutionSuccessView",
+             "StatEffectsDialog", "InGameDistributionDialog"}),
+        {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
+         {"DistributionDialog", "table", "ScrollView"}});
     return declarations;
 }
 
@@ -165,7 +285,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
 LayoutClassFields SampleAgentsClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleAgentsPrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     return classes;
 }
 

@@ -447,6 +447,10 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
          "No alliance war opponent was found for you"},
         {"", "IDS_MAINBARTITLE_FACTIONS", "Factions"},
         {"", "IDS_YOU_WILL_GAIN_MORE_LOYALTY_WITH_X", "You will gain more loyalty with {0}"},
+        // The agents screen's title, the cards' level and the heal dialog's text.
+        {"", "IDS_MAINBARTITLE_TEAM", "Team"},
+        {"", "IDS_LVL_X_SLASH_Y", "LVL {0}/{1}"},
+        {"", "IDS_X_IS_RECOVERING", "Your agent {0} is recovering"},
     };
 }
 

@@ -677,15 +677,26 @@ private:
                 Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, settings));
             return 0;
         }
-        case ViewPart::VirtualGridScroll:
-            // The grid scroll clips to its own panel and scrolls with its own scroll view.
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+        case ViewPart::VirtualGridScroll: {
+            // The grid scroll clips to its own panel and scrolls with its own scroll view. A
+            // placed one is a list's (its panel drawn after the screen's widgets) of one item of
+            // the place's height a line. The panel's window is the kit's own (not stored).
+            Settings settings = kGridScrollSettings;
+            if (m_Place) {
+                const int32_t line = m_Place->height;
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+                settings["cellSize"] = [line](FieldRecord& r, const char* n) {
+                    SetInt(r, n, line);
+                };
+            }
+            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
+                                          m_Place ? kListPanelSettings : kPanelSettings));
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
-            node.components.push_back(Kit("UIVirtualGridScroll", kWidgetKitNamespace,
-                                          VirtualGridScrollFields, kGridScrollSettings));
+            node.components.push_back(
+                Kit("UIVirtualGridScroll", kWidgetKitNamespace, VirtualGridScrollFields, settings));
             return 2;
+        }
         case ViewPart::WidgetTable:
             node.components.push_back(
                 Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
@@ -748,22 +759,45 @@ private:
             Reroot(child, prefix);
     }
 
-    void GiveNested(LayoutComponent& view, FieldRecord& record, const ViewPartField& field,
-                    const NestedViewPrefab& nested) {
-        LayoutNode& holder = Child(m_Prefab.root, field.name);
+    // The nested view laid out on `at`, its references rerooted at `path`.
+    bool Nest(LayoutNode& at, const std::string& path, const NestedViewPrefab& nested) {
         ViewPrefabDeclaration inner = *nested.declared;
-        inner.path = field.name;
+        inner.path = path;
         inner.dialog = false;
         ViewPrefab made;
         Builder builder(inner, m_Classes, made, m_Error);
         builder.Build();
         if (!builder.Ok()) {
             m_Ok = false;
+            return false;
+        }
+        Reroot(made.root, path);
+        at.components = std::move(made.root.components);
+        at.children = std::move(made.root.children);
+        return true;
+    }
+
+    void GiveNested(LayoutComponent& view, FieldRecord& record, const ViewPartField& field,
+                    const NestedViewPrefab& nested) {
+        LayoutNode& holder = Child(m_Prefab.root, field.name);
+        if (nested.count > 0) {
+            record.Named(field.name);
+            AppendInt32(view.fields, nested.count);
+            const float step = nested.step > 0.0f ? nested.step : kArrayStep;
+            for (int i = 0; i < nested.count; ++i) {
+                const std::string path = std::string(field.name) + "/" + std::to_string(i);
+                holder.children.push_back({std::to_string(i), {}, {}});
+                holder.children.back().position = {step * static_cast<float>(i), 0.0f, 0.0f};
+                if (!Nest(holder.children.back(), path, nested))
+                    return;
+                AppendInt32(view.fields, 0); // the file ID
+                view.references.push_back({view.fields.size(), path, 0});
+                AppendInt32(view.fields, 0);
+            }
             return;
         }
-        Reroot(made.root, field.name);
-        holder.components = std::move(made.root.components);
-        holder.children = std::move(made.root.children);
+        if (!Nest(holder, field.name, nested))
+            return;
         view.references.push_back(
             {record.Reference(field.name, 0, 0), field.name, 0, false,
              field.part == ViewPart::Object ? LayoutObject::GameObject : LayoutObject::Listed});
@@ -819,6 +853,7 @@ private:
                                                                       : LayoutObject::Transform});
             return;
         case ViewPart::Objects:
+        case ViewPart::Transforms:
         case ViewPart::Textures:
         case ViewPart::Sprites:
         case ViewPart::Widgets:
@@ -827,18 +862,20 @@ private:
             // "1", ..., side by side.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
             const int count = field.count > 0 ? field.count : 1;
+            const float step = field.step > 0.0f ? field.step : kArrayStep;
             record.Named(field.name);
             AppendInt32(view.fields, count);
             for (int i = 0; i < count; ++i) {
                 AppendInt32(view.fields, 0); // the file ID
                 holder.children.push_back({std::to_string(i), {}, {}});
-                holder.children.back().position = {kArrayStep * static_cast<float>(i), 0.0f, 0.0f};
+                holder.children.back().position = {step * static_cast<float>(i), 0.0f, 0.0f};
                 const size_t index = Make(holder.children.back(), field.part);
                 view.references.push_back(
                     {view.fields.size(), std::string(field.name) + "/" + std::to_string(i), index,
                      false,
-                     field.part == ViewPart::Objects ? LayoutObject::GameObject
-                                                     : LayoutObject::Listed});
+                     field.part == ViewPart::Objects      ? LayoutObject::GameObject
+                     : field.part == ViewPart::Transforms ? LayoutObject::Transform
+                                                          : LayoutObject::Listed});
                 AppendInt32(view.fields, 0);
             }
             return;

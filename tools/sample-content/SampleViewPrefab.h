@@ -53,10 +53,11 @@ enum class ViewPart {
     CurvesBlendWithWhite,
     CurvesGroup, // a curves group with no members
     Object,
-    Objects,  // an array of one bare object
-    Textures, // an array of one texture widget
-    Sprites,  // an array of one sprite
-    Widgets,  // an array of one widget (a sprite)
+    Objects,    // an array of one bare object
+    Transforms, // an array of bare objects' transforms (places items are made under)
+    Textures,   // an array of one texture widget
+    Sprites,    // an array of one sprite
+    Widgets,    // an array of one widget (a sprite)
     Transform,
     Asset, // an asset the sample has none of: no reference
     Color,
@@ -70,18 +71,23 @@ enum class ViewPart {
 struct ViewPartField {
     const char* name;
     ViewPart part;
-    // The elements of an array part (Objects, Textures, Sprites, LocalizedLabels), side by side.
+    // The elements of an array part (Objects, Transforms, Textures, Sprites, LocalizedLabels),
+    // side by side, `step` units apart (0: the builder's own step).
     int count = 1;
+    float step = 0.0f;
 };
 
 struct ViewPrefabDeclaration;
 
 // A field holding another view, or the object copies of such a view are made from: the field's
 // child carries that view laid out from its own declaration (its path is ignored), its view the
-// child's first component.
+// child's first component. With a count, the field is an array of that many such views, the
+// child's children "0", "1", ..., `step` units apart along x (pre-placed items).
 struct NestedViewPrefab {
     std::string field;
     std::shared_ptr<const ViewPrefabDeclaration> declared;
+    int count = 0;
+    float step = 0.0f;
 };
 
 // A field's own place and size in the frame instead of the next cell of the rows (a list row

@@ -319,9 +319,42 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
     ASSERT_NE(row, nullptr);
     auto* group = dynamic_cast<agents::AgentGroupView*>(ViewOn(*row, "AgentGroupView"));
     ASSERT_NE(group, nullptr);
+    // Three card places side by side.
     ASSERT_TRUE(group->AgentRoots);
-    EXPECT_EQ(group->AgentRoots.Length(), 0);
+    ASSERT_EQ(group->AgentRoots.Length(), 3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(group->AgentRoots[i]) << i;
+    EXPECT_LT(group->AgentRoots[0]->get_localPosition().x,
+              group->AgentRoots[1]->get_localPosition().x);
     DestroyObjectHighLevel(row);
+
+    // A preset holds its five slots, each a slot view with its labels and button; the evolve
+    // tab its three slots.
+    GameObject* presetGo = LoadInstance(s_Root, "TeamPresetItemView");
+    ASSERT_NE(presetGo, nullptr);
+    auto* preset =
+        dynamic_cast<agents::TeamPresetItemView*>(ViewOn(*presetGo, "TeamPresetItemView"));
+    ASSERT_NE(preset, nullptr);
+    ASSERT_TRUE(preset->slotViews);
+    ASSERT_EQ(preset->slotViews.Length(), 5);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(preset->slotViews[i]) << i;
+        EXPECT_TRUE(preset->slotViews[i]->SlotNameLabel) << i;
+        EXPECT_TRUE(preset->slotViews[i]->SlotButton) << i;
+        EXPECT_TRUE(preset->slotViews[i]->SlotAlphaCurve) << i;
+    }
+    EXPECT_NE(preset->slotViews[0].Get(), preset->slotViews[1].Get());
+    DestroyObjectHighLevel(presetGo);
+    GameObject* evolveGo = LoadInstance(s_Root, "AgentEvolutionView");
+    ASSERT_NE(evolveGo, nullptr);
+    auto* evolve =
+        dynamic_cast<agents::AgentEvolutionView*>(ViewOn(*evolveGo, "AgentEvolutionView"));
+    ASSERT_NE(evolve, nullptr);
+    ASSERT_TRUE(evolve->AgentSlots);
+    ASSERT_EQ(evolve->AgentSlots.Length(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(evolve->AgentSlots[i] && evolve->AgentSlots[i]->itemButton) << i;
+    DestroyObjectHighLevel(evolveGo);
 
     GameObject* dossier = LoadInstance(s_Root, "AgentsDossierView");
     ASSERT_NE(dossier, nullptr);

@@ -1,6 +1,9 @@
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 
 #include "Localization/Strings.h"
+#include "UI/Animation/UIAnimationActions.h"
+#include "UI/Framework/GameActions/ActionGroups.h"
+#include "UI/Framework/GameActions/GameActionKinds.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
@@ -15,11 +18,13 @@
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Agents {
 
 namespace Bindings = UIIoC::Common::Views::Bindings;
+namespace GA = Vorn::UI::GameActions;
 namespace Tools = Common::RegistrationTools;
 namespace H = ViewHelpers;
 using CRef = ferrox::Ref<DI::Container>;
@@ -354,6 +359,10 @@ void TeamPresetItemView::Wire() {
 
 // ---- the buy and assign tab
 
+AgentAssignView::AgentAssignView()
+    : _teams(System::Collections::Generic::List<PresetViewRef>::New()),
+      _groups(System::Collections::Generic::List<RowViewRef>::New()) {}
+
 void AgentAssignView::Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
                             ferrox::Ref<TeamPresetItemViewFactory> presets,
                             ferrox::Ref<UIWidget> host) {
@@ -371,6 +380,8 @@ ferrox::Ref<AgentGroupView> AgentAssignView::CreateGroupView() {
         ferrox::RaiseNullReference();
     PutUnder(view->get_gameObject().Get(), ItemsRoot->get_gameObject().Get());
     view->get_gameObject()->SetActive(true);
+    if (_groups)
+        _groups->Add(view);
     return view;
 }
 
@@ -387,6 +398,106 @@ PresetViewRef AgentAssignView::CreateTeamPresetView(PresetItemRef item) {
         _teams = System::Collections::Generic::List<PresetViewRef>::New();
     _teams->Add(view);
     return view;
+}
+
+namespace {
+
+// A curve on a hidden object never plays to its end: it would hold the entry open for good,
+// and a rewound one would keep its start pose (faded out) once shown. Such curves stay as they
+// are and out of the entry.
+bool CanPlay(const ferrox::Ref<UIAnimationCurvesBase>& curves) {
+    return curves && curves->get_enabled() && curves->get_gameObject()->get_activeInHierarchy();
+}
+// To its start pose.
+void Rewind(const ferrox::Ref<UIAnimationCurvesBase>& curves) {
+    if (!CanPlay(curves))
+        return;
+    curves->CollectElements();
+    curves->SetRelativeTime(0.0f);
+}
+void Delayed(const ferrox::Ref<UIAnimationCurvesBase>& curves, float delay) {
+    if (CanPlay(curves))
+        curves->Delay = delay;
+}
+void Forward(GA::ActionAccord& accord, const ferrox::Ref<UIAnimationCurvesBase>& curves) {
+    if (CanPlay(curves))
+        accord.Add(GA::ActionCurves::New(curves, 1));
+}
+
+} // namespace
+
+void AgentAssignView::BuildAnimationIn() {
+    ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
+    ferrox::Ref<GA::ActionAccord> accord = GA::ActionAccord::New();
+    // The divider's brightness and scale keep the pose they have.
+    for (const auto* curves :
+         {&ActiveTeamLabelAlphaCurve, &PaginationAlphaCurve, &PrevButtonAlphaCurve,
+          &NextButtonAlphaCurve, &PrevButtonPositionCurve, &NextButtonPositionCurve,
+          &ItemDividerAlphaCurve})
+        Rewind(*curves);
+    // One running delay, in single precision: 0.5, 0.6, 0.65, 0.75 s, then a step per slot and
+    // per card.
+    float delay = 0.5f;
+    Delayed(ActiveTeamLabelAlphaCurve, delay);
+    delay += 0.1f;
+    Delayed(PrevButtonAlphaCurve, delay);
+    Delayed(PrevButtonPositionCurve, delay);
+    delay += 0.05f;
+    Delayed(NextButtonAlphaCurve, delay);
+    Delayed(NextButtonPositionCurve, delay);
+    delay += 0.1f;
+    for (const auto* curves : {&PaginationAlphaCurve, &ItemDividerAlphaCurve,
+                               &ItemDividerBrightCurve, &ItemDividerScaleCurve})
+        Delayed(*curves, delay);
+    for (const auto* curves :
+         {&ActiveTeamLabelAlphaCurve, &PaginationAlphaCurve, &PrevButtonAlphaCurve,
+          &PrevButtonPositionCurve, &NextButtonAlphaCurve, &NextButtonPositionCurve,
+          &ItemDividerAlphaCurve, &ItemDividerBrightCurve, &ItemDividerScaleCurve})
+        Forward(*accord, *curves);
+    // The first preset's slots, 0.05 s apart.
+    if (_teams && _teams->get_Count() > 0)
+        if (PresetViewRef preset = _teams->get_Item(0); preset && preset->slotViews)
+            for (std::int32_t i = 0; i < preset->slotViews.Length(); ++i) {
+                const SlotViewRef slot = preset->slotViews[i];
+                if (!slot)
+                    continue;
+                for (const auto* curves : {&slot->SlotAlphaCurve, &slot->SlotPositionCurve}) {
+                    Rewind(*curves);
+                    Delayed(*curves, delay);
+                    Forward(*accord, *curves);
+                }
+                delay += 0.05f;
+            }
+    // The first two rows' cards, 0.1 s apart, after the slots.
+    const std::int32_t rows = _groups ? std::min<std::int32_t>(_groups->get_Count(), 2) : 0;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const RowViewRef row = _groups->get_Item(r);
+        ferrox::ArrayRef<CardRef> cards = row ? row->agents() : ferrox::ArrayRef<CardRef>();
+        if (!cards)
+            continue;
+        for (std::int32_t i = 0; i < cards.Length(); ++i) {
+            const CardRef card = cards[i];
+            if (!card)
+                continue;
+            for (const auto* curves :
+                 {&card->ItemWhiteCurve, &card->ItemScaleCurve, &card->ItemRotationCurve}) {
+                Rewind(*curves);
+                Delayed(*curves, delay);
+                Forward(*accord, *curves);
+            }
+            delay += 0.1f;
+        }
+    }
+    sequence->Add(accord);
+    sequence->Add(
+        GA::ActionCall::New(System::Action<>::Create<&AgentAssignView::BuildAnimationDone>(
+            ferrox::Ref<AgentAssignView>(this))));
+    _animation = sequence;
+    sequence->Start();
+}
+
+void AgentAssignView::BuildAnimationDone() {
+    _groups = nullptr;
 }
 
 void AgentAssignView::Reposition() {
@@ -498,6 +609,7 @@ void AgentAssignView::Wire() {
         DelayCall->Add(1, System::Action<>::Create<&V::LayOutPresets>(self));
         DelayCall->Restart();
     }
+    BuildAnimationIn();
 }
 
 void AgentAssignView::Unwire() {

@@ -225,6 +225,15 @@ VORN_SHELL_DELEGATE(TeamPresetItemViewFactory,
     F(ferrox::Ref<OndraEngine::GameObject>, AssignGroup, ferrox::kFieldPublic)                     \
     F(ferrox::Ref<OndraEngine::GameObject>, AssignSlotGroup, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<OndraEngine::GameObject>, AssignAgentGroup, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<UIAnimationCurvesBase>, ActiveTeamLabelAlphaCurve, ferrox::kFieldPublic)         \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PrevButtonPositionCurve, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<UIAnimationCurvesBase>, NextButtonPositionCurve, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PrevButtonAlphaCurve, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, NextButtonAlphaCurve, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PaginationAlphaCurve, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<UIAnimationCurvesBase>, ItemDividerAlphaCurve, ferrox::kFieldPublic)             \
+    F(ferrox::Ref<UIAnimationCurvesBase>, ItemDividerBrightCurve, ferrox::kFieldPublic)            \
+    F(ferrox::Ref<UIAnimationCurvesBase>, ItemDividerScaleCurve, ferrox::kFieldPublic)             \
     F(ferrox::ArrayRef<ferrox::Ref<UIToggle>>, PaginatorToggles, ferrox::kFieldPublic)             \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::AgentAssignGroupViewFactory>,             \
@@ -233,14 +242,18 @@ VORN_SHELL_DELEGATE(TeamPresetItemViewFactory,
       _teamPresetViewFactory, ferrox::kFieldPrivate)                                               \
     F(ferrox::Ref<System::Collections::Generic::List<                                              \
           ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemView>>>,                \
-      _teams, ferrox::kFieldPrivate)
+      _teams, ferrox::kFieldPrivate)                                                               \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::AgentGroupView>>>,                    \
+      _groups, ferrox::kFieldPrivate)                                                              \
+    F(ferrox::Ref<System::Object>, _animation, ferrox::kFieldPrivate)
 
 class AgentAssignView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAgentAssignViewModel> {
     FERROX_CLASS(AgentAssignView, UIIoC::Common::Views::FerroxBehaviourView<IAgentAssignViewModel>)
 public:
     VORN_AGENTASSIGNVIEW_FIELDS(FERROX_DECLARE_FIELD)
-    AgentAssignView() = default;
+    AgentAssignView();
     // The host becomes the view's parent.
     void Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
                ferrox::Ref<TeamPresetItemViewFactory> presets, ferrox::Ref<UIWidget> host);
@@ -251,6 +264,13 @@ public:
     void ShowSelected(std::int32_t index);
     void ResetList();
     void LayOutPresets();
+    // The tab's entry: the pager's marks and buttons, the first preset's slots, then the first
+    // two rows' cards, each curve from its start pose after its own delay.
+    void BuildAnimationIn();
+    // Rows made from now on are not animated.
+    void BuildAnimationDone();
+    // The entry's game-action sequence (null before the first wiring).
+    ferrox::Ref<System::Object> AnimationIn() const { return _animation; }
 
 protected:
     void Wire() override;

@@ -3,6 +3,7 @@
 // through the engine's screen capture, then compared with reference/<prefab>[-<variant>].png
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
+#include "AgentsScreenVariant.h"
 #include "AllianceVariants.h"
 #include "BoardDoubles.h"
 #include "ChatTestWorld.h"
@@ -26,6 +27,9 @@
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
+#include "UI/Screens/Agents/AgentsScreenViews.h"
+#include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
+#include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -100,6 +104,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 RegisterBoardTestClasses(image);
             Screenshots::RegisterFacilityListVariantClasses(image);
             Screenshots::RegisterMainBarVariantClasses(image);
+            Screenshots::RegisterAgentsScreenVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -173,6 +178,68 @@ std::function<void()> AgentLevelUp(GameObject& go) {
         return {};
     }
     return ShowAgentLevelUp(*view);
+}
+
+// A new player's agents screen in its buy and assign tab, over the real rules; the tab, its
+// preset and rows from their sample prefabs.
+std::function<void()> SampleAgentsScreen(GameObject& go) {
+    namespace Agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+    auto* view = ViewOn<Agents::AgentsScreenView>(go, "AgentsScreenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AgentsScreenView";
+        return {};
+    }
+    try {
+        return ShowSampleAgentsScreen(*view, [](const char* prefab) {
+            GameObject* made = ScreenshotTest::Spawn(prefab);
+            return made == nullptr ? ferrox::Ref<OndraEngine::GameObject>()
+                                   : OndraEngine::As<OndraEngine::GameObject>(
+                                         GetScriptingWrapperForObject(made));
+        });
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the agents screen raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
+// A new player's dossier of the agent it starts with, over the real rules.
+std::function<void()> SampleDossier(GameObject& go) {
+    namespace Agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+    auto* view = ViewOn<Agents::AgentsDossierView>(go, "AgentsDossierView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AgentsDossierView";
+        return {};
+    }
+    try {
+        return ShowSampleDossier(*view, [](const char* prefab) {
+            GameObject* made = ScreenshotTest::Spawn(prefab);
+            return made == nullptr ? ferrox::Ref<OndraEngine::GameObject>()
+                                   : OndraEngine::As<OndraEngine::GameObject>(
+                                         GetScriptingWrapperForObject(made));
+        });
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the dossier raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
+// A new player's first agent injured, on a clock standing still, in its heal dialog.
+std::function<void()> SampleHealDialog(GameObject& go) {
+    namespace Agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+    auto* view = ViewOn<Agents::HealAgentView>(go, "HealAgentView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no HealAgentView";
+        return {};
+    }
+    try {
+        return ShowSampleHealDialog(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the heal dialog raised: "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
 }
 
 // The sample bundle over the real rules of a new player on the sample catalogue, its tiles and
@@ -607,8 +674,16 @@ const Case kCases[] = {
     {"RefillEnergyDialog"},
     // The agents screen, the dossier and the heal dialog as stored.
     {"AgentsScreenView"},
+    // A new player's buy and assign tab, three agents for sale added to the sample's three: the
+    // active preset's five slots over two rows of cards; the list lays its rows out on the frames
+    // after they are made, the entry plays its curves.
+    {"AgentsScreenView", "assign", &SampleAgentsScreen, 150},
     {"AgentsDossierView"},
+    // A new player's dossier of its first agent: its values, talents and gear items.
+    {"AgentsDossierView", "sample", &SampleDossier, 8},
     {"HealAgentDialog"},
+    // A new player's first agent injured: its name, the full countdown and the healing price.
+    {"HealAgentDialog", "sample", &SampleHealDialog, 8},
     // The player profile of a new player over the real rules; its table lays the items out on
     // the frames after they are added.
     {"DistributionDialog", "profile", &SampleProfile, 8},

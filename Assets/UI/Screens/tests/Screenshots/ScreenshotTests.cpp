@@ -4,6 +4,7 @@
 // within a bounded mismatch fraction. A mismatch writes a diff picture beside the screenshot;
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AllianceVariants.h"
+#include "AssemblyDetailsVariant.h"
 #include "BoardDoubles.h"
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
@@ -60,6 +61,7 @@
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViews.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
@@ -348,6 +350,23 @@ std::function<void()> SampleGearDetails(GameObject& go) {
     }
 }
 
+// A new player's assembly details of the scope over the real rules: its lenses held.
+std::function<void()> SampleAssemblyDetails(GameObject& go) {
+    namespace Assembly = Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails;
+    auto* view = ViewOn<Assembly::AssemblyDetailsView>(go, "AssemblyDetailsView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AssemblyDetailsView";
+        return {};
+    }
+    try {
+        return ShowSampleAssemblyDetails(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the assembly details raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's details of the safe over the real rules: its first level to build.
 std::function<void()> SampleFacilityDetails(GameObject& go) {
     namespace Details = Vorn::Tarnwick::UIIoC::Game::Facilities::Details;
@@ -623,6 +642,7 @@ const Case kCases[] = {
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},
+    {"AssemblyDetailsDialog", "sample", &SampleAssemblyDetails},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
     // The agents screen, the dossier and the heal dialog as stored.

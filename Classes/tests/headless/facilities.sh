@@ -39,19 +39,28 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
   fail "opening the facility's details raised"
 # Dialogs slide up under the main bar, so taps reach their buttons. A facility's details: the
 # upgrade button (the first of the row of three) starts the safe's construction, and its
-# ribbon follows.
+# ribbon follows. The safe's first level takes no time (the rules' least, a second), so it is
+# built while that ribbon shows, which keeps the machine from showing the finished one. Once
+# the ribbon has closed (4.5 s), the same button starts the upgrade to level 2 (120 s) with its
+# ribbon; once that has closed, the speed-up button (the second) finishes it for gold, and the
+# finished ribbon follows: the ribbon's third showing. The details play "ConstructionBuild" for
+# each start and for the speed-up.
 mkdir -p "$work/upgrade-documents"
 upgrade_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
-  -tap FacilityDetailsUIState:606,546@40 -until UpgradeNotificationUIState -screenshot upgrade.png \
-  >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
-[ "$upgrade_status" -eq 0 ] || fail "the upgrade ribbon did not show: exit $upgrade_status"
-for state in FacilityDetailsUIState UpgradeNotificationUIState; do
-  grep -q "^screen: $state\$" "$work/upgrade-stdout.txt" || fail "no screen: $state"
-done
+  -tap FacilityDetailsUIState:606,546@40 -tap UpgradeNotificationUIState:606,546@200 \
+  -tap UpgradeNotificationUIState:703,546@200 -until UpgradeNotificationUIState@20 \
+  -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
+[ "$upgrade_status" -eq 0 ] || fail "the upgrade's finished ribbon did not show: exit $upgrade_status"
+grep -q '^screen: FacilityDetailsUIState$' "$work/upgrade-stdout.txt" ||
+  fail "no screen: FacilityDetailsUIState"
+ribbons=$(grep -c '^screen: UpgradeNotificationUIState$' "$work/upgrade-stdout.txt" || true)
+[ "$ribbons" -eq 3 ] || fail "the upgrade ribbon showed $ribbons times, not 3"
+sounds=$(grep -c 'no sound effect "ConstructionBuild"' "$work/stderr.txt" || true)
+[ "$sounds" -eq 3 ] || fail "two starts and a speed-up: $sounds build sounds, not 3"
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the upgrade raised"
 # The scope's assembly details: the craft button starts the craft (a new player holds its two

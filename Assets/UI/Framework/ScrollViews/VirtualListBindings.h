@@ -119,8 +119,26 @@ public:
     ferrox::Ref<Imaginary> _imaginaryList;
     ferrox::Ref<DisposablesContainer> _otherStuff;
     ferrox::Ref<UICustomScrollView> m_ScrollView;
+    // Each index's row name, made once: the rows are placed again on every change of the window.
+    std::vector<ferrox::StringRef> m_IndexNames;
 
     NonUniformVirtualCollectionBinding() = default;
+
+    ferrox::StringRef IndexName(std::int32_t index) {
+        const auto make = [index] {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d", index);
+            return ferrox::NewString(name);
+        };
+        if (index < 0)
+            return make();
+        if (static_cast<std::size_t>(index) >= m_IndexNames.size())
+            m_IndexNames.resize(static_cast<std::size_t>(index) + 1);
+        ferrox::StringRef& name = m_IndexNames[static_cast<std::size_t>(index)];
+        if (!name)
+            name = make();
+        return name;
+    }
 
     // `itemsRoot` is accepted and not used: the row factory parents the rows.
     template <class C>
@@ -179,9 +197,7 @@ public:
             ferrox::RaiseNullReference();
         component->get_transform()->set_localPosition(OndraEngine::Vector3{
             0.0f, -static_cast<float>(_imaginaryList->GetItemPosition(index)), 0.0f});
-        char name[16];
-        std::snprintf(name, sizeof name, "%04d", index);
-        component->get_gameObject()->set_name(ferrox::NewString(name).Get());
+        component->get_gameObject()->set_name(IndexName(index).Get());
     }
 
     static ferrox::Class* FerroxMakeClass() {

@@ -216,4 +216,48 @@ TEST_F(VirtualListBindingTest, RowsOfDifferingHeightsSitAtTheirPositionsNamedByI
     binding->Dispose();
 }
 
+// The rows are placed again on every change of the window (a scroll, an accordion's toggle): an
+// index's name is made once and handed out again, so placing takes no memory once made.
+TEST_F(VirtualListBindingTest, ARowPlacedAgainTakesTheNameItsIndexWasGivenBefore) {
+    auto go = OndraEngine::GameObject::New(S("List").Get());
+    objects.push_back(go);
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_baseClipRegion({0.0f, -200.0f, 300.0f, 400.0f});
+    auto view = go->AddComponent<UICustomScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    auto sizes = Numbers::New();
+    for (int size : {100, 50})
+        sizes->_list->Add(size);
+    auto binding = B::NonUniformVirtualCollectionBinding<std::int32_t, Row>::Create(
+        sizes, panel, view, nullptr,
+        B::ImaginaryItemList<std::int32_t>::SizedFactory::Static([](std::int32_t size) {
+            auto row = ferrox::New<TestRowSize>();
+            row->size = size;
+            return ferrox::Ref<System::Object>(row);
+        }),
+        RowFactory(), RowRemover(),
+        B::ItemBinderDelegate<std::int32_t, Row>::Static([](Row, std::int32_t) {}),
+        B::ItemUnbinderDelegate<Row>::Static([](Row) {}), System::Action<>::Static([] {}));
+    struct Case {
+        std::int32_t index;
+        const char* name;
+        bool kept;
+    };
+    for (const Case& c : {Case{1, "0001", true}, Case{0, "0000", true}, Case{12345, "12345", true},
+                          Case{-1, "-001", false}}) {
+        auto first = binding->IndexName(c.index);
+        auto again = binding->IndexName(c.index);
+        EXPECT_EQ(Text(first), c.name) << c.index;
+        EXPECT_EQ(first.Get() == again.Get(), c.kept) << c.index;
+    }
+    auto before = binding->IndexName(1);
+    binding->get_Binding()->HandleVisibleItemsChanged();
+    std::vector<std::string> names;
+    for (const auto& desc : binding->get_Binding()->VisibleViews())
+        names.push_back(Text(desc.view->get_gameObject()->get_name()));
+    EXPECT_EQ(names, (std::vector<std::string>{"0000", "0001"}));
+    EXPECT_EQ(before.Get(), binding->IndexName(1).Get());
+    binding->Dispose();
+}
+
 } // namespace

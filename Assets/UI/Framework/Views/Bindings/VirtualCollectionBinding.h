@@ -124,8 +124,8 @@ public:
         ferrox::Ref<VirtualCollectionBinding> keep(this);
         HideInvisibleViews();
         CreateLackingViews();
-        for (const ViewDesc& desc : Snapshot())
-            _itemPlacer->Invoke(desc.view, desc.index);
+        ForEachVisibleCopy(
+            [this](const ViewDesc& desc) { _itemPlacer->Invoke(desc.view, desc.index); });
         _afterChangedAction->Invoke();
     }
 
@@ -148,7 +148,19 @@ private:
                 return &desc;
         return nullptr;
     }
-    std::vector<ViewDesc> Snapshot() const { return m_Visible; }
+    // Calls `f` on a copy of the rows in use, for loops whose calls change them. The copy lives
+    // in a buffer kept between calls, so a steady scroll or toggle takes no memory; a call made
+    // from within such a loop finds the buffer taken and uses one of its own.
+    template <class F> void ForEachVisibleCopy(F&& f) {
+        std::vector<ViewDesc> copy;
+        copy.swap(m_SpareCopy);
+        copy.assign(m_Visible.begin(), m_Visible.end());
+        for (const ViewDesc& desc : copy)
+            f(desc);
+        copy.clear();
+        if (copy.capacity() > m_SpareCopy.capacity())
+            m_SpareCopy.swap(copy);
+    }
     // Keeps the traced list of rows in step with m_Visible.
     void SyncTraced() {
         _visibleViews->Clear();
@@ -191,8 +203,7 @@ private:
     }
     void Reset() {
         ferrox::Ref<VirtualCollectionBinding> keep(this);
-        for (const ViewDesc& desc : Snapshot())
-            MoveToPool(desc.view);
+        ForEachVisibleCopy([this](const ViewDesc& desc) { MoveToPool(desc.view); });
         CreateLackingViews();
     }
     void UpdateScrollView() { _limitsSetter->Invoke(0, m_Collection->get_Count() - 1); }
@@ -214,9 +225,10 @@ private:
         m_Pool->Release(view);
     }
     void HideInvisibleViews() {
-        for (const ViewDesc& desc : Snapshot())
+        ForEachVisibleCopy([this](const ViewDesc& desc) {
             if (desc.index < First() || desc.index > Last())
                 MoveToPool(desc.view);
+        });
     }
     void CreateLackingViews() {
         for (std::int32_t i = First(); i <= Last(); ++i)
@@ -253,6 +265,7 @@ private:
     IItemVisibilityProvider* m_Provider = nullptr;
     Pool::IPool<TView>* m_Pool = nullptr;
     std::vector<ViewDesc> m_Visible;
+    std::vector<ViewDesc> m_SpareCopy;
 };
 
 template <class TViewModel, class TView>

@@ -4,6 +4,7 @@
 // and its memory across screens, the tutorial's moves and locks, income and its collection;
 // and the base screens' dispatching delegates.
 #include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Orders/OrderExecutor.h"
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "EngineApiTest.h"
@@ -15,6 +16,8 @@
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Orders/PipelineSteps.h"
+#include "Game/Play/PlayOrders.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -1029,7 +1032,8 @@ protected:
         s_world = nullptr;
         FacilityViewModelTest::TearDown();
     }
-    ferrox::Ref<DetailsViewModel> Details(World& w, const char* id) {
+    // The dialog over the world's orders, or over `orders` when given.
+    ferrox::Ref<DetailsViewModel> Details(World& w, const char* id, ObjectRef orders = nullptr) {
         s_world = &w;
         auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
             [](std::int32_t amount, M::Enums::Resource resource, ferrox::Ref<System::Action<>>,
@@ -1056,8 +1060,8 @@ protected:
                              (op == D::OperationType::Upgrade ? "upgrade" : "construction"));
         });
         auto vm = DetailsViewModel::New(
-            w.rules, w.orders, nullptr, spend, w.Facility(id), notify, message,
-            System::Action<>::Static([] { s_log->push_back("close"); }), prefs, nullptr);
+            w.rules, orders ? orders : ObjectRef(w.orders), nullptr, spend, w.Facility(id), notify,
+            message, System::Action<>::Static([] { s_log->push_back("close"); }), prefs, nullptr);
         vm->Setup(timer);
         made.push_back(vm);
         return vm;
@@ -1298,6 +1302,54 @@ TEST_F(FacilityDetailsTest, ABuildStartedFromTheOpenDialogIsSpedUpFromIt) {
                                         "finished upgrade"}),
               log);
     EXPECT_EQ(2, safe->level()->get_value());
+}
+
+// The player's order path: the order facade in offline emulation over the client's order
+// executor and pipeline. A first level without a building time is done at the next check of the
+// durables (nothing is left to speed up, so the price is 0); the next level's upgrade runs, has a
+// price, and its speed-up finishes it.
+TEST_F(FacilityDetailsTest, ThroughThePlayersOrderPathAFreeBuildEndsAtOnceAndATimedOneIsSpedUp) {
+    World w(
+        R"(<r refClass="FacilityUpgradeRef" id="vault2" tag="vault" level="2" upgCost="7" upgTime="600" safeCapacity="200"/>)");
+    auto steps = Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New(
+        {}, w.reference.Get(), w.rules, ferrox::NewString("player-1"));
+    auto executor = ClientKit::Orders::OrderExecutorImpl::New(
+        ClientKit::Orders::PipelineFactory::Bind(
+            steps,
+            [](Tarnwick::Game::Orders::PipelineStepsFactoryImpl* factory) {
+                return ObjectRef(
+                    ClientKit::Orders::PipelineBuilderImpl::New(
+                        ferrox::Ref<Tarnwick::Game::Orders::PipelineStepsFactoryImpl>(factory))
+                        .Get());
+            }),
+        {}, steps, ferrox::New<Tarnwick::Game::Orders::TargetsFactoryImpl>());
+    auto facade = Tarnwick::Game::Play::PlayOrders::New(
+        nullptr, nullptr, executor, nullptr, w.rules, nullptr, nullptr, true, nullptr, nullptr);
+    w.state->resources->set_Item(M::Enums::Resource::HC, 5000);
+    auto vault = Details(w, "vault", facade);
+    vault->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"pay money 5 for vault1_up", "started construction"}), log);
+    log.clear();
+    w.Pass(1);
+    EXPECT_EQ(std::vector<std::string>{"finished construction"}, log);
+    EXPECT_EQ(1, vault->level()->get_value());
+    EXPECT_FALSE(vault->isBusy()->get_value());
+    EXPECT_EQ(0, vault->speedUpHCCost()->get_value());
+    log.clear();
+    vault->Speedup();
+    EXPECT_TRUE(log.empty());
+    vault->Purchase();
+    EXPECT_EQ((std::vector<std::string>{"pay money 7 for vault2_up", "started upgrade"}), log);
+    ASSERT_TRUE(vault->isBusy()->get_value());
+    const std::int32_t price = vault->speedUpHCCost()->get_value();
+    EXPECT_GT(price, 0);
+    log.clear();
+    vault->Speedup();
+    EXPECT_EQ((std::vector<std::string>{"pay gold " + std::to_string(price) + " for vault2_speedup",
+                                        "finished upgrade"}),
+              log);
+    EXPECT_EQ(2, vault->level()->get_value());
+    EXPECT_EQ(5000 - price, w.state->resources->get_Item(M::Enums::Resource::HC));
 }
 
 TEST_F(FacilityDetailsTest, TheTutorialClosesTheDialogAndLocksItsCloseButton) {

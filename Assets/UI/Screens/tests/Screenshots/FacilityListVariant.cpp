@@ -89,6 +89,10 @@ void RegisterFacilityListVariantClasses(ferrox::Image& image) {
     ferrox::RegisterClass<StillTimer>(image, "ScreenshotTests");
 }
 
+ferrox::Ref<System::Object> NewStillTimer() {
+    return ferrox::New<StillTimer>();
+}
+
 std::function<void()> ShowSampleFacilityList(F::FacilityListView& view, SpawnView spawn) {
     Localization::Testing::InstallCatalogues(
         {{"en",

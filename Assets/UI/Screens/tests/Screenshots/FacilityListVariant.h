@@ -14,6 +14,9 @@ namespace Screenshots {
 // The test classes the variant uses, into the program's image.
 void RegisterFacilityListVariantClasses(ferrox::Image& image);
 
+// A timer that never ticks (a picture is one still moment), for the facilities' view models.
+ferrox::Ref<System::Object> NewStillTimer();
+
 // A new player's facilities list on the sample catalogue over the real rules, on its first
 // visit (the safe category open): the category views and rows made from the sample prefabs by
 // `spawn`, with English texts. Returns what unbinds the view and forgets the open category.

@@ -5,10 +5,12 @@
 // TARNWICK_REWRITE_SCREENSHOTS=1 writes the references instead.
 #include "AgentsScreenVariant.h"
 #include "AllianceVariants.h"
+#include "AssemblyDetailsVariant.h"
 #include "BoardDoubles.h"
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
 #include "DialogVariants.h"
+#include "FacilityDetailsVariant.h"
 #include "FacilityListVariant.h"
 #include "FactionSelectionVariant.h"
 #include "GearDetailsVariant.h"
@@ -63,6 +65,8 @@
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
+#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViews.h"
+#include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
@@ -413,6 +417,40 @@ std::function<void()> SampleGearDetails(GameObject& go) {
     }
 }
 
+// A new player's assembly details of the scope over the real rules: its lenses held.
+std::function<void()> SampleAssemblyDetails(GameObject& go) {
+    namespace Assembly = Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails;
+    auto* view = ViewOn<Assembly::AssemblyDetailsView>(go, "AssemblyDetailsView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AssemblyDetailsView";
+        return {};
+    }
+    try {
+        return ShowSampleAssemblyDetails(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the assembly details raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's details of the safe over the real rules: its first level to build.
+std::function<void()> SampleFacilityDetails(GameObject& go) {
+    namespace Details = Vorn::Tarnwick::UIIoC::Game::Facilities::Details;
+    auto* view = ViewOn<Details::DetailsView>(go, "DetailsView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no DetailsView";
+        return {};
+    }
+    try {
+        return ShowSampleFacilityDetails(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the facility's details raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's home over the real rules: its tiles and plates from their resource prefabs.
 std::function<void()> SampleHome(GameObject& go) {
     namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
@@ -662,6 +700,7 @@ const Case kCases[] = {
     {"GearDetailsDialog"},
     {"GearDetailsDialog", "sample", &SampleGearDetails},
     {"FacilityDetailsDialog"},
+    {"FacilityDetailsDialog", "sample", &SampleFacilityDetails},
     // The facilities list as stored.
     {"FacilityListScreen"},
     // A new player's list over the rules on its first visit, the safe category open: the list
@@ -670,6 +709,7 @@ const Case kCases[] = {
     // The craft laboratory and its assembly details as stored.
     {"CraftLaboratoryScreen"},
     {"AssemblyDetailsDialog"},
+    {"AssemblyDetailsDialog", "sample", &SampleAssemblyDetails},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
     // The agents screen, the dossier and the heal dialog as stored.

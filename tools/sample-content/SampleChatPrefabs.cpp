@@ -12,6 +12,7 @@
 #include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Screens/Common/Mailbox/PvpReportMail.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 
@@ -141,6 +142,30 @@ std::vector<PlacedField> BoardRowPlaces() {
     };
 }
 
+// The mini chat's entries: one line each, as wide as the strip's list.
+constexpr int32_t kMiniChatRowWidth = 400;
+constexpr int32_t kMiniChatRowHeight = 30;
+
+ViewPrefabDeclaration MiniChatStripDeclaration() {
+    // About the main bar's centre: the list of three entries above the leader and chat buttons
+    // in the bottom left corner, the unread badge and the hide button at its right end. Hidden,
+    // the strip slides left until only the hide button shows.
+    ViewPrefabDeclaration declared = WithPlaced(
+        SAMPLE_CHAT_PREFAB("MiniChat", "MiniChatView",
+                           Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
+                           VORN_MINICHATVIEW_FIELDS, 480.0f, 130.0f, false),
+        {
+            {"ScrollView", -420.0f, -100.0f, kMiniChatRowWidth, kMiniChatRowHeight},
+            {"Grid", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight},
+            {"HideButton", -180.0f, -130.0f, 56, 56, LookPivot::Center, 20, 0, 2, "ButtonBlue"},
+            {"UnreadMessageCountBubble", -180.0f, -88.0f},
+            {"UnreadMessageCountLabel", -180.0f, -88.0f, 48, 26, LookPivot::Center, 18},
+            {"TweenPosition", -420.0f, 0.0f},
+        });
+    declared.scrolled = {{"Grid", "ScrollView"}};
+    return declared;
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithFullscreenSlides(
@@ -202,10 +227,13 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                            kPrivateRoomActionsNamespace,
                                        VORN_CHATPRIVATEROOMACTIONSVIEW_FIELDS, 560.0f, 300.0f,
                                        true),
-                    SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
-                                       "MiniChatItemView",
-                                       Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
-                                       VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+                    WithPlaced(
+                        SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
+                                           "MiniChatItemView",
+                                           Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
+                                           VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+                        {{"ContentsLabel", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight,
+                          LookPivot::Center, 20, 0, 1}}),
                     SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
                                        "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
                                        SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),

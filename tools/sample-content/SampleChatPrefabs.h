@@ -12,6 +12,9 @@ namespace sample_content {
 
 // The prefabs' declarations, in resource order.
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations();
+// The main bar's mini-chat strip, laid out about the bar's centre (the bar's builder puts it
+// under the bar's field).
+ViewPrefabDeclaration MiniChatStripDeclaration();
 // Every class's stored field list, the views' and the kit's.
 LayoutClassFields SampleChatClassFields();
 bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);

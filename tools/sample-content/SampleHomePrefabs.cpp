@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleChatPrefabs.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -89,6 +90,7 @@ enum class Widget {
     Panel,
     DelayCall,
     NotificationCenter,
+    MiniChat,
     SpriteArray,
     Seconds,
     // A component whose class the widget kit does not have yet: no reference.
@@ -122,9 +124,7 @@ SAMPLE_HOME_WIDGET(ferrox::Ref<notifications::NotificationCenterView>, Notificat
 SAMPLE_HOME_WIDGET(ferrox::ArrayRef<ferrox::Ref<UISprite>>, SpriteArray)
 SAMPLE_HOME_WIDGET(float, Seconds)
 SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::FerroxBehaviour>, Unset)
-// The main bar's mini chat strip is not laid out in the sample: no reference (the bar shows no
-// strip).
-SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, Unset)
+SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, MiniChat)
 #undef SAMPLE_HOME_WIDGET
 
 struct ViewField {
@@ -790,6 +790,9 @@ private:
             node.components.push_back(std::move(centre));
             return 0;
         }
+        case Widget::MiniChat:
+            MiniChatStrip(node, path);
+            return 0;
         case Widget::Object:
         case Widget::Transform:
         case Widget::SpriteArray:
@@ -798,6 +801,32 @@ private:
             break;
         }
         return 0;
+    }
+
+    // The mini chat's strip, laid out from its view's fields by the views' builder, under the
+    // bar's field (at the bar's centre): its view first, its slide beside it.
+    void MiniChatStrip(LayoutNode& node, const std::string& path) {
+        const ViewPrefabDeclaration declared = MiniChatStripDeclaration();
+        LayoutClassFields classes = ViewPrefabKitClassFields();
+        AddDeclaredClassFields(declared, classes);
+        sample_content::ViewPrefab strip;
+        if (!BuildViewPrefab(declared, classes, strip, m_Error)) {
+            m_Ok = false;
+            return;
+        }
+        Reroot(strip.root, path);
+        node.position = {};
+        node.components = std::move(strip.root.components);
+        node.children = std::move(strip.root.children);
+    }
+
+    // References below a moved tree name nodes below `prefix`.
+    static void Reroot(LayoutNode& node, const std::string& prefix) {
+        for (LayoutComponent& component : node.components)
+            for (LayoutReference& reference : component.references)
+                reference.node = reference.node.empty() ? prefix : prefix + "/" + reference.node;
+        for (LayoutNode& child : node.children)
+            Reroot(child, prefix);
     }
 
     // Alpha, brightness and colour curves fade; the others scale.
@@ -861,15 +890,15 @@ private:
     std::map<int, int> m_Placed; // widgets placed so far, by kind
 };
 
-struct ViewPrefab {
+struct HomeViewPrefab {
     const char* path;
     const char* className;
     const char* nameSpace;
     std::vector<ViewField> fields;
 };
 
-const std::vector<ViewPrefab>& ViewPrefabs() {
-    static const std::vector<ViewPrefab> prefabs = {
+const std::vector<HomeViewPrefab>& ViewPrefabs() {
+    static const std::vector<HomeViewPrefab> prefabs = {
         {"MainBar",
          "MainBarView",
          mainbar::kMainBarNamespace,
@@ -968,7 +997,7 @@ LayoutClassFields SampleHomeClassFields() {
          StoredFieldNames({VORN_BASENOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)
                                VORN_NOTIFICATIONVIEW_FIELDS(SAMPLE_HOME_FIELD)})},
     };
-    for (const ViewPrefab& prefab : ViewPrefabs()) {
+    for (const HomeViewPrefab& prefab : ViewPrefabs()) {
         std::vector<std::string> names;
         for (const ViewField& field : prefab.fields)
             names.emplace_back(field.name);
@@ -985,7 +1014,7 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, std::string& error) {
 bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields& classes,
                        std::string& error) {
     prefabs.clear();
-    for (const ViewPrefab& declared : ViewPrefabs()) {
+    for (const HomeViewPrefab& declared : ViewPrefabs()) {
         HomePrefab prefab;
         prefab.path = declared.path;
         prefab.root.name = declared.path;

@@ -16,6 +16,7 @@
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 
 namespace Vorn::UIAnimation {
@@ -57,6 +58,7 @@ SAMPLE_VIEW_PART(ferrox::Ref<UINestedGridVisibilityProvider>, NestedGridVisibili
 SAMPLE_VIEW_PART(ferrox::Ref<WidgetCenter>, WidgetCenter)
 SAMPLE_VIEW_PART(ferrox::Ref<UITable>, Table)
 SAMPLE_VIEW_PART(ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall)
+SAMPLE_VIEW_PART(ferrox::Ref<::TweenPosition>, TweenPosition)
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesColor>, CurvesColor)
 // A player of the abstract curves type: the colour curves, fading in.
 SAMPLE_VIEW_PART(ferrox::Ref<UIAnimationCurvesBase>, CurvesColor)

@@ -19,6 +19,7 @@
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
@@ -169,6 +170,9 @@ SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAM
 void SetInt(FieldRecord& record, const char* name, int32_t value) {
     record.Int(name, value);
 }
+
+// The tween group of a view's own slide, apart from the intros' group 0.
+constexpr int32_t kOwnTweenGroup = 1;
 
 const Settings kButtonSettings = {
     {"hover",
@@ -845,6 +849,31 @@ private:
         case ViewPart::Float:
             record.Float(field.name, 0.0f);
             return;
+        case ViewPart::TweenPosition: {
+            // On the root, after the view (which goes first): the slide moves the whole view. Its
+            // own tween group: a screen's intro restarts group 0 of everything under it.
+            LayoutComponent tween = Behaviour("TweenPosition", kWidgetKitNamespace);
+            FieldRecord t(tween.fields);
+            t.Int("method", static_cast<int32_t>(UITweenerMethod::Linear));
+            t.Int("style", static_cast<int32_t>(UITweenerStyle::Once));
+            LinearCurve(t, "animationCurve");
+            t.Bool("ignoreTimeScale", true);
+            t.Float("delay", 0.0f);
+            t.Float("duration", 0.3f);
+            t.Bool("steeperCurves", false);
+            t.Int("tweenGroup", kOwnTweenGroup);
+            t.Named("onFinished");
+            AppendInt32(t.Bytes(), 0);
+            Vector3Field(t, "from", 0.0f, 0.0f, 0.0f);
+            Vector3Field(t, "to", m_Place ? m_Place->x : 0.0f, m_Place ? m_Place->y : 0.0f, 0.0f);
+            t.Bool("worldSpace", false);
+            Check("TweenPosition", t);
+            tween.enabled = false;
+            m_Prefab.root.components.push_back(std::move(tween));
+            view.references.push_back(
+                {record.Reference(field.name, 0, 0), "", m_Prefab.root.components.size()});
+            return;
+        }
         case ViewPart::Object:
         case ViewPart::Transform:
             Child(m_Prefab.root, field.name);
@@ -1026,6 +1055,8 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"UIVirtualGridScroll",
          SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRIDSCROLL_FIELDS(SAMPLE_VIEW_FIELD))},
         {"DelayDelegateCall", SAMPLE_VIEW_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"TweenPosition", SAMPLE_VIEW_STORED(VORN_UITWEENER_FIELDS(SAMPLE_VIEW_FIELD)
+                                                 VORN_TWEENPOSITION_FIELDS(SAMPLE_VIEW_FIELD))},
         {"LabelLocalization", SAMPLE_VIEW_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIAnimationCurvesColor",
          withBase(SAMPLE_VIEW_STORED(VORN_UIANIMATIONCURVESCOLOR_FIELDS(SAMPLE_VIEW_FIELD)))},

@@ -52,6 +52,9 @@ enum class ViewPart {
     CurvesPosition,
     CurvesBlendWithWhite,
     CurvesGroup, // a curves group with no members
+    // The view's own slide: a stopped position tween on the root, from the root's place to the
+    // field's place when it has one (else to the root's place).
+    TweenPosition,
     Object,
     Objects,    // an array of one bare object
     Transforms, // an array of bare objects' transforms (places items are made under)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The player's headless runs over the sample content: the mailbox, the chat and the alliance
-# landing page with its search.
+# The player's headless runs over the sample content: the mailbox, the chat, the alliance
+# landing page with its search, and home with the main bar's mini-chat strip.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -20,4 +20,7 @@ open_screen alliance-search SearchAllianceUIState \
   -command AllianceNonMemberUIState:NavigateToSearchAlliance@10
 grep -q '^screen: AllianceNonMemberUIState$' "$work/alliance-search-stdout.txt" ||
   fail "no screen: AllianceNonMemberUIState"
+# Home with the main bar's mini-chat strip: a new player's strip starts hidden, slid left until
+# its hide button and unread badge show at the bar's left edge (the picture).
+open_screen mini-chat HomeUIState@10
 echo "headless run (social): ok"

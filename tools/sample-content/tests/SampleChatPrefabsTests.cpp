@@ -126,4 +126,30 @@ TEST_F(SampleChatPrefabsTest, TheAllianceMailCarriesItsPanelsView) {
     EXPECT_NE(NodeAt(*panel, "allianceNameLabel"), nullptr);
 }
 
+// The report and notification mails lay out the fields their views wire, under those names.
+TEST_F(SampleChatPrefabsTest, TheReportMailsLayOutTheFieldsTheirViewsWire) {
+    struct Field {
+        const char* prefab;
+        const char* node;
+    };
+    const Field kFields[] = {
+        {"PvpReportView", "reportTitleLabel"},
+        {"PvpReportView", "SummaryLabel"},
+        {"PvpReportView", "SoloPVPButton"},
+        {"PvpReportView", "SocialPVPButton"},
+        {"PvpReportView", "LeaderTrainingLevelLabel"},
+        {"PvpReportView", "AgentImage"},
+        {"PvpReportView", "RarityFrame"},
+        {"PvpReportView", "deleteButton"},
+        {"PvpReportView", "closeButton"},
+        {"NotificationMailView", "TitleLabel"},
+        {"NotificationMailView", "SummaryLabel"},
+    };
+    for (const Field& field : kFields)
+        EXPECT_NE(NodeAt(Root(field.prefab), field.node), nullptr)
+            << field.prefab << ": " << field.node;
+    ASSERT_FALSE(Root("PvpReportView").components.empty());
+    EXPECT_STREQ(Root("PvpReportView").components.front().className, "PvpReportView");
+}
+
 } // namespace

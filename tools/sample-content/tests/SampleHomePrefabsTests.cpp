@@ -148,15 +148,10 @@ const Prefab kPrefabs[] = {
     {"HomeAllianceWarPlateView", "HomeAllianceWarPlateView"},
 };
 
-// Fields whose class the widget kit does not have yet: stored as no reference.
-// The fields the sample leaves empty: components of no class yet, and the main bar's mini chat
-// strip, which the sample does not lay out.
+// Fields whose class the widget kit does not have yet: stored as no reference (the main bar's
+// mini-chat strip is laid out, so it is bound like the other fields).
 bool Unset(const ferrox::Field& field) {
-    const std::string type = ferrox::TypeName(field.type);
-    const std::string strip = ".MiniChatView";
-    return type == "OndraEngine.FerroxBehaviour" ||
-           (type.size() > strip.size() &&
-            type.compare(type.size() - strip.size(), strip.size(), strip) == 0);
+    return ferrox::TypeName(field.type) == "OndraEngine.FerroxBehaviour";
 }
 
 TEST_F(SampleHomePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {

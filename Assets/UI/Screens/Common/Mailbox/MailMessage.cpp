@@ -2,7 +2,6 @@
 
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
-#include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -23,7 +22,6 @@ namespace {
 
 using ObjectRef = ferrox::Ref<System::Object>;
 using Localization::Strings;
-using Tarnwick::Game::Model::Rules::PlayRules;
 using UIIoC::Common::Views::Bindings::ReadableBinding;
 using UIIoC::Common::Views::Bindings::UIButtonBinding;
 namespace Mailing = Tarnwick::Game::Model::Mailing;
@@ -36,6 +34,13 @@ Ops::IMailbox& MailboxOf(const ObjectRef& mailbox) {
 void ShowLabel(const ferrox::Ref<UILabel>& label, ferrox::StringRef text) {
     if (label)
         label->set_text(text ? std::move(text) : ferrox::NewString(""));
+}
+
+// Shown as it is, without a look-up in the catalogue.
+void ShowLiteral(const ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>& label,
+                 ferrox::StringRef text) {
+    if (label)
+        label->set_nonLocalizedText(text ? std::move(text) : ferrox::NewString(""));
 }
 
 } // namespace
@@ -59,6 +64,18 @@ std::u16string AttackerName(const Mailing::PvPReportMail& report) {
     if (!tag || tag->GetLength() == 0)
         return name;
     return u"[" + std::u16string(tag->View()) + u"] " + name;
+}
+
+ferrox::StringRef ReportSummaryText(const Mailing::PvPReportMail& first, std::int32_t count,
+                                    const ReportTotals& totals) {
+    // The attacker is another player's text: escaped before it is formatted in.
+    const ferrox::StringRef attacker =
+        Common::Chat::EscapedText(ferrox::NewStringUtf16(AttackerName(first)).Get());
+    return Strings::GetStringFormat(
+        totals.attackerWon() ? "IDS_PVP_REPORT_LOOSE" : "IDS_PVP_REPORT_WIN",
+        {ferrox::ToUtf8(attacker.Get()), std::to_string(count),
+         std::to_string(std::llabs(static_cast<std::int64_t>(totals.influence))),
+         std::to_string(std::llabs(static_cast<std::int64_t>(totals.money)))});
 }
 
 ferrox::StringRef SignedGroupedNumber(std::int64_t value) {
@@ -114,6 +131,7 @@ void MailMessageViewModel::Init(ferrox::Ref<GameMailList> mails,
 void MailMessageViewModel::OnDestroyed() {
     // A deletion still out when the screen goes gives the screen back here.
     m_Block.Release();
+    m_Deleting = false;
     IMailMessageViewModel::OnDestroyed();
 }
 
@@ -144,9 +162,10 @@ void MailMessageViewModel::Exit() {
 }
 
 void MailMessageViewModel::DeleteMessage() {
-    if (m_Block.IsHeld())
+    if (m_Deleting)
         return;
     const ferrox::Ref<MailMessageViewModel> keep(this);
+    m_Deleting = true;
     if (_enableScreen)
         m_Block = Common::ScreenBlock::Take(_enableScreen);
     m_Pending = _gameMail->Count();
@@ -173,9 +192,10 @@ void MailMessageViewModel::HandleDeleteFailed(ferrox::Ref<System::Exception>) {
 }
 
 void MailMessageViewModel::FinishDeletion() {
-    if (m_Pending > 0 || !m_Block.IsHeld())
+    if (m_Pending > 0 || !m_Deleting)
         return;
     const ferrox::Ref<MailMessageViewModel> keep(this);
+    m_Deleting = false;
     m_Block.Release();
     if (m_Failed == 0) {
         Exit();
@@ -192,7 +212,9 @@ FERROX_DESCRIBE(INotificationMailViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 FERROX_DESCRIBE(NotificationMailViewModel) {
-    FERROX_METHOD(builder, ReadMessage);
+    VORN_NOTIFICATIONMAILVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, ReadTitle);
+    FERROX_METHOD(builder, ReadSummary);
 }
 
 ferrox::Ref<NotificationMailViewModel>
@@ -201,115 +223,36 @@ NotificationMailViewModel::New(ferrox::Ref<GameMailList> mails, ferrox::Ref<Syst
                                ferrox::Ref<MessageDialogCommand> showMessage,
                                ferrox::Ref<System::Action<>> onExit) {
     ferrox::Ref<NotificationMailViewModel> vm = ferrox::New<NotificationMailViewModel>();
-    vm->Init(std::move(mails), std::move(mailbox), std::move(enableScreen), std::move(onExit),
-             std::move(showMessage));
+    vm->Init(std::move(mails), std::move(mailbox), enableScreen, std::move(onExit), showMessage);
+    auto* notification = dynamic_cast<Mailing::NotificationMail*>(vm->First().Get());
+    if (!notification)
+        ferrox::Throw<System::ArgumentException>("The first mail is no notification.");
+    vm->_notificationMail = ferrox::Ref<Mailing::NotificationMail>(notification);
+    vm->_enableScreenCommand = std::move(enableScreen);
+    vm->_messageDialogCommand = std::move(showMessage);
     return vm;
 }
 
-ferrox::StringRef NotificationMailViewModel::ReadMessage() {
-    return First()->GetSummary();
+ferrox::StringRef NotificationMailViewModel::ReadTitle() {
+    ferrox::StringRef text = _notificationMail->GetTitle();
+    return text ? text : ferrox::NewString("");
 }
 
-Readable<ferrox::StringRef> NotificationMailViewModel::message() {
+ferrox::StringRef NotificationMailViewModel::ReadSummary() {
+    ferrox::StringRef text = _notificationMail->GetSummary();
+    return text ? text : ferrox::NewString("");
+}
+
+Readable<ferrox::StringRef> NotificationMailViewModel::Title() {
     return Cache<ferrox::StringRef>(
-        System::Func<ferrox::StringRef>::Create<&NotificationMailViewModel::ReadMessage>(
+        System::Func<ferrox::StringRef>::Create<&NotificationMailViewModel::ReadTitle>(
             ferrox::Ref<NotificationMailViewModel>(this)));
 }
 
-// --- a report group
-
-FERROX_DESCRIBE(IPvpReportViewModel) {
-    builder.AddFlags(ferrox::kClassAbstract);
-}
-FERROX_DESCRIBE(PvpReportViewModel) {
-    VORN_PVPREPORTVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
-    FERROX_METHOD(builder, GoSolo);
-    FERROX_METHOD(builder, GoSocial);
-    FERROX_METHOD(builder, ReadAttacker);
-    FERROX_METHOD(builder, ReadAttacksCount);
-    FERROX_METHOD(builder, ReadInfluenceText);
-    FERROX_METHOD(builder, ReadMoneyLost);
-    FERROX_METHOD(builder, ReadPlayerWon);
-    FERROX_METHOD(builder, ReadCanRevenge);
-}
-
-ferrox::Ref<PvpReportViewModel> PvpReportViewModel::New(
-    ferrox::Ref<System::Object> playInfo, ferrox::Ref<GameMailList> mails,
-    ferrox::Ref<System::Object> mailbox, ferrox::Ref<EnableScreenCommand> enableScreen,
-    ferrox::Ref<System::Action<>> goSolo, ferrox::Ref<System::Action<>> goSocial,
-    ferrox::Ref<System::Action<>> showRefillPvpEnergy, ferrox::Ref<System::Action<>> onExit) {
-    auto* rules = dynamic_cast<PlayRules*>(playInfo.Get());
-    if (!rules)
-        ferrox::corlib::ThrowArgumentNull("playInfo");
-    ferrox::Ref<PvpReportViewModel> vm = ferrox::New<PvpReportViewModel>();
-    vm->Init(std::move(mails), std::move(mailbox), std::move(enableScreen), std::move(onExit),
-             nullptr);
-    if (!dynamic_cast<Mailing::PvPReportMail*>(vm->First().Get()))
-        ferrox::corlib::ThrowArgumentNull("mails");
-    vm->_playInfo = ferrox::Ref<PlayRules>(rules);
-    vm->_goSolo = std::move(goSolo);
-    vm->_goSocial = std::move(goSocial);
-    vm->_showRefillPvpEnergy = std::move(showRefillPvpEnergy);
-    return vm;
-}
-
-ferrox::StringRef PvpReportViewModel::ReadAttacker() {
-    const auto* report = static_cast<Mailing::PvPReportMail*>(First().Get());
-    return Common::Chat::EscapedText(ferrox::NewStringUtf16(AttackerName(*report)).Get());
-}
-
-std::int32_t PvpReportViewModel::ReadAttacksCount() {
-    return _gameMail->Count();
-}
-
-ferrox::StringRef PvpReportViewModel::ReadInfluenceText() {
-    // The player's change is the attacker's, reversed.
-    return SignedGroupedNumber(-static_cast<std::int64_t>(SumReports(*_gameMail).influence));
-}
-
-std::int32_t PvpReportViewModel::ReadMoneyLost() {
-    return SumReports(*_gameMail).money;
-}
-
-bool PvpReportViewModel::ReadPlayerWon() {
-    return !SumReports(*_gameMail).attackerWon();
-}
-
-bool PvpReportViewModel::ReadCanRevenge() {
-    return static_cast<Mailing::PvPReportMail*>(First().Get())->opponent != nullptr;
-}
-
-#define VORN_REPORT_CACHE(T_, Name_, Reader_)                                                      \
-    Readable<T_> PvpReportViewModel::Name_() {                                                     \
-        return Cache<T_>(System::Func<T_>::Create<&PvpReportViewModel::Reader_>(                   \
-            ferrox::Ref<PvpReportViewModel>(this)));                                               \
-    }
-VORN_REPORT_CACHE(ferrox::StringRef, attacker, ReadAttacker)
-VORN_REPORT_CACHE(std::int32_t, attacksCount, ReadAttacksCount)
-VORN_REPORT_CACHE(ferrox::StringRef, influenceText, ReadInfluenceText)
-VORN_REPORT_CACHE(std::int32_t, moneyLost, ReadMoneyLost)
-VORN_REPORT_CACHE(bool, playerWon, ReadPlayerWon)
-VORN_REPORT_CACHE(bool, canRevenge, ReadCanRevenge)
-#undef VORN_REPORT_CACHE
-
-void PvpReportViewModel::Revenge(const ferrox::Ref<System::Action<>>& go) {
-    if (!ReadCanRevenge())
-        return;
-    if (_playInfo->GetEffectiveCoreCurStat(Tarnwick::Game::Model::Enums::CoreStat::EPvP) <= 0) {
-        if (ferrox::Ref<System::Action<>> refill = _showRefillPvpEnergy)
-            refill->Invoke();
-        return;
-    }
-    if (go)
-        go->Invoke();
-}
-
-void PvpReportViewModel::GoSolo() {
-    Revenge(_goSolo);
-}
-
-void PvpReportViewModel::GoSocial() {
-    Revenge(_goSocial);
+Readable<ferrox::StringRef> NotificationMailViewModel::Summary() {
+    return Cache<ferrox::StringRef>(
+        System::Func<ferrox::StringRef>::Create<&NotificationMailViewModel::ReadSummary>(
+            ferrox::Ref<NotificationMailViewModel>(this)));
 }
 
 // --- the views
@@ -347,7 +290,8 @@ void MailMessageView::ShowTitle(ferrox::StringRef text) {
 
 FERROX_DESCRIBE(NotificationMailView) {
     VORN_NOTIFICATIONMAILVIEW_FIELDS(FERROX_RECORD_FIELD)
-    FERROX_METHOD(builder, ShowMessage);
+    FERROX_METHOD(builder, ShowTitleText);
+    FERROX_METHOD(builder, ShowSummary);
 }
 
 void NotificationMailView::Wire() {
@@ -355,69 +299,21 @@ void NotificationMailView::Wire() {
     auto* vm = dynamic_cast<INotificationMailViewModel*>(get_viewModel().Get());
     if (!vm)
         return;
+    const ferrox::Ref<NotificationMailView> self(this);
     AddBinding(ReadableBinding<ferrox::StringRef>::New(
-        System::Action<ferrox::StringRef>::Create<&NotificationMailView::ShowMessage>(
-            ferrox::Ref<NotificationMailView>(this)),
-        vm->message()));
-}
-
-void NotificationMailView::ShowMessage(ferrox::StringRef text) {
-    ShowLabel(messageLabel, std::move(text));
-}
-
-FERROX_DESCRIBE(PvpReportView) {
-    VORN_PVPREPORTVIEW_FIELDS(FERROX_RECORD_FIELD)
-    FERROX_METHOD(builder, ShowAttacker);
-    FERROX_METHOD(builder, ShowAttacks);
-    FERROX_METHOD(builder, ShowInfluence);
-    FERROX_METHOD(builder, ShowMoney);
-    FERROX_METHOD(builder, EnableRevenge);
-}
-
-void PvpReportView::Wire() {
-    MailMessageView::Wire();
-    const ferrox::Ref<IPvpReportViewModel> vm(
-        dynamic_cast<IPvpReportViewModel*>(get_viewModel().Get()));
-    if (!vm)
-        return;
-    const ferrox::Ref<PvpReportView> self(this);
+        System::Action<ferrox::StringRef>::Create<&NotificationMailView::ShowTitleText>(self),
+        vm->Title()));
     AddBinding(ReadableBinding<ferrox::StringRef>::New(
-        System::Action<ferrox::StringRef>::Create<&PvpReportView::ShowAttacker>(self),
-        vm->attacker()));
-    AddBinding(ReadableBinding<std::int32_t>::New(
-        System::Action<std::int32_t>::Create<&PvpReportView::ShowAttacks>(self),
-        vm->attacksCount()));
-    AddBinding(ReadableBinding<ferrox::StringRef>::New(
-        System::Action<ferrox::StringRef>::Create<&PvpReportView::ShowInfluence>(self),
-        vm->influenceText()));
-    AddBinding(ReadableBinding<std::int32_t>::New(
-        System::Action<std::int32_t>::Create<&PvpReportView::ShowMoney>(self), vm->moneyLost()));
-    AddBinding(ReadableBinding<bool>::New(
-        System::Action<bool>::Create<&PvpReportView::EnableRevenge>(self), vm->canRevenge()));
-    if (soloButton)
-        AddBinding(UIButtonBinding::Create(
-            soloButton, System::Action<>::Create<&IPvpReportViewModel::GoSolo>(vm)));
-    if (socialButton)
-        AddBinding(UIButtonBinding::Create(
-            socialButton, System::Action<>::Create<&IPvpReportViewModel::GoSocial>(vm)));
+        System::Action<ferrox::StringRef>::Create<&NotificationMailView::ShowSummary>(self),
+        vm->Summary()));
 }
 
-void PvpReportView::ShowAttacker(ferrox::StringRef text) {
-    ShowLabel(attackerLabel, std::move(text));
+void NotificationMailView::ShowTitleText(ferrox::StringRef text) {
+    ShowLiteral(TitleLabel, std::move(text));
 }
-void PvpReportView::ShowAttacks(std::int32_t count) {
-    ShowLabel(attacksLabel, ferrox::NewString(std::to_string(count)));
-}
-void PvpReportView::ShowInfluence(ferrox::StringRef text) {
-    ShowLabel(influenceLabel, std::move(text));
-}
-void PvpReportView::ShowMoney(std::int32_t money) {
-    ShowLabel(moneyLabel, Common::DeviceGroupedNumber(money));
-}
-void PvpReportView::EnableRevenge(bool enabled) {
-    for (const ferrox::Ref<UIButton>* button : {&soloButton, &socialButton})
-        if (*button)
-            (*button)->set_isEnabled(enabled);
+
+void NotificationMailView::ShowSummary(ferrox::StringRef text) {
+    ShowLiteral(SummaryLabel, std::move(text));
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage

@@ -6,6 +6,7 @@
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
@@ -24,6 +25,7 @@ class Image;
 }
 namespace Vorn::Tarnwick::Game::Model::Mailing {
 class GameMail;
+class NotificationMail;
 class PvPReportMail;
 } // namespace Vorn::Tarnwick::Game::Model::Mailing
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -104,7 +106,7 @@ public:
     ferrox::StringRef ReadTimeStamp();
     void HandleDeleted();
     void HandleDeleteFailed(ferrox::Ref<System::Exception> error);
-    bool IsDeleting() const { return m_Block.IsHeld(); }
+    bool IsDeleting() const { return m_Deleting; }
 
 protected:
     // mails: never empty (ArgumentException); mailbox: the IMailbox (ArgumentNullException).
@@ -117,87 +119,44 @@ protected:
 private:
     void FinishDeletion();
     Common::ScreenBlock m_Block;
+    // Apart from the block: without a screen command to block with, a deletion still ends.
+    bool m_Deleting = false;
     std::int32_t m_Pending = 0;
     std::int32_t m_Failed = 0;
 };
 
-// A notification (from the game or its server): its message under the title.
+// A notification (from the game or its server): its title and its message.
 class INotificationMailViewModel : public MailMessageViewModel {
     FERROX_CLASS(INotificationMailViewModel, MailMessageViewModel)
 public:
     INotificationMailViewModel() = default;
-    virtual Readable<ferrox::StringRef> message() = 0;
+    virtual Readable<ferrox::StringRef> Title() = 0;
+    virtual Readable<ferrox::StringRef> Summary() = 0;
 };
+
+#define VORN_NOTIFICATIONMAILVIEWMODEL_FIELDS(F)                                                   \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::NotificationMail>, _notificationMail,    \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>,                     \
+      _enableScreenCommand, ferrox::kFieldPrivate)                                                 \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>,                    \
+      _messageDialogCommand, ferrox::kFieldPrivate)
 
 class NotificationMailViewModel final : public INotificationMailViewModel {
     FERROX_CLASS(NotificationMailViewModel, INotificationMailViewModel)
 public:
+    VORN_NOTIFICATIONMAILVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     NotificationMailViewModel() = default;
+    // The first mail is a NotificationMail (ArgumentException otherwise).
     static ferrox::Ref<NotificationMailViewModel> New(ferrox::Ref<GameMailList> mails,
                                                       ferrox::Ref<System::Object> mailbox,
                                                       ferrox::Ref<EnableScreenCommand> enableScreen,
                                                       ferrox::Ref<MessageDialogCommand> showMessage,
                                                       ferrox::Ref<System::Action<>> onExit);
-    Readable<ferrox::StringRef> message() override;
-    ferrox::StringRef ReadMessage();
-};
-
-// A group of defence reports by one attacker: who attacked (with his alliance tag), how many
-// times, what the player won or lost in total, and the revenge buttons.
-class IPvpReportViewModel : public MailMessageViewModel {
-    FERROX_CLASS(IPvpReportViewModel, MailMessageViewModel)
-public:
-    IPvpReportViewModel() = default;
-    // Escaped for a label: "[ABC] Bob", or "Bob" without a tag.
-    virtual Readable<ferrox::StringRef> attacker() = 0;
-    virtual Readable<std::int32_t> attacksCount() = 0;
-    // The player's influence change over the group ("+1,500" when he gained).
-    virtual Readable<ferrox::StringRef> influenceText() = 0;
-    virtual Readable<std::int32_t> moneyLost() = 0;
-    virtual Readable<bool> playerWon() = 0;
-    virtual Readable<bool> canRevenge() = 0;
-    virtual void GoSolo() = 0;
-    virtual void GoSocial() = 0;
-};
-
-#define VORN_PVPREPORTVIEWMODEL_FIELDS(F)                                                          \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, _playInfo,                     \
-      ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<System::Action<>>, _goSolo, ferrox::kFieldPrivate)                               \
-    F(ferrox::Ref<System::Action<>>, _goSocial, ferrox::kFieldPrivate)                             \
-    F(ferrox::Ref<System::Action<>>, _showRefillPvpEnergy, ferrox::kFieldPrivate)
-
-class PvpReportViewModel final : public IPvpReportViewModel {
-    FERROX_CLASS(PvpReportViewModel, IPvpReportViewModel)
-public:
-    VORN_PVPREPORTVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
-    PvpReportViewModel() = default;
-    // Revenge dispatches the shell's battle events only (goSolo, goSocial); without PvP energy
-    // it opens the refill instead.
-    static ferrox::Ref<PvpReportViewModel>
-    New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<GameMailList> mails,
-        ferrox::Ref<System::Object> mailbox, ferrox::Ref<EnableScreenCommand> enableScreen,
-        ferrox::Ref<System::Action<>> goSolo, ferrox::Ref<System::Action<>> goSocial,
-        ferrox::Ref<System::Action<>> showRefillPvpEnergy, ferrox::Ref<System::Action<>> onExit);
-
-    Readable<ferrox::StringRef> attacker() override;
-    Readable<std::int32_t> attacksCount() override;
-    Readable<ferrox::StringRef> influenceText() override;
-    Readable<std::int32_t> moneyLost() override;
-    Readable<bool> playerWon() override;
-    Readable<bool> canRevenge() override;
-    void GoSolo() override;
-    void GoSocial() override;
-
-    ferrox::StringRef ReadAttacker();
-    std::int32_t ReadAttacksCount();
-    ferrox::StringRef ReadInfluenceText();
-    std::int32_t ReadMoneyLost();
-    bool ReadPlayerWon();
-    bool ReadCanRevenge();
-
-private:
-    void Revenge(const ferrox::Ref<System::Action<>>& go);
+    Readable<ferrox::StringRef> Title() override;
+    Readable<ferrox::StringRef> Summary() override;
+    ferrox::StringRef ReadTitle();
+    ferrox::StringRef ReadSummary();
 };
 
 // Sums over a group of reports: the attacker's influence change and the money the player lost.
@@ -210,6 +169,12 @@ struct ReportTotals {
 ReportTotals SumReports(GameMailList& mails);
 // "[tag] name", or the name alone without a tag; null parts count as empty.
 std::u16string AttackerName(const ::Vorn::Tarnwick::Game::Model::Mailing::PvPReportMail& report);
+// The localized report of a group whose first report is `first`: "IDS_PVP_REPORT_LOOSE" when the
+// attacker won, else "IDS_PVP_REPORT_WIN", with the escaped attacker, the number of reports and
+// the totals' absolute values.
+ferrox::StringRef
+ReportSummaryText(const ::Vorn::Tarnwick::Game::Model::Mailing::PvPReportMail& first,
+                  std::int32_t count, const ReportTotals& totals);
 // A signed whole number with the locale's group separators: "+1,500", "-20", "0".
 ferrox::StringRef SignedGroupedNumber(std::int64_t value);
 
@@ -233,37 +198,18 @@ protected:
 };
 
 #define VORN_NOTIFICATIONMAILVIEW_FIELDS(F)                                                        \
-    F(ferrox::Ref<UILabel>, messageLabel, ferrox::kFieldPublic)
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, TitleLabel,   \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, SummaryLabel, \
+      ferrox::kFieldPublic)
 
 class NotificationMailView final : public MailMessageView {
     FERROX_CLASS(NotificationMailView, MailMessageView)
 public:
     VORN_NOTIFICATIONMAILVIEW_FIELDS(FERROX_DECLARE_FIELD)
     NotificationMailView() = default;
-    void ShowMessage(ferrox::StringRef text);
-
-protected:
-    void Wire() override;
-};
-
-#define VORN_PVPREPORTVIEW_FIELDS(F)                                                               \
-    F(ferrox::Ref<UILabel>, attackerLabel, ferrox::kFieldPublic)                                   \
-    F(ferrox::Ref<UILabel>, attacksLabel, ferrox::kFieldPublic)                                    \
-    F(ferrox::Ref<UILabel>, influenceLabel, ferrox::kFieldPublic)                                  \
-    F(ferrox::Ref<UILabel>, moneyLabel, ferrox::kFieldPublic)                                      \
-    F(ferrox::Ref<UIButton>, soloButton, ferrox::kFieldPublic)                                     \
-    F(ferrox::Ref<UIButton>, socialButton, ferrox::kFieldPublic)
-
-class PvpReportView final : public MailMessageView {
-    FERROX_CLASS(PvpReportView, MailMessageView)
-public:
-    VORN_PVPREPORTVIEW_FIELDS(FERROX_DECLARE_FIELD)
-    PvpReportView() = default;
-    void ShowAttacker(ferrox::StringRef text);
-    void ShowAttacks(std::int32_t count);
-    void ShowInfluence(ferrox::StringRef text);
-    void ShowMoney(std::int32_t money);
-    void EnableRevenge(bool enabled);
+    void ShowTitleText(ferrox::StringRef text);
+    void ShowSummary(ferrox::StringRef text);
 
 protected:
     void Wire() override;

@@ -5,6 +5,7 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
 #include "UI/Screens/Common/Mailbox/MailMessage.h"
+#include "UI/Screens/Common/Mailbox/PvpReportMail.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -72,7 +73,7 @@ ferrox::Ref<IMailMessageViewModel> MakeViewModel(DI::Container* from,
             ObjectRef(from->Resolve<PlayRules>()), std::move(mails), mailbox, enableScreen,
             BattleAction<Shell::NavigateToSoloPvpBattleFromMail>(from, opponent),
             BattleAction<Shell::NavigateToSocialPvpBattleFromMail>(from, opponent),
-            std::move(refill), ExitAction(from));
+            std::move(refill), ExitAction(from), from->TryResolve<Shell::MessageDialogCommand>());
     }
     if (dynamic_cast<Mailing::AllianceMail*>(first)) {
         AllianceMailServices s;
@@ -141,6 +142,11 @@ void SetupShareView(DI::Container* from, ShareInfusionMailView& view) {
                from->TryResolve<Shell::Mappers::RarityToColor>());
 }
 
+void SetupReportView(DI::Container* from, PvpReportView& view) {
+    view.Setup(from->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
+               from->TryResolve<Shell::Mappers::RarityToColor>());
+}
+
 void SetupAllianceView(DI::Container* from, AllianceMailView& view) {
     view.Setup(from->TryResolve<Shell::Asset::TextureBindingFactory>());
 }
@@ -159,7 +165,8 @@ ObjectRef MakeAppearance(DI::Container* from, ferrox::Ref<IMailMessageViewModel>
         return Appear<AllianceMailView, AllianceMailViewModel>(from, kAllianceMailView, vm,
                                                                &SetupAllianceView);
     if (dynamic_cast<PvpReportViewModel*>(vm.Get()))
-        return Appear<PvpReportView, PvpReportViewModel>(from, kPvpReportView, vm);
+        return Appear<PvpReportView, PvpReportViewModel>(from, kPvpReportView, vm,
+                                                         &SetupReportView);
     if (dynamic_cast<NotificationMailViewModel*>(vm.Get()))
         return Appear<NotificationMailView, NotificationMailViewModel>(from, kNotificationMailView,
                                                                        vm);
@@ -237,18 +244,13 @@ void RegisterMailMessageClasses(ferrox::Image& image) {
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
     ferrox::RegisterClass<NotificationMailViewModel>(
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
-    ferrox::RegisterClass<IPvpReportViewModel>(
-        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
-    ferrox::RegisterClass<PvpReportViewModel>(
-        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageView>(image, ns);
     ferrox::RegisterClass<NotificationMailView>(
         image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification");
-    ferrox::RegisterClass<PvpReportView>(
-        image, "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.PvpReportMessage");
     ferrox::RegisterClass<MailMessageRegistration>(image, ns);
     RegisterAllianceMailClasses(image);
     RegisterReportMailClasses(image);
+    RegisterPvpReportClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage

@@ -177,13 +177,10 @@ ferrox::StringRef MailboxItemViewModel::ReadSummary() {
     auto* report = dynamic_cast<Mailing::PvPReportMail*>(First().Get());
     if (!report)
         return First()->GetSummary();
-    // The attacker is another player's text: escaped before it is formatted in.
-    const ferrox::StringRef attacker = Chat::EscapedText(
-        ferrox::NewStringUtf16(Alliance::MailMessage::AttackerName(*report)).Get());
-    return Strings::GetStringFormat(
-        _attackerHasWon ? "IDS_PVP_REPORT_LOOSE" : "IDS_PVP_REPORT_WIN",
-        {ferrox::ToUtf8(attacker.Get()), std::to_string(_message->Count()),
-         std::to_string(std::abs(_totalInfl)), std::to_string(std::abs(_totalMoney))});
+    Alliance::MailMessage::ReportTotals totals;
+    totals.influence = _totalInfl;
+    totals.money = _totalMoney;
+    return Alliance::MailMessage::ReportSummaryText(*report, _message->Count(), totals);
 }
 
 ferrox::StringRef MailboxItemViewModel::ReadTimeStamp() {

@@ -1,7 +1,8 @@
 // The main bar's view as the player makes it: the sample content's "MainBar" prefab read back
 // from "sharedassets0.assets" on the booted engine, instantiated, and its view wired to a bar
 // over the real play rules: every binding finds its widget, and the labels, badges and a
-// spend's floating figure show what the rules hold.
+// spend's floating figure show what the rules hold; the mini chat's strip is wired and takes the
+// bar's mini chat.
 #include "MainBarTestWorld.h"
 #include "SampleContent.h"
 
@@ -26,9 +27,12 @@
 #include "Textures/TexturesModule.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
+#include "engine-api/Objects/Transform.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -129,6 +133,40 @@ TEST_F(MainBarPrefabTest, TheSamplePrefabShowsARealBar) {
     // A click on the prefab's home button goes home.
     view->LairButton->Button->OnClick();
     EXPECT_EQ(Count("nav:NavigateToHomeCommand"), 1);
+    EXPECT_EQ(Raised([&] { view->set_viewModel(nullptr); }), "");
+    DestroyObjectHighLevel(made);
+}
+
+// The prefab's mini-chat strip: its list, badge, hide button and slide are wired, and the bar
+// hands it the bar's mini chat (an empty one without a chat service: no badge).
+TEST_F(MainBarPrefabTest, TheSamplePrefabsStripTakesTheBarsMiniChat) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    MainBarView* found = nullptr;
+    GameObject* made = Instantiate(found);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(found, nullptr);
+    ferrox::Ref<MainBarView> view(found);
+    ASSERT_TRUE(view->ChatView);
+    const ferrox::Ref<Chat::MiniChatView> strip = view->ChatView;
+    EXPECT_TRUE(strip->ScrollView);
+    EXPECT_TRUE(strip->Grid);
+    EXPECT_TRUE(strip->DelayCall);
+    EXPECT_TRUE(strip->UnreadMessageCountBubble);
+    EXPECT_TRUE(strip->UnreadMessageCountLabel);
+    EXPECT_TRUE(strip->HideButton);
+    ASSERT_TRUE(strip->TweenPosition);
+    // The list scrolls its entries inside its own panel; the slide moves the whole strip.
+    EXPECT_EQ(strip->Grid->get_transform()->get_parent().Get(),
+              strip->ScrollView->get_transform().Get());
+    EXPECT_EQ(strip->TweenPosition->get_gameObject().Get(), strip->get_gameObject().Get());
+    EXPECT_FLOAT_EQ(strip->TweenPosition->to.x, -420.0f);
+    EXPECT_FLOAT_EQ(strip->TweenPosition->from.x, 0.0f);
+    World w;
+    view->Setup(nullptr, nullptr);
+    EXPECT_EQ(Raised([&] { view->set_viewModel(w.container->Resolve<IMainBar>()); }), "");
+    EXPECT_TRUE(strip->get_viewModel());
+    EXPECT_FALSE(strip->UnreadMessageCountBubble->get_activeSelf());
+    EXPECT_EQ(Raised([&] { strip->HideButton->OnClick(); }), "");
     EXPECT_EQ(Raised([&] { view->set_viewModel(nullptr); }), "");
     DestroyObjectHighLevel(made);
 }

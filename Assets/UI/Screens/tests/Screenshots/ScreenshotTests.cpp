@@ -13,6 +13,7 @@
 #include "FacilityDetailsVariant.h"
 #include "FacilityListVariant.h"
 #include "FactionSelectionVariant.h"
+#include "FactionsVariant.h"
 #include "GearDetailsVariant.h"
 #include "GearShopVariant.h"
 #include "GlobeVariants.h"
@@ -21,6 +22,7 @@
 #include "LeaderboardVariant.h"
 #include "MailboxVariant.h"
 #include "MainBarBadgesVariant.h"
+#include "MainBarChatVariant.h"
 #include "MainBarTestWorld.h"
 #include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
@@ -69,6 +71,7 @@
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
+#include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
@@ -160,6 +163,25 @@ std::function<void()> MainBarAtHome(GameObject& go) {
     world->container->Resolve<Vorn::Tarnwick::UIIoC::Game::Common::SetMainBarMode>()->Invoke(
         Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode::Home);
     return [view, world] { view->set_viewModel(nullptr); };
+}
+
+System::Object* SpawnSampleView(const char* prefab, const char* viewClass);
+
+// The main bar at home with its mini-chat strip over a chat room (see ShowMainBarChat).
+std::function<void()> MainBarChat(GameObject& go) {
+    namespace Bar = Vorn::Tarnwick::UIIoC::Game::MainBar;
+    auto* view = ViewOn<Bar::MainBarView>(go, "MainBarView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MainBarView";
+        return {};
+    }
+    try {
+        return ShowMainBarChat(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the bar's mini chat raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
 }
 
 // The main bar at home with every badge counting (see ShowMainBarBadges).
@@ -361,6 +383,23 @@ std::function<void()> FactionCards(GameObject& go) {
         return ShowSampleFactionSelection(*view, &SpawnSampleView);
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "wiring the faction choice raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's factions screen over the real rules: the carousel's items from the sample prefab.
+std::function<void()> FactionsSample(GameObject& go) {
+    namespace Factions = Vorn::Tarnwick::UIIoC::Game::Factions;
+    auto* view = ViewOn<Factions::FactionsView>(go, "FactionsView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no FactionsView";
+        return {};
+    }
+    try {
+        return ShowSampleFactions(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the factions screen raised " << e.Get()->GetClass()->FullName()
                       << ": " << ferrox::ExceptionMessage(e.Get());
         return {};
     }
@@ -684,7 +723,13 @@ const Case kCases[] = {
     {"MainBar", "home", &MainBarAtHome, 150},
     // The same with the mail, objectives, store and support desk badges counting.
     {"MainBar", "badges", &MainBarBadges, 150},
+    // The same with the mini chat's strip open over a room's latest three lines; the strip lays
+    // its entries out on the frames after they come.
+    {"MainBar", "chat", &MainBarChat, 150},
     {"FactionsScreen"},
+    // A new player's factions over the rules: the carousel lays its items out and centres the
+    // displayed one on the frames after they are added.
+    {"FactionsScreen", "sample", &FactionsSample, 60},
     // A new player's home after its first entry's animation (about a second and a half): the
     // grid lays the tiles out and the plates strip its plates on the frames after they come.
     {"HomeView", "sample", &SampleHome, 300},

@@ -2,7 +2,7 @@
 // grouping and an in-memory mailbox whose requests the test answers: grouping and report sums,
 // opening and marking, the bulk actions in their order with the screen given back, paging one
 // fetch at a time, deletion of a group (closing only when every deletion succeeded), and the
-// defence report's attacker, influence and revenge.
+// defence report's totals, texts and revenge, and the notification's texts.
 #include "ChatTestWorld.h"
 #include "MemoryMailbox.h"
 
@@ -16,13 +16,18 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
+#include "UI/Screens/Common/Mailbox/PvpReportMail.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing {
 
@@ -348,7 +353,7 @@ TEST_F(MailboxTest, AGroupClosesOnlyWhenEveryDeletionSucceeded) {
     auto vm = Message::NotificationMailViewModel::New(
         group, mailbox, world->container->Resolve<EnableScreenCommand>(),
         world->container->Resolve<MessageDialogCommand>(), exit);
-    EXPECT_EQ(U8(vm->message()->get_value()), "x");
+    EXPECT_EQ(U8(vm->Summary()->get_value()), "x");
     vm->DeleteMessage();
     EXPECT_EQ(mailbox->Names(), "delete:a,delete:b,delete:c");
     mailbox->calls[0].fail->Invoke(nullptr);
@@ -367,29 +372,149 @@ TEST_F(MailboxTest, AGroupClosesOnlyWhenEveryDeletionSucceeded) {
     vm->Destroy();
 }
 
-TEST_F(MailboxTest, AReportNamesTheAttackerAndRevengesThroughTheShell) {
+// The group's totals choose the title and fill the summary: the attacker's influence gain is
+// his win; a total of 0 is the player's.
+TEST_F(MailboxTest, AReportsTotalsChooseItsTitleAndFillItsSummary) {
+    struct Case {
+        const char* tag;
+        std::vector<std::pair<std::int32_t, std::int32_t>> reports; // influence, money
+        const char* title;
+        const char* summary;
+    };
+    const Case kCases[] = {
+        {nullptr, {{30, 100}, {-10, 0}}, "You lost", "Bob beat you 2x: -20 influence, -100 money"},
+        {nullptr, {{0, 0}}, "You won", "Bob attacked 1x: +0 influence, -0 money"},
+        {"ABC", {{-1500, 25}}, "You won", "[ABC] Bob attacked 1x: +1500 influence, -25 money"},
+        {"", {{5, 0}}, "You lost", "Bob beat you 1x: -5 influence, -0 money"},
+    };
+    for (const Case& c : kCases) {
+        auto mails = List({});
+        int n = 0;
+        for (const auto& [influence, money] : c.reports)
+            mails->Add(
+                Report(("r" + std::to_string(++n)).c_str(), "Bob", c.tag, influence, money, n));
+        auto vm = Message::PvpReportViewModel::New(world->rules, mails, mailbox, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
+        EXPECT_EQ(U8(vm->reportTitle()->get_value()), c.title) << c.summary;
+        EXPECT_EQ(Shown(vm->summary()->get_value()), c.summary);
+        vm->Destroy();
+    }
+    // A group with anything but reports is refused, not summed wrongly.
+    EXPECT_EQ(Raised([&] {
+                  Message::PvpReportViewModel::New(
+                      world->rules,
+                      List({Report("r", "Bob", nullptr, 1, 0, 1), Notice("n", "x", 2)}), mailbox,
+                      nullptr, nullptr, nullptr, nullptr, nullptr);
+              }),
+              "System.ArgumentException: A mail of the group is no defence report.");
+}
+
+// Revenge fights when the player has PvP energy, else opens the refill; the reports go either
+// way and the screen closes once they have. Without the attacker's data nothing happens.
+TEST_F(MailboxTest, RevengeFightsOrRefillsAndTheReportsGoEitherWay) {
     auto report = Report("r", "Bob", "ABC", -1500, 0, 5);
     report->opponent = ferrox::New<Tarnwick::Game::Model::State::Pvp::PvpOpponent>();
-    auto solo = System::Action<>::Static([] { World::s_World->seen.push_back("solo"); });
-    auto refill = System::Action<>::Static([] { World::s_World->seen.push_back("refill"); });
-    auto vm = Message::PvpReportViewModel::New(world->rules, List({report}), mailbox, nullptr, solo,
-                                               nullptr, refill, nullptr);
-    EXPECT_EQ(Shown(vm->attacker()->get_value()), "[ABC] Bob");
-    EXPECT_EQ(U8(vm->influenceText()->get_value()), "+1,500");
-    EXPECT_TRUE(vm->playerWon()->get_value());
-    EXPECT_TRUE(vm->canRevenge()->get_value());
-    // No PvP energy: the refill opens instead.
+    report->trainintLevel = 7;
+    auto seen = [](const char* what) {
+        return System::Action<>::Bind(ferrox::NewString(what), [](System::String* w) {
+            World::s_World->seen.push_back(ferrox::ToUtf8(w));
+        });
+    };
+    auto vm = Message::PvpReportViewModel::New(world->rules, List({report}), mailbox, nullptr,
+                                               seen("solo"), seen("social"), seen("refill"),
+                                               seen("exit"));
+    EXPECT_EQ(vm->leaderTrainingLevel()->get_value(), 7);
+    EXPECT_EQ(U8(vm->leaderIconId()->get_value()), "agent_pic_dorin_vaskel");
+    EXPECT_EQ(vm->rarity()->get_value(), Tarnwick::Game::Model::Enums::Rarity::Common);
+    EXPECT_TRUE(vm->hasAttackerInfo()->get_value());
     using Stat = Tarnwick::Game::Model::Enums::CoreStat;
     world->state->maxStats->set_Item(Stat::EPvP, 20);
     world->state->curStats->set_Item(Stat::EPvP, 0);
-    EXPECT_EQ(Raised([&] { vm->GoSolo(); }), "");
+    EXPECT_TRUE(vm->RefillingEnergy());
+    world->seen.clear();
+    vm->GoToSoloPVP();
     EXPECT_EQ(world->Seen(), "refill");
+    EXPECT_EQ(mailbox->Names(), "delete:r");
+    mailbox->calls[0].done->Invoke();
+    EXPECT_EQ(world->Seen(), "refill,exit");
+    world->seen.clear();
+    mailbox->calls.clear();
     world->state->curStats->set_Item(Stat::EPvP, 5);
-    vm->GoSolo();
-    EXPECT_EQ(world->Seen(), "refill,solo");
+    EXPECT_FALSE(vm->RefillingEnergy());
+    vm->GoToSocialPVP();
+    EXPECT_EQ(world->Seen(), "social");
+    EXPECT_EQ(mailbox->Names(), "delete:r");
+    vm->Delete();
+    EXPECT_EQ(mailbox->Names(), "delete:r");
+    mailbox->calls[0].done->Invoke();
     vm->Destroy();
+
+    auto unknown = Report("u", "Eve", nullptr, 10, 0, 5);
+    world->seen.clear();
+    auto blind = Message::PvpReportViewModel::New(world->rules, List({unknown}), mailbox, nullptr,
+                                                  seen("solo"), seen("social"), seen("refill"),
+                                                  seen("exit"));
+    EXPECT_FALSE(blind->hasAttackerInfo()->get_value());
+    mailbox->calls.clear();
+    blind->GoToSoloPVP();
+    EXPECT_EQ(world->Seen(), "");
+    EXPECT_EQ(mailbox->Names(), "");
+    blind->Destroy();
     EXPECT_EQ(Text(Message::SignedGroupedNumber(-20)), "-20");
     EXPECT_EQ(Text(Message::SignedGroupedNumber(0)), "0");
+}
+
+// The report's view over a tree built like its prefab: the texts as they are, the level, and
+// both revenge buttons off without the attacker's data.
+TEST_F(MailboxTest, TheReportsViewShowsItsTextsAndLocksRevengeWithoutTheAttacker) {
+    auto go = OndraEngine::GameObject::New(S("PvpReportView").Get());
+    auto part = [&](const char* name) {
+        auto child = OndraEngine::GameObject::New(S(name).Get());
+        child->get_transform()->SetParent(go->get_transform().Get(), false);
+        return child;
+    };
+    auto literal = [&](const char* name) {
+        auto child = part(name);
+        child->AddComponent<UILabel>();
+        return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    };
+    auto view = go->AddComponent<Message::PvpReportView>();
+    view->reportTitleLabel = literal("Title");
+    view->SummaryLabel = literal("Summary");
+    view->LeaderTrainingLevelLabel = part("Level")->AddComponent<UILabel>();
+    view->SoloPVPButton = part("Solo")->AddComponent<UIButton>();
+    view->SocialPVPButton = part("Social")->AddComponent<UIButton>();
+    auto report = Report("r", "[FF0000]Bob", nullptr, 40, 0, 5);
+    report->trainintLevel = 12;
+    auto vm = Message::PvpReportViewModel::New(world->rules, List({report}), mailbox, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr);
+    view->set_viewModel(vm);
+    EXPECT_EQ(U8(view->reportTitleLabel->get_nonLocalizedText()), "You lost");
+    EXPECT_EQ(Shown(view->SummaryLabel->get_nonLocalizedText()),
+              "[FF0000]Bob beat you 1x: -40 influence, -0 money");
+    EXPECT_EQ(U8(view->LeaderTrainingLevelLabel->get_text()), "12");
+    EXPECT_FALSE(view->SoloPVPButton->get_isEnabled());
+    EXPECT_FALSE(view->SocialPVPButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
+}
+
+// A notification shows its title and message as they are.
+TEST_F(MailboxTest, ANotificationShowsItsTitleAndMessage) {
+    auto note = Notice("n", "The vault reopens at noon", 1);
+    auto vm = Message::NotificationMailViewModel::New(
+        List({note}), mailbox, world->container->Resolve<EnableScreenCommand>(),
+        world->container->Resolve<MessageDialogCommand>(), nullptr);
+    EXPECT_EQ(U8(vm->Summary()->get_value()), "The vault reopens at noon");
+    EXPECT_EQ(U8(vm->Title()->get_value()), U8(note->GetTitle()));
+    vm->Destroy();
+    EXPECT_EQ(Raised([&] {
+                  Message::NotificationMailViewModel::New(
+                      List({Report("r", "Bob", nullptr, 1, 0, 1)}), mailbox, nullptr, nullptr,
+                      nullptr);
+              }),
+              "System.ArgumentException: The first mail is no notification.");
 }
 
 ferrox::Ref<System::Object>& TestMailbox() {

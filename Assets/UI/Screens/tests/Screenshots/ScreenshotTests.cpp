@@ -25,6 +25,7 @@
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
+#include "StoreVariants.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 
 #include "Camera/CameraModule.h"
@@ -69,6 +70,8 @@
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankViews.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIWidget.h"
@@ -308,6 +311,40 @@ std::function<void()> GearShopCategoryOpen(GameObject& go) {
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "wiring the gear shop raised " << e.Get()->GetClass()->FullName() << ": "
                       << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's bank over the real rules, its packs priced.
+std::function<void()> SampleBank(GameObject& go) {
+    namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+    auto* view = ViewOn<Bank::BankView>(go, "BankView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BankView";
+        return {};
+    }
+    try {
+        return ShowSampleBank(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the bank raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's energy refill dialog over the real rules, part of the energy spent.
+std::function<void()> SampleRefillEnergy(GameObject& go) {
+    namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
+    auto* view = ViewOn<Refill::RefillEnergyView>(go, "RefillEnergyView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no RefillEnergyView";
+        return {};
+    }
+    try {
+        return ShowSampleRefillEnergy(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the refill dialog raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
         return {};
     }
 }
@@ -605,6 +642,9 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog"},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // A new player's mission energy dialog over the rules, 20 of 50 left: the sample refill's
+    // price.
+    {"RefillEnergyDialog", "sample", &SampleRefillEnergy, 120},
     // The agents screen, the dossier and the heal dialog as stored.
     {"AgentsScreenView"},
     {"AgentsDossierView"},
@@ -678,6 +718,8 @@ const Case kCases[] = {
     // builder's scroll views).
     {"StoreView"},
     {"BankView"},
+    // A new player's bank over the rules: the packs slide in, the sale row second.
+    {"BankView", "sale", &SampleBank, 120},
     {"ClassShopScreen"},
     {"HPRestorationDialog"},
     // The founding, donating, renaming, summary and search screens as stored.

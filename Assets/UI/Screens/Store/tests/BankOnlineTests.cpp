@@ -105,9 +105,8 @@ protected:
                             Screen().push_back("message " + Text(caption) + ": " + Text(text));
                             return nullptr;
                         }),
-                    Common::EnableScreenCommand::Static([](bool enabled) {
-                        Screen().push_back(enabled ? "unblock" : "block");
-                    }),
+                    Common::EnableScreenCommand::Static(
+                        [](bool enabled) { Screen().push_back(enabled ? "unblock" : "block"); }),
                     s_Audio, s_Events);
             }),
             0, nullptr, ObjectRef(gameEvents.Get()));
@@ -179,20 +178,26 @@ TEST_F(BankOnlineTest, EachEndOfAPurchaseReleasesTheBlockOnceBeforeAnyMessage) {
     const Case cases[] = {
         {"cancelled",
          [](Services::Tests::GameServer&, VornonTests::EdgePeer&) { StoreCancelled("com.big"); },
-         {"block", "unblock", "message Cancelled: Purchase cancelled"}, false, 20,
+         {"block", "unblock", "message Cancelled: Purchase cancelled"},
+         false,
+         20,
          "ended com.big - CANCELED"},
         {"failed with code 5",
          [](Services::Tests::GameServer&, VornonTests::EdgePeer&) {
              StoreFailed("com.big", 5, "the store failed");
          },
-         {"block", "unblock", "message Error: 5: Purchase failed"}, false, 20,
+         {"block", "unblock", "message Error: 5: Purchase failed"},
+         false,
+         20,
          "ended com.big - FAILED"},
         // The store's code 2 is its cancellation: the bridge reports a cancel.
         {"failed with the store's cancellation code 2",
          [](Services::Tests::GameServer&, VornonTests::EdgePeer&) {
              StoreFailed("com.big", 2, "cancelled by the player");
          },
-         {"block", "unblock", "message Cancelled: Purchase cancelled"}, false, 20,
+         {"block", "unblock", "message Cancelled: Purchase cancelled"},
+         false,
+         20,
          "ended com.big - CANCELED"},
         {"refused by the validation",
          [](Services::Tests::GameServer& server, VornonTests::EdgePeer& peer) {
@@ -200,13 +205,19 @@ TEST_F(BankOnlineTest, EachEndOfAPurchaseReleasesTheBlockOnceBeforeAnyMessage) {
              peer.PushFailureOnce("cgsq", "cgsp", "NOT_VALID", "refused");
              StorePaid("com.big", "t-2", "receipt-2");
          },
-         {"block", "sound:IAPPurchase", "unblock"}, true, 20, "ended com.big t-2 FAILED"},
+         {"block", "sound:IAPPurchase", "unblock"},
+         true,
+         20,
+         "ended com.big t-2 FAILED"},
         {"completed",
          [](Services::Tests::GameServer& server, VornonTests::EdgePeer&) {
              server.Accept(R"({"result":"OK"})");
              StorePaid("com.big", "t-1", "receipt-1");
          },
-         {"block", "sound:IAPPurchase", "unblock"}, true, 120, "success com.big t-1"},
+         {"block", "sound:IAPPurchase", "unblock"},
+         true,
+         120,
+         "success com.big t-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -315,8 +315,8 @@ std::function<void()> GearShopCategoryOpen(GameObject& go) {
     }
 }
 
-// A new player's bank over the real rules, its packs priced.
-std::function<void()> SampleBank(GameObject& go) {
+// A new player's bank over the real rules, its packs priced, the bundle's row expanded or not.
+std::function<void()> SampleBank(GameObject& go, bool expandBundle) {
     namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
     auto* view = ViewOn<Bank::BankView>(go, "BankView");
     if (view == nullptr) {
@@ -324,12 +324,19 @@ std::function<void()> SampleBank(GameObject& go) {
         return {};
     }
     try {
-        return ShowSampleBank(*view, &SpawnSampleView);
+        return ShowSampleBank(*view, &SpawnSampleView, expandBundle);
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "wiring the bank raised " << e.Get()->GetClass()->FullName() << ": "
                       << ferrox::ExceptionMessage(e.Get());
         return {};
     }
+}
+
+std::function<void()> SampleBankAtRest(GameObject& go) {
+    return SampleBank(go, false);
+}
+std::function<void()> SampleBankBundleExpanded(GameObject& go) {
+    return SampleBank(go, true);
 }
 
 // A new player's energy refill dialog over the real rules, part of the energy spent.
@@ -718,8 +725,10 @@ const Case kCases[] = {
     // builder's scroll views).
     {"StoreView"},
     {"BankView"},
-    // A new player's bank over the rules: the packs slide in, the sale row second.
-    {"BankView", "sale", &SampleBank, 120},
+    // A new player's bank over the rules: the packs slide in, the sale row second; then the
+    // bundle's row expanded (the list scrolls to it).
+    {"BankView", "sale", &SampleBankAtRest, 120},
+    {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},
     {"HPRestorationDialog"},
     // The founding, donating, renaming, summary and search screens as stored.

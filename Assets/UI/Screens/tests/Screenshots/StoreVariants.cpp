@@ -3,16 +3,16 @@
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
-#include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
-#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
-#include "Game/Rules/State/PlayState.h"
 
 #include <span>
 #include <string>
@@ -51,7 +51,8 @@ ferrox::Ref<M::Rules::PlayRules> NewPlayer(ferrox::Ref<System::Object>& keep) {
 
 } // namespace
 
-std::function<void()> ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view) {
+std::function<void()>
+ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view) {
     namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en", {{{"Reference", "IDS_REFILL_PVE"}, "Energy refill"}}}});
@@ -59,8 +60,9 @@ std::function<void()> ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::Refill
     ferrox::Ref<M::Rules::PlayRules> rules = NewPlayer(reference);
     rules->GetPlayState()->curStats->set_Item(M::Enums::CoreStat::EPvE, 20);
     // The picture presses nothing: the spend dialog is never asked.
-    auto spend = Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommandWithNoGoldAction::Static(
-        [](std::int32_t, ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>) {});
+    auto spend =
+        Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommandWithNoGoldAction::Static(
+            [](std::int32_t, ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>) {});
     auto vm = Refill::RefillEnergyViewModel::New(
         spend, rules, NewNoOrders(), Refill::EnergyKind::Pve, System::Action<>::Static([] {}),
         System::Action<>::Static([] {}), nullptr);
@@ -73,7 +75,7 @@ std::function<void()> ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::Refill
     };
 }
 
-std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn) {
+std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool expandBundle) {
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"", "IDS_SALE"}, "SALE"},
@@ -100,20 +102,20 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn) {
         pack->validated = true;
     }
 
-    auto vm = Bank::BankViewModel::New(
-        shown.rules, nullptr,
-        Bank::BankItemViewModelFactory::Static(
-            [](Bank::IAPRefPtr pack) -> Bank::BankItemViewModelRef {
-                return Bank::BankIAPItemViewModel::New(Current().rules, std::move(pack), nullptr,
-                                                       nullptr, nullptr, nullptr, nullptr);
-            }),
-        0, nullptr, nullptr);
+    auto vm = Bank::BankViewModel::New(shown.rules, nullptr,
+                                       Bank::BankItemViewModelFactory::Static(
+                                           [](Bank::IAPRefPtr pack) -> Bank::BankItemViewModelRef {
+                                               return Bank::BankIAPItemViewModel::New(
+                                                   Current().rules, std::move(pack), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr);
+                                           }),
+                                       0, nullptr, nullptr);
     ferrox::Ref<Bank::BankView> self(&view);
     self->Setup(Bank::BankIAPBundleItemViewFactory::Static([]() {
-                    System::Object* made = Current().spawn
-                                               ? Current().spawn("BankIAPBundleItem",
-                                                                 "BankIAPBundleItemView")
-                                               : nullptr;
+                    System::Object* made =
+                        Current().spawn
+                            ? Current().spawn("BankIAPBundleItem", "BankIAPBundleItemView")
+                            : nullptr;
                     auto entry = ferrox::Ref<Bank::BankIAPBundleItemView>(
                         static_cast<Bank::BankIAPBundleItemView*>(made));
                     if (entry)
@@ -121,7 +123,26 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn) {
                     return entry;
                 }),
                 nullptr);
+    // The kit's panel keeps its clip window in fields a prefab does not store: the list's window
+    // (a row's width, 600 high from the panel's origin down) is set here.
+    if (self->ItemsScroll)
+        if (ferrox::Ref<UIPanel> panel =
+                self->ItemsScroll->get_gameObject()->GetComponent<UIPanel>()) {
+            panel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
+            panel->set_baseClipRegion({340.0f, -300.0f, 680.0f, 600.0f});
+        }
     self->set_viewModel(vm);
+    // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does: the
+    // list then scrolls to it.
+    auto items = vm->items();
+    for (std::int32_t i = 0; expandBundle && self->DelayCall && i < items->get_Count(); ++i)
+        if (auto* row = dynamic_cast<Bank::BankIAPItemViewModel*>(items->get_Item(i).Get()))
+            if (row->bundle()) {
+                self->DelayCall->Add(
+                    10, System::Action<>::Create<&Bank::BankIAPItemViewModel::ToggleExpand>(
+                            ferrox::Ref<Bank::BankIAPItemViewModel>(row)));
+                self->DelayCall->Restart();
+            }
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();

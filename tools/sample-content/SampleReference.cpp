@@ -139,7 +139,45 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"StoreItemRef\" id=\"store_bundle_sample\" type=\"Bundle\" "
     "tag=\"bundle_sample\" nameId=\"IDS_BUNDLE_SAMPLE\" descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" "
     "price_HC=\"150\" inStore=\"true\"/>\n"
+    // The special store's two energy refills, and the bundle the bank's third pack carries (not
+    // sold in the store itself).
+    "<r refClass=\"StoreItemRef\" id=\"store_refill_pve\" type=\"PveEnergyRefill\" "
+    "nameId=\"IDS_REFILL_PVE\" price_HC=\"10\"/>\n"
+    "<r refClass=\"StoreItemRef\" id=\"store_refill_pvp\" type=\"PvpEnergyRefill\" "
+    "nameId=\"IDS_REFILL_PVP\" price_HC=\"10\"/>\n"
+    "<r refClass=\"StoreItemRef\" id=\"store_bundle_bank\" type=\"Bundle\" tag=\"bundle_bank\" "
+    "nameId=\"IDS_BUNDLE_BANK\" inStore=\"false\"/>\n"
     "</records></storeItemsMore>\n"
+    "<bankBundleMore><records>\n"
+    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_bank_gear\" tag=\"bundle_bank\" "
+    "itemId=\"gear_gadget\" quantity=\"2\"/>\n"
+    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_bank_lens\" tag=\"bundle_bank\" "
+    "itemId=\"item_lens\" quantity=\"3\"/>\n"
+    "<r refClass=\"StoreItemBundleRef\" id=\"bundle_bank_refill\" tag=\"bundle_bank\" "
+    "itemId=\"store_refill_pve\" quantity=\"1\"/>\n"
+    "</records></bankBundleMore>\n"
+    // The bank's gold packs a player who has paid nothing sees, in this order: a plain one, one
+    // on sale (more gold, a badge), and one with a badge carrying the bundle above.
+    "<iapsMore><records>\n"
+    "<r refClass=\"IAPRef\" id=\"iap_pack_small\" nameId=\"IDS_IAP_PACK_SMALL\" "
+    "productId=\"com.tarnwick.sample.gold100\" gainHC=\"100\" defaultPrice=\"0.99\" "
+    "price=\"0.99\" currencySign=\"$\" isVisible=\"true\" order=\"1\" icon=\"bars_small\"/>\n"
+    "<r refClass=\"IAPRef\" id=\"iap_pack_sale\" nameId=\"IDS_IAP_PACK_SALE\" "
+    "productId=\"com.tarnwick.sample.gold500\" gainHC=\"500\" saleGainHC=\"650\" "
+    "onSale=\"true\" moreFree=\"30\" badge=\"Most Popular\" defaultPrice=\"4.99\" "
+    "price=\"4.99\" currencySign=\"$\" isVisible=\"true\" order=\"2\" icon=\"bars_medium\"/>\n"
+    "<r refClass=\"IAPRef\" id=\"iap_pack_bundle\" nameId=\"IDS_IAP_PACK_BUNDLE\" "
+    "productId=\"com.tarnwick.sample.gold1200\" gainHC=\"1200\" badge=\"Best Value\" "
+    "defaultPrice=\"9.99\" price=\"9.99\" currencySign=\"$\" isVisible=\"true\" order=\"3\" "
+    "icon=\"bars_large\" storeItem=\"store_bundle_bank\"/>\n"
+    "</records></iapsMore>\n"
+    // The special store's agent and gear offers up to level 50.
+    "<storeUpsellsMore><records>\n"
+    "<r refClass=\"AgentUpsellRef\" id=\"upsell_agent\" agentId=\"agent_2\" minLevel=\"1\" "
+    "maxLevel=\"50\" maxCount=\"2\"/>\n"
+    "<r refClass=\"GearUpsellRef\" id=\"upsell_gear\" gearId=\"gear_vehicle\" minLevel=\"1\" "
+    "maxLevel=\"50\" maxCount=\"3\"/>\n"
+    "</records></storeUpsellsMore>\n"
     // Gear of every shop class and every type for the gear shop: on sale for money, a delivery
     // of a minute, one above a new player's level, one for gold, and the kinds the shop lists
     // only when owned (secret) or never counts (quest items, reputation, gifts).

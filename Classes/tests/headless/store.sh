@@ -33,6 +33,11 @@ open_screen store-special SpecialStoreUIState \
 # shellcheck disable=SC2046
 open_screen store-events EventsStoreUIState \
   $(after_level_up NavigateToShopBank=None NavigateToEventsStore)
+# The money protection dialog the main bar's way: a new player's tutorial keeps the main bar's
+# buttons disabled (a tap on them is refused), so the run runs the command its button runs.
+open_screen money-protection MoneyProtectionUIState -command HomeUIState:ShowMoneyProtection@10
+grep -q '^command: ShowMoneyProtection$' "$work/money-protection-stdout.txt" ||
+  fail "not run: ShowMoneyProtection"
 for state in StoreUIState BankUIState SpecialStoreUIState; do
   grep -q "^screen: $state\$" "$work/store-special-stdout.txt" || fail "no screen: $state"
 done

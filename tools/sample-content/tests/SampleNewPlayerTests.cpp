@@ -185,5 +185,48 @@ TEST_F(SampleNewPlayerTest, TheSampleBundleIsOnSaleToANewPlayer) {
     EXPECT_EQ(U(onSale.front()->id), "store_bundle_sample");
 }
 
+// A new player's store tabs have rows: the bank's three packs in their order (the second on
+// sale, the third carrying a bundle of three entries), the special store's two refills and its
+// agent and gear offers at level 1.
+TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    std::vector<std::string> packs;
+    for (const auto& pack : start.rules->GetIAPs())
+        packs.push_back(U(pack->id));
+    ASSERT_EQ(packs,
+              (std::vector<std::string>{"iap_pack_small", "iap_pack_sale", "iap_pack_bundle"}));
+    const auto sale = start.reference->Get<Refs::Items::IAPRef>(S("iap_pack_sale"));
+    EXPECT_TRUE(sale->onSale);
+    EXPECT_GT(sale->saleGainHC, sale->gainHC);
+    const auto bundled = start.reference->Get<Refs::Items::IAPRef>(S("iap_pack_bundle"));
+    ASSERT_NE(bundled->storeItemRef, nullptr);
+    const auto content = start.rules->GetBundleContent(bundled->storeItemRef);
+    ASSERT_EQ(content.size(), 3u);
+    for (const auto& entry : content) {
+        EXPECT_NE(entry->item, nullptr) << U(entry->id);
+        EXPECT_GT(entry->quantity, 0) << U(entry->id);
+    }
+    // The bank's bundle is not an offer of its own.
+    for (const auto& offer : start.rules->GetBundlesOnSale())
+        EXPECT_NE(U(offer->id), "store_bundle_bank");
+
+    int pve = 0, pvp = 0;
+    for (const auto& item : start.rules->GetStoreItems()) {
+        pve += item->type == Enums::StoreItemType::PveEnergyRefill;
+        pvp += item->type == Enums::StoreItemType::PvpEnergyRefill;
+    }
+    EXPECT_EQ(pve, 1);
+    EXPECT_EQ(pvp, 1);
+    const auto agent = start.rules->GetAgentUpsell();
+    ASSERT_NE(agent, nullptr);
+    ASSERT_NE(agent->agentRef, nullptr);
+    EXPECT_LT(start.rules->GetOwnedAgentCount(agent->agentRef.Get()), agent->maxCount);
+    const auto gear = start.rules->GetGearUpsell();
+    ASSERT_NE(gear, nullptr);
+    ASSERT_NE(gear->gearRef, nullptr);
+    EXPECT_LT(start.rules->GetSpecificGearCount(gear->gearRef.Get()), gear->maxCount);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -78,11 +78,18 @@ void RegisterPurchaseTestClasses(ferrox::Image& image) {
     Analytics::RegisterGameEventsClasses(image);
     IAP::RegisterPurchasesClasses(image);
     RegisterIAPServiceClasses(image);
+    if (ExtraPurchaseTestClasses())
+        ExtraPurchaseTestClasses()(image);
 }
 
 const bool kRuntime = (ClientKit::Testing::AddBackendRuntime(&RegisterPurchaseTestClasses), true);
 
 } // namespace
+
+void (*&ExtraPurchaseTestClasses())(ferrox::Image&) {
+    static void (*extra)(ferrox::Image&) = nullptr;
+    return extra;
+}
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;

@@ -104,4 +104,8 @@ protected:
 // "resync".
 std::vector<std::string>& Log();
 
+// What a test program built over this world registers in the game image besides the world's
+// own classes (set before the tests run, e.g. by a static initializer).
+void (*&ExtraPurchaseTestClasses())(ferrox::Image&);
+
 } // namespace Vorn::Tarnwick::Services::Tests

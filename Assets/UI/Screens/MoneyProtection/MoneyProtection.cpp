@@ -8,6 +8,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "engine-api/Application/Debug.h"
@@ -319,12 +320,27 @@ void MoneyProtectionRegistration::Register(DI::Container* container) {
         });
 }
 
+namespace {
+
+// The main bar's own opening of the dialog, for a run that names it (a new player's tutorial
+// keeps the main bar's buttons disabled).
+bool RunShowMoneyProtection(DI::Container* c) {
+    ferrox::Ref<ShowMoneyProtection> command = c->TryResolve<ShowMoneyProtection>();
+    if (!command)
+        return false;
+    command->Invoke();
+    return true;
+}
+
+} // namespace
+
 void RegisterMoneyProtectionClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NotEnoughGoldAction>(image, kMoneyProtectionNamespace);
     ferrox::RegisterClass<IMoneyProtectionViewModel>(image, kMoneyProtectionNamespace);
     ferrox::RegisterClass<MoneyProtectionViewModel>(image, kMoneyProtectionNamespace);
     ferrox::RegisterClass<MoneyProtectionView>(image, kMoneyProtectionNamespace);
     ferrox::RegisterClass<MoneyProtectionRegistration>(image, kMoneyProtectionNamespace);
+    Common::CommandRunner::AddScreenCommand("ShowMoneyProtection", &RunShowMoneyProtection);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::MoneyProtection

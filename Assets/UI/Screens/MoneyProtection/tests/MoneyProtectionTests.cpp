@@ -10,6 +10,7 @@
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -217,6 +218,19 @@ TEST_F(MoneyProtectionTest, TheRegistrationOpensTheDialogAndItsActionsLeadOn) {
     vm->Close();
     EXPECT_EQ(Seen(), (Strings{"hideMainbar"}));
     vm->Destroy();
+}
+
+// A run that names the dialog opens it the main bar's way (the command its button runs).
+TEST_F(MoneyProtectionTest, ARunThatNamesTheDialogOpensItAsTheMainBarDoes) {
+    World w;
+    MoneyProtectionRegistration().Register(w.container.Get());
+    namespace Runner = Common::CommandRunner;
+    Runner::SetEnabled(true);
+    Runner::Offer(w.container);
+    EXPECT_EQ(Runner::Run("ShowMoneyProtection"), Runner::RunResult::Ran);
+    EXPECT_EQ(w.Dispatched(), (Strings{"EvtShowMoneyProtection"}));
+    EXPECT_EQ(Runner::Run("ShowMoneyProtection", "x"), Runner::RunResult::BadArgument);
+    Runner::SetEnabled(false);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
+#include "StoreVariants.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
@@ -80,6 +81,8 @@
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankViews.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIWidget.h"
@@ -422,6 +425,47 @@ std::function<void()> GearShopCategoryOpen(GameObject& go) {
     }
 }
 
+// A new player's bank over the real rules, its packs priced, the bundle's row expanded or not.
+std::function<void()> SampleBank(GameObject& go, bool expandBundle) {
+    namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+    auto* view = ViewOn<Bank::BankView>(go, "BankView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BankView";
+        return {};
+    }
+    try {
+        return ShowSampleBank(*view, &SpawnSampleView, expandBundle);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the bank raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+std::function<void()> SampleBankAtRest(GameObject& go) {
+    return SampleBank(go, false);
+}
+std::function<void()> SampleBankBundleExpanded(GameObject& go) {
+    return SampleBank(go, true);
+}
+
+// A new player's energy refill dialog over the real rules, part of the energy spent.
+std::function<void()> SampleRefillEnergy(GameObject& go) {
+    namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
+    auto* view = ViewOn<Refill::RefillEnergyView>(go, "RefillEnergyView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no RefillEnergyView";
+        return {};
+    }
+    try {
+        return ShowSampleRefillEnergy(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the refill dialog raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's facilities list over the real rules on its first visit, the safe category open.
 std::function<void()> SampleFacilityList(GameObject& go) {
     namespace Facilities = Vorn::Tarnwick::UIIoC::Game::Facilities;
@@ -757,6 +801,9 @@ const Case kCases[] = {
     {"AssemblyDetailsDialog", "sample", &SampleAssemblyDetails},
     // The energy refill dialog as stored.
     {"RefillEnergyDialog"},
+    // A new player's mission energy dialog over the rules, 20 of 50 left: the sample refill's
+    // price.
+    {"RefillEnergyDialog", "sample", &SampleRefillEnergy, 120},
     // The agents screen, the dossier and the heal dialog as stored.
     {"AgentsScreenView"},
     // A new player's buy and assign tab, three agents for sale added to the sample's three: the
@@ -838,6 +885,10 @@ const Case kCases[] = {
     // builder's scroll views).
     {"StoreView"},
     {"BankView"},
+    // A new player's bank over the rules: the packs slide in, the sale row second; then the
+    // bundle's row expanded (the list scrolls to it).
+    {"BankView", "sale", &SampleBankAtRest, 120},
+    {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},
     {"HPRestorationDialog"},
     // The founding, donating, renaming, summary and search screens as stored.

@@ -1,0 +1,154 @@
+#include "StoreVariants.h"
+
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Localization/testing/CatalogueDouble.h"
+#include "SampleReference.h"
+#include "UI/Screens/RefillEnergy/RefillEnergy.h"
+#include "UI/Screens/Store/Bank/BankViewModels.h"
+#include "UI/Screens/Store/Bank/BankViews.h"
+
+#include <span>
+#include <string>
+
+namespace Screenshots {
+namespace {
+
+namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+namespace M = Vorn::Tarnwick::Game::Model;
+
+struct Shown {
+    ferrox::Ref<M::Rules::PlayRules> rules;
+    SpawnView spawn;
+};
+Shown& Current() {
+    static Shown shown;
+    return shown;
+}
+
+// A new player over the sample catalogue.
+ferrox::Ref<M::Rules::PlayRules> NewPlayer(ferrox::Ref<System::Object>& keep) {
+    using namespace Vorn;
+    const std::string xml = sample_content::ReferenceXmlText();
+    auto reference = ferrox::New<ClientKit::Reference::Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+    auto game = reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    auto rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+    rules->AssignGame(game, nullptr);
+    rules->AssignDefaultPlayState();
+    keep = ferrox::Ref<System::Object>(reference.Get());
+    return rules;
+}
+
+} // namespace
+
+std::function<void()>
+ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view) {
+    namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
+    Vorn::Localization::Testing::InstallCatalogues(
+        {{"en", {{{"Reference", "IDS_REFILL_PVE"}, "Energy refill"}}}});
+    ferrox::Ref<System::Object> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules = NewPlayer(reference);
+    rules->GetPlayState()->curStats->set_Item(M::Enums::CoreStat::EPvE, 20);
+    // The picture presses nothing: the spend dialog is never asked.
+    auto spend =
+        Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommandWithNoGoldAction::Static(
+            [](std::int32_t, ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>) {});
+    auto vm = Refill::RefillEnergyViewModel::New(
+        spend, rules, NewNoOrders(), Refill::EnergyKind::Pve, System::Action<>::Static([] {}),
+        System::Action<>::Static([] {}), nullptr);
+    ferrox::Ref<Refill::RefillEnergyView> self(&view);
+    self->set_viewModel(vm);
+    return [self, vm, reference, rules] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool expandBundle) {
+    using namespace Vorn;
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_SALE"}, "SALE"},
+                                                {{"", "IDS_MOST_POPULAR"}, "MOST POPULAR"},
+                                                {{"", "IDS_BEST_VALUE"}, "BEST VALUE"},
+                                                {{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                                {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
+                                                {{"Reference", "IDS_REFILL_PVE"}, "Energy"}}}});
+    Shown& shown = Current();
+    shown.spawn = std::move(spawn);
+    const std::string xml = sample_content::ReferenceXmlText();
+    auto reference = ferrox::New<ClientKit::Reference::Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto clock = ferrox::New<ClientKit::Common::PlayTimeOffline>();
+    auto game = reference->Get<M::Reference::Game::GameRef>(
+        ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
+    shown.rules = M::Rules::PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
+    shown.rules->AssignGame(game, nullptr);
+    shown.rules->AssignDefaultPlayState(); // a new player's
+    // The store stand-in's validation as the purchase service records it on each pack.
+    for (const auto& pack : shown.rules->GetIAPs()) {
+        pack->priceStr = shown.rules->GetIAPPriceString(pack.Get());
+        pack->validated = true;
+    }
+
+    auto vm = Bank::BankViewModel::New(shown.rules, nullptr,
+                                       Bank::BankItemViewModelFactory::Static(
+                                           [](Bank::IAPRefPtr pack) -> Bank::BankItemViewModelRef {
+                                               return Bank::BankIAPItemViewModel::New(
+                                                   Current().rules, std::move(pack), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr);
+                                           }),
+                                       0, nullptr, nullptr);
+    ferrox::Ref<Bank::BankView> self(&view);
+    self->Setup(Bank::BankIAPBundleItemViewFactory::Static([]() {
+                    System::Object* made =
+                        Current().spawn
+                            ? Current().spawn("BankIAPBundleItem", "BankIAPBundleItemView")
+                            : nullptr;
+                    auto entry = ferrox::Ref<Bank::BankIAPBundleItemView>(
+                        static_cast<Bank::BankIAPBundleItemView*>(made));
+                    if (entry)
+                        entry->Setup(nullptr);
+                    return entry;
+                }),
+                nullptr);
+    // The kit's panel keeps its clip window in fields a prefab does not store: the list's window
+    // (a row's width, 600 high from the panel's origin down) is set here.
+    if (self->ItemsScroll)
+        if (ferrox::Ref<UIPanel> panel =
+                self->ItemsScroll->get_gameObject()->GetComponent<UIPanel>()) {
+            panel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
+            panel->set_baseClipRegion({340.0f, -300.0f, 680.0f, 600.0f});
+        }
+    self->set_viewModel(vm);
+    // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does: the
+    // list then scrolls to it.
+    auto items = vm->items();
+    for (std::int32_t i = 0; expandBundle && self->DelayCall && i < items->get_Count(); ++i)
+        if (auto* row = dynamic_cast<Bank::BankIAPItemViewModel*>(items->get_Item(i).Get()))
+            if (row->bundle()) {
+                self->DelayCall->Add(
+                    10, System::Action<>::Create<&Bank::BankIAPItemViewModel::ToggleExpand>(
+                            ferrox::Ref<Bank::BankIAPItemViewModel>(row)));
+                self->DelayCall->Restart();
+            }
+    return [self, vm, reference] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Current() = Shown{};
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+} // namespace Screenshots

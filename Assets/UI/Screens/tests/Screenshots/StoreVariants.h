@@ -1,0 +1,32 @@
+// The bank and the energy refill dialog wired to their view models over the real play rules,
+// for their pictures.
+#pragma once
+
+#include "DialogVariants.h"
+
+#include <functional>
+
+namespace Vorn::Tarnwick::UIIoC::Game::Bank {
+class BankView;
+}
+namespace Vorn::Tarnwick::UIIoC::Game::RefillEnergy {
+class RefillEnergyView;
+}
+
+namespace Screenshots {
+
+// The bank of a new player on the sample catalogue over the real rules: its three packs as the
+// store stand-in prices them once validated (the second on sale, the third with a bundle),
+// the rows and bundle entries made from the sample prefabs, with English texts; with
+// `expandBundle` the bundle's row is expanded once the list is laid out (the list scrolls to it).
+// Returns what unbinds the view and drops the texts.
+std::function<void()> ShowSampleBank(Vorn::Tarnwick::UIIoC::Game::Bank::BankView& view,
+                                     SpawnView spawn, bool expandBundle);
+
+// The energy refill dialog of a new player on the sample catalogue over the real rules, with 20
+// of its 50 mission energy left: no refill owned, so it offers the sample refill for its gold
+// price, with English texts. Returns what unbinds the view and drops the texts.
+std::function<void()>
+ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view);
+
+} // namespace Screenshots

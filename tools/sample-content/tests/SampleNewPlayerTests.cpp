@@ -14,6 +14,9 @@
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Rules/State/Exclusions.h"
 #include "RulesTestSupport.h"
 
 #include <algorithm>
@@ -226,6 +229,38 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
     ASSERT_NE(gear, nullptr);
     ASSERT_NE(gear->gearRef, nullptr);
     EXPECT_LT(start.rules->GetSpecificGearCount(gear->gearRef.Get()), gear->maxCount);
+}
+
+// A region's map opens the markers of the missions the rules list for it. A new player's
+// tutorial locks every field mission but "pve_1_1": the first region lists that one, under the
+// lock too; what it asks for is the first agent (owned) and one gear a new player lacks.
+TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPlayer) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto location = start.reference->Get<Refs::World::LocationRef>(S("location_0"));
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
+    ASSERT_NE(location, nullptr);
+    ASSERT_NE(mission, nullptr);
+    auto open = [&] {
+        std::vector<std::string> ids;
+        for (const auto& listed : start.rules->GetPveMissions(location.Get()))
+            ids.push_back(U(listed->id));
+        return ids;
+    };
+    EXPECT_EQ(open(), std::vector<std::string>{"pve_1_1"});
+    auto lock = Tutorial::Exclusions::Game_LockAllPveMissions::New();
+    lock->except->Add(S("pve_1_1"));
+    start.rules->AddExclusion(lock);
+    EXPECT_EQ(open(), std::vector<std::string>{"pve_1_1"});
+    EXPECT_EQ(start.rules->GetMissionLocation(mission.Get()).Get(), location.Get());
+    auto requirement = start.rules->GetPveMissionRequirement(mission.Get());
+    std::vector<std::string> agents, gear;
+    for (const auto& pair : requirement->agents->GetKeyValueList())
+        agents.push_back(U(pair.Key->id) + (pair.Value ? " owned" : " missing"));
+    for (const auto& pair : requirement->gears->GetKeyValueList())
+        gear.push_back(U(pair.Key->id) + " x" + std::to_string(pair.Value));
+    EXPECT_EQ(agents, std::vector<std::string>{"agent_0 owned"});
+    EXPECT_EQ(gear, std::vector<std::string>{"gear_1 x1"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The objective family: unlocking by dependency, adding a current objective of the state class
 // its kind names, progress and completion queries, the forced completion the tutorial uses, the
 // reward claim and the lists the objectives screen shows.
+#include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
 #include "Foundation/Plexa/Limits/PlexaNumbers.h"
@@ -155,6 +156,17 @@ bool PlayRules::IsObjectiveRewardClaimed(ObjectiveRef* entry) {
 }
 
 void PlayRules::AddCurrentObjective(const ferrox::Ref<ObjectiveRef>& entry) {
+    // Every kind reads its target (a count, a level or an id) from the value: without one the
+    // objective cannot be followed, and is left out rather than stopping the objectives after it.
+    if (Empty(entry->value)) {
+        const auto& log = Diagnostics::GetEngineLog();
+        if (log.debugLog)
+            log.debugLog(Diagnostics::LogType::Warning,
+                         "Objective '" + (entry->id ? ferrox::ToUtf8(entry->id.Get()) : "") +
+                             "' has no value: it is not followed",
+                         nullptr);
+        return;
+    }
     ferrox::Ref<O::ObjectiveState> previous;
     if (!Empty(entry->dependsOn))
         if (ferrox::Ref<ObjectiveRef> before = reference->Get<ObjectiveRef>(entry->dependsOn))

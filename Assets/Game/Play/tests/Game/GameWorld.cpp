@@ -58,8 +58,8 @@ void GameWorld::SetUp() {
     Vornon::RegisterServiceMessageCodes();
     responses.clear();
     failures = 0;
-    client = std::make_unique<World>(GameRecords(), kAllianceSettings);
-    server = std::make_unique<World>(GameRecords(), kAllianceSettings);
+    client = std::make_unique<World>(GameRecords() + ExtraRecords(), kAllianceSettings);
+    server = std::make_unique<World>(GameRecords() + ExtraRecords(), kAllianceSettings);
     for (World* side : {client.get(), server.get()}) {
         // Two copies of "cheap" at training level 1: enough to train it to level 2.
         side->AddAgent("cheap")->trainingLevels->Add(1);

@@ -28,6 +28,8 @@ class GameWorld : public ClientKit::Testing::BackendWorld {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Records a fixture adds to the game's on both sides (read once, by SetUp).
+    virtual std::string ExtraRecords() { return {}; }
 
     // Authenticated against the peer, with an online main queue.
     void Online();

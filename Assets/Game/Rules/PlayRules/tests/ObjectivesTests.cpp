@@ -1,5 +1,6 @@
 // The objective family: unlocking by dependency, carrying counts over, claiming, the tutorial's
 // lock of the list, forced completion and kinds named by text or number.
+#include "Foundation/Logging/EngineLog.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Rules/State/Exclusions.h"
@@ -111,6 +112,36 @@ TEST_F(ObjectivesTest, ForcedCompletionRaisesNothingAndRefusesUnknownIds) {
     EXPECT_EQ(w.state->currentObjectives->Count(), 1); // followers wait for the next check
     EXPECT_NE(MessageOf([&] { w.rules->ForceCompleteObjective(S("ghost")); }), "");
     EXPECT_NE(MessageOf([&] { w.rules->ForceCompleteObjective(S("next")); }), "");
+}
+
+// bare (a level objective) and nameless (a PvE mission to finish) carry no value; the
+// objectives around them do.
+const char* kValueless =
+    R"(<r refClass="ObjectiveRef" id="first" enabled="true" objectiveType="Player" value="3"/>
+    <r refClass="ObjectiveRef" id="bare" enabled="true" objectiveType="Player" hcReward="5"/>
+    <r refClass="ObjectiveRef" id="nameless" enabled="true" objectiveType="Pve" parameter="FinishXTimes" value=""/>
+    <r refClass="ObjectiveRef" id="last" enabled="true" objectiveType="Agents" parameter="Recruit" value="2"/>)";
+
+TEST_F(ObjectivesTest, AnObjectiveWithoutAValueIsRefusedWithAWarningAndTheOthersKept) {
+    World w(kValueless);
+    const Diagnostics::EngineLog saved = Diagnostics::GetEngineLog();
+    std::vector<std::string> warnings;
+    Diagnostics::EngineLog log = saved;
+    log.debugLog = [&warnings](Diagnostics::LogType type, const std::string& text,
+                               const System::Object*) {
+        if (type == Diagnostics::LogType::Warning)
+            warnings.push_back(text);
+    };
+    Diagnostics::SetEngineLog(log);
+    std::string raised = MessageOf([&] { w.rules->AddUnlockedObjectives(); });
+    raised += MessageOf([&] { w.rules->AddCurrentObjective(w.Get<ObjectiveRef>("bare")); });
+    Diagnostics::SetEngineLog(saved);
+    EXPECT_EQ(raised, "");
+    EXPECT_EQ(Listed(w), (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"Objective 'bare' has no value: it is not followed",
+                                        "Objective 'nameless' has no value: it is not followed",
+                                        "Objective 'bare' has no value: it is not followed"}));
 }
 
 } // namespace

@@ -88,13 +88,13 @@ std::function<void()> ShowSampleMission(Pve::PveView& view, SpawnView spawn) {
         reference->Get<M::Reference::World::LocationRef>(ferrox::NewString("location_0"));
     if (!location)
         ferrox::Throw<System::NullReferenceException>("the sample has no location_0");
-    // The location's first mission, as its map's first marker shows it.
+    // The location's operation mission, as its map's marker in area "b" shows it.
     auto agents = shown.rules->GetPlayState()->agents;
-    if (!location->pveMissions || location->pveMissions->get_Count() == 0 || !agents ||
-        agents->get_Count() == 0)
+    shown.mission =
+        reference->Get<M::Reference::Pve::PveMissionRef>(ferrox::NewString("mission_0"));
+    if (!shown.mission || !agents || agents->get_Count() == 0)
         ferrox::Throw<System::NullReferenceException>(
-            "the sample's location_0 has no mission or its new player no agent");
-    shown.mission = location->pveMissions->get_Item(0);
+            "the sample has no mission_0 or its new player no agent");
     // What the map's marker does for a mission never started: its first agent starts it.
     shown.rules->StartPveMission(shown.mission, agents->get_Item(0)->passport);
 

@@ -11,6 +11,10 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 namespace sample_content {
 
 // The screen's sub-views, the sub-views' map, the attack slot's following health bar and the
@@ -61,18 +65,150 @@ namespace bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
-const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = {
+namespace {
+
+std::shared_ptr<const ViewPrefabDeclaration> Shared(ViewPrefabDeclaration declared) {
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
+}
+
+// How many structures a side's map has places for, and how far apart their markers stand.
+constexpr int kMapAnchors = 6;
+constexpr float kMarkerStep = 220.0f;
+
+// A structure's marker: its building's pictures in the middle, its name on a strip below, the
+// soldiers' count at the top right, the tap's button at the top.
+ViewPrefabDeclaration Marker() {
+    return WithPlaced(SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
+                                            VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
+                      {{"outlineWidget", 0.0f, 0.0f, 130, 110, LookPivot::Center, 20, 0, 2,
+                        "PanelLight", "", 1},
+                       {"BuildingTex", 0.0f, 0.0f},
+                       {"BuildingFrameTex", 0.0f, 0.0f},
+                       {"building", 0.0f, 0.0f},
+                       {"tutorialArrowDummy", 0.0f, 70.0f},
+                       {"structureNameBackground", 0.0f, -72.0f, 170, 30, LookPivot::Center, 20,
+                        0, 2, "Plate", "", 3},
+                       {"structureName", 0.0f, -72.0f, 160, 26, LookPivot::Center, 18},
+                       {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
+                       {"button", 0.0f, 78.0f}});
+}
+
+// The map: its ground (larger than the view it shows in, so that it zooms) holding a row of
+// places for the own structures below a row for the opponent's.
+ViewPrefabDeclaration Map() {
+    ViewPrefabDeclaration map = WithPlaced(
+        SAMPLE_BASTION_PREFAB("BastionMapView", "BastionMapView", VORN_BASTIONMAPVIEW_FIELDS,
+                              1280.0f, 560.0f, false),
+        {{"rootWidget", 0.0f, 0.0f, 1600, 400, LookPivot::Center, 20, 0, 2, "Plate", "", -2},
+         {"ourStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, -100.0f, 100, 40,
+          LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
+         {"opponentStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, 100.0f, 100,
+          40, LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
+         {"delayCall", 0.0f, 0.0f}});
+    for (ViewPartField& field : map.fields)
+        if (field.part == ViewPart::Objects)
+            field.count = kMapAnchors;
+    // Zoomed in up to twice its size; a flick slows by a tenth a step.
+    map.numbers = {{"maxScale", 2.0f}, {"dampCoef", 0.9f}};
+    return map;
+}
+
+// A sub-view of the base screen: its header's widgets in rows from the top, the map in the view
+// below them (drawn over its dark ground, under the map's own).
+ViewPrefabDeclaration SubView(ViewPrefabDeclaration declared) {
+    declared = WithPlaced(std::move(declared),
+                          {{"bastionViewParent", 0.0f, -140.0f, 1240, 320, LookPivot::Center, 20,
+                            0, 2, "Backdrop", "", -3},
+                           {"bastionView", 0.0f, -140.0f}});
+    declared.nested = {{"bastionView", Shared(Map())}};
+    return declared;
+}
+
+// The base screen: its title and buttons on its top line, both sub-views (one shown at a time)
+// below it.
+ViewPrefabDeclaration BaseScreen() {
+    ViewPrefabDeclaration screen = WithPlaced(
         SAMPLE_BASTION_PREFAB("AllianceBastionScreenView", "AllianceBastionScreenView",
                               VORN_ALLIANCEBASTIONSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+        {{"BackButton", -560.0f, 330.0f},
+         {"TitleLabel", 0.0f, 330.0f, 420, 40, LookPivot::Center, 30},
+         {"HelpButton", 400.0f, 330.0f},
+         {"ProfileButton", 560.0f, 330.0f},
+         {"bastionPreparationView", 0.0f, -50.0f},
+         {"bastionWarView", 0.0f, -50.0f}});
+    screen.nested = {
+        {"bastionPreparationView",
+         Shared(SubView(SAMPLE_BASTION_PREFAB("BastionPreparationView", "BastionPreparationView",
+                                              VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 620.0f,
+                                              false)))},
+        {"bastionWarView",
+         Shared(SubView(SAMPLE_BASTION_PREFAB("BastionWarView", "BastionWarView",
+                                              VORN_BASTIONWARVIEW_FIELDS, 1280.0f, 620.0f,
+                                              false)))}};
+    return screen;
+}
+
+// A deployment screen's tab list: its row of slots in a scroll view between the two arrows.
+ViewPrefabDeclaration SlotsList() {
+    return WithPlaced(
+        SAMPLE_BASTION_PREFAB("StructureSlotsListView", "StructureSlotsListView",
+                              VORN_STRUCTURESLOTSLISTVIEW_FIELDS, 1240.0f, 300.0f, false),
+        {{"moveLeftButton", -540.0f, 0.0f},
+         {"itemsScroll", -330.0f, 0.0f},
+         {"itemsRoot", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "itemsScroll"},
+         {"moveRightButton", 540.0f, 0.0f},
+         {"delayCall", 0.0f, 0.0f}});
+}
+ViewPrefabDeclaration UpgradesList() {
+    return WithPlaced(
+        SAMPLE_BASTION_PREFAB("StructureUpgradesListView", "StructureUpgradesListView",
+                              VORN_STRUCTUREUPGRADESLISTVIEW_FIELDS, 1240.0f, 300.0f, false),
+        {{"itemsWidget", 0.0f, 0.0f, 1240, 300, LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
+         {"itemsRoot", -330.0f, 0.0f},
+         {"delayCall", 0.0f, 0.0f}});
+}
+
+// A deployment screen with its tab lists in its lower part.
+ViewPrefabDeclaration Deployment(ViewPrefabDeclaration screen, bool withSlots) {
+    std::vector<PlacedField> places = {{"structureUpgradesListView", 0.0f, -200.0f}};
+    screen.nested = {{"structureUpgradesListView", Shared(UpgradesList())}};
+    if (withSlots) {
+        places.push_back({"structureSlotsListView", 0.0f, -200.0f});
+        screen.nested.push_back({"structureSlotsListView", Shared(SlotsList())});
+    }
+    return WithPlaced(std::move(screen), std::move(places));
+}
+
+// The structure attack screen: its slots' row in its scroll view in the lower part, the result
+// sidebar's lines in a column at the right, from a line template it holds hidden.
+ViewPrefabDeclaration AttackScreen() {
+    ViewPrefabDeclaration screen = WithPlaced(
+        SAMPLE_BASTION_PREFAB("StructureAttackView", "StructureAttackView",
+                              VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true),
+        {{"itemsScroll", -330.0f, -220.0f},
+         {"itemsRoot", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "itemsScroll"},
+         {"sidebarItemsRoot", 520.0f, -20.0f},
+         {"sidebarItemPrefab", 520.0f, -20.0f}});
+    screen.nested = {
+        {"sidebarItemPrefab",
+         Shared(WithPlaced(SAMPLE_BASTION_PREFAB("AttackResultSidebarView", "AttackResultSidebarView",
+                                                 VORN_ATTACKRESULTSIDEBARVIEW_FIELDS, 220.0f,
+                                                 40.0f, false),
+                           {{"text", 0.0f, 0.0f, 220, 30, LookPivot::Center, 18}}))}};
+    return screen;
+}
+
+} // namespace
+
+const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
+    static const std::vector<ViewPrefabDeclaration> declarations = {
+        BaseScreen(),
         SAMPLE_BASTION_PREFAB("BastionPreparationView", "BastionPreparationView",
                               VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("BastionWarView", "BastionWarView", VORN_BASTIONWARVIEW_FIELDS,
                               1280.0f, 720.0f, true),
-        SAMPLE_BASTION_PREFAB("BastionMapView", "BastionMapView", VORN_BASTIONMAPVIEW_FIELDS,
-                              1280.0f, 560.0f, false),
-        SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
-                              VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
+        Map(),
+        Marker(),
         SAMPLE_BASTION_PREFAB("ScheduleDialog", "ScheduleDialog", VORN_SCHEDULEDIALOG_FIELDS,
                               680.0f, 560.0f, true),
         SAMPLE_BASTION_PREFAB("ScheduleSlotView", "ScheduleSlotView", VORN_SCHEDULESLOTVIEW_FIELDS,
@@ -89,14 +225,16 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               680.0f, 560.0f, true),
         SAMPLE_BASTION_PREFAB("AttackItemView", "AttackItemView", VORN_ATTACKITEMVIEW_FIELDS,
                               600.0f, 120.0f, false),
-        SAMPLE_BASTION_PREFAB("StructureAttackView", "StructureAttackView",
-                              VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true),
+        AttackScreen(),
         SAMPLE_BASTION_PREFAB("StructureAttackSlotView", "StructureAttackSlotView",
                               VORN_STRUCTUREATTACKSLOTVIEW_FIELDS, 300.0f, 400.0f, false),
-        SAMPLE_BASTION_PREFAB("StructureDeploymentView", "StructureDeploymentView",
-                              VORN_STRUCTUREDEPLOYMENTVIEW_FIELDS, 1280.0f, 720.0f, true),
-        SAMPLE_BASTION_PREFAB("HQDeploymentView", "HQDeploymentView", VORN_HQDEPLOYMENTVIEW_FIELDS,
-                              1280.0f, 720.0f, true),
+        Deployment(SAMPLE_BASTION_PREFAB("StructureDeploymentView", "StructureDeploymentView",
+                                         VORN_STRUCTUREDEPLOYMENTVIEW_FIELDS, 1280.0f, 720.0f,
+                                         true),
+                   true),
+        Deployment(SAMPLE_BASTION_PREFAB("HQDeploymentView", "HQDeploymentView",
+                                         VORN_HQDEPLOYMENTVIEW_FIELDS, 1280.0f, 720.0f, true),
+                   false),
         SAMPLE_BASTION_PREFAB("SoldierDeploymentSlotView", "SoldierDeploymentSlotView",
                               VORN_SOLDIERDEPLOYMENTSLOTVIEW_FIELDS, 300.0f, 400.0f, false),
         SAMPLE_BASTION_PREFAB("StructureUpgradeSlotView", "StructureUpgradeSlotView",
@@ -116,9 +254,28 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
 LayoutClassFields SampleBastionClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     return classes;
 }
+
+namespace {
+// The node at a path of names below `root`, or null.
+LayoutNode* NodeAt(LayoutNode& root, const std::string& path) {
+    LayoutNode* at = &root;
+    size_t begin = 0;
+    while (at != nullptr && begin < path.size()) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        LayoutNode* found = nullptr;
+        for (LayoutNode& child : at->children)
+            if (child.name == name && found == nullptr)
+                found = &child;
+        at = found;
+        begin = end + 1;
+    }
+    return at;
+}
+} // namespace
 
 bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleBastionClassFields();
@@ -128,6 +285,19 @@ bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) 
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
     }
+    // Stored hidden: the attack screen's sidebar line (the template its lines are copied from),
+    // and the part a screen shows only on a switch (the war sub-view until a war, the upgrades
+    // tab until chosen), so that the screen as stored shows one of each.
+    const std::pair<const char*, const char*> hidden[] = {
+        {"StructureAttackView", "sidebarItemPrefab"},
+        {"AllianceBastionScreenView", "bastionWarView"},
+        {"StructureDeploymentView", "structureUpgradesListView"},
+    };
+    for (ViewPrefab& prefab : prefabs)
+        for (const auto& [path, node] : hidden)
+            if (prefab.path == path)
+                if (LayoutNode* part = NodeAt(prefab.root, node))
+                    part->active = false;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "SampleAtlas.h"
 #include "SampleDialogSlide.h"
+#include "SampleViewParts.h"
+#include "SampleViewPrefab.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -9,6 +11,7 @@
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/BundleDialog/BundleOfferPanel.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace sample_content {
@@ -110,6 +114,14 @@ struct Spot {
     const char* group = nullptr;
 };
 
+// A field holding another view: its child carries that view laid out from its declaration by
+// the view prefab builder, at the spot's place, over a frame of the declaration's size.
+struct NestedDialogView {
+    std::string field;
+    float x = 0.0f, y = 0.0f;
+    std::shared_ptr<const ViewPrefabDeclaration> declared;
+};
+
 struct DialogPrefab {
     const char* path;
     const char* className;
@@ -121,13 +133,53 @@ struct DialogPrefab {
     const char* panelSprite = "Panel";
     // Opened full-screen: it slides up by the screen's height and fills it.
     bool fullscreen = false;
+    std::vector<NestedDialogView> nested = {};
 };
+
+namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+
+#define SAMPLE_NESTED_VIEW(path_, class_, namespace_, fields_, width_, height_)                    \
+    ViewPrefabDeclaration {                                                                        \
+        path_, class_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)},                              \
+            StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, false        \
+    }
+
+// The bundle dialog's offer panel in the dialog's right half: its name and description on top,
+// its entries in a row inside its scroll view, the price part (the struck regular price beside
+// the sale price and its time left, or the plain price) over the buy button.
+std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
+    namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
+    ViewPrefabDeclaration price = WithPlaced(
+        SAMPLE_NESTED_VIEW("PricePart", "PricedView", priced::kMysteryBoxStoreNamespace,
+                           VORN_PRICEDVIEW_FIELDS, 400.0f, 80.0f),
+        {{"SalePart", 0.0f, 0.0f},
+         {"NonSalePart", 0.0f, 0.0f},
+         {"CommonPriceLabel", -70.0f, 14.0f, 120, 30, LookPivot::Center, 24, 0, 2, "",
+          "SalePart"},
+         {"CurentPriceLabel", 70.0f, 14.0f, 120, 34, LookPivot::Center, 30, 0, 2, "", "SalePart"},
+         {"TimerLabel", 0.0f, -22.0f, 240, 24, LookPivot::Center, 18, 0, 2, "", "SalePart"},
+         {"PriceLabel", 0.0f, 0.0f, 160, 34, LookPivot::Center, 30, 0, 2, "", "NonSalePart"}});
+    price.width = 400.0f;
+    ViewPrefabDeclaration panel =
+        WithPlaced(SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace,
+                                      VORN_BUNDLEVIEW_FIELDS, 560.0f, 560.0f),
+                   {{"BundleName", 0.0f, 240.0f, 500, 40, LookPivot::Center, 30},
+                    {"BundleDescription", 0.0f, 200.0f, 520, 28, LookPivot::Center, 18},
+                    {"ItemsScrollView", -160.0f, 60.0f},
+                    {"ItemsGrid", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "",
+                     "ItemsScrollView"},
+                    {"PricePart", 0.0f, -160.0f, 400, 80},
+                    {"BuyButton", 0.0f, -230.0f, 220, 56},
+                    {"DelayCall", 240.0f, -250.0f}});
+    panel.nested = {{"PricePart", std::make_shared<const ViewPrefabDeclaration>(price)}};
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(panel));
+}
+#undef SAMPLE_NESTED_VIEW
 
 const std::vector<DialogPrefab>& DialogPrefabs() {
     namespace lvlup = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
     namespace money = Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughMoney;
     namespace gold = Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughGoldNotification;
-    namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
     static const std::vector<DialogPrefab> prefabs = {
         // The portrait on its background at the left, the name and the level figures at the
         // right, the stats and the next level below, the buttons at the bottom.
@@ -167,25 +219,27 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          520,
          240,
          {{"CloseButton", {0.0f, -60.0f, 240, 64, 26, "ButtonBlue", "OK"}}}},
-        // The name and description on top, the contents in a table under a scroll view, the
-        // count of other gains, and the price on the buy button.
+        // In the left half the name and description on top, the contents in a table under a
+        // scroll view, the count of other gains, and the price on the buy button; the offer
+        // panel in the right half.
         {bundle::kBundleDialogPrefab,
          "BundleDialogView",
          bundle::kNamespace,
          {VORN_BUNDLEDIALOGVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
-         960,
+         1240,
          600,
-         {{"BundleName", {0.0f, 250.0f, 640, 44, 34}},
-          {"BundleDescription", {0.0f, 205.0f, 760, 32, 22}},
+         {{"BundleName", {-300.0f, 250.0f, 560, 44, 34}},
+          {"BundleDescription", {-300.0f, 205.0f, 600, 32, 20}},
           {"ScrollView", {0.0f, 0.0f, 0, 0}},
-          {"ItemsRoot", {-380.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
-          {"AdditionalContentLabel", {0.0f, -180.0f, 600, 30, 22}},
-          {"BuyButton", {0.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
-          {"BundlePrice", {0.0f, -245.0f, 220, 40, 28}},
-          {"CloseButton", {450.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
+          {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
+          {"AdditionalContentLabel", {-300.0f, -180.0f, 560, 30, 22}},
+          {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
+          {"BundlePrice", {-300.0f, -245.0f, 220, 40, 28}},
+          {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
           {"DelayCall", {}}},
          "Panel",
-         true},
+         true,
+         {{"BundleView", 310.0f, 0.0f, OfferPanel()}}},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,
@@ -240,6 +294,12 @@ public:
         for (const ViewField& field : declared.fields) {
             if (StoredFieldNames({field.declared}).empty())
                 continue;
+            if (const NestedDialogView* nested = NestedFor(declared, field.declared.name)) {
+                view.references.push_back(
+                    {record.Reference(field.declared.name, 0, 0), nested->field, 0});
+                Nest(*nested);
+                continue;
+            }
             const auto spot = declared.spots.find(field.declared.name);
             if (field.widget == Widget::Other || spot == declared.spots.end()) {
                 // Nothing of the kit's to give it on this prefab.
@@ -289,6 +349,38 @@ public:
     }
 
 private:
+    static const NestedDialogView* NestedFor(const DialogPrefab& declared, const char* field) {
+        for (const NestedDialogView& nested : declared.nested)
+            if (nested.field == field && nested.declared)
+                return &nested;
+        return nullptr;
+    }
+
+    // The nested view's tree on a child named after its field, its view the child's first
+    // component, over a frame of its size drawn above the dialog's panel.
+    void Nest(const NestedDialogView& nested) {
+        ViewPrefabDeclaration inner = *nested.declared;
+        inner.path = nested.field;
+        inner.dialog = false;
+        ViewPrefab made;
+        if (!m_Ok || !BuildViewPrefab(inner, m_Classes, made, m_Error)) {
+            m_Ok = false;
+            return;
+        }
+        PrefixViewReferences(made.root, nested.field);
+        LayoutNode node{nested.field, std::move(made.root.components),
+                        std::move(made.root.children)};
+        node.position = {nested.x, nested.y, 0.0f};
+        WidgetLook frame;
+        frame.width = static_cast<int32_t>(inner.width);
+        frame.height = static_cast<int32_t>(inner.height);
+        frame.depth = 0;
+        LayoutNode frameNode{"Frame", {Sprite(frame, "PanelLight")}, {}};
+        PrefixViewReferences(frameNode, nested.field);
+        node.children.push_back(std::move(frameNode));
+        m_Prefab.root.children.push_back(std::move(node));
+    }
+
     static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
         LayoutComponent component;
         component.className = className;
@@ -549,7 +641,12 @@ void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
 } // namespace
 
 LayoutClassFields SampleCommonDialogClassFields() {
-    LayoutClassFields classes = {
+    // The nested views' kit classes, then the dialogs' own.
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const DialogPrefab& prefab : DialogPrefabs())
+        for (const NestedDialogView& nested : prefab.nested)
+            AddDeclaredClassFields(*nested.declared, classes);
+    const LayoutClassFields own = {
         {"UILabel", StoredLabelFields()},
         {"UISprite", StoredSpriteFields()},
         {"UITexture", StoredTextureFields()},
@@ -561,6 +658,8 @@ LayoutClassFields SampleCommonDialogClassFields() {
         {"UIWidgetTable", kTableFields},
         {"DelayDelegateCall", kDelayCallFields},
     };
+    for (const auto& [name, fields] : own)
+        classes[name] = fields;
     for (const DialogPrefab& prefab : DialogPrefabs()) {
         std::vector<DeclaredField> declared;
         for (const ViewField& field : prefab.fields)

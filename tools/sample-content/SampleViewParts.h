@@ -77,6 +77,8 @@ SAMPLE_VIEW_PART(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingText>, Asset)
 SAMPLE_VIEW_PART(OndraEngine::Color, Color)
 SAMPLE_VIEW_PART(std::int32_t, Int)
 SAMPLE_VIEW_PART(float, Float)
+// A stored switch (the price part's strike-through) keeps the view's own default, on.
+SAMPLE_VIEW_PART(bool, Flag)
 #undef SAMPLE_VIEW_PART
 
 } // namespace sample_content

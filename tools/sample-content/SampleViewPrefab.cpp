@@ -305,6 +305,9 @@ public:
         for (const ViewPrefabDeclaration::Scrolled& scrolled : m_Declared.scrolled)
             NestUnderScrollView(view, scrolled);
         NestListRootUnderScroll(view);
+        for (const PlacedField& placed : m_Declared.placed)
+            if (!placed.under.empty())
+                NestUnderScrollView(view, {placed.field, placed.under}, true);
         if (m_Ok)
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
@@ -383,7 +386,9 @@ private:
     // A list's content scrolls only inside the scroll view's panel: its child moves under the
     // scroll view's, at its origin, and the references to it follow. False with an error when
     // either child is missing.
-    void NestUnderScrollView(LayoutComponent& view, const ViewPrefabDeclaration::Scrolled& pair) {
+    // A placed field keeps its place (about its new parent) when `keepPlace` is set.
+    void NestUnderScrollView(LayoutComponent& view, const ViewPrefabDeclaration::Scrolled& pair,
+                             bool keepPlace = false) {
         if (!m_Ok)
             return;
         auto& children = m_Prefab.root.children;
@@ -400,7 +405,8 @@ private:
         }
         LayoutNode node = std::move(*moved);
         children.erase(moved);
-        node.position = {};
+        if (!keepPlace)
+            node.position = {};
         named(pair.scroll)->children.push_back(std::move(node));
         const std::string prefix = pair.content + "/";
         const std::string nested = pair.scroll + "/" + pair.content;
@@ -509,6 +515,8 @@ private:
         look.width = m_Place->width;
         look.height = m_Place->height;
         look.pivot = m_Place->pivot;
+        if (m_Place->depth != kPartsOwnDepth)
+            look.depth = m_Place->depth;
     }
 
     LayoutComponent Sprite(WidgetLook look, const char* sprite) {
@@ -629,8 +637,9 @@ private:
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
         case ViewPart::ScrollView:
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            // A placed one is a list's: its panel draws after the screen's widgets.
+            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
+                                          m_Place ? kListPanelSettings : kPanelSettings));
             node.components.push_back(
                 Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, kScrollSettings));
             return 1;
@@ -835,6 +844,9 @@ private:
         case ViewPart::Text:
             record.String(field.name, "");
             return;
+        case ViewPart::Flag:
+            record.Bool(field.name, true);
+            return;
         case ViewPart::Asset:
             record.Reference(field.name, 0, 0);
             return;
@@ -846,9 +858,11 @@ private:
             // stands.
             record.Int(field.name, 100);
             return;
-        case ViewPart::Float:
-            record.Float(field.name, 0.0f);
+        case ViewPart::Float: {
+            const auto number = m_Declared.numbers.find(field.name);
+            record.Float(field.name, number == m_Declared.numbers.end() ? 0.0f : number->second);
             return;
+        }
         case ViewPart::TweenPosition: {
             // On the root, after the view (which goes first): the slide moves the whole view. Its
             // own tween group: a screen's intro restarts group 0 of everything under it.
@@ -891,7 +905,9 @@ private:
             // "1", ..., side by side.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
             const int count = field.count > 0 ? field.count : 1;
-            const float step = field.step > 0.0f ? field.step : kArrayStep;
+            const float step = field.step > 0.0f                  ? field.step
+                               : m_Place && m_Place->step > 0.0f ? m_Place->step
+                                                                  : kArrayStep;
             record.Named(field.name);
             AppendInt32(view.fields, count);
             for (int i = 0; i < count; ++i) {
@@ -937,6 +953,10 @@ void PrefixReferences(LayoutNode& node, const std::string& prefix) {
         PrefixReferences(child, prefix);
 }
 } // namespace
+
+void PrefixViewReferences(LayoutNode& node, const std::string& prefix) {
+    PrefixReferences(node, prefix);
+}
 
 bool GraftViewPrefab(ViewPrefab& host, const char* field, ViewPrefab item, std::string& error) {
     for (LayoutNode& child : host.root.children)

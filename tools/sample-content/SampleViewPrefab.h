@@ -69,6 +69,7 @@ enum class ViewPart {
     NotStored,
     EmptyList, // an array of no elements
     Text,      // an empty text
+    Flag,      // a switch stored on (the views' own default)
 };
 
 struct ViewPartField {
@@ -93,6 +94,9 @@ struct NestedViewPrefab {
     float step = 0.0f;
 };
 
+// A placed widget keeps its part's drawing depth.
+inline constexpr int32_t kPartsOwnDepth = -1000;
+
 // A field's own place and size in the frame instead of the next cell of the rows (a list row
 // whose widgets follow its height): the child's position about the root, its widget's size and
 // pivot, a label's font size and overflow (UILabelOverflow: 0 shrinks, 3 grows in height).
@@ -107,6 +111,11 @@ struct PlacedField {
     int32_t overflow = 0;
     int32_t alignment = 2;   // UILabelAlignment: 1 left, 2 centred
     std::string sprite = {}; // a sprite's picture in the shared atlas ("" for the part's own)
+    // The field whose child this one's goes under (a group the view shows or hides, or a scroll
+    // view's content), its place then about that child; "" for the root.
+    std::string under = {};
+    int32_t depth = kPartsOwnDepth; // a sprite's or label's drawing depth
+    float step = 0.0f;   // how far apart an array's elements stand (0 for the builder's own)
 };
 
 struct ViewPrefabDeclaration {
@@ -138,6 +147,8 @@ struct ViewPrefabDeclaration {
     std::vector<Scrolled> scrolled = {};
     std::vector<NestedViewPrefab> nested = {};
     std::vector<PlacedField> placed = {};
+    // The stored numbers (float fields) the view is given, by field name; the others are 0.
+    std::map<std::string, float> numbers = {};
 };
 
 // `declared` with its fields' own places.
@@ -190,6 +201,10 @@ bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFie
 // inactive: the template the view makes its items from. False with an error when the host has
 // no such child.
 bool GraftViewPrefab(ViewPrefab& host, const char* field, ViewPrefab item, std::string& error);
+
+// Makes the references of a view's tree, which name nodes below its own root, name them below
+// `prefix` instead: the tree goes under the node at that path of another prefab.
+void PrefixViewReferences(LayoutNode& node, const std::string& prefix);
 
 // Appends the prefabs to `resources` as resource objects, each in the block of path IDs its
 // place in the list gives it.

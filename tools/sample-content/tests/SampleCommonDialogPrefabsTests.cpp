@@ -161,7 +161,7 @@ const Expected kExpected[] = {
     {"BundleDialog",
      "BundleDialogView",
      {"CloseButton", "BuyButton", "AdditionalContentLabel", "ScrollView", "ItemsRoot", "BundleName",
-      "BundleDescription", "BundlePrice", "DelayCall"}},
+      "BundleDescription", "BundlePrice", "DelayCall", "BundleView"}},
     {"BundleContentItemView",
      "BundleContentItemView",
      {"AgentGroup", "GearGroup", "NameLabelAgent", "NameLabelGear", "NameWidgetAgent",
@@ -278,6 +278,53 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
     DestroyObjectHighLevel(dialog);
 }
 
+// The bundle dialog's offer panel is a view of its own on the dialog's "BundleView" child: its
+// widgets and its price part (a view nested in it) are the instance's own, the grid its entries
+// go under lies in its scroll view, and the price part's sale labels sit in the group it shows
+// on sale, the plain price in the other.
+TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWithItsParts) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace bundle = common::BundleDialog;
+    GameObject* dialog = LoadInstance(s_Root, "BundleDialog");
+    ASSERT_NE(dialog, nullptr);
+    for (const std::string& line : Complaints())
+        EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+    auto* view = static_cast<bundle::BundleDialogView*>(ScriptNamed(*dialog, "BundleDialogView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->BundleView);
+    bundle::BundleView& panel = *view->BundleView;
+    EXPECT_EQ(Text(panel.get_gameObject()->get_name()), "BundleView");
+    ASSERT_TRUE(panel.BundleName && panel.BundleDescription && panel.BuyButton &&
+                panel.ItemsScrollView && panel.ItemsGrid && panel.DelayCall && panel.PricePart);
+    const auto parentOf = [](const auto& widget) {
+        return widget->get_transform()->get_parent()->get_gameObject().Get();
+    };
+    for (OndraEngine::Component* part :
+         {static_cast<OndraEngine::Component*>(panel.BundleName.Get()),
+          static_cast<OndraEngine::Component*>(panel.BuyButton.Get()),
+          static_cast<OndraEngine::Component*>(panel.ItemsGrid.Get()),
+          static_cast<OndraEngine::Component*>(panel.PricePart.Get())}) {
+        EXPECT_EQ(RootID(*part->get_gameObject()), dialog->GetInstanceID());
+        // Below the panel's own object, not the dialog's.
+        EXPECT_NE(parentOf(part), view->get_gameObject().Get());
+    }
+    EXPECT_EQ(parentOf(panel.ItemsGrid), panel.ItemsScrollView->get_gameObject().Get());
+    auto& price = *panel.PricePart;
+    ASSERT_TRUE(price.SalePart && price.NonSalePart && price.PriceLabel && price.CurentPriceLabel &&
+                price.CommonPriceLabel && price.TimerLabel);
+    EXPECT_TRUE(price.strikeCommonPrice);
+    EXPECT_EQ(parentOf(price.CurentPriceLabel), price.SalePart.Get());
+    EXPECT_EQ(parentOf(price.CommonPriceLabel), price.SalePart.Get());
+    EXPECT_EQ(parentOf(price.TimerLabel), price.SalePart.Get());
+    EXPECT_EQ(parentOf(price.PriceLabel), price.NonSalePart.Get());
+    EXPECT_EQ(price.get_transform()->get_parent()->get_gameObject().Get(),
+              panel.get_gameObject().Get());
+    price.ShowSale(true);
+    EXPECT_TRUE(price.CurentPriceLabel->get_gameObject()->get_activeInHierarchy());
+    EXPECT_FALSE(price.PriceLabel->get_gameObject()->get_activeInHierarchy());
+    DestroyObjectHighLevel(dialog);
+}
+
 // A list's entry template is a scene object (often inactive) cloned for each row: a clone of an
 // instance (not of the stored prefab) keeps its view's references inside itself.
 TEST_F(SampleCommonDialogPrefabsTest, ACloneOfAnInstanceKeepsItsViewsReferencesInsideItself) {
@@ -351,6 +398,20 @@ TEST(SampleCommonDialogPrefabs, ARecordMissingAFieldOfItsClassIsRefused) {
     EXPECT_FALSE(sample_content::SampleCommonDialogPrefabs(prefabs, classes, error));
     EXPECT_NE(error.find("NotEnoughMoneyView"), std::string::npos) << error;
     EXPECT_NE(error.find("RefundButton"), std::string::npos) << error;
+}
+
+// The same for the kit's records inside a view nested in a dialog: the offer panel's grid (the
+// only grid of these prefabs) against a list with a field more.
+TEST(SampleCommonDialogPrefabs, ARecordInsideANestedViewIsCheckedAgainstItsClass) {
+    std::vector<sample_content::CommonDialogPrefab> prefabs;
+    std::string error;
+    sample_content::LayoutClassFields classes = sample_content::SampleCommonDialogClassFields();
+    ASSERT_EQ(classes.count("BundleView"), 1u);
+    ASSERT_EQ(classes.count("PricedView"), 1u);
+    classes["UIGrid"].push_back("wrapAround");
+    EXPECT_FALSE(sample_content::SampleCommonDialogPrefabs(prefabs, classes, error));
+    EXPECT_NE(error.find("UIGrid"), std::string::npos) << error;
+    EXPECT_NE(error.find("wrapAround"), std::string::npos) << error;
 }
 
 } // namespace

@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -1025,6 +1026,89 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
     }
     EXPECT_TRUE(sample_content::DamagedCopies(packBytes, "", packSize, clientConf).empty());
     EXPECT_TRUE(sample_content::DamagedCopies(packBytes, hash, packSize, "{}").empty());
+}
+
+// The alliance war screens' prefabs carry their nested views: the base screen both sub-views,
+// each with the map in its view, the map a row of places a side under its ground, which the
+// markers go under; the deployment screens their tab lists; the attack screen its sidebar's
+// line template, stored hidden.
+const sample_content::LayoutNode* NodeAt(const sample_content::LayoutNode& root,
+                                         const std::string& path) {
+    const sample_content::LayoutNode* at = &root;
+    size_t begin = 0;
+    while (at != nullptr && begin < path.size()) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        const sample_content::LayoutNode* found = nullptr;
+        for (const sample_content::LayoutNode& child : at->children)
+            if (child.name == name && found == nullptr)
+                found = &child;
+        at = found;
+        begin = end + 1;
+    }
+    return at;
+}
+
+std::string ViewClassAt(const sample_content::LayoutNode& root, const std::string& path) {
+    const sample_content::LayoutNode* node = NodeAt(root, path);
+    return node == nullptr || node->components.empty() ? "(none)"
+                                                       : node->components.front().className;
+}
+
+TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
+    std::vector<sample_content::ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleBastionPrefabs(prefabs, error)) << error;
+    std::map<std::string, const sample_content::LayoutNode*> byPath;
+    for (const sample_content::ViewPrefab& prefab : prefabs)
+        byPath[prefab.path] = &prefab.root;
+    struct Case {
+        const char* prefab;
+        const char* path;
+        const char* viewClass;
+    };
+    const Case cases[] = {
+        {"AllianceBastionScreenView", "bastionPreparationView", "BastionPreparationView"},
+        {"AllianceBastionScreenView", "bastionWarView", "BastionWarView"},
+        {"AllianceBastionScreenView", "bastionPreparationView/bastionView", "BastionMapView"},
+        {"AllianceBastionScreenView", "bastionWarView/bastionView", "BastionMapView"},
+        {"StructureDeploymentView", "structureSlotsListView", "StructureSlotsListView"},
+        {"StructureDeploymentView", "structureUpgradesListView", "StructureUpgradesListView"},
+        {"HQDeploymentView", "structureUpgradesListView", "StructureUpgradesListView"},
+        {"StructureAttackView", "sidebarItemPrefab", "AttackResultSidebarView"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(byPath.count(c.prefab), 1u) << c.prefab;
+        EXPECT_EQ(ViewClassAt(*byPath[c.prefab], c.path), c.viewClass) << c.prefab << " " << c.path;
+    }
+    // Six places a side, under the map's ground (they move and scale with it), apart.
+    const sample_content::LayoutNode& map = *byPath["BastionMapView"];
+    for (const char* side : {"rootWidget/ourStructureTransforms",
+                             "rootWidget/opponentStructureTransforms"}) {
+        const sample_content::LayoutNode* places = NodeAt(map, side);
+        ASSERT_NE(places, nullptr) << side;
+        ASSERT_EQ(places->children.size(), 6u) << side;
+        EXPECT_GT(places->children[1].position.x - places->children[0].position.x, 200.0f);
+    }
+    EXPECT_EQ(NodeAt(map, "ourStructureTransforms"), nullptr);
+    // The list's grid scrolls in its scroll view; the template line is hidden.
+    EXPECT_NE(NodeAt(*byPath["StructureDeploymentView"], "structureSlotsListView/itemsScroll/itemsRoot"),
+              nullptr);
+    const sample_content::LayoutNode* line =
+        NodeAt(*byPath["StructureAttackView"], "sidebarItemPrefab");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->active);
+    // What a switch shows is stored hidden: the war sub-view, the upgrades tab.
+    EXPECT_TRUE(NodeAt(*byPath["AllianceBastionScreenView"], "bastionPreparationView")->active);
+    EXPECT_FALSE(NodeAt(*byPath["AllianceBastionScreenView"], "bastionWarView")->active);
+    EXPECT_TRUE(NodeAt(*byPath["StructureDeploymentView"], "structureSlotsListView")->active);
+    EXPECT_FALSE(NodeAt(*byPath["StructureDeploymentView"], "structureUpgradesListView")->active);
+    // The map zooms up to twice its size: its stored maximum is not the kit's zero.
+    const auto& fields = map.components.front().fields;
+    float maxScale = 0.0f;
+    ASSERT_GE(fields.size(), sizeof maxScale);
+    std::memcpy(&maxScale, fields.data(), sizeof maxScale);
+    EXPECT_EQ(maxScale, 2.0f);
 }
 
 TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {

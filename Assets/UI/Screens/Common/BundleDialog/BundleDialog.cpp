@@ -710,6 +710,16 @@ using DialogViewModelFunction =
     System::Func<ferrox::Ref<IBundleDialogViewModel>, ferrox::Ref<EvtShowBundle>,
                  ferrox::Ref<System::Action<>>>;
 
+// The dialog's item views and, when its prefab carries one, its offer panel's entry views: the
+// panel makes an entry view for each of its rows as soon as it is bound.
+void SetUpDialogView(DI::Container* c, BundleDialogView& view) {
+    view.Setup(c->Resolve<BundleContentItemViewFactory>(),
+               c->Resolve<BundleItemStatViewFactory>());
+    if (view.BundleView)
+        view.BundleView->Setup(c->Resolve<BundleAgentItemViewFactory>(),
+                               c->Resolve<BundleCommonItemViewFactory>());
+}
+
 ObjectRef MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     using System::Runtime::CompilerServices::Closure;
     auto viewModels = Tools::StartedFactory<IBundleDialogViewModel, EvtShowBundle>::Bind(
@@ -721,10 +731,8 @@ ObjectRef MakeState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
                 evt, ferrox::Ref<System::Action<>>(captured->Get<System::Action<>>(1)));
         });
     auto setup = Tools::ViewSetup<BundleDialogView>::Bind(
-        CRef(c), [](DI::Container* c, ferrox::Ref<BundleDialogView> view) {
-            view->Setup(c->Resolve<BundleContentItemViewFactory>(),
-                        c->Resolve<BundleItemStatViewFactory>());
-        });
+        CRef(c),
+        [](DI::Container* c, ferrox::Ref<BundleDialogView> view) { SetUpDialogView(c, *view); });
     // Reported by name like the navigation's own dialogs, inside whichever store screen holds it.
     return ScreenReport::Watch(
         ferrox::NewString("BundleUIState"),
@@ -781,8 +789,7 @@ void BundleDialogRegistrationSteps::Register(const CRef& container) {
                         RegistrationDetail::RaiseMissingComponent(
                             ferrox::NewString(kBundleDialogPrefab).Get(),
                             ferrox::ClassOf<BundleDialogView>());
-                    view->Setup(c->Resolve<BundleContentItemViewFactory>(),
-                                c->Resolve<BundleItemStatViewFactory>());
+                    SetUpDialogView(c, *view);
                     view->set_viewModel(vm);
                     return c->Resolve<UpTweenedStackedDialogAppearanceFactory>()->Invoke(go);
                 });

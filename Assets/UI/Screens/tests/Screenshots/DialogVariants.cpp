@@ -25,6 +25,8 @@
 #include "UI/Widgets/NGUITools.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <span>
 #include <string>
@@ -145,9 +147,65 @@ ferrox::Ref<System::Object> NewNoOrders() {
     return ferrox::New<NoOrders>();
 }
 
+namespace {
+
+namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
+
+// The rules the offer panel's static factories read while it shows.
+ferrox::Ref<M::Rules::PlayRules>& OfferRules() {
+    static ferrox::Ref<M::Rules::PlayRules> rules;
+    return rules;
+}
+
+// The dialog's offer panel over the same bundle, its entries the mystery box tiles made from
+// their sample prefabs; the dialog's view model destroys the panel with itself.
+void ShowOfferPanel(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
+                    Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogViewModel& vm,
+                    ferrox::Ref<M::Reference::Items::StoreItemRef> bundle) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    if (!view.BundleView) {
+        ADD_FAILURE() << "the dialog has no offer panel";
+        return;
+    }
+    view.BundleView->Setup(
+        Bundle::BundleAgentItemViewFactory::Static([]() -> ferrox::Ref<Bundle::BundleAgentItemView> {
+            ferrox::Ref<Bundle::BundleAgentItemView> entry(static_cast<Bundle::BundleAgentItemView*>(
+                Spawner()("BundleAgentItem", "BundleAgentItemView")));
+            if (entry && entry->AgentView)
+                entry->AgentView->Setup(nullptr);
+            return entry;
+        }),
+        Bundle::BundleCommonItemViewFactory::Static(
+            []() -> ferrox::Ref<Bundle::BundleCommonItemView> {
+                ferrox::Ref<Bundle::BundleCommonItemView> entry(
+                    static_cast<Bundle::BundleCommonItemView*>(
+                        Spawner()("BundleCommonItem", "BundleCommonItemView")));
+                if (entry && entry->ItemView)
+                    entry->ItemView->Setup(nullptr);
+                return entry;
+            }));
+    auto agents = Bundle::BundleAgentItemViewModelFactory::Static(
+        [](ferrox::Ref<M::Reference::Agents::AgentRef> agent,
+           std::int32_t) -> ferrox::Ref<Bundle::IBundleAgentItemViewModel> {
+            return Bundle::BundleAgentItemViewModel::New(
+                Box::MysteryBoxAgentItemViewModel::New(OfferRules(), nullptr, std::move(agent),
+                                                       nullptr));
+        });
+    auto items = Bundle::BundleCommonItemViewModelFactory::Static(
+        [](ferrox::Ref<M::Reference::Items::ItemRef> item,
+           std::int32_t count) -> ferrox::Ref<Bundle::IBundleCommonItemViewModel> {
+            return Bundle::BundleCommonItemViewModel::New(
+                Box::MysteryBoxCommonItemViewModel::New(std::move(item), count));
+        });
+    vm.ShowOffer(Bundle::BundleViewModel::New(OfferRules(), ferrox::New<NoOrders>(), agents, items,
+                                              nullptr, std::move(bundle), nullptr));
+}
+
+} // namespace
+
 std::function<void()>
 ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
-                 SpawnView spawn) {
+                 SpawnView spawn, bool offer) {
     namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
@@ -165,6 +223,7 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
     // The delegates are static (no captures): the rules they read stay here while shown.
     static ferrox::Ref<M::Rules::PlayRules> s_rules;
     s_rules = world->rules;
+    OfferRules() = world->rules;
     auto contentViewModels = Bundle::BundleContentItemViewModelFactory::Static(
         [](ferrox::Ref<M::Reference::Items::ItemRef> item,
            std::int32_t count) -> ferrox::Ref<Bundle::IBundleContentItemViewModel> {
@@ -195,11 +254,15 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
         contentViewModels, statViewModels, nullptr, nullptr);
     ferrox::Ref<Bundle::BundleDialogView> self(&view);
     self->Setup(contentViews, statViews);
+    if (offer)
+        ShowOfferPanel(*self, *vm, world->reference->Get<M::Reference::Items::StoreItemRef>(
+                                       S("store_bundle_sample")));
     self->set_viewModel(vm);
     return [self, vm, world] {
         self->set_viewModel(nullptr);
         vm->Destroy();
         s_rules = nullptr;
+        OfferRules() = nullptr;
         Spawner() = nullptr;
         Localization::Strings::Destroy();
     };
@@ -282,6 +345,7 @@ ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView&
         self->set_viewModel(nullptr);
         vm->Destroy();
         s_rules = nullptr;
+        OfferRules() = nullptr;
         Spawner() = nullptr;
     };
 }

@@ -35,10 +35,11 @@ using SpawnView = std::function<System::Object*(const char* prefab, const char* 
 
 // The bundle dialog of the sample catalogue's "bundle_sample" over the real rules of a new
 // player on the sample catalogue: its agent and gear tiles and its gain rows made from the
-// sample prefabs by `spawn`, with English texts.
+// sample prefabs by `spawn`, with English texts. With `offer`, its offer panel shows the same
+// bundle too, its price part and its entry tiles made from their sample prefabs.
 std::function<void()>
 ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
-                 SpawnView spawn);
+                 SpawnView spawn, bool offer = false);
 
 // The player profile of a new player on the sample catalogue over the real rules: its general
 // information, five stat rows, statistics, rechargers and top inventory made from the sample

@@ -6,6 +6,7 @@
 #include "AgentsScreenVariant.h"
 #include "AllianceVariants.h"
 #include "AssemblyDetailsVariant.h"
+#include "BastionVariant.h"
 #include "BoardDoubles.h"
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
@@ -58,6 +59,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
@@ -115,6 +117,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterFacilityListVariantClasses(image);
             Screenshots::RegisterMainBarVariantClasses(image);
             Screenshots::RegisterAgentsScreenVariantClasses(image);
+            Screenshots::RegisterBastionVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -324,6 +327,47 @@ System::Object* SpawnSampleView(const char* prefab, const char* viewClass) {
         return nullptr;
     }
     return ViewOn<System::Object>(*made, viewClass);
+}
+
+// The same with its offer panel showing the bundle: the panel's price part and its entry tile.
+std::function<void()> SampleBundleOffer(GameObject& go) {
+    namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+    auto* view = ViewOn<Bundle::BundleDialogView>(go, "BundleDialogView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BundleDialogView";
+        return {};
+    }
+    try {
+        return ShowSampleBundle(*view, &SpawnSampleView, true);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the offer panel raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The base screen before a war with its map as it opens or pinched to its largest zoom, the
+// markers from their sample prefab on their structures' places.
+std::function<void()> BastionMap(GameObject& go, bool zoomedIn) {
+    namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+    auto* view = ViewOn<Bastion::AllianceBastionScreenView>(go, "AllianceBastionScreenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AllianceBastionScreenView";
+        return {};
+    }
+    try {
+        return ShowBastionMap(*view, &SpawnSampleView, zoomedIn);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the base screen raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+std::function<void()> BastionMapZoomedOut(GameObject& go) {
+    return BastionMap(go, false);
+}
+std::function<void()> BastionMapZoomedIn(GameObject& go) {
+    return BastionMap(go, true);
 }
 
 // The help dialog opened at a topic, which shows expanded; the sections and topics from their
@@ -780,6 +824,8 @@ const Case kCases[] = {
     {"AgentLvlUpNotification", "level2", &AgentLevelUp},
     // Its table lays the tiles out on the frames after they are added.
     {"BundleDialog", "sample", &SampleBundle, 8},
+    // With its offer panel over the same bundle: the panel's grid lays its entry out likewise.
+    {"BundleDialog", "offer", &SampleBundleOffer, 8},
     // The gear shop and the facility details as stored: their widgets laid out from the views'
     // fields over a dark backdrop.
     {"GearShopScreenView"},
@@ -868,6 +914,10 @@ const Case kCases[] = {
     {"ObjectivesView", "sample", &SampleObjectives, 240},
     // The alliance base screen and its two sub-views as stored.
     {"AllianceBastionScreenView"},
+    // Before a war over view-model doubles: the map at its opening (smallest) zoom and pinched
+    // to its largest, six markers a side on their places.
+    {"AllianceBastionScreenView", "map-min", &BastionMapZoomedOut, 8},
+    {"AllianceBastionScreenView", "map-max", &BastionMapZoomedIn, 8},
     {"BastionPreparationView"},
     {"BastionWarView"},
     // The structure attack screen as stored.

@@ -645,6 +645,29 @@ TEST_F(BundleOfferPanelTest, TheRegisteredDialogShowsThePanelOfItsBundleAndDestr
     EXPECT_EQ(s_destroyed, 1);
 }
 
+// A dialog whose prefab carries the offer panel sets the panel up with its entry views too:
+// bound to a panel with rows, it makes an entry view per row (without, the first row raised).
+TEST_F(BundleOfferPanelTest, TheStackedAppearanceSetsUpTheDialogsOfferPanelWithItsEntryViews) {
+    static GoRef s_dialog;
+    s_dialog = OndraEngine::GameObject::New(S("BundleDialog").Get());
+    auto view = s_dialog->AddComponent<BundleDialogView>();
+    view->BundleView = Child(s_dialog, "BundleView")->AddComponent<BundleView>();
+    c->Register<OndraEngine::GameObject>(S("BundleDialog"), [](CRef) { return s_dialog; });
+    c->Register<UpTweenedStackedDialogAppearanceFactory>([](CRef) {
+        return UpTweenedStackedDialogAppearanceFactory::Static([](GoRef go) -> ObjectRef {
+            return UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+        });
+    });
+    auto vm = Vm("empty");
+    EXPECT_TRUE(c->Resolve<BundleDialogAppearanceFunction>()->Invoke(vm));
+    EXPECT_TRUE(view->BundleView->_agentItemViewFactory);
+    EXPECT_TRUE(view->BundleView->_commonItemViewFactory);
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(s_dialog.Get());
+    s_dialog = nullptr;
+}
+
 TEST_F(BundleOfferPanelTest, TheDialogLeavesItsPanelValueEmptyAndItsPanelViewUnbound) {
     auto vm = Vm("duo");
     EXPECT_FALSE(vm->bundle()->get_value());

@@ -218,13 +218,13 @@ constexpr const char* kFacilityUpgrades =
     "gearClass=\"Gadgets\" gearType=\"Gift\" rarity=\"Common\" priceSC=\"0\" "
     "priceHC=\"0\"/>\n"
     "</records></gearMore>\n"
-    // The laboratory's recipe with components: two lenses make a scope in half a minute (the
+    // The laboratory's recipe with components: two lenses make a scope in two minutes (the
     // generated items are recipes without components). Legendary, so that it leads the list.
     "<craftMore><records>\n"
     "<r refClass=\"ItemRef\" id=\"item_lens\" nameId=\"IDS_ITEM_LENS\" isIngredient=\"true\"/>\n"
     "<r refClass=\"GearRef\" id=\"gear_scope\" nameId=\"IDS_GEAR_SCOPE\" gearClass=\"Gadgets\" "
     "gearType=\"Regular\" rarity=\"Legendary\" statBoostAttack=\"5\" statBoostDefence=\"5\" "
-    "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"30\" isInShop=\"false\"/>\n"
+    "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"120\" isInShop=\"false\"/>\n"
     "</records></craftMore>\n"
     // A second help topic beside the generated one (gear), in the same section, so that the
     // help dialog opened at a topic shows it among others.

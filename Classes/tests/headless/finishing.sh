@@ -6,7 +6,9 @@ set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The scope's craft started, then, once its ribbon has closed (4.5 s), sped up for gold from the
-# details' speed-up button: the finished ribbon follows.
+# details' speed-up button: the finished ribbon follows. The craft runs two minutes, so the tap
+# 200 frames on falls after the ribbon and before the craft's end at any frame time from 23 ms
+# to 600 ms (a loaded machine's sanitized player draws a frame in 300 ms).
 mkdir -p "$work/crafted-documents"
 crafted_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/crafted-documents" \

@@ -125,7 +125,7 @@ TEST_F(SampleNewPlayerTest, EveryFacilityWithEffectsDescribesThem) {
 }
 
 // The laboratory's recipe with components: a new player holds both lenses, so the scope's
-// assembly can start; it takes them, runs for its 30 seconds and leaves nothing to craft again.
+// assembly can start; it takes them, runs for its two minutes and leaves nothing to craft again.
 TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -145,7 +145,7 @@ TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {
 
     start.rules->CraftItem(scope, false);
     EXPECT_TRUE(start.rules->IsItemCrafting(scope.Get()));
-    EXPECT_EQ(start.rules->GetRemainingCraftingTime(scope.Get()), 30);
+    EXPECT_EQ(start.rules->GetRemainingCraftingTime(scope.Get()), 120);
     EXPECT_EQ(start.rules->GetItemCount(lens.Get()), 0);
     EXPECT_FALSE(start.rules->HasAllCompoments(scope.Get()));
 }

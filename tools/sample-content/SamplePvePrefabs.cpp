@@ -390,6 +390,33 @@ bool ShadeStepCard(ViewPrefab& card, std::string& error) {
     return false;
 }
 
+// The mission screen copies its step card from the object its card field names: that object
+// (a frame holding the shaded card, active so that its copies are) stands under the field's own
+// object, which is kept inactive so the template itself is neither shown nor woken.
+constexpr const char* kStepCardField = "CardPrefabStep";
+constexpr const char* kStepCardFrame = "StepCardFrame";
+
+bool NestStepCard(ViewPrefab& dialog, ViewPrefab card, std::string& error) {
+    LayoutNode* holder = ChildNamed(dialog.root, kStepCardField);
+    if (!holder || dialog.root.components.empty()) {
+        error = dialog.path + " has no view or no " + kStepCardField + " object";
+        return false;
+    }
+    const std::string frame = Under(kStepCardField, kStepCardFrame);
+    for (LayoutReference& reference : dialog.root.components.front().references)
+        if (reference.node == kStepCardField)
+            reference.node = frame;
+    PrefixViewReferences(card.root, Under(frame, kStepCardPrefab));
+    card.root.name = kStepCardPrefab;
+    card.root.position = {};
+    LayoutNode frameNode;
+    frameNode.name = kStepCardFrame;
+    frameNode.children.push_back(std::move(card.root));
+    holder->children.push_back(std::move(frameNode));
+    holder->active = false;
+    return true;
+}
+
 } // namespace
 
 void AddBuiltinCardShadeShader(data_folder_writer::DataFolderSpec& spec) {
@@ -414,7 +441,16 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         if (declared.path == kStepCardPrefab && !ShadeStepCard(prefabs.back(), error))
             return false;
     }
-    return true;
+    auto named = [&](const std::string& path) {
+        return std::find_if(prefabs.begin(), prefabs.end(),
+                            [&](const ViewPrefab& p) { return p.path == path; });
+    };
+    const auto dialog = named("PveDialog"), card = named(kStepCardPrefab);
+    if (dialog == prefabs.end() || card == prefabs.end()) {
+        error = "sample PvE prefabs: no mission screen or step card";
+        return false;
+    }
+    return NestStepCard(*dialog, *card, error);
 }
 
 bool AddPvePrefabResources(

@@ -6,7 +6,7 @@
 // map's screen ("Map2DView"), region map ("Regions/region_city", areas a, b and s) and markers,
 // the narrative dialog ("NarrativeDialogView") and the mission's step card ("PveStepCard": its
 // face and picture drawn through the card's shade material), each laid out from its view's
-// fields.
+// fields. The mission screen carries a hidden copy of the step card, which it copies from.
 #include "SampleViewPrefab.h"
 
 #include <string>

@@ -1111,6 +1111,44 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
     EXPECT_EQ(maxScale, 2.0f);
 }
 
+// The mission screen copies its step card from the object its card field names: an active
+// frame holding the shaded card, under the field's own object, which is stored hidden.
+TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplate) {
+    std::vector<sample_content::ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SamplePvePrefabs(prefabs, error)) << error;
+    const auto dialog = std::find_if(prefabs.begin(), prefabs.end(),
+                                     [](const auto& p) { return p.path == "PveDialog"; });
+    ASSERT_NE(dialog, prefabs.end());
+    const sample_content::LayoutNode& root = dialog->root;
+    ASSERT_FALSE(root.components.empty());
+    std::vector<std::string> named;
+    for (const sample_content::LayoutReference& reference : root.components.front().references)
+        if (reference.node.rfind("CardPrefabStep", 0) == 0)
+            named.push_back(reference.node);
+    EXPECT_EQ(named, std::vector<std::string>{"CardPrefabStep/StepCardFrame"});
+    const sample_content::LayoutNode* holder = NodeAt(root, "CardPrefabStep");
+    const sample_content::LayoutNode* frame = NodeAt(root, "CardPrefabStep/StepCardFrame");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(holder->active);
+    EXPECT_TRUE(frame->active);
+    const std::string card = "CardPrefabStep/StepCardFrame/PveStepCard";
+    EXPECT_EQ(ViewClassAt(root, card), "StepCardView");
+    // The card keeps its shade material, which its view names on the card's own object.
+    const sample_content::LayoutNode* cardNode = NodeAt(root, card);
+    ASSERT_NE(cardNode, nullptr);
+    ASSERT_EQ(cardNode->materials.size(), 1u);
+    EXPECT_EQ(cardNode->materials.front().name, "PveCardShade");
+    bool namesItsMaterial = false;
+    for (const sample_content::LayoutReference& reference :
+         cardNode->components.front().references) {
+        EXPECT_EQ(reference.node.rfind(card, 0), 0u) << reference.node;
+        namesItsMaterial = namesItsMaterial || (reference.material && reference.node == card);
+    }
+    EXPECT_TRUE(namesItsMaterial);
+}
+
 TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {
     const fs::path blocker = s_Root / "blocker";
     std::ofstream(blocker) << "x";

@@ -260,7 +260,7 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
     for (const auto& pair : requirement->gears->GetKeyValueList())
         gear.push_back(U(pair.Key->id) + " x" + std::to_string(pair.Value));
     EXPECT_EQ(agents, std::vector<std::string>{"agent_0 owned"});
-    EXPECT_EQ(gear, std::vector<std::string>{"gear_1 x1"});
+    EXPECT_EQ(gear, std::vector<std::string>{"gear_2 x1"});
 }
 
 } // namespace

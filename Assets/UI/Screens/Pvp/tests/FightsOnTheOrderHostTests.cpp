@@ -4,21 +4,23 @@
 // finishing moves and their result end it. The game server runs every order on the order host
 // over the server's copy of the player (the opponent "rival" loadable beside it); the dice are
 // seeded from the state, so both copies agree once the replies are in. A retreat, a revenge
-// fight from the report mail of the rival's own attack, and a start the server refuses.
+// from the report screen of the rival's own attack, a start the server refuses, and offline.
 #include "GameWorld.h"
 #include "PvpHost.h"
 
 #include "ClientKit/Common/ISerializer.h"
 #include "Game/Model/Mail/GameMails.h"
-#include "Game/Model/Mail/MailReader.h"
 #include "Game/Model/Orders/Pvp/PvpBattleOrders.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
+#include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Rules/PlayRules/PvpRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/TutorialState.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Screens/Common/Mailbox/MailMessage.h"
+#include "UI/Screens/Common/Mailbox/PvpReportMail.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
 #include "UI/Screens/Pvp/Execution/ResultViewModel.h"
 #include "UI/Screens/Pvp/MatchmakingViewModels.h"
@@ -28,6 +30,7 @@
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "Vornon/Messages/Generated/MailMessages.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <memory>
@@ -55,6 +58,12 @@ void RegisterPvpFightClasses(ferrox::Image& image) {
     P::RegisterPvpBattleViewModelClasses(image);
     P::Execution::RegisterExecutionViewModelClasses(image);
     P::Execution::RegisterResultViewModelClasses(image);
+    namespace Mail = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
+    ferrox::RegisterClass<C::MessageDialogCommand>(image, common);
+    ferrox::RegisterClass<Mail::IMailMessageViewModel>(image, Mail::kMailMessageNamespace);
+    ferrox::RegisterClass<Mail::MailMessageViewModel>(image, Mail::kMailMessageNamespace);
+    ferrox::RegisterClass<Mail::IPvpReportViewModel>(image, Mail::kPvpReportNamespace);
+    ferrox::RegisterClass<Mail::PvpReportViewModel>(image, Mail::kPvpReportNamespace);
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pvp::Testing {
@@ -440,8 +449,8 @@ TEST_F(PvpFights, ARetreatDropsTheMissionOnBothSides) {
 }
 
 // The rival attacks the player first (on its own host, against the server's copy of the
-// player); its report reaches the player, who reads it as the mailbox does and fights back from
-// it. The revenge leaves back to the mailbox.
+// player); its report reaches the player's mailbox as the backend delivers it, whose report
+// screen fights back. The revenge leaves back to the mailbox.
 TEST_F(PvpFights, ARevengeFromTheReportMailGoesBackToTheMailbox) {
     rivalHost = std::make_unique<Tarnwick::Game::Orders::Host::OrderHost>(&store);
     rivalHost->SetReference(server->reference.Get());
@@ -465,23 +474,50 @@ TEST_F(PvpFights, ARevengeFromTheReportMailGoesBackToTheMailbox) {
     auto mails = pvp.MailsTo(kPlayer);
     ASSERT_EQ(mails.size(), 1u);
 
-    // The client loads the state the server changed, and reads the report as delivered.
+    // The client loads the state the server changed; the report arrives as the backend hands
+    // it to the player (the game's own mail: from the player).
     LoadIntoClient(
         Across<M::State::PlayState>(serverSerializer, clientSerializer, server->state.Get()));
     ClientRules() = ferrox::Ref<System::Object>(client->rules.Get());
     ASSERT_EQ(ClientState(), ServerState());
+    Online();
     auto* codec = dynamic_cast<ClientKit::Common::ISerializer*>(serverSerializer.Get());
-    auto* clientCodec = dynamic_cast<ClientKit::Common::ISerializer*>(clientSerializer.Get());
-    ferrox::Ref<M::Mailing::GameMail> mail = M::Mailing::GameMailReader::Read(
-        *clientCodec, codec->Serialize(ferrox::ObjectRef(mails[0].body)).Get(),
-        M::Mailing::MailSenderKind::Game, S(mails[0].sender.c_str()));
-    auto* report = dynamic_cast<M::Mailing::PvPReportMail*>(mail.Get());
+    auto delivered = ferrox::New<Vornon::MailMessage>();
+    delivered->id = S("report-1");
+    delivered->fromPlayerInfo = ferrox::New<Vornon::PlayerInfo>();
+    delivered->fromPlayerInfo->playerId = S(mails[0].sender.c_str());
+    delivered->toPlayerInfo = ferrox::New<Vornon::PlayerInfo>();
+    delivered->toPlayerInfo->playerId = S(kPlayer);
+    delivered->subject = S(mails[0].subject.c_str());
+    delivered->body = codec->Serialize(ferrox::ObjectRef(mails[0].body));
+    auto mailbox = Tarnwick::Game::Operators::Mailbox::New(20, nullptr, nullptr, nullptr, nullptr,
+                                                           clientSerializer, portObject, true);
+    ASSERT_TRUE(mailbox->CreateMailFromVornOnMessage(*delivered));
+    auto reports = mailbox->GetInboxByCategory(M::Mailing::MailCategory::Reports);
+    ASSERT_EQ(reports->Count(), 1);
+    auto* report = dynamic_cast<M::Mailing::PvPReportMail*>(reports->get_Item(0).Get());
     ASSERT_TRUE(report);
     ASSERT_TRUE(report->opponent);
     EXPECT_EQ(U(report->opponent->id), "rival");
 
-    Online();
-    Battle(BattlePvpType::SOLO, report->opponent, "mailbox");
+    namespace Mail = UIIoC::Game::Alliance::MailMessage;
+    auto shown = Mail::GameMailList::New();
+    shown->Add(reports->get_Item(0));
+    auto screen = Mail::PvpReportViewModel::New(
+        ClientRules(), shown, ferrox::Ref<System::Object>(mailbox.Get()), Enable(),
+        System::Action<>::Bind(ferrox::Ref<PvpOpponent>(report->opponent),
+                               [](PvpOpponent* o) { Choose(o, "revenge solo"); }),
+        System::Action<>::Bind(ferrox::Ref<PvpOpponent>(report->opponent),
+                               [](PvpOpponent* o) { Choose(o, "revenge social"); }),
+        Note("refill"), Note("report closed"));
+    EXPECT_TRUE(screen->hasAttackerInfo()->get_value());
+    screen->GoToSoloPVP();
+    EXPECT_EQ(Count("revenge solo Kestrel"), 1);
+    EXPECT_EQ(Count("report closed"), 1); // the report is answered and goes
+    screen->Destroy();
+    mailbox->Dispose();
+
+    Battle(BattlePvpType::SOLO, Chosen(), "mailbox");
     ASSERT_TRUE(AwaitQueue());
     ASSERT_TRUE(battle->mission());
     EXPECT_EQ(U(battle->opponentName()->get_value()), "Kestrel");

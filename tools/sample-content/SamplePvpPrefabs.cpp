@@ -1,6 +1,8 @@
 #include "SamplePvpPrefabs.h"
 
+#include "SamplePvePrefabs.h"
 #include "SampleViewParts.h"
+#include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViews.h"
 #include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
@@ -37,19 +39,97 @@ ViewPrefabDeclaration WithEmpty(ViewPrefabDeclaration declared,
     return declared;
 }
 
-// Lists of labels (the bonus chances) are stored with no entries: the views fill what there is.
-ViewPrefabDeclaration WithNoLabelLists(ViewPrefabDeclaration declared,
-                                       std::initializer_list<const char*> lists) {
+// Lists of labels (the bonus chances) hold one label: laid out as an array of localized labels,
+// whose localization is then dropped (the views write the chance into the label itself).
+constexpr const char* kBonusChanceLabels = "BonusChanceLabels";
+ViewPrefabDeclaration WithLabelList(ViewPrefabDeclaration declared) {
     for (ViewPartField& field : declared.fields)
-        for (const char* name : lists)
-            if (std::strcmp(field.name, name) == 0)
-                field.part = ViewPart::EmptyList;
+        if (std::strcmp(field.name, kBonusChanceLabels) == 0)
+            field.part = ViewPart::LocalizedLabels;
     return declared;
+}
+
+// The list's elements refer to their labels, which keep no localization of their own.
+bool MakeLabelListPlain(ViewPrefab& prefab, std::string& error) {
+    LayoutComponent& view = prefab.root.components.front();
+    const std::string prefix = std::string(kBonusChanceLabels) + "/";
+    int plain = 0;
+    for (LayoutReference& reference : view.references) {
+        if (reference.node.rfind(prefix, 0) != 0)
+            continue;
+        for (LayoutNode& holder : prefab.root.children)
+            if (holder.name == kBonusChanceLabels)
+                for (LayoutNode& element : holder.children)
+                    if (element.name == reference.node.substr(prefix.size()) &&
+                        element.components.size() == 2) {
+                        element.components.pop_back();
+                        reference.component = 0;
+                        ++plain;
+                    }
+    }
+    if (plain > 0)
+        return true;
+    error = prefab.path + " has no " + kBonusChanceLabels + " label";
+    return false;
 }
 
 constexpr const char* kBattlePrefab = "PvpBattleScreen";
 constexpr const char* kStepCardPrefab = "PvpStepCard";
 constexpr const char* kCardField = "CardPrefabStep";
+constexpr const char* kRewardMaterialField = "RewardMaterial";
+
+// The card's reward material is laid out as a bare object first (the layout then gives its
+// field a reference to follow), replaced by the card's own material once the card is laid out.
+ViewPrefabDeclaration WithRewardMaterial(ViewPrefabDeclaration declared) {
+    for (ViewPartField& field : declared.fields)
+        if (std::strcmp(field.name, kRewardMaterialField) == 0)
+            field.part = ViewPart::Object;
+    return declared;
+}
+
+// The widget kit's sprites and textures of the card as their overridable kinds (the card puts
+// copies of its reward material over them): the same stored fields.
+void MakeOverridable(LayoutNode& node) {
+    for (LayoutComponent& component : node.components) {
+        const std::string name = component.className;
+        if (component.nativeClassID != 0 || (name != "UISprite" && name != "UITexture"))
+            continue;
+        component.className = name == "UISprite" ? "UISpriteCustom" : "UITextureCustom";
+        component.nameSpace = Vorn::UIAnimation::kUIAnimationNamespace;
+    }
+    for (LayoutNode& child : node.children)
+        MakeOverridable(child);
+}
+
+// Gives the laid-out card its reward material (on its root, over the step cards' shade shader,
+// which the battle's card animation darkens through "_Factor") in place of the bare object its
+// field was laid out as, and makes its widgets overridable. The labels keep their font's
+// material: the shade shader reads colour from its texture, which a font's alpha-only texture
+// has none of.
+bool ShadeStepCard(ViewPrefab& card, std::string& error) {
+    if (card.root.components.empty()) {
+        error = std::string(kStepCardPrefab) + " has no view";
+        return false;
+    }
+    LayoutComponent& view = card.root.components.front();
+    for (LayoutReference& reference : view.references)
+        if (reference.node == kRewardMaterialField) {
+            reference.node.clear();
+            reference.component = 0;
+            reference.material = true;
+            reference.object = LayoutObject::Listed;
+            auto& children = card.root.children;
+            children.erase(
+                std::remove_if(children.begin(), children.end(),
+                               [](const LayoutNode& n) { return n.name == kRewardMaterialField; }),
+                children.end());
+            card.root.materials.push_back({"PvpCardReward", kCardShadeShaderLocalID});
+            MakeOverridable(card.root);
+            return true;
+        }
+    error = std::string(kStepCardPrefab) + " has no " + kRewardMaterialField + " reference";
+    return false;
+}
 
 // The battle deals its cards from the step card's prefab: its card field names that prefab's
 // root (the first object of the block `index` among the resources), not a child of its own.
@@ -119,19 +199,19 @@ const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
             SAMPLE_PVP_PREFAB("PvpRankItem", "PvpRankItemView", pvp::kPvpNamespace,
                               VORN_PVPRANKITEMVIEW_FIELDS, 600.0f, 120.0f, false),
             // A finishing move's card in the dialog, and the move's result.
-            WithNoLabelLists(SAMPLE_PVP_PREFAB("ExecutionItem", "MoveView",
-                                               pvp::Execution::kExecutionNamespace,
-                                               VORN_MOVEVIEW_FIELDS, 300.0f, 420.0f, false),
-                             {"BonusChanceLabels"}),
-            WithNoLabelLists(SAMPLE_PVP_PREFAB("PvpExecutionResultDialog", "ResultView",
-                                               pvp::Execution::kExecutionNamespace,
-                                               VORN_RESULTVIEW_FIELDS, 1000.0f, 600.0f, true),
-                             {"BonusChanceLabels"}),
-            // The step card the battle deals (its reward materials are the sample's none).
-            WithEmpty(SAMPLE_PVP_PREFAB(kStepCardPrefab, "PvpStepCardView",
-                                        pvp::StepCards::kStepCardsNamespace,
-                                        VORN_PVPSTEPCARDVIEW_FIELDS, 420.0f, 560.0f, false),
-                      {"RewardMaterial", "RewardMaterialText"}),
+            WithLabelList(SAMPLE_PVP_PREFAB("ExecutionItem", "MoveView",
+                                            pvp::Execution::kExecutionNamespace,
+                                            VORN_MOVEVIEW_FIELDS, 300.0f, 420.0f, false)),
+            WithLabelList(SAMPLE_PVP_PREFAB("PvpExecutionResultDialog", "ResultView",
+                                            pvp::Execution::kExecutionNamespace,
+                                            VORN_RESULTVIEW_FIELDS, 1000.0f, 600.0f, true)),
+            // The step card the battle deals: its reward material over the shade shader, its
+            // labels' material the sample's none.
+            WithRewardMaterial(
+                WithEmpty(SAMPLE_PVP_PREFAB(kStepCardPrefab, "PvpStepCardView",
+                                            pvp::StepCards::kStepCardsNamespace,
+                                            VORN_PVPSTEPCARDVIEW_FIELDS, 420.0f, 560.0f, false),
+                          {"RewardMaterialText"})),
         },
         {"ExecutionDialog", "PvpExecutionResultDialog"});
     return declarations;
@@ -152,7 +232,12 @@ bool SamplePvpPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
-        if (declared.path == kStepCardPrefab && !AddCardButton(prefabs.back(), classes, error))
+        // The card's widgets draw through its reward material; its tap area, added after, not.
+        if (declared.path == kStepCardPrefab && (!ShadeStepCard(prefabs.back(), error) ||
+                                                 !AddCardButton(prefabs.back(), classes, error)))
+            return false;
+        if ((declared.path == "ExecutionItem" || declared.path == "PvpExecutionResultDialog") &&
+            !MakeLabelListPlain(prefabs.back(), error))
             return false;
     }
     return true;

@@ -2,8 +2,9 @@
 // classes: each loads by the path its registration asks for without a layout complaint, with its
 // view on the root; the globe's sphere lies on the ray layer with its collider, which a ray from
 // the camera's zoomed-out mark hits through the physics scene; its regions, joints and path are
-// bound; the battle's card field is the step card's own prefab; the matchmaking screen's grids
-// and scroll view are laid out.
+// bound; the battle's card field is the step card's own prefab, which has its reward material;
+// the finishing moves' bonus-chance labels, the matchmaking screen's grids and scroll view are
+// laid out.
 #include "SampleContent.h"
 #include "SampleGlobePrefabs.h"
 
@@ -38,8 +39,11 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Globe/GlobeSpots.h"
+#include "UI/Screens/Pvp/Execution/ExecutionViews.h"
+#include "UI/Screens/Pvp/Execution/ResultView.h"
 #include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Screens/Pvp/PvpBattleView.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
@@ -47,6 +51,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Physics/Physics.h"
+#include "engine-api/Shaders/Material.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -313,6 +318,53 @@ TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) 
     EXPECT_TRUE(cardView->get_gameObject()->GetComponentInChildren<UIButton>());
     DestroyObjectHighLevel(dealt);
     DestroyObjectHighLevel(made);
+}
+
+// The finishing move's card and its result show the bonus chance in a label each; the dealt step
+// card has its reward material, whose copies its sprites and textures draw through once the
+// battle overrides them (its labels keep their fonts' material).
+TEST_F(SampleGlobePvpPrefabsTest, BonusChanceLabelsAndTheStepCardsRewardMaterial) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* item = LoadInstance(s_Root, "ExecutionItem");
+    ASSERT_NE(item, nullptr);
+    auto* move = dynamic_cast<pvp::Execution::MoveView*>(ViewOn(*item, "MoveView"));
+    ASSERT_NE(move, nullptr);
+    ASSERT_TRUE(move->BonusChanceLabels);
+    ASSERT_EQ(move->BonusChanceLabels.Length(), 1);
+    EXPECT_TRUE(move->BonusChanceLabels[0]);
+    DestroyObjectHighLevel(item);
+    GameObject* dialog = LoadInstance(s_Root, "PvpExecutionResultDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* result = dynamic_cast<pvp::Execution::ResultView*>(ViewOn(*dialog, "ResultView"));
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->BonusChanceLabels);
+    ASSERT_EQ(result->BonusChanceLabels.Length(), 1);
+    EXPECT_TRUE(result->BonusChanceLabels[0]);
+    DestroyObjectHighLevel(dialog);
+
+    GameObject* card = LoadInstance(s_Root, "PvpStepCard");
+    ASSERT_NE(card, nullptr);
+    auto* view = dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*card, "PvpStepCardView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->RewardMaterial);
+    EXPECT_TRUE(view->RewardMaterial->get_shader());
+    EXPECT_FALSE(view->RewardMaterialText);
+    view->OverrideMaterials();
+    auto sprites =
+        view->get_gameObject()->GetComponentsInChildren<Vorn::UIAnimation::UISpriteCustom>(true);
+    auto textures =
+        view->get_gameObject()->GetComponentsInChildren<Vorn::UIAnimation::UITextureCustom>(true);
+    ASSERT_GT(sprites.Length() + textures.Length(), 0);
+    for (std::int32_t i = 0; i < sprites.Length(); ++i)
+        EXPECT_TRUE(sprites[i]->get_overrideMaterial());
+    for (std::int32_t i = 0; i < textures.Length(); ++i)
+        EXPECT_TRUE(textures[i]->get_overrideMaterial());
+    EXPECT_EQ(view->get_gameObject()
+                  ->GetComponentsInChildren<Vorn::UIAnimation::UILabelCustom>(true)
+                  .Length(),
+              0);
+    EXPECT_NO_THROW(view->SetShadeFactor(0.25f));
+    DestroyObjectHighLevel(card);
 }
 
 TEST_F(SampleGlobePvpPrefabsTest, TheMatchmakingScreenHasItsGridsAndScrollView) {

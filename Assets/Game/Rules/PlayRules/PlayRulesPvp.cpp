@@ -206,7 +206,11 @@ ferrox::Ref<PvpOpponent> PlayRules::SelfAsOpponent(const ferrox::StringRef& id) 
     state->teamLeaderRefId = s.teamLeaderRefId;
     state->teamLeaderTrainingLevel = s.teamLeaderTrainingLevel;
     state->rating = s.matchmakingRating;
-    state->resources = s.resources;
+    // A snapshot: an offered opponent keeps the resources it was offered with, whatever the
+    // player spends or loses afterwards (a shared map would follow the live state).
+    if (s.resources)
+        for (const auto& pair : s.resources->GetKeyValueList())
+            state->resources->set_Item(pair.Key, pair.Value);
     // The alliance's name when the player is in one (alliance rules holding a state).
     if (ferrox::Ref<AllianceRules> alliance = GetAllianceRules();
         alliance && alliance->GetAllianceId())

@@ -127,7 +127,12 @@ TEST_F(PvpTest, RealOpponentsStoredAndListed) {
     EXPECT_EQ(w.state->pvpOpponents->Count(), 2);
     EXPECT_EQ(w.rules->GetPvpOpponents().size(), 1u); // the "null" leader is hidden
     auto self = w.rules->SelfAsOpponent(S("me"));
-    EXPECT_EQ(self->state->resources.Get(), w.state->resources.Get());
+    // The player's resources as they are now, kept apart from the live state.
+    const auto money = w.state->resources->GetValue(Enums::Resource::Money, 0);
+    EXPECT_NE(self->state->resources.Get(), w.state->resources.Get());
+    EXPECT_EQ(self->state->resources->GetValue(Enums::Resource::Money, -1), money);
+    w.state->resources->set_Item(Enums::Resource::Money, money + 7);
+    EXPECT_EQ(self->state->resources->GetValue(Enums::Resource::Money, -1), money);
     EXPECT_EQ(U(self->id), "me");
 }
 

@@ -274,18 +274,8 @@ protected:
                 found = offered->get_Item(i);
         // The items outlive the screen for the test's duel button.
         screen->Destroy();
-        KeepTheOffersApart();
         return found;
     }
-    // The backend stores the opponents it offered as they were sent: the server's copy holds
-    // them apart from the rival's own state, which the fight changes.
-    void KeepTheOffersApart() {
-        auto offers = server->state->pvpOpponents;
-        for (std::int32_t i = 0; offers && i < offers->Count(); ++i)
-            offers->set_Item(i, Across<PvpOpponent>(serverSerializer, serverSerializer,
-                                                    offers->get_Item(i).Get()));
-    }
-
     // Attacks, each answered, until the battle opens the finishing moves instead (or sends the
     // player elsewhere); returns the attacks sent.
     int AttackUntilTheFinishingMoves() {

@@ -36,14 +36,16 @@ std::string VersionOf(const std::string& path) {
 
 } // namespace
 
-LoopbackGameServer::LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin)
-    : m_Peer(peer), m_Origin(std::move(origin)) {}
+LoopbackGameServer::LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin,
+                                       GroupStore& groups)
+    : m_Peer(peer), m_Origin(std::move(origin)), m_Groups(groups) {}
 
 LoopbackGameServer::~LoopbackGameServer() {
     // The bridge first: the peer's thread stops handing requests to this server.
     m_Bridge.reset();
     m_Orders.reset();
     m_Host.reset();
+    m_Alliances.reset();
 }
 
 bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) {
@@ -70,6 +72,8 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     }
     m_Host = std::make_unique<Vorn::Tarnwick::Game::Orders::Host::OrderHost>(&m_Store);
     m_Host->SetReference(m_Reference.Get());
+    m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
+    m_Alliances->Install(*m_Host);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
     m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
         m_Peer, [this](const std::string& player, const std::string& payload) {
@@ -80,6 +84,45 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
 
 int LoopbackGameServer::Serve() {
     return m_Bridge ? m_Bridge->Serve() : 0;
+}
+
+bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::string& nickname,
+                                       const std::string& allianceName, std::string& error) {
+    namespace Terms = Vorn::Tarnwick::Game::Model::Alliances::Terms;
+    using Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;
+    using Vorn::Tarnwick::Game::Model::Alliances::State::AllyState;
+    if (!m_Host) {
+        error = "the catalogue is not loaded";
+        return false;
+    }
+    try {
+        if (!m_Host->Player(founderId))
+            AddPlayer(founderId);
+        ferrox::Ref<PlayRules> founder = m_Host->Player(founderId);
+        founder->GetPlayState()->nickname = S(nickname);
+        ferrox::Ref<AllianceRules> rules = AllianceRules::New(nullptr, m_Reference.Get());
+        rules->SetTimeProvider(m_Clocks.back().Get());
+        if (rules->ValidateAllianceId(S(allianceName)) !=
+            Vorn::Tarnwick::Game::Model::Terms::ValidationResult::Passed) {
+            error = "not an alliance name: " + allianceName;
+            return false;
+        }
+        rules->CreateAllianceState(S(allianceName), S(""), Terms::RecruitmentStatus::Open,
+                                   Terms::RecruitmentPolicy::Applications, S(""), S(founderId),
+                                   founder.Get());
+        ferrox::Ref<AllyState> leader = ferrox::New<AllyState>();
+        leader->playerId = S(founderId);
+        leader->nickname = S(nickname);
+        leader->rank = Terms::AllyRank::Leader;
+        leader->registered = true;
+        leader->playerLevel = founder->GetPlayerLevel();
+        leader->battleRank = founder->GetPlayerBattleRank();
+        rules->GetState()->roster->Add(leader);
+        return m_Alliances->Adopt(*m_Host, rules, nickname, error);
+    } catch (const ferrox::ScriptException& e) {
+        error = "founding " + allianceName + " raised: " + ferrox::ExceptionMessage(e.Get());
+        return false;
+    }
 }
 
 void LoopbackGameServer::AddPlayer(const std::string& playerId) {
@@ -100,7 +143,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
     // goes on.
     try {
         if (payload.find("\"ABTestingResolve\"") != std::string::npos) {
-            m_Requests.push_back({player, "ABTestingResolve", true});
+            m_Requests.push_back({player, "ABTestingResolve", true, {}});
             const std::string clientDlc = m_Origin + "/" + sample_content::kClientDlcPath;
             const std::string contentDlc = m_Origin + "/" + sample_content::kContentDlcPath;
             const std::string version = VersionOf(sample_content::kClientDlcPath);
@@ -119,13 +162,15 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         std::optional<std::string> reply = m_Orders->Answer(player, payload);
         for (std::size_t i = before; i < m_Orders->Runs().size(); ++i) {
             const auto& run = m_Orders->Runs()[i];
+            std::string note;
+            m_Alliances->Apply(*m_Host, run.run, note);
             m_Requests.push_back({run.playerId, run.command,
-                                  run.run.response && run.run.response->validationPassed});
+                                  run.run.response && run.run.response->validationPassed, note});
         }
         return reply;
     } catch (const ferrox::ScriptException& e) {
         m_Requests.push_back(
-            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false});
+            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false, {}});
         return std::nullopt;
     }
 }

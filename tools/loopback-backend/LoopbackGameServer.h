@@ -1,12 +1,14 @@
 // The game server behind the loopback edge peer: its own copy of the sample's catalogue and a
 // serializer over it, and one order host whose players get the game's new-player state on their
-// first request. The A/B-test command names the served folders; order commands run on the host.
+// first request. The A/B-test command names the served folders; order commands run on the host,
+// whose alliance orders found, join and leave the alliances of the backend's group store.
 // Everything here lives on the main thread (where the script objects live): Serve answers what
 // the peer's thread has handed over.
 #pragma once
 
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
+#include "LoopbackAlliances.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 
@@ -24,20 +26,28 @@ namespace Tarnwick::LoopbackBackend {
 
 class LoopbackGameServer {
 public:
-    // `origin`: where the served folder is reached ("http://127.0.0.1:PORT").
-    LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin);
+    // `origin`: where the served folder is reached ("http://127.0.0.1:PORT"); `groups`: the
+    // backend's group store, which must outlive the server.
+    LoopbackGameServer(Vorn::VornonTests::EdgePeer& peer, std::string origin, GroupStore& groups);
     ~LoopbackGameServer();
 
     // Reads the catalogue (the sample's "resources/reference.xml"); false with a reason.
     bool Load(const std::filesystem::path& referenceXml, std::string& error);
     // Answers the requests the peer holds now; returns how many.
     int Serve();
+    // Founds an open alliance led by a player of the server's own (a new player under that
+    // nickname), so that the world holds an alliance; false with the reason. It is made as the
+    // alliance-creation order makes one, without placing the founder in the bastion (the
+    // sample catalogue has no headquarters to place him in).
+    bool FoundAlliance(const std::string& founderId, const std::string& nickname,
+                       const std::string& allianceName, std::string& error);
 
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
     struct Request {
         std::string playerId, command;
         bool passed = true; // false: an order the host refused
+        std::string note;   // what of a passed order's group changes did not apply
     };
     const std::vector<Request>& Requests() const { return m_Requests; }
 
@@ -52,6 +62,8 @@ private:
     ferrox::ObjectRef m_Serializer;
     std::vector<ferrox::Ref<Vorn::ClientKit::Common::PlayTimeOffline>> m_Clocks;
     std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules>> m_Players;
+    GroupStore& m_Groups;
+    std::unique_ptr<LoopbackAlliances> m_Alliances;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

@@ -1,11 +1,13 @@
 // The loopback backend: the player's online start against real peers on 127.0.0.1 only (the
 // edge peer, whose game server is the order host, and nginx over a copy of the sample tool's
-// served files). It writes the copy the player runs on, says its ports once ready, logs each
+// served files; the peer's group queries answered from a group store the game server's alliance
+// orders fill). It writes the copy the player runs on, says its ports once ready, logs each
 // message, login and request it answers ("message CODE", "login PLAYER", "request PLAYER
 // COMMAND passed|refused") and stops cleanly on SIGTERM or SIGINT. A test tool: built with the
 // tests, never installed.
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
+#include "GroupStore.h"
 #include "LoopbackGameServer.h"
 #include "SampleContent.h"
 #include "ServedFolder.h"
@@ -32,6 +34,11 @@ namespace LB = Tarnwick::LoopbackBackend;
 using Vorn::VornonTests::Bytes;
 using Vorn::VornonTests::EdgePeer;
 
+// The alliance the backend's world starts with, and its founder.
+constexpr const char* kFoundedAlliance = "Nightjars";
+constexpr const char* kFounderId = "loopback-founder";
+constexpr const char* kFounderNickname = "Vireo";
+
 volatile std::sig_atomic_t g_Stop = 0;
 
 void OnStopSignal(int) {
@@ -46,11 +53,24 @@ void InstallStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// An answer document with one empty list member.
-Bytes EmptyList(const char* member) {
+// The inbox status of an empty mailbox.
+Bytes EmptyInbox() {
     bson_t* doc = bson_new();
+    BSON_APPEND_INT64(doc, "totalMailCount", 0);
+    BSON_APPEND_INT64(doc, "unreadMailCount", 0);
+    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+// A page of mail without any.
+Bytes EmptyMailPage() {
+    bson_t* doc = bson_new();
+    BSON_APPEND_INT32(doc, "page", 0);
+    BSON_APPEND_INT64(doc, "totalSize", 0);
+    BSON_APPEND_INT32(doc, "totalPages", 0);
     bson_t list;
-    bson_append_array_begin(doc, member, -1, &list);
+    bson_append_array_begin(doc, "messages", -1, &list);
     bson_append_array_end(doc, &list);
     Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
     bson_destroy(doc);
@@ -118,11 +138,21 @@ int Run(const LB::BackendOptions& options) {
         return 1;
     }
     EdgePeer peer;
-    // The player belongs to no alliance, nor has it been invited to one.
-    peer.SetAnswer("gmgq", {"gmgp", EmptyList("groups"), {}});
-    peer.SetAnswer("griq", {"grip", EmptyList("receivedGroupInvites"), {}});
-    LB::LoopbackGameServer server(peer, served.Origin());
+    // The group queries are answered from the backend's group store, which the game server's
+    // alliance orders fill.
+    LB::GroupStore groups;
+    peer.SetService(
+        [&groups](const std::string& player, const std::string& code, const Bytes& request) {
+            return groups.Answer(player, code, request);
+        });
+    // A new player's mailbox is empty (the start-up's mailbox chain asks before the queries
+    // after it run): its status and its one page of mail.
+    peer.SetAnswer("gisq", {"gisp", EmptyInbox(), {}});
+    peer.SetAnswer("gmmg", {"mmpg", EmptyMailPage(), {}});
+    LB::LoopbackGameServer server(peer, served.Origin(), groups);
+    // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
+        !server.FoundAlliance(kFounderId, kFounderNickname, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
         return 1;
@@ -152,6 +182,8 @@ int Run(const LB::BackendOptions& options) {
             const auto& request = server.Requests()[reported];
             std::printf("request %s %s %s\n", request.playerId.c_str(), request.command.c_str(),
                         request.passed ? "passed" : "refused");
+            if (!request.note.empty())
+                std::printf("group change not applied: %s\n", request.note.c_str());
         }
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -2,7 +2,8 @@
 # The player's online start against the loopback backend (the edge peer with the order host as
 # its game server, nginx over the served files, on 127.0.0.1): the backend writes the data
 # folder copy the player runs on, the player starts online to home, the backend has seen the
-# login and the player state's request, and stops on SIGTERM.
+# login and the player state's request, the alliance landing page asks the backend's group
+# store for suggestions, and the backend stops on SIGTERM.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -55,10 +56,29 @@ player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
   backend_failed "the backend answered no player state request"
 # After the state, the post start-up chain asks the backend for the player's alliance and
-# invitations (both answered with empty lists: a new player has none).
+# invitations (the group store answers both with empty lists: a new player has none).
 for code in gmgq griq; do
   grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
 done
+
+# The alliance landing page online (the same device again, to home at once: its faction was
+# chosen on the server): the page asks the backend's group store for its suggestions as it
+# opens, and shows the alliance the backend's world starts with (the picture).
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
+  -frames 3000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -until AllianceNonMemberUIState@200 \
+  -screenshot online-landing.png >"$work/landing-stdout.txt" 2>>"$work/stderr.txt") ||
+  status=$?
+[ "$status" -eq 0 ] || backend_failed "the alliance landing page did not show online: exit $status"
+grep -q '^screen: AllianceNonMemberUIState$' "$work/landing-stdout.txt" ||
+  backend_failed "no screen: AllianceNonMemberUIState"
+# The suggestion it got (the backend's alliance) asks for its summary: attributes, metadata.
+for code in grgq ggxq gmdq; do
+  grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  backend_failed "the landing page raised online"
 
 # SIGTERM stops it cleanly.
 kill -TERM "$backend_pid"

@@ -490,7 +490,20 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
     } else {
         CannedAnswer answer;
         std::string errorType, errorText;
+        Service service;
+        std::string player;
         {
+            std::lock_guard guard(m_Lock);
+            service = m_Service;
+            player = m_LoggedInPlayer;
+        }
+        if (std::optional<ServiceAnswer> served =
+                service ? service(player, message.code, bson) : std::nullopt) {
+            answer.code = served->code;
+            answer.extra = served->members;
+            errorType = served->errorType;
+            errorText = served->description;
+        } else {
             std::lock_guard guard(m_Lock);
             auto once = m_OnceAnswers.find(message.code);
             if (once != m_OnceAnswers.end() && !once->second.empty()) {
@@ -536,6 +549,11 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
 void EdgePeer::SetAnswer(const std::string& requestCode, CannedAnswer answer) {
     std::lock_guard guard(m_Lock);
     m_Answers[requestCode] = std::move(answer);
+}
+
+void EdgePeer::SetService(Service service) {
+    std::lock_guard guard(m_Lock);
+    m_Service = std::move(service);
 }
 
 void EdgePeer::SetGameServer(GameServer server) {

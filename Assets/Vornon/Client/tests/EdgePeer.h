@@ -91,6 +91,19 @@ public:
     void SetGameServer(GameServer server);
     // The player id of the peer's last login answer ("" before any).
     std::string LoggedInPlayer();
+    // A backend service behind the peer (a group store, say): it answers the requests the
+    // peer has no rule of its own for, before the canned answers. It runs on the peer's thread
+    // with the id of the player the peer last logged in, the request's type code and its BSON
+    // document, and returns the answer, or nothing to leave the request to the canned answers.
+    struct ServiceAnswer {
+        std::string code;        // the response's type code
+        Bytes members;           // a BSON document: the members after passthrough and status
+        std::string errorType;   // empty: a success; else the error type's name (a failure)
+        std::string description; // the failure's description
+    };
+    using Service = std::function<std::optional<ServiceAnswer>(
+        const std::string& playerId, const std::string& code, const Bytes& request)>;
+    void SetService(Service service);
 
 private:
     bool HasCannedAnswer(const std::string& requestCode);
@@ -125,6 +138,7 @@ private:
     std::map<std::string, std::vector<OnceAnswer>> m_OnceAnswers;
     Bytes m_SessionKey;
     GameServer m_GameServer;
+    Service m_Service;
     std::string m_LoggedInPlayer;
     void* m_Key = nullptr; // EVP_PKEY
     std::string m_PublicKeyBase64;

@@ -9,6 +9,7 @@
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "DialogsTestWorld.h"
 
+#include "Scene/DelayedCallManager.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
@@ -170,11 +171,20 @@ void OpenSignalClose(benchmark::State& state) {
     std::int64_t changeGroups = 0;
     std::int64_t changeTiles = 0;
     for (auto _ : state) {
-        Dialog dialog(w);
-        const std::int64_t groups = g_Groups, tiles = g_Tiles;
-        w.rules->ThrowEvent(); // what an order ends with; nothing in the box's view changed
-        changeGroups += g_Groups - groups;
-        changeTiles += g_Tiles - tiles;
+        {
+            Dialog dialog(w);
+            const std::int64_t groups = g_Groups, tiles = g_Tiles;
+            w.rules->ThrowEvent(); // what an order ends with; nothing in the box's view changed
+            changeGroups += g_Groups - groups;
+            changeTiles += g_Tiles - tiles;
+        }
+        // The next frame, untimed: the player's frames drop the delayed calls of the destroyed
+        // objects; without it they pile up and every later cancel walks them all, so each
+        // round would cost more than the one before.
+        state.PauseTiming();
+        GetDelayedCallManager().Update(kRunFixedFrameRate | kRunDynamicFrameRate |
+                                       kRunStartupFrame | kWaitForNextFrame);
+        state.ResumeTiming();
     }
     state.counters["groups"] = static_cast<double>(g_Groups) / state.iterations();
     state.counters["tiles"] = static_cast<double>(g_Tiles) / state.iterations();

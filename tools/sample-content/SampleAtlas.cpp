@@ -40,6 +40,11 @@ const std::vector<AtlasSprite>& SampleAtlasSprites() {
         {"ui_btn_nav02_on", 214, 160, 58, 255},
         {"ui_home_plates_dot", 120, 130, 140, 255},
         {"ui_home_plates_dot_selected", 240, 240, 240, 255},
+        // The agent picker's row frames (unmarked, marked) and training stars (lit, unlit).
+        {"ui_btnS_off", 58, 78, 102, 240},
+        {"ui_btnS_on", 96, 128, 170, 255},
+        {"ui_agent_property_Star", 240, 200, 80, 255},
+        {"ui_agent_property_StarOff", 90, 96, 110, 255},
     };
     return sprites;
 }

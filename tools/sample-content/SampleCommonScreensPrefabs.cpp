@@ -70,6 +70,53 @@ ViewPrefabDeclaration OpeningDialog() {
                                       false))}});
 }
 
+// The agent picker's list: one agent a line, each row its frame (the view names its face by the
+// row's mark) with the portrait at the left, the name, surname and level beside it, the
+// training star and the stamina bar in the middle and the select button at the right end.
+constexpr int32_t kPickerRowWidth = 860;
+constexpr int32_t kPickerRowPitch = 110;
+
+std::shared_ptr<const ViewPrefabDeclaration> AgentPickerRow() {
+    ViewPrefabDeclaration row = WithPlaced(
+        SAMPLE_COMMON_PREFAB("AgentPickerItem", "AgentView",
+                             common::Agents::AgentPicker::kNamespace, VORN_AGENTVIEW_FIELDS,
+                             static_cast<float>(kPickerRowWidth),
+                             static_cast<float>(kPickerRowPitch), false),
+        {
+            {"FrameSprite", 0.0f, 0.0f, kPickerRowWidth, kPickerRowPitch - 8, LookPivot::Center, 20,
+             0, 2, "ui_btnS_off", "", 1},
+            {"AgentImage", -370.0f, 0.0f, 90, 90},
+            {"NameLabel", -300.0f, 24.0f, 260, 30, LookPivot::Left, 24, 0, 1},
+            {"SurnameLabel", -300.0f, -10.0f, 260, 26, LookPivot::Left, 20, 0, 1},
+            {"LevelLabel", -300.0f, -38.0f, 160, 22, LookPivot::Left, 18, 0, 1},
+            {"TierStars", 0.0f, 20.0f, 24, 24, LookPivot::Center, 20, 0, 2, "", "", 3, 30.0f},
+            {"StaminaSlider", 60.0f, -24.0f, 180, 14},
+            {"SelectionObject", 0.0f, 0.0f},
+            {"SelectButton", 330.0f, 0.0f},
+        });
+    return Shared(std::move(row));
+}
+
+// The picker about its centre: the list of rows from the top (the first row's centre half a
+// line above the list's origin), assign and close below it. The row the list copies hangs far
+// below the dialog, out of sight and out of reach of a touch.
+ViewPrefabDeclaration AgentPicker() {
+    ViewPrefabDeclaration declared = WithNested(
+        WithPlaced(SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
+                                        common::Agents::AgentPicker::kNamespace,
+                                        VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
+                   {
+                       {"ItemsScroll", 0.0f, 175.0f, kPickerRowWidth, kPickerRowPitch},
+                       {"ItemsGrid", 0.0f, 0.0f, kPickerRowWidth, kPickerRowPitch},
+                       {"ItemPrefab", 0.0f, -4000.0f},
+                       {"AssignButton", -90.0f, -250.0f},
+                       {"CloseButton", 90.0f, -250.0f},
+                   }),
+        {{"ItemPrefab", AgentPickerRow()}});
+    declared.scrolled = {{"ItemsGrid", "ItemsScroll"}};
+    return declared;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
@@ -110,13 +157,7 @@ const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations(
                                                          common::AgentsCheck::kAgentsCheckNamespace,
                                                          VORN_AGENTSCHECKITEMVIEW_FIELDS, 640.0f,
                                                          200.0f, false))}}),
-                WithNested(SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
-                                                common::Agents::AgentPicker::kNamespace,
-                                                VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
-                           {{"ItemPrefab", Shared(SAMPLE_COMMON_PREFAB(
-                                               "AgentPickerItem", "AgentView",
-                                               common::Agents::AgentPicker::kNamespace,
-                                               VORN_AGENTVIEW_FIELDS, 320.0f, 200.0f, false))}}),
+                AgentPicker(),
                 SAMPLE_COMMON_PREFAB("AboutGameDialog", "AboutView",
                                      common::Settings::About::kAboutNamespace,
                                      VORN_ABOUTVIEW_FIELDS, 680.0f, 420.0f, true),

@@ -9,8 +9,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 open_screen box-open MysteryBoxOpenUIState \
   -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:250,25@40
 grep -q '^screen: MysteryBoxUIState$' "$work/box-open-stdout.txt" || fail "no screen: MysteryBoxUIState"
-# The agent picker over the player's agents, opened by its event in the super-dialog layer.
-open_screen picker AgentPickerUIState -command HomeUIState:ShowAgentPicker@10
+# Three rare boxes cost 55 gold, more than a new player's 24: the buy closes the box dialog and
+# asks for gold with the not-enough-gold notification, which closes by itself (3.5 s) and
+# leads to the bank.
+open_screen box-short BankUIState \
+  -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:417,25@40
+for state in MysteryBoxUIState NotEnoughGoldNotificationUIState; do
+  grep -q "^screen: $state\$" "$work/box-short-stdout.txt" || fail "box-short: no screen: $state"
+done
+! grep -q '^screen: MysteryBoxOpenUIState$' "$work/box-short-stdout.txt" ||
+  fail "box-short: the box opened without its price"
+# The agent picker over the player's agents, opened by its event in the super-dialog layer; its
+# picture is taken once its list has laid the new player's agent out in a row.
+open_screen picker AgentPickerUIState@30 -command HomeUIState:ShowAgentPicker@10
 grep -q '^command: ShowAgentPicker$' "$work/picker-stdout.txt" || fail "not run: ShowAgentPicker"
 # The sample bundle on sale, shown over the mystery-box store as the store's bundle row shows it.
 # shellcheck disable=SC2046

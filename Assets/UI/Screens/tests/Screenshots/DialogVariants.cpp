@@ -19,6 +19,7 @@
 #include "Services/Notifications/InGameNotifications.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -365,6 +366,39 @@ std::function<void()> ShowAgentLevelUp(
     auto vm = LvlUp::AgentLvlUpNotificationViewModel::New(world->rules, world->digest,
                                                           world->notification, nullptr);
     ferrox::Ref<LvlUp::AgentLvlUpNotificationView> self(&view);
+    self->set_viewModel(vm);
+    return [self, vm, world] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()>
+ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::AgentPickerView& view) {
+    namespace Picker = Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker;
+    Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_LVL_X"}, "Lvl {0}"}}}});
+    auto world = std::make_shared<SampleWorld>();
+    if (!world->rules->GetPlayState())
+        world->rules->AssignDefaultPlayState();
+    // Every agent the player holds, as the player's own picker command offers them.
+    auto query = Picker::QueryAgentsDelegate::Bind(
+        world->rules, [](M::Rules::PlayRules* from) -> ferrox::Ref<Picker::AgentStateList> {
+            ferrox::Ref<Picker::AgentStateList> offered = Picker::AgentStateList::New();
+            if (auto agents = from->GetAgents())
+                for (std::int32_t i = 0; i < agents->Count(); ++i)
+                    offered->Add((*agents)[i]);
+            return offered;
+        });
+    auto entries = Picker::AgentViewModelFactory::Bind(
+        world->rules,
+        [](M::Rules::PlayRules* from,
+           Picker::AgentStateRef agent) -> ferrox::Ref<Picker::IAgentViewModel> {
+            return Picker::AgentViewModel::New(ferrox::Ref<System::Object>(from), std::move(agent),
+                                               nullptr);
+        });
+    auto vm = Picker::AgentPickerViewModel::New(world->rules, query, entries, nullptr, nullptr);
+    ferrox::Ref<Picker::AgentPickerView> self(&view);
     self->set_viewModel(vm);
     return [self, vm, world] {
         self->set_viewModel(nullptr);

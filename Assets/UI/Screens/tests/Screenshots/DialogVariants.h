@@ -12,6 +12,9 @@ class AgentLvlUpNotificationView;
 namespace Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog {
 class BundleDialogView;
 }
+namespace Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker {
+class AgentPickerView;
+}
 namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
 class DistributionView;
 }
@@ -53,5 +56,11 @@ ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView&
 // what unbinds the view and drops the texts.
 std::function<void()> ShowAgentLevelUp(
     Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::AgentLvlUpNotificationView& view);
+
+// The agent picker over a new player's agents on the sample catalogue, over the real rules:
+// its rows made from the prefab's own row, the first agent marked, with English texts. Returns
+// what unbinds the view and drops the texts.
+std::function<void()>
+ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::AgentPickerView& view);
 
 } // namespace Screenshots

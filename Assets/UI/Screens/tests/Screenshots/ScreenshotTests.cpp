@@ -64,6 +64,7 @@
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Screens/Common/Help/HelpViews.h"
@@ -210,6 +211,17 @@ std::function<void()> AgentLevelUp(GameObject& go) {
         return {};
     }
     return ShowAgentLevelUp(*view);
+}
+
+// The agent picker over a new player's agents on the sample catalogue.
+std::function<void()> SamplePicker(GameObject& go) {
+    namespace Picker = Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker;
+    auto* view = ViewOn<Picker::AgentPickerView>(go, "AgentPickerView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no AgentPickerView";
+        return {};
+    }
+    return ShowSamplePicker(*view);
 }
 
 // A new player's agents screen in its buy and assign tab, over the real rules; the tab, its
@@ -826,6 +838,9 @@ const Case kCases[] = {
     {"BundleDialog", "sample", &SampleBundle, 8},
     // With its offer panel over the same bundle: the panel's grid lays its entry out likewise.
     {"BundleDialog", "offer", &SampleBundleOffer, 8},
+    // The picker over a new player's agents: its list lays the rows out on the frames after
+    // they are added.
+    {"AgentPicker", "agents", &SamplePicker, 8},
     // The gear shop and the facility details as stored: their widgets laid out from the views'
     // fields over a dark backdrop.
     {"GearShopScreenView"},

@@ -1,7 +1,6 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include "UI/Widgets/NGUITools.h"
-#include "UI/Widgets/UIPanelStored.h"
 #include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -391,7 +390,6 @@ ferrox::Ref<OndraEngine::Material> UILabel::get_material() {
 
 FERROX_DESCRIBE(UIPanel) {
     VORN_UIPANEL_FIELDS(FERROX_RECORD_FIELD)
-    VORN_UIPANEL_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_alpha);
     FERROX_METHOD(builder, set_alpha);
     FERROX_METHOD(builder, get_depth);

@@ -6,7 +6,6 @@
 // The test classes of each test file.
 void RegisterWidgetKitTestClasses(ferrox::Image& image);
 void RegisterUICameraTestClasses(ferrox::Image& image);
-void RegisterCenterOnChildTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{"UiWidgetsTests",
@@ -14,7 +13,6 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               RegisterWidgetKitClasses(image);
                                               RegisterWidgetKitTestClasses(image);
                                               RegisterUICameraTestClasses(image);
-                                              RegisterCenterOnChildTestClasses(image);
                                           },
                                           nullptr,
                                           {&PhysicsModule(), &PhysicsBindingsModule()}};

@@ -230,8 +230,9 @@ GroupAnswer Failure(const std::string& code, const std::string& errorType,
 // it refuses from clients.
 const std::map<std::string, std::string>& ReadCodes() {
     static const std::map<std::string, std::string> codes = {
-        {"gmgq", "gmgp"}, {"grgq", "grgp"}, {"sfgq", "sfgp"}, {"griq", "grip"}, {"rjrq", "rjrp"},
-        {"xjrq", "xjrp"}, {"ggxq", "ggxp"}, {"gmdq", "gmdr"}, {"pgmq", "pgmr"}, {"gasq", "gasp"}};
+        {"gmgq", "gmgp"}, {"grgq", "grgp"}, {"sfgq", "sfgp"}, {"griq", "grip"},
+        {"rjrq", "rjrp"}, {"xjrq", "xjrp"}, {"ggxq", "ggxp"}, {"gmdq", "gmdr"},
+        {"pgmq", "pgmr"}, {"gasq", "gasp"}, {"gmpq", "gmpp"}};
     return codes;
 }
 const std::map<std::string, std::string>& ChangeCodes() {
@@ -592,6 +593,26 @@ std::optional<GroupAnswer> GroupStore::AnswerLocked(const std::string& playerId,
             }
             bson_append_array_end(doc, &list);
         }
+    } else if (code == "gmpq") {
+        const std::string name = in.Name("groupName");
+        const std::string type = in.Name("groupType");
+        const std::vector<std::string> names = in.Names("attributeNames");
+        if (in.Refused())
+            return refused();
+        Group* group = Find(type, name);
+        if (!group)
+            return Failure(answerCode, kNoGroup, "no group " + name);
+        // The asking player's own member attributes: only a member has them.
+        const Member* member = MemberOf(*group, playerId);
+        if (!member)
+            return Failure(answerCode, kInvalid, "not a member of " + name);
+        PutText(doc, "groupName", group->name);
+        PutText(doc, "groupType", group->type);
+        bson_t record;
+        bson_append_document_begin(doc, "attributes", -1, &record);
+        PutPlayerInfo(&record, "playerInfo", member->playerId, member->nickname);
+        PutAttributes(&record, "attributes", member->attributes, &names);
+        bson_append_document_end(doc, &record);
     } else if (code == "gmdq") {
         const auto groups = in.Descriptors("groups");
         if (in.Refused())

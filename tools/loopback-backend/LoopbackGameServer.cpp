@@ -110,11 +110,8 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
         rules->CreateAllianceState(S(allianceName), S(""), Terms::RecruitmentStatus::Open,
                                    Terms::RecruitmentPolicy::Applications, S(""), S(founderId),
                                    founder.Get());
-        ferrox::Ref<AllyState> leader = ferrox::New<AllyState>();
-        leader->playerId = S(founderId);
-        leader->nickname = S(nickname);
-        leader->rank = Terms::AllyRank::Leader;
-        leader->registered = true;
+        ferrox::Ref<AllyState> leader = rules->CreateAllyState(
+            S(founderId), S(nickname), Terms::AllyRank::Leader, founder.Get());
         leader->playerLevel = founder->GetPlayerLevel();
         leader->battleRank = founder->GetPlayerBattleRank();
         rules->GetState()->roster->Add(leader);

@@ -37,8 +37,7 @@ public:
     int Serve();
     // Founds an open alliance led by a player of the server's own (a new player under that
     // nickname), so that the world holds an alliance; false with the reason. It is made as the
-    // alliance-creation order makes one, without placing the founder in the bastion (the
-    // sample catalogue has no headquarters to place him in).
+    // alliance-creation order makes one, the founder placed in the bastion as its leader.
     bool FoundAlliance(const std::string& founderId, const std::string& nickname,
                        const std::string& allianceName, std::string& error);
 

@@ -224,7 +224,8 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"ItemRef\" id=\"item_lens\" nameId=\"IDS_ITEM_LENS\" isIngredient=\"true\"/>\n"
     "<r refClass=\"GearRef\" id=\"gear_scope\" nameId=\"IDS_GEAR_SCOPE\" gearClass=\"Gadgets\" "
     "gearType=\"Regular\" rarity=\"Legendary\" statBoostAttack=\"5\" statBoostDefence=\"5\" "
-    "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"120\" isInShop=\"false\"/>\n"
+    "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"120\" "
+    "isInShop=\"false\"/>\n"
     "</records></craftMore>\n"
     // A second help topic beside the generated one (gear), in the same section, so that the
     // help dialog opened at a topic shows it among others.
@@ -232,6 +233,17 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"HelpTextRef\" id=\"help_currencies\" sectionId=\"help_section\" "
     "sortOrder=\"2\" link=\"Currencies\"/>\n"
     "</records></helpMore>\n";
+// An alliance's bastion: the headquarters and the warehouses of the grid around it (the rules
+// build a new alliance's bastion from the first structure of each of these categories, and
+// place its members in it: a free warehouse first, then the headquarters).
+constexpr const char* kBastionStructures =
+    "<bastionStructures><records>\n"
+    "<r refClass=\"StructureRef\" id=\"structure_hq\" nameId=\"IDS_STRUCTURE_HQ\" "
+    "category=\"HQ\" countCap=\"1\" soldiersCap=\"10\" hp=\"1000\"/>\n"
+    "<r refClass=\"StructureRef\" id=\"structure_warehouse\" "
+    "nameId=\"IDS_STRUCTURE_WAREHOUSE\" category=\"Warehouse\" countCap=\"9\" "
+    "soldiersCap=\"2\" hp=\"500\"/>\n"
+    "</records></bastionStructures>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
@@ -321,7 +333,8 @@ void AddDescriptions(std::string& xml) {
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
 // team slot, the first the XP slot, a place and region of its own per location, four
-// objectives a player can follow and the tutorial's first field mission in the first region.
+// objectives a player can follow, the tutorial's first field mission in the first region and
+// the structures of an alliance's bastion.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -331,6 +344,7 @@ std::string ReferenceXmlText() {
     xml.insert(end, kFacilityUpgrades);
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     xml.insert(xml.rfind(kDocumentEnd), kFieldMission);
+    xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
     const size_t areas = xml.find(kGeneratedFirstAreas);
     if (areas == std::string::npos)
         throw std::runtime_error("sample reference: the first location has no mission areas");

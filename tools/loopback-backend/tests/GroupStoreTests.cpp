@@ -245,6 +245,15 @@ TEST_F(GroupStoreTest, TheStoredGroupsAnswerEveryGroupQueryOfThePlayer) {
          R"({ "groupName" : "Nightjar", "groupType" : "Alliance", "totalSize" : 2, "totalPages" )"
          R"(: 2, "playersAndAttributes" : [ { "playerInfo" : { "playerId" : "p-1", "nickName" : )"
          R"("Raven" }, "attributes" : [ { "name" : "rank", "value" : "\"Leader\"" } ] } ] })"},
+        // The asking player's own member attributes.
+        {"gmpq", OfType([](bson_t* d) {
+             BSON_APPEND_UTF8(d, "groupName", "Nightjar");
+             PutList(d, "attributeNames", {"rank"});
+         }),
+         "gmpp",
+         R"({ "groupName" : "Nightjar", "groupType" : "Alliance", "attributes" : { "playerInfo" )"
+         R"(: { "playerId" : "player-7", "nickName" : "Rookie" }, "attributes" : [ { "name" : )"
+         R"("rank", "value" : "\"Initiate\"" } ] } })"},
         // Players' attributes: only those asked for, each known player once.
         {"gasq", Doc([](bson_t* d) {
              PutList(d, "playerIds", {"p-1", "nobody", "p-1"});
@@ -334,6 +343,11 @@ TEST_F(GroupStoreTest, BadRequestsAreRefusedWithAReason) {
          "INVALID_REQUEST_PARAMETERS"},
         {"no attribute list", "ggxq",
          OfType([](bson_t* d) { BSON_APPEND_UTF8(d, "groupName", "Nightjar"); }),
+         "INVALID_REQUEST_PARAMETERS"},
+        {"own attributes in a group the player is not in", "gmpq", OfType([](bson_t* d) {
+             BSON_APPEND_UTF8(d, "groupName", "Owls");
+             PutList(d, "attributeNames", {"rank"});
+         }),
          "INVALID_REQUEST_PARAMETERS"},
         {"an unknown group", "pgmq", OfType([](bson_t* d) {
              BSON_APPEND_UTF8(d, "groupName", "Nowhere");

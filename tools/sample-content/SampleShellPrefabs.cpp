@@ -44,6 +44,8 @@ const std::vector<std::string> kNotEnoughResourcesFields =
     StoredFieldNames({VORN_NOTENOUGHRESOURCESDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kFatalErrorFields =
     StoredFieldNames({VORN_FATALERRORDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
+const std::vector<std::string> kMessageDialogFields =
+    StoredFieldNames({VORN_MESSAGEDIALOG_FIELDS(SHELL_PREFAB_FIELD)});
 #undef SHELL_PREFAB_FIELD
 
 // The network-error dialog's issue and actions are public but handed over at run time: the
@@ -358,6 +360,24 @@ ShellPrefab FatalErrorDialog(ShellWriter& w) {
           w.Button("", "RetryButton"), w.Button("", "SkipButton"), w.Button("", "HaltButton")}}};
 }
 
+// A caption and a message (a congratulation, a notice) with a close button and a close cross.
+ShellPrefab MessageDialog(ShellWriter& w) {
+    LayoutComponent dialog = Behaviour("MessageDialog", shell::Common::kShellNamespace);
+    FieldRecord record(dialog.fields);
+    ShellWriter::Refer(dialog, record, "captionLocalization", "CaptionLabel", kWidget);
+    ShellWriter::Refer(dialog, record, "messageLocalization", "MessageLabel", kWidget);
+    ShellWriter::Refer(dialog, record, "closeButton", "CloseButton", kButton);
+    ShellWriter::Refer(dialog, record, "crossButton", "CrossButton", kButton);
+    w.Check("MessageDialog", record);
+    std::vector<LayoutComponent> root = {dialog};
+    w.Slide(root);
+    return {"MessageDialog",
+            {"MessageDialog",
+             root,
+             {w.Picture("Background"), w.Label("CaptionLabel"), w.Label("MessageLabel"),
+              w.Button("", "CloseButton"), w.Button("", "CrossButton")}}};
+}
+
 ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {
     LayoutComponent dialog =
         Behaviour("NotEnoughResourcesDialog", shell::Common::kDialogsNamespace);
@@ -426,7 +446,8 @@ LayoutClassFields ShellPrefabClassFields() {
                                  {"SimpleItemView", kSimpleItemViewFields},
                                  {"NotEnoughResourcesDialog", kNotEnoughResourcesFields},
                                  {"NetworkErrorDialog", NetworkErrorFields()},
-                                 {"FatalErrorDialog", kFatalErrorFields}};
+                                 {"FatalErrorDialog", kFatalErrorFields},
+                                 {"MessageDialog", kMessageDialogFields}};
     for (const auto& [name, fields] : DialogSlideClassFields())
         classes[name] = fields;
     const LayoutClassFields layout = SampleLayoutClassFields();
@@ -448,6 +469,7 @@ bool SampleShellPrefabs(std::vector<ShellPrefab>& prefabs, const LayoutClassFiel
                NetworkErrorDialog(w),
                FatalErrorDialog(w),
                NotEnoughResourcesDialog(w),
+               MessageDialog(w),
                SimpleItem(w, "SimpleAgentItem"),
                SimpleItem(w, "SimpleGearItem"),
                ProgressIndicator(w)};

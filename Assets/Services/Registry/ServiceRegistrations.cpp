@@ -28,6 +28,7 @@
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/Chat/ChatRooms.h"
+#include "Game/Operators/Chat/VornOnChatRoomRequests.h"
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
@@ -87,6 +88,13 @@ template <class T> void RegisterOnlineOrOffline(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
 }
 
+// The rooms speak to the backend through the queries' chat face (none offline, where no room
+// joins).
+ObjectRef RoomRequestsOf(DI::Container* c) {
+    ObjectRef queries = c->Resolve<Ops::IVornOnRequests>();
+    return queries ? AsObject(Ops::VornOnChatRoomRequests::New(queries)) : queries;
+}
+
 ferrox::Ref<Ops::BaseChatRoom>
 NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRef name,
             std::int32_t maxEntries, ferrox::Ref<Game::Model::Chat::PlayerShortcut> interlocutor,
@@ -110,14 +118,14 @@ NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRe
     case Game::Model::Chat::RoomType::General:
         return ferrox::Ref<Ops::BaseChatRoom>(
             Ops::GeneralChatRoom::New(
-                name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+                name, maxEntries, rules, orders, RoomRequestsOf(c),
                 c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
                 time, history, filter, digest, offline)
                 .Get());
     default:
         return ferrox::Ref<Ops::BaseChatRoom>(
             Ops::ChatRoom::New(
-                type, name, maxEntries, rules, orders, c->Resolve<Ops::IVornOnRequests>(),
+                type, name, maxEntries, rules, orders, RoomRequestsOf(c),
                 c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
                 time, history, filter, digest, offline)
                 .Get());

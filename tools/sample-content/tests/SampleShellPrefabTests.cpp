@@ -271,6 +271,7 @@ TEST_F(SampleShellPrefabTest, EveryPrefabLoadsByItsPathAndBindsItsClasses) {
                                             "NetworkErrorDialog",
                                             "FatalErrorDialog",
                                             "NotEnoughResourcesDialog",
+                                            "MessageDialog",
                                             "SimpleAgentItem",
                                             "SimpleGearItem",
                                             "ProgressIndicator"};
@@ -533,6 +534,15 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ExpectOn(halt->retryButton, *fatal, "RetryButton", "retryButton");
     ExpectOn(halt->skipButton, *fatal, "SkipButton", "skipButton");
     ExpectOn(halt->haltButton, *fatal, "HaltButton", "haltButton");
+
+    GameObject* message = Instance("MessageDialog");
+    ASSERT_NE(message, nullptr);
+    auto* notice = InstanceOn<game::Common::MessageDialog>(*message);
+    ASSERT_NE(notice, nullptr);
+    ExpectOn(notice->captionLocalization, *message, "CaptionLabel", "captionLocalization");
+    ExpectOn(notice->messageLocalization, *message, "MessageLabel", "messageLocalization");
+    ExpectOn(notice->closeButton, *message, "CloseButton", "closeButton");
+    ExpectOn(notice->crossButton, *message, "CrossButton", "crossButton");
 }
 
 TEST_F(SampleShellPrefabTest, SimpleItemTilesBindEveryWidget) {

@@ -78,19 +78,19 @@ constexpr float kMarkerStep = 220.0f;
 // A structure's marker: its building's pictures in the middle, its name on a strip below, the
 // soldiers' count at the top right, the tap's button at the top.
 ViewPrefabDeclaration Marker() {
-    return WithPlaced(SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
-                                            VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
-                      {{"outlineWidget", 0.0f, 0.0f, 130, 110, LookPivot::Center, 20, 0, 2,
-                        "PanelLight", "", 1},
-                       {"BuildingTex", 0.0f, 0.0f},
-                       {"BuildingFrameTex", 0.0f, 0.0f},
-                       {"building", 0.0f, 0.0f},
-                       {"tutorialArrowDummy", 0.0f, 70.0f},
-                       {"structureNameBackground", 0.0f, -72.0f, 170, 30, LookPivot::Center, 20,
-                        0, 2, "Plate", "", 3},
-                       {"structureName", 0.0f, -72.0f, 160, 26, LookPivot::Center, 18},
-                       {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
-                       {"button", 0.0f, 78.0f}});
+    return WithPlaced(
+        SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
+                              VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
+        {{"outlineWidget", 0.0f, 0.0f, 130, 110, LookPivot::Center, 20, 0, 2, "PanelLight", "", 1},
+         {"BuildingTex", 0.0f, 0.0f},
+         {"BuildingFrameTex", 0.0f, 0.0f},
+         {"building", 0.0f, 0.0f},
+         {"tutorialArrowDummy", 0.0f, 70.0f},
+         {"structureNameBackground", 0.0f, -72.0f, 170, 30, LookPivot::Center, 20, 0, 2, "Plate",
+          "", 3},
+         {"structureName", 0.0f, -72.0f, 160, 26, LookPivot::Center, 18},
+         {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
+         {"button", 0.0f, 78.0f}});
 }
 
 // The map: its ground (larger than the view it shows in, so that it zooms) holding a row of
@@ -102,8 +102,8 @@ ViewPrefabDeclaration Map() {
         {{"rootWidget", 0.0f, 0.0f, 1600, 400, LookPivot::Center, 20, 0, 2, "Plate", "", -2},
          {"ourStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, -100.0f, 100, 40,
           LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
-         {"opponentStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, 100.0f, 100,
-          40, LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
+         {"opponentStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, 100.0f, 100, 40,
+          LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
          {"delayCall", 0.0f, 0.0f}});
     for (ViewPartField& field : map.fields)
         if (field.part == ViewPart::Objects)
@@ -116,10 +116,9 @@ ViewPrefabDeclaration Map() {
 // A sub-view of the base screen: its header's widgets in rows from the top, the map in the view
 // below them (drawn over its dark ground, under the map's own).
 ViewPrefabDeclaration SubView(ViewPrefabDeclaration declared) {
-    declared = WithPlaced(std::move(declared),
-                          {{"bastionViewParent", 0.0f, -140.0f, 1240, 320, LookPivot::Center, 20,
-                            0, 2, "Backdrop", "", -3},
-                           {"bastionView", 0.0f, -140.0f}});
+    declared = WithPlaced(std::move(declared), {{"bastionViewParent", 0.0f, -140.0f, 1240, 320,
+                                                 LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
+                                                {"bastionView", 0.0f, -140.0f}});
     declared.nested = {{"bastionView", Shared(Map())}};
     return declared;
 }
@@ -136,15 +135,13 @@ ViewPrefabDeclaration BaseScreen() {
          {"ProfileButton", 560.0f, 330.0f},
          {"bastionPreparationView", 0.0f, -50.0f},
          {"bastionWarView", 0.0f, -50.0f}});
-    screen.nested = {
-        {"bastionPreparationView",
-         Shared(SubView(SAMPLE_BASTION_PREFAB("BastionPreparationView", "BastionPreparationView",
-                                              VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 620.0f,
-                                              false)))},
-        {"bastionWarView",
-         Shared(SubView(SAMPLE_BASTION_PREFAB("BastionWarView", "BastionWarView",
-                                              VORN_BASTIONWARVIEW_FIELDS, 1280.0f, 620.0f,
-                                              false)))}};
+    screen.nested = {{"bastionPreparationView",
+                      Shared(SubView(SAMPLE_BASTION_PREFAB(
+                          "BastionPreparationView", "BastionPreparationView",
+                          VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 620.0f, false)))},
+                     {"bastionWarView", Shared(SubView(SAMPLE_BASTION_PREFAB(
+                                            "BastionWarView", "BastionWarView",
+                                            VORN_BASTIONWARVIEW_FIELDS, 1280.0f, 620.0f, false)))}};
     return screen;
 }
 
@@ -191,10 +188,10 @@ ViewPrefabDeclaration AttackScreen() {
          {"sidebarItemPrefab", 520.0f, -20.0f}});
     screen.nested = {
         {"sidebarItemPrefab",
-         Shared(WithPlaced(SAMPLE_BASTION_PREFAB("AttackResultSidebarView", "AttackResultSidebarView",
-                                                 VORN_ATTACKRESULTSIDEBARVIEW_FIELDS, 220.0f,
-                                                 40.0f, false),
-                           {{"text", 0.0f, 0.0f, 220, 30, LookPivot::Center, 18}}))}};
+         Shared(WithPlaced(
+             SAMPLE_BASTION_PREFAB("AttackResultSidebarView", "AttackResultSidebarView",
+                                   VORN_ATTACKRESULTSIDEBARVIEW_FIELDS, 220.0f, 40.0f, false),
+             {{"text", 0.0f, 0.0f, 220, 30, LookPivot::Center, 18}}))}};
     return screen;
 }
 

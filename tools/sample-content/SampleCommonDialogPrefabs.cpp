@@ -154,23 +154,21 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
                            VORN_PRICEDVIEW_FIELDS, 400.0f, 80.0f),
         {{"SalePart", 0.0f, 0.0f},
          {"NonSalePart", 0.0f, 0.0f},
-         {"CommonPriceLabel", -70.0f, 14.0f, 120, 30, LookPivot::Center, 24, 0, 2, "",
-          "SalePart"},
+         {"CommonPriceLabel", -70.0f, 14.0f, 120, 30, LookPivot::Center, 24, 0, 2, "", "SalePart"},
          {"CurentPriceLabel", 70.0f, 14.0f, 120, 34, LookPivot::Center, 30, 0, 2, "", "SalePart"},
          {"TimerLabel", 0.0f, -22.0f, 240, 24, LookPivot::Center, 18, 0, 2, "", "SalePart"},
          {"PriceLabel", 0.0f, 0.0f, 160, 34, LookPivot::Center, 30, 0, 2, "", "NonSalePart"}});
     price.width = 400.0f;
-    ViewPrefabDeclaration panel =
-        WithPlaced(SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace,
-                                      VORN_BUNDLEVIEW_FIELDS, 560.0f, 560.0f),
-                   {{"BundleName", 0.0f, 240.0f, 500, 40, LookPivot::Center, 30},
-                    {"BundleDescription", 0.0f, 200.0f, 520, 28, LookPivot::Center, 18},
-                    {"ItemsScrollView", -160.0f, 60.0f},
-                    {"ItemsGrid", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "",
-                     "ItemsScrollView"},
-                    {"PricePart", 0.0f, -160.0f, 400, 80},
-                    {"BuyButton", 0.0f, -230.0f, 220, 56},
-                    {"DelayCall", 240.0f, -250.0f}});
+    ViewPrefabDeclaration panel = WithPlaced(
+        SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
+                           560.0f, 560.0f),
+        {{"BundleName", 0.0f, 240.0f, 500, 40, LookPivot::Center, 30},
+         {"BundleDescription", 0.0f, 200.0f, 520, 28, LookPivot::Center, 18},
+         {"ItemsScrollView", -160.0f, 60.0f},
+         {"ItemsGrid", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "ItemsScrollView"},
+         {"PricePart", 0.0f, -160.0f, 400, 80},
+         {"BuyButton", 0.0f, -230.0f, 220, 56},
+         {"DelayCall", 240.0f, -250.0f}});
     panel.nested = {{"PricePart", std::make_shared<const ViewPrefabDeclaration>(price)}};
     return std::make_shared<const ViewPrefabDeclaration>(std::move(panel));
 }

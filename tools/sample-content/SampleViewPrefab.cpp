@@ -905,9 +905,9 @@ private:
             // "1", ..., side by side.
             LayoutNode& holder = Child(m_Prefab.root, field.name);
             const int count = field.count > 0 ? field.count : 1;
-            const float step = field.step > 0.0f                  ? field.step
+            const float step = field.step > 0.0f                 ? field.step
                                : m_Place && m_Place->step > 0.0f ? m_Place->step
-                                                                  : kArrayStep;
+                                                                 : kArrayStep;
             record.Named(field.name);
             AppendInt32(view.fields, count);
             for (int i = 0; i < count; ++i) {

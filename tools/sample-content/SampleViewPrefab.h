@@ -115,7 +115,7 @@ struct PlacedField {
     // view's content), its place then about that child; "" for the root.
     std::string under = {};
     int32_t depth = kPartsOwnDepth; // a sprite's or label's drawing depth
-    float step = 0.0f;   // how far apart an array's elements stand (0 for the builder's own)
+    float step = 0.0f; // how far apart an array's elements stand (0 for the builder's own)
 };
 
 struct ViewPrefabDeclaration {

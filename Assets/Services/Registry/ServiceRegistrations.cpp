@@ -28,8 +28,8 @@
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/Chat/ChatRooms.h"
-#include "Game/Operators/Chat/VornOnChatRoomRequests.h"
 #include "Game/Operators/Chat/ChatService.h"
+#include "Game/Operators/Chat/VornOnChatRoomRequests.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
@@ -117,17 +117,17 @@ NewChatRoom(DI::Container* c, Game::Model::Chat::RoomType type, ferrox::StringRe
                 .Get());
     case Game::Model::Chat::RoomType::General:
         return ferrox::Ref<Ops::BaseChatRoom>(
-            Ops::GeneralChatRoom::New(
-                name, maxEntries, rules, orders, RoomRequestsOf(c),
-                c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
-                time, history, filter, digest, offline)
+            Ops::GeneralChatRoom::New(name, maxEntries, rules, orders, RoomRequestsOf(c),
+                                      c->Resolve<Ops::EnableScreenCommand>(),
+                                      c->Resolve<CK::Common::ITimer>(), port, time, history, filter,
+                                      digest, offline)
                 .Get());
     default:
         return ferrox::Ref<Ops::BaseChatRoom>(
-            Ops::ChatRoom::New(
-                type, name, maxEntries, rules, orders, RoomRequestsOf(c),
-                c->Resolve<Ops::EnableScreenCommand>(), c->Resolve<CK::Common::ITimer>(), port,
-                time, history, filter, digest, offline)
+            Ops::ChatRoom::New(type, name, maxEntries, rules, orders, RoomRequestsOf(c),
+                               c->Resolve<Ops::EnableScreenCommand>(),
+                               c->Resolve<CK::Common::ITimer>(), port, time, history, filter,
+                               digest, offline)
                 .Get());
     }
 }

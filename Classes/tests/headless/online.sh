@@ -80,6 +80,39 @@ done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   backend_failed "the landing page raised online"
 
+# Joining the backend's alliance from the landing page: the suggested row's open button (under the
+# main bar in the sample layout, but it takes the tap) opens the visitor's alliance page, whose
+# action row joins; the order passes on the order host and the page comes again, the member's.
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
+  -frames 1500 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap AllianceScreenUIState:495,197@60 -until AllianceScreenUIState@100 \
+  -screenshot online-joined.png >"$work/join-stdout.txt" 2>>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] || backend_failed "the join run failed online: exit $status"
+grep -q '^screen: AllianceScreenUIState$' "$work/join-stdout.txt" ||
+  backend_failed "no screen: AllianceScreenUIState (the visitor's page)"
+grep -q "^request $player_id AllianceJoinOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend passed no join"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  backend_failed "the join raised online"
+
+# A member's start: the landing command opens the member's alliance page, which asks for the
+# alliance's members from the group store.
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
+  -frames 3000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -until AllianceScreenUIState@100 \
+  -screenshot online-member.png >"$work/member-stdout.txt" 2>>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] || backend_failed "the member's alliance page did not show online: exit $status"
+grep -q '^screen: AllianceScreenUIState$' "$work/member-stdout.txt" ||
+  backend_failed "no screen: AllianceScreenUIState (the member's page)"
+! grep -q '^screen: AllianceNonMemberUIState$' "$work/member-stdout.txt" ||
+  backend_failed "the member start showed the landing page of a player without an alliance"
+grep -q '^message gmmg$' "$work/backend-stdout.txt" || backend_failed "no query: gmmg"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  backend_failed "the member's page raised online"
+
 # SIGTERM stops it cleanly.
 kill -TERM "$backend_pid"
 backend_status=0

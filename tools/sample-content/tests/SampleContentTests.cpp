@@ -59,9 +59,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1083,8 +1083,8 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
     }
     // Six places a side, under the map's ground (they move and scale with it), apart.
     const sample_content::LayoutNode& map = *byPath["BastionMapView"];
-    for (const char* side : {"rootWidget/ourStructureTransforms",
-                             "rootWidget/opponentStructureTransforms"}) {
+    for (const char* side :
+         {"rootWidget/ourStructureTransforms", "rootWidget/opponentStructureTransforms"}) {
         const sample_content::LayoutNode* places = NodeAt(map, side);
         ASSERT_NE(places, nullptr) << side;
         ASSERT_EQ(places->children.size(), 6u) << side;
@@ -1092,8 +1092,9 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
     }
     EXPECT_EQ(NodeAt(map, "ourStructureTransforms"), nullptr);
     // The list's grid scrolls in its scroll view; the template line is hidden.
-    EXPECT_NE(NodeAt(*byPath["StructureDeploymentView"], "structureSlotsListView/itemsScroll/itemsRoot"),
-              nullptr);
+    EXPECT_NE(
+        NodeAt(*byPath["StructureDeploymentView"], "structureSlotsListView/itemsScroll/itemsRoot"),
+        nullptr);
     const sample_content::LayoutNode* line =
         NodeAt(*byPath["StructureAttackView"], "sidebarItemPrefab");
     ASSERT_NE(line, nullptr);

@@ -98,7 +98,8 @@ TEST_F(PveOnTheOrderHost, ATapOnAMissionTheServerNeverStartedIsRefusedThere) {
                                    client->state->agents->get_Item(0)->passport);
     const std::string before = ServerState();
     Online();
-    orders->PerformPveTap(client->rules->GetPveMissionState(client->Get<PveMissionRef>("raid").Get()));
+    orders->PerformPveTap(
+        client->rules->GetPveMissionState(client->Get<PveMissionRef>("raid").Get()));
     ASSERT_TRUE(AwaitQueue());
     EXPECT_EQ(ServedCommands(), (std::vector<std::string>{"PerformPveTapOrder (refused)"}));
     EXPECT_EQ(ServerState(), before);

@@ -713,8 +713,7 @@ using DialogViewModelFunction =
 // The dialog's item views and, when its prefab carries one, its offer panel's entry views: the
 // panel makes an entry view for each of its rows as soon as it is bound.
 void SetUpDialogView(DI::Container* c, BundleDialogView& view) {
-    view.Setup(c->Resolve<BundleContentItemViewFactory>(),
-               c->Resolve<BundleItemStatViewFactory>());
+    view.Setup(c->Resolve<BundleContentItemViewFactory>(), c->Resolve<BundleItemStatViewFactory>());
     if (view.BundleView)
         view.BundleView->Setup(c->Resolve<BundleAgentItemViewFactory>(),
                                c->Resolve<BundleCommonItemViewFactory>());

@@ -23,7 +23,7 @@ using Rarity = Tarnwick::Game::Model::Enums::Rarity;
 namespace Mailing = Tarnwick::Game::Model::Mailing;
 
 void ShowReportText(const ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>& label,
-                 ferrox::StringRef text) {
+                    ferrox::StringRef text) {
     if (label)
         label->set_nonLocalizedText(text ? std::move(text) : ferrox::NewString(""));
 }
@@ -48,15 +48,12 @@ FERROX_DESCRIBE(PvpReportViewModel) {
     FERROX_METHOD(builder, ReadHasAttackerInfo);
 }
 
-ReportRef PvpReportViewModel::New(ferrox::Ref<System::Object> playInfo,
-                                  ferrox::Ref<GameMailList> mails,
-                                  ferrox::Ref<System::Object> mailbox,
-                                  ferrox::Ref<EnableScreenCommand> enableScreen,
-                                  ferrox::Ref<System::Action<>> goToSoloPVP,
-                                  ferrox::Ref<System::Action<>> goToSocialPVP,
-                                  ferrox::Ref<System::Action<>> refillEnergy,
-                                  ferrox::Ref<System::Action<>> onExit,
-                                  ferrox::Ref<MessageDialogCommand> showMessage) {
+ReportRef PvpReportViewModel::New(
+    ferrox::Ref<System::Object> playInfo, ferrox::Ref<GameMailList> mails,
+    ferrox::Ref<System::Object> mailbox, ferrox::Ref<EnableScreenCommand> enableScreen,
+    ferrox::Ref<System::Action<>> goToSoloPVP, ferrox::Ref<System::Action<>> goToSocialPVP,
+    ferrox::Ref<System::Action<>> refillEnergy, ferrox::Ref<System::Action<>> onExit,
+    ferrox::Ref<MessageDialogCommand> showMessage) {
     auto* rules = dynamic_cast<PlayRules*>(playInfo.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("playInfo");

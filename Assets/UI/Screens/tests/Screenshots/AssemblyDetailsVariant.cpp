@@ -13,10 +13,10 @@
 #include "MainBarTestWorld.h"
 #include "SampleReference.h"
 #include "Services/Events/GameEvents.h"
-#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViewModel.h"
-#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViews.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
+#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViewModel.h"
+#include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Views/Mappers.h"
 
@@ -68,21 +68,20 @@ std::function<void()> ShowSampleAssemblyDetails(A::AssemblyDetailsView& view, Sp
     shown.rules->AssignDefaultPlayState(); // a new player's: two lenses held
     // The picture presses no button: the spend-money step, the ribbons and the close do nothing;
     // the seen mark the details write goes to preferences in memory.
-    auto components = A::RequiredComponentFactory::Static(
-        [](ItemRefRef component, ItemRefRef recipe) {
+    auto components =
+        A::RequiredComponentFactory::Static([](ItemRefRef component, ItemRefRef recipe) {
             return ferrox::Ref<A::IRequiredComponentViewModel>(A::RequiredComponentViewModel::New(
                 Current().rules, NewNoOrders(), std::move(component), std::move(recipe)));
         });
-    auto spend = A::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource,
-                                              ferrox::Ref<System::Action<>>,
-                                              ferrox::Ref<System::Action<>>,
-                                              ferrox::Ref<M::Enums::AnalyticSinkInfo>) {});
+    auto spend = A::SpendMoneyStep::Static(
+        [](std::int32_t, M::Enums::Resource, ferrox::Ref<System::Action<>>,
+           ferrox::Ref<System::Action<>>, ferrox::Ref<M::Enums::AnalyticSinkInfo>) {});
     auto nothing = System::Action<>::Static([] {});
     auto vm = A::AssemblyDetailsViewModel::New(
-        shown.rules, NewNoOrders(), ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>(),
-        ItemRefRef(reference->Get<M::Reference::Gear::GearRef>(S("gear_scope")).Get()),
-        components, spend, nothing, nothing, nothing,
-        Tarnwick::Services::Analytics::GameEvents::New(),
+        shown.rules, NewNoOrders(),
+        ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>(),
+        ItemRefRef(reference->Get<M::Reference::Gear::GearRef>(S("gear_scope")).Get()), components,
+        spend, nothing, nothing, nothing, Tarnwick::Services::Analytics::GameEvents::New(),
         Tarnwick::UIIoC::Game::Common::MessageDialogCommand::Static(
             [](ferrox::StringRef, ferrox::StringRef, ferrox::Ref<System::Action<>>) {
                 return ferrox::Ref<System::Action<>>();
@@ -90,18 +89,17 @@ std::function<void()> ShowSampleAssemblyDetails(A::AssemblyDetailsView& view, Sp
     vm->Setup(NewStillTimer());
     ferrox::Ref<A::AssemblyDetailsView> self(&view);
     // The pictures come with content delivery: none here.
-    self->Setup(nullptr, A::RequiredComponentViewFactory::Static([] {
-                    System::Object* made =
-                        Current().spawn ? Current().spawn("RequiredComponentItem",
-                                                          "RequiredComponentView")
-                                        : nullptr;
-                    ferrox::Ref<A::RequiredComponentView> row(
-                        static_cast<A::RequiredComponentView*>(made));
-                    if (row)
-                        row->Setup(nullptr, Mappers::RarityToColor::Static(&Mappers::RarityColor));
-                    return row;
-                }),
-                Mappers::RarityToColor::Static(&Mappers::RarityColor));
+    self->Setup(
+        nullptr, A::RequiredComponentViewFactory::Static([] {
+            System::Object* made =
+                Current().spawn ? Current().spawn("RequiredComponentItem", "RequiredComponentView")
+                                : nullptr;
+            ferrox::Ref<A::RequiredComponentView> row(static_cast<A::RequiredComponentView*>(made));
+            if (row)
+                row->Setup(nullptr, Mappers::RarityToColor::Static(&Mappers::RarityColor));
+            return row;
+        }),
+        Mappers::RarityToColor::Static(&Mappers::RarityColor));
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);

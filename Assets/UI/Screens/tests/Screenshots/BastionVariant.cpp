@@ -28,7 +28,8 @@ SpawnView& MarkerSpawner() {
 ferrox::Ref<Bastion::BastionMapItemView> SpawnMarker() {
     System::Object* made =
         MarkerSpawner() ? MarkerSpawner()("BastionMapItemView", "BastionMapItemView") : nullptr;
-    return ferrox::Ref<Bastion::BastionMapItemView>(static_cast<Bastion::BastionMapItemView*>(made));
+    return ferrox::Ref<Bastion::BastionMapItemView>(
+        static_cast<Bastion::BastionMapItemView*>(made));
 }
 
 } // namespace

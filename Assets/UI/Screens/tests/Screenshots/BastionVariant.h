@@ -19,9 +19,8 @@ void RegisterBastionVariantClasses(ferrox::Image& image);
 // and six opponent structures, each marker made from the sample prefab by `spawn` on its
 // structure's place of the map; the map as it opens (zoomed out to cover its view) or pinched
 // to its largest zoom. Returns what unbinds the screen.
-std::function<void()>
-ShowBastionMap(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::AllianceBastionScreenView&
-                   view,
-               SpawnView spawn, bool zoomedIn);
+std::function<void()> ShowBastionMap(
+    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::AllianceBastionScreenView& view,
+    SpawnView spawn, bool zoomedIn);
 
 } // namespace Screenshots

@@ -168,29 +168,29 @@ void ShowOfferPanel(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDia
         ADD_FAILURE() << "the dialog has no offer panel";
         return;
     }
-    view.BundleView->Setup(
-        Bundle::BundleAgentItemViewFactory::Static([]() -> ferrox::Ref<Bundle::BundleAgentItemView> {
-            ferrox::Ref<Bundle::BundleAgentItemView> entry(static_cast<Bundle::BundleAgentItemView*>(
-                Spawner()("BundleAgentItem", "BundleAgentItemView")));
-            if (entry && entry->AgentView)
-                entry->AgentView->Setup(nullptr);
-            return entry;
-        }),
-        Bundle::BundleCommonItemViewFactory::Static(
-            []() -> ferrox::Ref<Bundle::BundleCommonItemView> {
-                ferrox::Ref<Bundle::BundleCommonItemView> entry(
-                    static_cast<Bundle::BundleCommonItemView*>(
-                        Spawner()("BundleCommonItem", "BundleCommonItemView")));
-                if (entry && entry->ItemView)
-                    entry->ItemView->Setup(nullptr);
-                return entry;
-            }));
+    view.BundleView->Setup(Bundle::BundleAgentItemViewFactory::Static(
+                               []() -> ferrox::Ref<Bundle::BundleAgentItemView> {
+                                   ferrox::Ref<Bundle::BundleAgentItemView> entry(
+                                       static_cast<Bundle::BundleAgentItemView*>(
+                                           Spawner()("BundleAgentItem", "BundleAgentItemView")));
+                                   if (entry && entry->AgentView)
+                                       entry->AgentView->Setup(nullptr);
+                                   return entry;
+                               }),
+                           Bundle::BundleCommonItemViewFactory::Static(
+                               []() -> ferrox::Ref<Bundle::BundleCommonItemView> {
+                                   ferrox::Ref<Bundle::BundleCommonItemView> entry(
+                                       static_cast<Bundle::BundleCommonItemView*>(
+                                           Spawner()("BundleCommonItem", "BundleCommonItemView")));
+                                   if (entry && entry->ItemView)
+                                       entry->ItemView->Setup(nullptr);
+                                   return entry;
+                               }));
     auto agents = Bundle::BundleAgentItemViewModelFactory::Static(
         [](ferrox::Ref<M::Reference::Agents::AgentRef> agent,
            std::int32_t) -> ferrox::Ref<Bundle::IBundleAgentItemViewModel> {
-            return Bundle::BundleAgentItemViewModel::New(
-                Box::MysteryBoxAgentItemViewModel::New(OfferRules(), nullptr, std::move(agent),
-                                                       nullptr));
+            return Bundle::BundleAgentItemViewModel::New(Box::MysteryBoxAgentItemViewModel::New(
+                OfferRules(), nullptr, std::move(agent), nullptr));
         });
     auto items = Bundle::BundleCommonItemViewModelFactory::Static(
         [](ferrox::Ref<M::Reference::Items::ItemRef> item,
@@ -256,8 +256,9 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
     ferrox::Ref<Bundle::BundleDialogView> self(&view);
     self->Setup(contentViews, statViews);
     if (offer)
-        ShowOfferPanel(*self, *vm, world->reference->Get<M::Reference::Items::StoreItemRef>(
-                                       S("store_bundle_sample")));
+        ShowOfferPanel(
+            *self, *vm,
+            world->reference->Get<M::Reference::Items::StoreItemRef>(S("store_bundle_sample")));
     self->set_viewModel(vm);
     return [self, vm, world] {
         self->set_viewModel(nullptr);

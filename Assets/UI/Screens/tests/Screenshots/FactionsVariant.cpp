@@ -65,18 +65,17 @@ std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView
     auto vm = Factions::FactionsViewModel::New(rules, NewNoOrders(), items, nullptr, nullptr,
                                                nullptr, nullptr);
     ferrox::Ref<Factions::FactionsView> self(&view);
-    self->Setup(NoIcons(), Factions::FactionItemViewFactory::Static(
-                               []() -> ferrox::Ref<Factions::FactionItemView> {
-                                   System::Object* made =
-                                       Current().spawn ? Current().spawn("FactionItemView",
-                                                                         "FactionItemView")
-                                                       : nullptr;
-                                   ferrox::Ref<Factions::FactionItemView> item(
-                                       static_cast<Factions::FactionItemView*>(made));
-                                   if (item)
-                                       item->Setup(NoIcons());
-                                   return item;
-                               }));
+    self->Setup(
+        NoIcons(),
+        Factions::FactionItemViewFactory::Static([]() -> ferrox::Ref<Factions::FactionItemView> {
+            System::Object* made =
+                Current().spawn ? Current().spawn("FactionItemView", "FactionItemView") : nullptr;
+            ferrox::Ref<Factions::FactionItemView> item(
+                static_cast<Factions::FactionItemView*>(made));
+            if (item)
+                item->Setup(NoIcons());
+            return item;
+        }));
     self->set_viewModel(vm);
     return [self, vm, rules, reference] {
         self->set_viewModel(nullptr);

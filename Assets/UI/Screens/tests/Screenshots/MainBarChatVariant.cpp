@@ -55,9 +55,9 @@ std::function<void()> ShowMainBarChat(Bar::MainBarView& view, SpawnView spawn) {
     ferrox::Ref<Bar::MainBarView> self(&view);
     self->Setup(nullptr, MiniChat::MiniChatItemFactory::Static([]() -> ferrox::Ref<System::Object> {
                     return ferrox::Ref<System::Object>(
-                        Current()->spawn ? Current()->spawn(MiniChat::kMiniChatItemPrefab,
-                                                            "MiniChatItemView")
-                                         : nullptr);
+                        Current()->spawn
+                            ? Current()->spawn(MiniChat::kMiniChatItemPrefab, "MiniChatItemView")
+                            : nullptr);
                 }));
     // The kit's panel keeps its clip window in fields a prefab does not store: the strip's
     // window (its three lines of 400 by 30 from the list's origin down) is set here.

@@ -352,8 +352,8 @@ std::function<void()> SampleBundleOffer(GameObject& go) {
     try {
         return ShowSampleBundle(*view, &SpawnSampleView, true);
     } catch (const ferrox::ScriptException& e) {
-        ADD_FAILURE() << "wiring the offer panel raised " << e.Get()->GetClass()->FullName()
-                      << ": " << ferrox::ExceptionMessage(e.Get());
+        ADD_FAILURE() << "wiring the offer panel raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
         return {};
     }
 }
@@ -370,8 +370,8 @@ std::function<void()> BastionMap(GameObject& go, bool zoomedIn) {
     try {
         return ShowBastionMap(*view, &SpawnSampleView, zoomedIn);
     } catch (const ferrox::ScriptException& e) {
-        ADD_FAILURE() << "wiring the base screen raised " << e.Get()->GetClass()->FullName()
-                      << ": " << ferrox::ExceptionMessage(e.Get());
+        ADD_FAILURE() << "wiring the base screen raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
         return {};
     }
 }

@@ -70,7 +70,11 @@ TEST_F(CurvesTest, BackwardsStartsAtTheEndAndTimeScaleStretchesTheRun) {
     a->Play(1);
     const double took = RunUntil("finish", 0.25);
     UIAnimationCurvesBase::TimeScale = 1.0f;
-    EXPECT_NEAR(took, 5.0, 1e-6);
+    // Twice the unscaled 2.5 s. The fake clock's absolute time depends on the tests that ran
+    // before (a shuffled order), and with it the rounding of the curve's elapsed time: the end may
+    // fall on the next 0.25 s frame.
+    EXPECT_GE(took, 5.0 - 1e-6);
+    EXPECT_LE(took, 5.25 + 1e-6);
 }
 
 TEST_F(CurvesTest, RelativeTimeJumpsAndAnAnimationWithoutKeysHasNone) {

@@ -371,6 +371,16 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
         looks["AllianceWarPlateRoot"].at = {-475.0f, -85.0f, 0.0f};
         looks["AllianceWarPlateRoot"].sprite = nullptr;
     }
+    if (prefab == "FactionsScreen") {
+        // The screen's buttons stand below the main bar's top strip (a button under the bar
+        // cannot be touched): the carousel's arrows on either side, assistance and rewards under
+        // the faction's texts, help beside the title.
+        looks["SelectPrevButton"] = At(Widget::Button, -560.0f, 20.0f, 90, 90);
+        looks["SelectNextButton"] = At(Widget::Button, 560.0f, 20.0f, 90, 90);
+        looks["RequestAssistanceButton"] = At(Widget::Button, -170.0f, -150.0f, 260, 60);
+        looks["ViewRewardsButton"] = At(Widget::Button, 170.0f, -150.0f, 260, 60);
+        looks["HelpButton"] = At(Widget::Button, 420.0f, 212.0f, 60, 44);
+    }
     return looks;
 }
 

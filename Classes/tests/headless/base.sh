@@ -71,6 +71,14 @@ open_screen credits CreditsUIState -command HomeUIState:NavigateToFactionsComman
   -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowCredits@10
 grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: ShowCredits"
 ! grep -q 'no credits' "$work/stderr.txt" || fail "the credits dialog found no text"
+# The factions screen's two dialogs from its buttons, once the level-up dialog over it has
+# closed: the assistance granted (the request passes for a new player) and the rewards list of
+# the shown faction. (A new player's loyalty is 0, under every sample reward's threshold, so no
+# reward row opens its details.)
+open_screen assistance AssistanceGrantedUIState -command HomeUIState:NavigateToFactionsCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:490,516@60
+open_screen faction-rewards RewardsListUIState -command HomeUIState:NavigateToFactionsCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:844,531@60
 # Home's tiles: a new player's tutorial keeps every tile but the missions one disabled, whose tap
 # (once home's entry has played) opens the globe. (The other tiles' events are the home tests'.)
 mkdir -p "$work/tile-documents"

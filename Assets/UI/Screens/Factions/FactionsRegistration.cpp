@@ -13,6 +13,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -81,11 +82,14 @@ FERROX_DESCRIBE(FactionsRegistration) {
 
 ObjectRef FactionsRegistration::BuildDialogsMachine(DI::Container* c) {
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef assistance =
+    // The dialogs report under their own names, as the navigation's screens do.
+    const ObjectRef assistance = Common::ScreenReport::Watch(
+        ferrox::NewString("AssistanceGrantedUIState"),
         c->Resolve<AssistanceGranted::AssistanceGrantedUIStateFactory>()->Invoke(
-            Later<ExitAssistanceGranted>(c));
-    const ObjectRef rewards =
-        c->Resolve<Rewards::RewardsListUIStateFactory>()->Invoke(Later<ExitRewardsList>(c));
+            Later<ExitAssistanceGranted>(c)));
+    const ObjectRef rewards = Common::ScreenReport::Watch(
+        ferrox::NewString("RewardsListUIState"),
+        c->Resolve<Rewards::RewardsListUIStateFactory>()->Invoke(Later<ExitRewardsList>(c)));
     // The rewards list takes its faction from the event that opened it.
     auto passOn = Fsm::Reaction<EvtShowRewardsList>::Bind(
         rewards, [](System::Object* state, ferrox::Ref<EvtShowRewardsList> evt) {

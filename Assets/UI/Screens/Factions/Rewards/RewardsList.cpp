@@ -10,6 +10,7 @@
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Values/Color32.h"
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
@@ -421,9 +422,10 @@ namespace RewardsListRegistration {
 ObjectRef BuildState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     const CRef container(c);
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef details =
+    const ObjectRef details = Common::ScreenReport::Watch(
+        ferrox::NewString("RewardDetailsUIState"),
         c->Resolve<Details::RewardDetailsUIStateFactory>()->Invoke(System::Action<>::Bind(
-            container, [](DI::Container* c) { c->Resolve<ExitRewardDetails>()->Invoke(); }));
+            container, [](DI::Container* c) { c->Resolve<ExitRewardDetails>()->Invoke(); })));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     // The details dialog takes its reward from the event that opened it.
     auto passOn = Fsm::Reaction<EvtShowRewardDetails>::Bind(

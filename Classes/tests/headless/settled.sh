@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The player's headless runs over the sample content: where the offline start settles and what
+# the new player's tutorial leaves open there (home's nine tiles and the main bar's store,
+# energy, HP and money-protection buttons, tapped where the sample places them).
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The offline start always makes a new player (nothing of an earlier run is read back): with no
+# faction it settles on the faction choice, and the first card's choice opens home. Its tutorial
+# then keeps every tile but the missions one and the whole main bar disabled. Pixels of the
+# 1334 x 750 landscape picture: the tiles in a three-column grid right of the plates (missions,
+# PvP, facilities; agents, gear, bosses; class shop, reputation, laboratory), the PvE energy,
+# PvP energy, HP and money-protection buttons along the top bar, the store's big button on the
+# bottom bar.
+missions_tile=508,256
+locked_tiles=("838,256" "1167,256" "508,404" "838,404" "1167,404" "508,552" "838,552" "1167,552")
+main_bar_buttons=("401,40" "578,40" "756,40" "1110,40" "980,688")
+mkdir -p "$work/settled-documents"
+# Home as the start settles on it: the points tapped below lie on its tiles and buttons (none of
+# them has the colour of the home backdrop or of the bars behind the buttons).
+home_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settled-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState@80 \
+  -screenshot home.png >"$work/home-stdout.txt" 2>"$work/stderr.txt") || home_status=$?
+[ "$home_status" -eq 0 ] || fail "the start did not settle on home: exit $home_status"
+python3 - "$work/home.png" "$missions_tile" "${locked_tiles[@]}" "${main_bar_buttons[@]}" <<'PY' ||
+import struct, sys, zlib
+
+def predicted(kind, a, b, c):  # the PNG row filters: left, up, average, Paeth
+    if kind == 1:
+        return a
+    if kind == 2:
+        return b
+    if kind == 3:
+        return (a + b) // 2
+    if kind == 4:
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        return a if pa <= pb and pa <= pc else b if pb <= pc else c
+    return 0
+
+def rows(path):  # an 8-bit RGB picture without interlacing, as the player writes it
+    data = open(path, 'rb').read()
+    pos, packed = 8, b''
+    while pos < len(data):
+        size, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b'IHDR':
+            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            assert (depth, colour, interlace) == (8, 2, 0), 'not an 8-bit RGB picture'
+        elif kind == b'IDAT':
+            packed += body
+        pos += 12 + size
+    raw, stride = zlib.decompress(packed), width * 3 + 1
+    out, prev = [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for i in range(len(line)):
+            a = line[i - 3] if i >= 3 else 0
+            c = prev[i - 3] if i >= 3 else 0
+            line[i] = (line[i] + predicted(kind, a, prev[i], c)) & 255
+        out.append(line)
+        prev = line
+    return out
+
+picture = rows(sys.argv[1])
+pixel = lambda x, y: tuple(picture[y][3 * x:3 * x + 3])
+# The home backdrop between the plates and the tiles, the top bar right of its buttons, the
+# bottom bar left of its first button.
+behind = {pixel(340, 400), pixel(1250, 40), pixel(30, 700)}
+off = [p for p in sys.argv[2:] if pixel(*map(int, p.split(','))) in behind]
+if off:
+    sys.exit('not on a tile or button: ' + ' '.join(off))
+PY
+  fail "the tap points do not lie on home's tiles and buttons"
+# The locked tiles and the main bar's buttons, one after the other: none opens anything; then the
+# missions tile, which opens the globe. The run goes over the same documents folder: it starts
+# as a new player again.
+taps=(-tap "FactionSelectionUIState:667,151@30")
+delay=@60
+for point in "${locked_tiles[@]}" "${main_bar_buttons[@]}"; do
+  taps+=(-tap "HomeUIState:$point$delay")
+  delay=@10
+done
+tap_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settled-documents" \
+  -frames 3000 "${taps[@]}" -tap "HomeUIState:$missions_tile@10" -until GlobeUIState \
+  -screenshot taps.png >"$work/taps-stdout.txt" 2>"$work/stderr.txt") || tap_status=$?
+[ "$tap_status" -eq 0 ] || fail "the missions tile did not open the globe: exit $tap_status"
+# From the faction choice on, these screens and nothing else (but the level-up dialog the rules
+# queue for the new player's agent over the first screen after home).
+screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/taps-stdout.txt" |
+  grep -v '^AgentLvlUpNotificationUIState$' | tr '\n' ' ')
+[ "$screens" = "FactionSelectionUIState MainBarUIState HomeUIState GlobeUIState " ] ||
+  fail "the screens from the faction choice on were: $screens"
+for output in home taps; do
+  grep -q '^startup: offline$' "$work/$output-stdout.txt" || fail "$output: not the offline start"
+done
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "the taps raised"
+echo "headless run (settled): ok"

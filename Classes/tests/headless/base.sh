@@ -73,12 +73,15 @@ grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: Sh
 ! grep -q 'no credits' "$work/stderr.txt" || fail "the credits dialog found no text"
 # The factions screen's two dialogs from its buttons, once the level-up dialog over it has
 # closed: the assistance granted (the request passes for a new player) and the rewards list of
-# the shown faction. (A new player's loyalty is 0, under every sample reward's threshold, so no
-# reward row opens its details.)
+# the shown faction, and over it a gear reward's details through the delegate its row calls (a
+# new player's loyalty is 0, under every sample reward's threshold, so no row opens them itself).
 open_screen assistance AssistanceGrantedUIState -command HomeUIState:NavigateToFactionsCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:490,516@60
-open_screen faction-rewards RewardsListUIState -command HomeUIState:NavigateToFactionsCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:844,531@60
+open_screen faction-rewards RewardDetailsUIState -command HomeUIState:NavigateToFactionsCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:844,531@60 \
+  -command RewardsListUIState:ShowRewardDetails=reward_0@40
+grep -q '^screen: RewardsListUIState$' "$work/faction-rewards-stdout.txt" ||
+  fail "the rewards list did not open"
 # Home's tiles: a new player's tutorial keeps every tile but the missions one disabled, whose tap
 # (once home's entry has played) opens the globe. (The other tiles' events are the home tests'.)
 mkdir -p "$work/tile-documents"

@@ -27,6 +27,8 @@ struct State {
     ferrox::Ref<DI::Container> container;
     std::vector<std::pair<std::string, ScreenCommand>> screenCommands;
     StructureCheck structureCheck = nullptr;
+    // The record commands of the libraries above the shell, by name (fixed), runner (set late).
+    std::pair<std::string_view, RecordCommand> recordCommands[1] = {{"ShowRewardDetails", nullptr}};
 };
 
 State& Current() {
@@ -201,6 +203,13 @@ const ArgumentEntry* ArgumentCommand(std::string_view name) {
     return nullptr;
 }
 
+std::pair<std::string_view, RecordCommand>* RecordCommandOf(std::string_view name) {
+    for (auto& entry : Current().recordCommands)
+        if (entry.first == name)
+            return &entry;
+    return nullptr;
+}
+
 RunResult Guarded(std::string_view name, auto run) {
     try {
         return run();
@@ -215,7 +224,7 @@ RunResult Guarded(std::string_view name, auto run) {
 } // namespace
 
 bool TakesArgument(std::string_view name) {
-    return ArgumentCommand(name) != nullptr;
+    return ArgumentCommand(name) != nullptr || RecordCommandOf(name) != nullptr;
 }
 
 bool IsRecordKey(std::string_view key) {
@@ -230,6 +239,11 @@ bool IsRecordKey(std::string_view key) {
 
 void SetStructureCheck(StructureCheck check) {
     Current().structureCheck = check;
+}
+
+void SetRecordCommand(std::string_view name, RecordCommand run) {
+    if (auto* entry = RecordCommandOf(name))
+        entry->second = run;
 }
 
 void AddScreenCommand(std::string_view name, ScreenCommand run) {
@@ -261,6 +275,13 @@ RunResult Run(std::string_view name, std::string_view argument) {
         if (!IsRecordKey(argument))
             return RunResult::BadArgument;
         return Guarded(name, [&] { return entry->run(container.Get(), argument); });
+    }
+    if (const auto* entry = RecordCommandOf(name)) {
+        if (!IsRecordKey(argument))
+            return RunResult::BadArgument;
+        if (!entry->second)
+            return RunResult::NotRegistered;
+        return Guarded(name, [&, run = entry->second] { return run(container.Get(), argument); });
     }
     for (const Entry& entry : kCommands) {
         if (entry.name != name)

@@ -54,4 +54,11 @@ enum class RunResult { Ran, NoContainer, UnknownCommand, NotRegistered, Failed, 
 // error and gives Failed.
 RunResult Run(std::string_view name, std::string_view argument = {});
 
+// A command with a record's key whose screen library stands above the shell: the factions
+// screen's "ShowRewardDetails" (the key of a gear reward, while the rewards list shows). Its
+// name is in the fixed set (TakesArgument); the library sets the runner when it registers, which
+// looks the record up and answers Ran, BadArgument or NotRegistered. Unset, it is not registered.
+using RecordCommand = RunResult (*)(DI::Container*, std::string_view key);
+void SetRecordCommand(std::string_view name, RecordCommand run);
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner

@@ -374,8 +374,28 @@ TEST_F(UINavigationTest, TheCommandRunnerRaisesTheDialogsAndLooksUpTheCommandsAr
     for (const char* name :
          {"ShowMysteryBox", "NavigateToStore", "NavigateToShopBank", "NavigateToShopMysteryBox",
           "ShowHelp", "NavigateToDownloadedMapCommand", "NavigateToStructureDeployment",
-          "NavigateToHQDeployment"})
+          "NavigateToHQDeployment", "ShowRewardDetails"})
         EXPECT_TRUE(CommandRunner::TakesArgument(name)) << name;
+    // A record command of a library above the shell: not there until the library sets it, then
+    // run with the key it was given, once the key is a key at all.
+    CommandRunner::SetRecordCommand("ShowRewardDetails", nullptr);
+    EXPECT_EQ(CommandRunner::Run("ShowRewardDetails", "reward_0"), RunResult::NotRegistered);
+    static std::string s_key;
+    s_key.clear();
+    CommandRunner::SetRecordCommand("ShowRewardDetails", [](DI::Container*, std::string_view key) {
+        s_key = key;
+        return key == "reward_0" ? RunResult::Ran : RunResult::BadArgument;
+    });
+    EXPECT_EQ(CommandRunner::Run("ShowRewardDetails", "reward_0"), RunResult::Ran);
+    EXPECT_EQ(s_key, "reward_0");
+    EXPECT_EQ(CommandRunner::Run("ShowRewardDetails", "reward_9"), RunResult::BadArgument);
+    EXPECT_EQ(CommandRunner::Run("ShowRewardDetails", "../reward_0"), RunResult::BadArgument);
+    EXPECT_EQ(CommandRunner::Run("ShowRewardDetails", ""), RunResult::BadArgument);
+    EXPECT_EQ(s_key, "reward_9"); // neither of the last two reached the runner
+    CommandRunner::SetRecordCommand("ShowRewardDetails", nullptr);
+    CommandRunner::SetRecordCommand(
+        "NotARecordCommand", [](DI::Container*, std::string_view) { return RunResult::Ran; });
+    EXPECT_FALSE(CommandRunner::TakesArgument("NotARecordCommand"));
     for (const char* name : {"NavigateToGlobeCommand", "ShowAgentsCheck", "NavigateToPve",
                              "NavigateToBossFightCommand", "showhelp", ""})
         EXPECT_FALSE(CommandRunner::TakesArgument(name)) << name;

@@ -1,5 +1,6 @@
 #include "UI/Screens/Factions/Rewards/RewardsList.h"
 
+#include "ClientKit/Reference/IReference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -9,6 +10,7 @@
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Values/Color32.h"
@@ -458,7 +460,29 @@ ObjectRef BuildState(DI::Container* c, ferrox::Ref<System::Action<>> onClose) {
     return Fsm::MultiState::New(parts);
 }
 
+namespace {
+
+// "ShowRewardDetails=KEY" from outside (the headless player): the details of the gear reward of
+// that key, as the row's button opens them (only a gear reward has details).
+Common::CommandRunner::RunResult RunShowRewardDetails(DI::Container* c, std::string_view key) {
+    using Common::CommandRunner::RunResult;
+    ferrox::Ref<System::Object> keep = c->TryResolve<ClientKit::Reference::IReference>();
+    auto* reference = dynamic_cast<ClientKit::Reference::IReference*>(keep.Get());
+    ferrox::Ref<ShowRewardDetails> show = c->TryResolve<ShowRewardDetails>();
+    if (!reference || !show)
+        return RunResult::NotRegistered;
+    ferrox::Ref<RewardRef> reward =
+        reference->Get<RewardRef>(ferrox::NewString(std::string(key).c_str()));
+    if (!reward || !GearOf(reward.Get()))
+        return RunResult::BadArgument;
+    show->Invoke(reward);
+    return RunResult::Ran;
+}
+
+} // namespace
+
 void Register(const CRef& container) {
+    Common::CommandRunner::SetRecordCommand("ShowRewardDetails", &RunShowRewardDetails);
     container->Register<ShowRewardDetails>([](CRef c) {
         return ShowRewardDetails::Bind(c, [](DI::Container* c, ferrox::Ref<RewardRef> reward) {
             auto evt = ferrox::New<EvtShowRewardDetails>();

@@ -157,8 +157,8 @@ namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
 
 // The bundle dialog's offer panel in the dialog's right half: its name and description on top,
 // its entries in a row inside its scroll view (the first in the middle, clear of the dialog's
-// gain lines), the price part (the struck regular price beside
-// the sale price and its time left, or the plain price) over the buy button.
+// gain lines), the price part (the struck regular price beside the sale price and its time
+// left, or the plain price) over the buy button.
 std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
     ViewPrefabDeclaration price = WithPlaced(

@@ -33,8 +33,7 @@ constexpr const char* kDocumentEnd = "</reference>";
 
 void AddDialogEntities(std::string& xml) {
     for (const AgentNames& agent : kAgentNames) {
-        const std::string record =
-            std::string("refClass=\"AgentRef\" id=\"") + agent.id + "\" ";
+        const std::string record = std::string("refClass=\"AgentRef\" id=\"") + agent.id + "\" ";
         const size_t at = xml.find(record);
         if (at == std::string::npos)
             throw std::runtime_error(std::string("sample reference: no agent ") + agent.id);

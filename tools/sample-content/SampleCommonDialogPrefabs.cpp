@@ -46,6 +46,8 @@ const std::vector<std::string> kLabelLocalizationFields =
 constexpr const char* kWidgetKitNamespace = "";
 constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
 constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+// The context of the entity catalogue's texts.
+constexpr const char* kReferenceContext = "Reference";
 
 // What a view's stored field is given on the prefab, by the field's class.
 enum class Widget {
@@ -114,12 +116,21 @@ struct Spot {
     const char* group = nullptr;
 };
 
+// A localized label of a nested view whose text its prefab fixes (the view sets none): the
+// label's child (by field name) translates that key in that context.
+struct FixedText {
+    std::string field;
+    std::string id;
+    std::string context;
+};
+
 // A field holding another view: its child carries that view laid out from its declaration by
 // the view prefab builder, at the spot's place, over a frame of the declaration's size.
 struct NestedDialogView {
     std::string field;
     float x = 0.0f, y = 0.0f;
     std::shared_ptr<const ViewPrefabDeclaration> declared;
+    std::vector<FixedText> texts = {};
 };
 
 struct DialogPrefab {
@@ -145,8 +156,9 @@ namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
     }
 
 // The bundle dialog's offer panel in the dialog's right half: its name and description on top,
-// its entries in a row inside its scroll view, the price part (the struck regular price beside
-// the sale price and its time left, or the plain price) over the buy button.
+// its entries in a row inside its scroll view (the first in the middle, clear of the dialog's
+// gain lines), the price part (the struck regular price beside the sale price and its time
+// left, or the plain price) over the buy button.
 std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
     ViewPrefabDeclaration price = WithPlaced(
@@ -164,7 +176,7 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
                            560.0f, 560.0f),
         {{"BundleName", 0.0f, 240.0f, 500, 40, LookPivot::Center, 30},
          {"BundleDescription", 0.0f, 200.0f, 520, 28, LookPivot::Center, 18},
-         {"ItemsScrollView", -160.0f, 60.0f},
+         {"ItemsScrollView", 0.0f, 40.0f},
          {"ItemsGrid", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "ItemsScrollView"},
          {"PricePart", 0.0f, -160.0f, 400, 80},
          {"BuyButton", 0.0f, -230.0f, 220, 56},
@@ -237,7 +249,13 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"DelayCall", {}}},
          "Panel",
          true,
-         {{"BundleView", 310.0f, 0.0f, OfferPanel()}}},
+         // The panel's name and description are the prefab's own texts: the sample bundle's.
+         {{"BundleView",
+           310.0f,
+           0.0f,
+           OfferPanel(),
+           {{"BundleName", "IDS_BUNDLE_SAMPLE", kReferenceContext},
+            {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}}},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,
@@ -365,6 +383,13 @@ private:
             m_Ok = false;
             return;
         }
+        DrawPanelsAfterTheDialog(made.root);
+        for (const FixedText& text : nested.texts)
+            if (!FixText(made.root, text)) {
+                m_Error = nested.field + ": no localized label " + text.field;
+                m_Ok = false;
+                return;
+            }
         PrefixViewReferences(made.root, nested.field);
         LayoutNode node{nested.field, std::move(made.root.components),
                         std::move(made.root.children)};
@@ -601,18 +626,46 @@ private:
         return button;
     }
 
-    // The views set their texts themselves; no key, the shared font.
-    LayoutComponent LabelLocalizationComponent() {
+    // The views set their texts themselves; no key, the shared font. With a key, the label
+    // shows its translation in that context.
+    LayoutComponent LabelLocalizationComponent(const std::string& id = {},
+                                               const std::string& context = {}) {
         LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
         FieldRecord record(label.fields);
         record.Reference("fontProvider", 0, 0);
         record.Named("localizedString");
-        AppendString(record.Bytes(), "");
-        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), id); // id, context, comment
+        AppendString(record.Bytes(), context);
         AppendString(record.Bytes(), "");
         record.String("placeholder", "");
         Check("LabelLocalization", record);
         return label;
+    }
+
+    // The panels of a nested view (its lists' scroll views) draw after the dialog's widgets as
+    // the dialog's own do: left to order themselves by depth like the dialog's panel, a list's
+    // entries would draw under the nested view's frame or over it in no fixed order.
+    void DrawPanelsAfterTheDialog(LayoutNode& node) {
+        for (LayoutComponent& component : node.components)
+            if (component.className == std::string("UIPanel"))
+                component.fields = Panel().fields;
+        for (LayoutNode& child : node.children)
+            DrawPanelsAfterTheDialog(child);
+    }
+
+    // Gives the localized label on the first node named after the text's field, at or below
+    // `node`, the text's key; false when there is none.
+    bool FixText(LayoutNode& node, const FixedText& text) {
+        if (node.name == text.field)
+            for (LayoutComponent& component : node.components)
+                if (component.className == std::string("LabelLocalization")) {
+                    component.fields = LabelLocalizationComponent(text.id, text.context).fields;
+                    return true;
+                }
+        for (LayoutNode& child : node.children)
+            if (FixText(child, text))
+                return true;
+        return false;
     }
 
     CommonDialogPrefab& m_Prefab;

@@ -70,6 +70,42 @@ ViewPrefabDeclaration OpeningDialog() {
                                       false))}});
 }
 
+// The offer panel's entries: each on a face of its own (its backdrop), the box tile laid out in
+// the entry's frame (the picture over its caption, the count at the top right) rather than in
+// the builder's rows, which spread a tile's widgets far beyond its cell in the panel's grid.
+constexpr float kOfferEntryWidth = 200.0f;
+constexpr float kOfferEntryHeight = 240.0f;
+
+std::shared_ptr<const ViewPrefabDeclaration> OfferAgentTile() {
+    return Shared(
+        WithPlaced(*AgentTile(), {{"Image", 0.0f, 30.0f, 150, 120},
+                                  {"ImageFrames", 0.0f, 30.0f, 160, 130},
+                                  {"FactionIcon", -70.0f, 95.0f, 30, 30},
+                                  {"LevelLabel", 60.0f, 95.0f, 60, 26, LookPivot::Center, 18},
+                                  {"NameLabel", 0.0f, -52.0f, 190, 28, LookPivot::Center, 18},
+                                  {"RealNameLabel", 0.0f, -80.0f, 190, 24, LookPivot::Center, 16},
+                                  {"StatusLabelBackground", 0.0f, -106.0f, 120, 22},
+                                  {"StatusLabel", 0.0f, -106.0f, 110, 20, LookPivot::Center, 14},
+                                  {"DossierButton", 0.0f, 30.0f, 150, 120},
+                                  {"PossessionScaler", 0.0f, 0.0f},
+                                  {"PossessionCenter", 0.0f, 0.0f}}));
+}
+
+std::shared_ptr<const ViewPrefabDeclaration> OfferCommonTile() {
+    return Shared(
+        WithPlaced(*CommonTile(), {{"ItemImage", 0.0f, 30.0f, 150, 120},
+                                   {"CountLabel", 60.0f, 95.0f, 60, 26, LookPivot::Center, 20},
+                                   {"NameLabel", 0.0f, -52.0f, 190, 28, LookPivot::Center, 18},
+                                   {"DescLabel", 0.0f, -84.0f, 190, 24, LookPivot::Center, 14}}));
+}
+
+// An offer entry over its tile, the tile about the entry's centre.
+ViewPrefabDeclaration OfferEntry(ViewPrefabDeclaration entry, const char* tileField,
+                                 std::shared_ptr<const ViewPrefabDeclaration> tile) {
+    return WithNested(WithPlaced(std::move(entry), {{tileField, 0.0f, 0.0f}}),
+                      {{tileField, std::move(tile)}});
+}
+
 // The agent picker's list: one agent a line, each row its frame (the view names its face by the
 // row's mark) with the portrait at the left, the name, surname and level beside it, the
 // training star and the stamina bar in the middle and the select button at the right end.
@@ -168,16 +204,16 @@ const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations(
                                      common::Settings::Support::kSupportNamespace,
                                      VORN_SUPPORTVIEW_FIELDS, 760.0f, 480.0f, true),
                 // The bundle offer panel's entries: a mystery box tile each.
-                WithNested(SAMPLE_COMMON_PREFAB("BundleAgentItem", "BundleAgentItemView",
+                OfferEntry(SAMPLE_COMMON_PREFAB("BundleAgentItem", "BundleAgentItemView",
                                                 common::BundleDialog::kNamespace,
-                                                VORN_BUNDLEAGENTITEMVIEW_FIELDS, 220.0f, 260.0f,
-                                                false),
-                           {{"AgentView", AgentTile()}}),
-                WithNested(SAMPLE_COMMON_PREFAB("BundleCommonItem", "BundleCommonItemView",
+                                                VORN_BUNDLEAGENTITEMVIEW_FIELDS, kOfferEntryWidth,
+                                                kOfferEntryHeight, true),
+                           "AgentView", OfferAgentTile()),
+                OfferEntry(SAMPLE_COMMON_PREFAB("BundleCommonItem", "BundleCommonItemView",
                                                 common::BundleDialog::kNamespace,
-                                                VORN_BUNDLECOMMONITEMVIEW_FIELDS, 220.0f, 260.0f,
-                                                false),
-                           {{"ItemView", CommonTile()}}),
+                                                VORN_BUNDLECOMMONITEMVIEW_FIELDS, kOfferEntryWidth,
+                                                kOfferEntryHeight, true),
+                           "ItemView", OfferCommonTile()),
             },
             {"SettingsDialog", "NicknameDialog", "HelpDialog", "MysteryBoxDialog",
              "MysteryBoxOpenDialog", "AgentsCheckView", "AgentPicker", "AboutGameDialog",

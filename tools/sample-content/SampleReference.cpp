@@ -1,5 +1,7 @@
 #include "SampleReference.h"
 
+#include "SampleReferenceDialogs.h"
+
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
 
@@ -357,6 +359,7 @@ std::string ReferenceXmlText() {
     AddDescriptions(xml);
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
+    AddDialogEntities(xml);
     return xml;
 }
 

@@ -19,6 +19,17 @@ for state in MysteryBoxUIState NotEnoughGoldNotificationUIState; do
 done
 ! grep -q '^screen: MysteryBoxOpenUIState$' "$work/box-short-stdout.txt" ||
   fail "box-short: the box opened without its price"
+# The rifle of the gear shop's weapons tab costs 9,000 in money, more than a new player's 5,000:
+# its buy in the details opens the not-enough-money pop-up (the super-dialog layer's), which
+# offers the missing money for gold. The shop opens under the level-up dialog; once that has
+# closed, the weapons tab, its category and the rifle's row lead to the details.
+open_screen money-short SpendMoneyUIState@30 \
+  -command HomeUIState:NavigateToGearShopCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:145,125@60 \
+  -tap AgentLvlUpNotificationUIState:396,238@60 -tap AgentLvlUpNotificationUIState:470,118@60 \
+  -tap GearDetailsUIState:470,586@80
+grep -q '^screen: GearDetailsUIState$' "$work/money-short-stdout.txt" ||
+  fail "money-short: no screen: GearDetailsUIState"
 # The agent picker over the player's agents, opened by its event in the super-dialog layer; its
 # picture is taken once its list has laid the new player's agent out in a row.
 open_screen picker AgentPickerUIState@30 -command HomeUIState:ShowAgentPicker@10

@@ -29,8 +29,10 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
+#include "UI/Screens/Common/BundleDialog/BundleOfferPanel.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughGoldNotification.h"
 #include "UI/Screens/Common/SpendMoney/NotEnoughMoney.h"
 #include "UI/Widgets/NGUITools.h"
@@ -46,6 +48,7 @@
 #include <filesystem>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -280,8 +283,8 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {
 
 // The bundle dialog's offer panel is a view of its own on the dialog's "BundleView" child: its
 // widgets and its price part (a view nested in it) are the instance's own, the grid its entries
-// go under lies in its scroll view, and the price part's sale labels sit in the group it shows
-// on sale, the plain price in the other.
+// go under lies in its scroll view, its name and description are the sample bundle's texts, and
+// the price part's sale labels sit in the group it shows on sale, the plain price in the other.
 TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWithItsParts) {
     ASSERT_TRUE(s_Written) << s_Error;
     namespace bundle = common::BundleDialog;
@@ -309,6 +312,17 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWit
         EXPECT_NE(parentOf(part), view->get_gameObject().Get());
     }
     EXPECT_EQ(parentOf(panel.ItemsGrid), panel.ItemsScrollView->get_gameObject().Get());
+    // The panel's view sets no name and no description: its labels translate the sample
+    // bundle's own keys.
+    for (const auto& [label, key] :
+         {std::pair{panel.BundleName.Get(), "IDS_BUNDLE_SAMPLE"},
+          std::pair{panel.BundleDescription.Get(), "IDS_BUNDLE_SAMPLE_DESC"}}) {
+        ferrox::Ref<Vorn::Localization::LocalizedString> text = label->get_localizedText();
+        ASSERT_TRUE(text) << key;
+        EXPECT_EQ(Text(text->id), key);
+        EXPECT_EQ(Text(text->context), "Reference");
+        EXPECT_FALSE(label->get_nonLocalizedText());
+    }
     auto& price = *panel.PricePart;
     ASSERT_TRUE(price.SalePart && price.NonSalePart && price.PriceLabel && price.CurentPriceLabel &&
                 price.CommonPriceLabel && price.TimerLabel);

@@ -3,6 +3,7 @@
 // first state. The first screen after the download is steered by the faction choice (a new
 // state has no active faction), so the catalogue's factions must let the player choose one.
 #include "SampleReference.h"
+#include "SampleReferenceDialogs.h"
 
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Manifest/GameManifest.h"
@@ -176,6 +177,31 @@ TEST_F(SampleNewPlayerTest, ANewPlayersGoldPaysTheRareAgentBoxWhichOpensAtOnce) 
     EXPECT_EQ(start.rules->GetPlayerHC(), gold - price);
     ASSERT_EQ(s_won.size(), 1u);
     EXPECT_TRUE(s_won[0] == "agent_0" || s_won[0] == "agent_1") << s_won[0];
+}
+
+// A new player's agent has a first and a last name, and the weapons tab offers the rifle, open
+// to a new player, for more money than a new player holds (its buy asks for the rest).
+TEST_F(SampleNewPlayerTest, ANewPlayersAgentHasNamesAndTheRifleCostsMoreMoneyThanANewPlayerHas) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto agents = start.rules->GetAgents();
+    ASSERT_TRUE(agents && agents->Count() > 0);
+    for (std::int32_t i = 0; i < agents->Count(); ++i) {
+        const auto& agentRef = (*agents)[i]->agentRef;
+        ASSERT_NE(agentRef, nullptr);
+        EXPECT_TRUE(agentRef->firstNameId && agentRef->firstNameId->GetLength() > 0);
+        EXPECT_TRUE(agentRef->lastNameId && agentRef->lastNameId->GetLength() > 0);
+    }
+    auto rifle = start.reference->Get<Refs::Gear::GearRef>(S(sample_content::kUnaffordableGearId));
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->gearType, Enums::GearType::Regular);
+    EXPECT_TRUE(rifle->isInShop);
+    EXPECT_FALSE(start.rules->GearIsLocked(rifle.Get()));
+    EXPECT_EQ(rifle->priceSC, sample_content::kUnaffordableGearPrice);
+    const std::int32_t money =
+        start.rules->GetPlayerResources()->GetValue(Enums::Resource::Money, 0);
+    EXPECT_GT(money, 0);
+    EXPECT_GT(rifle->priceSC, money);
 }
 
 // The sample bundle is on sale to a new player (who has spent nothing, at level 1): it is the

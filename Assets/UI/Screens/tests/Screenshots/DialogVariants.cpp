@@ -378,7 +378,15 @@ std::function<void()> ShowAgentLevelUp(
 std::function<void()>
 ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::AgentPickerView& view) {
     namespace Picker = Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker;
-    Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_LVL_X"}, "Lvl {0}"}}}});
+    // The sample agents' names are the catalogue's texts of their keys.
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_LVL_X"}, "Lvl {0}"},
+                                                {{"Reference", "IDS_MARA"}, "Mara"},
+                                                {{"Reference", "IDS_VOSS"}, "Voss"},
+                                                {{"Reference", "IDS_ILYA"}, "Ilya"},
+                                                {{"Reference", "IDS_BRANDT"}, "Brandt"},
+                                                {{"Reference", "IDS_NOOR"}, "Noor"},
+                                                {{"Reference", "IDS_CASTELL"}, "Castell"}}}});
     auto world = std::make_shared<SampleWorld>();
     if (!world->rules->GetPlayState())
         world->rules->AssignDefaultPlayState();

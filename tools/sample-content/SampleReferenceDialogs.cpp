@@ -1,0 +1,48 @@
+#include "SampleReferenceDialogs.h"
+
+#include <stdexcept>
+
+namespace sample_content {
+
+namespace {
+
+// The generated agents by id, each with the text keys of its names (the catalogue's English of
+// "IDS_MARA" is "Mara").
+struct AgentNames {
+    const char* id;
+    const char* names;
+};
+constexpr AgentNames kAgentNames[] = {
+    {"agent_0", "firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" "},
+    {"agent_1", "firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" "},
+    {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" "},
+};
+
+// Regular gear of its own class (the weapons tab lists no other regular gear), with no level
+// lock, so that a new player's shop offers it.
+constexpr const char* kRifleTable =
+    "<dialogGearMore><records>\n"
+    "<r refClass=\"GearRef\" id=\"gear_rifle\" nameId=\"IDS_GEAR_RIFLE\" "
+    "gearClass=\"Handguns\" gearType=\"Regular\" rarity=\"Epic\" statBoostAttack=\"14\" "
+    "statBoostDefence=\"3\" priceSC=\"9000\" priceHC=\"0\" purchaseDurationSec=\"600\"/>\n"
+    "</records></dialogGearMore>\n";
+
+constexpr const char* kDocumentEnd = "</reference>";
+
+} // namespace
+
+void AddDialogEntities(std::string& xml) {
+    for (const AgentNames& agent : kAgentNames) {
+        const std::string record = std::string("refClass=\"AgentRef\" id=\"") + agent.id + "\" ";
+        const size_t at = xml.find(record);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string("sample reference: no agent ") + agent.id);
+        xml.insert(at + record.size(), agent.names);
+    }
+    const size_t end = xml.rfind(kDocumentEnd);
+    if (end == std::string::npos)
+        throw std::runtime_error("sample reference: the document has no end");
+    xml.insert(end, kRifleTable);
+}
+
+} // namespace sample_content

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the headless runs against the loopback backend (after common.sh): starts the backend
 # over the work folder's sample copy and waits until it has written its ports; stops it on exit.
 # The player then runs with `-datafolder online` from the work folder (the copy the backend

@@ -230,10 +230,30 @@ GroupAnswer Failure(const std::string& code, const std::string& errorType,
 // it refuses from clients.
 const std::map<std::string, std::string>& ReadCodes() {
     static const std::map<std::string, std::string> codes = {
-        {"gmgq", "gmgp"}, {"grgq", "grgp"}, {"sfgq", "sfgp"}, {"griq", "grip"},
-        {"rjrq", "rjrp"}, {"xjrq", "xjrp"}, {"ggxq", "ggxp"}, {"gmdq", "gmdr"},
-        {"pgmq", "pgmr"}, {"gasq", "gasp"}, {"gmpq", "gmpp"}};
+        {"gmgq", "gmgp"}, {"grgq", "grgp"}, {"sfgq", "sfgp"}, {"griq", "grip"}, {"rjrq", "rjrp"},
+        {"xjrq", "xjrp"}, {"ggxq", "ggxp"}, {"gmdq", "gmdr"}, {"pgmq", "pgmr"}, {"gasq", "gasp"},
+        {"gmpq", "gmpp"}, {"sgrq", "sgrp"}, {"ugrq", "ugrp"}, {"jrm", "jrmx"},  {"lrm", "lrmx"}};
     return codes;
+}
+
+// A group's rooms: its chat room ("<type>@<name>") and its broadcast room
+// ("<type>Notifications@<name>").
+constexpr const char* kBroadcastSuffix = "Notifications";
+bool IsRoomRequest(const std::string& code) {
+    return code == "jrm" || code == "lrm";
+}
+// The group type and name a room name stands for; false for a name of no such form.
+bool RoomGroup(const std::string& room, std::string& type, std::string& name) {
+    const std::size_t at = room.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == room.size())
+        return false;
+    type = room.substr(0, at);
+    name = room.substr(at + 1);
+    const std::string suffix = kBroadcastSuffix;
+    if (type.size() > suffix.size() &&
+        type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0)
+        type.resize(type.size() - suffix.size());
+    return true;
 }
 const std::map<std::string, std::string>& ChangeCodes() {
     static const std::map<std::string, std::string> codes = {
@@ -429,9 +449,19 @@ std::optional<GroupAnswer> GroupStore::AnswerLocked(const std::string& playerId,
     if (read == ReadCodes().end())
         return std::nullopt;
     const std::string& answerCode = read->second;
+    RequestReader in(request);
+    // Of the rooms, the store answers only for the rooms of its groups' types.
+    std::string room, roomType, roomGroup;
+    if (IsRoomRequest(code)) {
+        RequestReader name(request);
+        room = name.Valid() ? name.Text("roomName", true) : std::string();
+        if (name.Refused() || !RoomGroup(room, roomType, roomGroup) ||
+            std::none_of(m_Order.begin(), m_Order.end(),
+                         [&roomType](const Key& key) { return key.first == roomType; }))
+            return std::nullopt;
+    }
     if (playerId.empty())
         return Failure(answerCode, "NOT_LOGGED_IN", "log in before asking for groups");
-    RequestReader in(request);
     if (!in.Valid())
         return Failure(answerCode, "INVALID_REQUEST_MESSAGE", "the request is no document");
     Writer out;
@@ -641,6 +671,38 @@ std::optional<GroupAnswer> GroupStore::AnswerLocked(const std::string& playerId,
             bson_append_document_end(&list, &record);
         }
         bson_append_array_end(doc, &list);
+    } else if (code == "sgrq" || code == "ugrq") {
+        const auto groups = in.Descriptors("groups");
+        if (in.Refused())
+            return refused();
+        // A member's groups' notifications are his to follow; other groups' are not.
+        const bool subscribing = code == "sgrq";
+        bson_t list;
+        bson_append_array_begin(doc, "groupsWithStatus", -1, &list);
+        int index = 0;
+        for (const auto& [type, name] : groups) {
+            Group* group = Find(type, name);
+            const bool member = group && MemberOf(*group, playerId);
+            bson_t record;
+            const std::string at = std::to_string(index++);
+            bson_append_document_begin(&list, at.c_str(), -1, &record);
+            PutText(&record, "groupName", name);
+            PutText(&record, "groupType", type);
+            PutText(&record, "subscriptionStatus",
+                    !subscribing ? "UNSUBSCRIBED"
+                    : member     ? "SUBSCRIBED"
+                                 : "NOT_SUBSCRIBED");
+            bson_append_document_end(&list, &record);
+        }
+        bson_append_array_end(doc, &list);
+    } else if (IsRoomRequest(code)) {
+        // Only the group's members enter its rooms; anyone may leave them.
+        Group* group = Find(roomType, roomGroup);
+        if (code == "jrm" && !group)
+            return Failure(answerCode, kNoGroup, "no group " + roomGroup);
+        if (code == "jrm" && !MemberOf(*group, playerId))
+            return Failure(answerCode, kInvalid, "not a member of " + roomGroup);
+        PutText(doc, "roomName", room);
     } else if (code == "gasq") {
         const std::vector<std::string> players = in.Names("playerIds");
         const std::vector<std::string> names = in.Names("attributeNames");

@@ -1,11 +1,13 @@
 // The loopback backend's group service: a small in-memory store of groups (alliances) that
 // answers the group queries a game client sends through the edge peer: its own groups, random
 // suggestions, a search by name, received invitations and join requests, a group's attributes,
-// metadata and member pages, and players' attributes. A client never changes a group itself:
-// groups are made, joined, left and emptied by the game server (the trusted side of the store),
-// so a client's own group changes are refused. Every request is checked before it is read:
-// the logged-in player, required fields and their types, name and list sizes, page bounds, and
-// who may see what (join requests to a group only its owner).
+// metadata and member pages, and players' attributes; a member's subscriptions to his groups'
+// notifications and his entry to a group's rooms (its chat room "<type>@<name>" and its
+// broadcast room "<type>Notifications@<name>"; other rooms are not the store's). A client
+// never changes a group itself: groups are made, joined, left and emptied by the game server (the
+// trusted side of the store), so a client's own group changes are refused. Every request is checked
+// before it is read: the logged-in player, required fields and their types, name and list sizes,
+// page bounds, and who may see what (join requests to a group only its owner).
 #pragma once
 
 #include "EdgePeer.h"

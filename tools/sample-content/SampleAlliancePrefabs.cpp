@@ -23,6 +23,148 @@ namespace alliance = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
+namespace {
+
+// The alliance page's action rows: one a line, each as high as its title label, the button on
+// its left (the row's left edge is the table's origin), the title beside it, the extra text on
+// the right.
+constexpr float kActionRowPitch = 46.0f;
+
+std::vector<PlacedField> ActionRowPlaces() {
+    return {
+        {"Button", -230.0f, 0.0f},
+        {"TitleLabel", -150.0f, 0.0f, 300, static_cast<int32_t>(kActionRowPitch), LookPivot::Left,
+         22, 0, 1},
+        {"AdditionalInfoLabel", 260.0f, 0.0f, 160, 30, LookPivot::Center, 18},
+        {"TutorialArrowDummy", -230.0f, 0.0f},
+    };
+}
+
+// The alliance page under the main bar (whose top strip and title take the frame's top 170
+// units, its bottom strip and corner buttons the bottom 170): the header down the left side
+// (name and level, members and battle rank, level and experience, the policy, requirements and
+// description), the action rows in the middle from just under the title down, the banner and
+// the help button on the right.
+std::vector<PlacedField> AlliancePagePlaces() {
+    return {
+        {"AllianceNameLevelLabel", -620.0f, 165.0f, 360, 34, LookPivot::Left, 24, 0, 1},
+        {"MembersCountLabel", -620.0f, 128.0f, 160, 28, LookPivot::Left, 20, 0, 1},
+        {"BattleRankSprite", -300.0f, 128.0f, 40, 40, LookPivot::Center},
+        {"LevelLabel", -620.0f, 92.0f, 80, 28, LookPivot::Left, 20, 0, 1},
+        {"XpLabel", -540.0f, 92.0f, 200, 28, LookPivot::Left, 18, 0, 1},
+        {"XpBar", -440.0f, 64.0f, 360, 12, LookPivot::Center},
+        {"ApplicationPolicySprite", -610.0f, 30.0f, 20, 20, LookPivot::Center},
+        {"ApplicationPolicyLabel", -590.0f, 30.0f, 300, 28, LookPivot::Left, 20, 0, 1},
+        {"RequirementsLabel", -620.0f, -6.0f, 360, 28, LookPivot::Left, 16, 0, 1},
+        {"DescriptionLabel", -620.0f, -30.0f, 360, 140, LookPivot::TopLeft, 18, 0, 1},
+        // The rows' table and its scroll: the first row's top edge just under the title.
+        {"ItemsScroll", -235.0f, 194.0f, 600, 8 * static_cast<int32_t>(kActionRowPitch)},
+        {"Grid", -235.0f, 194.0f},
+        {"Banner", 540.0f, 100.0f, 120, 120, LookPivot::Center},
+        {"HelpButton", 545.0f, -150.0f},
+    };
+}
+
+// The landing page's own buttons under the main bar's title, clear of the suggestions' list
+// (which keeps its cell): founding with its price under it, and the search; help on the right.
+std::vector<PlacedField> LandingButtonPlaces() {
+    return {
+        {"CreateButton", -400.0f, 120.0f},
+        {"CreateAllianceCostLabel", -400.0f, 82.0f, 140, 28, LookPivot::Center, 20},
+        {"SearchButton", -220.0f, 120.0f},
+        {"HelpButton", 545.0f, -150.0f},
+    };
+}
+
+// The founding screen under the bar: the banner with its arrows on the left, the name over the
+// description, the price and the button on the right.
+std::vector<PlacedField> FoundingPlaces() {
+    return {
+        {"bannerTexture", -400.0f, 80.0f, 160, 160, LookPivot::Center},
+        {"prevBannerButton", -480.0f, -40.0f},
+        {"nextBannerButton", -320.0f, -40.0f},
+        {"allianceNameInput", 100.0f, 150.0f, 500, 36, LookPivot::Center, 24},
+        {"invalidLabelObject", 100.0f, 120.0f},
+        {"allianceDescriptionInput", 100.0f, 50.0f, 500, 120, LookPivot::Center, 20},
+        {"createAllianceCostLabel", 100.0f, -50.0f, 300, 28, LookPivot::Center, 20},
+        {"createAllianceButton", 100.0f, -100.0f},
+    };
+}
+
+// The donation under the bar: name and level over the experience and funds, the amount with its
+// slider, the daily limit and the button, down the middle; the banner and rank on the left.
+std::vector<PlacedField> DonatingPlaces() {
+    return {
+        {"NameLevelLabel", 0.0f, 160.0f, 600, 34, LookPivot::Center, 26},
+        {"BannerTexture", -450.0f, 60.0f, 120, 120, LookPivot::Center},
+        {"RankIcon", -450.0f, -40.0f, 50, 50, LookPivot::Center},
+        {"XpLabel", 0.0f, 110.0f, 400, 28, LookPivot::Center, 20},
+        {"FundsLabel", 0.0f, 76.0f, 400, 28, LookPivot::Center, 20},
+        {"AmountInput", 0.0f, 30.0f, 200, 32, LookPivot::Center, 24},
+        {"AmountSlider", 0.0f, -10.0f, 400, 14, LookPivot::Center},
+        {"LimitLabel", 0.0f, -50.0f, 500, 28, LookPivot::Center, 18},
+        {"DonateButton", 0.0f, -110.0f},
+        {"HelpButton", 545.0f, -150.0f},
+    };
+}
+
+// Renaming under the bar: name and level over the banner, the new name with its reset, the price
+// and the buttons.
+std::vector<PlacedField> RenamingPlaces() {
+    return {
+        {"NameLevelLabel", 0.0f, 160.0f, 600, 34, LookPivot::Center, 26},
+        {"BannerTexture", -450.0f, 60.0f, 120, 120, LookPivot::Center},
+        {"NameInput", 0.0f, 90.0f, 400, 36, LookPivot::Center, 24},
+        {"InvalidNameIndicator", 0.0f, 60.0f},
+        {"ResetNameButton", 300.0f, 90.0f},
+        {"CostLabel", 0.0f, 20.0f, 300, 28, LookPivot::Center, 20},
+        {"ApplyChangesButton", -100.0f, -60.0f},
+        {"CancelButton", 100.0f, -60.0f},
+    };
+}
+
+// The summary editor under the bar: name and level, the banner with its arrows on the left, the
+// description, the requirements and the policy with its button down the middle, the buttons
+// below.
+std::vector<PlacedField> SummaryPlaces() {
+    return {
+        {"NameLevelLabel", 0.0f, 160.0f, 600, 34, LookPivot::Center, 26},
+        {"BannerTexture", -450.0f, 60.0f, 120, 120, LookPivot::Center},
+        {"PrevBannerButton", -530.0f, -40.0f},
+        {"NextBannerButton", -370.0f, -40.0f},
+        {"DescriptionInput", 60.0f, 90.0f, 500, 90, LookPivot::Center, 20},
+        {"MinLevelInput", -60.0f, 20.0f, 100, 32, LookPivot::Center, 22},
+        {"MinRankInput", 180.0f, 20.0f, 100, 32, LookPivot::Center, 22},
+        {"PolicyLabel", -60.0f, -25.0f, 240, 28, LookPivot::Center, 20},
+        {"ChangePolicyButton", 180.0f, -25.0f},
+        {"PolicyDescriptionLabel", 60.0f, -65.0f, 500, 28, LookPivot::Center, 16},
+        {"ApplyButton", -40.0f, -130.0f},
+        {"CloseButton", 160.0f, -130.0f},
+    };
+}
+
+// The search's fields under the bar, down the left side (the name, the rank's and the level's
+// bounds, each with its clear button, the open-only switch and the button); the results' list
+// keeps its cells.
+std::vector<PlacedField> SearchPlaces() {
+    return {
+        {"AllianceNameInput", -470.0f, 150.0f, 300, 32, LookPivot::Center, 22},
+        {"AllianceNameClearButton", -230.0f, 150.0f},
+        {"MinRankInput", -560.0f, 100.0f, 100, 32, LookPivot::Center, 22},
+        {"MinRankClearButton", -430.0f, 100.0f},
+        {"MaxRankInput", -300.0f, 100.0f, 100, 32, LookPivot::Center, 22},
+        {"MaxRankClearButton", -170.0f, 100.0f},
+        {"MinLevelInput", -560.0f, 50.0f, 100, 32, LookPivot::Center, 22},
+        {"MinLevelClearButton", -430.0f, 50.0f},
+        {"MaxLevelInput", -300.0f, 50.0f, 100, 32, LookPivot::Center, 22},
+        {"MaxLevelClearButton", -170.0f, 50.0f},
+        {"FreeForJoinOnlyToggle", -500.0f, 0.0f},
+        {"SearchButton", -500.0f, -60.0f},
+    };
+}
+
+} // namespace
+
 const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
     using alliance::kAllianceNewNamespace;
     using alliance::MemberList::kMemberListNamespace;
@@ -31,15 +173,19 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithDialogs(
             {
-                SAMPLE_ALLIANCE_PREFAB("AllianceScreen", "AllianceScreenView",
-                                       kAllianceNewNamespace, VORN_ALLIANCESCREENVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("AllianceActionItem", "AllianceActionView",
-                                       kAllianceNewNamespace, VORN_ALLIANCEACTIONVIEW_FIELDS,
-                                       600.0f, 90.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
-                                       kAllianceNewNamespace, VORN_ALLIANCENONMEMBERVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "AllianceScreen", "AllianceScreenView", kAllianceNewNamespace,
+                               VORN_ALLIANCESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+                           AlliancePagePlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "AllianceActionItem", "AllianceActionView", kAllianceNewNamespace,
+                               VORN_ALLIANCEACTIONVIEW_FIELDS, 600.0f, kActionRowPitch, false),
+                           ActionRowPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
+                                                  kAllianceNewNamespace,
+                                                  VORN_ALLIANCENONMEMBERVIEW_FIELDS, 1280.0f,
+                                                  720.0f, true),
+                           LandingButtonPlaces()),
                 SAMPLE_ALLIANCE_PREFAB("AllianceInfoItemViewNew", "AllianceInfoItemView",
                                        kAllianceNewNamespace, VORN_ALLIANCEINFOITEMVIEW_FIELDS,
                                        600.0f, 120.0f, false),
@@ -62,20 +208,28 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                 SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
                                        kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS,
                                        520.0f, 380.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("CreateAllianceScreen", "CreateAllianceView",
-                                       kAllianceNewNamespace, VORN_CREATEALLIANCEVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("DonateScreen", "DonateScreenView", kAllianceNewNamespace,
-                                       VORN_DONATESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("EditAllianceNameScreen", "EditAllianceNameView",
-                                       kAllianceNewNamespace, VORN_EDITALLIANCENAMEVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("EditSummaryScreen", "EditSummaryView",
-                                       kAllianceNewNamespace, VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f,
-                                       720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
-                                       kSearchAllianceNamespace, VORN_SEARCHALLIANCEVIEW_FIELDS,
-                                       1280.0f, 720.0f, true),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "CreateAllianceScreen", "CreateAllianceView", kAllianceNewNamespace,
+                               VORN_CREATEALLIANCEVIEW_FIELDS, 1280.0f, 720.0f, true),
+                           FoundingPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "DonateScreen", "DonateScreenView", kAllianceNewNamespace,
+                               VORN_DONATESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+                           DonatingPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("EditAllianceNameScreen", "EditAllianceNameView",
+                                                  kAllianceNewNamespace,
+                                                  VORN_EDITALLIANCENAMEVIEW_FIELDS, 1280.0f, 720.0f,
+                                                  true),
+                           RenamingPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "EditSummaryScreen", "EditSummaryView", kAllianceNewNamespace,
+                               VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f, 720.0f, true),
+                           SummaryPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
+                                                  kSearchAllianceNamespace,
+                                                  VORN_SEARCHALLIANCEVIEW_FIELDS, 1280.0f, 720.0f,
+                                                  true),
+                           SearchPlaces()),
             },
             {"AllyActionsView", "ApplicantsActionsView"}),
         {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},

@@ -317,6 +317,70 @@ TEST_F(GroupStoreTest, AGroupsJoinRequestsAndMetadataShowToItsOwner) {
     EXPECT_EQ(client->Ask("gmgq", OfType()).json.find("Kestrels"), std::string::npos);
 }
 
+// A member follows his groups' notifications and enters a group's chat and broadcast rooms;
+// another player's subscription to it is not taken, and he may not enter its rooms. Rooms that
+// are no group's are not the store's to answer.
+TEST_F(GroupStoreTest, OnlyMembersFollowAGroupAndEnterItsBroadcastRoom) {
+    const auto groups = [](std::vector<std::string> names) {
+        return Doc([&](bson_t* d) {
+            bson_t list;
+            bson_append_array_begin(d, "groups", -1, &list);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                bson_t one;
+                bson_append_document_begin(&list, std::to_string(i).c_str(), -1, &one);
+                BSON_APPEND_UTF8(&one, "groupType", kAlliance);
+                BSON_APPEND_UTF8(&one, "groupName", names[i].c_str());
+                bson_append_document_end(&list, &one);
+            }
+            bson_append_array_end(d, &list);
+        });
+    };
+    const auto room = [](const char* name) {
+        return Doc([&](bson_t* d) { BSON_APPEND_UTF8(d, "roomName", name); });
+    };
+    EXPECT_EQ(client->Ask("sgrq", groups({"Nightjar"})).errorType, "NOT_LOGGED_IN");
+    EXPECT_EQ(client->Ask("jrm", room("AllianceNotifications@Nightjar")).errorType,
+              "NOT_LOGGED_IN");
+    LogIn();
+    const auto subscribed = client->Ask("sgrq", groups({"Nightjar", "Owls", "Nowhere"}));
+    EXPECT_EQ(subscribed.code, "sgrp");
+    EXPECT_EQ(subscribed.status, "SUCCESS");
+    EXPECT_EQ(subscribed.json,
+              R"({ "groupsWithStatus" : [ { "groupName" : "Nightjar", "groupType" : )"
+              R"("Alliance", "subscriptionStatus" : "SUBSCRIBED" }, { "groupName" : "Owls", )"
+              R"("groupType" : "Alliance", "subscriptionStatus" : "NOT_SUBSCRIBED" }, { )"
+              R"("groupName" : "Nowhere", "groupType" : "Alliance", "subscriptionStatus" : )"
+              R"("NOT_SUBSCRIBED" } ] })");
+    EXPECT_EQ(client->Ask("ugrq", groups({"Nightjar"})).status, "SUCCESS");
+    EXPECT_EQ(client->Ask("sgrq", Doc([](bson_t*) {})).errorType, "INVALID_REQUEST_PARAMETERS");
+
+    struct Case {
+        const char* code;
+        const char* room;
+        const char* status;
+        const char* errorType;
+    } const cases[] = {
+        {"jrm", "AllianceNotifications@Nightjar", "SUCCESS", ""},
+        {"jrm", "AllianceNotifications@Owls", "FAILURE", "INVALID_REQUEST_PARAMETERS"},
+        {"jrm", "AllianceNotifications@Nowhere", "FAILURE", "GROUP_DOES_NOT_EXIST"},
+        {"jrm", "Alliance@Nightjar", "SUCCESS", ""},
+        {"jrm", "Alliance@Owls", "FAILURE", "INVALID_REQUEST_PARAMETERS"},
+        {"lrm", "AllianceNotifications@Nightjar", "SUCCESS", ""},
+        {"lrm", "AllianceNotifications@Owls", "SUCCESS", ""},
+    };
+    for (const Case& c : cases) {
+        const auto answer = client->Ask(c.code, room(c.room));
+        EXPECT_EQ(answer.status, c.status) << c.code << " " << c.room;
+        EXPECT_EQ(answer.errorType, c.errorType) << c.code << " " << c.room;
+        if (answer.status == "SUCCESS")
+            EXPECT_EQ(answer.json, std::string(R"({ "roomName" : ")") + c.room + R"(" })");
+    }
+    for (const char* other :
+         {"general", "Notifications@Nightjar", "Guild@Nightjar", "Alliance@", ""})
+        EXPECT_FALSE(store.Answer("player-7", "jrm", room(other))) << other;
+    EXPECT_FALSE(store.Answer("player-7", "jrm", Doc([](bson_t*) {})));
+}
+
 TEST_F(GroupStoreTest, BadRequestsAreRefusedWithAReason) {
     struct Case {
         const char* what;

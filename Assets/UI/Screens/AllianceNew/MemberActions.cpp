@@ -34,7 +34,7 @@ IAllyInfo* AllyOf(const ObjectRef& ally) {
 void ShowNickname(const ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>& label,
                   ferrox::StringRef nickname) {
     if (label)
-        label->set_nonLocalizedText(nickname ? nickname : ferrox::NewString(""));
+        label->set_nonLocalizedText(Literal(nickname.Get()));
 }
 
 template <class View>
@@ -167,7 +167,7 @@ void AllyActionsViewModel::Ask(const char* messageKey, ferrox::Ref<System::Actio
         return;
     _askConfirmation->Invoke(
         Strings::GetString("IDS_PLEASE_CONFIRM"),
-        Strings::GetStringFormat(messageKey, {ferrox::ToUtf8(ReadNickname().Get())}),
+        Strings::GetStringFormat(messageKey, {ferrox::ToUtf8(Literal(ReadNickname().Get()).Get())}),
         std::move(confirmed), System::Action<>::Static([] {}));
 }
 

@@ -7,6 +7,7 @@
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -129,10 +130,14 @@ VORN_DESCRIBE_SHELL_DELEGATE(ApplicantViewFactory)
 
 ObjectRef MemberListRegistration::BuildDialogs(DI::Container* c) {
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef applicants = c->Resolve<ApplicantActionsUIStateFactory>()->Invoke(
-        Later<ExitFromShowApplicantsActions>(c));
-    const ObjectRef allies =
-        c->Resolve<AllyActionsUIStateFactory>()->Invoke(Later<ExitFromShowAllyActions>(c));
+    // The dialogs report themselves by name, as the navigation's screens do.
+    const ObjectRef applicants =
+        Common::ScreenReport::Watch(ferrox::NewString("ApplicantsActionsUIState"),
+                                    c->Resolve<ApplicantActionsUIStateFactory>()->Invoke(
+                                        Later<ExitFromShowApplicantsActions>(c)));
+    const ObjectRef allies = Common::ScreenReport::Watch(
+        ferrox::NewString("AllyActionsUIState"),
+        c->Resolve<AllyActionsUIStateFactory>()->Invoke(Later<ExitFromShowAllyActions>(c)));
     ferrox::Ref<Fsm::Fsm> dialogs = Fsm::Fsm::New();
     dialogs->StartsIn(idle)
         ->On<EvtShowApplicantsActions>()

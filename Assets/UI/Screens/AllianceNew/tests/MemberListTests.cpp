@@ -753,6 +753,35 @@ TEST_F(MemberListTest, KickAsksFirstWithTheNicknameAndCancelSendsNothing) {
     dialog->Destroy();
 }
 
+// Another player's nickname goes into labels that read markup: the dialog's label and its
+// confirmation show it letter for letter.
+TEST_F(MemberListTest, TheDialogShowsAnotherPlayersNicknameLetterForLetter) {
+    HomeAlliance(Rank::Leader);
+    auto target = AddAlly(playerDigest->rules, "t", Rank::Member);
+    target->nickname = S("[ff0000]x[-]");
+    auto dialog = AllyDialog(target, playerDigest);
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef root = OndraEngine::GameObject::New(S("AllyActions").Get());
+    auto view = root->AddComponent<AllyActionsView>();
+    GoRef name = OndraEngine::GameObject::New(S("Nickname").Get());
+    name->get_transform()->SetParent(root->get_transform().Get(), false);
+    name->AddComponent<UILabel>();
+    view->nicknameLabel = name->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    view->set_viewModel(ferrox::Ref<IAllyActionsViewModel>(dialog));
+    const std::string shown = Text(view->nicknameLabel->get_nonLocalizedText());
+    EXPECT_EQ(shown, Text(Literal(S("[ff0000]x[-]").Get())));
+    EXPECT_NE(shown, "[ff0000]x[-]");
+    dialog->Kick();
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(confirmations[0].message,
+              Text(Strings::GetStringFormat("IDS_DO_YOU_REALLY_WANT_TO_KICK_X_FROM_YOU_ALLIANCE",
+                                            {shown})));
+    confirmations[0].no->Invoke();
+    view->set_viewModel(nullptr);
+    dialog->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
 TEST_F(MemberListTest, PromoteAndDemoteSendOneRankStep) {
     HomeAlliance(Rank::Leader);
     auto target = AddAlly(playerDigest->rules, "t", Rank::Member);

@@ -15,6 +15,7 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
+#include "UI/Screens/AllianceNew/DonateScreen.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -66,6 +67,34 @@ public:
     bool HasValidInvites() override { return true; }
     void ClientCheckDurables() override {}
     bool get_HasAlliance() override { return false; }
+};
+
+// The player's own cache, a member of the shown alliance.
+class MemberDigest final : public System::Object, public Services::IPlayerAllianceDigest {
+    FERROX_CLASS(MemberDigest, System::Object)
+public:
+    MemberDigest() = default;
+    ferrox::Ref<AllianceRules> rules;
+    ferrox::Ref<AllianceRules> GetInfo() override { return rules; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    bool HasValidSummary() override { return true; }
+    bool HasValidRoster() override { return true; }
+    std::int32_t GetRosterCount() override { return rules->GetRoster()->Count(); }
+    void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return true; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return true; }
+};
+
+// Alliance orders that send nothing (the pictures press no button).
+class SilentAllianceOrders final : public System::Object, public Game::Operators::IAllianceOrders {
+    FERROX_CLASS(SilentAllianceOrders, System::Object)
+public:
+    SilentAllianceOrders() = default;
+    void AllianceRejectInvite(ferrox::StringRef,
+                              ferrox::Ref<Game::Operators::ValidationResultCallback>) override {}
 };
 
 // Answers a contribution leaderboard at once: every member but the last, best first.
@@ -178,7 +207,17 @@ FERROX_DESCRIBE(AnsweringOrders) {
     builder.AddInterface(ferrox::ClassOf<Game::Play::IPlayOrders>());
 }
 
+FERROX_DESCRIBE(MemberDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+}
+FERROX_DESCRIBE(SilentAllianceOrders) {
+    builder.AddInterface(ferrox::ClassOf<Game::Operators::IAllianceOrders>());
+}
+
 void RegisterAllianceVariantClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<MemberDigest>(image, "ScreenshotTests");
+    ferrox::RegisterClass<SilentAllianceOrders>(image, "ScreenshotTests");
     ferrox::RegisterClass<ShownDigest>(image, "ScreenshotTests");
     ferrox::RegisterClass<AnsweringOrders>(image, "ScreenshotTests");
     ferrox::RegisterClass<NoAllianceDigest>(image, "ScreenshotTests");
@@ -371,6 +410,41 @@ std::function<void()> ShowSuggestions(UIIoC::Game::AllianceNew::AllianceNonMembe
         vm->Destroy();
         Shown() = nullptr;
         Spawner() = nullptr;
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowDonation(UIIoC::Game::AllianceNew::DonateScreenView& view,
+                                   std::int32_t amount) {
+    namespace AN = UIIoC::Game::AllianceNew;
+    Vorn::Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+           {{"", "IDS_REMAINING_DAILY_LIMIT"}, "Remaining daily limit: {0}"}}}});
+    Shown() = std::make_shared<MemberListWorld>();
+    Shown()->rules->AssignDefaultPlayState(); // a new player's, with its money
+    auto player = ferrox::New<MemberDigest>();
+    player->rules = Shown()->digest->rules;
+    AN::DonateScreenServices s;
+    s.info = Shown()->rules;
+    s.alliance = player;
+    s.orders = ferrox::New<SilentAllianceOrders>();
+    auto vm = AN::DonateScreenViewModel::New(s);
+    vm->amount()->set_value(amount);
+    ferrox::Ref<AN::DonateScreenView> self(&view);
+    self->Setup(nullptr);
+    self->set_viewModel(ferrox::Ref<AN::IDonateScreenViewModel>(vm));
+    return [self, vm, amount] {
+        // The amount within the day's limit, its gains as the alliance's rules convert it, the
+        // button on.
+        EXPECT_EQ(vm->amount()->get_value(), amount);
+        EXPECT_TRUE(vm->canDonate()->get_value());
+        auto& rules = *Shown()->digest->rules;
+        EXPECT_EQ(vm->xp()->get_value(), rules.ConvertDonatedXP(amount, false));
+        EXPECT_EQ(vm->funds()->get_value(), rules.ConvertDonatedFunds(amount, false));
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Shown() = nullptr;
         Vorn::Localization::Strings::Destroy();
     };
 }

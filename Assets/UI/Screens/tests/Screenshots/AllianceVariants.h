@@ -4,11 +4,13 @@
 
 #include "DialogVariants.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 class AllianceNonMemberView;
-}
+class DonateScreenView;
+} // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
 class MemberListView;
 }
@@ -34,5 +36,12 @@ ShowMemberList(Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::MemberListV
 std::function<void()>
 ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView& view,
                 SpawnView spawn);
+
+// The donation of a new player, a member of that alliance, over the real rules, `amount` chosen on
+// its slider:
+// the alliance's name and level, the experience and funds it gives, the day's limit. English
+// texts. Returns what checks the shown values, unbinds the view and drops the texts.
+std::function<void()> ShowDonation(Vorn::Tarnwick::UIIoC::Game::AllianceNew::DonateScreenView& view,
+                                   std::int32_t amount);
 
 } // namespace Screenshots

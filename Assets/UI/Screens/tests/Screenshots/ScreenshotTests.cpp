@@ -61,6 +61,7 @@
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
+#include "UI/Screens/AllianceNew/DonateScreen.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
@@ -695,6 +696,23 @@ std::function<void()> MemberListContributions(GameObject& go) {
     return MemberListGroups(go, false, true);
 }
 
+// A member's donation of 1,000 over the rules.
+std::function<void()> SampleDonation(GameObject& go) {
+    namespace AN = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
+    auto* view = ViewOn<AN::DonateScreenView>(go, "DonateScreenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no DonateScreenView";
+        return {};
+    }
+    try {
+        return ShowDonation(*view, 1000);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the donation raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+
 // The landing page without an alliance, answered with twenty suggestions.
 std::function<void()> LandingSuggestions(GameObject& go) {
     namespace AN = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
@@ -959,6 +977,8 @@ const Case kCases[] = {
     // The founding, donating, renaming, summary and search screens as stored.
     {"CreateAllianceScreen"},
     {"DonateScreen"},
+    // A member's donation of 1,000 over the rules: its gains and the day's limit.
+    {"DonateScreen", "sample", &SampleDonation, 8},
     {"EditAllianceNameScreen"},
     {"EditSummaryScreen"},
     {"SearchAllianceScreen"},

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The alliance screens in the player. Offline, a new player without an alliance: the landing page's
+# buttons open the founding screen and the search. Online against the loopback backend: a new
+# device joins the backend's alliance from the landing page; as a member, the alliance page's rows
+# open the member list, whose row of the founder opens the ally's dialog, and the donation.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=common.sh
+source "$here/common.sh"
+
+# Taps in the 1334 x 750 picture. The landing page's buttons under the main bar's title:
+create_button=250,250
+search_button=438,250
+# The alliance page's action rows, one a line from just under the title, their buttons on the
+# left: a member's rows are the members, the donation, the class shop, the leaderboards, the base
+# and leaving.
+row_button() { # the row's index from 0
+  echo "495,$((197 + 48 * $1))"
+}
+# The level-up dialog the rules queue for a new player's agent opens over the first screen after
+# home; its button closes it, and the next step on the same state follows it.
+level_up_ok=AgentLvlUpNotificationUIState:667,704@30
+
+# ---- Offline: founding and the search from the landing page.
+landing="-command HomeUIState:NavigateToAllianceLandingPage@10 -tap $level_up_ok"
+# shellcheck disable=SC2086
+open_screen founding CreateAllianceUIState@30 $landing \
+  -tap "AgentLvlUpNotificationUIState:$create_button@60"
+grep -q '^screen: AllianceNonMemberUIState$' "$work/founding-stdout.txt" ||
+  fail "founding: no landing page before it"
+# shellcheck disable=SC2086
+open_screen search SearchAllianceUIState@30 $landing \
+  -tap "AgentLvlUpNotificationUIState:$search_button@60"
+
+# ---- Online.
+# shellcheck source=loopback.sh
+source "$here/loopback.sh"
+# A new device starts online to home (the faction chosen on the server), and joins the backend's
+# alliance: the landing page's suggested row opens the visitor's page, whose first row joins.
+online_run home HomeUIState -tap FactionSelectionUIState:667,151@30
+player_id=$(logged_in_player)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "AllianceScreenUIState:$(row_button 0)@60"
+order_passed "$player_id" AllianceJoinOrder
+
+# A member's start: the alliance page (its summary and rows once the group store has answered)
+# has the member list first, which asks the store for the members; the founder's row (the
+# leader's group first) opens the ally's dialog.
+online_run members AllyActionsUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap AllianceMemberListUIState:573,487@60
+grep -q '^screen: AllianceMemberListUIState$' "$work/members-stdout.txt" ||
+  backend_failed "members: no member list before the dialog"
+# The group store answered the page's summary and the list's member pages.
+for code in ggxq pgmq; do
+  grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
+done
+
+# The donation: the page's second row opens it (its amount starts at 0, and the kit's slider
+# takes no touch, so no run donates).
+online_run donate DonateScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 1)@60"
+
+stop_backend_cleanly
+echo "headless run (alliance): ok"

@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Sourced by the headless runs against the loopback backend (after common.sh): starts the backend
+# over the work folder's sample copy and waits until it has written its ports; stops it on exit.
+# The player then runs with `-datafolder online` from the work folder (the copy the backend
+# wrote), and `online_run` runs it there.
+backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
+[ -x "$backend" ] || fail "no loopback backend at $backend"
+touch "$work/stderr.txt"
+"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
+  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
+backend_pid=$!
+stop_backend() {
+  if [ -n "${backend_pid:-}" ]; then
+    kill -TERM "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
+}
+trap stop_backend EXIT
+backend_failed() {
+  echo "--- backend stdout"
+  cat "$work/backend-stdout.txt"
+  echo "--- backend stderr"
+  cat "$work/backend-stderr.txt"
+  fail "$@"
+}
+# Ready once it has written its ports (whole: it renames the file into place).
+for _ in $(seq 1 600); do
+  [ -s "$work/ports.txt" ] && break
+  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
+  sleep 0.1
+done
+grep -q '^edge [0-9]*$' "$work/ports.txt" && grep -q '^http [0-9]*$' "$work/ports.txt" ||
+  backend_failed "no ports: $(cat "$work/ports.txt" 2>/dev/null)"
+mkdir -p "$work/online-documents"
+
+# One online run of the same device (its documents kept from run to run) that ends once the final
+# state has shown, with its picture: NAME.png, its output in NAME-stdout.txt.
+online_run() { # name, final state (STATE[@FRAMES]), the player's other options
+  local name=$1 final=$2 until=${2%@*} status=0
+  shift 2
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+    -frames 3000 "$@" -until "$final" -screenshot "$name.png" >"$work/$name-stdout.txt" \
+    2>>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || backend_failed "$name: $until did not show online: exit $status"
+  grep -q "^screen: $until\$" "$work/$name-stdout.txt" || backend_failed "$name: no screen: $until"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    backend_failed "$name: the run raised online"
+}
+# The player the backend saw log in last.
+logged_in_player() {
+  sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1
+}
+# The backend passed the player's order COMMAND.
+order_passed() { # player, command
+  grep -q "^request $1 $2 passed\$" "$work/backend-stdout.txt" ||
+    backend_failed "the backend passed no $2"
+}
+# SIGTERM stops the backend cleanly.
+stop_backend_cleanly() {
+  kill -TERM "$backend_pid"
+  local backend_status=0
+  wait "$backend_pid" || backend_status=$?
+  backend_pid=
+  [ "$backend_status" -eq 0 ] || backend_failed "the backend stopped with $backend_status"
+  grep -q '^stopped$' "$work/backend-stdout.txt" || backend_failed "the backend did not stop cleanly"
+}

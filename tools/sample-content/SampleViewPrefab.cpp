@@ -441,13 +441,16 @@ private:
         LayoutNode node = std::move(*moved);
         children.erase(moved);
         node.position = {};
-        // The list starts below the screen's top rows (the figures, and the main bar over them).
+        // The list starts below the screen's top rows (the figures, and the main bar over them),
+        // unless its scroll view has a place of its own.
         LayoutNode& list = *named(scroll->name);
-        list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
-                         0.0f};
+        const PlacedField* place = PlaceFor(scroll->name);
+        if (!place)
+            list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
+                             0.0f};
         if (!list.components.empty() &&
             std::strcmp(list.components.front().className, "UIPanel") == 0)
-            list.components.front() = Panel(kListQueue, ListWindow(list.position));
+            list.components.front() = Panel(kListQueue, ListWindow(list.position, place));
         list.children.push_back(std::move(node));
         for (LayoutReference& reference : view.references)
             if (reference.node == root->name)
@@ -462,7 +465,8 @@ private:
         child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
                           m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
         if (m_Place && &parent == &m_Prefab.root && m_Place->field == name)
-            child.position = {m_Place->x, m_Place->y, 0.0f};
+            child.position = m_Place->clipsToPlace ? LayoutPosition{0.0f, 0.0f, 0.0f}
+                                                   : LayoutPosition{m_Place->x, m_Place->y, 0.0f};
         return child;
     }
 
@@ -491,7 +495,11 @@ private:
     // The window of a list whose origin is at `at` (about the root): a soft clip over the view's
     // frame, so that its rows never draw outside the view. A list whose origin lies outside the
     // frame shows its own height (a placed one's, else the kit's 200 units) below the origin.
-    PanelWindow ListWindow(LayoutPosition at) const {
+    PanelWindow ListWindow(LayoutPosition at, const PlacedField* place) const {
+        if (place && place->clipsToPlace)
+            return SoftClipWindow(
+                place->x - place->width / 2.0f - at.x, place->y + place->height / 2.0f - at.y,
+                static_cast<float>(place->width), static_cast<float>(place->height));
         const float halfWidth = m_Declared.width / 2.0f;
         const float halfHeight = m_Declared.height / 2.0f;
         if (at.x < -halfWidth || at.x > halfWidth || at.y < -halfHeight || at.y > halfHeight) {
@@ -505,7 +513,7 @@ private:
     // The panel of a scroll view laid out on `node`, clipping it to its window. A placed one is
     // a list's: it draws after the screen's widgets.
     LayoutComponent ListPanel(const LayoutNode& node) {
-        return Panel(m_Place ? kListQueue : kScreenQueue, ListWindow(node.position));
+        return Panel(m_Place ? kListQueue : kScreenQueue, ListWindow(node.position, m_Place));
     }
 
     using Writer = void (*)(FieldRecord&, const Settings&);
@@ -521,7 +529,8 @@ private:
     // A list of one cell of the placed field's size a line.
     void OneCellALine(Settings& settings) const {
         const float width = static_cast<float>(m_Place->width);
-        const float height = static_cast<float>(m_Place->height);
+        const float height =
+            m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
         settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
         settings["cellWidth"] = [width](FieldRecord& r, const char* n) { r.Float(n, width); };
         settings["cellHeight"] = [height](FieldRecord& r, const char* n) { r.Float(n, height); };

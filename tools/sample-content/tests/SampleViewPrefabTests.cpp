@@ -131,6 +131,31 @@ TEST(SampleViewPrefab, AListBelowTheFrameShowsItsOwnHeight) {
               (std::vector<float>{0.0f, -60.0f, 680.0f, 120.0f}));
 }
 
+// A list clipped to its place stays at the root's origin, its window the place's rectangle.
+TEST(SampleViewPrefab, AListClippedToItsPlaceStaysAtTheOrigin) {
+    ViewPrefabDeclaration declared{
+        "PlacedView", "PlacedView", "",    {{"Grid", ViewPart::VirtualGridScroll}},
+        {"Grid"},     680.0f,       400.0f};
+    declared.placed = {{.field = "Grid",
+                        .x = 20.0f,
+                        .y = -50.0f,
+                        .width = 600,
+                        .height = 300,
+                        .clipsToPlace = true}};
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    std::string error;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+    const LayoutNode* node = Child(prefab.root, "Grid");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->position.x, 0.0f);
+    EXPECT_EQ(node->position.y, 0.0f);
+    ASSERT_NE(PanelOn(*node), nullptr);
+    EXPECT_EQ(Read(PanelOn(*node)->fields).region,
+              (std::vector<float>{20.0f, -50.0f, 600.0f, 300.0f}));
+}
+
 // A list's panel whose object is scaled down keeps its window's place and size about its parent.
 TEST(SampleViewPrefab, AScaledListsWindowCoversTheSameRectangle) {
     std::vector<uint8_t> fields;

@@ -507,8 +507,7 @@ private:
     LayoutComponent Panel() {
         LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt),
-                    3100);
+        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt), 3100);
         Check("UIPanel", record);
         return panel;
     }

@@ -735,10 +735,21 @@ private:
             node.components.push_back(
                 Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
             return 0;
-        case ViewPart::NestedGridVisibility:
+        case ViewPart::NestedGridVisibility: {
+            // A placed one reads its grid as one item of the place's height a line (a placed
+            // virtual grid's lines).
+            Settings settings = kNestedVisibilitySettings;
+            if (m_Place) {
+                const int32_t line = m_Place->height;
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+                settings["cellSize"] = [line](FieldRecord& r, const char* n) {
+                    SetInt(r, n, line);
+                };
+            }
             node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
-                                          NestedGridVisibilityFields, kNestedVisibilitySettings));
+                                          NestedGridVisibilityFields, settings));
             return 0;
+        }
         case ViewPart::WidgetCenter:
             node.components.push_back(
                 Kit("WidgetCenter", kWidgetKitNamespace, WidgetCenterFields, kCenterSettings));

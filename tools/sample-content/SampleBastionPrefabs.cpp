@@ -43,6 +43,10 @@ struct ViewPartOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingPro
 template <> struct ViewPartOf<ferrox::Ref<OndraEngine::FerroxBehaviour>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
+// The deployment slots' centring: the list adds its own on its grid.
+template <> struct ViewPartOf<ferrox::Ref<UICenterOnChild>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
 // The deployment screens' two tab lists, likewise.
 template <>
 struct ViewPartOf<ferrox::Ref<

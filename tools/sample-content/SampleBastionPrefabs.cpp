@@ -43,6 +43,10 @@ struct ViewPartOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::FollowingPro
 template <> struct ViewPartOf<ferrox::Ref<OndraEngine::FerroxBehaviour>> {
     static constexpr ViewPart value = ViewPart::Asset;
 };
+// The deployment slots' centring: the list adds its own on its grid.
+template <> struct ViewPartOf<ferrox::Ref<UICenterOnChild>> {
+    static constexpr ViewPart value = ViewPart::Asset;
+};
 // The deployment screens' two tab lists, likewise.
 template <>
 struct ViewPartOf<ferrox::Ref<
@@ -113,12 +117,19 @@ ViewPrefabDeclaration Map() {
     return map;
 }
 
+// The view a sub-view's map shows in, and the render queue its clip panel starts at (after the
+// screen's widgets).
+constexpr int32_t kMapWindowWidth = 1240;
+constexpr int32_t kMapWindowHeight = 320;
+constexpr int32_t kMapQueue = 3100;
+
 // A sub-view of the base screen: its header's widgets in rows from the top, the map in the view
 // below them (drawn over its dark ground, under the map's own).
 ViewPrefabDeclaration SubView(ViewPrefabDeclaration declared) {
-    declared = WithPlaced(std::move(declared), {{"bastionViewParent", 0.0f, -140.0f, 1240, 320,
-                                                 LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
-                                                {"bastionView", 0.0f, -140.0f}});
+    declared = WithPlaced(std::move(declared),
+                          {{"bastionViewParent", 0.0f, -140.0f, kMapWindowWidth, kMapWindowHeight,
+                            LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
+                           {"bastionView", 0.0f, -140.0f}});
     declared.nested = {{"bastionView", Shared(Map())}};
     return declared;
 }
@@ -295,6 +306,24 @@ bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) 
             if (prefab.path == path)
                 if (LayoutNode* part = NodeAt(prefab.root, node))
                     part->active = false;
+    // Each sub-view's map clips to the view it shows in (its parent's backdrop, about the map's
+    // centre): zoomed in or panned, it never draws over the header. Its panel draws after the
+    // screen's widgets, over that backdrop.
+    for (ViewPrefab& prefab : prefabs)
+        if (prefab.path == "AllianceBastionScreenView")
+            for (const char* map :
+                 {"bastionPreparationView/bastionView", "bastionWarView/bastionView"})
+                if (LayoutNode* node = NodeAt(prefab.root, map)) {
+                    LayoutComponent panel;
+                    panel.className = "UIPanel";
+                    panel.nameSpace = "";
+                    FieldRecord record(panel.fields);
+                    PanelFields(record,
+                                SoftClipWindow(-kMapWindowWidth / 2.0f, kMapWindowHeight / 2.0f,
+                                               kMapWindowWidth, kMapWindowHeight),
+                                static_cast<int32_t>(UIPanelRenderQueue::StartAt), kMapQueue);
+                    node->components.push_back(std::move(panel));
+                }
     return true;
 }
 

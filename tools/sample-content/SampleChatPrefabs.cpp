@@ -306,6 +306,7 @@ bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
         return false;
     }
     scroll->scale = 0.44f;
+    ScalePanelWindow(scroll->components.front().fields, scroll->scale);
     for (LayoutReference& reference : dialog.root.components.front().references)
         if (reference.node == "MessagesPanel") {
             reference.node = "MessagesScrollView";

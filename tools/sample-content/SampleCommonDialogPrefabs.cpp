@@ -31,8 +31,7 @@ namespace {
 #define SAMPLE_DIALOG_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 const std::vector<std::string> kButtonFields = StoredFieldNames(
     {VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_DIALOG_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_DIALOG_FIELD)});
-const std::vector<std::string> kPanelFields =
-    StoredFieldNames({VORN_UIPANEL_FIELDS(SAMPLE_DIALOG_FIELD)});
+const std::vector<std::string>& kPanelFields = StoredPanelFields();
 const std::vector<std::string> kScrollViewFields =
     StoredFieldNames({VORN_UISCROLLVIEW_FIELDS(SAMPLE_DIALOG_FIELD)});
 const std::vector<std::string> kTableFields =
@@ -533,8 +532,7 @@ private:
     LayoutComponent Panel() {
         LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::StartAt));
-        record.Int("startingRenderQueue", 3100);
+        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt), 3100);
         Check("UIPanel", record);
         return panel;
     }

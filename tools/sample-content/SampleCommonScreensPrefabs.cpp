@@ -133,8 +133,8 @@ std::shared_ptr<const ViewPrefabDeclaration> AgentPickerRow() {
     return Shared(std::move(row));
 }
 
-// The picker about its centre: the list of rows from the top (the first row's centre half a
-// line above the list's origin), assign and close below it. The row the list copies hangs far
+// The picker about its centre: the list of rows from the top of its window of four lines,
+// assign and close below it. The row the list copies hangs far
 // below the dialog, out of sight and out of reach of a touch.
 ViewPrefabDeclaration AgentPicker() {
     ViewPrefabDeclaration declared = WithNested(
@@ -142,7 +142,13 @@ ViewPrefabDeclaration AgentPicker() {
                                         common::Agents::AgentPicker::kNamespace,
                                         VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
                    {
-                       {"ItemsScroll", 0.0f, 175.0f, kPickerRowWidth, kPickerRowPitch},
+                       {.field = "ItemsScroll",
+                        .x = 0.0f,
+                        .y = -14.0f,
+                        .width = kPickerRowWidth,
+                        .height = 4 * kPickerRowPitch,
+                        .step = static_cast<float>(kPickerRowPitch),
+                        .clipsToPlace = true},
                        {"ItemsGrid", 0.0f, 0.0f, kPickerRowWidth, kPickerRowPitch},
                        {"ItemPrefab", 0.0f, -4000.0f},
                        {"AssignButton", -90.0f, -250.0f},

@@ -34,8 +34,7 @@ const std::vector<std::string> kButtonFields = SAMPLE_HOME_STORED(
     VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_HOME_FIELD));
 const std::vector<std::string> kProgressBarFields =
     SAMPLE_HOME_STORED(VORN_UIPROGRESSBAR_FIELDS(SAMPLE_HOME_FIELD));
-const std::vector<std::string> kPanelFields =
-    SAMPLE_HOME_STORED(VORN_UIPANEL_FIELDS(SAMPLE_HOME_FIELD));
+const std::vector<std::string>& kPanelFields = StoredPanelFields();
 const std::vector<std::string> kScrollViewFields =
     SAMPLE_HOME_STORED(VORN_UISCROLLVIEW_FIELDS(SAMPLE_HOME_FIELD));
 const std::vector<std::string> kWidgetGridFields =
@@ -124,6 +123,7 @@ SAMPLE_HOME_WIDGET(ferrox::Ref<notifications::NotificationCenterView>, Notificat
 SAMPLE_HOME_WIDGET(ferrox::ArrayRef<ferrox::Ref<UISprite>>, SpriteArray)
 SAMPLE_HOME_WIDGET(float, Seconds)
 SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::FerroxBehaviour>, Unset)
+SAMPLE_HOME_WIDGET(ferrox::Ref<::UICenterOnChild>, Unset) // the views add their own
 SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, MiniChat)
 #undef SAMPLE_HOME_WIDGET
 
@@ -568,8 +568,8 @@ private:
     LayoutComponent PanelComponent(int32_t startingRenderQueue = 3000) {
         LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-        record.Int("startingRenderQueue", startingRenderQueue);
+        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                    startingRenderQueue);
         Check("UIPanel", record);
         return panel;
     }

@@ -29,6 +29,7 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Shell/Scene/CameraSteering.h"
+#include "UI/Widgets/UIPanelStored.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
@@ -66,8 +67,6 @@ const std::vector<std::string> kTweenFOVFields = StoredFieldNames(
     {VORN_UITWEENER_FIELDS(SAMPLE_LAYOUT_FIELD) VORN_TWEENFOV_FIELDS(SAMPLE_LAYOUT_FIELD)});
 const std::vector<std::string> kBlurUpdaterFields =
     StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
-const std::vector<std::string> kUIPanelFields =
-    StoredFieldNames({VORN_UIPANEL_FIELDS(SAMPLE_LAYOUT_FIELD)});
 #undef SAMPLE_LAYOUT_FIELD
 
 bool Check(const char* record, const std::vector<std::string>& written,
@@ -313,12 +312,11 @@ bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& cla
     return Check("UITexture", record.Names(), classes, error);
 }
 
-// The panel that draws the blur panel's widget, in the kit's automatic render queues.
+// The panel that draws the blur panel's widget, unclipped, in the kit's automatic render queues.
 bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
                            std::string& error) {
     FieldRecord record(bytes);
-    record.Int("renderQueue", static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-    record.Int("startingRenderQueue", 3000);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic), 3000);
     return Check("UIPanel", record.Names(), classes, error);
 }
 
@@ -635,6 +633,62 @@ LayoutComponent BoxColliderOf(float width, float height) {
     return box;
 }
 
+PanelWindow SoftClipWindow(float left, float top, float width, float height) {
+    PanelWindow window;
+    window.clipping = static_cast<int32_t>(UIDrawCallClipping::SoftClip);
+    window.x = left + width / 2.0f;
+    window.y = top - height / 2.0f;
+    window.width = width;
+    window.height = height;
+    return window;
+}
+
+void PanelFields(FieldRecord& record, const PanelWindow& window, int32_t renderQueue,
+                 int32_t startingRenderQueue) {
+    const auto floats = [&record](const char* name, std::initializer_list<float> values) {
+        record.Named(name);
+        for (float value : values) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            AppendInt32(record.Bytes(), bits);
+        }
+    };
+    record.Int("mClipping", window.clipping);
+    floats("mClipRange", {window.x, window.y, window.width, window.height});
+    floats("mClipSoftness", {window.softness, window.softness});
+    floats("mClipOffset", {0.0f, 0.0f});
+    record.Int("renderQueue", renderQueue);
+    record.Int("startingRenderQueue", startingRenderQueue);
+}
+
+void ScalePanelWindow(std::vector<uint8_t>& fields, float scale) {
+    // After the clipping: the region's four floats, then the softness's two.
+    constexpr size_t kFirst = 4;
+    constexpr size_t kLast = kFirst + 6 * 4;
+    if (!(scale > 0.0f) || fields.size() < kLast)
+        return;
+    for (size_t at = kFirst; at < kLast; at += 4) {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(fields[at + i]) << (8 * i);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        value /= scale;
+        std::memcpy(&bits, &value, sizeof bits);
+        SetInt32At(fields, at, bits);
+    }
+}
+
+const std::vector<std::string>& StoredPanelFields() {
+#define SAMPLE_PANEL_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
+#define SAMPLE_PANEL_MARKED(name_) #name_,
+    static const std::vector<std::string> names = StoredFieldNames(
+        {VORN_UIPANEL_FIELDS(SAMPLE_PANEL_FIELD)}, {VORN_UIPANEL_STORED(SAMPLE_PANEL_MARKED)});
+#undef SAMPLE_PANEL_MARKED
+#undef SAMPLE_PANEL_FIELD
+    return names;
+}
+
 LayoutClassFields SampleLayoutClassFields() {
     return {{"UIRoot", kUIRootFields},
             {"UICamera", kUICameraFields},
@@ -648,7 +702,7 @@ LayoutClassFields SampleLayoutClassFields() {
             {"CameraSteering", kCameraSteeringFields},
             {"UITexture", StoredTextureFields()},
             {"BlurUpdater", kBlurUpdaterFields},
-            {"UIPanel", kUIPanelFields}};
+            {"UIPanel", StoredPanelFields()}};
 }
 
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {

@@ -124,6 +124,30 @@ void Vector3Field(FieldRecord& record, const char* name, float x, float y, float
 // The kit's tweener fields: a linear run of one second, played once, in real time, no callbacks.
 void TweenerFields(FieldRecord& tween);
 
+// A panel's window as a prefab stores it: how it clips (`UIDrawCallClipping`: 0 none, 3 soft),
+// the clip region's centre and size about the panel's object and the soft edge's width. The
+// defaults are the kit's own window, unclipped.
+struct PanelWindow {
+    int32_t clipping = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 300.0f;
+    float height = 200.0f;
+    float softness = 4.0f;
+};
+// A soft clip over the rectangle from (left, top) `width` to the right and `height` down, in
+// the panel's space.
+PanelWindow SoftClipWindow(float left, float top, float width, float height);
+// The kit panel's stored fields: the window (its offset 0), then the render queue rule
+// (`UIPanelRenderQueue`) and the first queue.
+void PanelFields(FieldRecord& record, const PanelWindow& window, int32_t renderQueue,
+                 int32_t startingRenderQueue);
+// The names of those fields, in the order the class declares them.
+const std::vector<std::string>& StoredPanelFields();
+// The window of a panel record written by PanelFields, for a panel whose object is then scaled
+// by `scale`: the same rectangle about its parent (region and softness over the scale).
+void ScalePanelWindow(std::vector<uint8_t>& fields, float scale);
+
 // The stored field lists of the classes whose records the layout writes.
 LayoutClassFields SampleLayoutClassFields();
 

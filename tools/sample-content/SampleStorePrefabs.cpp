@@ -25,7 +25,7 @@ namespace game = Vorn::Tarnwick::UIIoC::Game;
 template <class T> struct StorePartOf { static constexpr ViewPart value = ViewPartOf<T>::value; };
 #define SAMPLE_STORE_EMPTY_PART(type_)                                                             \
     template <> struct StorePartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
-SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::ClassStripCentering>)
+SAMPLE_STORE_EMPTY_PART(ferrox::Ref<::UICenterOnChild>)
 SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::ClassShop::PlayerClassView>)
 SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
 #undef SAMPLE_STORE_EMPTY_PART

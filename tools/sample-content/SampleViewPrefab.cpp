@@ -146,7 +146,6 @@ SAMPLE_VIEW_KIT_WRITER(WidgetCenterFields, VORN_WIDGETCENTER_FIELDS(SAMPLE_VIEW_
 SAMPLE_VIEW_KIT_WRITER(TableFields, VORN_UITABLE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(WidgetTableFields, VORN_UIWIDGETTABLE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(VirtualGridScrollFields, VORN_UIVIRTUALGRIDSCROLL_FIELDS(SAMPLE_VIEW_ZERO))
-SAMPLE_VIEW_KIT_WRITER(PanelFields, VORN_UIPANEL_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(ButtonFields, VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_VIEW_ZERO)
                                          VORN_UIBUTTON_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(DelayCallFields, VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_VIEW_ZERO))
@@ -189,21 +188,10 @@ const Settings kButtonSettings = {
      }},
     {"duration", [](FieldRecord& r, const char* n) { r.Float(n, 0.2f); }},
 };
-const Settings kPanelSettings = {
-    {"renderQueue",
-     [](FieldRecord& r, const char* n) {
-         SetInt(r, n, static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-     }},
-    {"startingRenderQueue", [](FieldRecord& r, const char* n) { SetInt(r, n, 3000); }},
-};
-// A list's panel draws after the screen's own widgets (its backdrop first among them).
-const Settings kListPanelSettings = {
-    {"renderQueue",
-     [](FieldRecord& r, const char* n) {
-         SetInt(r, n, static_cast<int32_t>(UIPanelRenderQueue::Automatic));
-     }},
-    {"startingRenderQueue", [](FieldRecord& r, const char* n) { SetInt(r, n, 3100); }},
-};
+// A screen's panel numbers its draw calls from the kit's first queue; a list's panel draws after
+// the screen's own widgets (its backdrop first among them).
+constexpr int32_t kScreenQueue = 3000;
+constexpr int32_t kListQueue = 3100;
 // A vertical scroll with momentum and spring, kept within its panel, content from the top.
 const Settings kScrollSettings = {
     {"movement",
@@ -453,14 +441,16 @@ private:
         LayoutNode node = std::move(*moved);
         children.erase(moved);
         node.position = {};
-        // The list starts below the screen's top rows (the figures, and the main bar over them).
+        // The list starts below the screen's top rows (the figures, and the main bar over them),
+        // unless its scroll view has a place of its own.
         LayoutNode& list = *named(scroll->name);
-        list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
-                         0.0f};
+        const PlacedField* place = PlaceFor(scroll->name);
+        if (!place)
+            list.position = {-m_Declared.width / 2.0f + 360.0f, m_Declared.height / 2.0f - 220.0f,
+                             0.0f};
         if (!list.components.empty() &&
             std::strcmp(list.components.front().className, "UIPanel") == 0)
-            list.components.front() =
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kListPanelSettings);
+            list.components.front() = Panel(kListQueue, ListWindow(list.position, place));
         list.children.push_back(std::move(node));
         for (LayoutReference& reference : view.references)
             if (reference.node == root->name)
@@ -475,7 +465,8 @@ private:
         child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
                           m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
         if (m_Place && &parent == &m_Prefab.root && m_Place->field == name)
-            child.position = {m_Place->x, m_Place->y, 0.0f};
+            child.position = m_Place->clipsToPlace ? LayoutPosition{0.0f, 0.0f, 0.0f}
+                                                   : LayoutPosition{m_Place->x, m_Place->y, 0.0f};
         return child;
     }
 
@@ -491,6 +482,40 @@ private:
         m_Ok = SameFields(className, record.Names(), found->second, m_Error);
     }
 
+    // A panel drawing from `startingQueue` through its window.
+    LayoutComponent Panel(int32_t startingQueue, const PanelWindow& window) {
+        LayoutComponent component = Behaviour("UIPanel", kWidgetKitNamespace);
+        FieldRecord record(component.fields);
+        PanelFields(record, window, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                    startingQueue);
+        Check("UIPanel", record);
+        return component;
+    }
+
+    // The window of a list whose origin is at `at` (about the root): a soft clip over the view's
+    // frame, so that its rows never draw outside the view. A list whose origin lies outside the
+    // frame shows its own height (a placed one's, else the kit's 200 units) below the origin.
+    PanelWindow ListWindow(LayoutPosition at, const PlacedField* place) const {
+        if (place && place->clipsToPlace)
+            return SoftClipWindow(
+                place->x - place->width / 2.0f - at.x, place->y + place->height / 2.0f - at.y,
+                static_cast<float>(place->width), static_cast<float>(place->height));
+        const float halfWidth = m_Declared.width / 2.0f;
+        const float halfHeight = m_Declared.height / 2.0f;
+        if (at.x < -halfWidth || at.x > halfWidth || at.y < -halfHeight || at.y > halfHeight) {
+            const float height = m_Place ? static_cast<float>(m_Place->height) : 200.0f;
+            return SoftClipWindow(-halfWidth - at.x, 0.0f, m_Declared.width, height);
+        }
+        return SoftClipWindow(-halfWidth - at.x, halfHeight - at.y, m_Declared.width,
+                              m_Declared.height);
+    }
+
+    // The panel of a scroll view laid out on `node`, clipping it to its window. A placed one is
+    // a list's: it draws after the screen's widgets.
+    LayoutComponent ListPanel(const LayoutNode& node) {
+        return Panel(m_Place ? kListQueue : kScreenQueue, ListWindow(node.position, m_Place));
+    }
+
     using Writer = void (*)(FieldRecord&, const Settings&);
     LayoutComponent Kit(const char* className, const char* nameSpace, Writer write,
                         const Settings& settings) {
@@ -504,7 +529,8 @@ private:
     // A list of one cell of the placed field's size a line.
     void OneCellALine(Settings& settings) const {
         const float width = static_cast<float>(m_Place->width);
-        const float height = static_cast<float>(m_Place->height);
+        const float height =
+            m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
         settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
         settings["cellWidth"] = [width](FieldRecord& r, const char* n) { r.Float(n, width); };
         settings["cellHeight"] = [height](FieldRecord& r, const char* n) { r.Float(n, height); };
@@ -625,21 +651,18 @@ private:
                                           kWidgetKitNamespace, ProgressBarFields, kNoSettings));
             return 1;
         case ViewPart::Panel:
-            node.components.push_back(
-                Kit("UIPanel", kWidgetKitNamespace, PanelFields, kPanelSettings));
+            node.components.push_back(Panel(kScreenQueue, PanelWindow{}));
             return 0;
         case ViewPart::CustomScrollView:
         case ViewPart::Scrollable:
             // A placed one is a list's: its panel draws after the screen's widgets.
-            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
-                                          m_Place ? kListPanelSettings : kPanelSettings));
+            node.components.push_back(ListPanel(node));
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
         case ViewPart::ScrollView:
             // A placed one is a list's: its panel draws after the screen's widgets.
-            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
-                                          m_Place ? kListPanelSettings : kPanelSettings));
+            node.components.push_back(ListPanel(node));
             node.components.push_back(
                 Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, kScrollSettings));
             return 1;
@@ -653,8 +676,7 @@ private:
             // of the place's size a line.
             if (m_Place)
                 OneCellALine(settings);
-            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
-                                          m_Place ? kListPanelSettings : kPanelSettings));
+            node.components.push_back(ListPanel(node));
             node.components.push_back(
                 Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
             return 1;
@@ -693,7 +715,7 @@ private:
         case ViewPart::VirtualGridScroll: {
             // The grid scroll clips to its own panel and scrolls with its own scroll view. A
             // placed one is a list's (its panel drawn after the screen's widgets) of one item of
-            // the place's height a line. The panel's window is the kit's own (not stored).
+            // the place's height a line.
             Settings settings = kGridScrollSettings;
             if (m_Place) {
                 const int32_t line = m_Place->height;
@@ -702,8 +724,7 @@ private:
                     SetInt(r, n, line);
                 };
             }
-            node.components.push_back(Kit("UIPanel", kWidgetKitNamespace, PanelFields,
-                                          m_Place ? kListPanelSettings : kPanelSettings));
+            node.components.push_back(ListPanel(node));
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             node.components.push_back(
@@ -714,10 +735,21 @@ private:
             node.components.push_back(
                 Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
             return 0;
-        case ViewPart::NestedGridVisibility:
+        case ViewPart::NestedGridVisibility: {
+            // A placed one reads its grid as one item of the place's height a line (a placed
+            // virtual grid's lines).
+            Settings settings = kNestedVisibilitySettings;
+            if (m_Place) {
+                const int32_t line = m_Place->height;
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+                settings["cellSize"] = [line](FieldRecord& r, const char* n) {
+                    SetInt(r, n, line);
+                };
+            }
             node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
-                                          NestedGridVisibilityFields, kNestedVisibilitySettings));
+                                          NestedGridVisibilityFields, settings));
             return 0;
+        }
         case ViewPart::WidgetCenter:
             node.components.push_back(
                 Kit("WidgetCenter", kWidgetKitNamespace, WidgetCenterFields, kCenterSettings));
@@ -1054,7 +1086,7 @@ LayoutClassFields ViewPrefabKitClassFields() {
         {"UIToggle", SAMPLE_VIEW_STORED(VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIProgressBar", progress},
         {"UISlider", progress},
-        {"UIPanel", SAMPLE_VIEW_STORED(VORN_UIPANEL_FIELDS(SAMPLE_VIEW_FIELD))},
+        {"UIPanel", StoredPanelFields()},
         {"UICustomScrollView",
          SAMPLE_VIEW_STORED(VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_FIELD))},
         {"UIVirtualGrid", SAMPLE_VIEW_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_FIELD))},

@@ -115,7 +115,13 @@ struct PlacedField {
     // view's content), its place then about that child; "" for the root.
     std::string under = {};
     int32_t depth = kPartsOwnDepth; // a sprite's or label's drawing depth
-    float step = 0.0f; // how far apart an array's elements stand (0 for the builder's own)
+    // How far apart an array's elements (or a placed list's lines) stand: 0 for the builder's
+    // own (a list's lines are then the place's height).
+    float step = 0.0f;
+    // A scroll view whose panel clips to this place's rectangle instead of the view's frame (a
+    // list standing below the screen's other widgets, its rows reset to the rectangle's top);
+    // its object stays at the root's origin, where the views spring it to show a row.
+    bool clipsToPlace = false;
 };
 
 struct ViewPrefabDeclaration {

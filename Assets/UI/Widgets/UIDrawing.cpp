@@ -668,11 +668,13 @@ void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t 
 namespace {
 
 // The clipped variant of one of the kit's own shaders from the built-in resource file, where
-// the data folder keeps them whether or not a script mapper lists them.
+// the data folder keeps them whether or not a script mapper lists them. The engine's built-in
+// font draws with its "GUI/Text Shader", which colours as "Unlit/Text" does (vertex colour, the
+// glyph's alpha): labels without a font of their own clip through the text variants.
 ferrox::Ref<OndraEngine::Shader> BuiltinVariant(const std::string& base, const char* suffix) {
-    const char* file = base == "Unlit/Transparent Colored" ? "UI-TransparentColored"
-                       : base == "Unlit/Text"              ? "UI-Text"
-                                                           : nullptr;
+    const char* file = base == "Unlit/Transparent Colored"                 ? "UI-TransparentColored"
+                       : base == "Unlit/Text" || base == "GUI/Text Shader" ? "UI-Text"
+                                                                           : nullptr;
     if (file == nullptr)
         return nullptr;
     const std::string path = std::string(file) + suffix + ".shader";

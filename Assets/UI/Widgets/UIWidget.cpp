@@ -1,6 +1,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIPanelStored.h"
 #include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -390,6 +391,7 @@ ferrox::Ref<OndraEngine::Material> UILabel::get_material() {
 
 FERROX_DESCRIBE(UIPanel) {
     VORN_UIPANEL_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIPANEL_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_alpha);
     FERROX_METHOD(builder, set_alpha);
     FERROX_METHOD(builder, get_depth);

@@ -2,6 +2,7 @@
 
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
@@ -66,5 +67,6 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIDragScrollView>(image, "");
     ferrox::RegisterClass<UIGrid>(image, "");
     ferrox::RegisterClass<UITable>(image, "");
+    ferrox::RegisterClass<UICenterOnChild>(image, "");
     RegisterNGUIToolsClasses(image);
 }

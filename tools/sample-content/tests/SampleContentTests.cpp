@@ -1081,6 +1081,17 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
         ASSERT_EQ(byPath.count(c.prefab), 1u) << c.prefab;
         EXPECT_EQ(ViewClassAt(*byPath[c.prefab], c.path), c.viewClass) << c.prefab << " " << c.path;
     }
+    // Each sub-view's map clips to its view: a panel of its own on the map's object.
+    for (const char* path : {"bastionPreparationView/bastionView", "bastionWarView/bastionView"}) {
+        const sample_content::LayoutNode* node = NodeAt(*byPath["AllianceBastionScreenView"], path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(std::count_if(node->components.begin(), node->components.end(),
+                                [](const sample_content::LayoutComponent& c) {
+                                    return std::string(c.className) == "UIPanel";
+                                }),
+                  1)
+            << path;
+    }
     // Six places a side, under the map's ground (they move and scale with it), apart.
     const sample_content::LayoutNode& map = *byPath["BastionMapView"];
     for (const char* side :

@@ -320,10 +320,12 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShopsControlsAreOnesATapAndADragReach
         dynamic_cast<gear::GearShopCategoryView*>(ViewOn(*category, "GearShopCategoryView"));
     ASSERT_NE(categoryView, nullptr);
     ASSERT_NE(categoryView->itemsRoot.Get(), nullptr);
-    EXPECT_EQ(categoryView->itemsRoot->maxPerLine, 3);
+    // One item a line, as the category's height counts them.
+    EXPECT_EQ(categoryView->itemsRoot->maxPerLine, 1);
     EXPECT_FLOAT_EQ(categoryView->itemsRoot->cellHeight,
                     static_cast<float>(gear::GearShopCategoryView::ItemHeight));
     ASSERT_NE(categoryView->visibilityProvider.Get(), nullptr);
+    EXPECT_EQ(categoryView->visibilityProvider->maxPerLine, 1);
     EXPECT_EQ(categoryView->visibilityProvider->cellSize, gear::GearShopCategoryView::ItemHeight);
     DestroyObjectHighLevel(category);
 }

@@ -148,10 +148,12 @@ const Prefab kPrefabs[] = {
     {"HomeAllianceWarPlateView", "HomeAllianceWarPlateView"},
 };
 
-// Fields whose class the widget kit does not have yet: stored as no reference (the main bar's
-// mini-chat strip is laid out, so it is bound like the other fields).
+// Fields whose class the widget kit does not have yet, and the carousel's centring (the view
+// adds its own): stored as no reference (the main bar's mini-chat strip is laid out, so it is
+// bound like the other fields).
 bool Unset(const ferrox::Field& field) {
-    return ferrox::TypeName(field.type) == "OndraEngine.FerroxBehaviour";
+    const std::string type = ferrox::TypeName(field.type);
+    return type == "OndraEngine.FerroxBehaviour" || type == "UICenterOnChild";
 }
 
 TEST_F(SampleHomePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {

@@ -42,6 +42,7 @@
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Math/AnimationCurve.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/Texture2D.h"
@@ -446,6 +447,33 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
 
     DestroyObjectHighLevel(layout);
     SetCurrentDirectory(std::string());
+}
+
+// A copy is made through the stored fields, as a prefab's instance is: a panel keeps its
+// window (clipping, region, softness, offset); what the kit does not store (depth) starts anew.
+TEST_F(SampleLayoutTest, ACopiedPanelKeepsItsWindow) {
+    auto go = OndraEngine::GameObject::New(S("List").Get());
+    auto panel = go->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({10, -236, 740, 472});
+    panel->set_clipSoftness({6, 2});
+    panel->set_clipOffset({0, -1});
+    panel->set_depth(3);
+    auto copy = OndraEngine::CastTo<OndraEngine::GameObject>(
+        OndraEngine::Object::Instantiate(go.Get()).Get());
+    ASSERT_TRUE(OndraEngine::IsAlive(copy));
+    auto made = copy->GetComponent<UIPanel>();
+    ASSERT_TRUE(OndraEngine::IsAlive(made));
+    EXPECT_EQ(made->get_clipping(), UIPanel::Clipping::SoftClip);
+    const auto region = made->get_baseClipRegion();
+    EXPECT_EQ((std::vector<float>{region.x, region.y, region.z, region.w}),
+              (std::vector<float>{10, -236, 740, 472}));
+    EXPECT_FLOAT_EQ(made->get_clipSoftness().x, 6.0f);
+    EXPECT_FLOAT_EQ(made->get_clipSoftness().y, 2.0f);
+    EXPECT_FLOAT_EQ(made->get_finalClipRegion().y, -237.0f);
+    EXPECT_EQ(made->get_depth(), 0);
+    OndraEngine::Object::DestroyImmediate(copy.Get());
+    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 TEST(SampleLayout, EveryNamedObjectIsDeclaredOnce) {

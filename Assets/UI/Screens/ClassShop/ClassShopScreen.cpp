@@ -486,11 +486,12 @@ void ClassShopView::Wire() {
     using V = ClassShopView;
     const ferrox::Ref<V> self(this);
     const ferrox::Ref<IClassShopViewModel> vm = get_viewModel();
-    // A strip laid out without its centring gets one, so the plates can be centred.
+    // A strip laid out without its centring gets one, so the plates can be centred (it listens
+    // to the strip's scroll view: a drag ends on the plate nearest the middle).
     if (Items && !ItemsCenter) {
-        ItemsCenter = Items->get_gameObject()->GetComponent<ClassStripCentering>();
+        ItemsCenter = Items->get_gameObject()->GetComponent<UICenterOnChild>();
         if (!ItemsCenter)
-            ItemsCenter = Items->get_gameObject()->AddComponent<ClassStripCentering>();
+            ItemsCenter = Items->get_gameObject()->AddComponent<UICenterOnChild>();
     }
     if (!PlatesCenterOnChild)
         PlatesCenterOnChild = ItemsCenter;
@@ -518,11 +519,6 @@ void ClassShopView::Wire() {
         PrevClassButton->onClick->Add(_moveLeftDelegate);
     if (NextClassButton)
         NextClassButton->onClick->Add(_moveRightDelegate);
-    // A drag ends on the plate nearest the middle.
-    if (ScrollView && ItemsCenter)
-        ScrollView->onDragFinished = ferrox::corlib::Combine(
-            ScrollView->onDragFinished,
-            System::Action<>::Create<&ClassStripCentering::Recenter>(ItemsCenter));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&V::RepositionItems>(self));
         DelayCall->Add(2, System::Action<>::Create<&V::ResetScroll>(self));
@@ -536,10 +532,6 @@ void ClassShopView::Unwire() {
         PrevClassButton->onClick->Remove(_moveLeftDelegate);
     if (NextClassButton && _moveRightDelegate)
         NextClassButton->onClick->Remove(_moveRightDelegate);
-    if (ScrollView && ItemsCenter)
-        ScrollView->onDragFinished = ferrox::corlib::Remove(
-            ScrollView->onDragFinished,
-            System::Action<>::Create<&ClassStripCentering::Recenter>(ItemsCenter));
     if (DelayCall)
         DelayCall->Clear();
     UIIoC::Common::Views::FerroxBehaviourView<IClassShopViewModel>::Unwire();
@@ -665,7 +657,6 @@ void ClassShopRegistration::Register(DI::Container* container) {
 }
 
 void RegisterClassShopScreenClasses(ferrox::Image& image) {
-    RegisterClassStripCenteringClasses(image);
     ferrox::RegisterClass<EvtExitToClassShop>(image, kShopNamespace);
     ferrox::RegisterClass<SelectablePlayerClassItemViewModelFactory>(image, kShopNamespace);
     ferrox::RegisterClass<SelectablePlayerClassItemViewFactory>(image, kShopNamespace);

@@ -12,10 +12,10 @@
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/ClassShop/ClassShopScreenClasses.h"
-#include "UI/Screens/ClassShop/ClassStripCentering.h"
 #include "UI/Screens/ClassShop/PlayerClassView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -192,13 +192,11 @@ VORN_SHELL_DELEGATE(
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassView>, PlayerClassPart,     \
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::UIScrollView>, ScrollView, ferrox::kFieldPublic)                               \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::ClassStripCentering>, ItemsCenter,     \
-      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::UICenterOnChild>, ItemsCenter, ferrox::kFieldPublic)                           \
     F(ferrox::Ref<::UIGrid>, Items, ferrox::kFieldPublic)                                          \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::ClassStripCentering>,                  \
-      PlatesCenterOnChild, ferrox::kFieldPublic)                                                   \
+    F(ferrox::Ref<::UICenterOnChild>, PlatesCenterOnChild, ferrox::kFieldPublic)                   \
     F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, ScrollSprites, ferrox::kFieldPublic) \
     F(ferrox::Ref<OndraEngine::Transform>, GlowScrollSprite, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::SelectablePlayerClassItemViewFactory>, \

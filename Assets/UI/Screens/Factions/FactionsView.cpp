@@ -10,7 +10,6 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -80,6 +79,15 @@ void FactionsView::Wire() {
     const ferrox::Ref<IFactionsViewModel> vm = get_viewModel();
     if (!FactionsListGrid)
         ferrox::RaiseNullReference();
+    if (!FactionsListCenterOnChild) {
+        GoRef grid = FactionsListGrid->get_gameObject();
+        FactionsListCenterOnChild = grid->GetComponent<UICenterOnChild>();
+        if (!FactionsListCenterOnChild)
+            FactionsListCenterOnChild = grid->AddComponent<UICenterOnChild>();
+    }
+    // The carousel came to rest on an item.
+    FactionsListCenterOnChild->onFinished =
+        System::Action<>::Create<&FactionsView::HandleFactionsListChanged>(self);
     using Binding = UIIoC::Common::Views::Bindings::ObservableCollectionBinding<
         ferrox::Ref<IFactionItemViewModel>, ferrox::Ref<FactionItemView>>;
     AddBinding(Binding::Create(vm->factions(),
@@ -135,8 +143,9 @@ void FactionsView::Wire() {
 void FactionsView::Unwire() {
     if (DelayCall)
         DelayCall->Clear();
+    if (FactionsListCenterOnChild)
+        FactionsListCenterOnChild->onFinished = nullptr;
     _selectedItem = nullptr;
-    _centered = nullptr;
 }
 
 ferrox::Ref<FactionItemView> FactionsView::CreateItemView(ferrox::Ref<IFactionItemViewModel> item) {
@@ -175,8 +184,6 @@ void FactionsView::RemoveItemView(ferrox::Ref<FactionItemView> view, std::int32_
     if (!OndraEngine::IsAlive(view))
         return;
     GoRef go = view->get_gameObject();
-    if (_centered.Get() == go.Get())
-        _centered = nullptr;
     if (_selectedItem.Get() == go.Get())
         _selectedItem = nullptr;
     go->SetActive(false);
@@ -203,45 +210,18 @@ std::int32_t FactionsView::GetChildIndex(OndraEngine::GameObject* parent,
     return 0;
 }
 
-void FactionsView::CenterOn(GoRef item) {
-    if (!item || !FactionsListGrid)
-        return;
-    _centered = item;
-    // The grid moves so that the item sits at the carousel's origin.
-    ferrox::Ref<OndraEngine::Transform> grid = FactionsListGrid->get_transform();
-    OndraEngine::Vector3 at = grid->get_localPosition();
-    at.x = -item->get_transform()->get_localPosition().x;
-    grid->set_localPosition(at);
+GoRef FactionsView::CenteredObject() {
+    return FactionsListCenterOnChild ? FactionsListCenterOnChild->get_centeredObject() : nullptr;
 }
 
-GoRef FactionsView::NearestItem() {
-    if (!FactionsListGrid)
-        return nullptr;
-    ferrox::Ref<OndraEngine::Transform> grid = FactionsListGrid->get_transform();
-    const float origin = -grid->get_localPosition().x;
-    GoRef nearest;
-    float best = 0.0f;
-    for (std::int32_t i = 0; i < grid->get_childCount(); ++i) {
-        ferrox::Ref<OndraEngine::Transform> child = grid->GetChild(i);
-        const float distance = std::fabs(child->get_localPosition().x - origin);
-        if (!nearest || distance < best) {
-            nearest = child->get_gameObject();
-            best = distance;
-        }
-    }
-    return nearest;
+void FactionsView::CenterOn(GoRef item) {
+    if (item && FactionsListCenterOnChild)
+        FactionsListCenterOnChild->CenterOn(item->get_transform());
 }
 
 void FactionsView::Update() {
     if (_initSelectedItem || !get_viewModel())
         return;
-    // A released drag snaps to the nearest item, and the carousel is then at rest.
-    const bool dragging = FactionsListScroll && FactionsListScroll->get_isDragging();
-    if (_wasDragging && !dragging) {
-        CenterOn(NearestItem());
-        HandleFactionsListChanged();
-    }
-    _wasDragging = dragging;
     GoRef centred = CenteredObject();
     if (!centred || centred.Get() == _selectedItem.Get())
         return;

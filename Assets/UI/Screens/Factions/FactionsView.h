@@ -12,6 +12,7 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Factions/FactionsTypes.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -27,9 +28,8 @@ class Image;
 namespace Vorn::Tarnwick::UIIoC::Game::Factions {
 
 // The fields the screen's prefab sets, in declaration order. `FactionsListCenterOnChild` is
-// the carousel's centre-on-child snapping; until the widget kit has that component it is
-// typed as any behaviour (a reference is stored alike whatever the class it names), and the
-// view centres the carousel itself (CenterOn).
+// the carousel's centring on an item (a prefab without one gets one on the grid when wired): a
+// released drag springs the carousel to the item nearest its middle.
 #define VORN_FACTIONSVIEW_FIELDS(F)                                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>, HandlerName,  \
       ferrox::kFieldPublic)                                                                        \
@@ -56,7 +56,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Factions {
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<UIWidgetGrid>, FactionsListGrid, ferrox::kFieldPublic)                           \
     F(ferrox::Ref<UIScrollView>, FactionsListScroll, ferrox::kFieldPublic)                         \
-    F(ferrox::Ref<OndraEngine::FerroxBehaviour>, FactionsListCenterOnChild, ferrox::kFieldPublic)  \
+    F(ferrox::Ref<UICenterOnChild>, FactionsListCenterOnChild, ferrox::kFieldPublic)               \
     F(ferrox::ArrayRef<ferrox::Ref<UISprite>>, ScrollSprites, ferrox::kFieldPublic)                \
     F(ferrox::Ref<OndraEngine::Transform>, GlowScrollSprite, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
@@ -73,10 +73,7 @@ VORN_SHELL_DELEGATE(FactionItemViewFactory, ferrox::Ref<FactionItemView>)
 #define VORN_FACTIONSVIEW_STATE(F)                                                                 \
     F(ferrox::Ref<OndraEngine::GameObject>, _selectedItem,                                         \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
-    F(ferrox::Ref<OndraEngine::GameObject>, _centered,                                             \
-      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(bool, _initSelectedItem, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
-    F(bool, _wasDragging, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewFactory>,                \
       _factionItemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewList>, _itemViews,       \
@@ -93,8 +90,7 @@ public:
 
     void Setup(ferrox::Ref<Common::Asset::IconBindingFactory> iconFactory,
                ferrox::Ref<FactionItemViewFactory> itemViewFactory);
-    // Follows the centred item: a new one becomes the displayed faction. A released drag snaps
-    // the carousel to the item nearest its centre first.
+    // Follows the centred item: a new one becomes the displayed faction.
     void Update();
 
     ferrox::Ref<FactionItemView> CreateItemView(ferrox::Ref<IFactionItemViewModel> item);
@@ -115,11 +111,9 @@ public:
                                       OndraEngine::GameObject* child);
     // The carousel came to rest: the centred item's place among the item views is displayed.
     void HandleFactionsListChanged();
-    // The centred item: centring moves the grid so that the item sits at the scroll's centre.
-    ferrox::Ref<OndraEngine::GameObject> CenteredObject() { return _centered; }
+    // The centred item: centring springs the carousel until the item sits in its middle.
+    ferrox::Ref<OndraEngine::GameObject> CenteredObject();
     void CenterOn(ferrox::Ref<OndraEngine::GameObject> item);
-    // The item nearest the carousel's centre (null without items).
-    ferrox::Ref<OndraEngine::GameObject> NearestItem();
     std::int32_t ItemCount();
     ferrox::Ref<FactionItemView> ItemAt(std::int32_t index);
 

@@ -52,6 +52,44 @@ void main() {
 #endif
 "
                 }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+out mediump vec2 xlv_TEXCOORD0;
+uniform highp vec4 _ClipRange0;
+out highp vec2 xlv_CLIP;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+    xlv_CLIP = _glesVertex.xy * _ClipRange0.zw + _ClipRange0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+in lowp vec4 xlv_COLOR;
+in mediump vec2 xlv_TEXCOORD0;
+uniform highp vec4 _ClipArgs0;
+in highp vec2 xlv_CLIP;
+void main() {
+    highp vec2 factor = (vec2(1.0) - abs(xlv_CLIP)) * _ClipArgs0.xy;
+    _glesFragData = vec4(xlv_COLOR.rgb, xlv_COLOR.a * texture(_MainTex, xlv_TEXCOORD0).a);
+    _glesFragData.a *= clamp(min(factor.x, factor.y), 0.0, 1.0);
+}
+#endif
+"
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 // The test classes of each test file.
 void RegisterWidgetKitTestClasses(ferrox::Image& image);
 void RegisterUICameraTestClasses(ferrox::Image& image);
+void RegisterCenterOnChildTestClasses(ferrox::Image& image);
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{"UiWidgetsTests",
@@ -13,6 +14,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               RegisterWidgetKitClasses(image);
                                               RegisterWidgetKitTestClasses(image);
                                               RegisterUICameraTestClasses(image);
+                                              RegisterCenterOnChildTestClasses(image);
                                           },
                                           nullptr,
                                           {&PhysicsModule(), &PhysicsBindingsModule()}};

@@ -1,7 +1,8 @@
 // The class shop screen over the real rules and the real class order: with no active class
 // one of the first four is made active at once (inside a shorter list too); the plate of the
-// active class centred and selected two frames after wiring; the arrows wrapping around the
-// strip, one press selecting twice; the bastion slot following the class only outside a war;
+// active class centred and selected two frames after wiring (in a scroll view, sprung to the
+// middle, and a drag ending on the plate nearest it); the arrows wrapping around the strip, one
+// press selecting twice; the bastion slot following the class only outside a war;
 // and the screen state with its machine of details states.
 #include "EngineApiTest.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
@@ -15,6 +16,9 @@
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -231,7 +235,7 @@ protected:
         GoRef items = OndraEngine::GameObject::New(S("Items").Get());
         items->get_transform()->SetParent(root->get_transform().Get(), false);
         view->Items = items->AddComponent<UIGrid>();
-        view->ItemsCenter = items->AddComponent<ClassStripCentering>();
+        view->ItemsCenter = items->AddComponent<UICenterOnChild>();
         view->PlatesCenterOnChild = view->ItemsCenter;
         view->DelayCall = root->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
         for (auto [field, name] :
@@ -243,6 +247,49 @@ protected:
         view->Setup(w.container->Resolve<SelectablePlayerClassItemViewFactory>(), nullptr);
         view->set_viewModel(ferrox::Ref<IClassShopViewModel>(vm));
         return view;
+    }
+    // The view's strip as the screen lays it out: the plates 300 apart along a grid inside a
+    // horizontal scroll view whose region (300 wide) has its middle at the view's origin; the
+    // strip's centring is the one the view adds itself.
+    static ferrox::Ref<ClassShopView> ScrolledView(World& w,
+                                                   const ferrox::Ref<ClassShopViewModel>& vm) {
+        GoRef root = OndraEngine::GameObject::New(S("ClassShopScreen").Get());
+        auto view = root->AddComponent<ClassShopView>();
+        GoRef scroll = OndraEngine::GameObject::New(S("ScrollView").Get());
+        scroll->get_transform()->SetParent(root->get_transform().Get(), false);
+        auto panel = scroll->AddComponent<UIPanel>();
+        panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+        panel->set_baseClipRegion({0, 0, 300, 300});
+        view->ScrollView = scroll->AddComponent<UIScrollView>();
+        view->ScrollView->movement = UIScrollViewMovement::Horizontal;
+        view->ScrollView->restrictWithinPanel = false;
+        GoRef items = OndraEngine::GameObject::New(S("Items").Get());
+        items->get_transform()->SetParent(scroll->get_transform().Get(), false);
+        view->Items = items->AddComponent<UIGrid>();
+        view->Items->arrangement = UIGridArrangement::Horizontal;
+        view->Items->cellWidth = 300.0f;
+        view->Items->pivot = UIWidgetPivot::Left;
+        view->DelayCall = root->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+        view->Setup(w.container->Resolve<SelectablePlayerClassItemViewFactory>(), nullptr);
+        view->set_viewModel(ferrox::Ref<IClassShopViewModel>(vm));
+        return view;
+    }
+    // Where plate `index` stands from the middle of the strip's region, along the strip.
+    static float FromMiddle(const ferrox::Ref<ClassShopView>& view, int index) {
+        auto space = view->ScrollView->get_transform();
+        const auto at = space->InverseTransformPoint(
+            view->Items->get_transform()->GetChild(index)->get_position());
+        return at.x - view->ScrollView->get_panel()->get_finalClipRegion().x;
+    }
+    // Clock frames (the springs) with the view's own frames, until the strip's spring stops.
+    static void Settle(const ferrox::Ref<ClassShopView>& view) {
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            Frames(view, 1);
+            auto spring = view->ScrollView->get_gameObject()->GetComponent<SpringPanel>();
+            if (!OndraEngine::IsAlive(spring) || !spring->get_enabled())
+                return;
+        }
     }
     static std::string Centred(const ferrox::Ref<ClassShopView>& view) {
         GoRef centred = view->ItemsCenter->get_centeredObject();
@@ -338,6 +385,40 @@ TEST_F(ClassShopTest, TheArrowsWrapAroundTheStripAndEachPressSelectsTwice) {
                      ->get_gameObject()
                      ->GetComponent<SelectablePlayerClassItemView>()
                      ->ActivePlayerClassPart->get_activeSelf());
+    Close(view, vm);
+}
+
+TEST_F(ClassShopTest, TheStripSpringsToTheActivePlateAndADragEndsOnThePlateNearestTheMiddle) {
+    World w(kFive);
+    Compose(w);
+    Activate(w, "c3");
+    auto vm = Open(w);
+    auto view = ScrolledView(w, vm);
+    ASSERT_TRUE(view->ItemsCenter) << "the view gives its strip a centring";
+    EXPECT_EQ(view->ItemsCenter->get_gameObject().Get(), view->Items->get_gameObject().Get());
+    Frames(view, 2);
+    EXPECT_EQ(Centred(view), "02");
+    Settle(view);
+    EXPECT_NEAR(FromMiddle(view, 2), 0.0f, 1e-3f) << "the spring brought the active plate in";
+    Seen().clear();
+    // A drag by a little more than half a plate to the left ends on the next plate.
+    view->ScrollView->Press(true);
+    view->ScrollView->Drag({-170.0f, 0.0f});
+    view->ScrollView->Press(false);
+    EXPECT_EQ(Centred(view), "03");
+    Settle(view);
+    EXPECT_NEAR(FromMiddle(view, 3), 0.0f, 1e-3f);
+    EXPECT_EQ(Seen(), Strings{"order:class c4"}) << "the centred plate is selected once";
+    EXPECT_EQ(Active(w), "c4");
+    // A short drag springs back to the same plate and selects nothing.
+    Seen().clear();
+    view->ScrollView->Press(true);
+    view->ScrollView->Drag({80.0f, 0.0f});
+    view->ScrollView->Press(false);
+    Settle(view);
+    EXPECT_EQ(Centred(view), "03");
+    EXPECT_NEAR(FromMiddle(view, 3), 0.0f, 1e-3f);
+    EXPECT_EQ(Seen(), Strings{});
     Close(view, vm);
 }
 

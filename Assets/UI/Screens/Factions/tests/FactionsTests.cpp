@@ -1,8 +1,9 @@
 // The factions screen over the real rules and a player of the sample's catalogue (with a test
 // faction whose rewards stand at 100, 250 and 500): the screen's values, an assistance request
 // through the real set-faction order and executor (handler, capped loyalty, the countdown of the
-// faction's buff), the carousel, the assistance-granted dialog (closing once, at 4 s), the
-// rewards list and the reward details, and "FactionsUIState" with its dialogs.
+// faction's buff), the carousel (its buttons, and its drags sprung to an item), the
+// assistance-granted dialog (closing once, at 4 s), the rewards list and the reward details, and
+// "FactionsUIState" with its dialogs.
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Orders/OrderExecutor.h"
@@ -41,6 +42,7 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "UI/Shell/Views/Mappers.h"
+#include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Values/Color32.h"
@@ -637,6 +639,60 @@ TEST_F(FactionsViewTest, NextAndPreviousMoveTheCarouselWithoutWrappingAtTheEnds)
     // One step past the first wraps once around (only the buttons stop at the ends).
     view->MoveSelection(-2);
     EXPECT_EQ(2, vm->currentFaction()->get_value());
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// The carousel in a region 400 wide, its items 400 apart: the first selection springs the first
+// item into the middle; a released drag springs it to the item nearest the middle, which
+// becomes the displayed faction (once it comes to rest too); a short drag springs back.
+TEST_F(FactionsViewTest, AReleasedDragSpringsTheCarouselToTheNearestItemAndDisplaysIt) {
+    ferrox::Ref<FactionsViewModel> vm = Screen();
+    view->DelayCall =
+        Child(root, "DelayCall")->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+    ferrox::Ref<UIScrollView> scroll = view->FactionsListScroll;
+    ferrox::Ref<UIPanel> panel = scroll->get_panel();
+    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+    panel->set_baseClipRegion({0, 0, 400, 300});
+    scroll->movement = UIScrollViewMovement::Horizontal;
+    scroll->restrictWithinPanel = false;
+    view->set_viewModel(vm);
+    ASSERT_TRUE(view->FactionsListCenterOnChild) << "the view gives its carousel a centring";
+    const auto fromMiddle = [&](int index) {
+        const auto at = scroll->get_transform()->InverseTransformPoint(
+            view->FactionsListGrid->get_transform()->GetChild(index)->get_position());
+        return at.x - panel->get_finalClipRegion().x;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            auto spring = scroll->get_gameObject()->GetComponent<SpringPanel>();
+            if (!OndraEngine::IsAlive(spring) || !spring->get_enabled())
+                return;
+        }
+    };
+    const auto drag = [&](float x) {
+        scroll->Press(true);
+        scroll->Drag({x, 0.0f});
+        scroll->Press(false);
+    };
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    settle();
+    ASSERT_TRUE(view->CenteredObject());
+    EXPECT_EQ("00", Text(view->CenteredObject()->get_name()));
+    EXPECT_NEAR(0.0f, fromMiddle(0), 1e-3f);
+    drag(-230.0f);
+    EXPECT_EQ("01", Text(view->CenteredObject()->get_name()));
+    settle();
+    EXPECT_NEAR(0.0f, fromMiddle(1), 1e-3f);
+    EXPECT_EQ(1, vm->currentFaction()->get_value());
+    EXPECT_TRUE(view->SelectPrevButton->get_isEnabled());
+    drag(150.0f);
+    settle();
+    EXPECT_EQ("01", Text(view->CenteredObject()->get_name()));
+    EXPECT_NEAR(0.0f, fromMiddle(1), 1e-3f);
+    EXPECT_EQ(1, vm->currentFaction()->get_value());
     view->set_viewModel(nullptr);
     vm->Destroy();
 }

@@ -179,17 +179,6 @@ std::function<void()> ShowSampleAgentsScreen(Agents::AgentsScreenView& view, Spa
     auto vm = c->Resolve<Agents::AgentsScreenViewModelFactory>()->Invoke();
     self->Setup(c->Resolve<Agents::AgentAssignViewFactory>(), nullptr, nullptr);
     self->set_viewModel(vm);
-    // The list's window (the kit's panel keeps it in fields a prefab does not store): the two
-    // rows of 236 units below its origin.
-    ferrox::Ref<OndraEngine::Transform> tabs = self->container->get_transform();
-    for (std::int32_t i = 0; i < tabs->get_childCount(); ++i)
-        if (auto tab = tabs->GetChild(i)->get_gameObject()->GetComponent<Agents::AgentAssignView>())
-            if (tab->ItemsScrollGrid)
-                if (auto panel = tab->ItemsScrollGrid->get_gameObject()->GetComponent<UIPanel>()) {
-                    panel->set_baseClipRegion({0.0f, -236.0f, 740.0f, 472.0f});
-                    // Moved by a unit, as a drag moves it: the list makes the rows it now sees.
-                    panel->set_clipOffset({0.0f, -1.0f});
-                }
     return [self, vm, c] {
         self->set_viewModel(nullptr);
         vm->Destroy();

@@ -115,23 +115,60 @@ void SoldierDeploymentSlotView::Wire() {
 
 // ---- the carousel
 
-FERROX_DESCRIBE(StructureSlotsListView){VORN_STRUCTURESLOTSLISTVIEW_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(StructureSlotsListView) {
+    VORN_STRUCTURESLOTSLISTVIEW_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&StructureSlotsListView::Update>("Update");
+}
 
 std::int32_t StructureSlotsListView::SlotCount() {
     return itemsRoot ? itemsRoot->get_transform()->get_childCount() : 0;
 }
 
+namespace {
+// The child's index among the grid's children; 0 when it is none of them.
+std::int32_t ChildIndex(UIWidgetGrid* grid, OndraEngine::GameObject* child) {
+    if (!grid || !child)
+        return 0;
+    ferrox::Ref<OndraEngine::Transform> parent = grid->get_transform();
+    for (std::int32_t i = 0; i < parent->get_childCount(); ++i)
+        if (parent->GetChild(i)->get_gameObject().Get() == child)
+            return i;
+    return 0;
+}
+} // namespace
+
+std::int32_t StructureSlotsListView::Selected() {
+    return itemsCenterChild
+               ? ChildIndex(itemsRoot.Get(), itemsCenterChild->get_centeredObject().Get())
+               : 0;
+}
+
 void StructureSlotsListView::MoveSelection(std::int32_t step) {
     const std::int32_t n = SlotCount();
-    if (n <= 0)
+    if (n <= 0 || !itemsCenterChild)
         return;
-    std::int32_t i = _selected + step;
+    std::int32_t i = Selected() + step;
     if (i < 0)
         i += n;
     if (i >= n)
         i -= n;
-    _selected = i;
+    itemsCenterChild->CenterOn(itemsRoot->get_transform()->GetChild(i));
     UpdateMoveButtons(i);
+}
+
+void StructureSlotsListView::Update() {
+    if (!itemsCenterChild)
+        return;
+    ferrox::Ref<OndraEngine::GameObject> centred = itemsCenterChild->get_centeredObject();
+    if (centred.Get() == _lastSelectedObject.Get())
+        return;
+    _lastSelectedObject = centred;
+    UpdateMoveButtons(Selected());
+}
+
+void StructureSlotsListView::CenterOnFirst() {
+    if (itemsCenterChild && SlotCount() > 0)
+        itemsCenterChild->CenterOn(itemsRoot->get_transform()->GetChild(0));
 }
 
 void StructureSlotsListView::UpdateMoveButtons(std::int32_t index) {
@@ -166,11 +203,8 @@ void StructureSlotsListView::RemoveStructureSlotView(DeploySlotViewRef view, std
 void StructureSlotsListView::Reposition() {
     if (itemsRoot)
         itemsRoot->Reposition();
-    // A list that shrank under the selection selects its last slot.
-    const std::int32_t n = SlotCount();
-    if (_selected >= n)
-        _selected = n > 0 ? n - 1 : 0;
-    UpdateMoveButtons(_selected);
+    // A list that lost the centred slot reads as at its first one.
+    UpdateMoveButtons(Selected());
 }
 
 void StructureSlotsListView::ResetScroll() {
@@ -182,6 +216,12 @@ void StructureSlotsListView::Wire() {
     using V = StructureSlotsListView;
     using Slots = Bindings::ObservableCollectionBinding<DeploySlotModelRef, DeploySlotViewRef>;
     const ferrox::Ref<V> self(this);
+    if (itemsRoot && !itemsCenterChild) {
+        ferrox::Ref<OndraEngine::GameObject> grid = itemsRoot->get_gameObject();
+        itemsCenterChild = grid->GetComponent<UICenterOnChild>();
+        if (!itemsCenterChild)
+            itemsCenterChild = grid->AddComponent<UICenterOnChild>();
+    }
     AddBinding(Slots::Create(get_viewModel()->items(),
                              Slots::Factory::Create<&V::CreateStructureSlotView>(self),
                              Slots::Placer::Create<&V::PlaceStructureSlotView>(self),
@@ -193,11 +233,12 @@ void StructureSlotsListView::Wire() {
     if (moveRightButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             moveRightButton, System::Action<>::Create<&V::MoveRight>(self)));
-    _selected = 0;
+    _lastSelectedObject = nullptr;
     UpdateMoveButtons(0);
     if (delayCall) {
         delayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
         delayCall->Add(2, System::Action<>::Create<&V::ResetScroll>(self));
+        delayCall->Add(3, System::Action<>::Create<&V::CenterOnFirst>(self));
         delayCall->Restart();
     }
 }

@@ -7,6 +7,7 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -55,7 +56,7 @@ protected:
 #define VORN_STRUCTURESLOTSLISTVIEW_FIELDS(F)                                                      \
     F(ferrox::Ref<UIWidgetGrid>, itemsRoot, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<UIScrollView>, itemsScroll, ferrox::kFieldPublic)                                \
-    F(ferrox::Ref<OndraEngine::FerroxBehaviour>, itemsCenterChild, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<UICenterOnChild>, itemsCenterChild, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
     F(ferrox::Ref<UIButton>, moveLeftButton, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<UIButton>, moveRightButton, ferrox::kFieldPublic)                                \
@@ -64,10 +65,13 @@ protected:
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                       \
     F(ferrox::Ref<System::Object>, _iconBindingFactory,                                            \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
-    F(std::int32_t, _selected, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<OndraEngine::GameObject>, _lastSelectedObject,                                   \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
-// The slots stand in the grid named "000", "001", ... in the list's order; the move buttons step
-// the selected slot, wrapping round the ends, and are disabled at the ends.
+// The slots stand in the grid named "000", "001", ... in the list's order; the carousel centres
+// on one (the first, three frames after wiring): the move buttons centre the next or previous
+// one, wrapping round the ends, and are disabled at the ends; a drag ends on the slot nearest the
+// middle, and the buttons follow it. A prefab without its centring gets one on the grid.
 class StructureSlotsListView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IStructureSlotsListViewModel> {
     FERROX_CLASS(StructureSlotsListView,
@@ -87,7 +91,10 @@ public:
     void Reposition();
     void ResetScroll();
     std::int32_t SlotCount();
-    std::int32_t Selected() const { return _selected; }
+    // The centred slot's index among the grid's children (0 when none is centred).
+    std::int32_t Selected();
+    void Update();
+    void CenterOnFirst();
     void MoveSelection(std::int32_t step);
     void MoveLeft() { MoveSelection(-1); }
     void MoveRight() { MoveSelection(1); }

@@ -294,6 +294,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(StructureAttackSlotViewDisposer)
 
 FERROX_DESCRIBE(StructureAttackView) {
     VORN_STRUCTUREATTACKVIEW_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&StructureAttackView::Update>("Update");
 }
 
 void StructureAttackView::Setup(ferrox::Ref<StructureAttackSlotViewFactory> itemViewFactory,
@@ -316,20 +317,54 @@ std::int32_t StructureAttackView::SlotCount() {
     return itemsRoot ? itemsRoot->get_transform()->get_childCount() : 0;
 }
 
+std::int32_t StructureAttackView::Selected() {
+    if (!itemsRoot || !itemsCenterChild)
+        return 0;
+    ferrox::Ref<OndraEngine::GameObject> centred = itemsCenterChild->get_centeredObject();
+    ferrox::Ref<OndraEngine::Transform> row = itemsRoot->get_transform();
+    for (std::int32_t i = 0; centred && i < row->get_childCount(); ++i)
+        if (row->GetChild(i)->get_gameObject().Get() == centred.Get())
+            return i;
+    return 0;
+}
+
+namespace {
+void WriteSelected(const ferrox::Ref<IStructureAttackViewModel>& vm, std::int32_t i) {
+    if (vm)
+        if (auto* index = dynamic_cast<SelectedIndexValue*>(vm->selectedIndex().Get()))
+            index->set_value(i);
+}
+} // namespace
+
 void StructureAttackView::MoveSelection(std::int32_t step) {
     const std::int32_t n = SlotCount();
-    if (n <= 0)
+    if (n <= 0 || !itemsCenterChild)
         return;
-    std::int32_t i = step + _selected;
+    std::int32_t i = step + Selected();
     if (i < 0)
         i += n;
     if (i >= n)
         i -= n;
-    _selected = i;
-    if (const ferrox::Ref<IStructureAttackViewModel> vm = get_viewModel())
-        if (auto* index = dynamic_cast<SelectedIndexValue*>(vm->selectedIndex().Get()))
-            index->set_value(i);
+    itemsCenterChild->CenterOn(itemsRoot->get_transform()->GetChild(i));
+    WriteSelected(get_viewModel(), i);
     UpdateMoveButtons(i);
+}
+
+void StructureAttackView::Update() {
+    if (!itemsCenterChild || !get_viewModel())
+        return;
+    ferrox::Ref<OndraEngine::GameObject> centred = itemsCenterChild->get_centeredObject();
+    if (centred.Get() == _lastSelectedObject.Get())
+        return;
+    _lastSelectedObject = centred;
+    const std::int32_t i = Selected();
+    WriteSelected(get_viewModel(), i);
+    UpdateMoveButtons(i);
+}
+
+void StructureAttackView::CenterOnFirst() {
+    if (itemsCenterChild && SlotCount() > 0)
+        itemsCenterChild->CenterOn(itemsRoot->get_transform()->GetChild(0));
 }
 
 void StructureAttackView::UpdateMoveButtons(std::int32_t index) {
@@ -461,6 +496,13 @@ void StructureAttackView::Wire() {
     using Lines = Bindings::ObservableCollectionBinding<LineModelRef, LineViewRef>;
     const ferrox::Ref<V> self(this);
     const ferrox::Ref<IStructureAttackViewModel> vm = get_viewModel();
+    // A row laid out without its centring gets one on its grid.
+    if (itemsRoot && !itemsCenterChild) {
+        ferrox::Ref<OndraEngine::GameObject> grid = itemsRoot->get_gameObject();
+        itemsCenterChild = grid->GetComponent<UICenterOnChild>();
+        if (!itemsCenterChild)
+            itemsCenterChild = grid->AddComponent<UICenterOnChild>();
+    }
     if (ferrox::Ref<System::Object> banner = TextureBinding(
             _textureBindingFactory, vm->allianceBanner().Object(), allianceBanner, "Banners/"))
         AddBinding(std::move(banner));
@@ -582,11 +624,12 @@ void StructureAttackView::Wire() {
     if (moveRightButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             moveRightButton, System::Action<>::Create<&V::MoveRight>(self)));
-    _selected = 0;
+    _lastSelectedObject = nullptr;
     UpdateMoveButtons(0);
     if (delayCall) {
         delayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
         delayCall->Add(2, System::Action<>::Create<&V::ResetScroll>(self));
+        delayCall->Add(3, System::Action<>::Create<&V::CenterOnFirst>(self));
         delayCall->Restart();
     }
     for (const ferrox::Ref<UIAnimationCurvesGroup>& group :

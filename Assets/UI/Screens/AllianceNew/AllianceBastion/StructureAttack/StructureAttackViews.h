@@ -13,6 +13,7 @@
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -149,7 +150,7 @@ VORN_SHELL_DELEGATE(StructureAttackSlotViewDisposer, void, ferrox::Ref<Structure
     F(ferrox::Ref<UILabel>, descriptionLabel, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UIWidgetGrid>, itemsRoot, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<UIScrollView>, itemsScroll, ferrox::kFieldPublic)                                \
-    F(ferrox::Ref<OndraEngine::FerroxBehaviour>, itemsCenterChild, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<UICenterOnChild>, itemsCenterChild, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
     F(ferrox::Ref<UIWidgetGrid>, sidebarItemsRoot, ferrox::kFieldPublic)                           \
     F(ferrox::Ref<OndraEngine::GameObject>, sidebarItemPrefab, ferrox::kFieldPublic)               \
@@ -172,7 +173,8 @@ VORN_SHELL_DELEGATE(StructureAttackSlotViewDisposer, void, ferrox::Ref<Structure
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
                       StructureAttackSlotViewDisposer>,                                            \
       _itemViewDisposer, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                      \
-    F(std::int32_t, _selected, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
+    F(ferrox::Ref<OndraEngine::GameObject>, _lastSelectedObject,                                   \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(std::int32_t, _currentWarTokens, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)        \
     F(ferrox::Ref<System::Object>, _textureBindingFactory,                                         \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
@@ -191,8 +193,14 @@ public:
                ferrox::Ref<System::Object> textureBindingFactory);
     // exit, select, move and leaderboard buttons (not back and perform).
     void SetEnabled(bool enabled);
-    // The selection moves by `step` slots, wrapping round the ends.
+    // The carousel centres the slot `step` slots from the centred one, wrapping round the ends,
+    // and selects it.
     void MoveSelection(std::int32_t step);
+    // The centred slot's index among the row's children (0 when none is centred).
+    std::int32_t Selected();
+    // Follows the centred slot (a drag ends on the one nearest the middle): it is selected.
+    void Update();
+    void CenterOnFirst();
     void MoveLeft() { MoveSelection(-1); }
     void MoveRight() { MoveSelection(1); }
     void UpdateMoveButtons(std::int32_t index);

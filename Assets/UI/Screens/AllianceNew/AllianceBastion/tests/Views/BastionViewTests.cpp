@@ -21,6 +21,8 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -505,6 +507,8 @@ TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRound
     EXPECT_FALSE(view->moveRightButton->get_isEnabled());
     view->MoveSelection(1); // wraps to the first
     EXPECT_EQ(vm->selected->get_value(), 0);
+    ASSERT_TRUE(view->itemsCenterChild) << "the row gives its grid a centring";
+    EXPECT_EQ(Text(view->itemsCenterChild->get_centeredObject()->get_name()), "000");
     // Perform follows canAttack; select also wants the buttons enabled.
     vm->isButtonsEnabledValue->set_value(false);
     vm->canAttackValue->set_value(false);
@@ -532,6 +536,57 @@ TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRound
     EXPECT_TRUE(slotView->DeadGroup->get_activeSelf());
     view->set_viewModel(nullptr);
     EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+// The attack screen's row in a horizontal scroll view (region 300 wide), slots 300 apart: three
+// frames after wiring the first slot is centred; a released drag springs the row, on the stepped
+// clock, to the slot nearest the middle, which becomes the selected one.
+TEST_F(BastionViewTest, TheAttackScreensRowSelectsTheSlotADragEndsOn) {
+    GoRef root = Child(nullptr, "StructureAttackView");
+    auto view = root->AddComponent<StructureAttackView>();
+    GoRef scroll = Child(root, "Scroll");
+    auto panel = scroll->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+    panel->set_baseClipRegion({0, 0, 300, 300});
+    view->itemsScroll = scroll->AddComponent<UIScrollView>();
+    view->itemsScroll->movement = UIScrollViewMovement::Horizontal;
+    view->itemsScroll->restrictWithinPanel = false;
+    GoRef slots = Child(scroll, "Slots");
+    view->itemsRoot = slots->AddComponent<UIWidgetGrid>();
+    view->itemsRoot->cellWidth = 300;
+    view->delayCall = root->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+    view->moveLeftButton = Child(root, "Left")->AddComponent<UIButton>();
+    view->moveRightButton = Child(root, "Right")->AddComponent<UIButton>();
+    view->Setup(StructureAttackSlotViewFactory::Static(&MakeAttackSlotView), nullptr, nullptr,
+                nullptr);
+    auto vm = ferrox::New<TestAttackScreen>();
+    for (const char* id : {"e1", "e2", "e3"})
+        vm->ids->Add(S(id));
+    view->set_viewModel(vm);
+    const auto settle = [&] {
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            auto spring = scroll->GetComponent<SpringPanel>();
+            if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
+                return;
+        }
+    };
+    settle();
+    ASSERT_TRUE(view->itemsCenterChild->get_centeredObject());
+    EXPECT_EQ(Text(view->itemsCenterChild->get_centeredObject()->get_name()), "000");
+    view->itemsScroll->Press(true);
+    view->itemsScroll->Drag({-170.0f, 0.0f});
+    view->itemsScroll->Press(false);
+    settle();
+    EXPECT_EQ(vm->selected->get_value(), 1);
+    const auto at = scroll->get_transform()->InverseTransformPoint(
+        slots->get_transform()->GetChild(1)->get_position());
+    EXPECT_NEAR(at.x - panel->get_finalClipRegion().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(view->moveLeftButton->get_isEnabled());
+    EXPECT_TRUE(view->moveRightButton->get_isEnabled());
+    view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
 }

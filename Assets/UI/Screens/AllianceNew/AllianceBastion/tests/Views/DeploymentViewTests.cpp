@@ -18,6 +18,8 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViews.h"
 #include "UI/Shell/Navigation/History.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Math/AnimationCurve.h"
 #include "engine-api/Objects/GameObject.h"
@@ -262,6 +264,67 @@ TEST_F(DeploymentViewTest, TheCarouselNamesItsSlotsInOrderAndItsMoveButtonsStopA
     EXPECT_EQ(rig.view->Selected(), 0);
     EXPECT_FALSE(rig.view->moveLeftButton->get_isEnabled());
     EXPECT_FALSE(rig.view->moveRightButton->get_isEnabled());
+    list->Destroy();
+}
+
+// The carousel in a horizontal scroll view (region 300 wide, its middle at the view's origin),
+// slots 300 apart: three frames after wiring it springs to the first slot on the stepped clock; a
+// released drag ends on the slot nearest the middle and the buttons follow it.
+TEST_F(DeploymentViewTest, TheCarouselCentresTheFirstSlotAndADragEndsOnTheNearest) {
+    GoRef root = Node(nullptr, "Slots");
+    auto view = root->AddComponent<StructureSlotsListView>();
+    GoRef scroll = Node(root, "Scroll");
+    auto panel = scroll->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+    panel->set_baseClipRegion({0, 0, 300, 300});
+    view->itemsScroll = scroll->AddComponent<UIScrollView>();
+    view->itemsScroll->movement = UIScrollViewMovement::Horizontal;
+    view->itemsScroll->restrictWithinPanel = false;
+    GoRef grid = Node(scroll, "Grid");
+    view->itemsRoot = grid->AddComponent<UIWidgetGrid>();
+    view->itemsRoot->cellWidth = 300;
+    view->delayCall = root->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+    view->moveLeftButton = ButtonUnder(root, "Left");
+    view->moveRightButton = ButtonUnder(root, "Right");
+    view->Setup(SoldierDeploymentSlotViewFactory::Static(&MakeDeploySlotView), nullptr);
+    auto list = ferrox::New<TestSlotsList>();
+    for (int i = 0; i < 3; ++i)
+        list->ids->Add(nullptr);
+    view->set_viewModel(list);
+    ASSERT_TRUE(view->itemsCenterChild) << "the list gives its grid a centring";
+    const auto fromMiddle = [&](int index) {
+        const auto at = scroll->get_transform()->InverseTransformPoint(
+            grid->get_transform()->GetChild(index)->get_position());
+        return at.x - panel->get_finalClipRegion().x;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            auto spring = scroll->GetComponent<SpringPanel>();
+            if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
+                return;
+        }
+    };
+    settle();
+    ASSERT_TRUE(view->itemsCenterChild->get_centeredObject());
+    EXPECT_EQ(Text(view->itemsCenterChild->get_centeredObject()->get_name()), "000");
+    EXPECT_NEAR(fromMiddle(0), 0.0f, 1e-3f);
+    EXPECT_FALSE(view->moveLeftButton->get_isEnabled());
+    view->itemsScroll->Press(true);
+    view->itemsScroll->Drag({-170.0f, 0.0f});
+    view->itemsScroll->Press(false);
+    settle();
+    EXPECT_EQ(view->Selected(), 1);
+    EXPECT_NEAR(fromMiddle(1), 0.0f, 1e-3f);
+    EXPECT_TRUE(view->moveLeftButton->get_isEnabled()) << "the buttons follow the drag";
+    EXPECT_TRUE(view->moveRightButton->get_isEnabled());
+    view->moveRightButton->OnClick();
+    settle();
+    EXPECT_EQ(view->Selected(), 2);
+    EXPECT_NEAR(fromMiddle(2), 0.0f, 1e-3f);
+    EXPECT_FALSE(view->moveRightButton->get_isEnabled());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
     list->Destroy();
 }
 

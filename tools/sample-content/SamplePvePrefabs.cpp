@@ -61,6 +61,10 @@ ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, backdrop_    \
     }
 
+#define SAMPLE_PVE_CARD(path_, class_, fields_)                                                    \
+    SAMPLE_PVE_PREFAB(path_, class_, pve::StepCards::kStepCardsNamespace, fields_, 420.0f, 560.0f, \
+                      true)
+
 // The mission view's stored fields: its widgets and the entry curves (its own state is not).
 #define SAMPLE_PVEVIEW_FIELDS(F) VORN_PVEVIEW_WIDGETS(F) VORN_PVEVIEW_ENTRY(F)
 // A region map's stored fields (its lookups are not stored).
@@ -74,74 +78,93 @@ ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
 
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
     // The heal dialog is the small one the shell slides up to the screen's centre.
-    static const std::vector<ViewPrefabDeclaration> declarations = WithCentredSlides(
-        WithDialogs(
-            {
-                SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace, SAMPLE_PVEVIEW_FIELDS,
-                                  1280.0f, 720.0f, true),
-                SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView", kRowsNamespace,
-                                  VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
-                SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView", kRowsNamespace,
-                                  VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
-                SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
-                                  operations::kSecretOperationNamespace,
-                                  VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
-                SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
-                                  operations::kSecretOperationNamespace,
-                                  VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f, false),
-                SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
-                                  operations::kSecretOperationNamespace,
-                                  VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f, true),
-                SAMPLE_PVE_PREFAB("HealLeaderDialog", "HealLeaderView",
-                                  pve::HealLeader::kHealLeaderNamespace, VORN_HEALLEADERVIEW_FIELDS,
-                                  560.0f, 360.0f, true),
-                SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
-                                  pve::LoyaltyGained::kLoyaltyGainedNamespace,
-                                  VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
-                SAMPLE_PVE_PREFAB("PveRequirementsDialog", "PveRequirementsView",
-                                  pve::GearRequirement::kGearRequirementNamespace,
-                                  VORN_PVEREQUIREMENTSVIEW_FIELDS, 680.0f, 560.0f, true),
-                SAMPLE_PVE_PREFAB("PveGearItem", "PveGearItemView",
-                                  pve::GearRequirement::kGearRequirementNamespace,
-                                  VORN_PVEGEARITEMVIEW_FIELDS, 640.0f, 120.0f, false),
-                SAMPLE_PVE_PREFAB("PveAgentItem", "PveAgentItemView",
-                                  pve::GearRequirement::kGearRequirementNamespace,
-                                  VORN_PVEAGENTITEMVIEW_FIELDS, 640.0f, 120.0f, false),
-                SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView",
-                                  objectives::kObjectivesNamespace, VORN_OBJECTIVESVIEW_FIELDS,
-                                  1280.0f, 720.0f, true),
-                SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",
-                                  objectives::kObjectivesNamespace, VORN_OBJECTIVESITEMVIEW_FIELDS,
-                                  900.0f, 160.0f, false),
-                SAMPLE_PVE_PREFAB("ObjectiveCompleteView", "ObjectiveCompleteView",
-                                  objectives::kObjectivesNamespace,
-                                  VORN_OBJECTIVECOMPLETEVIEW_FIELDS, 680.0f, 400.0f, true),
-                SAMPLE_PVE_PREFAB("Map2DView", "MapView", map::kMapNamespace, SAMPLE_MAPVIEW_FIELDS,
-                                  1280.0f, 720.0f, false),
-                SAMPLE_PVE_PREFAB(kSampleRegionMap, "Map", map::kMapNamespace,
-                                  SAMPLE_REGIONMAP_FIELDS, 1280.0f, 720.0f, false),
-                SAMPLE_PVE_PREFAB("MapItemView", "MapItemView", map::kMapNamespace,
-                                  VORN_MAPITEMVIEW_WIDGETS, 300.0f, 200.0f, false),
-                SAMPLE_PVE_PREFAB("MapSecretOperationItemView", "MapSecretOperationItemView",
-                                  map::kMapNamespace, VORN_MAPSECRETOPERATIONITEMVIEW_WIDGETS,
-                                  300.0f, 200.0f, false),
-                SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
-                                  pve::NarrativeDialog::kNarrativeDialogNamespace,
-                                  VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
-                WithShadeMaterial(SAMPLE_PVE_PREFAB(
-                    kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
-                    VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
-            },
-            // Opened by the shell as dialogs: they carry its slide.
-            {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
-             "LoyaltyGainedView", "PveRequirementsDialog", "ObjectiveCompleteView",
-             "NarrativeDialogView"}),
-        {"HealLeaderDialog"});
+    // The secret operation's mission items are laid out by its grid, inside its scroll view's
+    // panel.
+    static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
+        WithCentredSlides(
+            WithDialogs(
+                {
+                    SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace,
+                                      SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
+                    SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView",
+                                      kRowsNamespace, VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f,
+                                      120.0f, false),
+                    SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView", kRowsNamespace,
+                                      VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
+                    SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
+                                      operations::kSecretOperationNamespace,
+                                      VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
+                    SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
+                                      operations::kSecretOperationNamespace,
+                                      VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f, false),
+                    SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
+                                      operations::kSecretOperationNamespace,
+                                      VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f, true),
+                    SAMPLE_PVE_PREFAB("HealLeaderDialog", "HealLeaderView",
+                                      pve::HealLeader::kHealLeaderNamespace,
+                                      VORN_HEALLEADERVIEW_FIELDS, 560.0f, 360.0f, true),
+                    SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
+                                      pve::LoyaltyGained::kLoyaltyGainedNamespace,
+                                      VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
+                    SAMPLE_PVE_PREFAB("PveRequirementsDialog", "PveRequirementsView",
+                                      pve::GearRequirement::kGearRequirementNamespace,
+                                      VORN_PVEREQUIREMENTSVIEW_FIELDS, 680.0f, 560.0f, true),
+                    SAMPLE_PVE_PREFAB("PveGearItem", "PveGearItemView",
+                                      pve::GearRequirement::kGearRequirementNamespace,
+                                      VORN_PVEGEARITEMVIEW_FIELDS, 640.0f, 120.0f, false),
+                    SAMPLE_PVE_PREFAB("PveAgentItem", "PveAgentItemView",
+                                      pve::GearRequirement::kGearRequirementNamespace,
+                                      VORN_PVEAGENTITEMVIEW_FIELDS, 640.0f, 120.0f, false),
+                    SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView",
+                                      objectives::kObjectivesNamespace, VORN_OBJECTIVESVIEW_FIELDS,
+                                      1280.0f, 720.0f, true),
+                    SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",
+                                      objectives::kObjectivesNamespace,
+                                      VORN_OBJECTIVESITEMVIEW_FIELDS, 900.0f, 160.0f, false),
+                    SAMPLE_PVE_PREFAB("ObjectiveCompleteView", "ObjectiveCompleteView",
+                                      objectives::kObjectivesNamespace,
+                                      VORN_OBJECTIVECOMPLETEVIEW_FIELDS, 680.0f, 400.0f, true),
+                    SAMPLE_PVE_PREFAB("Map2DView", "MapView", map::kMapNamespace,
+                                      SAMPLE_MAPVIEW_FIELDS, 1280.0f, 720.0f, false),
+                    SAMPLE_PVE_PREFAB(kSampleRegionMap, "Map", map::kMapNamespace,
+                                      SAMPLE_REGIONMAP_FIELDS, 1280.0f, 720.0f, false),
+                    SAMPLE_PVE_PREFAB("MapItemView", "MapItemView", map::kMapNamespace,
+                                      VORN_MAPITEMVIEW_WIDGETS, 300.0f, 200.0f, false),
+                    SAMPLE_PVE_PREFAB("MapSecretOperationItemView", "MapSecretOperationItemView",
+                                      map::kMapNamespace, VORN_MAPSECRETOPERATIONITEMVIEW_WIDGETS,
+                                      300.0f, 200.0f, false),
+                    SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
+                                      pve::NarrativeDialog::kNarrativeDialogNamespace,
+                                      VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
+                    WithShadeMaterial(SAMPLE_PVE_PREFAB(
+                        kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
+                        VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
+                    // The cards that follow the step card in the outcomes of a field mission, each
+                    // the size of the step card (the wounded agent's card and the special
+                    // missions' prizes stay bare objects: the mission screen's tree would take more
+                    // path IDs than a resource's block holds).
+                    SAMPLE_PVE_CARD("PveMissionCompleteCard", "MissionCompleteCardView",
+                                    VORN_MISSIONCOMPLETECARDVIEW_FIELDS),
+                    SAMPLE_PVE_CARD("PveChoiceCard", "ChoiceCardView", VORN_CHOICECARDVIEW_FIELDS),
+                    SAMPLE_PVE_CARD("PveMissionUnlockedCard", "MissionUnlockedCardView",
+                                    VORN_MISSIONUNLOCKEDCARDVIEW_FIELDS),
+                    SAMPLE_PVE_CARD("PveRegionUnlockedCard", "RegionUnlockedCardView",
+                                    VORN_REGIONUNLOCKEDCARDVIEW_FIELDS),
+                    SAMPLE_PVE_CARD("PveAgentLevelUpCard", "AgentLevelUpCardView",
+                                    VORN_AGENTLEVELUPCARDVIEW_FIELDS),
+                },
+                // Opened by the shell as dialogs: they carry its slide.
+                {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
+                 "LoyaltyGainedView", "PveRequirementsDialog", "ObjectiveCompleteView",
+                 "NarrativeDialogView"}),
+            {"HealLeaderDialog"}),
+        {{"PveSecretOperationDialog", "ItemsRoot", "ItemsScroll"}});
     return declarations;
 }
 #undef SAMPLE_PVEVIEW_FIELDS
 #undef SAMPLE_MAPVIEW_FIELDS
 #undef SAMPLE_REGIONMAP_FIELDS
+#undef SAMPLE_PVE_CARD
 #undef SAMPLE_PVE_PREFAB
 
 namespace {
@@ -390,31 +413,100 @@ bool ShadeStepCard(ViewPrefab& card, std::string& error) {
     return false;
 }
 
-// The mission screen copies its step card from the object its card field names: that object
-// (a frame holding the shaded card, active so that its copies are) stands under the field's own
-// object, which is kept inactive so the template itself is neither shown nor woken.
+// The mission screen copies each of its outcome cards from the object its card field names:
+// that object stands under the field's own object, which is kept inactive so the template itself
+// is neither shown nor woken. The step card is copied with a frame holding it (active, so that
+// its copies are; the screen finds the card in the frame), the other cards are copied as they
+// are.
 constexpr const char* kStepCardField = "CardPrefabStep";
 constexpr const char* kStepCardFrame = "StepCardFrame";
+struct CardField {
+    const char* field;
+    const char* prefab;
+};
+constexpr CardField kCardFields[] = {
+    {kStepCardField, kStepCardPrefab},
+    {"MissionCompleteCardViewPrefab", "PveMissionCompleteCard"},
+    {"ChoiceCardViewPrefab", "PveChoiceCard"},
+    {"MissionUnlockedCardViewPrefab", "PveMissionUnlockedCard"},
+    {"RegionUnlockedCardViewPrefab", "PveRegionUnlockedCard"},
+    {"AgentLevelUpCardViewPrefab", "PveAgentLevelUpCard"},
+};
 
-bool NestStepCard(ViewPrefab& dialog, ViewPrefab card, std::string& error) {
-    LayoutNode* holder = ChildNamed(dialog.root, kStepCardField);
+// The step card's parts the show uses after the card itself has gone.
+const std::string kFrameParts[] = {"CurvesPositionIn", "CurvesRotate0",       "CurvesFlipPosition0",
+                                   "CurvesRotate1",    "CurvesFlipPosition1", "SpawnOtherRoot"};
+
+// The references of a moved subtree to its own nodes, from their old path to the new one.
+void RenameReferences(LayoutNode& node, const std::string& from, const std::string& to) {
+    for (LayoutComponent& component : node.components)
+        for (LayoutReference& reference : component.references)
+            if (reference.node == from || reference.node.rfind(from + "/", 0) == 0)
+                reference.node = to + reference.node.substr(from.size());
+    for (LayoutNode& child : node.children)
+        RenameReferences(child, from, to);
+}
+
+bool NestCard(ViewPrefab& dialog, const CardField& named, ViewPrefab card, std::string& error) {
+    LayoutNode* holder = ChildNamed(dialog.root, named.field);
     if (!holder || dialog.root.components.empty()) {
-        error = dialog.path + " has no view or no " + kStepCardField + " object";
+        error = dialog.path + " has no view or no " + named.field + " object";
         return false;
     }
-    const std::string frame = Under(kStepCardField, kStepCardFrame);
+    const bool framed = std::strcmp(named.field, kStepCardField) == 0;
+    const std::string copied =
+        framed ? Under(named.field, kStepCardFrame) : Under(named.field, named.prefab);
     for (LayoutReference& reference : dialog.root.components.front().references)
-        if (reference.node == kStepCardField)
-            reference.node = frame;
-    PrefixViewReferences(card.root, Under(frame, kStepCardPrefab));
-    card.root.name = kStepCardPrefab;
+        if (reference.node == named.field)
+            reference.node = copied;
+    const std::string cardPath = framed ? Under(copied, named.prefab) : copied;
+    PrefixViewReferences(card.root, cardPath);
+    card.root.name = named.prefab;
     card.root.position = {};
-    LayoutNode frameNode;
-    frameNode.name = kStepCardFrame;
-    frameNode.children.push_back(std::move(card.root));
-    holder->children.push_back(std::move(frameNode));
+    if (framed) {
+        // The show replaces the step card by each card that follows it, while it still flips,
+        // moves out and spawns those cards with the step card's curves and spawn root: these
+        // stand in the frame beside the card, so that they outlive it.
+        LayoutNode frameNode;
+        frameNode.name = kStepCardFrame;
+        auto& parts = card.root.children;
+        for (auto part = parts.begin(); part != parts.end();) {
+            if (std::find(std::begin(kFrameParts), std::end(kFrameParts), part->name) ==
+                std::end(kFrameParts)) {
+                ++part;
+                continue;
+            }
+            const std::string from = Under(cardPath, part->name);
+            const std::string to = Under(copied, part->name);
+            for (LayoutComponent& component : card.root.components)
+                for (LayoutReference& reference : component.references)
+                    if (reference.node == from)
+                        reference.node = to;
+            RenameReferences(*part, from, to);
+            frameNode.children.push_back(std::move(*part));
+            part = parts.erase(part);
+        }
+        frameNode.children.push_back(std::move(card.root));
+        holder->children.push_back(std::move(frameNode));
+    } else {
+        holder->children.push_back(std::move(card.root));
+    }
     holder->active = false;
     return true;
+}
+
+// The path IDs a laid-out tree takes (a game object and its transform, one per component and
+// one more for a behaviour's or a sphere's asset, one per material and one more for its own
+// texture): a resource has a block of kResourceObjectPathIDs.
+int32_t PathIDsOf(const LayoutNode& node) {
+    int32_t count = 2;
+    for (const LayoutComponent& component : node.components)
+        count += component.nativeClassID == 0 || component.sphereRings > 0 ? 2 : 1;
+    for (const LayoutMaterial& material : node.materials)
+        count += material.pixels.empty() ? 1 : 2;
+    for (const LayoutNode& child : node.children)
+        count += PathIDsOf(child);
+    return count;
 }
 
 } // namespace
@@ -445,12 +537,27 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         return std::find_if(prefabs.begin(), prefabs.end(),
                             [&](const ViewPrefab& p) { return p.path == path; });
     };
-    const auto dialog = named("PveDialog"), card = named(kStepCardPrefab);
-    if (dialog == prefabs.end() || card == prefabs.end()) {
-        error = "sample PvE prefabs: no mission screen or step card";
+    const auto dialog = named("PveDialog");
+    if (dialog == prefabs.end()) {
+        error = "sample PvE prefabs: no mission screen";
         return false;
     }
-    return NestStepCard(*dialog, *card, error);
+    for (const CardField& field : kCardFields) {
+        const auto card = named(field.prefab);
+        if (card == prefabs.end()) {
+            error = std::string("sample PvE prefabs: no card ") + field.prefab;
+            return false;
+        }
+        if (!NestCard(*dialog, field, *card, error))
+            return false;
+    }
+    if (const int32_t ids = PathIDsOf(dialog->root);
+        ids > data_folder_writer::kResourceObjectPathIDs) {
+        error = "sample PvE prefabs: the mission screen takes " + std::to_string(ids) +
+                " path IDs, more than a resource's block";
+        return false;
+    }
+    return true;
 }
 
 bool AddPvePrefabResources(

@@ -1,4 +1,5 @@
 #include "SampleReference.h"
+#include "SampleReferencePve.h"
 
 #include "SampleReferenceDialogs.h"
 
@@ -31,19 +32,6 @@ constexpr const char* kPlayerObjectives =
     "<r refClass=\"ObjectiveRef\" id=\"objective_level_5\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
     "objectiveType=\"Player\" value=\"5\" hcReward=\"50\"/>\n"
     "</records></playerObjectives>\n";
-// Every generated mission belongs to a secret operation, and a new player's tutorial locks
-// every field mission but its first, "pve_1_1": the first region gets that mission in its first
-// area (its operation's mission moves to the second). It asks for the new game's first agent
-// and for gear a new player lacks, so that its first action opens the gear requirement.
-constexpr const char* kFieldMission =
-    "<fieldMissions><records>\n"
-    "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" missionNum=\"10\" reqAgents=\"agent_0\" "
-    "reqGear=\"gear_2:1\" actionsNum=\"3\" actionCostNrj=\"1\" actionRewardId=\"reward_0\" "
-    "narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" choiseFaction1=\"faction_0\" "
-    "choiseFaction2=\"faction_1\" loyaltyGain=\"5\" choice1TextId=\"IDS_C1\"/>\n"
-    "</records></fieldMissions>\n";
-constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";
-constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"a:pve_1_1,b:mission_0\"";
 constexpr const char* kFacilityUpgrades =
     "<facilityUpgrades><records>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_1\" tag=\"ftag_0\" level=\"1\" "
@@ -335,8 +323,8 @@ void AddDescriptions(std::string& xml) {
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
 // team slot, the first the XP slot, a place and region of its own per location, four
-// objectives a player can follow, the tutorial's first field mission in the first region and
-// the structures of an alliance's bastion.
+// objectives a player can follow, the tutorial's first field mission in the first region (with
+// its gear and the tutorial's first goal) and the structures of an alliance's bastion.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -345,12 +333,8 @@ std::string ReferenceXmlText() {
         throw std::runtime_error("sample reference: the generated document has no default game");
     xml.insert(end, kFacilityUpgrades);
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
-    xml.insert(xml.rfind(kDocumentEnd), kFieldMission);
+    AddFirstFieldMission(xml);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
-    const size_t areas = xml.find(kGeneratedFirstAreas);
-    if (areas == std::string::npos)
-        throw std::runtime_error("sample reference: the first location has no mission areas");
-    xml.replace(areas, std::char_traits<char>::length(kGeneratedFirstAreas), kFieldMissionAreas);
     xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
     const size_t firstSlot = xml.find(kFirstSlot);
     if (firstSlot == std::string::npos)

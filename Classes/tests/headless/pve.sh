@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The player's headless runs over the sample content: the mission map's field mission and its
-# action, the secret operation and the objectives.
+# The player's headless runs over the sample content: the mission map's field mission, its
+# action's gear requirement and the mission played to its end, the secret operation and the
+# objectives.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -18,6 +19,24 @@ open_screen gear-requirement PveGearRequirementUIState \
   $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:250,175@60)
 grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
   fail "the mission marker did not open the mission screen"
+# The requirement's field kit is sold for money: its buy (the dialog's buy-all) closes the dialog
+# over the mission screen, whose action then plays the mission's three steps, each as its
+# outcome's cards (the taps follow the dialog's step: the mission screen shows again without a
+# report). The last step's cards end with the mission-complete card, and the tutorial's first
+# mission closes its screen once complete: the region map shows again. The tutorial's goal
+# step follows, whose objectives screen lists its first goal, that mission done.
+kit=PveGearRequirementUIState
+# shellcheck disable=SC2046
+open_screen mission-complete ObjectivesUIState \
+  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:250,175@60) \
+  -tap $kit:498,401@60 -tap $kit:250,175@60 -tap $kit:250,175@300 -tap $kit:250,175@300 \
+  -command MapUIState:NavigateToObjectivesCommand@60
+for state in PveMissionUIState PveGearRequirementUIState; do
+  grep -q "^screen: $state\$" "$work/mission-complete-stdout.txt" ||
+    fail "mission-complete: no screen: $state"
+done
+[ "$(grep -c '^screen: MapUIState$' "$work/mission-complete-stdout.txt")" -eq 2 ] ||
+  fail "the completed mission did not return to the region map"
 # The operation's marker (area "s") opens the operation's screen.
 # shellcheck disable=SC2046
 open_screen secret-operation PveSecretOperationUIState $(map -tap MapUIState:767,263@80)

@@ -1124,7 +1124,10 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
 }
 
 // The mission screen copies its step card from the object its card field names: an active
-// frame holding the shaded card, under the field's own object, which is stored hidden.
+// frame holding the shaded card, under the field's own object, which is stored hidden. The
+// card's position and flip curves and its spawn root stand in the frame beside the card (the
+// show replaces the card while it still plays them); the follow-up cards each stand under
+// their field's hidden object.
 TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplate) {
     std::vector<sample_content::ViewPrefab> prefabs;
     std::string error;
@@ -1152,13 +1155,50 @@ TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplat
     ASSERT_NE(cardNode, nullptr);
     ASSERT_EQ(cardNode->materials.size(), 1u);
     EXPECT_EQ(cardNode->materials.front().name, "PveCardShade");
+    const std::string framePart = "CardPrefabStep/StepCardFrame/";
+    const std::vector<std::string> inTheFrame = {"CurvesPositionIn",    "CurvesRotate0",
+                                                 "CurvesFlipPosition0", "CurvesRotate1",
+                                                 "CurvesFlipPosition1", "SpawnOtherRoot"};
+    for (const std::string& part : inTheFrame)
+        EXPECT_NE(NodeAt(root, framePart + part), nullptr) << part;
     bool namesItsMaterial = false;
     for (const sample_content::LayoutReference& reference :
          cardNode->components.front().references) {
-        EXPECT_EQ(reference.node.rfind(card, 0), 0u) << reference.node;
+        const bool inFrame =
+            std::find(inTheFrame.begin(), inTheFrame.end(),
+                      reference.node.substr(std::min(reference.node.size(), framePart.size()))) !=
+            inTheFrame.end();
+        EXPECT_TRUE(reference.node.rfind(card, 0) == 0 ||
+                    (reference.node.rfind(framePart, 0) == 0 && inFrame))
+            << reference.node;
         namesItsMaterial = namesItsMaterial || (reference.material && reference.node == card);
     }
     EXPECT_TRUE(namesItsMaterial);
+    struct FollowUp {
+        const char* field;
+        const char* card;
+        const char* view;
+    };
+    for (const FollowUp& followUp :
+         {FollowUp{"MissionCompleteCardViewPrefab", "PveMissionCompleteCard",
+                   "MissionCompleteCardView"},
+          FollowUp{"ChoiceCardViewPrefab", "PveChoiceCard", "ChoiceCardView"},
+          FollowUp{"MissionUnlockedCardViewPrefab", "PveMissionUnlockedCard",
+                   "MissionUnlockedCardView"},
+          FollowUp{"RegionUnlockedCardViewPrefab", "PveRegionUnlockedCard",
+                   "RegionUnlockedCardView"},
+          FollowUp{"AgentLevelUpCardViewPrefab", "PveAgentLevelUpCard", "AgentLevelUpCardView"}}) {
+        SCOPED_TRACE(followUp.field);
+        const std::string at = std::string(followUp.field) + "/" + followUp.card;
+        const sample_content::LayoutNode* hidden = NodeAt(root, followUp.field);
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_FALSE(hidden->active);
+        EXPECT_EQ(ViewClassAt(root, at), followUp.view);
+        EXPECT_NE(std::find_if(root.components.front().references.begin(),
+                               root.components.front().references.end(),
+                               [&](const auto& reference) { return reference.node == at; }),
+                  root.components.front().references.end());
+    }
 }
 
 TEST_F(SampleContentTest, UnwritableOutputFailsWithAnError) {

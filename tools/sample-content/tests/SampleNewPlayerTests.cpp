@@ -14,6 +14,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
@@ -259,7 +260,8 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
 
 // A region's map opens the markers of the missions the rules list for it. A new player's
 // tutorial locks every field mission but "pve_1_1": the first region lists that one, under the
-// lock too; what it asks for is the first agent (owned) and one gear a new player lacks.
+// lock too; what it asks for is the first agent (owned) and one field kit a new player lacks
+// but may buy at once (unlocked, paid with the money a new player holds).
 TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPlayer) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -286,7 +288,38 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
     for (const auto& pair : requirement->gears->GetKeyValueList())
         gear.push_back(U(pair.Key->id) + " x" + std::to_string(pair.Value));
     EXPECT_EQ(agents, std::vector<std::string>{"agent_0 owned"});
-    EXPECT_EQ(gear, std::vector<std::string>{"gear_2 x1"});
+    EXPECT_EQ(gear, std::vector<std::string>{"gear_field_kit x1"});
+    auto kit = start.reference->Get<Refs::Gear::GearRef>(S("gear_field_kit"));
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(start.rules->GetSpecificGearCount(kit.Get()), 0);
+    EXPECT_FALSE(start.rules->GearIsLocked(kit.Get()));
+    EXPECT_GT(start.rules->GetEffectiveGearCost(kit.Get()), 0);
+    EXPECT_TRUE(start.rules->IsEnoughResource(Resource::Money,
+                                              start.rules->GetEffectiveGearCost(kit.Get())));
+    start.rules->PurchaseGear(kit, 1, true);
+    EXPECT_EQ(start.rules->GetSpecificGearCount(kit.Get()), 1);
+}
+
+// A new player follows the tutorial's first goal ("obj030", one mission completed), the only
+// objective the tutorial's goal step lists; it is not complete yet.
+TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& objective : start.rules->GetCurrentAndCompletedObjectives())
+            ids.push_back(objective ? U(objective->id) : "(none)");
+        return ids;
+    };
+    EXPECT_EQ(listed(), std::vector<std::string>{"obj030"});
+    auto goal = start.reference->Get<Refs::Objectives::ObjectiveRef>(S("obj030"));
+    ASSERT_NE(goal, nullptr);
+    EXPECT_FALSE(start.rules->IsObjectiveComplete(goal.Get()));
+    EXPECT_EQ(goal->hcReward, 10);
+    auto only = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+    only->Add(S("obj030"));
+    start.rules->AddExclusion(Tutorial::Exclusions::Game_LockAllObjectives::Create(only));
+    EXPECT_EQ(listed(), std::vector<std::string>{"obj030"});
 }
 
 } // namespace

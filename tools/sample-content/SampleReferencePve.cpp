@@ -1,0 +1,50 @@
+#include "SampleReferencePve.h"
+
+#include <stdexcept>
+
+namespace sample_content {
+
+namespace {
+// Every generated mission belongs to a secret operation, and a new player's tutorial locks
+// every field mission but its first, "pve_1_1": the first region gets that mission in its first
+// area (its operation's mission moves to the second). It asks for the new game's first agent
+// and for a field kit a new player lacks but may buy (every generated gear is locked behind a
+// mission of its own), so that its first action opens the gear requirement and, once the kit is
+// bought there, plays the mission.
+constexpr const char* kFieldMission =
+    "<fieldMissions><records>\n"
+    "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" missionNum=\"10\" reqAgents=\"agent_0\" "
+    "reqGear=\"gear_field_kit:1\" actionsNum=\"3\" actionCostNrj=\"1\" "
+    "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
+    "choiseFaction1=\"faction_0\" choiseFaction2=\"faction_1\" loyaltyGain=\"5\" "
+    "choice1TextId=\"IDS_C1\"/>\n"
+    "</records></fieldMissions>\n"
+    // The kit: unlocked from the start, bought for money at once, listed by the gear shop only
+    // once owned.
+    "<fieldGear><records>\n"
+    "<r refClass=\"GearRef\" id=\"gear_field_kit\" nameId=\"IDS_GEAR_FIELD_KIT\" "
+    "gearClass=\"Gadgets\" gearType=\"Regular\" rarity=\"Common\" statBoostAttack=\"1\" "
+    "statBoostDefence=\"1\" priceSC=\"20\" priceHC=\"0\" isInShop=\"false\"/>\n"
+    "</records></fieldGear>\n"
+    // The tutorial's first goal (the only objective it shows while it runs): one mission
+    // completed, paying gold.
+    "<tutorialObjectives><records>\n"
+    "<r refClass=\"ObjectiveRef\" id=\"obj030\" nameId=\"IDS_OBJECTIVE_FIRST_MISSION\" "
+    "enabled=\"true\" objectiveType=\"Pve\" parameter=\"CompleteXMissions\" value=\"1\" "
+    "hcReward=\"10\"/>\n"
+    "</records></tutorialObjectives>\n";
+constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";
+constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"a:pve_1_1,b:mission_0\"";
+constexpr const char* kDocumentEnd = "</reference>";
+} // namespace
+
+void AddFirstFieldMission(std::string& xml) {
+    const size_t end = xml.rfind(kDocumentEnd);
+    const size_t areas = xml.find(kGeneratedFirstAreas);
+    if (end == std::string::npos || areas == std::string::npos)
+        throw std::runtime_error("sample reference: the first location has no mission areas");
+    xml.insert(end, kFieldMission);
+    xml.replace(areas, std::char_traits<char>::length(kGeneratedFirstAreas), kFieldMissionAreas);
+}
+
+} // namespace sample_content

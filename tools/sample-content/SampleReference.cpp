@@ -1,4 +1,5 @@
 #include "SampleReference.h"
+#include "SampleReferencePvp.h"
 
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
@@ -357,6 +358,7 @@ std::string ReferenceXmlText() {
     AddDescriptions(xml);
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
+    AddPvpRecords(xml);
     return xml;
 }
 

@@ -74,6 +74,7 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     m_Host->SetReference(m_Reference.Get());
     m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
     m_Alliances->Install(*m_Host);
+    m_Pvp.Install(*m_Host);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
     m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
         m_Peer, [this](const std::string& player, const std::string& payload) {
@@ -122,6 +123,20 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
     }
 }
 
+bool LoopbackGameServer::AddPvpOpponent(const std::string& playerId, const std::string& nickname,
+                                        std::int64_t score, std::string& error) {
+    if (!m_Host) {
+        error = "the catalogue is not loaded";
+        return false;
+    }
+    try {
+        return m_Pvp.AddOpponent(*m_Host, *m_Reference, playerId, nickname, score, error);
+    } catch (const ferrox::ScriptException& e) {
+        error = "adding the opponent " + playerId + " raised: " + ferrox::ExceptionMessage(e.Get());
+        return false;
+    }
+}
+
 void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
     ferrox::Ref<PlayRules> rules =
@@ -161,6 +176,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             const auto& run = m_Orders->Runs()[i];
             std::string note;
             m_Alliances->Apply(*m_Host, run.run, note);
+            m_Pvp.Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,
                                   run.run.response && run.run.response->validationPassed, note});
         }

@@ -9,6 +9,7 @@
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
+#include "LoopbackPvp.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 
@@ -40,6 +41,10 @@ public:
     // alliance-creation order makes one, the founder placed in the bastion as its leader.
     bool FoundAlliance(const std::string& founderId, const std::string& nickname,
                        const std::string& allianceName, std::string& error);
+    // A PvP opponent of the server's own whom the matchmaker offers at the score (LoopbackPvp);
+    // false with the reason.
+    bool AddPvpOpponent(const std::string& playerId, const std::string& nickname,
+                        std::int64_t score, std::string& error);
 
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
@@ -63,6 +68,7 @@ private:
     std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules>> m_Players;
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;
+    LoopbackPvp m_Pvp;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

@@ -12,20 +12,33 @@
 #include "SampleContent.h"
 #include "ServedFolder.h"
 
+#include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "RulesTestSupport.h"
 #include "Services/Registry/MainRegistration.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <bson/bson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+void RegisterScriptedGameClasses(ferrox::Image& image);
+
+// The scripted game's classes with the PvP orders, which the host reads from the client's order
+// commands.
+void RegisterLoopbackBackendClasses(ferrox::Image& image) {
+    RegisterScriptedGameClasses(image);
+    Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
+}
 
 namespace {
 
@@ -38,6 +51,14 @@ using Vorn::VornonTests::EdgePeer;
 constexpr const char* kFoundedAlliance = "Nightjars";
 constexpr const char* kFounderId = "loopback-founder";
 constexpr const char* kFounderNickname = "Vireo";
+// The PvP opponents the backend's world holds (players of its own), with their matchmaking
+// scores: both within a new player's reach.
+struct PvpOpponent {
+    const char *id, *nickname;
+    std::int64_t score;
+};
+constexpr PvpOpponent kPvpOpponents[] = {{"loopback-rival-1", "Kestrel", 1},
+                                         {"loopback-rival-2", "Merlin", 0}};
 
 volatile std::sig_atomic_t g_Stop = 0;
 
@@ -153,6 +174,10 @@ int Run(const LB::BackendOptions& options) {
     // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
         !server.FoundAlliance(kFounderId, kFounderNickname, kFoundedAlliance, error) ||
+        !std::all_of(std::begin(kPvpOpponents), std::end(kPvpOpponents),
+                     [&](const PvpOpponent& o) {
+                         return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
+                     }) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
         return 1;

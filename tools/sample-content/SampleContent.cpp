@@ -290,6 +290,7 @@ bool WriteDataFolder(const fs::path& output,
     AddBuiltinComposeShader(spec);
     AddBuiltinGlobeShader(spec);
     AddBuiltinCardShadeShader(spec);
+    AddBuiltinCardShadeTextShader(spec);
     data_folder_writer::AddBuiltinCanvasShaders(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
     data_folder_writer::AddBuiltinGUIObjects(spec);

@@ -2,6 +2,7 @@
 
 #include "SamplePvePrefabs.h"
 #include "SampleViewParts.h"
+#include "Shaders/Shader.h"
 #include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViews.h"
 #include "UI/Screens/Pvp/Execution/ResultView.h"
@@ -73,62 +74,165 @@ bool MakeLabelListPlain(ViewPrefab& prefab, std::string& error) {
     return false;
 }
 
+constexpr const char* kCardShadeTextShaderFileName = "CardShadeText.shader";
+constexpr const char* kCardShadeTextShaderText = R"shader(Shader "Tarnwick/UI/Card Shade Text" {
+    Properties {
+        _MainTex ("Alpha (A)", 2D) = "white" {}
+        _Factor ("Shade", Float) = 1
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite Off
+            Fog { Mode Off }
+            Offset -1, -1
+            Blend SrcAlpha OneMinusSrcAlpha
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _Factor;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    lowp float coverage = texture2D(_MainTex, xlv_TEXCOORD0).a;
+    gl_FragColor = vec4(xlv_COLOR.rgb * clamp(_Factor, 0.0, 1.0), xlv_COLOR.a * coverage);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "color" Color
+                    Bind "texcoord" TexCoord0
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+out mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform highp float _Factor;
+in lowp vec4 xlv_COLOR;
+in mediump vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() {
+    lowp float coverage = texture(_MainTex, xlv_TEXCOORD0).a;
+    _glesFragData = vec4(xlv_COLOR.rgb * clamp(_Factor, 0.0, 1.0), xlv_COLOR.a * coverage);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+)shader";
+
 constexpr const char* kBattlePrefab = "PvpBattleScreen";
 constexpr const char* kStepCardPrefab = "PvpStepCard";
 constexpr const char* kCardField = "CardPrefabStep";
 constexpr const char* kRewardMaterialField = "RewardMaterial";
 
-// The card's reward material is laid out as a bare object first (the layout then gives its
-// field a reference to follow), replaced by the card's own material once the card is laid out.
+constexpr const char* kRewardTextMaterialField = "RewardMaterialText";
+
+// The card's reward materials (its widgets' and its labels') are laid out as bare objects first
+// (the layout then gives their fields references to follow), replaced by the card's own
+// materials once the card is laid out.
 ViewPrefabDeclaration WithRewardMaterial(ViewPrefabDeclaration declared) {
     for (ViewPartField& field : declared.fields)
-        if (std::strcmp(field.name, kRewardMaterialField) == 0)
+        if (std::strcmp(field.name, kRewardMaterialField) == 0 ||
+            std::strcmp(field.name, kRewardTextMaterialField) == 0)
             field.part = ViewPart::Object;
     return declared;
 }
 
-// The widget kit's sprites and textures of the card as their overridable kinds (the card puts
-// copies of its reward material over them): the same stored fields.
+// The widget kit's sprites, textures and labels of the card as their overridable kinds (the
+// card puts copies of its reward materials over them): the same stored fields.
 void MakeOverridable(LayoutNode& node) {
     for (LayoutComponent& component : node.components) {
         const std::string name = component.className;
-        if (component.nativeClassID != 0 || (name != "UISprite" && name != "UITexture"))
+        if (component.nativeClassID != 0 ||
+            (name != "UISprite" && name != "UITexture" && name != "UILabel"))
             continue;
-        component.className = name == "UISprite" ? "UISpriteCustom" : "UITextureCustom";
+        component.className = name == "UISprite"    ? "UISpriteCustom"
+                              : name == "UITexture" ? "UITextureCustom"
+                                                    : "UILabelCustom";
         component.nameSpace = Vorn::UIAnimation::kUIAnimationNamespace;
     }
     for (LayoutNode& child : node.children)
         MakeOverridable(child);
 }
 
-// Gives the laid-out card its reward material (on its root, over the step cards' shade shader,
-// which the battle's card animation darkens through "_Factor") in place of the bare object its
-// field was laid out as, and makes its widgets overridable. The labels keep their font's
-// material: the shade shader reads colour from its texture, which a font's alpha-only texture
-// has none of.
+// Gives the laid-out card its reward materials (on its root, in place of the bare objects their
+// fields were laid out as): its widgets' over the step cards' shade shader, its labels' over the
+// shader's text variant (a font's texture holds alpha only, so the labels take their colour from
+// their vertices), both darkened by the battle's card animation through "_Factor"; and makes its
+// widgets overridable.
 bool ShadeStepCard(ViewPrefab& card, std::string& error) {
     if (card.root.components.empty()) {
         error = std::string(kStepCardPrefab) + " has no view";
         return false;
     }
+    struct Shaded {
+        const char* field;
+        const char* material;
+        int32_t shader;
+    };
+    const Shaded shaded[] = {
+        {kRewardMaterialField, "PvpCardReward", kCardShadeShaderLocalID},
+        {kRewardTextMaterialField, "PvpCardRewardText", kCardShadeTextShaderLocalID}};
     LayoutComponent& view = card.root.components.front();
-    for (LayoutReference& reference : view.references)
-        if (reference.node == kRewardMaterialField) {
-            reference.node.clear();
-            reference.component = 0;
-            reference.material = true;
-            reference.object = LayoutObject::Listed;
-            auto& children = card.root.children;
-            children.erase(
-                std::remove_if(children.begin(), children.end(),
-                               [](const LayoutNode& n) { return n.name == kRewardMaterialField; }),
-                children.end());
-            card.root.materials.push_back({"PvpCardReward", kCardShadeShaderLocalID});
-            MakeOverridable(card.root);
-            return true;
+    for (const Shaded& s : shaded) {
+        auto reference = std::find_if(view.references.begin(), view.references.end(),
+                                      [&](const LayoutReference& r) { return r.node == s.field; });
+        if (reference == view.references.end()) {
+            error = std::string(kStepCardPrefab) + " has no " + s.field + " reference";
+            return false;
         }
-    error = std::string(kStepCardPrefab) + " has no " + kRewardMaterialField + " reference";
-    return false;
+        reference->node.clear();
+        reference->component = card.root.materials.size();
+        reference->material = true;
+        reference->object = LayoutObject::Listed;
+        auto& children = card.root.children;
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](const LayoutNode& n) { return n.name == s.field; }),
+                       children.end());
+        card.root.materials.push_back({s.material, s.shader});
+    }
+    MakeOverridable(card.root);
+    return true;
 }
 
 // The battle deals its cards from the step card's prefab: its card field names that prefab's
@@ -170,7 +274,42 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
     return false;
 }
 
+// A squad group shows both sides, each a grid with its visibility provider, which finds its clip
+// panel when enabled: the builder nests the first side's provider under its grid (stored
+// inactive until the group is placed), and this nests the second side's likewise, or the
+// provider raises as the group is spawned outside any panel.
+bool NestTheirVisibilityUnderGrid(ViewPrefab& group, std::string& error) {
+    static const char* const kProvider = "TheirVisibilityProvider";
+    static const char* const kGrid = "TheirGrid";
+    auto& children = group.root.children;
+    auto named = [&children](const char* name) {
+        return std::find_if(children.begin(), children.end(),
+                            [name](const LayoutNode& n) { return n.name == name; });
+    };
+    auto moved = named(kProvider);
+    if (moved == children.end() || named(kGrid) == children.end() ||
+        group.root.components.empty()) {
+        error = group.path + " has no " + kProvider + " beside its " + kGrid;
+        return false;
+    }
+    LayoutNode node = std::move(*moved);
+    children.erase(moved);
+    node.position = {};
+    LayoutNode& grid = *named(kGrid);
+    grid.active = false;
+    grid.children.push_back(std::move(node));
+    for (LayoutReference& reference : group.root.components.front().references)
+        if (reference.node == kProvider)
+            reference.node = std::string(kGrid) + "/" + kProvider;
+    return true;
+}
+
 } // namespace
+
+void AddBuiltinCardShadeTextShader(data_folder_writer::DataFolderSpec& spec) {
+    spec.builtinObjects.emplace_back(kCardShadeTextShaderLocalID, Shader::kClassID,
+                                     kCardShadeTextShaderFileName, kCardShadeTextShaderText);
+}
 
 const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
@@ -205,13 +344,11 @@ const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
             WithLabelList(SAMPLE_PVP_PREFAB("PvpExecutionResultDialog", "ResultView",
                                             pvp::Execution::kExecutionNamespace,
                                             VORN_RESULTVIEW_FIELDS, 1000.0f, 600.0f, true)),
-            // The step card the battle deals: its reward material over the shade shader, its
-            // labels' material the sample's none.
-            WithRewardMaterial(
-                WithEmpty(SAMPLE_PVP_PREFAB(kStepCardPrefab, "PvpStepCardView",
-                                            pvp::StepCards::kStepCardsNamespace,
-                                            VORN_PVPSTEPCARDVIEW_FIELDS, 420.0f, 560.0f, false),
-                          {"RewardMaterialText"})),
+            // The step card the battle deals: its reward materials over the shade shader and
+            // its text variant.
+            WithRewardMaterial(SAMPLE_PVP_PREFAB(
+                kStepCardPrefab, "PvpStepCardView", pvp::StepCards::kStepCardsNamespace,
+                VORN_PVPSTEPCARDVIEW_FIELDS, 420.0f, 560.0f, false)),
         },
         {"ExecutionDialog", "PvpExecutionResultDialog"});
     return declarations;
@@ -235,6 +372,9 @@ bool SamplePvpPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         // The card's widgets draw through its reward material; its tap area, added after, not.
         if (declared.path == kStepCardPrefab && (!ShadeStepCard(prefabs.back(), error) ||
                                                  !AddCardButton(prefabs.back(), classes, error)))
+            return false;
+        if ((declared.path == "PvpAgentGroup" || declared.path == "PvpGearGroup") &&
+            !NestTheirVisibilityUnderGrid(prefabs.back(), error))
             return false;
         if ((declared.path == "ExecutionItem" || declared.path == "PvpExecutionResultDialog") &&
             !MakeLabelListPlain(prefabs.back(), error))

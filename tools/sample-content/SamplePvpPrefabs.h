@@ -14,6 +14,11 @@
 
 namespace sample_content {
 
+// The text variant of the step cards' shade shader (the built-in resource file's local id): a
+// label's colour from its vertices, its coverage from its font's alpha, darkened by "_Factor".
+inline constexpr int32_t kCardShadeTextShaderLocalID = 9152;
+void AddBuiltinCardShadeTextShader(data_folder_writer::DataFolderSpec& spec);
+
 // The prefabs' declarations, in resource order.
 const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations();
 // Every class's stored field list, the views' and the kit's.

@@ -1,7 +1,7 @@
 #include "SampleReference.h"
-#include "SampleReferencePve.h"
-
 #include "SampleReferenceDialogs.h"
+#include "SampleReferencePve.h"
+#include "SampleReferencePvp.h"
 
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
@@ -344,6 +344,7 @@ std::string ReferenceXmlText() {
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
     AddDialogEntities(xml);
+    AddPvpRecords(xml);
     return xml;
 }
 

@@ -321,8 +321,8 @@ TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) 
 }
 
 // The finishing move's card and its result show the bonus chance in a label each; the dealt step
-// card has its reward material, whose copies its sprites and textures draw through once the
-// battle overrides them (its labels keep their fonts' material).
+// card has its reward materials, whose copies its sprites and textures (over the shade shader)
+// and its labels (over the shader's text variant) draw through once the battle overrides them.
 TEST_F(SampleGlobePvpPrefabsTest, BonusChanceLabelsAndTheStepCardsRewardMaterial) {
     ASSERT_TRUE(s_Written) << s_Error;
     GameObject* item = LoadInstance(s_Root, "ExecutionItem");
@@ -347,8 +347,12 @@ TEST_F(SampleGlobePvpPrefabsTest, BonusChanceLabelsAndTheStepCardsRewardMaterial
     auto* view = dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*card, "PvpStepCardView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->RewardMaterial);
-    EXPECT_TRUE(view->RewardMaterial->get_shader());
-    EXPECT_FALSE(view->RewardMaterialText);
+    ASSERT_TRUE(view->RewardMaterial->get_shader());
+    ASSERT_TRUE(view->RewardMaterialText);
+    ASSERT_TRUE(view->RewardMaterialText->get_shader());
+    EXPECT_EQ(view->RewardMaterial->get_shader()->get_name()->ToUtf8(), "Tarnwick/UI/Card Shade");
+    EXPECT_EQ(view->RewardMaterialText->get_shader()->get_name()->ToUtf8(),
+              "Tarnwick/UI/Card Shade Text");
     view->OverrideMaterials();
     auto sprites =
         view->get_gameObject()->GetComponentsInChildren<Vorn::UIAnimation::UISpriteCustom>(true);
@@ -359,10 +363,14 @@ TEST_F(SampleGlobePvpPrefabsTest, BonusChanceLabelsAndTheStepCardsRewardMaterial
         EXPECT_TRUE(sprites[i]->get_overrideMaterial());
     for (std::int32_t i = 0; i < textures.Length(); ++i)
         EXPECT_TRUE(textures[i]->get_overrideMaterial());
-    EXPECT_EQ(view->get_gameObject()
-                  ->GetComponentsInChildren<Vorn::UIAnimation::UILabelCustom>(true)
-                  .Length(),
-              0);
+    auto labels =
+        view->get_gameObject()->GetComponentsInChildren<Vorn::UIAnimation::UILabelCustom>(true);
+    ASSERT_GT(labels.Length(), 0);
+    for (std::int32_t i = 0; i < labels.Length(); ++i) {
+        ASSERT_TRUE(labels[i]->get_overrideMaterial());
+        EXPECT_EQ(labels[i]->get_overrideMaterial()->get_shader().Get(),
+                  view->RewardMaterialText->get_shader().Get());
+    }
     EXPECT_NO_THROW(view->SetShadeFactor(0.25f));
     DestroyObjectHighLevel(card);
 }

@@ -36,6 +36,7 @@
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
+#include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -1102,6 +1103,56 @@ TEST_F(StepCardShadeTest, HalfTheShadeHalvesWhatTheMaterialReaches) {
     EXPECT_EQ(brighter, 0u);
     ASSERT_GT(litSum, 0.0);
     EXPECT_NEAR(halfSum / litSum, 0.5, 0.03);
+    EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
+}
+
+// The battle's step card under its reward materials: half the shade darkens its labels as it
+// does its widgets (the labels draw through the shade shader's text variant, their colour from
+// their vertices, their coverage from the font).
+class PvpStepCardShadeTest : public ScreenshotTest {};
+
+TEST_F(PvpStepCardShadeTest, HalfTheShadeHalvesTheLabelsToo) {
+    ASSERT_TRUE(s_Ready) << s_Error;
+    namespace Cards = Vorn::Tarnwick::UIIoC::Game::Pvp::StepCards;
+    GameObject* shownObject = Show("PvpStepCard");
+    ASSERT_NE(shownObject, nullptr);
+    auto* card = ViewOn<Cards::PvpStepCardView>(*shownObject, "PvpStepCardView");
+    ASSERT_NE(card, nullptr);
+    card->OverrideMaterials();
+    const ferrox::Ref<UILabel> labels[] = {card->OutcomeMoneyLabel, card->OutcomeInfluenceLabel,
+                                           card->OutcomeXPLabel, card->OutcomeEnergyLabel};
+    auto write = [&](const char* text) {
+        for (const auto& label : labels)
+            if (label)
+                label->set_text(ferrox::NewString(text));
+        RunFrames(2);
+        card->SetShadeFactor(1.0f);
+    };
+    // The labels' pixels: where the card with texts differs from the card without.
+    Picture bare, lit, half;
+    write("");
+    ASSERT_TRUE(ReadPicture(Capture("pvp-card-bare"), bare));
+    write("+888");
+    ASSERT_TRUE(ReadPicture(Capture("pvp-card-lit"), lit));
+    card->SetShadeFactor(0.5f);
+    ASSERT_TRUE(ReadPicture(Capture("pvp-card-half"), half));
+    ASSERT_EQ(lit.rgb.size(), half.rgb.size());
+    ASSERT_EQ(lit.rgb.size(), bare.rgb.size());
+    double litText = 0.0, halfText = 0.0;
+    size_t text = 0;
+    for (size_t i = 0; i + 2 < lit.rgb.size(); i += 3) {
+        const int a = lit.rgb[i] + lit.rgb[i + 1] + lit.rgb[i + 2];
+        const int b = bare.rgb[i] + bare.rgb[i + 1] + bare.rgb[i + 2];
+        // Pixels the text lightens well above what lies under it.
+        if (a < b + 90)
+            continue;
+        ++text;
+        litText += a;
+        halfText += half.rgb[i] + half.rgb[i + 1] + half.rgb[i + 2];
+    }
+    EXPECT_GT(text, 200u) << "the labels drew too little text";
+    ASSERT_GT(litText, 0.0);
+    EXPECT_NEAR(halfText / litText, 0.5, 0.06);
     EXPECT_EQ(Logged().find("Exception"), std::string::npos) << Logged();
 }
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The player's PvP fight online against the loopback backend: the matchmaking screen lists the
+# backend's own players (the order host's matchmaker) topped up with the catalogue's bots, a
+# duel button opens the battle, whose mission start and attacks pass on the order host, the
+# beaten opponent is finished with a move and the move's result shows.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
+[ -x "$backend" ] || fail "no loopback backend at $backend"
+touch "$work/stderr.txt"
+"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
+  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
+backend_pid=$!
+stop_backend() {
+  if [ -n "${backend_pid:-}" ]; then
+    kill -TERM "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+  fi
+}
+trap stop_backend EXIT
+backend_failed() {
+  echo "--- backend stdout"
+  cat "$work/backend-stdout.txt"
+  echo "--- backend stderr"
+  cat "$work/backend-stderr.txt"
+  fail "$@"
+}
+for _ in $(seq 1 600); do
+  [ -s "$work/ports.txt" ] && break
+  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
+  sleep 0.1
+done
+[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready"
+no_raise() { # what raised
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    backend_failed "$1 raised online"
+}
+
+# A new device online to the matchmaking screen (past the level-up dialog the bank opens under),
+# whose list the server's opponent search fills: the backend's players, then bots.
+mkdir -p "$work/documents"
+status=0
+# shellcheck disable=SC2046
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToPvpMatchmaking) \
+  -until PvpMatchmakingUIState@200 -screenshot matchmaking.png \
+  >"$work/matchmaking-stdout.txt" 2>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] || backend_failed "the matchmaking did not show online: exit $status"
+grep -q '^screen: PvpMatchmakingUIState$' "$work/matchmaking-stdout.txt" ||
+  backend_failed "no screen: PvpMatchmakingUIState"
+player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+grep -q "^request $player_id FindPvpOpponentOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend passed no opponent request"
+no_raise "the matchmaking"
+
+# The same device again (its faction chosen, its level-up dialog closed): a duel button of the
+# list's second row opens the battle, whose mission start and first attack pass on the host.
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
+  -frames 1500 -command HomeUIState:NavigateToPvpMatchmaking@10 \
+  -tap PvpMatchmakingUIState:520,353@100 -until PvpBattleUIState@150 -screenshot battle.png \
+  >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] || backend_failed "the battle did not show online: exit $status"
+grep -q '^screen: PvpBattleUIState$' "$work/battle-stdout.txt" ||
+  backend_failed "no screen: PvpBattleUIState"
+for order in StartPvpMissionOrder PerformPvpAttackOrder; do
+  grep -q "^request $player_id $order passed\$" "$work/backend-stdout.txt" ||
+    backend_failed "the backend passed no $order"
+done
+! grep -q 'refused$' <(grep 'Pvp' "$work/backend-stdout.txt") ||
+  backend_failed "the backend refused a PvP order"
+no_raise "the battle"
+
+kill -TERM "$backend_pid"
+backend_status=0
+wait "$backend_pid" || backend_status=$?
+backend_pid=
+[ "$backend_status" -eq 0 ] || backend_failed "the backend stopped with $backend_status"
+echo "headless run (pvp-online): ok"

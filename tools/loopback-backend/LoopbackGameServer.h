@@ -1,7 +1,8 @@
 // The game server behind the loopback edge peer: its own copy of the sample's catalogue and a
 // serializer over it, and one order host whose players get the game's new-player state on their
 // first request. The A/B-test command names the served folders; order commands run on the host,
-// whose alliance orders found, join and leave the alliances of the backend's group store.
+// whose alliance orders found, join and leave the alliances of the backend's group store; the
+// mail of passed orders and a new player's waiting mail go into the backend's mail store.
 // Everything here lives on the main thread (where the script objects live): Serve answers what
 // the peer's thread has handed over.
 #pragma once
@@ -9,6 +10,7 @@
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
+#include "LoopbackMails.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 
@@ -40,6 +42,11 @@ public:
     // alliance-creation order makes one, the founder placed in the bastion as its leader.
     bool FoundAlliance(const std::string& founderId, const std::string& nickname,
                        const std::string& allianceName, std::string& error);
+    // From now on the game server's mail goes into `store` (which must outlive the server), and
+    // each new player finds mail waiting from `senderId` and its alliance `allianceId`; false
+    // with the reason when they are not on the server.
+    bool DeliverMail(MailStore& store, const std::string& senderId, const std::string& allianceId,
+                     std::string& error);
 
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
@@ -63,6 +70,8 @@ private:
     std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules>> m_Players;
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;
+    std::unique_ptr<LoopbackMails> m_Mails;
+    std::string m_MailSender, m_MailAlliance;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

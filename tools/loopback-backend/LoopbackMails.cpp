@@ -68,7 +68,8 @@ void LoopbackMails::Apply(const Vorn::Tarnwick::Game::Orders::Host::HostRun& run
             continue;
         using P = ::MailManifest::Parameters;
         Parameters& p = *target.parameters;
-        auto* recipients = dynamic_cast<LinqList<ferrox::StringRef>*>(ObjectOf(p, P::Recipients).Get());
+        auto* recipients =
+            dynamic_cast<LinqList<ferrox::StringRef>*>(ObjectOf(p, P::Recipients).Get());
         if (!recipients)
             continue;
         for (const ferrox::StringRef& recipient : *recipients)
@@ -121,11 +122,11 @@ bool LoopbackMails::WriteWaitingMail(Vorn::Tarnwick::Game::Orders::Host::OrderHo
                 ferrox::ObjectRef(mail->GetTags().Get()), at += 60 * 1000, kind + "-" + n);
     };
     // Two attacks by the same player: one won, one lost (the mailbox groups them).
-    put(Mailing::PvPReportMail::New(now, sender->SelfAsOpponent(Text(senderId)), agentRef,
-                                    training, false, 0, 0),
+    put(Mailing::PvPReportMail::New(now, sender->SelfAsOpponent(Text(senderId)), agentRef, training,
+                                    false, 0, 0),
         "PvP Report", "report-lost");
-    put(Mailing::PvPReportMail::New(now, sender->SelfAsOpponent(Text(senderId)), agentRef,
-                                    training, true, 1500, 12),
+    put(Mailing::PvPReportMail::New(now, sender->SelfAsOpponent(Text(senderId)), agentRef, training,
+                                    true, 1500, 12),
         "PvP Report", "report-won");
     put(Mailing::AllianceInviteMail::New(rules, *leader, ownerName, members, now, agentRef,
                                          training),

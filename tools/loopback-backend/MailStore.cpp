@@ -329,8 +329,8 @@ std::optional<MailAnswer> MailStore::AnswerLocked(const std::string& playerId,
             }
             ++it;
         }
-        BSON_APPEND_INT32(doc, code == "mmrq" ? "numberOfMessagesMarked" : "numberOfMessagesDeleted",
-                          count);
+        BSON_APPEND_INT32(
+            doc, code == "mmrq" ? "numberOfMessagesMarked" : "numberOfMessagesDeleted", count);
     }
     return MailAnswer{answerCode, Take(doc), {}, {}};
 }

@@ -46,6 +46,7 @@ LoopbackGameServer::~LoopbackGameServer() {
     m_Orders.reset();
     m_Host.reset();
     m_Alliances.reset();
+    m_Mails.reset();
 }
 
 bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) {
@@ -137,6 +138,18 @@ bool LoopbackGameServer::AddPvpOpponent(const std::string& playerId, const std::
     }
 }
 
+bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& senderId,
+                                     const std::string& allianceId, std::string& error) {
+    if (!m_Host || !m_Host->Player(senderId) || !m_Host->Alliance(allianceId)) {
+        error = "no player " + senderId + " or alliance " + allianceId + " to send mail from";
+        return false;
+    }
+    m_Mails = std::make_unique<LoopbackMails>(store, m_Serializer);
+    m_MailSender = senderId;
+    m_MailAlliance = allianceId;
+    return true;
+}
+
 void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
     ferrox::Ref<PlayRules> rules =
@@ -168,8 +181,13 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             auto& codec = dynamic_cast<Vorn::ClientKit::Common::ISerializer&>(*m_Serializer.Get());
             return ferrox::ToUtf8(codec.Serialize(answer).Get());
         }
-        if (!m_Host->Player(player))
+        if (!m_Host->Player(player)) {
             AddPlayer(player);
+            std::string why;
+            if (m_Mails && !m_Mails->WriteWaitingMail(*m_Host, *m_Reference, player, m_MailSender,
+                                                      m_MailAlliance, why))
+                m_Requests.push_back({player, "(no waiting mail: " + why + ")", false, {}});
+        }
         const std::size_t before = m_Orders->Runs().size();
         std::optional<std::string> reply = m_Orders->Answer(player, payload);
         for (std::size_t i = before; i < m_Orders->Runs().size(); ++i) {
@@ -177,6 +195,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             std::string note;
             m_Alliances->Apply(*m_Host, run.run, note);
             m_Pvp.Apply(run.run);
+            if (m_Mails)
+                m_Mails->Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,
                                   run.run.response && run.run.response->validationPassed, note});
         }

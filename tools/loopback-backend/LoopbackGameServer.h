@@ -1,7 +1,8 @@
 // The game server behind the loopback edge peer: its own copy of the sample's catalogue and a
 // serializer over it, and one order host whose players get the game's new-player state on their
 // first request. The A/B-test command names the served folders; order commands run on the host,
-// whose alliance orders found, join and leave the alliances of the backend's group store.
+// whose alliance orders found, join and leave the alliances of the backend's group store; the
+// mail of passed orders and a new player's waiting mail go into the backend's mail store.
 // Everything here lives on the main thread (where the script objects live): Serve answers what
 // the peer's thread has handed over.
 #pragma once
@@ -10,6 +11,7 @@
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
 #include "LoopbackPvp.h"
+#include "LoopbackMails.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 
@@ -45,6 +47,11 @@ public:
     // false with the reason.
     bool AddPvpOpponent(const std::string& playerId, const std::string& nickname,
                         std::int64_t score, std::string& error);
+    // From now on the game server's mail goes into `store` (which must outlive the server), and
+    // each new player finds mail waiting from `senderId` and its alliance `allianceId`; false
+    // with the reason when they are not on the server.
+    bool DeliverMail(MailStore& store, const std::string& senderId, const std::string& allianceId,
+                     std::string& error);
 
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
@@ -69,6 +76,8 @@ private:
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;
     LoopbackPvp m_Pvp;
+    std::unique_ptr<LoopbackMails> m_Mails;
+    std::string m_MailSender, m_MailAlliance;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

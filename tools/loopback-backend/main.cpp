@@ -1,14 +1,16 @@
 // The loopback backend: the player's online start against real peers on 127.0.0.1 only (the
 // edge peer, whose game server is the order host, and nginx over a copy of the sample tool's
 // served files; the peer's group queries answered from a group store the game server's alliance
-// orders fill). It writes the copy the player runs on, says its ports once ready, logs each
-// message, login and request it answers ("message CODE", "login PLAYER", "request PLAYER
-// COMMAND passed|refused") and stops cleanly on SIGTERM or SIGINT. A test tool: built with the
-// tests, never installed.
+// orders fill, its mail requests from a mail store the game server writes). It writes the copy
+// the player runs on, says its ports once ready, logs each message, login and request it
+// answers ("message CODE", "login PLAYER", "request PLAYER COMMAND passed|refused") and each
+// mail a client read or deleted ("mail read|deleted PLAYER ID"), and stops cleanly on SIGTERM
+// or SIGINT. A test tool: built with the tests, never installed.
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "GroupStore.h"
 #include "LoopbackGameServer.h"
+#include "MailStore.h"
 #include "SampleContent.h"
 #include "ServedFolder.h"
 
@@ -72,30 +74,6 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-}
-
-// The inbox status of an empty mailbox.
-Bytes EmptyInbox() {
-    bson_t* doc = bson_new();
-    BSON_APPEND_INT64(doc, "totalMailCount", 0);
-    BSON_APPEND_INT64(doc, "unreadMailCount", 0);
-    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
-    bson_destroy(doc);
-    return out;
-}
-
-// A page of mail without any.
-Bytes EmptyMailPage() {
-    bson_t* doc = bson_new();
-    BSON_APPEND_INT32(doc, "page", 0);
-    BSON_APPEND_INT64(doc, "totalSize", 0);
-    BSON_APPEND_INT32(doc, "totalPages", 0);
-    bson_t list;
-    bson_append_array_begin(doc, "messages", -1, &list);
-    bson_append_array_end(doc, &list);
-    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
-    bson_destroy(doc);
-    return out;
 }
 
 // The client configuration's folder on the content server, as the player asks for it: the
@@ -162,14 +140,14 @@ int Run(const LB::BackendOptions& options) {
     // The group queries are answered from the backend's group store, which the game server's
     // alliance orders fill.
     LB::GroupStore groups;
-    peer.SetService(
-        [&groups](const std::string& player, const std::string& code, const Bytes& request) {
-            return groups.Answer(player, code, request);
-        });
-    // A new player's mailbox is empty (the start-up's mailbox chain asks before the queries
-    // after it run): its status and its one page of mail.
-    peer.SetAnswer("gisq", {"gisp", EmptyInbox(), {}});
-    peer.SetAnswer("gmmg", {"mmpg", EmptyMailPage(), {}});
+    // The mail requests are answered from the backend's mail store, which the game server fills.
+    LB::MailStore mails;
+    peer.SetService([&groups, &mails](const std::string& player, const std::string& code,
+                                      const Bytes& request) {
+        if (auto answer = groups.Answer(player, code, request))
+            return answer;
+        return mails.Answer(player, code, request);
+    });
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
     // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
@@ -178,6 +156,7 @@ int Run(const LB::BackendOptions& options) {
                      [&](const PvpOpponent& o) {
                          return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
                      }) ||
+        !server.DeliverMail(mails, kFounderId, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
         return 1;
@@ -203,6 +182,8 @@ int Run(const LB::BackendOptions& options) {
             loggedIn = player;
             std::printf("login %s\n", player.c_str());
         }
+        for (const std::string& change : mails.TakeChanges())
+            std::printf("mail %s\n", change.c_str());
         for (; reported < server.Requests().size(); ++reported) {
             const auto& request = server.Requests()[reported];
             std::printf("request %s %s %s\n", request.playerId.c_str(), request.command.c_str(),

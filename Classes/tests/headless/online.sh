@@ -8,35 +8,8 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
-[ -x "$backend" ] || fail "no loopback backend at $backend"
-touch "$work/stderr.txt"
-"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
-  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
-backend_pid=$!
-stop_backend() {
-  if [ -n "${backend_pid:-}" ]; then
-    kill -TERM "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
-}
-trap stop_backend EXIT
-backend_failed() {
-  echo "--- backend stdout"
-  cat "$work/backend-stdout.txt"
-  echo "--- backend stderr"
-  cat "$work/backend-stderr.txt"
-  fail "$@"
-}
-# Ready once it has written its ports (whole: it renames the file into place).
-for _ in $(seq 1 600); do
-  [ -s "$work/ports.txt" ] && break
-  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
-  sleep 0.1
-done
-[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready"
-grep -q '^edge [0-9]*$' "$work/ports.txt" && grep -q '^http [0-9]*$' "$work/ports.txt" ||
-  backend_failed "no ports: $(cat "$work/ports.txt")"
+# shellcheck source=backend.sh
+source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
 
 # A new device starts online to home (the faction chosen on the server).
 mkdir -p "$work/home-documents"

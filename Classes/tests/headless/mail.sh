@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The mailbox online against the loopback backend: a new player's first start makes the
+# backend's game server write the mail waiting for it (one of each kind the mailbox shows), the
+# mailbox then asks the backend's mail store for its inbox status and its pages, each notice's
+# mail opens in its view from its entry (the backend sees it read or deleted), and nothing raises.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# shellcheck source=backend.sh
+source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
+
+mkdir -p "$work/documents"
+online_run() { # name, the player's options
+  local name=$1 status=0
+  shift
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online "$@" \
+    >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || backend_failed "$name: exit $status"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    backend_failed "$name raised"
+}
+
+# A new device starts online to home: the game server meets the player on its state request and
+# writes its waiting mail.
+online_run home -frames 3000 -tap FactionSelectionUIState:667,151@30
+player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend answered no player state request"
+! grep -q '(no waiting mail' "$work/backend-stdout.txt" ||
+  backend_failed "the game server wrote no waiting mail"
+
+# The mailbox by its command: it asks the mail store for the inbox status and the first page of
+# each category. The level-up dialog the rules queue for the new player's agent opens over it and
+# is closed with its button; then the notices, newest first (the list shows its top entry): each
+# opened by its entry's open button (the mail view over the mailbox), the finished leaderboard,
+# the notification and the application's answer deleted from their views (the next comes to the
+# top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
+# The backend logs which mail was read or deleted.
+lvl=AgentLvlUpNotificationUIState open=927,294 delete=834,404
+online_run mailbox -frames 1400 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,704@30" \
+  -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
+  -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
+  -command "$lvl:ShowMailbox@60" -until MailboxUIState@30 -screenshot mailbox.png
+grep -q '^screen: MailboxUIState$' "$work/mailbox-stdout.txt" || backend_failed "no MailboxUIState"
+for code in gisq gmmg mmmr dmmg; do
+  grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no mail request: $code"
+done
+# The leaderboard mail carries its reward: it is never marked read by hand.
+for change in "deleted $player_id leaderboard-1" "read $player_id notification-1" \
+  "deleted $player_id notification-1" "read $player_id application-1" \
+  "deleted $player_id application-1" "read $player_id invite-1"; do
+  grep -q "^mail $change\$" "$work/backend-stdout.txt" || backend_failed "no mail change: $change"
+done
+
+# SIGTERM stops it cleanly.
+kill -TERM "$backend_pid"
+backend_status=0
+wait "$backend_pid" || backend_status=$?
+backend_pid=
+[ "$backend_status" -eq 0 ] || backend_failed "the backend stopped with $backend_status"
+grep -q '^stopped$' "$work/backend-stdout.txt" || backend_failed "the backend did not stop cleanly"
+echo "headless run (mail): ok"

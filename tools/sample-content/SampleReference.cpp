@@ -2,6 +2,7 @@
 
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
+#include "SampleReferenceBosses.h"
 
 #include <iterator>
 #include <span>
@@ -345,6 +346,7 @@ std::string ReferenceXmlText() {
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     xml.insert(xml.rfind(kDocumentEnd), kFieldMission);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
+    AddSampleBosses(xml, kDocumentEnd);
     const size_t areas = xml.find(kGeneratedFirstAreas);
     if (areas == std::string::npos)
         throw std::runtime_error("sample reference: the first location has no mission areas");

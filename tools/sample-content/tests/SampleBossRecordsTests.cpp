@@ -36,9 +36,10 @@ protected:
         clock = ferrox::New<TestClock>();
         clock->now = At(2026, 3, 1, 12, 0, 0);
         rules = PlayRules::New(nullptr, reference.Get(), clock.Get(), nullptr);
-        rules->AssignGame(reference->Get<Refs::Game::GameRef>(
-                              ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName()),
-                          nullptr);
+        rules->AssignGame(
+            reference->Get<Refs::Game::GameRef>(
+                ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName()),
+            nullptr);
         rules->AssignDefaultPlayState();
         boss = reference->Get<InfusionRef>(S(sample_content::kSampleBossId));
     }

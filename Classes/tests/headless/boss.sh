@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's headless runs over the sample content: the boss screen offline, its creation tab
 # with the sample's personal boss, the creation dialog, the new boss's fight and, each in a run
-# of its own that ends once it has shown, the fight's reward list, power choice and settings.
+# of its own that ends once it has shown, the fight's reward list, power choice and settings, and
+# the resulted reward once the boss is beaten.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -28,4 +29,12 @@ open_screen boss-rewards BossRewardListUIState@30 $(to_fight) -tap BossFightUISt
 open_screen boss-power BossChooseActionUIState@30 $(to_fight) -tap BossFightUIState:417,135@60
 # shellcheck disable=SC2046
 open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUIState:584,92@60
+# Beating the boss: a hit (4 to 6 points) kills each 4-point target of the first stage and two
+# the 8-point leader. Offline no hit is answered, and the digest keeps pointing at a killed target
+# until an answer re-chooses it, so the next-target button (the second row's first) moves it on
+# after each kill. The beaten boss opens the resulted reward.
+attack="-tap BossFightUIState:250,135@20" next="-tap BossFightUIState:250,75@20"
+# shellcheck disable=SC2046,SC2086
+open_screen boss-won BossResultedRewardUIState $(to_fight) $attack $next $attack $next \
+  $attack $attack
 echo "headless run (boss): ok"

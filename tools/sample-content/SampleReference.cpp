@@ -5,6 +5,7 @@
 
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
+#include "SampleReferenceBosses.h"
 
 #include <iterator>
 #include <span>
@@ -335,6 +336,7 @@ std::string ReferenceXmlText() {
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     AddFirstFieldMission(xml);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
+    AddSampleBosses(xml, kDocumentEnd);
     xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
     const size_t firstSlot = xml.find(kFirstSlot);
     if (firstSlot == std::string::npos)

@@ -13,6 +13,7 @@
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
+#include "Game/Rules/Infusions/InfusionRules.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
@@ -327,6 +328,10 @@ void BossScreenRegistration::Register(DI::Container* container) {
 }
 
 void RegisterBossScreenClasses(ferrox::Image& image) {
+    // The digests make boss rules for every hit and counter read; nothing else in the game
+    // registers them (a run time that has them already, as the rules' tests do, keeps its own).
+    if (!ferrox::ClassSlot<Tarnwick::Game::Model::Infusions::InfusionRules>::value)
+        Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
     Services::RegisterBossDigestInterface(image);
     RegisterBossOrderCommandClasses(image);
     RegisterBossLobbyClasses(image);

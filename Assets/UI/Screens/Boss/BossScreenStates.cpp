@@ -17,6 +17,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -264,8 +265,11 @@ ferrox::Ref<IBossChooseActionViewModel> MakeChooseAction(Closure* call,
         ferrox::Ref<System::Action<>>(call->Get<System::Action<>>(1)));
 }
 
+// A dialog's state on its prefab, reporting its entry and showing under `name` as the
+// navigation's screens do.
 template <class VM, class View, class E>
-ObjectRef DialogState(DI::Container* c, const char* prefab, ferrox::Ref<System::Action<>> onExit,
+ObjectRef DialogState(DI::Container* c, const char* name, const char* prefab,
+                      ferrox::Ref<System::Action<>> onExit,
                       ferrox::Ref<VM> (*make)(Closure*, ferrox::Ref<E>),
                       void (*setup)(DI::Container*, ferrox::Ref<View>)) {
     if (!onExit)
@@ -275,9 +279,11 @@ ObjectRef DialogState(DI::Container* c, const char* prefab, ferrox::Ref<System::
     ferrox::Ref<Tools::ViewSetup<View>> viewSetup;
     if (setup)
         viewSetup = Tools::ViewSetup<View>::Bind(container, setup);
-    return Tools::CreateDialogStartableUIState<VM, View, E>(
-        container, ferrox::NewString(prefab), Tools::StartedFactory<VM, E>::Bind(captured, make),
-        viewSetup);
+    return Common::ScreenReport::Watch(ferrox::NewString(name),
+                                       Tools::CreateDialogStartableUIState<VM, View, E>(
+                                           container, ferrox::NewString(prefab),
+                                           Tools::StartedFactory<VM, E>::Bind(captured, make),
+                                           viewSetup));
 }
 
 } // namespace
@@ -290,38 +296,42 @@ void BossScreenStates::Register(const CRef& c) {
     c->Register<BossCreationUIStateFactory>([](CRef c) {
         return BossCreationUIStateFactory::Bind(c, [](DI::Container* c, Common::CloseAction exit) {
             return DialogState<IBossCreationViewModel, BossCreationView, EvtShowBossCreation>(
-                c, "BossCreationDialog", std::move(exit), &MakeCreation, &SetupCreation);
+                c, "BossCreationUIState", "BossCreationDialog", std::move(exit), &MakeCreation,
+                &SetupCreation);
         });
     });
     c->Register<BossSettingsUIStateFactory>([](CRef c) {
         return BossSettingsUIStateFactory::Bind(c, [](DI::Container* c, Common::CloseAction exit) {
             return DialogState<IBossSettingsViewModel, BossSettingsView, EvtShowBossSettings>(
-                c, "BossSettingsDialog", std::move(exit), &MakeSettings, nullptr);
+                c, "BossSettingsUIState", "BossSettingsDialog", std::move(exit), &MakeSettings,
+                nullptr);
         });
     });
     c->Register<BossRewardListUIStateFactory>([](CRef c) {
         return BossRewardListUIStateFactory::Bind(c, [](DI::Container* c,
                                                         Common::CloseAction exit) {
             return DialogState<IBossRewardListViewModel, BossRewardListView, EvtShowBossRewardList>(
-                c, "BossRewardListDialog", std::move(exit), &MakeRewardList, &SetupRewardList);
+                c, "BossRewardListUIState", "BossRewardListDialog", std::move(exit),
+                &MakeRewardList, &SetupRewardList);
         });
     });
     c->Register<BossResultedRewardUIStateFactory>([](CRef c) {
         return BossResultedRewardUIStateFactory::Bind(
             c, [](DI::Container* c, Common::CloseAction exit) {
                 return DialogState<IBossResultedRewardViewModel, BossResultedRewardView,
-                                   EvtShowBossResultedReward>(c, "BossResultedRewardDialog",
-                                                              std::move(exit), &MakeResultedReward,
-                                                              &SetupResultedReward);
+                                   EvtShowBossResultedReward>(
+                    c, "BossResultedRewardUIState", "BossResultedRewardDialog", std::move(exit),
+                    &MakeResultedReward, &SetupResultedReward);
             });
     });
     c->Register<BossChooseActionUIStateFactory>([](CRef c) {
-        return BossChooseActionUIStateFactory::Bind(
-            c, [](DI::Container* c, Common::CloseAction exit) {
-                return DialogState<IBossChooseActionViewModel, BossChooseActionView,
-                                   EvtShowBossChooseAction>(
-                    c, "BossChooseActionDialog", std::move(exit), &MakeChooseAction, nullptr);
-            });
+        return BossChooseActionUIStateFactory::Bind(c, [](DI::Container* c,
+                                                          Common::CloseAction exit) {
+            return DialogState<IBossChooseActionViewModel, BossChooseActionView,
+                               EvtShowBossChooseAction>(c, "BossChooseActionUIState",
+                                                        "BossChooseActionDialog", std::move(exit),
+                                                        &MakeChooseAction, nullptr);
+        });
     });
     c->Register<BossScreenAppearanceFactory>(
         [](CRef c) { return BossScreenAppearanceFactory::Bind(c, &MakeScreenAppearance); });

@@ -1,11 +1,11 @@
 #include "SampleReference.h"
+#include "SampleReferenceBosses.h"
 #include "SampleReferenceDialogs.h"
 #include "SampleReferencePve.h"
 #include "SampleReferencePvp.h"
 
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
-#include "SampleReferenceBosses.h"
 
 #include <iterator>
 #include <span>

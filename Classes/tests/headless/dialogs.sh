@@ -26,7 +26,7 @@ done
 open_screen money-short SpendMoneyUIState@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:145,125@60 \
-  -tap AgentLvlUpNotificationUIState:396,238@60 -tap AgentLvlUpNotificationUIState:470,118@60 \
+  -tap AgentLvlUpNotificationUIState:459,269@60 -tap AgentLvlUpNotificationUIState:406,350@60 \
   -tap GearDetailsUIState:470,586@80
 grep -q '^screen: GearDetailsUIState$' "$work/money-short-stdout.txt" ||
   fail "money-short: no screen: GearDetailsUIState"

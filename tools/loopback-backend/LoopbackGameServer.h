@@ -10,8 +10,8 @@
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
-#include "LoopbackPvp.h"
 #include "LoopbackMails.h"
+#include "LoopbackPvp.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 

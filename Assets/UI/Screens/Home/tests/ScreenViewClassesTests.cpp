@@ -173,7 +173,7 @@ const std::vector<ViewCase>& Cases() {
           "TimerLabel:LabelLocalization",
           "FactionsListGrid:UIWidgetGrid",
           "FactionsListScroll:UIScrollView",
-          "FactionsListCenterOnChild:FerroxBehaviour",
+          "FactionsListCenterOnChild:UICenterOnChild",
           "ScrollSprites:UISprite[]",
           "GlowScrollSprite:Transform",
           "DelayCall:DelayDelegateCall",

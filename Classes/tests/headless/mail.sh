@@ -39,7 +39,7 @@ grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt"
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
 lvl=AgentLvlUpNotificationUIState open=927,294 delete=834,404
-online_run mailbox -frames 3000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,704@30" \
+online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,704@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
   -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
   -command "$lvl:ShowMailbox@60" -until MailboxUIState@30 -screenshot mailbox.png

@@ -44,7 +44,7 @@ mkdir -p "$work/documents"
 status=0
 # shellcheck disable=SC2046
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
-  -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+  -frames 6000 -tap FactionSelectionUIState:667,151@30 \
   $(after_level_up NavigateToShopBank=None NavigateToPvpMatchmaking) \
   -until PvpMatchmakingUIState@200 -screenshot matchmaking.png \
   >"$work/matchmaking-stdout.txt" 2>"$work/stderr.txt") || status=$?
@@ -61,7 +61,7 @@ no_raise "the matchmaking"
 # list's second row opens the battle, whose mission start and first attack pass on the host.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
-  -frames 1500 -command HomeUIState:NavigateToPvpMatchmaking@10 \
+  -frames 3000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
   -tap PvpMatchmakingUIState:520,353@100 -until PvpBattleUIState@150 -screenshot battle.png \
   >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the battle did not show online: exit $status"

@@ -547,12 +547,8 @@ TEST_F(BastionViewTest, TheAttackScreensRowSelectsTheSlotADragEndsOn) {
     GoRef root = Child(nullptr, "StructureAttackView");
     auto view = root->AddComponent<StructureAttackView>();
     GoRef scroll = Child(root, "Scroll");
-    auto panel = scroll->AddComponent<UIPanel>();
-    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
-    panel->set_baseClipRegion({0, 0, 300, 300});
-    view->itemsScroll = scroll->AddComponent<UIScrollView>();
-    view->itemsScroll->movement = UIScrollViewMovement::Horizontal;
-    view->itemsScroll->restrictWithinPanel = false;
+    view->itemsScroll = HorizontalSlotScroll(scroll);
+    const ferrox::Ref<UIPanel> panel = view->itemsScroll->get_panel();
     GoRef slots = Child(scroll, "Slots");
     view->itemsRoot = slots->AddComponent<UIWidgetGrid>();
     view->itemsRoot->cellWidth = 300;

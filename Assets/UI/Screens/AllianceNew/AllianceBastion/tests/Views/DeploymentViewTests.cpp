@@ -5,6 +5,7 @@
 // animation, the upgrade screen's lock and countdown, the notification closing itself after
 // three seconds, and the post-attack dialog's heal and power lines.
 #include "DeploymentTestModels.h"
+#include "ViewTestModels.h"
 
 #include "EngineApiTest.h"
 #include "Game/Model/Warfare/WarfareRefs.h"
@@ -274,12 +275,8 @@ TEST_F(DeploymentViewTest, TheCarouselCentresTheFirstSlotAndADragEndsOnTheNeares
     GoRef root = Node(nullptr, "Slots");
     auto view = root->AddComponent<StructureSlotsListView>();
     GoRef scroll = Node(root, "Scroll");
-    auto panel = scroll->AddComponent<UIPanel>();
-    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
-    panel->set_baseClipRegion({0, 0, 300, 300});
-    view->itemsScroll = scroll->AddComponent<UIScrollView>();
-    view->itemsScroll->movement = UIScrollViewMovement::Horizontal;
-    view->itemsScroll->restrictWithinPanel = false;
+    view->itemsScroll = HorizontalSlotScroll(scroll);
+    const ferrox::Ref<UIPanel> panel = view->itemsScroll->get_panel();
     GoRef grid = Node(scroll, "Grid");
     view->itemsRoot = grid->AddComponent<UIWidgetGrid>();
     view->itemsRoot->cellWidth = 300;

@@ -3,6 +3,9 @@
 #include "ViewTestModels.h"
 
 #include "Game/Model/Warfare/WarfareRecords.h"
+#include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
@@ -139,6 +142,16 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestAttackSlot>(image, ns);
     ferrox::RegisterClass<TestAttackScreen>(image, ns);
     ferrox::RegisterClass<TestKeycardDialog>(image, ns);
+}
+
+ferrox::Ref<UIScrollView> HorizontalSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll) {
+    auto panel = scroll->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+    panel->set_baseClipRegion({0, 0, 300, 300});
+    auto view = scroll->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Horizontal;
+    view->restrictWithinPanel = false;
+    return view;
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class UIScrollView;
+
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
 
 template <class T> using Holder = UIIoC::Common::ViewModels::ValueHolder<T>;
@@ -341,5 +343,9 @@ public:
 #undef VORN_TEST_VALUE
 
 void RegisterBastionViewTestClasses(ferrox::Image& image);
+
+// A slot row's horizontal scroll view on `scroll`: over a panel whose 300 x 300 window does not
+// clip, its contents free to leave it, as the slot carousels' tests lay them out.
+ferrox::Ref<UIScrollView> HorizontalSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll);
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace OndraEngine {
@@ -36,6 +38,13 @@ float Lerp(float a, float b, float t) {
 }
 GUIStyle& StyleOf(GUILayoutEntry* entry) {
     return IMGUIChecks::StyleOrRaise(entry->m_Style.Get());
+}
+// Stretch weights come from layout options of any value: their sums stay within the type
+// instead of wrapping.
+std::int32_t AddWeights(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(a + b, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 std::string Number(float value) {
     return ferrox::ToUtf8(System::Strings::Format("{0}", value).Get());
@@ -298,7 +307,7 @@ void GUILayoutGroup::CalcWidth() {
                 childMaxWidth = std::max(child->maxWidth + horizontal, childMaxWidth);
                 first = false;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = AddWeights(stretchableCountX, child->stretchWidth);
         }
         childMinWidth -= static_cast<float>(left + right);
         childMaxWidth -= static_cast<float>(left + right);
@@ -319,7 +328,7 @@ void GUILayoutGroup::CalcWidth() {
                 childMinWidth += child->minWidth;
                 childMaxWidth += child->maxWidth;
             }
-            stretchableCountX += child->stretchWidth;
+            stretchableCountX = AddWeights(stretchableCountX, child->stretchWidth);
         }
         childMinWidth -= spacing;
         childMaxWidth -= spacing;
@@ -336,7 +345,7 @@ void GUILayoutGroup::CalcWidth() {
     }
     minWidth = std::max(minWidth, childMinWidth + padLeft + padRight);
     if (maxWidth == 0) {
-        stretchWidth += stretchableCountX + (style.get_stretchWidth() ? 1 : 0);
+        stretchWidth = AddWeights(stretchWidth, AddWeights(stretchableCountX, style.get_stretchWidth() ? 1 : 0));
         maxWidth = childMaxWidth + padLeft + padRight;
     } else {
         stretchWidth = 0;
@@ -376,7 +385,7 @@ void GUILayoutGroup::CalcHeight() {
                 childMinHeight += child->minHeight;
                 childMaxHeight += child->maxHeight;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = AddWeights(stretchableCountY, child->stretchHeight);
         }
         childMinHeight -= spacing;
         childMaxHeight -= spacing;
@@ -399,7 +408,7 @@ void GUILayoutGroup::CalcHeight() {
                 childMaxHeight = std::max(child->maxHeight, childMaxHeight);
                 first = false;
             }
-            stretchableCountY += child->stretchHeight;
+            stretchableCountY = AddWeights(stretchableCountY, child->stretchHeight);
         }
     }
     float padTop = 0, padBottom = 0;
@@ -412,7 +421,7 @@ void GUILayoutGroup::CalcHeight() {
     }
     minHeight = std::max(minHeight, childMinHeight + padTop + padBottom);
     if (maxHeight == 0) {
-        stretchHeight += stretchableCountY + (style.get_stretchHeight() ? 1 : 0);
+        stretchHeight = AddWeights(stretchHeight, AddWeights(stretchableCountY, style.get_stretchHeight() ? 1 : 0));
         maxHeight = childMaxHeight + padTop + padBottom;
     } else {
         stretchHeight = 0;

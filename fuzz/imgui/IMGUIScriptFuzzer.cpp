@@ -196,12 +196,26 @@ private:
     std::size_t m_At = 0;
 };
 
+// Copy and paste double the text every few steps; past this length a run only measures how
+// fast a long text is laid out, so the editor program stops there.
+constexpr std::int32_t kLongestEditorText = 4096;
+
+std::int32_t EditorTextLength(TextEditor& editor) {
+    if (editor.content == nullptr)
+        return 0;
+    System::String* text = editor.content->get_text().Get();
+    return text != nullptr ? text->GetLength() : 0;
+}
+
 void RunEditor(Reader& in) {
+    // The copy buffer is the process's own: each input starts from an empty one, so a run
+    // replays alone as it ran among others.
+    GUIUtility::set_systemCopyBuffer(ferrox::NewString("").Get());
     auto editor = TextEditor::New();
     editor->content->set_text(ferrox::NewString("hello world").Get());
     editor->style = OndraEngine::GUIStyle::New();
     editor->position = Rect(0, 0, 80, 20);
-    while (!in.Done()) {
+    while (!in.Done() && EditorTextLength(*editor) <= kLongestEditorText) {
         const std::uint8_t op = in.Byte() % 17;
         Step([&] {
             switch (op) {

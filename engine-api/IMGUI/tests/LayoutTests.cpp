@@ -11,6 +11,9 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "ferrox/runtime/Box.h"
 
+#include <cstdint>
+#include <limits>
+
 using namespace OndraEngine;
 
 namespace {
@@ -146,6 +149,29 @@ TEST_F(GUILayoutTest, RowDistributesSpareRoomToAFlexibleSpace) {
     row->SetHorizontal(0, 60);
     EXPECT_EQ(a->rect.width(), 50.0f);
     EXPECT_EQ(b->rect.x(), 50.0f);
+}
+
+TEST_F(GUILayoutTest, HugeStretchWeightsAddUpWithoutWrapping) {
+    // Weights are options of any value: a group's sum of them holds at the type's largest.
+    for (bool vertical : {false, true}) {
+        auto group = GUILayoutGroup::New();
+        group->isVertical = vertical;
+        auto huge = vertical ? GUILayout::ExpandHeight(true) : GUILayout::ExpandWidth(true);
+        huge->value = ferrox::Box(std::numeric_limits<std::int32_t>::max());
+        for (int i = 0; i < 2; ++i) {
+            auto child = ferrox::New<GUILayoutEntry>();
+            child->Ctor(10, 10, 10, 10, MarginStyle(0, 0).Get(), Options({huge}));
+            group->Add(child.Get());
+        }
+        group->CalcWidth();
+        group->CalcHeight();
+        const std::int32_t along = vertical ? group->stretchableCountY : group->stretchableCountX;
+        const std::int32_t weight = vertical ? group->stretchHeight : group->stretchWidth;
+        EXPECT_EQ(along, std::numeric_limits<std::int32_t>::max()) << vertical;
+        EXPECT_EQ(weight, std::numeric_limits<std::int32_t>::max()) << vertical;
+        group->SetHorizontal(0, 300);
+        group->SetVertical(0, 300);
+    }
 }
 
 TEST_F(GUILayoutTest, UnstyledColumnHandsItsMarginsUp) {

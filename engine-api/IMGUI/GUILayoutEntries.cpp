@@ -42,9 +42,8 @@ GUIStyle& StyleOf(GUILayoutEntry* entry) {
 // Stretch weights come from layout options of any value: their sums stay within the type
 // instead of wrapping.
 std::int32_t AddWeights(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(a + b, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        a + b, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 std::string Number(float value) {
     return ferrox::ToUtf8(System::Strings::Format("{0}", value).Get());
@@ -345,7 +344,8 @@ void GUILayoutGroup::CalcWidth() {
     }
     minWidth = std::max(minWidth, childMinWidth + padLeft + padRight);
     if (maxWidth == 0) {
-        stretchWidth = AddWeights(stretchWidth, AddWeights(stretchableCountX, style.get_stretchWidth() ? 1 : 0));
+        stretchWidth = AddWeights(stretchWidth,
+                                  AddWeights(stretchableCountX, style.get_stretchWidth() ? 1 : 0));
         maxWidth = childMaxWidth + padLeft + padRight;
     } else {
         stretchWidth = 0;
@@ -421,7 +421,8 @@ void GUILayoutGroup::CalcHeight() {
     }
     minHeight = std::max(minHeight, childMinHeight + padTop + padBottom);
     if (maxHeight == 0) {
-        stretchHeight = AddWeights(stretchHeight, AddWeights(stretchableCountY, style.get_stretchHeight() ? 1 : 0));
+        stretchHeight = AddWeights(
+            stretchHeight, AddWeights(stretchableCountY, style.get_stretchHeight() ? 1 : 0));
         maxHeight = childMaxHeight + padTop + padBottom;
     } else {
         stretchHeight = 0;

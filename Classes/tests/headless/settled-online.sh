@@ -11,22 +11,27 @@ backend_options=(-settled)
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
-# Pixels of the 1334 x 750 landscape picture: home's agents and class shop tiles, the main bar's
-# PvE energy button.
-agents_tile=508,404
-class_shop_tile=508,552
-energy_button=401,40
+# Pixels of the 1334 x 750 landscape picture: home's tiles (see settled.sh) that a new player's
+# tutorial disables, each with the screen it opens (the store's tiles and buttons are the store
+# group's, the PvP and boss tiles theirs).
+tiles=("508,404 AgentsScreenUIState" "838,404 GearShopScreenUIState" "1167,256 FacilitiesUIState"
+  "1167,552 CraftLaboratoryViewUIState" "838,552 FactionsUIState")
 
-online_run home HomeUIState@10
-screens=$(sed -n 's/^screen: //p' "$work/home-stdout.txt" | grep -v 'Startup' | tr '\n' ' ')
-[ "$screens" = "MainBarUIState HomeUIState " ] || backend_failed "the settled start showed: $screens"
+# The first run also shows that the start goes straight to home.
+first=true
+for tile in "${tiles[@]}"; do
+  point=${tile% *} screen=${tile#* }
+  online_run "$screen" "$screen" -tap "HomeUIState:$point@40"
+  if $first; then
+    screens=$(sed -n '/^screen: HomeUIState$/q;s/^screen: //p' "$work/$screen-stdout.txt" |
+      grep -v 'Startup' | tr '\n' ' ')
+    [ "$screens" = "MainBarUIState " ] || backend_failed "the settled start showed: $screens"
+    first=false
+  fi
+done
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
-# The server settled the faction: the client sends no faction order.
+# The server settled the faction: the client sent no faction order of its own.
 ! grep -q "^request $player_id .*Faction" "$work/backend-stdout.txt" ||
   backend_failed "the client chose a faction itself"
-
-online_run agents AgentsScreenUIState -tap "HomeUIState:$agents_tile@40"
-online_run class-shop ClassShopUIState -tap "HomeUIState:$class_shop_tile@40"
-online_run energy PveEnergyRefillUIState -tap "HomeUIState:$energy_button@40"
 echo "headless run (settled-online): ok"

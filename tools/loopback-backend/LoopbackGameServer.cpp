@@ -47,6 +47,7 @@ LoopbackGameServer::~LoopbackGameServer() {
     m_Host.reset();
     m_Alliances.reset();
     m_Mails.reset();
+    m_Purchases.reset();
 }
 
 bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) {
@@ -76,6 +77,7 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
     m_Alliances->Install(*m_Host);
     m_Pvp.Install(*m_Host);
+    m_Purchases = std::make_unique<LoopbackPurchases>(m_Reference);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
     m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
         m_Peer, [this](const std::string& player, const std::string& payload) {
@@ -198,6 +200,13 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             if (m_Mails && !m_Mails->WriteWaitingMail(*m_Host, *m_Reference, player, m_MailSender,
                                                       m_MailAlliance, why))
                 m_Requests.push_back({player, "(no waiting mail: " + why + ")", false, {}});
+        }
+        if (LoopbackPurchases::IsValidation(payload)) {
+            LoopbackPurchases::Validation validation;
+            std::optional<std::string> reply = m_Purchases->Validate(
+                *m_Host, m_Peer, m_Serializer.Get(), player, payload, validation);
+            m_Requests.push_back({player, "IAPValidate", validation.accepted, {}});
+            return reply;
         }
         const std::size_t before = m_Orders->Runs().size();
         std::optional<std::string> reply = m_Orders->Answer(player, payload);

@@ -2,7 +2,8 @@
 // serializer over it, and one order host whose players get the game's new-player state on their
 // first request. The A/B-test command names the served folders; order commands run on the host,
 // whose alliance orders found, join and leave the alliances of the backend's group store; the
-// mail of passed orders and a new player's waiting mail go into the backend's mail store.
+// mail of passed orders and a new player's waiting mail go into the backend's mail store; a store
+// purchase's validation grants the paid pack (LoopbackPurchases).
 // Everything here lives on the main thread (where the script objects live): Serve answers what
 // the peer's thread has handed over.
 #pragma once
@@ -11,6 +12,7 @@
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
 #include "LoopbackMails.h"
+#include "LoopbackPurchases.h"
 #include "LoopbackPvp.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<LoopbackAlliances> m_Alliances;
     LoopbackPvp m_Pvp;
     std::unique_ptr<LoopbackMails> m_Mails;
+    std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;
     bool m_SettleNewPlayers = false;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;

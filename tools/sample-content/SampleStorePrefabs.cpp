@@ -45,6 +45,98 @@ SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
 
 namespace {
 
+// A sub-store's list shows below its two top rows of widgets (the buttons, the gold and the
+// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top.
+constexpr float kSubStoreListTop = 200.0f;
+constexpr int32_t kSubStoreListHeight = 500;
+constexpr int32_t kSubStoreListWidth = 1280;
+
+ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* scroll) {
+    return WithPlaced(std::move(declared), {{.field = scroll,
+                                             .x = 0.0f,
+                                             .y = kSubStoreListTop - kSubStoreListHeight / 2.0f,
+                                             .width = kSubStoreListWidth,
+                                             .height = kSubStoreListHeight,
+                                             .clipsToPlace = true}});
+}
+
+// A gold pack's row (its frame 680 x 400 about its middle, where the list places it): the
+// amounts of the plain and sale price groups and the percentage on the top line at the left, the
+// badges at the right, the buy button with its price between them; a bundle's part below them,
+// its expand button and the collapsed bundle's text, and the expanded part's entries under those
+// from the row's left edge, one a line (where the list shows an expanded row once it has
+// scrolled to it).
+constexpr int32_t kBundleEntryHeight = 72;
+
+ViewPrefabDeclaration BankRowDeclaration(ViewPrefabDeclaration row) {
+    auto label = [](const char* field, float x, float y, const char* under, int32_t size = 24) {
+        return PlacedField{.field = field,
+                           .x = x,
+                           .y = y,
+                           .width = 200,
+                           .height = 32,
+                           .fontSize = size,
+                           .under = under,
+                           .depth = 20};
+    };
+    auto group = [](const char* field, const char* under = "") {
+        return PlacedField{
+            .field = field, .x = 0.0f, .y = 0.0f, .width = 1, .height = 1, .under = under};
+    };
+    return WithPlaced(std::move(row),
+                      {
+                          label("GoldAmount", -240.0f, 150.0f, "NormalPriceGroup", 32),
+                          label("SaleGoldAmount", -240.0f, 150.0f, "SalePriceGroup", 32),
+                          label("SaleOldGoldAmount", -240.0f, 110.0f, "SalePriceGroup", 20),
+                          label("OldPrice", 60.0f, 110.0f, "SalePriceGroup", 20),
+                          label("PercentFree", -80.0f, 150.0f, "MoreFreeGroup"),
+                          label("upperBadgeLabel", 200.0f, 170.0f, "upperBadgeGroup", 20),
+                          label("lowerBadgeLabel", 200.0f, 130.0f, "lowerBadgeGroup", 20),
+                          label("Price", 60.0f, 150.0f, "ButtonGroup"),
+                          {.field = "BuyButton",
+                           .x = 60.0f,
+                           .y = 150.0f,
+                           .width = 160,
+                           .height = 48,
+                           .under = "ButtonGroup"},
+                          {.field = "ToggleExpandButton",
+                           .x = -200.0f,
+                           .y = 80.0f,
+                           .width = 200,
+                           .height = 48,
+                           .under = "BundlePart"},
+                          label("ToggleExpandLabel", -200.0f, 80.0f, "BundlePart"),
+                          label("CollapsedBundleTextLabel", 120.0f, 80.0f, "BundlePart", 20),
+                          {.field = "BundleItems",
+                           .x = -300.0f,
+                           .y = 20.0f,
+                           .width = 600,
+                           .height = kBundleEntryHeight,
+                           .under = "ExpandedPart"},
+                          group("NormalPriceGroup"),
+                          group("SalePriceGroup"),
+                          group("MoreFreeGroup"),
+                          group("upperBadgeGroup"),
+                          group("lowerBadgeGroup"),
+                          group("ButtonGroup"),
+                          group("ExpandedPart", "BundlePart"),
+                          group("BundlePart"),
+                      });
+}
+
+// A bundle's entry (600 x 72 about its middle): the icon at the left, the name beside it.
+ViewPrefabDeclaration BankBundleEntryDeclaration(ViewPrefabDeclaration entry) {
+    return WithPlaced(std::move(entry),
+                      {{.field = "Icon", .x = -240.0f, .y = 0.0f, .width = 64, .height = 64},
+                       {.field = "ItemLabel",
+                        .x = 0.0f,
+                        .y = 0.0f,
+                        .width = 360,
+                        .height = 32,
+                        .fontSize = 24,
+                        .depth = 20}});
+}
+
 // The HP dialog is opened by the shell's plain tweened factory (the others slide); the lists
 // scroll in their views' scroll views. The screens are laid out landscape, as the game shows
 // them (the sub-stores in the frame below its tabs).
@@ -92,30 +184,37 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
                                 VORN_CLASSSHOPGEARITEMVIEW_FIELDS, 120.0f, 120.0f, false),
             SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
                                 VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true),
-            SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView",
-                                game::Store::kStoreNamespace, VORN_SPECIALSTOREVIEW_FIELDS, 1280.0f,
-                                600.0f, false),
-            SAMPLE_STORE_PREFAB("BankView", "BankView", game::Bank::kBankNamespace,
-                                VORN_BANKVIEW_FIELDS, 1280.0f, 600.0f, false),
-            SAMPLE_STORE_PREFAB("BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
-                                VORN_BANKIAPITEMVIEW_FIELDS, 680.0f, 400.0f, false),
-            SAMPLE_STORE_PREFAB("BankIAPBundleItem", "BankIAPBundleItemView",
-                                game::Bank::kBankNamespace, VORN_BANKIAPBUNDLEITEMVIEW_FIELDS,
-                                600.0f, 100.0f, false),
+            ClippedList(SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView",
+                                            game::Store::kStoreNamespace,
+                                            VORN_SPECIALSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
+                        "ItemsScroll"),
+            ClippedList(SAMPLE_STORE_PREFAB("BankView", "BankView", game::Bank::kBankNamespace,
+                                            VORN_BANKVIEW_FIELDS, 1280.0f, 600.0f, false),
+                        "ItemsScroll"),
+            BankRowDeclaration(SAMPLE_STORE_PREFAB(
+                "BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
+                VORN_BANKIAPITEMVIEW_FIELDS, 680.0f, 400.0f, false)),
+            BankBundleEntryDeclaration(SAMPLE_STORE_PREFAB(
+                "BankIAPBundleItem", "BankIAPBundleItemView", game::Bank::kBankNamespace,
+                VORN_BANKIAPBUNDLEITEMVIEW_FIELDS, 600.0f, kBundleEntryHeight, false)),
             SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
                                 game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
                                 1280.0f, 720.0f, true),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),
-            SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView", game::Store::kStoreNamespace,
-                                VORN_EVENTSSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
+            ClippedList(SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView",
+                                            game::Store::kStoreNamespace,
+                                            VORN_EVENTSSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
+                        "ScrollView"),
             SAMPLE_STORE_PREFAB("BundleStoreItem", "BundleStoreItemView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                                 VORN_BUNDLESTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),
-            SAMPLE_STORE_PREFAB("MysteryBoxStore", "MysteryBoxStoreView",
-                                game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
-                                VORN_MYSTERYBOXSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
+            ClippedList(SAMPLE_STORE_PREFAB("MysteryBoxStore", "MysteryBoxStoreView",
+                                            game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
+                                            VORN_MYSTERYBOXSTOREVIEW_FIELDS, 1280.0f, 600.0f,
+                                            false),
+                        "ScrollView"),
             SAMPLE_STORE_PREFAB("MysteryBoxStoreItem", "MysteryBoxStoreItemView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                                 VORN_MYSTERYBOXSTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),

@@ -325,6 +325,39 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
     }
 }
 
+// Each tab's list shows through a window of its own below the sub-store's top rows, to the
+// frame's bottom (1280 x 500, its top 200 above the frame's middle): the rows never draw over
+// the buttons and labels above it. The scroll view stays at the root's origin, where the views
+// spring it to show a row, and its panel draws after the view's own widgets.
+TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const ScrolledList& expected : kScrolledLists) {
+        const std::string path = expected.path;
+        if (path == "StoreView" || path == "ClassShopScreen")
+            continue; // the frame and the class strip, not tabs
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, expected.path);
+        ASSERT_NE(made, nullptr);
+        System::Object* view = ViewOn(*made, expected.viewClass);
+        ASSERT_NE(view, nullptr);
+        auto* scroll = dynamic_cast<UIScrollView*>(StoredComponent(*view, expected.scroll));
+        ASSERT_NE(scroll, nullptr);
+        const OndraEngine::Vector3 at = scroll->get_transform()->get_localPosition();
+        EXPECT_EQ(at.x, 0.0f);
+        EXPECT_EQ(at.y, 0.0f);
+        ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
+        ASSERT_NE(panel.Get(), nullptr);
+        EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+        const OndraEngine::Vector4 window = panel->get_baseClipRegion();
+        EXPECT_EQ(window.x, 0.0f);
+        EXPECT_EQ(window.y, -50.0f);
+        EXPECT_EQ(window.z, 1280.0f);
+        EXPECT_EQ(window.w, 500.0f);
+        EXPECT_GE(panel->startingRenderQueue, 3100);
+        DestroyObjectHighLevel(made);
+    }
+}
+
 // Each dialog carries the appearance its registration's factory takes from it: the HP dialog the
 // plain tweened one (the shell's tweened stacked factory requires it), the others the slide. The
 // appearance plays the root's tween player, which finds a tween to play on the root (else the

@@ -123,14 +123,6 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                     return entry;
                 }),
                 nullptr);
-    // The kit's panel keeps its clip window in fields a prefab does not store: the list's window
-    // (a row's width, 600 high from the panel's origin down) is set here.
-    if (self->ItemsScroll)
-        if (ferrox::Ref<UIPanel> panel =
-                self->ItemsScroll->get_gameObject()->GetComponent<UIPanel>()) {
-            panel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
-            panel->set_baseClipRegion({340.0f, -300.0f, 680.0f, 600.0f});
-        }
     self->set_viewModel(vm);
     // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does: the
     // list then scrolls to it.

@@ -53,6 +53,9 @@ public:
     bool DeliverMail(MailStore& store, const std::string& senderId, const std::string& allianceId,
                      std::string& error);
 
+    // The game server's alliances (null before Load).
+    LoopbackAlliances* Alliances() { return m_Alliances.get(); }
+
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
     struct Request {

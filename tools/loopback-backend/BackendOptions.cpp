@@ -28,13 +28,16 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 } // namespace
 
 const char* BackendUsage() {
-    return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-joiner-rank RANK]\n"
+    return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
+           "       [-joiner-rank RANK]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
            "                  runs on (-datafolder), its configuration pointed at this backend\n"
            "  -ports FILE     write \"edge PORT\" and \"http PORT\" there once ready (default:\n"
            "                  standard output)\n"
+           "  -settled        a new player starts with the first faction chosen and the\n"
+           "                  tutorial done, so home's screens and the main bar open at once\n"
            "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
            "                  Leader (he then takes the alliance over); default: the rank\n"
            "                  the rules give a joiner\n"
@@ -54,6 +57,12 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         std::string* value = nullptr;
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-settled") == 0) {
+            if (options.settled)
+                return fail("-settled given twice");
+            options.settled = true;
             continue;
         }
         if (std::strcmp(arg, "-sample") == 0)

@@ -28,7 +28,8 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 } // namespace
 
 const char* BackendUsage() {
-    return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE]\n"
+    return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
+           "       [-joiner-rank RANK]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
@@ -37,6 +38,9 @@ const char* BackendUsage() {
            "                  standard output)\n"
            "  -settled        a new player starts with the first faction chosen and the\n"
            "                  tutorial done, so home's screens and the main bar open at once\n"
+           "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
+           "                  Leader (he then takes the alliance over); default: the rank\n"
+           "                  the rules give a joiner\n"
            "  -h, --help      print these options and exit\n"
            "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
 }
@@ -67,11 +71,14 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
             value = &options.outFolder;
         else if (std::strcmp(arg, "-ports") == 0)
             value = &options.portsFile;
+        else if (std::strcmp(arg, "-joiner-rank") == 0)
+            value = &options.joinerRank;
         else
             return fail(arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
                                       : "unexpected argument '" + std::string(arg) + "'");
         if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
-            return fail(std::string(arg) + " needs a path");
+            return fail(std::string(arg) +
+                        (value == &options.joinerRank ? " needs a rank" : " needs a path"));
         if (!value->empty())
             return fail(std::string(arg) + " given twice");
         *value = argv[++i];
@@ -82,6 +89,9 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         return fail("-sample FOLDER is required");
     if (options.outFolder.empty())
         return fail("-out FOLDER is required");
+    if (!options.joinerRank.empty() && options.joinerRank != "Member" &&
+        options.joinerRank != "Officer" && options.joinerRank != "Leader")
+        return fail("-joiner-rank: Member, Officer or Leader, not \"" + options.joinerRank + "\"");
     std::error_code status;
     if (!fs::is_directory(options.sampleFolder, status))
         return fail("-sample: not a folder: " + options.sampleFolder);

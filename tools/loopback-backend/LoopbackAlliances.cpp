@@ -1,6 +1,7 @@
 #include "LoopbackAlliances.h"
 
 #include "ClientKit/Common/ISerializer.h"
+#include "Game/Model/Orders/Alliances/AllianceOrder.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 
 #include <bson/bson.h>
@@ -72,6 +73,7 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
     if (!run.response || !run.response->validationPassed)
         return;
     std::vector<std::string> touched;
+    std::vector<std::pair<std::string, std::string>> joined; // (group, player)
     auto note = [&error](const std::string& why) {
         if (!why.empty())
             error += (error.empty() ? "" : "; ") + why;
@@ -124,6 +126,7 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
                 !m_Store.AddMember(kAllianceGroupType, group, player,
                                    rules ? Utf8(rules->GetPlayerNickname()) : player, why))
                 note(why);
+            joined.emplace_back(group, player);
             touched.push_back(group);
         } else if (target.manifest == "LeaveGroupManifest" ||
                    target.manifest == "KickMemberManifest") {
@@ -142,6 +145,13 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
                         roster->RemoveAt(i);
             }
             touched.push_back(group);
+        } else if (target.manifest == "BroadcastNotificationManifest") {
+            // The members are told of a change the order made to their alliance on the host
+            // (its channel names it): its summary goes to the store again.
+            for (const std::string& id : m_Data.allianceIds)
+                if (Utf8(Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceChannel(
+                        ferrox::NewString(id))) == group)
+                    touched.push_back(id);
         } else if (target.manifest == "DisbandGroupManifest") {
             if (!m_Store.DeleteGroup(kAllianceGroupType, group, why))
                 note(why);
@@ -149,6 +159,8 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
                 alliance->rules = nullptr;
         }
     }
+    for (const auto& [group, player] : joined)
+        Seat(host, group, player);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const std::string& group : touched)
@@ -175,6 +187,26 @@ bool LoopbackAlliances::Adopt(Host::OrderHost& host, ferrox::Ref<AllianceRules> 
     made.ownerNickname = ferrox::NewString(ownerNickname);
     Publish(host, id);
     return true;
+}
+
+void LoopbackAlliances::Seat(Host::OrderHost& host, const std::string& groupId,
+                             const std::string& playerId) {
+    using Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank;
+    Host::ScriptedAlliance* alliance = host.Alliance(groupId);
+    if (m_JoinerRank == AllyRank::Unknown || !alliance || !alliance->rules ||
+        !alliance->rules->GetState())
+        return;
+    AllianceState& state = *alliance->rules->GetState();
+    ferrox::Ref<AllyState> seated = alliance->rules->GetAllyState(ferrox::NewString(playerId));
+    if (!seated)
+        return;
+    if (m_JoinerRank == AllyRank::Leader) {
+        for (const auto& ally : *state.roster)
+            if (ally.Get() != seated.Get() && ally->rank == AllyRank::Leader)
+                ally->rank = AllyRank::Officer;
+        state.ownerId = ferrox::NewString(playerId);
+    }
+    seated->rank = m_JoinerRank;
 }
 
 void LoopbackAlliances::Publish(Host::OrderHost& host, const std::string& groupId) {

@@ -59,6 +59,8 @@ public:
     // catalogue's factions chosen (as the faction screen's order chooses it, with its agent)
     // and the tutorial complete.
     void SettleNewPlayers() { m_SettleNewPlayers = true; }
+    // The game server's alliances (null before Load).
+    LoopbackAlliances* Alliances() { return m_Alliances.get(); }
 
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.

@@ -163,6 +163,12 @@ int Run(const LB::BackendOptions& options) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
         return 1;
     }
+    if (!options.joinerRank.empty()) {
+        using Rank = Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank;
+        server.Alliances()->SeatJoinersAs(options.joinerRank == "Leader"    ? Rank::Leader
+                                          : options.joinerRank == "Officer" ? Rank::Officer
+                                                                            : Rank::Member);
+    }
     const int httpPort = std::stoi(served.Origin().substr(served.Origin().rfind(':') + 1));
     if (!WritePorts(options.portsFile, peer.Port(), httpPort, error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());

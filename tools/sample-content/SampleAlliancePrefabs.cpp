@@ -1,6 +1,8 @@
 #include "SampleAlliancePrefabs.h"
 
+#include "SampleLayout.h"
 #include "SampleViewParts.h"
+#include "ScriptFieldBytes.h"
 #include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
@@ -10,6 +12,8 @@
 #include "UI/Screens/AllianceNew/MemberActions.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
+
+#include <cstring>
 
 namespace sample_content {
 
@@ -91,6 +95,8 @@ std::vector<PlacedField> FoundingPlaces() {
     };
 }
 
+constexpr float kDonationSliderWidth = 400.0f;
+
 // The donation under the bar: name and level over the experience and funds, the amount with its
 // slider, the daily limit and the button, down the middle; the banner and rank on the left.
 std::vector<PlacedField> DonatingPlaces() {
@@ -101,7 +107,8 @@ std::vector<PlacedField> DonatingPlaces() {
         {"XpLabel", 0.0f, 110.0f, 400, 28, LookPivot::Center, 20},
         {"FundsLabel", 0.0f, 76.0f, 400, 28, LookPivot::Center, 20},
         {"AmountInput", 0.0f, 30.0f, 200, 32, LookPivot::Center, 24},
-        {"AmountSlider", 0.0f, -10.0f, 400, 14, LookPivot::Center},
+        {"AmountSlider", 0.0f, -10.0f, static_cast<int32_t>(kDonationSliderWidth), 14,
+         LookPivot::Center},
         {"LimitLabel", 0.0f, -50.0f, 500, 28, LookPivot::Center, 18},
         {"DonateButton", 0.0f, -110.0f},
         {"HelpButton", 545.0f, -150.0f},
@@ -161,6 +168,48 @@ std::vector<PlacedField> SearchPlaces() {
         {"FreeForJoinOnlyToggle", -500.0f, 0.0f},
         {"SearchButton", -500.0f, -60.0f},
     };
+}
+
+// The node named `name` in the tree under `node` (depth first), or null.
+LayoutNode* FindNode(LayoutNode& node, const std::string& name) {
+    if (node.name == name)
+        return &node;
+    for (LayoutNode& child : node.children)
+        if (LayoutNode* found = FindNode(child, name))
+            return found;
+    return nullptr;
+}
+
+// The donation's slider takes touches: the box the event camera hits over its track (as wide,
+// and a finger's height), and the kit's touch behaviour that sets the slider where its track
+// is pressed or dragged.
+bool MakeSliderTouchable(ViewPrefab& prefab, const std::string& field, float width,
+                         std::string& error) {
+    LayoutNode* node = FindNode(prefab.root, field);
+    if (!node) {
+        error = prefab.path + ": no " + field + " to take touches";
+        return false;
+    }
+    node->components.push_back(BoxColliderOf(width, 40.0f));
+    LayoutComponent touch = Behaviour("UISliderTouch", "");
+    FieldRecord(touch.fields).Reference("slider", 0, 0); // the slider on its own object
+    node->components.push_back(std::move(touch));
+    return true;
+}
+
+// Each input under `node` (at `path`) shows its value on the label of its own object: its
+// stored label (its first field) refers to that label.
+void ShowInputsOnTheirLabels(LayoutNode& node, const std::string& path) {
+    size_t label = node.components.size();
+    for (size_t i = 0; i < node.components.size(); ++i)
+        if (std::strcmp(node.components[i].className, "UILabel") == 0)
+            label = i;
+    for (LayoutComponent& component : node.components)
+        if (std::strcmp(component.className, "UIInput") == 0 && label < node.components.size() &&
+            component.references.empty())
+            component.references.push_back({sizeof(int32_t), path, label});
+    for (LayoutNode& child : node.children)
+        ShowInputsOnTheirLabels(child, path.empty() ? child.name : path + "/" + child.name);
 }
 
 } // namespace
@@ -251,6 +300,10 @@ bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error)
     for (const ViewPrefabDeclaration& declared : SampleAlliancePrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+        ShowInputsOnTheirLabels(prefabs.back().root, "");
+        if (declared.path == "DonateScreen" &&
+            !MakeSliderTouchable(prefabs.back(), "AmountSlider", kDonationSliderWidth, error))
             return false;
     }
     return true;

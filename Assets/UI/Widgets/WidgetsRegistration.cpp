@@ -5,6 +5,7 @@
 #include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UISliderTouch.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -48,6 +49,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIButton>(image, "");
     ferrox::RegisterClass<UIProgressBar>(image, "");
     ferrox::RegisterClass<UISlider>(image, "");
+    ferrox::RegisterClass<UISliderTouch>(image, "");
     ferrox::RegisterClass<UIScrollBar>(image, "");
     ferrox::RegisterClass<UIToggle>(image, "");
     ferrox::RegisterClass<UIInput>(image, "");

@@ -2,7 +2,8 @@
 # The alliance screens in the player. Offline, a new player without an alliance: the landing page's
 # buttons open the founding screen and the search. Online against the loopback backend: a new
 # device joins the backend's alliance from the landing page; as a member, the alliance page's rows
-# open the member list, whose row of the founder opens the ally's dialog, and the donation.
+# open the member list, whose row of the founder opens the ally's dialog, and the donation,
+# which a touch on its slider sets and the backend passes.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -18,6 +19,10 @@ search_button=438,250
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
+# The donation's slider track (400 units wide, centred 10 units below the middle): a quarter of
+# the way along it; the donate button under it.
+donation_slider=563,385
+donate_button=667,490
 # The level-up dialog the rules queue for a new player's agent opens over the first screen after
 # home; its button closes it, and the next step on the same state follows it.
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
@@ -58,10 +63,17 @@ for code in ggxq pgmq; do
   grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
 done
 
-# The donation: the page's second row opens it (its amount starts at 0, and the kit's slider
-# takes no touch, so no run donates).
-online_run donate DonateScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 1)@60"
+# The donation: the page's second row opens it. Its amount starts at 0; a touch on the slider's
+# track a quarter of the way along sets a quarter of what may be given (the money held within the
+# day's limit), which turns the donate button on; the backend checks the order (money, the day's
+# limit) and passes it; the screen reports it in a dialog, and back on the alliance page the run
+# ends (its picture: the page with the donation's dialog over it).
+online_run donate AllianceScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 1)@60" -tap "DonateScreenUIState:$donation_slider@60" \
+  -tap "DonateScreenUIState:$donate_button@10" -command DonateScreenUIState:NavigateBack@200
+grep -q '^screen: DonateScreenUIState$' "$work/donate-stdout.txt" ||
+  backend_failed "donate: no donation screen"
+order_passed "$player_id" AllianceDonationOrder
 
 stop_backend_cleanly
 echo "headless run (alliance): ok"

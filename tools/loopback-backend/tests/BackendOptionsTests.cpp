@@ -128,6 +128,22 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE", "-out", "ROOT/copy-1.2_x+y"}, BackendOptionsResult::kRun, ""},
         // A sibling whose name starts like the sample's is not inside it.
         {{"-sample", "SAMPLE", "-out", "SAMPLE-copy"}, BackendOptionsResult::kRun, ""},
+        // The rank a joining player is seated with: one of three names, nothing else.
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank", "Leader"},
+         BackendOptionsResult::kRun,
+         ""},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank", "Officer"},
+         BackendOptionsResult::kRun,
+         ""},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank", "leader"},
+         BackendOptionsResult::kError,
+         "-joiner-rank: Member, Officer or Leader"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank", "Initiate"},
+         BackendOptionsResult::kError,
+         "-joiner-rank: Member, Officer or Leader"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank"},
+         BackendOptionsResult::kError,
+         "-joiner-rank needs a rank"},
     };
     for (const Case& c : cases) {
         BackendOptions options;

@@ -144,6 +144,53 @@ TEST_F(LoopbackAlliancesTest, OnlyPassedLeavesKicksAndDisbandsChangeTheMembers) 
     EXPECT_EQ(Ask(store, "p1", "ggxq", "abc", {"name"}), "GROUP_DOES_NOT_EXIST");
 }
 
+TEST_F(LoopbackAlliancesTest, AJoinerIsSeatedWithTheBackendsRankAndALeaderMayRenameAndEdit) {
+    Adopt();
+    auto join = [] {
+        auto order = AllianceJoinOrder::New();
+        order->args->allianceId = S("abc");
+        return order;
+    };
+    auto rename = [](const char* name) {
+        auto order = ChangeAllianceNameOrder::New();
+        order->args->allianceId = S("abc");
+        order->args->displayName = S(name);
+        return order;
+    };
+    auto rank = [&](const char* player) {
+        const std::string answer = Ask(store, "p1", "pgmq", "abc", {"rank"});
+        const std::string key = std::string(R"("playerId" : ")") + player + R"(")";
+        const std::size_t at = answer.find(key);
+        if (at == std::string::npos)
+            return std::string("<none>");
+        const std::size_t value = answer.find(R"("value" : "\")", at);
+        const std::size_t from = value + 13;
+        return answer.substr(from, answer.find('\\', from) - from);
+    };
+    // By default a joiner has the rules' rank, which may not rename.
+    EXPECT_EQ(Run("f2", join()), "Passed");
+    EXPECT_EQ(rank("f2"), "Initiate");
+    EXPECT_EQ(Run("f2", rename("Gusts")), "RankDoesntHavePermissionToChangeAllianceName");
+    // Seated as leader, the next joiner takes the alliance over: the founder is an officer.
+    alliances.SeatJoinersAs(AllyRank::Leader);
+    w.P("f1")->GetPlayState()->resources->set_Item(Res::Resource::HC, 5);
+    EXPECT_EQ(Run("f1", join()), "Passed");
+    EXPECT_EQ(rank("f1"), "Leader");
+    EXPECT_EQ(rank("p1"), "Officer");
+    EXPECT_EQ(rank("f2"), "Initiate");
+    EXPECT_EQ(Run("p1", rename("Ann_s")), "RankDoesntHavePermissionToChangeAllianceName");
+    // The new leader's rename and summary reach the store, where the members read them.
+    EXPECT_EQ(Run("f1", rename("Fays_Owls")), "Passed");
+    auto summary = ChangeAllianceSummaryOrder::New();
+    summary->args->allianceId = S("abc");
+    summary->args->description = S("[b]ours[/b]");
+    EXPECT_EQ(Run("f1", summary), "Passed");
+    EXPECT_EQ(Ask(store, "p3", "ggxq", "abc", {"displayName", "description"}),
+              R"({ "groupName" : "abc", "groupType" : "Alliance", "attributes" : [ { "name" : )"
+              R"("displayName", "value" : "Fays_Owls" }, { "name" : "description", "value" : )"
+              R"("[b]ours[/b]" } ] })");
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

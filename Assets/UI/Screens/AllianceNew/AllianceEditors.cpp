@@ -555,6 +555,7 @@ void EditAllianceNameView::Wire() {
         if (ObjectRef texture = _textureBindingFactory->Invoke(vm->banner().Object(), BannerTexture,
                                                                ferrox::NewString("Banners/")))
             AddBinding(std::move(texture));
+    ShowInputLiterally(NameInput.Get());
     if (NameInput)
         AddBinding(TextInput::New(vm->editableName(), NameInput, Same(), Same(),
                                   UIIoC::Common::Views::Bindings::UpdateEvent::OnChange));
@@ -582,8 +583,12 @@ void EditAllianceNameView::Wire() {
 }
 
 void EditAllianceNameView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
+    std::string upper = Utf8(name.Get());
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const std::string lvl = Utf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
-    SetText(NameLevelLabel, Utf8(Literal(name.Get()).Get()) + " [39A2FA]" + lvl + "[-]");
+    SetText(NameLevelLabel,
+            Utf8(Literal(ferrox::NewString(upper).Get()).Get()) + " [39A2FA]" + lvl + "[-]");
 }
 void EditAllianceNameView::ShowValid(bool valid) {
     if (InvalidNameIndicator)

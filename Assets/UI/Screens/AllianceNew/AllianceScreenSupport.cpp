@@ -6,6 +6,8 @@
 #include "Localization/Strings.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -71,6 +73,11 @@ ferrox::StringRef Literal(const System::String* text) {
     if (!text)
         return ferrox::NewString("");
     return ferrox::NewStringUtf16(::Vorn::UI::Widgets::EscapeMarkup(text->View()));
+}
+
+void ShowInputLiterally(UIInput* input) {
+    if (input != nullptr && OndraEngine::IsAlive(input->label))
+        input->label->set_supportEncoding(false);
 }
 
 void ShowOrderFailed(Common::MessageDialogCommand* dialog, ValidationResult result) {

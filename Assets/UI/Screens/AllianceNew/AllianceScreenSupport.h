@@ -11,6 +11,8 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+
+class UIInput;
 #include <functional>
 
 namespace ferrox {
@@ -43,6 +45,10 @@ const char* PolicyTextKey(RecruitmentPolicy policy);
 // `text` as a label shows it letter for letter: other players' names and descriptions go into
 // labels that read markup. Null gives the empty text.
 ferrox::StringRef Literal(const System::String* text);
+// An input that edits other players' text (an alliance's name or description) shows its value
+// letter for letter: its label reads no markup (escaping the value instead would change what is
+// edited and sent). Nothing without an input or a label.
+void ShowInputLiterally(UIInput* input);
 
 using ValidationResult = ::Vorn::Tarnwick::Game::Model::Terms::ValidationResult;
 using Answer = ::Vorn::Tarnwick::Game::Operators::ValidationAnswer;

@@ -415,6 +415,7 @@ void EditSummaryView::Wire() {
     AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&EditSummaryView::ShowCanApply>(self), vm->canApply()));
     auto same = TextInput::ToText::Static([](ferrox::Ref<System::String> s) { return s; });
+    ShowInputLiterally(DescriptionInput.Get());
     if (DescriptionInput)
         AddBinding(TextInput::New(vm->description(), DescriptionInput, same, same,
                                   UIIoC::Common::Views::Bindings::UpdateEvent::OnChange));

@@ -8,6 +8,7 @@
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UISliderTouch.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -244,6 +245,78 @@ TEST_F(UICameraTest, AScrollViewIsDraggedAndReleasedThroughItsContent) {
     auto spring = root->GetComponent<SpringPanel>();
     ASSERT_TRUE(OndraEngine::IsAlive(spring));
     EXPECT_FLOAT_EQ(spring->target.y, 0.0f);
+}
+
+TEST_F(UICameraTest, ATouchOnASlidersTrackSetsItWhereItPressesAndDragsIt) {
+    // A track 200 x 20 centred at (100, 50): from x 0 to 200 (y 40 to 60) on the screen.
+    struct Case {
+        UIProgressBar::FillDirection fill;
+        float pressX, pressY;
+        float pressed;      // the value the press gives
+        float dragX, dragY; // where the finger is dragged (past the drag threshold)
+        float dragged;      // the value then
+    };
+    using Fill = UIProgressBar::FillDirection;
+    const Case cases[] = {
+        {Fill::LeftToRight, 50, 50, 0.25f, 150, 50, 0.75f},
+        {Fill::RightToLeft, 50, 50, 0.75f, 150, 50, 0.25f},
+        // Dragged past the track's end and off it: held at the end.
+        {Fill::LeftToRight, 180, 45, 0.9f, 400, 90, 1.0f},
+        {Fill::LeftToRight, 2, 50, 0.01f, -100, 50, 0.0f},
+        // A vertical track (20 x 200 centred at (100, 50): y -50 to 150).
+        {Fill::BottomToTop, 100, 0, 0.25f, 100, 100, 0.75f},
+        {Fill::TopToBottom, 100, 0, 0.75f, 100, 100, 0.25f},
+    };
+    std::int32_t finger = 0;
+    for (const Case& c : cases) {
+        const bool vertical = c.fill == Fill::BottomToTop || c.fill == Fill::TopToBottom;
+        auto track =
+            Receiver("slider", 100, 50, vertical ? 20.0f : 200.0f, vertical ? 200.0f : 20.0f);
+        auto sprite = track->AddComponent<UISprite>();
+        sprite->SetDimensions(vertical ? 20 : 200, vertical ? 200 : 20);
+        auto bar = track->AddComponent<UISlider>();
+        bar->set_fillDirection(c.fill);
+        bar->set_value(0.5f);
+        track->AddComponent<UISliderTouch>();
+        Touch(finger, TouchPhase::Began, c.pressX, c.pressY);
+        EXPECT_NEAR(bar->get_value(), c.pressed, 1e-4f) << "press " << static_cast<int>(c.fill);
+        Touch(finger, TouchPhase::Moved, c.dragX, c.dragY);
+        EXPECT_NEAR(bar->get_value(), c.dragged, 1e-4f) << "drag " << static_cast<int>(c.fill);
+        Touch(finger, TouchPhase::Ended, c.dragX, c.dragY);
+        EXPECT_NEAR(bar->get_value(), c.dragged, 1e-4f) << "release";
+        OndraEngine::Object::DestroyImmediate(track.Get());
+        ++finger;
+    }
+}
+
+TEST_F(UICameraTest, ASliderSnapsATouchToItsStepsAndADisabledOneStays) {
+    auto track = Receiver("slider", 100, 50, 200, 20);
+    track->AddComponent<UISprite>()->SetDimensions(200, 20);
+    auto bar = track->AddComponent<UISlider>();
+    bar->numberOfSteps = 5; // 0, 0.25, 0.5, 0.75, 1
+    bar->set_value(0.0f);
+    // The touch on the slider's own object is found without the field; one on a separate
+    // object names it.
+    auto other = Receiver("handle", 400, 50, 40, 40);
+    other->AddComponent<UISliderTouch>()->slider = bar;
+    track->AddComponent<UISliderTouch>();
+    Touch(0, TouchPhase::Began, 140, 50); // 0.7: the step 0.75
+    Touch(0, TouchPhase::Ended, 140, 50);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.75f);
+    // The track's value of a point, whatever object was touched.
+    EXPECT_FLOAT_EQ(other->GetComponent<UISliderTouch>()->ValueAt({20, 0}), 0.1f);
+    bar->set_enabled(false);
+    Touch(1, TouchPhase::Began, 10, 50);
+    Touch(1, TouchPhase::Ended, 10, 50);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.75f);
+    // A slider without a track gives no value, and a touch leaves it.
+    auto bare = Receiver("bare", 100, 150, 200, 20);
+    auto lone = bare->AddComponent<UISlider>();
+    lone->set_value(0.5f);
+    EXPECT_FLOAT_EQ(bare->AddComponent<UISliderTouch>()->ValueAt({10, 150}), -1.0f);
+    Touch(2, TouchPhase::Began, 10, 150);
+    Touch(2, TouchPhase::Ended, 10, 150);
+    EXPECT_FLOAT_EQ(lone->get_value(), 0.5f);
 }
 
 int g_Fingers[2];

@@ -14,9 +14,14 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
+#include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
+#include "UI/Screens/AllianceNew/EditSummary.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
+#include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIWidget.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +61,8 @@ class NoAllianceDigest final : public System::Object, public Services::IPlayerAl
     FERROX_CLASS(NoAllianceDigest, System::Object)
 public:
     NoAllianceDigest() = default;
-    ferrox::Ref<AllianceRules> GetInfo() override { return nullptr; }
+    ferrox::Ref<AllianceRules> rules; // what names are checked by (none: the landing page)
+    ferrox::Ref<AllianceRules> GetInfo() override { return rules; }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
     void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
     bool HasValidSummary() override { return false; }
@@ -446,6 +452,166 @@ std::function<void()> ShowDonation(UIIoC::Game::AllianceNew::DonateScreenView& v
         vm->Destroy();
         Shown() = nullptr;
         Vorn::Localization::Strings::Destroy();
+    };
+}
+
+namespace {
+
+// What an input shows on its label.
+std::string InputText(UIInput* input) {
+    return input && OndraEngine::IsAlive(input->label) ? Text(input->label->get_text()) : "";
+}
+
+// The label of an input reads no markup.
+bool ShowsLiterally(UIInput* input) {
+    return input && OndraEngine::IsAlive(input->label) && !input->label->get_supportEncoding();
+}
+
+// A view's end: unbound, its view model destroyed, the world and the texts dropped.
+template <class View, class Model> std::function<void()> Ending(View* view, Model vm) {
+    return [self = ferrox::Ref<View>(view), vm] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Shown() = nullptr;
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+} // namespace
+
+std::function<void()> ShowFounding(UIIoC::Game::AllianceNew::CreateAllianceView& view) {
+    namespace AN = UIIoC::Game::AllianceNew;
+    Shown() = std::make_shared<MemberListWorld>();
+    Shown()->rules->AssignDefaultPlayState();
+    auto player = ferrox::New<NoAllianceDigest>();
+    player->rules = AllianceRules::New(nullptr, Shown()->reference.Get());
+    player->rules->ApplyDefaultAllianceState();
+    AN::CreateAllianceServices s;
+    s.reference = Shown()->reference;
+    s.info = Shown()->rules;
+    s.playOrders = ferrox::New<AnsweringOrders>();
+    s.digest = player;
+    auto vm = AN::CreateAllianceViewModel::New(s);
+    ferrox::Ref<AN::CreateAllianceView> self(&view);
+    self->Setup(nullptr);
+    self->set_viewModel(ferrox::Ref<AN::ICreateAllianceViewModel>(vm));
+    vm->allianceDisplayName()->set_value(S("Owl_Watch"));
+    vm->allianceDescription()->set_value(S("We watch the night."));
+    const std::function<void()> end = Ending(&view, vm);
+    return [self, vm, end] {
+        // The typed name passes, so the button is on and the hint hidden; the price is the
+        // rules' own.
+        EXPECT_TRUE(vm->nameIsValid()->get_value());
+        EXPECT_TRUE(self->createAllianceButton->get_isEnabled());
+        EXPECT_FALSE(self->invalidLabelObject->get_activeSelf());
+        EXPECT_EQ(Text(self->createAllianceCostLabel->get_currentText()),
+                  std::to_string(Shown()->rules->GetAllianceCreationCostHC()));
+        EXPECT_EQ(InputText(self->allianceNameInput.Get()), "Owl_Watch");
+        end();
+    };
+}
+
+std::function<void()> ShowRenaming(UIIoC::Game::AllianceNew::EditAllianceNameView& view) {
+    namespace AN = UIIoC::Game::AllianceNew;
+    Vorn::Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"}}}});
+    Shown() = std::make_shared<MemberListWorld>();
+    Shown()->rules->AssignDefaultPlayState();
+    auto player = ferrox::New<MemberDigest>();
+    player->rules = Shown()->digest->rules;
+    AN::EditAllianceNameServices s;
+    s.info = Shown()->rules;
+    s.digest = player;
+    s.orders = ferrox::New<SilentAllianceOrders>();
+    auto vm = AN::EditAllianceNameViewModel::New(s);
+    ferrox::Ref<AN::EditAllianceNameView> self(&view);
+    self->Setup(nullptr);
+    self->set_viewModel(ferrox::Ref<AN::IEditAllianceNameViewModel>(vm));
+    vm->editableName()->set_value(S("Night_Herons"));
+    const std::function<void()> end = Ending(&view, vm);
+    return [self, vm, end] {
+        // A new valid name: apply and reset on, the hint hidden; the current name upper-cased
+        // with its level.
+        EXPECT_TRUE(vm->canApply()->get_value());
+        EXPECT_TRUE(self->ApplyChangesButton->get_isEnabled());
+        EXPECT_TRUE(self->ResetNameButton->get_isEnabled());
+        EXPECT_FALSE(self->InvalidNameIndicator->get_activeSelf());
+        EXPECT_EQ(Text(self->NameLevelLabel->get_currentText()), "NIGHT_OWLS [39A2FA](LVL 3)[-]");
+        EXPECT_EQ(Text(self->CostLabel->get_currentText()),
+                  std::to_string(Shown()->rules->GetAllianceNameEditCostHC()));
+        EXPECT_EQ(InputText(self->NameInput.Get()), "Night_Herons");
+        EXPECT_TRUE(ShowsLiterally(self->NameInput.Get()));
+        end();
+    };
+}
+
+std::function<void()> ShowSummaryEditor(UIIoC::Game::AllianceNew::EditSummaryView& view) {
+    namespace AN = UIIoC::Game::AllianceNew;
+    Vorn::Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+           {{"", "IDS_BY_APPLICATION"}, "By application"},
+           {{"", "IDS_PLAYERS_APPLY_FOR_MEMBERSHIP"}, "Players apply for membership"}}}});
+    Shown() = std::make_shared<MemberListWorld>();
+    Shown()->rules->AssignDefaultPlayState();
+    auto state = Shown()->digest->rules->GetState();
+    // Another member's description, with markup of its own, and the alliance's terms.
+    state->description = S("[ff0000]Red[-] sky at night\\nOwls' delight");
+    state->recruitmentStatus = Game::Model::Alliances::Terms::RecruitmentStatus::Closed;
+    state->recruitmentPolicy = Game::Model::Alliances::Terms::RecruitmentPolicy::Applications;
+    state->playerLevelRequired = 5;
+    state->playerBattleRankRequired = 2;
+    auto player = ferrox::New<MemberDigest>();
+    player->rules = Shown()->digest->rules;
+    AN::EditSummaryServices s;
+    s.reference = Shown()->reference;
+    s.info = Shown()->rules;
+    s.digest = player;
+    s.orders = ferrox::New<SilentAllianceOrders>();
+    auto vm = AN::EditSummaryViewModel::New(s);
+    ferrox::Ref<AN::EditSummaryView> self(&view);
+    self->Setup(nullptr);
+    self->set_viewModel(ferrox::Ref<AN::IEditSummaryViewModel>(vm));
+    const std::function<void()> end = Ending(&view, vm);
+    return [self, vm, end] {
+        // The description letter for letter (its two lines), the terms as stored, the policy's
+        // texts; nothing changed yet, so apply is off.
+        EXPECT_EQ(InputText(self->DescriptionInput.Get()),
+                  "[ff0000]Red[-] sky at night\nOwls' delight");
+        EXPECT_TRUE(ShowsLiterally(self->DescriptionInput.Get()));
+        EXPECT_EQ(InputText(self->MinLevelInput.Get()), "5");
+        EXPECT_EQ(InputText(self->MinRankInput.Get()), "2");
+        EXPECT_EQ(Text(self->PolicyLabel->get_currentText()), "By application");
+        EXPECT_EQ(Text(self->PolicyDescriptionLabel->get_currentText()),
+                  "Players apply for membership");
+        EXPECT_FALSE(self->ApplyButton->get_isEnabled());
+        end();
+    };
+}
+
+std::function<void()>
+ShowSearch(UIIoC::Game::AllianceNew::SearchAlliance::SearchAllianceView& view) {
+    namespace SA = UIIoC::Game::AllianceNew::SearchAlliance;
+    Shown() = std::make_shared<MemberListWorld>();
+    SA::SearchAllianceServices s;
+    s.orders = ferrox::New<AnsweringOrders>();
+    auto vm = SA::SearchAllianceViewModel::New(s);
+    ferrox::Ref<SA::SearchAllianceView> self(&view);
+    self->Setup(nullptr, nullptr); // no rows: nothing searched yet
+    self->set_viewModel(ferrox::Ref<SA::ISearchAllianceViewModel>(vm));
+    // A search by rank typed: ranks 1 to 5, open alliances only.
+    vm->searchMode()->set_value(SA::SearchMode::ByRank);
+    vm->minRank()->set_value(1);
+    vm->maxRank()->set_value(5);
+    vm->isFreeForJoinOnly()->set_value(true);
+    const std::function<void()> end = Ending(&view, vm);
+    return [self, vm, end] {
+        EXPECT_EQ(InputText(self->MinRankInput.Get()), "1");
+        EXPECT_EQ(InputText(self->MaxRankInput.Get()), "5");
+        EXPECT_TRUE(vm->canSearch()->get_value());
+        EXPECT_TRUE(vm->canClearMinRank()->get_value());
+        EXPECT_FALSE(vm->canClearName()->get_value());
+        end();
     };
 }
 

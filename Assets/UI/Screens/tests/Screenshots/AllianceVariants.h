@@ -9,8 +9,14 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 class AllianceNonMemberView;
+class CreateAllianceView;
 class DonateScreenView;
+class EditAllianceNameView;
+class EditSummaryView;
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew
+namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::SearchAlliance {
+class SearchAllianceView;
+}
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
 class MemberListView;
 }
@@ -43,5 +49,20 @@ ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView&
 // texts. Returns what checks the shown values, unbinds the view and drops the texts.
 std::function<void()> ShowDonation(Vorn::Tarnwick::UIIoC::Game::AllianceNew::DonateScreenView& view,
                                    std::int32_t amount);
+
+// The editors over the real rules of the sample catalogue, each returning what checks the shown
+// values, unbinds the view and drops the texts: the founding of a player without an alliance
+// with a valid name and a description typed; the renaming of that alliance ("Night_Owls", level
+// 3) with a new name typed; its summary editor over another member's description (markup of its
+// own and two lines) and the terms "by application", level 5 and rank 2; the search with a
+// range of ranks typed, open alliances only. English texts where the screens show any.
+std::function<void()>
+ShowFounding(Vorn::Tarnwick::UIIoC::Game::AllianceNew::CreateAllianceView& view);
+std::function<void()>
+ShowRenaming(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditAllianceNameView& view);
+std::function<void()>
+ShowSummaryEditor(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditSummaryView& view);
+std::function<void()>
+ShowSearch(Vorn::Tarnwick::UIIoC::Game::AllianceNew::SearchAlliance::SearchAllianceView& view);
 
 } // namespace Screenshots

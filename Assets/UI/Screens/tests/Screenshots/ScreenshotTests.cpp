@@ -61,10 +61,13 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
+#include "UI/Screens/AllianceNew/EditSummary.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
@@ -714,6 +717,36 @@ std::function<void()> SampleDonation(GameObject& go) {
     }
 }
 
+// An alliance editor of `View` (class `className` on the prefab) shown by `show` over the rules.
+template <class View>
+std::function<void()> AllianceEditor(GameObject& go, const char* className,
+                                     std::function<void()> (*show)(View&)) {
+    auto* view = ViewOn<View>(go, className);
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no " << className;
+        return {};
+    }
+    try {
+        return show(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring " << className << " raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return {};
+    }
+}
+std::function<void()> SampleFounding(GameObject& go) {
+    return AllianceEditor(go, "CreateAllianceView", &ShowFounding);
+}
+std::function<void()> SampleRenaming(GameObject& go) {
+    return AllianceEditor(go, "EditAllianceNameView", &ShowRenaming);
+}
+std::function<void()> SampleSummaryEditor(GameObject& go) {
+    return AllianceEditor(go, "EditSummaryView", &ShowSummaryEditor);
+}
+std::function<void()> SampleSearch(GameObject& go) {
+    return AllianceEditor(go, "SearchAllianceView", &ShowSearch);
+}
+
 // The landing page without an alliance, answered with twenty suggestions.
 std::function<void()> LandingSuggestions(GameObject& go) {
     namespace AN = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
@@ -975,14 +1008,21 @@ const Case kCases[] = {
     {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},
     {"HPRestorationDialog"},
-    // The founding, donating, renaming, summary and search screens as stored.
+    // The founding, donating, renaming, summary and search screens as stored, and each over its
+    // view model on the rules: a valid name typed for the founding, a new name for the renaming,
+    // another member's description with markup of its own (shown letter for letter) for the
+    // summary, a range of ranks for the search.
     {"CreateAllianceScreen"},
+    {"CreateAllianceScreen", "sample", &SampleFounding, 8},
     {"DonateScreen"},
     // A member's donation of 1,000 over the rules: its gains and the day's limit.
     {"DonateScreen", "sample", &SampleDonation, 8},
     {"EditAllianceNameScreen"},
+    {"EditAllianceNameScreen", "sample", &SampleRenaming, 8},
     {"EditSummaryScreen"},
+    {"EditSummaryScreen", "sample", &SampleSummaryEditor, 8},
     {"SearchAllianceScreen"},
+    {"SearchAllianceScreen", "sample", &SampleSearch, 8},
     // The faction choice at first start with its cards over the rules (as stored it shows only
     // its backdrop); they fade and slide in one after another from half a second on.
     {"FactionSelectionScreen", "cards", &FactionCards, 120},

@@ -1,0 +1,56 @@
+// The alliance prefabs as the builder lays them out: the donation's slider takes touches (the
+// box the event camera hits over its track, and the kit's touch behaviour on the slider's own
+// object).
+#include "SampleAlliancePrefabs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sample_content::LayoutComponent;
+using sample_content::LayoutNode;
+using sample_content::ViewPrefab;
+
+const LayoutNode* Child(const LayoutNode& node, const char* name) {
+    for (const LayoutNode& child : node.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+TEST(SampleAlliancePrefabs, TheDonationsSliderTakesTouchesOverItsWholeTrack) {
+    std::vector<ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleAlliancePrefabs(prefabs, error)) << error;
+    int sliders = 0;
+    for (const ViewPrefab& prefab : prefabs) {
+        const LayoutNode* slider = Child(prefab.root, "AmountSlider");
+        if (!slider)
+            continue;
+        ++sliders;
+        EXPECT_EQ(prefab.path, "DonateScreen");
+        const LayoutComponent* box = nullptr;
+        int kit = 0, touch = 0;
+        for (const LayoutComponent& c : slider->components) {
+            if (c.nativeClassID != 0)
+                box = &c;
+            else if (std::strcmp(c.className, "UISlider") == 0)
+                ++kit;
+            else if (std::strcmp(c.className, "UISliderTouch") == 0)
+                ++touch;
+        }
+        EXPECT_EQ(kit, 1);
+        EXPECT_EQ(touch, 1);
+        ASSERT_NE(box, nullptr);
+        // As wide as the track (400 units), a finger high.
+        EXPECT_FLOAT_EQ(box->boxWidth, 400.0f);
+        EXPECT_FLOAT_EQ(box->boxHeight, 40.0f);
+    }
+    EXPECT_EQ(sliders, 1);
+}
+
+} // namespace

@@ -15,8 +15,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
 
 namespace OT = Tarnwick::Game::Model::Orders::Infusions::Tests;
 
-BossClient::BossClient(PlayerWorld& w, OrderHost& h, const char* playerId)
-    : world(w), host(h) {
+BossClient::BossClient(PlayerWorld& w, OrderHost& h, const char* playerId) : world(w), host(h) {
     queue->journal = journal;
     channels->journal = journal;
     port->playerId = playerId;

@@ -30,11 +30,11 @@ open_screen boss-power BossChooseActionUIState@30 $(to_fight) -tap BossFightUISt
 # shellcheck disable=SC2046
 open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUIState:584,92@60
 # Beating the boss: a hit (4 to 6 points) kills each 4-point target of the first stage and two
-# the 8-point leader. Offline no hit is answered, and the digest keeps pointing at a killed target
-# until an answer re-chooses it, so the next-target button (the second row's first) moves it on
-# after each kill. The beaten boss opens the resulted reward.
-attack="-tap BossFightUIState:250,135@20" next="-tap BossFightUIState:250,75@20"
+# the 8-point leader. Offline the order command acknowledges each hit a second after it went
+# out, and for a personal boss the fight then moves on from the player's own state: from a
+# killed target to the next standing one, so the attack button alone beats the boss (each tap
+# waits for the answer to the one before). The beaten boss opens the resulted reward.
+attack="-tap BossFightUIState:250,135@90"
 # shellcheck disable=SC2046,SC2086
-open_screen boss-won BossResultedRewardUIState $(to_fight) $attack $next $attack $next \
-  $attack $attack
+open_screen boss-won BossResultedRewardUIState $(to_fight) $attack $attack $attack $attack
 echo "headless run (boss): ok"

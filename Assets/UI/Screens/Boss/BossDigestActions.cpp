@@ -103,6 +103,10 @@ void BossDigestStub::Infuse(std::int32_t attemptCount, bool killTargetAnyway) {
 
 void BossDigestStub::OnPerformInfusionOrderResponce(ferrox::Ref<OrderResponse> response) {
     auto* hit = dynamic_cast<MI::PerformInfusionOrderResponse*>(response.Get());
+    if (!hit && IsOfflineAnswer(response.Get()) && !Parts::IsShared(*this)) {
+        AnswerPersonalHitLocally();
+        return;
+    }
     if (_destroyed || !hit || !hit->wasHit)
         return;
     if (_gameEvents && _gameEvents->OnBossMissionAction && !_bWasDefeated) {
@@ -129,6 +133,32 @@ void BossDigestStub::OnPerformInfusionOrderResponce(ferrox::Ref<OrderResponse> r
         return;
     }
     RetargetAfter(hit->outcomeList, CurrentStage());
+    FlushInfuse();
+}
+
+// Offline, every order is answered by a bare acknowledgment and nothing else will answer the hit.
+bool BossDigestStub::IsOfflineAnswer(System::Object* response) {
+    auto* plain = dynamic_cast<OrderResponse*>(response);
+    return plain && plain->validationPassed &&
+           plain->GetClass() == ferrox::ClassOf<OrderResponse>();
+}
+
+// A personal boss's counters are the player's own, which the local hits have already changed:
+// they are what the answer would bring, so the fight moves on from them as from an answer.
+void BossDigestStub::AnswerPersonalHitLocally() {
+    if (_destroyed || !_infDynamics)
+        return;
+    CreatePersonalLeaderboard();
+    if (get_status() == InfusionStatus::Beaten) {
+        if (!_bWasDefeated && _gameEvents && _gameEvents->OnBossDefeated) {
+            _bWasDefeated = true;
+            _gameEvents->OnBossDefeated->Invoke(_infInfo->state);
+        }
+    } else if (_targetId < 0 || _targetId >= StageTargetCount() || TargetPoints(_targetId) <= 0) {
+        // A killed target, or one of the stage before the kill that opened this one.
+        SetTargetID();
+    }
+    RaiseChanged();
     FlushInfuse();
 }
 

@@ -382,12 +382,7 @@ void BossDigestStub::Refresh() {
     if (_destroyed || !_infInfo || !_infInfo->state)
         return;
     if (Parts::IsShared(*this)) {
-        Enqueue(
-            Command(ferrox::Ref<ClientKit::Orders::Order>(
-                        OI::RequestInfusionDynamicsOrder::New(_infInfo->state).Get()),
-                    BossOrderReply::Create<&BossDigestStub::OnRequestInfusionDynamicsOrderResponce>(
-                        ferrox::Ref<BossDigestStub>(this)),
-                    true));
+        RequestDynamics();
         CreatePersonalLeaderboard();
         RequestLogAndLeaderboard();
         SubscribeBroadcast();
@@ -396,6 +391,14 @@ void BossDigestStub::Refresh() {
     _infDynamics = _info->GetPersonalInfusionDynamics(Parts::Proto(*this));
     CreatePersonalLeaderboard();
     RequestLogAndLeaderboard();
+}
+
+void BossDigestStub::RequestDynamics() {
+    Enqueue(Command(ferrox::Ref<ClientKit::Orders::Order>(
+                        OI::RequestInfusionDynamicsOrder::New(_infInfo->state).Get()),
+                    BossOrderReply::Create<&BossDigestStub::OnRequestInfusionDynamicsOrderResponce>(
+                        ferrox::Ref<BossDigestStub>(this)),
+                    true));
 }
 
 void BossDigestStub::OnRequestInfusionDynamicsOrderResponce(ferrox::Ref<OrderResponse> response) {
@@ -647,16 +650,22 @@ void BossDigestStub::OnClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPush> p
 
 void BossDigestStub::ProcessBossPush(System::Object* push) {
     if (auto* progress = dynamic_cast<P::BossProgressPush*>(push)) {
+        // A hit that opened the next stage names a target of the stage before: the new stage's
+        // points are only known to the backend, so its counters are read again.
+        const bool stageOpened = _infDynamics && progress->curStage > CurrentStage();
         if (_infDynamics) {
             _infDynamics->AdjustCurrentStage(progress->curStage);
             _infDynamics->AdjustTargetHP(progress->curStage, progress->targetId,
                                          progress->targetHP);
         }
         _infInfo->progress = progress->progress;
-        if (progress->isDefeated)
+        if (progress->isDefeated) {
             Refresh();
-        else
+        } else {
             ApplyLeaderboardAndLogChanges(ferrox::Ref<P::BossProgressPush>(progress));
+            if (stageOpened)
+                RequestDynamics();
+        }
         if (progress->isDefeated && !_bWasDefeated && _gameEvents && _gameEvents->OnBossDefeated) {
             _bWasDefeated = true;
             _gameEvents->OnBossDefeated->Invoke(_infInfo->state);

@@ -204,12 +204,15 @@ private:
     std::int32_t StageTargetCount();
     std::int32_t TargetPoints(std::int32_t index);
     void SetTargetID();
+    static bool IsOfflineAnswer(System::Object* response);
+    void AnswerPersonalHitLocally();
     void RetargetAfter(
         const ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
             ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::InfusionOutcome>>>& outcomes,
         std::int32_t stage);
     InfusionStatus GetCorrectedStatus(InfusionStatus status);
     void RefreshInfusionDynamicsImpl(const ::Vorn::ClientKit::Reference::StringMap& values);
+    void RequestDynamics();
     void RequestLogAndLeaderboard();
     void SubscribeBroadcast();
     void LeaveChannel(ferrox::StringRef channel);

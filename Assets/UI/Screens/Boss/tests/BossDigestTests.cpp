@@ -337,6 +337,34 @@ TEST_F(BossDigestTest, PushesOfOthersFillBoardAndLogWhichKeepsTheTwentyNewest) {
     EXPECT_EQ(digest->get_members()->Count(), 2);
 }
 
+// Another player's hit that opens the next stage names the target of the stage before; the new
+// stage's points are the backend's, so the counters are read again. A hit within the stage only
+// sets its target's points.
+TEST_F(BossDigestTest, APushThatOpensTheNextStageReadsTheCountersAgain) {
+    struct Case {
+        const char* name;
+        std::int32_t stage;
+        std::size_t reads;
+    };
+    const Case cases[] = {{"a hit within the stage", 0, 0}, {"a hit that opened stage 1", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossScene scene;
+        auto digest = scene.SharedFight({900, 900});
+        const auto before = scene.journal->Count("RequestInfusionDynamicsOrder");
+        auto push = Hit("rival", 50, 100, 1, c.stage == 0 ? 850 : 0);
+        push->curStage = c.stage;
+        scene.transmitter->Push(push);
+        EXPECT_EQ(scene.journal->Count("RequestInfusionDynamicsOrder"), before + c.reads);
+        EXPECT_EQ(Ids(digest->get_members()), (std::vector<std::string>{"rival:1", "me:2"}));
+        if (c.stage == 0)
+            continue;
+        scene.AnswerDynamics(*scene.journal->Of("RequestInfusionDynamicsOrder").back(), 1, {40});
+        EXPECT_EQ(digest->TargetId(), 0);
+        EXPECT_EQ(digest->get_curHP(), 40);
+    }
+}
+
 TEST_F(BossDigestTest, TwoDefeatPushesReportTheDefeatOnce) {
     BossScene scene;
     auto digest = scene.SharedFight({900, 900});
@@ -480,6 +508,64 @@ TEST_F(BossDigestTest, ANearlyDeadOrKilledTargetSendsAtOnceForTheTargetHit) {
     EXPECT_EQ(digest->TargetId(), 2);
     EXPECT_EQ(digest->get_curHP(), 480);
     EXPECT_EQ(digest->get_points(), 77);
+}
+
+// Offline the order command answers every order with a bare acknowledgment. For a personal
+// boss the player's own state is the answer: the fight moves on from a killed target, and to
+// the beaten boss. A refused acknowledgment, or one for a shared boss (whose counters only the
+// backend holds), changes nothing.
+TEST_F(BossDigestTest, TheBareOfflineAnswerToAPersonalHitMovesTheFightOn) {
+    struct Case {
+        const char* name;
+        bool shared;
+        bool validationPassed;
+        std::int32_t targetAfter;
+    };
+    const Case cases[] = {
+        {"a personal boss, acknowledged", false, true, 1},
+        {"a personal boss, refused", false, false, 0},
+        {"a shared boss, acknowledged", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossScene scene(R"(maxPoints="1")");
+        if (c.shared)
+            scene.world.rules->AddInfusionStateToActiveList(
+                scene.Info(Scope::Alliance, "boss", scene.Now(), -1, "other")->state);
+        auto digest = c.shared ? scene.SharedFight({1, 1}, "other") : scene.PersonalFight();
+        ASSERT_EQ(digest->TargetId(), 0);
+        digest->FakeInfuse();
+        auto perform = scene.journal->Of("PerformInfusionOrder");
+        ASSERT_EQ(perform.size(), 1u) << "a kill is sent at once";
+        ASSERT_EQ(digest->get_curHP(), 0);
+        auto answer = ClientKit::Orders::OrderResponse::New();
+        answer->validationPassed = c.validationPassed;
+        perform[0]->onResponse->Invoke(answer);
+        EXPECT_EQ(digest->TargetId(), c.targetAfter);
+        EXPECT_EQ(digest->get_curHP() > 0, c.targetAfter != 0);
+        EXPECT_EQ(scene.screen->blocked, 0) << "the answer released the hit's block";
+    }
+
+    // A personal boss beaten by local hits alone, each answered offline, without a target tap.
+    BossScene scene(R"(maxPoints="1")");
+    auto digest = scene.PersonalFight();
+    auto defeated = ferrox::New<ScreenCounter>();
+    scene.events->OnBossDefeated = Services::Analytics::GameEventTypes::OnInfusionState::Bind(
+        defeated, [](ScreenCounter* c, ferrox::Ref<SI::InfusionState>) { ++c->taken; });
+    std::size_t answered = 0;
+    for (std::int32_t taps = 0; digest->get_status() == Status::Active && taps < 40; ++taps) {
+        EXPECT_GT(digest->get_curHP(), 0) << "tap " << taps << " aims at a standing target";
+        digest->FakeInfuse();
+        while (answered < scene.journal->orders.size()) {
+            const SentOrder sent = scene.journal->orders[answered++];
+            auto answer = ClientKit::Orders::OrderResponse::New();
+            answer->validationPassed = true;
+            if (sent.Name() == "PerformInfusionOrder")
+                sent.onResponse->Invoke(answer);
+        }
+    }
+    EXPECT_EQ(digest->get_status(), Status::Beaten);
+    EXPECT_EQ(defeated->taken, 1);
 }
 
 TEST_F(BossDigestTest, ATapOnABossThatIsNotRunningSendsNothing) {

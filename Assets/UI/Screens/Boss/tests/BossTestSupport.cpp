@@ -43,14 +43,7 @@ ferrox::Ref<System::Object> RecordingQueue::Put(const ferrox::Ref<System::Object
     return op ? op : ferrox::Ref<System::Object>(ferrox::New<Op>().Get());
 }
 
-const char* const kQuadBoss =
-    R"(<r refClass="InfusionStageRef" id="st4" targetIds="grunt,grunt,grunt,grunt"/>
-       <r refClass="InfusionRef" id="quad" eventType="Boss" stageIds="st4,st2" lifeTimeSec="3600" coolDownTimeSec="600" maxParticipantsCount="3" clickRewardRefId="click"/>)";
-
-BossScene::BossScene(const std::string& gruntAttributes, const std::string& extraRecords)
-    : world(gruntAttributes, "", "", std::string(kQuadBoss) + extraRecords) {
-    queue->journal = journal;
-    channels->journal = journal;
+ferrox::Ref<ContainerFactories> ContainerFactories::Recording(const ferrox::Ref<Journal>& journal) {
     auto container = DI::Container::New();
     using ClientKit::Orders::OrderCGSCommand;
     using ClientKit::Orders::OrderCGSCommandFactory;
@@ -65,7 +58,19 @@ BossScene::BossScene(const std::string& gruntAttributes, const std::string& extr
                     return ferrox::Ref<OrderCGSCommand>();
                 });
         }));
+    auto factories = ferrox::New<ContainerFactories>();
     factories->container = container;
+    return factories;
+}
+
+const char* const kQuadBoss =
+    R"(<r refClass="InfusionStageRef" id="st4" targetIds="grunt,grunt,grunt,grunt"/>
+       <r refClass="InfusionRef" id="quad" eventType="Boss" stageIds="st4,st2" lifeTimeSec="3600" coolDownTimeSec="600" maxParticipantsCount="3" clickRewardRefId="click"/>)";
+
+BossScene::BossScene(const std::string& gruntAttributes, const std::string& extraRecords)
+    : world(gruntAttributes, "", "", std::string(kQuadBoss) + extraRecords) {
+    queue->journal = journal;
+    channels->journal = journal;
     world.state->nickname = S("Me");
 }
 
@@ -155,7 +160,9 @@ ferrox::Ref<BossDigestStub> BossScene::SharedFight(std::vector<std::int32_t> poi
 // The boss rules' test classes (InfusionTestSupport.cpp).
 void RegisterInfusionTestClasses(ferrox::Image& image);
 
-// The boss classes and the doubles in the play rules' test run time.
+void RegisterBossHostTestClasses(ferrox::Image& image);
+
+// The boss classes, the order host's and the doubles in the play rules' test run time.
 void RegisterBossTestClasses(ferrox::Image& image) {
     namespace B = ::Vorn::Tarnwick::UIIoC::Game::Boss;
     namespace T = B::Tests;
@@ -183,6 +190,7 @@ void RegisterBossTestClasses(ferrox::Image& image) {
     T::RegisterBossDialogTestClasses(image);
     T::RegisterBossFightTestClasses(image);
     T::RegisterBossStateTestClasses(image);
+    RegisterBossHostTestClasses(image);
     constexpr const char* ns = "BossTests";
     ferrox::RegisterClass<T::Op>(image, ns);
     ferrox::RegisterClass<T::Requests>(image, ns);

@@ -208,6 +208,9 @@ class ContainerFactories final : public System::Object, public ClientKit::Common
 public:
     ContainerFactories() = default;
     ferrox::Ref<DI::Container> container;
+    // A container whose order-command factory records each order with its handlers into the
+    // journal and makes no command (the queue matches the null to the order).
+    static ferrox::Ref<ContainerFactories> Recording(const ferrox::Ref<Journal>& journal);
 
 protected:
     ferrox::Ref<DI::Container> ResolvingContainer() override { return container; }
@@ -250,16 +253,17 @@ public:
     }
 };
 
-// The signed-in player "me".
+// The signed-in player: "me" unless the test names another.
 class Port final : public System::Object, public ClientKit::VornOn::IVornOnPort {
     FERROX_CLASS(Port, System::Object)
 public:
     Port() = default;
+    std::string playerId = "me", nickname = "Me";
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     Vornon::VornonImpl* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
-        return ClientKit::VornOn::VornOnPlayerInfo::New(S("me"), S("Me"));
+        return ClientKit::VornOn::VornOnPlayerInfo::New(S(playerId.c_str()), S(nickname.c_str()));
     }
     bool Authenticated() override { return true; }
     void Init() override {}
@@ -308,7 +312,7 @@ struct BossScene {
     BossWorld world;
     ferrox::Ref<Journal> journal = ferrox::New<Journal>();
     ferrox::Ref<RecordingQueue> queue = ferrox::New<RecordingQueue>();
-    ferrox::Ref<ContainerFactories> factories = ferrox::New<ContainerFactories>();
+    ferrox::Ref<ContainerFactories> factories = ContainerFactories::Recording(journal);
     ferrox::Ref<Requests> requests = ferrox::New<Requests>();
     ferrox::Ref<Transmitter> transmitter = ferrox::New<Transmitter>();
     ferrox::Ref<Channels> channels = ferrox::New<Channels>();

@@ -8,6 +8,7 @@
 #include "AssemblyDetailsVariant.h"
 #include "BastionVariant.h"
 #include "BoardDoubles.h"
+#include "BossVariants.h"
 #include "ChatTestWorld.h"
 #include "ChatVariant.h"
 #include "DialogVariants.h"
@@ -68,6 +69,8 @@
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
+#include "UI/Screens/Boss/BossDialogViews.h"
+#include "UI/Screens/Boss/BossFightViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
@@ -124,6 +127,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterMainBarVariantClasses(image);
             Screenshots::RegisterAgentsScreenVariantClasses(image);
             Screenshots::RegisterBastionVariantClasses(image);
+            Screenshots::RegisterBossVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -578,6 +582,40 @@ std::function<void()> SampleAssemblyDetails(GameObject& go) {
     }
 }
 
+// A new player's creation dialog of the sample boss over the real rules.
+std::function<void()> SampleBossCreation(GameObject& go) {
+    namespace Boss = Vorn::Tarnwick::UIIoC::Game::Boss;
+    auto* view = ViewOn<Boss::BossCreationView>(go, "BossCreationView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BossCreationView";
+        return {};
+    }
+    try {
+        return ShowSampleBossCreation(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the boss creation raised " << e.Get()->GetClass()->FullName()
+                      << ": " << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's fight on the sample boss just created, over the real rules.
+std::function<void()> SampleBossFight(GameObject& go) {
+    namespace Boss = Vorn::Tarnwick::UIIoC::Game::Boss;
+    auto* view = ViewOn<Boss::BossFightView>(go, "BossFightView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BossFightView";
+        return {};
+    }
+    try {
+        return ShowSampleBossFight(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the boss fight raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's details of the safe over the real rules: its first level to build.
 std::function<void()> SampleFacilityDetails(GameObject& go) {
     namespace Details = Vorn::Tarnwick::UIIoC::Game::Facilities::Details;
@@ -947,7 +985,12 @@ const Case kCases[] = {
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
     {"BossScreen"},
     {"BossFightView"},
+    // A new player's fight on the sample boss just created: the guard aimed at, the player alone
+    // on the board; the board lays its row out on the frames after it is added.
+    {"BossFightView", "sample", &SampleBossFight, 8},
     {"BossCreationDialog"},
+    // The creation dialog of the sample boss, which asks for no level, mission or item.
+    {"BossCreationDialog", "sample", &SampleBossCreation, 8},
     // The alliance screen, the landing page without an alliance and the member list as stored.
     {"AllianceScreen"},
     {"AllianceNonMemberView"},

@@ -1,22 +1,6 @@
 #include "InfusionOrdersTestSupport.h"
 
-#include "Game/Model/Chat/ChatRules.h"
-#include "Game/Model/Mail/MailReader.h"
 #include "Game/Rules/State/PlayState.h"
-
-void RegisterOrdersTestClasses(ferrox::Image& image);
-void RegisterInfusionHelpMailClasses(ferrox::Image& image);
-
-// The order tests' classes, the boss rules' and the boss orders', and the mailbox with the
-// backend's mail messages.
-void RegisterInfusionOrdersTestClasses(ferrox::Image& image) {
-    RegisterOrdersTestClasses(image);
-    Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
-    Vorn::Tarnwick::Game::Model::Chat::RegisterChatClasses(image);
-    Vorn::Tarnwick::Game::Model::Mailing::RegisterMailClasses(image);
-    Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
-    RegisterInfusionHelpMailClasses(image);
-}
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
 

@@ -1,0 +1,17 @@
+#include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Mail/MailReader.h"
+#include "InfusionOrdersTestSupport.h"
+
+void RegisterOrdersTestClasses(ferrox::Image& image);
+void RegisterInfusionHelpMailClasses(ferrox::Image& image);
+
+// The order tests' classes, the boss rules' and the boss orders', and the mailbox with the
+// backend's mail messages.
+void RegisterInfusionOrdersTestClasses(ferrox::Image& image) {
+    RegisterOrdersTestClasses(image);
+    Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
+    Vorn::Tarnwick::Game::Model::Chat::RegisterChatClasses(image);
+    Vorn::Tarnwick::Game::Model::Mailing::RegisterMailClasses(image);
+    Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
+    RegisterInfusionHelpMailClasses(image);
+}

@@ -75,9 +75,10 @@ std::shared_ptr<const ViewPrefabDeclaration> Shared(ViewPrefabDeclaration declar
     return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
-// How many structures a side's map has places for, and how far apart their markers stand.
-constexpr int kMapAnchors = 6;
-constexpr float kMarkerStep = 220.0f;
+// How many structures a side's map has places for (the sample bastion's headquarters and its
+// nine warehouses), and how far apart their markers stand.
+constexpr int kMapAnchors = 10;
+constexpr float kMarkerStep = 150.0f;
 
 // A structure's marker: its building's pictures in the middle, its name on a strip below, the
 // soldiers' count at the top right, the tap's button at the top.
@@ -90,9 +91,9 @@ ViewPrefabDeclaration Marker() {
          {"BuildingFrameTex", 0.0f, 0.0f},
          {"building", 0.0f, 0.0f},
          {"tutorialArrowDummy", 0.0f, 70.0f},
-         {"structureNameBackground", 0.0f, -72.0f, 170, 30, LookPivot::Center, 20, 0, 2, "Plate",
+         {"structureNameBackground", 0.0f, -72.0f, 140, 30, LookPivot::Center, 20, 0, 2, "Plate",
           "", 3},
-         {"structureName", 0.0f, -72.0f, 160, 26, LookPivot::Center, 18},
+         {"structureName", 0.0f, -72.0f, 130, 26, LookPivot::Center, 18},
          {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
          {"button", 0.0f, 78.0f}});
 }

@@ -1092,14 +1092,15 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
                   1)
             << path;
     }
-    // Six places a side, under the map's ground (they move and scale with it), apart.
+    // Ten places a side (the sample bastion's headquarters and nine warehouses), under the
+    // map's ground (they move and scale with it), farther apart than a marker's name strip.
     const sample_content::LayoutNode& map = *byPath["BastionMapView"];
     for (const char* side :
          {"rootWidget/ourStructureTransforms", "rootWidget/opponentStructureTransforms"}) {
         const sample_content::LayoutNode* places = NodeAt(map, side);
         ASSERT_NE(places, nullptr) << side;
-        ASSERT_EQ(places->children.size(), 6u) << side;
-        EXPECT_GT(places->children[1].position.x - places->children[0].position.x, 200.0f);
+        ASSERT_EQ(places->children.size(), 10u) << side;
+        EXPECT_GT(places->children[1].position.x - places->children[0].position.x, 140.0f);
     }
     EXPECT_EQ(NodeAt(map, "ourStructureTransforms"), nullptr);
     // The list's grid scrolls in its scroll view; the template line is hidden.

@@ -69,6 +69,11 @@ void RegisterAll(ferrox::Image& image) {
 } // namespace
 
 void EnsureRuntime() {
+#ifdef VORN_RULES_TESTS_ENGINE_RUNTIME
+    // A program whose engine runs the game's image: the run time is up, and the program
+    // registers these tests' own classes with its image.
+    (void)&RegisterAll;
+#else
     static const bool quietLog = [] {
         Diagnostics::EngineLog log;
         log.debugLog = [](Diagnostics::LogType, const std::string&, const System::Object*) {};
@@ -84,6 +89,7 @@ void EnsureRuntime() {
 #endif
     ASSERT_TRUE(
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
+#endif
 }
 
 namespace {

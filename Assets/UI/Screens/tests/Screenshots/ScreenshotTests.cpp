@@ -7,6 +7,7 @@
 #include "AllianceVariants.h"
 #include "AssemblyDetailsVariant.h"
 #include "BastionVariant.h"
+#include "BastionWarVariant.h"
 #include "BoardDoubles.h"
 #include "BossVariants.h"
 #include "ChatTestWorld.h"
@@ -62,6 +63,9 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/PostAttackDialog.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceEditors.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
@@ -128,6 +132,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterAgentsScreenVariantClasses(image);
             Screenshots::RegisterBastionVariantClasses(image);
             Screenshots::RegisterBossVariantClasses(image);
+            Screenshots::RegisterBastionWarVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -389,6 +394,62 @@ std::function<void()> BastionMapZoomedOut(GameObject& go) {
 }
 std::function<void()> BastionMapZoomedIn(GameObject& go) {
     return BastionMap(go, true);
+}
+
+// A view of the class on the instance, wired over the scripted war by `show`; a script exception
+// is a failure with its message.
+template <class V, class Show>
+std::function<void()> OverScriptedWar(GameObject& go, const char* viewClass, Show show) {
+    auto* view = ViewOn<V>(go, viewClass);
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no " << viewClass;
+        return {};
+    }
+    try {
+        return show(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring " << viewClass << " over the scripted war raised "
+                      << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The base screen during the scripted war, its map as it opens or pinched to its largest zoom.
+std::function<void()> WarMap(GameObject& go, bool zoomedIn) {
+    namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+    return OverScriptedWar<Bastion::AllianceBastionScreenView>(
+        go, "AllianceBastionScreenView", [zoomedIn](Bastion::AllianceBastionScreenView& view) {
+            return ShowWarBastionMap(view, &SpawnSampleView, zoomedIn);
+        });
+}
+std::function<void()> WarMapZoomedOut(GameObject& go) {
+    return WarMap(go, false);
+}
+std::function<void()> WarMapZoomedIn(GameObject& go) {
+    return WarMap(go, true);
+}
+// The deployment screen of the own structure before the scripted war starts.
+std::function<void()> WarDeployment(GameObject& go) {
+    namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+    return OverScriptedWar<Bastion::StructureDeploymentView>(
+        go, "StructureDeploymentView", [](Bastion::StructureDeploymentView& view) {
+            return ShowWarDeployment(view, &SpawnSampleView);
+        });
+}
+// The attack screen on an opponent's structure during the scripted war.
+std::function<void()> WarAttack(GameObject& go) {
+    namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+    return OverScriptedWar<Bastion::StructureAttackView>(
+        go, "StructureAttackView",
+        [](Bastion::StructureAttackView& view) { return ShowWarAttack(view, &SpawnSampleView); });
+}
+// The post-attack dialog its test host opens over the attack screen's chosen soldier.
+std::function<void()> WarPostAttack(GameObject& go) {
+    namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
+    return OverScriptedWar<Bastion::PostAttackDialog>(
+        go, "PostAttackDialog",
+        [](Bastion::PostAttackDialog& view) { return ShowWarPostAttack(view); });
 }
 
 // The help dialog opened at a topic, which shows expanded; the sections and topics from their
@@ -1028,12 +1089,22 @@ const Case kCases[] = {
     // to its largest, six markers a side on their places.
     {"AllianceBastionScreenView", "map-min", &BastionMapZoomedOut, 8},
     {"AllianceBastionScreenView", "map-max", &BastionMapZoomedIn, 8},
+    // During a scripted war (the war screens' test world on the real digest and rules): both
+    // bastions' markers on their anchors, the map as it opens and pinched to its largest zoom.
+    {"AllianceBastionScreenView", "war-map-min", &WarMapZoomedOut, 8},
+    {"AllianceBastionScreenView", "war-map-max", &WarMapZoomedIn, 8},
     {"BastionPreparationView"},
     {"BastionWarView"},
     // The structure attack screen as stored.
     {"StructureAttackView"},
+    // Over the scripted war: the attack screen on an opponent's structure, and the post-attack
+    // dialog its test host opens there over the chosen soldier's hit.
+    {"StructureAttackView", "war", &WarAttack, 8},
+    {"PostAttackDialog", "war", &WarPostAttack, 8},
     // The deployment screens, the structure upgrade screen and its notification as stored.
     {"StructureDeploymentView"},
+    // The own structure's deployment screen over the scripted war before it starts.
+    {"StructureDeploymentView", "war", &WarDeployment, 8},
     {"HQDeploymentView"},
     {"StructureUpgradeDialog"},
     {"StructureUpgradeNotificationDialog"},

@@ -248,6 +248,7 @@ VORN_POST_VALUE(debugText, ferrox::StringRef, ReadDebugText)
 #undef VORN_POST_VALUE
 
 void PostAttackDialogModel::ChangeAttack() {
+    PostRef keep(this); // the caller may close the dialog and drop its model
     if (_changeAttack)
         _changeAttack->Invoke(_targetSoldierInfo, _onDialogClose);
 }

@@ -654,6 +654,8 @@ void StructureAttackViewModel::HandleAllianceChanged() {
 }
 
 void StructureAttackViewModel::HandlePacketHitsStarted() {
+    if (_disabledScreen)
+        return; // one block while any is held: the answer releases it once
     _disabledScreen = true;
     _enableScreenCommand->Invoke(false);
 }

@@ -11,8 +11,6 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-void RegisterScriptedGameClasses(ferrox::Image& image);
-
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
 
 namespace M = Tarnwick::Game::Model;
@@ -211,24 +209,9 @@ FERROX_DESCRIBE(ShellLog) {}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests
 
-// The scripted game's classes, the UI framework's view models, the shell commands the screens
-// take and the screens' own classes.
-void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
+// The doubles of these tests alone, for a program whose image already holds the game's classes.
+void RegisterAllianceBastionTestDoubles(ferrox::Image& image) {
     namespace T = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests;
-    namespace C = Vorn::Tarnwick::UIIoC::Game::Common;
-    RegisterScriptedGameClasses(image);
-    Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
-    constexpr const char* common = "Vorn.Tarnwick.UIIoC.Game.Common";
-    ferrox::RegisterClass<C::EnableScreenCommand>(image, common);
-    ferrox::RegisterClass<C::MessageDialogCommand>(image, common);
-    ferrox::RegisterClass<C::AllianceBastionValidityPredicate>(image, common);
-    ferrox::RegisterClass<C::AllianceStructureAttackValidityPredicate>(image, common);
-    ferrox::RegisterClass<C::AllianceStructureDeploymentValidityPredicate>(image, common);
-    ferrox::RegisterClass<C::NavigateToStructureAttack>(image, common);
-    ferrox::RegisterClass<C::NavigateToHQDeployment>(image, common);
-    ferrox::RegisterClass<C::NavigateToStructureDeployment>(image, common);
-    Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::RegisterAllianceBastionClasses(
-        image);
     constexpr const char* ns = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.AllianceBastion.Tests";
     ferrox::RegisterClass<T::ShellLog>(image, ns);
     ferrox::RegisterClass<T::NamedAction>(image, ns);

@@ -181,6 +181,9 @@ TEST_F(StructureAttackTest, TheBlockOfAPacketOfHitsIsReleasedOnceByTheAnswerOrBy
         w.d.timer->Frame();
         ASSERT_EQ(w.d.orders->packets.size(), 1u);
         EXPECT_EQ(screen.log->blocks, 1);
+        // Another packet's start while the block is held takes none more (one answer ends it).
+        vm.HandlePacketHitsStarted();
+        EXPECT_EQ(screen.log->blocks, 1);
         if (answered) {
             auto answer = OW::PacketHitSoldierOrderResponse::New();
             answer->validationPassed = true;

@@ -87,8 +87,7 @@ std::shared_ptr<BattleWorld>& Shown() {
 
 // The facade as far as the battle uses it, over the rules of both sides: the mission starts at
 // once, its first attack played by the rules as the facade plays it before it answers.
-class LocalBattleOrders final : public System::Object,
-                                public Game::Play::NullPlayOrdersMembers {
+class LocalBattleOrders final : public System::Object, public Game::Play::NullPlayOrdersMembers {
     FERROX_CLASS(LocalBattleOrders, System::Object)
 public:
     LocalBattleOrders() = default;
@@ -160,9 +159,9 @@ std::function<void()> ShowSampleBattle(Pvp::PvpBattleView& view, SpawnView spawn
         gearGroups, agentGroups, nothing, Shell::ShowRestoreHP::Static([] {}),
         Shell::ShowRefillPvpEnergy::Static([] {}), Shell::EnableScreenCommand::Static([](bool) {}),
         nothing, nothing, nullptr,
-        Shell::ConfirmationDialogCommand::Static(
-            [](ferrox::StringRef, ferrox::StringRef, ferrox::Ref<System::Action<>>,
-               ferrox::Ref<System::Action<>>) {}));
+        Shell::ConfirmationDialogCommand::Static([](ferrox::StringRef, ferrox::StringRef,
+                                                    ferrox::Ref<System::Action<>>,
+                                                    ferrox::Ref<System::Action<>>) {}));
     if (!world->mission) {
         ADD_FAILURE() << "the sample's new players started no PvP mission";
         battle->Destroy();

@@ -256,6 +256,10 @@ bool ReferToStepCard(ViewPrefab& battle, int32_t cardBlock, std::string& error) 
     return false;
 }
 
+// Where the card's tap area stands about its root: below its rows of fields, within its frame
+// (the card is dealt near the screen's top, whose first rows the main bar covers).
+constexpr LayoutPosition kCardButtonPlace{0.0f, -200.0f, 0.0f};
+
 // The step card completes its reveal when tapped: a button beside the view's fields, laid out as
 // a view's one field would be (its face refers to the card's own atlas node of the same name).
 bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::string& error) {
@@ -267,6 +271,7 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
         return false;
     for (LayoutNode& child : holder.root.children)
         if (child.name == kButton) {
+            child.position = kCardButtonPlace;
             card.root.children.push_back(std::move(child));
             return true;
         }

@@ -40,6 +40,8 @@ using MissionRef = ferrox::Ref<Game::Model::State::Pvp::PvpMissionState>;
 using Game::Model::State::Pvp::PvpOpponent;
 using Game::Model::State::Pvp::PvpOpponentState;
 
+constexpr std::int32_t kSeed = 20261228;
+
 // The fight's two sides over the sample catalogue, each a new player with the catalogue's first
 // player class and first faction, whose agent leads its team.
 struct BattleWorld {
@@ -65,7 +67,11 @@ struct BattleWorld {
         ferrox::Ref<PlayRules> rules =
             PlayRules::New({}, reference.Get(), clock.Get(), System::Action<>::Static([] {}));
         rules->AssignGame(game, {});
-        rules->AssignDefaultPlayState()->nickname = S(nickname);
+        auto state = rules->AssignDefaultPlayState();
+        state->nickname = S(nickname);
+        // A new player's dice start from the clock: the picture's fight is the same every time.
+        state->seed = kSeed;
+        state->seedServerOnly = kSeed;
         const auto classes = rules->GetAllPlayerClasses();
         if (!classes.empty()) {
             rules->AddPlayerClass(classes.front());

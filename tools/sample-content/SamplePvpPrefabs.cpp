@@ -2,6 +2,7 @@
 
 #include "SamplePvePrefabs.h"
 #include "SampleViewParts.h"
+#include "ScriptFieldBytes.h"
 #include "Shaders/Shader.h"
 #include "UI/Animation/Materials/CustomWidgets.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViews.h"
@@ -11,6 +12,7 @@
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 #include "UI/Screens/Pvp/TeamGroupItemViews.h"
 #include "UI/Screens/Pvp/TeamGroupViews.h"
+#include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,6 +258,10 @@ bool ReferToStepCard(ViewPrefab& battle, int32_t cardBlock, std::string& error) 
     return false;
 }
 
+// Where the card's tap area stands about its root: below its rows of fields, within its frame
+// (the card is dealt near the screen's top, whose first rows the main bar covers).
+constexpr LayoutPosition kCardButtonPlace{0.0f, -200.0f, 0.0f};
+
 // The step card completes its reveal when tapped: a button beside the view's fields, laid out as
 // a view's one field would be (its face refers to the card's own atlas node of the same name).
 bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::string& error) {
@@ -267,6 +273,7 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
         return false;
     for (LayoutNode& child : holder.root.children)
         if (child.name == kButton) {
+            child.position = kCardButtonPlace;
             card.root.children.push_back(std::move(child));
             return true;
         }
@@ -274,10 +281,13 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
     return false;
 }
 
-// A squad group shows both sides, each a grid with its visibility provider, which finds its clip
-// panel when enabled: the builder nests the first side's provider under its grid (stored
-// inactive until the group is placed), and this nests the second side's likewise, or the
-// provider raises as the group is spawned outside any panel.
+// A squad group shows both sides, each a grid with its visibility provider, which finds its
+// panel when enabled: the builder nests the first side's provider under its grid, and this nests
+// the second side's likewise. The group carries a panel of its own (it is spawned outside the
+// screen's, then put under the battle's table), so both grids are stored shown.
+// The squad groups' panels draw after the battle screen's own widgets.
+constexpr int32_t kGroupQueue = 3100;
+
 bool NestTheirVisibilityUnderGrid(ViewPrefab& group, std::string& error) {
     static const char* const kProvider = "TheirVisibilityProvider";
     static const char* const kGrid = "TheirGrid";
@@ -301,6 +311,14 @@ bool NestTheirVisibilityUnderGrid(ViewPrefab& group, std::string& error) {
     for (LayoutReference& reference : group.root.components.front().references)
         if (reference.node == kProvider)
             reference.node = std::string(kGrid) + "/" + kProvider;
+    for (LayoutNode& child : children)
+        if (child.name == "OurGrid" || child.name == kGrid)
+            child.active = true;
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                kGroupQueue);
+    group.root.components.push_back(std::move(panel));
     return true;
 }
 

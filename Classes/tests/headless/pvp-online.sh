@@ -58,16 +58,23 @@ grep -q "^request $player_id FindPvpOpponentOrder passed\$" "$work/backend-stdou
 no_raise "the matchmaking"
 
 # The same device again (its faction chosen, its level-up dialog closed): a duel button of the
-# list's second row opens the battle, whose mission start and first attack pass on the host.
+# list's second row opens the battle, whose mission start plays the first attack on the host and
+# deals its step card: a tap on the card completes its reveal. The attack button then (the card
+# on its way out, or gone) attacks once the card is gone; the beaten bot is within a finishing
+# move's reach and the first attack left PvP energy for a move, so it opens the finishing moves,
+# whose first card's button performs the sure move on the host, and the move's result shows.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
-  -frames 3000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
-  -tap PvpMatchmakingUIState:520,353@100 -until PvpBattleUIState@150 -screenshot battle.png \
+  -frames 6000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
+  -tap PvpMatchmakingUIState:520,353@100 -tap PvpBattleUIState:584,433@30 \
+  -tap PvpBattleUIState:584,175@60 \
+  -tap ExecutionUIState:467,346@60 -until ExecutionResultUIState@30 -screenshot result.png \
   >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?
-[ "$status" -eq 0 ] || backend_failed "the battle did not show online: exit $status"
-grep -q '^screen: PvpBattleUIState$' "$work/battle-stdout.txt" ||
-  backend_failed "no screen: PvpBattleUIState"
-for order in StartPvpMissionOrder PerformPvpAttackOrder; do
+[ "$status" -eq 0 ] || backend_failed "the finishing move's result did not show online: exit $status"
+for screen in PvpBattleUIState ExecutionUIState ExecutionResultUIState; do
+  grep -q "^screen: $screen\$" "$work/battle-stdout.txt" || backend_failed "no screen: $screen"
+done
+for order in StartPvpMissionOrder PerformPvpAttackOrder PerformPvpExecutionOrder; do
   grep -q "^request $player_id $order passed\$" "$work/backend-stdout.txt" ||
     backend_failed "the backend passed no $order"
 done

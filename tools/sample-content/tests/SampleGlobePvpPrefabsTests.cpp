@@ -47,6 +47,7 @@
 #include "UI/Screens/Pvp/MatchmakingViews.h"
 #include "UI/Screens/Pvp/PvpBattleView.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
+#include "UI/Screens/Pvp/TeamGroupViews.h"
 #include "UI/Widgets/UIControls.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -385,6 +386,41 @@ TEST_F(SampleGlobePvpPrefabsTest, TheMatchmakingScreenHasItsGridsAndScrollView) 
     EXPECT_TRUE(view->RanksGrid);
     EXPECT_TRUE(view->ScrollView);
     DestroyObjectHighLevel(made);
+}
+
+// A squad group is spawned outside the screen's panel and then put under the battle's table: it
+// carries a panel of its own, so both sides' grids are stored shown, each over its visibility
+// provider, which finds that panel as it is enabled.
+template <class TGroup> void ExpectBothGridsShown(GameObject& made, const char* viewClass) {
+    auto* group = dynamic_cast<TGroup*>(ViewOn(made, viewClass));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->get_gameObject()->template GetComponent<UIPanel>());
+    for (const auto& grid : {group->OurGrid, group->TheirGrid}) {
+        ASSERT_TRUE(grid);
+        EXPECT_TRUE(grid->get_gameObject()->get_activeSelf());
+    }
+    ASSERT_TRUE(group->OurVisibilityProvider && group->TheirVisibilityProvider);
+    EXPECT_EQ(group->OurVisibilityProvider->get_transform()->get_parent()->get_gameObject(),
+              group->OurGrid->get_gameObject());
+    EXPECT_EQ(group->TheirVisibilityProvider->get_transform()->get_parent()->get_gameObject(),
+              group->TheirGrid->get_gameObject());
+}
+
+TEST_F(SampleGlobePvpPrefabsTest, TheSquadGroupsShowBothGridsUnderAPanelOfTheirOwn) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    Complaints().clear();
+    for (const char* path : {"PvpAgentGroup", "PvpGearGroup"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        if (std::string(path) == "PvpAgentGroup")
+            ExpectBothGridsShown<pvp::AgentGroupView>(*made, "AgentGroupView");
+        else
+            ExpectBothGridsShown<pvp::GearGroupView>(*made, "GearGroupView");
+        DestroyObjectHighLevel(made);
+    }
+    for (const std::string& line : Complaints())
+        EXPECT_EQ(line.find("requires UIPanel"), std::string::npos) << line;
 }
 
 } // namespace

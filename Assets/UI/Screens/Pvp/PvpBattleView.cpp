@@ -234,13 +234,13 @@ void PvpBattleView::Unwire() {
         DelayCall->Clear();
 }
 
+// Nicknames are typed texts (the opponent's someone else's): shown as typed, never as markup.
 void PvpBattleView::ShowPlayerName(ferrox::StringRef name) {
-    PutBattle(PlayerName,
-              name ? System::Strings::ToUpperInvariant(name.Get())->ToUtf8() : std::string());
+    if (PlayerName)
+        PlayerName->set_text(LiteralUpper(name));
 }
 
 void PvpBattleView::ShowOpponentName(ferrox::StringRef name) {
-    // Someone else's nickname: shown as typed, never as markup.
     if (OpponentName)
         OpponentName->set_text(LiteralUpper(name));
 }

@@ -12,6 +12,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -30,6 +31,8 @@ using Tarnwick::Game::Model::Rules::IPlayInfo;
 
 constexpr const char* kDialogPrefab = "ExecutionDialog";
 constexpr const char* kItemPrefab = "ExecutionItem";
+constexpr const char* kDialogStateName = "ExecutionUIState";
+constexpr const char* kResultStateName = "ExecutionResultUIState";
 
 ferrox::Ref<IExecutionDialogViewModel> MakeDialogViewModel(Closures::Closure* call) {
     DI::Container* c = call->Get<DI::Container>(0);
@@ -72,8 +75,10 @@ ObjectRef MakeExecutionState(DI::Container* c, Common::CloseAction close) {
     auto backToDialog = System::Action<>::Bind(container, [](DI::Container* c) {
         Common::Dispatch(CRef(c), ferrox::New<EvtExitResult>());
     });
-    const ObjectRef result =
-        c->Resolve<ExecutionResultUIStateFactory>()->Invoke(close, backToDialog);
+    // Both dialogs report themselves by name, as the navigation's screens do.
+    const ObjectRef result = Common::ScreenReport::Watch(
+        ferrox::NewString(kResultStateName),
+        c->Resolve<ExecutionResultUIStateFactory>()->Invoke(close, backToDialog));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtStartExecutionResult>()->TransitTo(result)->Execute(
         Fsm::Reaction<EvtStartExecutionResult>::Bind(result, &Forward<EvtStartExecutionResult>));
@@ -90,7 +95,8 @@ ObjectRef MakeExecutionState(DI::Container* c, Common::CloseAction close) {
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = dialog;
     parts[1] = machine;
-    return Fsm::MultiState::New(parts);
+    return Common::ScreenReport::Watch(ferrox::NewString(kDialogStateName),
+                                       Fsm::MultiState::New(parts));
 }
 
 } // namespace

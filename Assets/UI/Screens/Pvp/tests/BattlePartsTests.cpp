@@ -1004,7 +1004,7 @@ TEST_F(PvpBattleTexts, LevelsHealthAndTheBarsFill) {
     EXPECT_NE(level.find(":[-] 7"), std::string::npos);
 }
 
-// The screen's view over the real battle: both panels (the opponent's nickname literally), the
+// The screen's view over the real battle: both panels (the nicknames literally), the
 // squads named by position, and the step card dealt with its reveal, which a tap completes.
 class PvpBattleViewTest : public PvpBattleTest {
 protected:
@@ -1055,10 +1055,12 @@ protected:
 
 TEST_F(PvpBattleViewTest, ShowsBothSidesAndDealsTheStepCard) {
     opponent->state->nickname = S("[ff0000]Rival");
+    state->nickname = S("[b]Me[/b]");
     Battle(opponent);
     Start();
     view->set_viewModel(battle);
     EXPECT_EQ(Text(view->OpponentName->get_text()), "[[]FF0000]RIVAL");
+    EXPECT_EQ(Text(view->PlayerName->get_text()), "[[]B]ME[[]/B]");
     EXPECT_EQ(Text(view->OpponentHealth->get_text()), "100[FDC900][sub]/100[/sub][-]");
     EXPECT_EQ(ChildNames(view->EquipmentArrangement->get_gameObject()),
               (std::vector<std::string>{"000", "001"}));

@@ -30,6 +30,7 @@
 #include "MemoryMailbox.h"
 #include "MysteryBoxVariant.h"
 #include "PveVariant.h"
+#include "PvpBattleVariant.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
@@ -38,6 +39,7 @@
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
+#include "UI/Screens/Pvp/PvpBattleView.h"
 #include "UI/Screens/Pvp/StepCards/PvpStepCardView.h"
 
 #include "Camera/CameraModule.h"
@@ -133,6 +135,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Screenshots::RegisterBastionVariantClasses(image);
             Screenshots::RegisterBossVariantClasses(image);
             Screenshots::RegisterBastionWarVariantClasses(image);
+            Screenshots::RegisterPvpBattleVariantClasses(image);
         },
         nullptr,
         {&GfxDeviceGLES30Module(), &ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(),
@@ -897,6 +900,24 @@ std::function<void()> SampleGlobe(GameObject& go) {
     }
 }
 
+// A new player's duel over the rules of the sample catalogue after its first attack: both
+// panels and the squad table.
+std::function<void()> SampleBattle(GameObject& go) {
+    namespace Pvp = Vorn::Tarnwick::UIIoC::Game::Pvp;
+    auto* view = ViewOn<Pvp::PvpBattleView>(go, "PvpBattleView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no PvpBattleView";
+        return {};
+    }
+    try {
+        return ShowSampleBattle(*view, &SpawnSampleView);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the battle raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's first sample mission on its first step, fitted to the screen's shape.
 std::function<void()> SampleMission(GameObject& go) {
     namespace Pve = Vorn::Tarnwick::UIIoC::Game::Pve;
@@ -1110,6 +1131,9 @@ const Case kCases[] = {
     {"StructureUpgradeNotificationDialog"},
     // The PvP battle screen as stored.
     {"PvpBattleScreen"},
+    // A new player's duel against another after the first attack, over the rules: both panels
+    // and the squads' groups; the table lays them out on the frames after they are added.
+    {"PvpBattleScreen", "duel", &SampleBattle, 8},
     // The PvP matchmaking screen as stored.
     {"PvpMatchmakingScreen"},
     // The store frame, the bank, the class shop and the HP dialog as stored (their lists in the

@@ -1,7 +1,8 @@
 // The mission screen's prefab read back on the booted engine with the game's classes: it loads
 // without a complaint about its stored layout, its step card field names the framed step card it
 // carries, and each other card field names the root of that card's own prefab, whose copy carries
-// the card's view with its widgets bound.
+// the card's view with its widgets bound; each PvE dialog carries the appearance its registration
+// opens it with.
 #include "SampleContent.h"
 
 #include "Camera/CameraModule.h"
@@ -224,6 +225,37 @@ TEST_F(SamplePvePrefabsTest, EachFollowUpCardFieldNamesItsCardsOwnPrefab) {
         DestroyObjectHighLevel(copy);
     }
     DestroyObjectHighLevel(made);
+}
+
+// Each PvE dialog carries the appearance the factory its registration opens it with requires:
+// the plain tweened one (with its scale pop) for the loyalty, objective-complete and narrative
+// pop-ups, the up-tweened slide for the others.
+TEST_F(SamplePvePrefabsTest, EachDialogCarriesTheAppearanceItIsOpenedWith) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    struct Dialog {
+        const char* prefab;
+        const char* appearance;
+        const char* tween;
+    };
+    const Dialog kDialogs[] = {
+        {"LoyaltyGainedView", "TweenedDialogAppearance", "TweenScale"},
+        {"ObjectiveCompleteView", "TweenedDialogAppearance", "TweenScale"},
+        {"NarrativeDialogView", "TweenedDialogAppearance", "TweenScale"},
+        {"HealLeaderDialog", "UpTweenedDialogAppearance", "TweenPosition"},
+        {"PveRequirementsDialog", "UpTweenedDialogAppearance", "TweenPosition"},
+        {"PveSecretOperationDialog", "UpTweenedDialogAppearance", "TweenPosition"},
+        {"SecretOperationResultView", "UpTweenedDialogAppearance", "TweenPosition"},
+    };
+    for (const Dialog& dialog : kDialogs) {
+        SCOPED_TRACE(dialog.prefab);
+        GameObject* prefab = LoadPrefab(s_Root, dialog.prefab);
+        ASSERT_NE(prefab, nullptr);
+        auto* made = dynamic_cast<GameObject*>(CloneObject(*prefab));
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(ViewOn(*made, dialog.appearance), nullptr);
+        EXPECT_NE(ViewOn(*made, dialog.tween), nullptr);
+        DestroyObjectHighLevel(made);
+    }
 }
 
 } // namespace

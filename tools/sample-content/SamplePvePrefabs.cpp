@@ -77,86 +77,98 @@ ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
     VORN_MAPVIEW_WIDGETS(F) VORN_MAPVIEW_TUNING(F) VORN_MAPVIEW_ENTRY(F)
 
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
-    // The heal dialog is the small one the shell slides up to the screen's centre.
-    // The secret operation's mission items are laid out by its grid, inside its scroll view's
-    // panel.
+    // The heal dialog is the small one the shell slides up to the screen's centre; the loyalty,
+    // objective-complete and narrative pop-ups it opens with their plain tweened appearance, so
+    // they carry the pop instead of the slide. The secret operation's mission items are laid
+    // out by its grid, inside its scroll view's panel.
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithCentredSlides(
-            WithDialogs(
-                {
-                    SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace,
-                                      SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
-                    SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView",
-                                      kRowsNamespace, VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f,
-                                      120.0f, false),
-                    SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView", kRowsNamespace,
-                                      VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f, 120.0f, false),
-                    SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
-                                      operations::kSecretOperationNamespace,
-                                      VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
-                    SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
-                                      operations::kSecretOperationNamespace,
-                                      VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f, false),
-                    SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
-                                      operations::kSecretOperationNamespace,
-                                      VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f, true),
-                    SAMPLE_PVE_PREFAB("HealLeaderDialog", "HealLeaderView",
-                                      pve::HealLeader::kHealLeaderNamespace,
-                                      VORN_HEALLEADERVIEW_FIELDS, 560.0f, 360.0f, true),
-                    SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
-                                      pve::LoyaltyGained::kLoyaltyGainedNamespace,
-                                      VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
-                    SAMPLE_PVE_PREFAB("PveRequirementsDialog", "PveRequirementsView",
-                                      pve::GearRequirement::kGearRequirementNamespace,
-                                      VORN_PVEREQUIREMENTSVIEW_FIELDS, 680.0f, 560.0f, true),
-                    SAMPLE_PVE_PREFAB("PveGearItem", "PveGearItemView",
-                                      pve::GearRequirement::kGearRequirementNamespace,
-                                      VORN_PVEGEARITEMVIEW_FIELDS, 640.0f, 120.0f, false),
-                    SAMPLE_PVE_PREFAB("PveAgentItem", "PveAgentItemView",
-                                      pve::GearRequirement::kGearRequirementNamespace,
-                                      VORN_PVEAGENTITEMVIEW_FIELDS, 640.0f, 120.0f, false),
-                    SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView",
-                                      objectives::kObjectivesNamespace, VORN_OBJECTIVESVIEW_FIELDS,
-                                      1280.0f, 720.0f, true),
-                    SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",
-                                      objectives::kObjectivesNamespace,
-                                      VORN_OBJECTIVESITEMVIEW_FIELDS, 900.0f, 160.0f, false),
-                    SAMPLE_PVE_PREFAB("ObjectiveCompleteView", "ObjectiveCompleteView",
-                                      objectives::kObjectivesNamespace,
-                                      VORN_OBJECTIVECOMPLETEVIEW_FIELDS, 680.0f, 400.0f, true),
-                    SAMPLE_PVE_PREFAB("Map2DView", "MapView", map::kMapNamespace,
-                                      SAMPLE_MAPVIEW_FIELDS, 1280.0f, 720.0f, false),
-                    SAMPLE_PVE_PREFAB(kSampleRegionMap, "Map", map::kMapNamespace,
-                                      SAMPLE_REGIONMAP_FIELDS, 1280.0f, 720.0f, false),
-                    SAMPLE_PVE_PREFAB("MapItemView", "MapItemView", map::kMapNamespace,
-                                      VORN_MAPITEMVIEW_WIDGETS, 300.0f, 200.0f, false),
-                    SAMPLE_PVE_PREFAB("MapSecretOperationItemView", "MapSecretOperationItemView",
-                                      map::kMapNamespace, VORN_MAPSECRETOPERATIONITEMVIEW_WIDGETS,
-                                      300.0f, 200.0f, false),
-                    SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
-                                      pve::NarrativeDialog::kNarrativeDialogNamespace,
-                                      VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
-                    WithShadeMaterial(SAMPLE_PVE_PREFAB(
-                        kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
-                        VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
-                    // The cards that follow the step card in the outcomes of a field mission, each
-                    // the size of the step card (the wounded agent's card and the special
-                    // missions' prizes stay bare objects: the mission screen's tree would take more
-                    // path IDs than a resource's block holds).
-                    SAMPLE_PVE_CARD("PveMissionCompleteCard", "MissionCompleteCardView",
-                                    VORN_MISSIONCOMPLETECARDVIEW_FIELDS),
-                    SAMPLE_PVE_CARD("PveChoiceCard", "ChoiceCardView", VORN_CHOICECARDVIEW_FIELDS),
-                    SAMPLE_PVE_CARD("PveMissionUnlockedCard", "MissionUnlockedCardView",
-                                    VORN_MISSIONUNLOCKEDCARDVIEW_FIELDS),
-                    SAMPLE_PVE_CARD("PveRegionUnlockedCard", "RegionUnlockedCardView",
-                                    VORN_REGIONUNLOCKEDCARDVIEW_FIELDS),
-                    SAMPLE_PVE_CARD("PveAgentLevelUpCard", "AgentLevelUpCardView",
-                                    VORN_AGENTLEVELUPCARDVIEW_FIELDS),
-                },
-                // Opened by the shell as dialogs: they carry its slide.
-                {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
-                 "LoyaltyGainedView", "PveRequirementsDialog", "ObjectiveCompleteView",
-                 "NarrativeDialogView"}),
+            WithPopDialogs(
+                WithDialogs(
+                    {
+                        SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace,
+                                          SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
+                        SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView",
+                                          kRowsNamespace, VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f,
+                                          120.0f, false),
+                        SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView",
+                                          kRowsNamespace, VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f,
+                                          120.0f, false),
+                        SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
+                                          operations::kSecretOperationNamespace,
+                                          VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
+                        SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
+                                          operations::kSecretOperationNamespace,
+                                          VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f, false),
+                        SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
+                                          operations::kSecretOperationNamespace,
+                                          VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f,
+                                          true),
+                        SAMPLE_PVE_PREFAB("HealLeaderDialog", "HealLeaderView",
+                                          pve::HealLeader::kHealLeaderNamespace,
+                                          VORN_HEALLEADERVIEW_FIELDS, 560.0f, 360.0f, true),
+                        SAMPLE_PVE_PREFAB("LoyaltyGainedView", "LoyaltyGainedView",
+                                          pve::LoyaltyGained::kLoyaltyGainedNamespace,
+                                          VORN_LOYALTYGAINEDVIEW_FIELDS, 680.0f, 400.0f, true),
+                        SAMPLE_PVE_PREFAB("PveRequirementsDialog", "PveRequirementsView",
+                                          pve::GearRequirement::kGearRequirementNamespace,
+                                          VORN_PVEREQUIREMENTSVIEW_FIELDS, 680.0f, 560.0f, true),
+                        SAMPLE_PVE_PREFAB("PveGearItem", "PveGearItemView",
+                                          pve::GearRequirement::kGearRequirementNamespace,
+                                          VORN_PVEGEARITEMVIEW_FIELDS, 640.0f, 120.0f, false),
+                        SAMPLE_PVE_PREFAB("PveAgentItem", "PveAgentItemView",
+                                          pve::GearRequirement::kGearRequirementNamespace,
+                                          VORN_PVEAGENTITEMVIEW_FIELDS, 640.0f, 120.0f, false),
+                        SAMPLE_PVE_PREFAB("ObjectivesView", "ObjectivesView",
+                                          objectives::kObjectivesNamespace,
+                                          VORN_OBJECTIVESVIEW_FIELDS, 1280.0f, 720.0f, true),
+                        SAMPLE_PVE_PREFAB("ObjectivesItemView", "ObjectivesItemView",
+                                          objectives::kObjectivesNamespace,
+                                          VORN_OBJECTIVESITEMVIEW_FIELDS, 900.0f, 160.0f, false),
+                        SAMPLE_PVE_PREFAB("ObjectiveCompleteView", "ObjectiveCompleteView",
+                                          objectives::kObjectivesNamespace,
+                                          VORN_OBJECTIVECOMPLETEVIEW_FIELDS, 680.0f, 400.0f, true),
+                        SAMPLE_PVE_PREFAB("Map2DView", "MapView", map::kMapNamespace,
+                                          SAMPLE_MAPVIEW_FIELDS, 1280.0f, 720.0f, false),
+                        SAMPLE_PVE_PREFAB(kSampleRegionMap, "Map", map::kMapNamespace,
+                                          SAMPLE_REGIONMAP_FIELDS, 1280.0f, 720.0f, false),
+                        SAMPLE_PVE_PREFAB("MapItemView", "MapItemView", map::kMapNamespace,
+                                          VORN_MAPITEMVIEW_WIDGETS, 300.0f, 200.0f, false),
+                        SAMPLE_PVE_PREFAB("MapSecretOperationItemView",
+                                          "MapSecretOperationItemView", map::kMapNamespace,
+                                          VORN_MAPSECRETOPERATIONITEMVIEW_WIDGETS, 300.0f, 200.0f,
+                                          false),
+                        SAMPLE_PVE_PREFAB("NarrativeDialogView", "NarrativeDialogView",
+                                          pve::NarrativeDialog::kNarrativeDialogNamespace,
+                                          VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
+                        WithShadeMaterial(SAMPLE_PVE_PREFAB(
+                            kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
+                            VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
+                        // The cards that follow the step card in a mission's outcomes, each the
+                        // size of the step card.
+                        SAMPLE_PVE_CARD("PveMissionCompleteCard", "MissionCompleteCardView",
+                                        VORN_MISSIONCOMPLETECARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveChoiceCard", "ChoiceCardView",
+                                        VORN_CHOICECARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveMissionUnlockedCard", "MissionUnlockedCardView",
+                                        VORN_MISSIONUNLOCKEDCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveRegionUnlockedCard", "RegionUnlockedCardView",
+                                        VORN_REGIONUNLOCKEDCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveAgentLevelUpCard", "AgentLevelUpCardView",
+                                        VORN_AGENTLEVELUPCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveAgentWoundedCard", "AgentWoundedCardView",
+                                        VORN_AGENTWOUNDEDCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveAgentUnlockedCard", "AgentUnlockedCardView",
+                                        VORN_AGENTUNLOCKEDCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveAgentGainedCard", "AgentGainedCardView",
+                                        VORN_AGENTGAINEDCARDVIEW_FIELDS),
+                        SAMPLE_PVE_CARD("PveItemGainedCard", "ItemGainedCardView",
+                                        VORN_ITEMGAINEDCARDVIEW_FIELDS),
+                    },
+                    // Opened by the shell as dialogs: they carry its slide.
+                    {"PveSecretOperationDialog", "SecretOperationResultView", "HealLeaderDialog",
+                     "PveRequirementsDialog"}),
+                {"LoyaltyGainedView", "ObjectiveCompleteView", "NarrativeDialogView"}),
             {"HealLeaderDialog"}),
         {{"PveSecretOperationDialog", "ItemsRoot", "ItemsScroll"}});
     return declarations;
@@ -413,24 +425,28 @@ bool ShadeStepCard(ViewPrefab& card, std::string& error) {
     return false;
 }
 
-// The mission screen copies each of its outcome cards from the object its card field names:
-// that object stands under the field's own object, which is kept inactive so the template itself
-// is neither shown nor woken. The step card is copied with a frame holding it (active, so that
-// its copies are; the screen finds the card in the frame), the other cards are copied as they
-// are.
+// The mission screen copies each of its outcome cards from the object its card field names. The
+// step card is copied with a frame holding it (the screen finds the card in the frame): that frame
+// stands under the field's own object, which is kept inactive so the template itself is neither
+// shown nor woken, while the frame is active so that its copies are. Each other card's field names
+// the root of that card's own prefab (the first object of its block in the same file): nested in
+// the mission screen, the nine cards would take more path IDs than the screen's block holds.
 constexpr const char* kStepCardField = "CardPrefabStep";
 constexpr const char* kStepCardFrame = "StepCardFrame";
 struct CardField {
     const char* field;
     const char* prefab;
 };
-constexpr CardField kCardFields[] = {
-    {kStepCardField, kStepCardPrefab},
+constexpr CardField kFollowUpCardFields[] = {
     {"MissionCompleteCardViewPrefab", "PveMissionCompleteCard"},
     {"ChoiceCardViewPrefab", "PveChoiceCard"},
+    {"AgentWoundedCardViewPrefab", "PveAgentWoundedCard"},
     {"MissionUnlockedCardViewPrefab", "PveMissionUnlockedCard"},
     {"RegionUnlockedCardViewPrefab", "PveRegionUnlockedCard"},
     {"AgentLevelUpCardViewPrefab", "PveAgentLevelUpCard"},
+    {"AgentUnlockedCardViewPrefab", "PveAgentUnlockedCard"},
+    {"AgentGainedCardViewPrefab", "PveAgentGainedCard"},
+    {"ItemGainedCardViewPrefab", "PveItemGainedCard"},
 };
 
 // The step card's parts the show uses after the card itself has gone.
@@ -447,51 +463,66 @@ void RenameReferences(LayoutNode& node, const std::string& from, const std::stri
         RenameReferences(child, from, to);
 }
 
-bool NestCard(ViewPrefab& dialog, const CardField& named, ViewPrefab card, std::string& error) {
-    LayoutNode* holder = ChildNamed(dialog.root, named.field);
+bool NestStepCard(ViewPrefab& dialog, ViewPrefab card, std::string& error) {
+    LayoutNode* holder = ChildNamed(dialog.root, kStepCardField);
     if (!holder || dialog.root.components.empty()) {
-        error = dialog.path + " has no view or no " + named.field + " object";
+        error = dialog.path + " has no view or no " + kStepCardField + " object";
         return false;
     }
-    const bool framed = std::strcmp(named.field, kStepCardField) == 0;
-    const std::string copied =
-        framed ? Under(named.field, kStepCardFrame) : Under(named.field, named.prefab);
+    const std::string copied = Under(kStepCardField, kStepCardFrame);
     for (LayoutReference& reference : dialog.root.components.front().references)
-        if (reference.node == named.field)
+        if (reference.node == kStepCardField)
             reference.node = copied;
-    const std::string cardPath = framed ? Under(copied, named.prefab) : copied;
+    const std::string cardPath = Under(copied, kStepCardPrefab);
     PrefixViewReferences(card.root, cardPath);
-    card.root.name = named.prefab;
+    card.root.name = kStepCardPrefab;
     card.root.position = {};
-    if (framed) {
-        // The show replaces the step card by each card that follows it, while it still flips,
-        // moves out and spawns those cards with the step card's curves and spawn root: these
-        // stand in the frame beside the card, so that they outlive it.
-        LayoutNode frameNode;
-        frameNode.name = kStepCardFrame;
-        auto& parts = card.root.children;
-        for (auto part = parts.begin(); part != parts.end();) {
-            if (std::find(std::begin(kFrameParts), std::end(kFrameParts), part->name) ==
-                std::end(kFrameParts)) {
-                ++part;
-                continue;
-            }
-            const std::string from = Under(cardPath, part->name);
-            const std::string to = Under(copied, part->name);
-            for (LayoutComponent& component : card.root.components)
-                for (LayoutReference& reference : component.references)
-                    if (reference.node == from)
-                        reference.node = to;
-            RenameReferences(*part, from, to);
-            frameNode.children.push_back(std::move(*part));
-            part = parts.erase(part);
+    // The show replaces the step card by each card that follows it, while it still flips, moves
+    // out and spawns those cards with the step card's curves and spawn root: these stand in the
+    // frame beside the card, so that they outlive it.
+    LayoutNode frameNode;
+    frameNode.name = kStepCardFrame;
+    auto& parts = card.root.children;
+    for (auto part = parts.begin(); part != parts.end();) {
+        if (std::find(std::begin(kFrameParts), std::end(kFrameParts), part->name) ==
+            std::end(kFrameParts)) {
+            ++part;
+            continue;
         }
-        frameNode.children.push_back(std::move(card.root));
-        holder->children.push_back(std::move(frameNode));
-    } else {
-        holder->children.push_back(std::move(card.root));
+        const std::string from = Under(cardPath, part->name);
+        const std::string to = Under(copied, part->name);
+        for (LayoutComponent& component : card.root.components)
+            for (LayoutReference& reference : component.references)
+                if (reference.node == from)
+                    reference.node = to;
+        RenameReferences(*part, from, to);
+        frameNode.children.push_back(std::move(*part));
+        part = parts.erase(part);
     }
+    frameNode.children.push_back(std::move(card.root));
+    holder->children.push_back(std::move(frameNode));
     holder->active = false;
+    return true;
+}
+
+// Gives a card field of the mission screen the path ID of the root of the card's prefab, the
+// resource of block `block`, in place of the bare object the layout made for it.
+bool ReferToCardPrefab(ViewPrefab& dialog, const CardField& named, size_t block,
+                       std::string& error) {
+    LayoutComponent& view = dialog.root.components.front();
+    const auto reference =
+        std::find_if(view.references.begin(), view.references.end(),
+                     [&](const LayoutReference& r) { return r.node == named.field; });
+    if (reference == view.references.end() || reference->pathIDAt + 4 > view.fields.size()) {
+        error = dialog.path + " has no " + named.field + " reference";
+        return false;
+    }
+    SetInt32At(view.fields, reference->pathIDAt, static_cast<uint32_t>(CardPrefabPathID(block)));
+    view.references.erase(reference);
+    auto& children = dialog.root.children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](const LayoutNode& n) { return n.name == named.field; }),
+                   children.end());
     return true;
 }
 
@@ -516,7 +547,12 @@ void AddBuiltinCardShadeShader(data_folder_writer::DataFolderSpec& spec) {
                                      kCardShadeShaderFileName, kCardShadeShaderText);
 }
 
-bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
+int32_t CardPrefabPathID(size_t block) {
+    return data_folder_writer::kFirstResourceObjectPathID +
+           static_cast<int32_t>(block) * data_folder_writer::kResourceObjectPathIDs;
+}
+
+bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size_t firstBlock) {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SamplePvePrefabDeclarations())
         classes[declared.className] = declared.storedNames;
@@ -538,25 +574,32 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
                             [&](const ViewPrefab& p) { return p.path == path; });
     };
     const auto dialog = named("PveDialog");
-    if (dialog == prefabs.end()) {
-        error = "sample PvE prefabs: no mission screen";
+    const auto stepCard = named(kStepCardPrefab);
+    if (dialog == prefabs.end() || stepCard == prefabs.end()) {
+        error = "sample PvE prefabs: no mission screen or step card";
         return false;
     }
-    for (const CardField& field : kCardFields) {
+    if (!NestStepCard(*dialog, *stepCard, error))
+        return false;
+    for (const CardField& field : kFollowUpCardFields) {
         const auto card = named(field.prefab);
         if (card == prefabs.end()) {
             error = std::string("sample PvE prefabs: no card ") + field.prefab;
             return false;
         }
-        if (!NestCard(*dialog, field, *card, error))
+        const size_t block = firstBlock + static_cast<size_t>(card - prefabs.begin());
+        if (!ReferToCardPrefab(*dialog, field, block, error))
             return false;
     }
-    if (const int32_t ids = PathIDsOf(dialog->root);
-        ids > data_folder_writer::kResourceObjectPathIDs) {
-        error = "sample PvE prefabs: the mission screen takes " + std::to_string(ids) +
-                " path IDs, more than a resource's block";
-        return false;
-    }
+    // The writer makes no object past a resource's block: a tree over it would be written with
+    // references to objects that are not there.
+    for (const ViewPrefab& prefab : prefabs)
+        if (const int32_t ids = PathIDsOf(prefab.root);
+            ids > data_folder_writer::kResourceObjectPathIDs) {
+            error = "sample PvE prefabs: " + prefab.path + " takes " + std::to_string(ids) +
+                    " path IDs, more than a resource's block";
+            return false;
+        }
     return true;
 }
 
@@ -564,8 +607,9 @@ bool AddPvePrefabResources(
     const std::string& assembly,
     std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources,
     std::string& error) {
+    // Resource objects take blocks of path IDs in their order in the list.
     std::vector<ViewPrefab> prefabs;
-    return SamplePvePrefabs(prefabs, error) &&
+    return SamplePvePrefabs(prefabs, error, resources.size()) &&
            AddViewPrefabResources(assembly, prefabs, resources, error);
 }
 

@@ -6,7 +6,9 @@
 // map's screen ("Map2DView"), region map ("Regions/region_city", areas a, b and s) and markers,
 // the narrative dialog ("NarrativeDialogView") and the mission's step card ("PveStepCard": its
 // face and picture drawn through the card's shade material), each laid out from its view's
-// fields. The mission screen carries a hidden copy of the step card, which it copies from.
+// fields, and the cards that follow the step card. The mission screen carries a hidden copy of
+// the step card in its frame, which it copies from; its other card fields name those cards' own
+// prefabs.
 #include "SampleViewPrefab.h"
 
 #include <string>
@@ -24,7 +26,11 @@ inline constexpr const char* kSampleRegionMap = "Regions/region_city";
 
 // The prefabs' declarations, in resource order.
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations();
-bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);
+// `firstBlock`: the index among the resources of the first prefab's block of path IDs (the
+// mission screen's card fields name the cards' prefabs by their first path ID).
+bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size_t firstBlock = 0);
+// The path ID of the first object of the resource of block `block`.
+int32_t CardPrefabPathID(size_t block);
 bool AddPvePrefabResources(
     const std::string& assembly,
     std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& resources, std::string& error);

@@ -1127,8 +1127,8 @@ TEST(SampleBastionPrefabs, TheWarScreensCarryTheirNestedViews) {
 // The mission screen copies its step card from the object its card field names: an active
 // frame holding the shaded card, under the field's own object, which is stored hidden. The
 // card's position and flip curves and its spawn root stand in the frame beside the card (the
-// show replaces the card while it still plays them); the follow-up cards each stand under
-// their field's hidden object.
+// show replaces the card while it still plays them); the follow-up cards are prefabs of their
+// own.
 TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplate) {
     std::vector<sample_content::ViewPrefab> prefabs;
     std::string error;
@@ -1175,6 +1175,8 @@ TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplat
         namesItsMaterial = namesItsMaterial || (reference.material && reference.node == card);
     }
     EXPECT_TRUE(namesItsMaterial);
+    // The other cards' fields name those cards' own prefabs (read back on the engine by
+    // tarnwick_sample_pve_prefabs_tests): the screen holds no object and no reference for them.
     struct FollowUp {
         const char* field;
         const char* card;
@@ -1184,21 +1186,28 @@ TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplat
          {FollowUp{"MissionCompleteCardViewPrefab", "PveMissionCompleteCard",
                    "MissionCompleteCardView"},
           FollowUp{"ChoiceCardViewPrefab", "PveChoiceCard", "ChoiceCardView"},
+          FollowUp{"AgentWoundedCardViewPrefab", "PveAgentWoundedCard", "AgentWoundedCardView"},
           FollowUp{"MissionUnlockedCardViewPrefab", "PveMissionUnlockedCard",
                    "MissionUnlockedCardView"},
           FollowUp{"RegionUnlockedCardViewPrefab", "PveRegionUnlockedCard",
                    "RegionUnlockedCardView"},
-          FollowUp{"AgentLevelUpCardViewPrefab", "PveAgentLevelUpCard", "AgentLevelUpCardView"}}) {
+          FollowUp{"AgentLevelUpCardViewPrefab", "PveAgentLevelUpCard", "AgentLevelUpCardView"},
+          FollowUp{"AgentUnlockedCardViewPrefab", "PveAgentUnlockedCard", "AgentUnlockedCardView"},
+          FollowUp{"AgentGainedCardViewPrefab", "PveAgentGainedCard", "AgentGainedCardView"},
+          FollowUp{"ItemGainedCardViewPrefab", "PveItemGainedCard", "ItemGainedCardView"}}) {
         SCOPED_TRACE(followUp.field);
-        const std::string at = std::string(followUp.field) + "/" + followUp.card;
-        const sample_content::LayoutNode* hidden = NodeAt(root, followUp.field);
-        ASSERT_NE(hidden, nullptr);
-        EXPECT_FALSE(hidden->active);
-        EXPECT_EQ(ViewClassAt(root, at), followUp.view);
-        EXPECT_NE(std::find_if(root.components.front().references.begin(),
+        EXPECT_EQ(NodeAt(root, followUp.field), nullptr);
+        EXPECT_EQ(std::find_if(root.components.front().references.begin(),
                                root.components.front().references.end(),
-                               [&](const auto& reference) { return reference.node == at; }),
+                               [&](const auto& reference) {
+                                   return reference.node.rfind(followUp.field, 0) == 0;
+                               }),
                   root.components.front().references.end());
+        const auto card = std::find_if(prefabs.begin(), prefabs.end(),
+                                       [&](const auto& p) { return p.path == followUp.card; });
+        ASSERT_NE(card, prefabs.end());
+        ASSERT_FALSE(card->root.components.empty());
+        EXPECT_STREQ(card->root.components.front().className, followUp.view);
     }
 }
 

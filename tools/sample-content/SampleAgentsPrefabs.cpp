@@ -20,7 +20,9 @@
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace sample_content {
 
@@ -41,6 +43,8 @@ SAMPLE_AGENTS_PART(
     ferrox::ArrayRef<ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Agents::AgentForEvolutionSlotView>>,
     EmptyList)
 SAMPLE_AGENTS_PART(ferrox::StringRef, Text)
+// The carousel's centring: the assign view adds its own on the presets' grid.
+SAMPLE_AGENTS_PART(ferrox::Ref<UICenterOnChild>, Asset)
 #undef SAMPLE_AGENTS_PART
 
 namespace agents = Vorn::Tarnwick::UIIoC::Game::Agents;
@@ -104,12 +108,35 @@ std::vector<PlacedField> CardPlaces() {
     };
 }
 
+// A preset: its five slots in a row and the activate button at its right.
+constexpr float kPresetWidth = 900.0f;
+constexpr int32_t kPresetHeight = 180;
+constexpr float kPresetsY = 245.0f;
+// The carousel's presets stand this far apart, its window shows one with its activate button
+// and nothing of its neighbours.
+constexpr float kPresetPitch = 1100.0f;
+constexpr int32_t kCarouselWidth = 1080;
+
+// The carousel: a window on the presets side by side, the first on the window's middle.
+PlacedField Carousel(PlacedField place) {
+    place.sideways = true;
+    place.step = kPresetPitch;
+    return place;
+}
+PlacedField CarouselWindow() {
+    PlacedField window =
+        Carousel({"TeamPresetsScroll", 0.0f, kPresetsY, kCarouselWidth, kPresetHeight});
+    window.clipsToPlace = true;
+    return window;
+}
+
 // The buy and assign tab about its centre: the carousel's preset with the paging buttons on top,
 // the list of rows below it.
 std::vector<PlacedField> AssignPlaces() {
     return {
-        {"TeamPresetsGrid", 0.0f, 245.0f},
-        {"TeamPresetsScroll", 0.0f, 245.0f},
+        CarouselWindow(),
+        Carousel({"TeamPresetsGrid", 0.0f, kPresetsY, static_cast<int32_t>(kPresetWidth),
+                  kPresetHeight, LookPivot::Center, 20, 0, 2, "", "TeamPresetsScroll"}),
         {"PreviousPresetButton", -540.0f, 265.0f},
         {"NextPresetButton", 540.0f, 265.0f},
         {"CancelAssignButton", 540.0f, 145.0f},
@@ -153,6 +180,43 @@ std::shared_ptr<const ViewPrefabDeclaration> EvolutionSlotDeclaration() {
             {"trainingLevelLabel", 60.0f, 70.0f, 36, 24, LookPivot::Center, 18},
             {"DescriptionLabel", 0.0f, -70.0f, 160, 44, LookPivot::Center, 14},
         }));
+}
+
+// What the shell opens as dialogs over the agents screen and the profile.
+const std::vector<std::string>& AgentsDialogPaths() {
+    static const std::vector<std::string> paths = {
+        "AgentsDossierView",         "GearEffectDetailsDialog", "HealAgentDialog",
+        "SlotBonusDialog",           "AgentChoicesDialog",      "AgentTrainingSuccessView",
+        "AgentEvolutionSuccessView", "StatEffectsDialog",       "InGameDistributionDialog"};
+    return paths;
+}
+
+// A dialog draws after the screen under it, its lists (drawn after the screen's widgets from the
+// first list queue) included: its root gets a panel of its own drawing from past those lists,
+// and its own lists' panels draw after it.
+constexpr int32_t kDialogQueue = 3300;
+constexpr int32_t kDialogListQueueStep = 300;
+
+void ShiftListQueues(LayoutNode& node) {
+    for (LayoutComponent& component : node.components)
+        if (std::strcmp(component.className, "UIPanel") == 0 && component.fields.size() >= 4) {
+            // The first queue is the record's last field.
+            uint32_t queue = 0;
+            std::memcpy(&queue, component.fields.data() + component.fields.size() - 4, 4);
+            queue += kDialogListQueueStep;
+            std::memcpy(component.fields.data() + component.fields.size() - 4, &queue, 4);
+        }
+    for (LayoutNode& child : node.children)
+        ShiftListQueues(child);
+}
+
+void DrawOverTheScreen(ViewPrefab& prefab) {
+    ShiftListQueues(prefab.root);
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                kDialogQueue);
+    prefab.root.components.push_back(std::move(panel));
 }
 
 // The item templates of the top inventory, stored under its prefab fields (not resources).
@@ -203,10 +267,11 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                 WithNested(WithPlaced(SAMPLE_AGENTS_PREFAB(
                                           "TeamPresetItemView", "TeamPresetItemView",
                                           agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS,
-                                          900.0f, 180.0f, false),
+                                          kPresetWidth, static_cast<float>(kPresetHeight), false),
                                       {{"slotViews", -2.0f * kSlotPitch, 0.0f},
                                        {"activateButton", 480.0f, -50.0f}}),
                            {{"slotViews", TeamSlotDeclaration(), 5, kSlotPitch}}),
+                *TeamSlotDeclaration(),
                 SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
                                      agents::AgentTraining::kAgentTrainingNamespace,
                                      VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f, false),
@@ -222,8 +287,13 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
                                      900.0f, 640.0f, true),
-                SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
-                                     VORN_GEARVIEW_FIELDS, 120.0f, 120.0f, false),
+                // A gear item: its icon in its rarity's frame, the whole item its button.
+                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
+                                                agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
+                                                120.0f, 120.0f, false),
+                           {{"RarityFrame", 0.0f, 0.0f, 116, 116},
+                            {"Icon", 0.0f, 0.0f, 96, 96},
+                            {"OpenButton", 0.0f, 0.0f, 116, 116}}),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
@@ -272,9 +342,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                     VORN_TOPINVENTORYVIEW_FIELDS, 640.0f, 600.0f, false)),
             },
             // What the shell opens as dialogs: they carry its slide.
-            {"AgentsDossierView", "GearEffectDetailsDialog", "HealAgentDialog", "SlotBonusDialog",
-             "AgentChoicesDialog", "AgentTrainingSuccessView", "AgentEvolutionSuccessView",
-             "StatEffectsDialog", "InGameDistributionDialog"}),
+            AgentsDialogPaths()),
         {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
          {"DistributionDialog", "table", "ScrollView"}});
     return declarations;
@@ -296,6 +364,9 @@ bool SampleAgentsPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
+        const std::vector<std::string>& dialogs = AgentsDialogPaths();
+        if (std::find(dialogs.begin(), dialogs.end(), declared.path) != dialogs.end())
+            DrawOverTheScreen(prefabs.back());
     }
     for (const Graft& graft : AgentsGrafts()) {
         // Checked against their own lists: the profile's agent item shares its class name with

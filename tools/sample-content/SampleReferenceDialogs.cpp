@@ -1,6 +1,7 @@
 #include "SampleReferenceDialogs.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace sample_content {
 
@@ -27,6 +28,17 @@ constexpr const char* kRifleTable =
     "statBoostDefence=\"3\" priceSC=\"9000\" priceHC=\"0\" purchaseDurationSec=\"600\"/>\n"
     "</records></dialogGearMore>\n";
 
+// The sample bundle's content item (its offer panel's entry shows its name and description).
+constexpr const char* kBundleItem = "refClass=\"ItemRef\" id=\"item_0\" ";
+constexpr const char* kBundleItemTexts =
+    "nameId=\"IDS_FIELD_RADIO\" descriptionId=\"IDS_FIELD_RADIO_DESC\" ";
+
+// The bonus of the new player's first agent names gear a new player owns (the generated one names
+// a gear class, which the dossier leaves out), so that its dossier shows the gear item whose tap
+// opens the gear's effects.
+constexpr const char* kFirstAgentBonus = "gearEffects=\"Melee:gear_bonus_0\"";
+constexpr const char* kFirstAgentGearBonus = "gearEffects=\"gear_0:gear_bonus_0\"";
+
 constexpr const char* kDocumentEnd = "</reference>";
 
 } // namespace
@@ -39,6 +51,15 @@ void AddDialogEntities(std::string& xml) {
             throw std::runtime_error(std::string("sample reference: no agent ") + agent.id);
         xml.insert(at + record.size(), agent.names);
     }
+    const size_t agent = xml.find("refClass=\"AgentRef\" id=\"agent_0\" ");
+    const size_t bonus = agent == std::string::npos ? agent : xml.find(kFirstAgentBonus, agent);
+    if (bonus == std::string::npos || bonus > xml.find("/>", agent))
+        throw std::runtime_error("sample reference: agent_0 has no gear bonus");
+    xml.replace(bonus, std::char_traits<char>::length(kFirstAgentBonus), kFirstAgentGearBonus);
+    const size_t item = xml.find(kBundleItem);
+    if (item == std::string::npos)
+        throw std::runtime_error("sample reference: no bundle item item_0");
+    xml.insert(item + std::char_traits<char>::length(kBundleItem), kBundleItemTexts);
     const size_t end = xml.rfind(kDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");

@@ -660,12 +660,22 @@ private:
             node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
-        case ViewPart::ScrollView:
+        case ViewPart::ScrollView: {
             // A placed one is a list's: its panel draws after the screen's widgets.
+            Settings settings = kScrollSettings;
+            if (m_Place && m_Place->sideways) {
+                settings["movement"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIScrollViewMovement::Horizontal));
+                };
+                settings["contentPivot"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Center));
+                };
+            }
             node.components.push_back(ListPanel(node));
             node.components.push_back(
-                Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, kScrollSettings));
+                Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, settings));
             return 1;
+        }
         case ViewPart::VirtualScrollView: {
             // Rows of one 200-unit cell, scrolled vertically in its own panel.
             Settings settings = kScrollSettings;
@@ -695,10 +705,23 @@ private:
             node.components.push_back(
                 Kit("UIWidgetGrid", kWidgetKitNamespace, WidgetGridFields, kGridSettings));
             return 0;
-        case ViewPart::Grid:
-            node.components.push_back(
-                Kit("UIGrid", kWidgetKitNamespace, GridFields, kGridSettings));
+        case ViewPart::Grid: {
+            Settings settings = kGridSettings;
+            if (m_Place && m_Place->sideways) {
+                const float step = m_Place->step;
+                const float height = static_cast<float>(m_Place->height);
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 0); };
+                settings["cellWidth"] = [step](FieldRecord& r, const char* n) { r.Float(n, step); };
+                settings["cellHeight"] = [height](FieldRecord& r, const char* n) {
+                    r.Float(n, height);
+                };
+                settings["pivot"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Left));
+                };
+            }
+            node.components.push_back(Kit("UIGrid", kWidgetKitNamespace, GridFields, settings));
             return 0;
+        }
         case ViewPart::VirtualGrid: {
             // A placed one lays out one cell of the place's size a line, downwards.
             Settings settings = kVirtualGridSettings;

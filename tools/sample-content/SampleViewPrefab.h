@@ -122,6 +122,9 @@ struct PlacedField {
     // list standing below the screen's other widgets, its rows reset to the rectangle's top);
     // its object stays at the root's origin, where the views spring it to show a row.
     bool clipsToPlace = false;
+    // A carousel's parts: a scroll view moving sideways only, a grid laying its cells out in one
+    // row, `step` apart, the first on its origin.
+    bool sideways = false;
 };
 
 struct ViewPrefabDeclaration {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's headless runs over the sample content: the agents screen in its buy and assign
 # tab (the tab every visit starts in), reached from home once the new player's level-up dialog
-# has closed.
+# has closed, and the screen's dialogs its taps open.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -10,4 +10,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck disable=SC2046
 open_screen agents-assign AgentsScreenUIState@60 \
   $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand)
+# The screen's dialogs opened by taps (pixels of the 1334 x 750 landscape picture) once the tab's
+# entry has played: the first card's button opens that agent's dossier, the first team slot's
+# bonus text its slot bonus.
+# shellcheck disable=SC2046
+open_screen agents-dossier AgentsDossierUIState@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
+  -tap AgentsScreenUIState:411,436@60
+# shellcheck disable=SC2046
+open_screen agents-slot-bonus SlotBonusUIState@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
+  -tap AgentsScreenUIState:334,199@60
+for run in agents-dossier agents-slot-bonus; do
+  grep -q '^screen: AgentsScreenUIState$' "$work/$run-stdout.txt" || fail "$run: no agents screen"
+done
 echo "headless run (agents): ok"

@@ -250,6 +250,7 @@ const Expected kPrefabs[] = {
     {"AgentGroupView", "AgentGroupView"},
     {"AgentItemView", "AgentItemView"},
     {"TeamPresetItemView", "TeamPresetItemView"},
+    {"TeamSlot", "TeamSlotItemView"},
     {"AgentTrainingView", "AgentTrainingView"},
     {"AgentForTrainingItemView", "AgentForTrainingItemView"},
     {"AgentEvolutionView", "AgentEvolutionView"},
@@ -471,6 +472,22 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
     EXPECT_GT(all, 0);
     EXPECT_EQ(vm->groups()->get_Count(), (all + 2) / 3);
     EXPECT_TRUE(view->buyToggle->get_value());
+    // The presets stand side by side in the carousel's sideways scroll view, which the view's
+    // centring moves.
+    ASSERT_TRUE(tab->TeamPresetsScroll && tab->TeamPresetsGrid);
+    EXPECT_EQ(tab->TeamPresetsScroll->movement, UIScrollViewMovement::Horizontal);
+    EXPECT_EQ(tab->TeamPresetsGrid->get_transform()->get_parent().Get(),
+              tab->TeamPresetsScroll->get_transform().Get());
+    EXPECT_EQ(tab->TeamPresetsGrid->maxPerLine, 0);
+    EXPECT_TRUE(tab->TeamPresetsCenterOnChild);
+    EXPECT_EQ(tab->TeamPresetsGrid->get_transform()->get_childCount(),
+              s_rules->GetTeamPresetsCount());
+    // A slot view alone, from the "TeamSlot" prefab.
+    ferrox::Ref<agents::TeamSlotItemView> slot;
+    ASSERT_EQ(Raised([&] { slot = c->Resolve<agents::TeamSlotItemViewFactory>()->Invoke(); }), "");
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->SlotButton);
+    OndraEngine::Object::Destroy(slot->get_gameObject().Get());
     // The train tab replaces it with the training view.
     ASSERT_EQ(Raised([&] {
                   view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Train);

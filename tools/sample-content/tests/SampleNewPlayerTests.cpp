@@ -180,8 +180,9 @@ TEST_F(SampleNewPlayerTest, ANewPlayersGoldPaysTheRareAgentBoxWhichOpensAtOnce) 
     EXPECT_TRUE(s_won[0] == "agent_0" || s_won[0] == "agent_1") << s_won[0];
 }
 
-// A new player's agent has a first and a last name, and the weapons tab offers the rifle, open
-// to a new player, for more money than a new player holds (its buy asks for the rest).
+// A new player's agent has a first and a last name and a gear bonus on the game's gear, and the
+// weapons tab offers the rifle, open to a new player, for more money than a new player holds
+// (its buy asks for the rest).
 TEST_F(SampleNewPlayerTest, ANewPlayersAgentHasNamesAndTheRifleCostsMoreMoneyThanANewPlayerHas) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -193,6 +194,12 @@ TEST_F(SampleNewPlayerTest, ANewPlayersAgentHasNamesAndTheRifleCostsMoreMoneyTha
         EXPECT_TRUE(agentRef->firstNameId && agentRef->firstNameId->GetLength() > 0);
         EXPECT_TRUE(agentRef->lastNameId && agentRef->lastNameId->GetLength() > 0);
     }
+    // The first agent's gear bonus names gear of the game (its dossier shows the gear's item).
+    const auto& first = (*agents)[0]->agentRef;
+    ASSERT_TRUE(first->gearEffectsRef);
+    ASSERT_GT(first->gearEffectsRef->GetKeyValueList().size(), 0u);
+    for (const auto& pair : first->gearEffectsRef->GetKeyValueList())
+        EXPECT_NE(start.reference->Get<Refs::Gear::GearRef>(pair.Key), nullptr) << U(pair.Key);
     auto rifle = start.reference->Get<Refs::Gear::GearRef>(S(sample_content::kUnaffordableGearId));
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->gearType, Enums::GearType::Regular);
@@ -206,13 +213,22 @@ TEST_F(SampleNewPlayerTest, ANewPlayersAgentHasNamesAndTheRifleCostsMoreMoneyTha
 }
 
 // The sample bundle is on sale to a new player (who has spent nothing, at level 1): it is the
-// first bundle the store and the promo offer.
+// first bundle the store and the promo offer. Each of its content items has a name and a
+// description (the offer panel's entries show them).
 TEST_F(SampleNewPlayerTest, TheSampleBundleIsOnSaleToANewPlayer) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
     const auto onSale = start.rules->GetBundlesOnSale();
     ASSERT_FALSE(onSale.empty());
     EXPECT_EQ(U(onSale.front()->id), "store_bundle_sample");
+    const auto content = start.rules->GetBundleContent(onSale.front());
+    ASSERT_FALSE(content.empty());
+    for (const auto& entry : content) {
+        ASSERT_NE(entry->item, nullptr) << U(entry->id);
+        EXPECT_TRUE(entry->item->nameId && entry->item->nameId->GetLength() > 0) << U(entry->id);
+        EXPECT_TRUE(entry->item->descriptionId && entry->item->descriptionId->GetLength() > 0)
+            << U(entry->id);
+    }
 }
 
 // A new player's store tabs have rows: the bank's three packs in their order (the second on

@@ -19,6 +19,7 @@
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -145,10 +146,12 @@ ferrox::Ref<System::Object> APDistributionStates::BuildStatEffectsMachine(DI::Co
             ferrox::NewString("APDistribution: no stat effects dialog is registered").Get());
         return machine;
     }
-    const ferrox::Ref<System::Object> effects =
+    // The dialog reports itself by name, as the navigation's screens do.
+    const ferrox::Ref<System::Object> effects = UIIoC::Game::Common::ScreenReport::Watch(
+        ferrox::NewString("StatEffectsUIState"),
         factory->Invoke(System::Action<>::Bind(CRef(c), [](DI::Container* c) {
             c->Resolve<StatEffects::ExitFromStatEffects>()->Invoke();
-        }));
+        })));
     machine->In(idle)->On<StatEffects::EvtShowStatEffects>()->TransitTo(effects)->Execute(
         Fsm::Reaction<StatEffects::EvtShowStatEffects>::Bind(
             effects, &ForwardToState<StatEffects::EvtShowStatEffects>));

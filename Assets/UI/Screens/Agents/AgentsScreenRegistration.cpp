@@ -23,6 +23,7 @@
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -107,25 +108,35 @@ template <class E> void Forward(System::Object* target, ferrox::Ref<E> e) {
 }
 
 // A dialog state the screen's machine enters; none (logged) while that dialog is not there.
+// Each dialog of the screen reports itself under its state's name, as the navigation's screens
+// do.
+ObjectRef Reported(const char* name, ObjectRef state) {
+    if (!state)
+        return state;
+    return UIIoC::Game::Common::ScreenReport::Watch(ferrox::NewString(name), std::move(state));
+}
+
 ObjectRef NamedState(DI::Container* c, const char* name) {
     ObjectRef state = c->TryResolve<Fsm::IState>(ferrox::NewString(name));
     if (!state)
         OndraEngine::Debug::LogWarning(
             ferrox::NewString((std::string("Agents: no state ") + name + " is registered").c_str())
                 .Get());
-    return state;
+    return Reported(name, std::move(state));
 }
 
-template <class F> ObjectRef FactoryState(DI::Container* c, const char* name) {
+// `name` is the state's report name.
+template <class F>
+ObjectRef FactoryState(DI::Container* c, const char* factoryName, const char* name) {
     ferrox::Ref<F> factory = c->TryResolve<F>();
     if (!factory) {
         OndraEngine::Debug::LogWarning(
             ferrox::NewString(
-                (std::string("Agents: no state factory ") + name + " is registered").c_str())
+                (std::string("Agents: no state factory ") + factoryName + " is registered").c_str())
                 .Get());
         return nullptr;
     }
-    return factory->Invoke();
+    return Reported(name, factory->Invoke());
 }
 
 template <class Show, class Exit>
@@ -336,10 +347,10 @@ ObjectRef AgentsScreenRegistrationSteps::BuildState(DI::Container* c) {
     const ObjectRef slotBonus = NamedState(c, "SlotBonusUIState");
     const ObjectRef heal = NamedState(c, "HealAgentUIState");
     const ObjectRef choices = NamedState(c, "AgentChoicesListUIState");
-    const ObjectRef evolutionSuccess =
-        FactoryState<AgentEvolutionSuccessUIStateFactory>(c, "AgentEvolutionSuccessUIStateFactory");
-    const ObjectRef trainingSuccess =
-        FactoryState<AgentTrainingSuccessUIStateFactory>(c, "AgentTrainingSuccessUIStateFactory");
+    const ObjectRef evolutionSuccess = FactoryState<AgentEvolutionSuccessUIStateFactory>(
+        c, "AgentEvolutionSuccessUIStateFactory", "AgentEvolutionSuccessUIState");
+    const ObjectRef trainingSuccess = FactoryState<AgentTrainingSuccessUIStateFactory>(
+        c, "AgentTrainingSuccessUIStateFactory", "AgentTrainingSuccessUIState");
 
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle);

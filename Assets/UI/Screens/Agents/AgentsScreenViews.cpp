@@ -15,10 +15,13 @@
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "engine-api/Application/Debug.h"
+#include "engine-api/Utilities/Time.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Agents {
@@ -361,7 +364,8 @@ void TeamPresetItemView::Wire() {
 
 AgentAssignView::AgentAssignView()
     : _teams(System::Collections::Generic::List<PresetViewRef>::New()),
-      _groups(System::Collections::Generic::List<RowViewRef>::New()) {}
+      _groups(System::Collections::Generic::List<RowViewRef>::New()),
+      _enabledAtFrame(std::numeric_limits<std::int32_t>::max()) {}
 
 void AgentAssignView::Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
                             ferrox::Ref<TeamPresetItemViewFactory> presets,
@@ -370,6 +374,42 @@ void AgentAssignView::Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
     _teamPresetViewFactory = std::move(presets);
     if (host)
         get_transform()->SetParent(host->get_transform().Get(), false);
+    // The carousel's centring: the prefab's, or one of the kit's on the presets' grid.
+    if (!TeamPresetsCenterOnChild && TeamPresetsGrid) {
+        ferrox::Ref<OndraEngine::GameObject> grid = TeamPresetsGrid->get_gameObject();
+        TeamPresetsCenterOnChild = grid->GetComponent<UICenterOnChild>();
+        if (!TeamPresetsCenterOnChild)
+            TeamPresetsCenterOnChild = grid->AddComponent<UICenterOnChild>();
+    }
+    if (TeamPresetsCenterOnChild)
+        TeamPresetsCenterOnChild->onFinished =
+            System::Action<>::Create<&AgentAssignView::HandleTeamPresetChanged>(
+                ferrox::Ref<AgentAssignView>(this));
+}
+
+void AgentAssignView::OnEnable() {
+    _enabledAtFrame = OndraEngine::Time::get_frameCount();
+}
+
+void AgentAssignView::HandleTeamPresetChanged() {
+    const ferrox::Ref<IAgentAssignViewModel> vm = get_viewModel();
+    if (!vm || !TeamPresetsCenterOnChild)
+        return;
+    // A settling within the first frames after enabling is the layout's, not the player's.
+    if (static_cast<std::int64_t>(OndraEngine::Time::get_frameCount()) - _enabledAtFrame < 2)
+        return;
+    const ferrox::Ref<OndraEngine::GameObject> centred =
+        TeamPresetsCenterOnChild->get_centeredObject();
+    auto* views = dynamic_cast<PresetViewsBinding*>(_presetViews.Get());
+    if (!centred || !views)
+        return;
+    const PresetViewRef preset = centred->GetComponent<TeamPresetItemView>();
+    auto list = views->get_Views();
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        if (preset && list[i].Get() == preset.Get()) {
+            vm->selectedPresetIndex()->set_value(i);
+            return;
+        }
 }
 
 ferrox::Ref<AgentGroupView> AgentAssignView::CreateGroupView() {
@@ -510,9 +550,12 @@ void AgentAssignView::ResetList() {
         ItemsScrollView->ResetPosition();
 }
 
+// The preset views are named "00", "01", ... in preset order: sorted by name, they stand in it.
 void AgentAssignView::LayOutPresets() {
-    if (TeamPresetsGrid)
-        TeamPresetsGrid->Reposition();
+    if (!TeamPresetsGrid)
+        return;
+    TeamPresetsGrid->sorting = UIGridSorting::Alphabetic;
+    TeamPresetsGrid->Reposition();
 }
 
 void AgentAssignView::ShowMode(ferrox::Ref<AgentMode> mode) {
@@ -525,13 +568,24 @@ void AgentAssignView::ShowMode(ferrox::Ref<AgentMode> mode) {
         ResetList();
 }
 
-// The kit has no centring carousel here: the selected preset is the one shown.
-void AgentAssignView::ShowSelected(std::int32_t index) {
-    if (!_teams)
+void AgentAssignView::CenterOnSelected(std::int32_t index) {
+    auto* views = dynamic_cast<PresetViewsBinding*>(_presetViews.Get());
+    if (!views || !TeamPresetsCenterOnChild)
         return;
-    for (std::int32_t i = 0; i < _teams->get_Count(); ++i)
-        if (PresetViewRef view = _teams->get_Item(i))
-            view->get_gameObject()->SetActive(i == index);
+    auto list = views->get_Views();
+    if (index < 0 || index >= list.Count() || !list[index])
+        return;
+    TeamPresetsCenterOnChild->CenterOn(list[index]->get_transform());
+}
+
+void AgentAssignView::CenterOnSelectedPreset() {
+    if (const ferrox::Ref<IAgentAssignViewModel> vm = get_viewModel())
+        CenterOnSelected(vm->selectedPresetIndex()->get_value());
+}
+
+void AgentAssignView::ResetPresetsScroll() {
+    if (TeamPresetsScroll)
+        TeamPresetsScroll->ResetPosition();
 }
 
 void AgentAssignView::Wire() {
@@ -558,8 +612,8 @@ void AgentAssignView::Wire() {
             System::Action<>::Create<&V::Reposition>(self)));
     }
     if (TeamPresetsGrid && _teamPresetViewFactory) {
-        using Binding = Bindings::ObservableCollectionBinding<PresetItemRef, PresetViewRef>;
-        AddBinding(Binding::Create(
+        using Binding = PresetViewsBinding;
+        _presetViews = AddBinding(Binding::Create(
             vm->teamPresets(), Binding::Factory::Create<&V::CreateTeamPresetView>(self),
             Binding::Placer::Static([](PresetViewRef view, std::int32_t i) {
                 view->get_gameObject()->set_name(Padded(i, 2).Get());
@@ -584,7 +638,7 @@ void AgentAssignView::Wire() {
     };
     button(CancelAssignButton, System::Action<>::Create<&IAgentAssignViewModel::CancelAssign>(vm));
     H::Bind<V, std::int32_t>(
-        *this, vm->selectedPresetIndex(), +[](V* v, std::int32_t i) { v->ShowSelected(i); });
+        *this, vm->selectedPresetIndex(), +[](V* v, std::int32_t i) { v->CenterOnSelected(i); });
     if (PaginatorToggles && PaginatorToggles.Length() >= 5) {
         using Map = Bindings::UIToggleBinding<std::int32_t>::Map;
         ferrox::Ref<Map> toggles = Map::New();
@@ -607,6 +661,8 @@ void AgentAssignView::Wire() {
         DelayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
         DelayCall->Add(2, System::Action<>::Create<&V::ResetList>(self));
         DelayCall->Add(1, System::Action<>::Create<&V::LayOutPresets>(self));
+        DelayCall->Add(2, System::Action<>::Create<&V::ResetPresetsScroll>(self));
+        DelayCall->Add(2, System::Action<>::Create<&V::CenterOnSelectedPreset>(self));
         DelayCall->Restart();
     }
     BuildAnimationIn();
@@ -753,6 +809,14 @@ void AgentsScreenViewRegistration::Register(const CRef& c) {
             return preset;
         });
     });
+    c->Register<TeamSlotItemViewFactory>([](CRef c) {
+        return TeamSlotItemViewFactory::Bind(c, [](DI::Container* c) {
+            SlotViewRef slot =
+                Tools::Spawn<TeamSlotItemView>(CRef(c), ferrox::NewString("TeamSlot"));
+            slot->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>());
+            return slot;
+        });
+    });
 }
 
 // ---- reflection
@@ -760,6 +824,7 @@ void AgentsScreenViewRegistration::Register(const CRef& c) {
 VORN_DESCRIBE_SHELL_DELEGATE(AgentGroupCardFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentAssignGroupViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(TeamPresetItemViewFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(TeamSlotItemViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentsScreenSubViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentAssignViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentTrainingViewFactory)
@@ -772,8 +837,10 @@ FERROX_DESCRIBE(AgentItemView) {
 FERROX_DESCRIBE(AgentGroupView){
     VORN_AGENTGROUPVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TeamSlotItemView){
     VORN_TEAMSLOTITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TeamPresetItemView){
-    VORN_TEAMPRESETITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AgentAssignView){
-    VORN_AGENTASSIGNVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AgentsScreenView) {
+    VORN_TEAMPRESETITEMVIEW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AgentAssignView) {
+    VORN_AGENTASSIGNVIEW_FIELDS(FERROX_RECORD_FIELD) FERROX_METHOD(builder, OnEnable);
+}
+FERROX_DESCRIBE(AgentsScreenView) {
     VORN_AGENTSSCREENVIEW_FIELDS(FERROX_RECORD_FIELD)
 }
 
@@ -787,6 +854,7 @@ void RegisterAgentsScreenViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AgentGroupCardFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentAssignGroupViewFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<TeamPresetItemViewFactory>(image, kAgentsNamespace);
+    ferrox::RegisterClass<TeamSlotItemViewFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentsScreenSubViewFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentAssignViewFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentTrainingViewFactory>(image, kAgentsNamespace);

@@ -12,6 +12,7 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Agents/AgentAssignViewModel.h"
@@ -21,6 +22,7 @@
 #include "UI/Screens/Agents/TeamPresets.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/ShellDelegate.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
@@ -205,6 +207,13 @@ VORN_SHELL_DELEGATE(AgentAssignGroupViewFactory,
                     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::AgentGroupView>)
 VORN_SHELL_DELEGATE(TeamPresetItemViewFactory,
                     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemView>)
+// A slot view made alone from the "TeamSlot" prefab (the presets' own slots are pre-placed).
+VORN_SHELL_DELEGATE(TeamSlotItemViewFactory,
+                    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::TeamSlotItemView>)
+// The carousel's preset views, in preset order.
+using PresetViewsBinding =
+    UIIoC::Common::Views::Bindings::ObservableCollectionBinding<PresetItemRef,
+                                                                ferrox::Ref<TeamPresetItemView>>;
 
 // ---- the buy and assign tab
 
@@ -219,6 +228,7 @@ VORN_SHELL_DELEGATE(TeamPresetItemViewFactory,
     F(ferrox::Ref<OndraEngine::GameObject>, InactiveTeamIndicator, ferrox::kFieldPublic)           \
     F(ferrox::Ref<UIGrid>, TeamPresetsGrid, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<UIScrollView>, TeamPresetsScroll, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<UICenterOnChild>, TeamPresetsCenterOnChild, ferrox::kFieldPublic)                \
     F(ferrox::Ref<UIButton>, NextPresetButton, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UIButton>, PreviousPresetButton, ferrox::kFieldPublic)                           \
     F(ferrox::Ref<UIButton>, CancelAssignButton, ferrox::kFieldPublic)                             \
@@ -240,13 +250,15 @@ VORN_SHELL_DELEGATE(TeamPresetItemViewFactory,
       _groupFactory, ferrox::kFieldPrivate)                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemViewFactory>,               \
       _teamPresetViewFactory, ferrox::kFieldPrivate)                                               \
+    F(ferrox::Ref<System::Object>, _presetViews, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<System::Collections::Generic::List<                                              \
           ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemView>>>,                \
       _teams, ferrox::kFieldPrivate)                                                               \
     F(ferrox::Ref<System::Collections::Generic::List<                                              \
           ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::AgentGroupView>>>,                    \
       _groups, ferrox::kFieldPrivate)                                                              \
-    F(ferrox::Ref<System::Object>, _animation, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _animation, ferrox::kFieldPrivate)                              \
+    F(std::int32_t, _enabledAtFrame, ferrox::kFieldPrivate)
 
 class AgentAssignView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAgentAssignViewModel> {
@@ -261,9 +273,16 @@ public:
     ferrox::Ref<TeamPresetItemView> CreateTeamPresetView(PresetItemRef item);
     void Reposition();
     void ShowMode(ferrox::Ref<AgentMode> mode);
-    void ShowSelected(std::int32_t index);
+    // Springs the carousel to the preset view at `index` (nothing without one there).
+    void CenterOnSelected(std::int32_t index);
+    void CenterOnSelectedPreset();
     void ResetList();
     void LayOutPresets();
+    void ResetPresetsScroll();
+    void OnEnable();
+    // The carousel came to rest: the preset it shows becomes the selected one (not within the
+    // first two frames after the view was enabled).
+    void HandleTeamPresetChanged();
     // The tab's entry: the pager's marks and buttons, the first preset's slots, then the first
     // two rows' cards, each curve from its start pose after its own delay.
     void BuildAnimationIn();

@@ -16,6 +16,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
@@ -358,9 +359,12 @@ ObjectRef BuildDossierState(DI::Container* c) {
     const ObjectRef idle = Fsm::DelegateState::New();
     ObjectRef details;
     if (auto factory = c->TryResolve<Details::GearEffectDetailsUIStateFactory>())
-        details = factory->Invoke(System::Action<>::Bind(container, [](DI::Container* c) {
-            Common::Dispatch(CRef(c), ferrox::New<Details::EvtExitFromGearEffectDetails>());
-        }));
+        // The dialog reports itself by name, as the navigation's screens do.
+        details = Common::ScreenReport::Watch(
+            ferrox::NewString("GearEffectDetailsUIState"),
+            factory->Invoke(System::Action<>::Bind(container, [](DI::Container* c) {
+                Common::Dispatch(CRef(c), ferrox::New<Details::EvtExitFromGearEffectDetails>());
+            })));
     else
         OndraEngine::Debug::LogWarning(
             ferrox::NewString("Agents: no gear effect details are registered").Get());

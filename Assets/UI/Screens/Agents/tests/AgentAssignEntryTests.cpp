@@ -1,7 +1,8 @@
 // The buy and assign tab's entry on the stepped engine clock: every curve of the pager, the
 // first preset's slots and the first two rows' cards rewound and started after its own delay,
 // cards that are hidden (past their row's window) left as they are, and the entry ending once
-// its curves have played.
+// its curves have played. The presets' carousel on the same clock: it springs to the selected
+// preset, and the preset a drag settles on becomes the selected one.
 #include "AgentsTestWorld.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/GameActions/GameAction.h"
@@ -12,6 +13,7 @@
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -244,6 +246,81 @@ TEST_F(AssignEntryTest, EachCurveStartsFromItsStartPoseAfterItsDelayAndTheEntryE
     EXPECT_LE(now, 1.7f);
     for (const Timed& row : table)
         EXPECT_FLOAT_EQ(X(row.curves), 10.0f) << row.what << ": not at its end";
+}
+
+// The carousel in a horizontal scroll view (region 300 wide, its middle at the view's origin),
+// the test world's three presets 300 apart.
+TEST_F(AssignEntryTest, TheCarouselSpringsToTheSelectedPresetAndSelectsThePresetADragEndsOn) {
+    GoRef carousel = Child(root, "Carousel");
+    auto panel = carousel->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::ConstrainButDontClip);
+    panel->set_baseClipRegion({0.0f, 0.0f, 300.0f, 300.0f});
+    view->TeamPresetsScroll = carousel->AddComponent<UIScrollView>();
+    view->TeamPresetsScroll->movement = UIScrollViewMovement::Horizontal;
+    view->TeamPresetsScroll->restrictWithinPanel = false;
+    GoRef grid = view->TeamPresetsGrid->get_gameObject();
+    grid->get_transform()->SetParent(carousel->get_transform().Get(), false);
+    view->TeamPresetsGrid->maxPerLine = 0;
+    view->TeamPresetsGrid->cellWidth = 300.0f;
+    view->TeamPresetsGrid->pivot = UIWidgetPivot::Left;
+    view->DelayCall = root->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+    ASSERT_TRUE(view->TeamPresetsCenterOnChild) << "the view gives the presets' grid a centring";
+    // Enabled again under its scroll view, the centring listens to its drags.
+    view->TeamPresetsCenterOnChild->set_enabled(false);
+    view->TeamPresetsCenterOnChild->set_enabled(true);
+    ASSERT_EQ(vm->teamPresets()->get_Count(), 3);
+    vm->selectedPresetIndex()->set_value(1);
+    view->set_viewModel(vm);
+    const auto preset = [&](int index) { return grid->get_transform()->GetChild(index); };
+    const auto fromMiddle = [&](int index) {
+        const auto at =
+            carousel->get_transform()->InverseTransformPoint(preset(index)->get_position());
+        return at.x - panel->get_finalClipRegion().x;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 300; ++i) {
+            Frame();
+            auto spring = carousel->GetComponent<SpringPanel>();
+            if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
+                return;
+        }
+    };
+    const auto selected = [&] { return vm->selectedPresetIndex()->get_value(); };
+    // The delayed layout lays the presets out in name order and springs to the selected one.
+    settle();
+    EXPECT_EQ(Text(preset(2)->get_gameObject()->get_name()), "02");
+    EXPECT_NEAR(fromMiddle(1), 0.0f, 1e-3f);
+    EXPECT_EQ(selected(), 1);
+    // The buttons move the index, which moves the carousel; from the last it wraps to the first.
+    vm->NextPreset();
+    settle();
+    EXPECT_NEAR(fromMiddle(2), 0.0f, 1e-3f);
+    vm->NextPreset();
+    settle();
+    EXPECT_EQ(selected(), 0);
+    EXPECT_NEAR(fromMiddle(0), 0.0f, 1e-3f);
+    // A released drag settles on the preset nearest the middle, which becomes the selected one;
+    // a short one springs back and keeps it.
+    for (auto [drag, expected] : {std::pair{-170.0f, 1}, std::pair{80.0f, 1}, std::pair{-40.0f, 1},
+                                  std::pair{-200.0f, 2}}) {
+        view->TeamPresetsScroll->Press(true);
+        view->TeamPresetsScroll->Drag({drag, 0.0f});
+        view->TeamPresetsScroll->Press(false);
+        settle();
+        EXPECT_EQ(selected(), expected) << "after a drag of " << drag;
+        EXPECT_NEAR(fromMiddle(expected), 0.0f, 1e-3f) << "after a drag of " << drag;
+    }
+    // A carousel settling in the frame the view was enabled in is the layout's: no selection.
+    root->SetActive(false);
+    root->SetActive(true);
+    view->TeamPresetsCenterOnChild->CenterOn(preset(0));
+    view->HandleTeamPresetChanged();
+    EXPECT_EQ(selected(), 2);
+    // Two frames on, the same settling selects its preset.
+    Frame();
+    Frame();
+    view->HandleTeamPresetChanged();
+    EXPECT_EQ(selected(), 0);
 }
 
 } // namespace

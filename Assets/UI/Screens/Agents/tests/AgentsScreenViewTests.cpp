@@ -232,16 +232,18 @@ TEST_F(ScreenViewTest, TheTabPagesPresetsShowsPromptsAndTheActiveTeamMark) {
     view->set_viewModel(vm);
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(Text(made[1]->get_gameObject()->get_name()), "01");
+    // Every preset stands in the carousel, which centres on the selected one.
     EXPECT_TRUE(made[0]->get_gameObject()->get_activeSelf());
-    EXPECT_FALSE(made[1]->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(made[1]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(vm->selectedPresetIndex()->get_value(), 0);
     EXPECT_TRUE(view->ActiveTeamIndicator->get_activeSelf());
     EXPECT_FALSE(made[0]->inactiveGroup->get_activeSelf());
     EXPECT_TRUE(made[1]->inactiveGroup->get_activeSelf());
     // Each pre-placed slot shows its own slot.
     EXPECT_EQ(Literal(made[0]->slotViews[1]->SlotNameLabel), "SECOND");
     view->NextPresetButton->OnClick();
-    EXPECT_FALSE(made[0]->get_gameObject()->get_activeSelf());
-    EXPECT_TRUE(made[1]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(vm->selectedPresetIndex()->get_value(), 1);
+    EXPECT_TRUE(made[0]->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->ActiveTeamIndicator->get_activeSelf());
     EXPECT_TRUE(view->InactiveTeamIndicator->get_activeSelf());
     EXPECT_FALSE(view->AssignGroup->get_activeSelf());

@@ -215,6 +215,8 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
           {{{"Reference", "IDS_BUNDLE_SAMPLE"}, "Field kit"},
            {{"Reference", "IDS_BUNDLE_SAMPLE_DESC"},
             "An agent, gear and supplies for the first missions"},
+           {{"Reference", "IDS_FIELD_RADIO"}, "Field radio"},
+           {{"Reference", "IDS_FIELD_RADIO_DESC"}, "Listens in"},
            {{"", "IDS_ADDITIONAL_CONTENT"}, "and {0} more"},
            {{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
            {{"", "IDS_STEALTH"}, "Stealth"},

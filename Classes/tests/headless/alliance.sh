@@ -3,7 +3,8 @@
 # buttons open the founding screen and the search. Online against the loopback backend: a new
 # device joins the backend's alliance from the landing page; as a member, the alliance page's rows
 # open the member list, whose row of the founder opens the ally's dialog, and the donation,
-# which a touch on its slider sets and the backend passes.
+# which a touch on its slider sets and the backend passes. A second backend seats the joining
+# player as the alliance's leader, whose page opens the summary and the name editors.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -75,5 +76,29 @@ grep -q '^screen: DonateScreenUIState$' "$work/donate-stdout.txt" ||
   backend_failed "donate: no donation screen"
 order_passed "$player_id" AllianceDonationOrder
 
+stop_backend_cleanly
+
+# ---- Online as a leader: a second backend, in a folder of its own, starts new players settled
+# and seats a player who joins its alliance as the leader (the founder becomes an officer). The
+# leader's page has the rows the rank allows beyond a member's: editing the summary and the
+# terms (row 5), renaming (row 6) and disbanding; each of the first two opens its editor.
+leader_work=$work/leader
+mkdir -p "$leader_work"
+cp -r "$work/sample" "$leader_work/sample"
+work=$leader_work
+backend_options=(-settled -joiner-rank Leader)
+# shellcheck source=loopback.sh
+source "$here/loopback.sh"
+online_run leader-home HomeUIState@10
+player_id=$(logged_in_player)
+[ -n "$player_id" ] || backend_failed "leader: the backend saw no login"
+online_run leader-join AllianceScreenUIState@100 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "$level_up_ok" \
+  -tap AgentLvlUpNotificationUIState:355,137@100 -tap "AllianceScreenUIState:$(row_button 0)@60"
+order_passed "$player_id" AllianceJoinOrder
+online_run leader-summary EditSummaryUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 5)@60"
+online_run leader-rename EditAllianceNameUIState@30 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 6)@60"
 stop_backend_cleanly
 echo "headless run (alliance): ok"

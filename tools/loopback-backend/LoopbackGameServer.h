@@ -10,6 +10,7 @@
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
+#include "LoopbackBosses.h"
 #include "LoopbackMails.h"
 #include "LoopbackPvp.h"
 #include "MemoryDynamicsStore.h"
@@ -82,6 +83,7 @@ private:
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;
     LoopbackPvp m_Pvp;
+    LoopbackBosses m_Bosses;
     std::unique_ptr<LoopbackMails> m_Mails;
     std::string m_MailSender, m_MailAlliance;
     bool m_SettleNewPlayers = false;

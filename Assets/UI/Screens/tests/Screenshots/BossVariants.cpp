@@ -1,8 +1,8 @@
 #include "BossVariants.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
-#include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/FactoryFactory.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
@@ -189,15 +189,14 @@ std::function<void()> ShowSampleBossCreation(B::BossCreationView& view) {
     Current().rules = SampleRules(reference);
     auto boss = reference->Get<M::Reference::Infusions::InfusionRef>(Text("boss_sample"));
     auto nothing = System::Action<>::Static([] {});
-    auto items = B::BossCreateRequiredItemViewModelFactory::Static(
-        [](B::BossItemRef item, std::int32_t count) {
-            return ferrox::Ref<B::IBossCreateRequiredItemViewModel>(
-                B::BossCreateRequiredItemViewModel::New(Current().rules, std::move(item), count)
-                    .Get());
-        });
-    auto vm = B::BossCreationViewModel::New(ferrox::New<PicturePort>(), Current().rules,
-                                            NewNoOrders(), nullptr, items, nullptr, boss, nothing,
-                                            nullptr, nothing);
+    auto items = B::BossCreateRequiredItemViewModelFactory::Static([](B::BossItemRef item,
+                                                                      std::int32_t count) {
+        return ferrox::Ref<B::IBossCreateRequiredItemViewModel>(
+            B::BossCreateRequiredItemViewModel::New(Current().rules, std::move(item), count).Get());
+    });
+    auto vm =
+        B::BossCreationViewModel::New(ferrox::New<PicturePort>(), Current().rules, NewNoOrders(),
+                                      nullptr, items, nullptr, boss, nothing, nullptr, nothing);
     ferrox::Ref<B::BossCreationView> self(&view);
     self->Setup(nullptr, nullptr, nullptr, nullptr);
     self->set_viewModel(vm);
@@ -224,10 +223,9 @@ std::function<void()> ShowSampleBossFight(B::BossFightView& view) {
     info->participants = 1;
     info->isCreatedByMe = true;
     auto events = Tarnwick::Services::Analytics::GameEvents::New();
-    auto digest = B::BossDigestStub::New(rules, NewNoOrders(), rules, nullptr, nullptr,
-                                         ferrox::New<PicturePort>(), nullptr, nullptr,
-                                         ferrox::New<StillQueue>(), MakeNoCommands(), nullptr,
-                                         nullptr, info, events, nullptr);
+    auto digest = B::BossDigestStub::New(
+        rules, NewNoOrders(), rules, nullptr, nullptr, ferrox::New<PicturePort>(), nullptr, nullptr,
+        ferrox::New<StillQueue>(), MakeNoCommands(), nullptr, nullptr, info, events, nullptr);
     auto members = B::BossFightMemberItemViewModelFactory::Static(
         [](ferrox::Ref<System::Object> fight, ferrox::Ref<SI::InfusionLeaderboardItem> item) {
             return ferrox::Ref<B::IBossFightMemberItemViewModel>(

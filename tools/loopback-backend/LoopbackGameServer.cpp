@@ -74,8 +74,10 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     }
     m_Host = std::make_unique<Vorn::Tarnwick::Game::Orders::Host::OrderHost>(&m_Store);
     m_Host->SetReference(m_Reference.Get());
+    m_Bosses.Install(*m_Host);
     m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
     m_Alliances->Install(*m_Host);
+    m_Bosses.InstallLeaderboards(*m_Host);
     m_Pvp.Install(*m_Host);
     m_Purchases = std::make_unique<LoopbackPurchases>(m_Reference);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
@@ -215,6 +217,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             std::string note;
             m_Alliances->Apply(*m_Host, run.run, note);
             m_Pvp.Apply(run.run);
+            const auto alliances = m_Groups.GroupsOf(kAllianceGroupType, run.playerId);
+            m_Bosses.Apply(run.run, run.playerId, alliances.empty() ? "" : alliances.front());
             if (m_Mails)
                 m_Mails->Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,

@@ -11,6 +11,7 @@
 #include "EdgePeer.h"
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
+#include "LoopbackBosses.h"
 #include "LoopbackMails.h"
 #include "LoopbackPurchases.h"
 #include "LoopbackPvp.h"
@@ -86,6 +87,7 @@ private:
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;
     LoopbackPvp m_Pvp;
+    LoopbackBosses m_Bosses;
     std::unique_ptr<LoopbackMails> m_Mails;
     std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;

@@ -14,7 +14,9 @@
 #include "SampleContent.h"
 #include "ServedFolder.h"
 
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
+#include "Game/Rules/Infusions/InfusionRules.h"
 #include "RulesTestSupport.h"
 #include "Services/Registry/MainRegistration.h"
 #include "ferrox/runtime/Runtime.h"
@@ -35,11 +37,13 @@
 
 void RegisterScriptedGameClasses(ferrox::Image& image);
 
-// The scripted game's classes with the PvP orders, which the host reads from the client's order
-// commands.
+// The scripted game's classes with the PvP and boss orders, which the host reads from the
+// client's order commands.
 void RegisterLoopbackBackendClasses(ferrox::Image& image) {
     RegisterScriptedGameClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
+    Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
+    Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
 }
 
 namespace {

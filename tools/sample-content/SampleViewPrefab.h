@@ -122,6 +122,9 @@ struct PlacedField {
     // list standing below the screen's other widgets, its rows reset to the rectangle's top);
     // its object stays at the root's origin, where the views spring it to show a row.
     bool clipsToPlace = false;
+    // A placed list's panel draws after the screen's widgets (over its backdrop); false: in the
+    // screen's own queue, under the dialogs the shell opens over a view without a backdrop.
+    bool drawsAfterScreen = true;
 };
 
 struct ViewPrefabDeclaration {

@@ -31,20 +31,19 @@ LoopbackPurchases::Validate(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
     auto* codec = dynamic_cast<Vorn::ClientKit::Common::ISerializer*>(serializer);
     try {
         if (codec)
-            request = ferrox::Ref<IAPValidateRequest>(
-                dynamic_cast<IAPValidateRequest*>(codec
-                                                      ->DeserializeObject(
-                                                          ferrox::NewString(payload).Get(),
-                                                          ferrox::ClassOf<IAPValidateRequest>())
-                                                      .Get()));
+            request = ferrox::Ref<IAPValidateRequest>(dynamic_cast<IAPValidateRequest*>(
+                codec
+                    ->DeserializeObject(ferrox::NewString(payload).Get(),
+                                        ferrox::ClassOf<IAPValidateRequest>())
+                    .Get()));
     } catch (const ferrox::ScriptException& e) {
         validation.reason = "an unreadable validation: " + ferrox::ExceptionMessage(e.Get());
     }
     if (request && request->parameters)
-        validation = Grant(host, playerId,
-                           {Text(request->parameters->productId),
-                            Text(request->parameters->transactionId),
-                            Text(request->parameters->ticket)});
+        validation =
+            Grant(host, playerId,
+                  {Text(request->parameters->productId), Text(request->parameters->transactionId),
+                   Text(request->parameters->ticket)});
     else if (validation.reason.empty())
         validation.reason = "a validation without its parameters";
     if (validation.accepted)

@@ -50,8 +50,8 @@ LoopbackPurchases::Grant(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
     try {
         player->PurchaseIAP(ferrox::NewString(receipt.productId));
     } catch (const ferrox::ScriptException& e) {
-        return refuse("granting " + receipt.productId + " raised: " +
-                      ferrox::ExceptionMessage(e.Get()));
+        return refuse("granting " + receipt.productId +
+                      " raised: " + ferrox::ExceptionMessage(e.Get()));
     }
     m_Granted.insert(receipt.transactionId);
     validation.accepted = true;

@@ -46,7 +46,9 @@ SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
 namespace {
 
 // A sub-store's list shows below its two top rows of widgets (the buttons, the gold and the
-// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top.
+// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top. A
+// sub-store has no backdrop of its own, so the list draws in the screen's queue: the dialogs
+// opened over the store (the level-up, a purchase's message) cover it.
 constexpr float kSubStoreListTop = 200.0f;
 constexpr int32_t kSubStoreListHeight = 500;
 constexpr int32_t kSubStoreListWidth = 1280;
@@ -57,7 +59,8 @@ ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* sc
                                              .y = kSubStoreListTop - kSubStoreListHeight / 2.0f,
                                              .width = kSubStoreListWidth,
                                              .height = kSubStoreListHeight,
-                                             .clipsToPlace = true}});
+                                             .clipsToPlace = true,
+                                             .drawsAfterScreen = false}});
 }
 
 // A gold pack's row (its frame 680 x 400 about its middle, where the list places it): the

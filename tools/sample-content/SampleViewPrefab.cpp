@@ -513,7 +513,8 @@ private:
     // The panel of a scroll view laid out on `node`, clipping it to its window. A placed one is
     // a list's: it draws after the screen's widgets.
     LayoutComponent ListPanel(const LayoutNode& node) {
-        return Panel(m_Place ? kListQueue : kScreenQueue, ListWindow(node.position, m_Place));
+        return Panel(m_Place && m_Place->drawsAfterScreen ? kListQueue : kScreenQueue,
+                     ListWindow(node.position, m_Place));
     }
 
     using Writer = void (*)(FieldRecord&, const Settings&);

@@ -328,7 +328,8 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
 // Each tab's list shows through a window of its own below the sub-store's top rows, to the
 // frame's bottom (1280 x 500, its top 200 above the frame's middle): the rows never draw over
 // the buttons and labels above it. The scroll view stays at the root's origin, where the views
-// spring it to show a row, and its panel draws after the view's own widgets.
+// spring it to show a row, and its panel draws in the screen's queue (the kit's start, 3000), as
+// the dialogs opened over the store do: they cover the rows (a list from 3100 drew over them).
 TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
     for (const ScrolledList& expected : kScrolledLists) {
@@ -353,7 +354,7 @@ TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
         EXPECT_EQ(window.y, -50.0f);
         EXPECT_EQ(window.z, 1280.0f);
         EXPECT_EQ(window.w, 500.0f);
-        EXPECT_GE(panel->startingRenderQueue, 3100);
+        EXPECT_EQ(panel->startingRenderQueue, 3000);
         DestroyObjectHighLevel(made);
     }
 }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The store screens online against a loopback backend that starts new players settled (the
+# tutorial complete, so home's tiles and the main bar's buttons are open): the class shop from
+# home's tile, the PvE energy, HP and money-protection dialogs and the store from the main bar's
+# buttons, all by taps; then the bank's first pack bought on the store stand-in three times, as
+# its products file scripts it: cancelled, failed with a code, and completed (the backend
+# validates the receipt and grants the pack once).
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# shellcheck disable=SC2034 # read by backend.sh
+backend_options=(-settled)
+# shellcheck source=loopback.sh
+source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
+
+# Pixels of the 1334 x 750 landscape picture: home's class shop tile, the main bar's PvE energy,
+# HP and money-protection buttons on the top bar and its store button on the bottom bar, and the
+# bank's first row's buy button (the list below the store's tabs).
+class_shop_tile=508,552
+energy_button=401,40
+hp_button=756,40
+protection_button=1110,40
+store_button=980,688
+first_buy_button=1084,190
+
+online_run home HomeUIState@10
+player_id=$(logged_in_player)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+
+online_run class-shop ClassShopUIState -tap "HomeUIState:$class_shop_tile@40"
+online_run energy PveEnergyRefillUIState@30 -tap "HomeUIState:$energy_button@40"
+online_run hp HPRestorationUIState@30 -tap "HomeUIState:$hp_button@40"
+online_run protection MoneyProtectionUIState@30 -tap "HomeUIState:$protection_button@40"
+# The store's button opens it on its mystery-box tab.
+online_run store StoreUIState@30 -tap "HomeUIState:$store_button@40"
+grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
+  backend_failed "store: not on the mystery-box tab"
+
+# The store stand-in reads its products at the start: the sample's three gold packs, the first
+# one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
+# dialog the rules queued for the agent was closed by the bank run), buys the pack from the
+# first row, then (once the purchase has had its frames to end: a budget, not a measure) opens
+# the energy dialog by its command, whatever dialog the end of the purchase opened over the bank.
+products() { # the first pack's outcome
+  mkdir -p "$work/online-documents/Store"
+  printf '%s\t%s\ten_US\t%s\t%s\t%s\n' \
+    com.tarnwick.sample.gold100 0.99 "$1" "100 gold" "A few bars" \
+    com.tarnwick.sample.gold500 4.99 purchased "500 gold" "A pile of bars" \
+    com.tarnwick.sample.gold1200 9.99 purchased "1200 gold" "A crate of bars" \
+    >"$work/online-documents/Store/products.txt"
+}
+validations() {
+  grep -c "^request $player_id IAPValidate " "$work/backend-stdout.txt" || true
+}
+# The bank with the stand-in's prices, as the purchases below find it (its picture); the level-up
+# dialog the rules queue for the agent opens over the first screen after home until its button
+# closes it.
+products purchased
+online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 \
+  -command AgentLvlUpNotificationUIState:NavigateToShopBank=None@30
+# The end of a purchase the store refuses is logged as the store's failure (on standard error,
+# which online_run reads as a run that failed): each purchase run has its own.
+buy() { # run name, the first pack's outcome, what the store's end logs ("" for none)
+  local name=$1 status=0
+  products "$2"
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+    -frames 3000 -command HomeUIState:NavigateToShopBank=None@40 \
+    -tap "BankUIState:$first_buy_button@60" -command BankUIState:ShowRefillPveEnergy@240 \
+    -until PveEnergyRefillUIState -screenshot "$name.png" >"$work/$name-stdout.txt" \
+    2>"$work/$name-stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || backend_failed "$name: the energy dialog did not show: exit $status"
+  grep -q '^screen: PveEnergyRefillUIState$' "$work/$name-stdout.txt" ||
+    backend_failed "$name: no screen: PveEnergyRefillUIState"
+  ! grep -v 'Cannot find asset declaration' "$work/$name-stderr.txt" | grep -q 'Exception' ||
+    backend_failed "$name: the run raised: $(grep -v 'Cannot find' "$work/$name-stderr.txt")"
+  [ -z "$3" ] || grep -qF -- "$3" "$work/$name-stderr.txt" ||
+    backend_failed "$name: the store did not end the purchase with \"$3\""
+}
+buy cancelled cancelled "The payment was cancelled (2)"
+buy failed "failed:5:The card was declined" "The card was declined (5)"
+[ "$(validations)" -eq 0 ] || backend_failed "a cancelled or failed purchase went to validation"
+buy completed purchased ""
+[ "$(validations)" -eq 1 ] || backend_failed "the completed purchase was validated $(validations) times"
+order_passed "$player_id" IAPValidate
+stop_backend_cleanly
+echo "headless run (store-online): ok"

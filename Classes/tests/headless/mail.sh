@@ -31,6 +31,10 @@ grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt"
   backend_failed "the backend answered no player state request"
 ! grep -q '(no waiting mail' "$work/backend-stdout.txt" ||
   backend_failed "the game server wrote no waiting mail"
+# The game server names the general chat room the client asks for, and the client joins it.
+grep -q "^request $player_id GetGeneralChatRoomNameOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend named no general chat room"
+grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client joined no room"
 
 # The mailbox by its command: it asks the mail store for the inbox status and the first page of
 # each category. The level-up dialog the rules queue for the new player's agent opens over it and

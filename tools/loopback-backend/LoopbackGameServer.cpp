@@ -1,4 +1,5 @@
 #include "LoopbackGameServer.h"
+#include "LoopbackChat.h"
 
 #include "GameSupport.h"
 #include "SampleContent.h"
@@ -80,6 +81,7 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     m_Bosses.InstallLeaderboards(*m_Host);
     m_Pvp.Install(*m_Host);
     m_Purchases = std::make_unique<LoopbackPurchases>(m_Reference);
+    InstallChatRoomNames(*m_Host);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
     m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
         m_Peer, [this](const std::string& player, const std::string& payload) {

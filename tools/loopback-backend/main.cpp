@@ -9,6 +9,7 @@
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "GroupStore.h"
+#include "LoopbackChat.h"
 #include "LoopbackGameServer.h"
 #include "MailStore.h"
 #include "SampleContent.h"
@@ -153,6 +154,7 @@ int Run(const LB::BackendOptions& options) {
         return mails.Answer(player, code, request);
     });
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
+    LB::AnswerRoomJoins(peer);
     if (options.settled)
         server.SettleNewPlayers();
     // One open alliance, founded by a player of the backend's own, for new players to join.

@@ -2,7 +2,8 @@
 # The mailbox online against the loopback backend: a new player's first start makes the
 # backend's game server write the mail waiting for it (one of each kind the mailbox shows), the
 # mailbox then asks the backend's mail store for its inbox status and its pages, each notice's
-# mail opens in its view from its entry (the backend sees it read or deleted), and nothing raises.
+# mail opens in its view from its entry (the backend sees it read or deleted), a later start
+# opens the defence reports and the boss help from theirs, and nothing raises.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -30,6 +31,10 @@ grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt"
   backend_failed "the backend answered no player state request"
 ! grep -q '(no waiting mail' "$work/backend-stdout.txt" ||
   backend_failed "the game server wrote no waiting mail"
+# The game server names the general chat room the client asks for, and the client joins it.
+grep -q "^request $player_id GetGeneralChatRoomNameOrder passed\$" "$work/backend-stdout.txt" ||
+  backend_failed "the backend named no general chat room"
+grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client joined no room"
 
 # The mailbox by its command: it asks the mail store for the inbox status and the first page of
 # each category. The level-up dialog the rules queue for the new player's agent opens over it and
@@ -51,6 +56,22 @@ done
 for change in "deleted $player_id leaderboard-1" "read $player_id notification-1" \
   "deleted $player_id notification-1" "read $player_id application-1" \
   "deleted $player_id application-1" "read $player_id invite-1"; do
+  grep -q "^mail $change\$" "$work/backend-stdout.txt" || backend_failed "no mail change: $change"
+done
+
+# A later start of the same device: no level-up dialog opens over the mailbox, and its entries
+# take taps all the same. The list now holds the invitation, the two defence reports grouped into
+# one entry, and the boss help, a row each. The reports' entry opens the defence report's view
+# (both reports marked read), its exit button goes back to the mailbox, and the boss help's
+# entry opens its view (marked read).
+mb=MailboxUIState exit=713,404
+online_run later -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$mb:927,419@60" \
+  -tap "$mb:$exit@60" -tap "$mb:927,544@80" -command "$mb:ShowMailbox@60" -until "$mb@30" \
+  -screenshot later.png
+! grep -q '^screen: AgentLvlUpNotificationUIState$' "$work/later-stdout.txt" ||
+  backend_failed "the level-up dialog showed again"
+for change in "read $player_id report-lost-1" "read $player_id report-won-1" \
+  "read $player_id boss-help-1"; do
   grep -q "^mail $change\$" "$work/backend-stdout.txt" || backend_failed "no mail change: $change"
 done
 

@@ -78,6 +78,14 @@ ferrox::StringRef ReportSummaryText(const Mailing::PvPReportMail& first, std::in
          std::to_string(std::llabs(static_cast<std::int64_t>(totals.money)))});
 }
 
+ferrox::StringRef ShownMailSummary(Mailing::GameMail& mail) {
+    const ferrox::StringRef summary = mail.GetSummary();
+    if (dynamic_cast<Mailing::AllianceMail*>(&mail) ||
+        dynamic_cast<Mailing::ShareInfusionMail*>(&mail))
+        return Common::Chat::EscapedText(summary.Get());
+    return summary ? summary : ferrox::NewString("");
+}
+
 ferrox::StringRef SignedGroupedNumber(std::int64_t value) {
     const std::string grouped =
         ferrox::ToUtf8(Common::DeviceGroupedNumber(std::llabs(value)).Get());

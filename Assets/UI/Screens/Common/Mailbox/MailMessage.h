@@ -177,6 +177,10 @@ ReportSummaryText(const ::Vorn::Tarnwick::Game::Model::Mailing::PvPReportMail& f
                   std::int32_t count, const ReportTotals& totals);
 // A signed whole number with the locale's group separators: "+1,500", "-20", "0".
 ferrox::StringRef SignedGroupedNumber(std::int64_t value);
+// A mail's summary as a label shows it. The summaries that carry other players' text (an
+// alliance's mails name the sender and the alliance, a boss-help request its sender) are
+// escaped whole, as their own words hold no markup; the others are shown as the mail gives them.
+ferrox::StringRef ShownMailSummary(::Vorn::Tarnwick::Game::Model::Mailing::GameMail& mail);
 
 #define VORN_MAILMESSAGEVIEW_FIELDS(F)                                                             \
     F(ferrox::Ref<UILabel>, timeStampLabel, ferrox::kFieldPublic)                                  \

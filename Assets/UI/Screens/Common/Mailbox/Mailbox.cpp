@@ -176,7 +176,7 @@ ferrox::StringRef MailboxItemViewModel::ReadTitle() {
 ferrox::StringRef MailboxItemViewModel::ReadSummary() {
     auto* report = dynamic_cast<Mailing::PvPReportMail*>(First().Get());
     if (!report)
-        return First()->GetSummary();
+        return Alliance::MailMessage::ShownMailSummary(*First());
     Alliance::MailMessage::ReportTotals totals;
     totals.influence = _totalInfl;
     totals.money = _totalMoney;

@@ -199,8 +199,8 @@ VORN_SHAREMAIL_CACHED(Rarity, rarity, ReadRarity)
 #undef VORN_SHAREMAIL_CACHED
 
 ferrox::StringRef ShareInfusionMailViewModel::ReadSummary() {
-    ferrox::StringRef text = Share().GetSummary();
-    return text ? text : ferrox::NewString("");
+    // It names its sender, another player.
+    return ShownMailSummary(Share());
 }
 ferrox::StringRef ShareInfusionMailViewModel::ReadReportTitle() {
     ferrox::StringRef text = Share().GetTitle();

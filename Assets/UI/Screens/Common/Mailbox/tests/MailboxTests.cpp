@@ -8,6 +8,7 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Mail/GameMails.h"
+#include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/State/MissionRecords.h"
@@ -131,7 +132,8 @@ protected:
               {{{"", "IDS_PVP_REPORT_WIN"}, "{0} attacked {1}x: +{2} influence, -{3} money"},
                {{"", "IDS_PVP_REPORT_LOOSE"}, "{0} beat you {1}x: -{2} influence, -{3} money"},
                {{"", "IDS_YOU_WON_A_DUEL"}, "You won"},
-               {{"", "IDS_YOU_LOST_A_DUEL"}, "You lost"}}}},
+               {{"", "IDS_YOU_LOST_A_DUEL"}, "You lost"},
+               {{"", "X_REQUESTS_HELP"}, "{0} asks for help against {1} ({2}%, {3} left)"}}}},
             "en-US");
         world = std::make_unique<World>();
         mailbox = ferrox::New<MemoryMailbox>();
@@ -269,6 +271,43 @@ TEST_F(MailboxTest, AZeroSumCountsAsWonAndATypedTagIsEscaped) {
     EXPECT_EQ(Shown(even->summary()->get_value()),
               "[[00FF00]] Bob attacked 2x: +0 influence, -0 money");
     even->Destroy();
+}
+
+// Names other players typed (a sender, an alliance) reach a mail's summary: the entry and the
+// boss help's view show them as typed, in one uncoloured run, never as markup.
+TEST_F(MailboxTest, OtherPlayersNamesInASummaryShowAsTyped) {
+    auto invite = ferrox::New<Mailing::AllianceInviteMail>();
+    invite->senderName = S("[ff0000]Eve");
+    invite->allianceDisplayName = S("[b]Owls[/b]");
+    auto answer = ferrox::New<Mailing::AllianceApplicationMail>();
+    answer->allianceDisplayName = S("[E8833E]X was blocked[-]");
+    auto boss = ferrox::New<Tarnwick::Game::Model::Reference::Infusions::InfusionRef>();
+    boss->nameId = S("Warden"); // no text under that key: the key shows
+    auto help = Mailing::ShareInfusionMail::New(world->clock->now, S("[00ff00]Ann[-]"), nullptr, 4,
+                                                boss, 0.5f, 90);
+    struct Case {
+        GameMailRef mail;
+        const char* literal;
+    } cases[] = {
+        {invite, "You were invited by [ff0000]Eve to join alliance[b]Owls[/b] (Level 0, "
+                 "BattleRank 0)"},
+        {answer, "from [E8833E]X was blocked[-]"},
+        {help, "[00ff00]Ann[-] asks for help against Warden (50%, 00:01:30 left)"},
+    };
+    for (const Case& c : cases) {
+        c.mail->messageId = S("m");
+        auto entry = Entry(List({c.mail}));
+        const auto runs = Vorn::UI::Widgets::ParseMarkup(entry->summary()->get_value()->View());
+        ASSERT_EQ(runs.size(), 1u) << c.literal;
+        EXPECT_EQ(ferrox::ToUtf8(ferrox::NewStringUtf16(runs[0].text).Get()), c.literal);
+        EXPECT_EQ(runs[0].color, Vorn::UI::Widgets::MarkupColor{}) << c.literal;
+        entry->Destroy();
+    }
+    auto view = Message::ShareInfusionMailViewModel::New(
+        List({help}), mailbox, world->container->Resolve<EnableScreenCommand>(),
+        System::Action<>::Static([] {}), world->rules, System::Action<>::Static([] {}), nullptr);
+    EXPECT_EQ(Shown(view->summary()->get_value()), cases[2].literal);
+    view->Destroy();
 }
 
 TEST_F(MailboxTest, OpeningMarksEveryMailOfAnUnreadEntry) {

@@ -7,6 +7,10 @@ player=$1 work=$2 sample_folder=$3
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$sample_folder" "$work/sample"
+# The player's caches and temporary files (downloaded references, logs, compiled shaders) stay in
+# the work folder: groups run side by side, and under the user's cache folder each would read and
+# write what another group's backend served.
+export ONDRA_CACHES_FOLDER="$work/caches" ONDRA_TEMPORARY_FOLDER="$work/tmp"
 fail() {
   echo "FAILED: $*"
   echo "--- stderr"

@@ -35,6 +35,8 @@ const char* BackendUsage() {
            "                  runs on (-datafolder), its configuration pointed at this backend\n"
            "  -ports FILE     write \"edge PORT\" and \"http PORT\" there once ready (default:\n"
            "                  standard output)\n"
+           "  -settled        a new player starts with the first faction chosen and the\n"
+           "                  tutorial done, so home's screens and the main bar open at once\n"
            "  -h, --help      print these options and exit\n"
            "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
 }
@@ -51,6 +53,12 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         std::string* value = nullptr;
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-settled") == 0) {
+            if (options.settled)
+                return fail("-settled given twice");
+            options.settled = true;
             continue;
         }
         if (std::strcmp(arg, "-sample") == 0)

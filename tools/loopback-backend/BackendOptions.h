@@ -10,6 +10,7 @@ struct BackendOptions {
     std::string sampleFolder; // the sample tool's folder (served/, resources/, the player's data)
     std::string outFolder;    // the data folder copy for the online player (made here)
     std::string portsFile;    // "edge PORT" and "http PORT" once ready; empty: standard output
+    bool settled = false;     // new players start with a faction and the tutorial done
 };
 
 enum class BackendOptionsResult { kRun, kHelp, kError };

@@ -162,6 +162,15 @@ void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     m_Players.push_back(rules);
 }
 
+void LoopbackGameServer::Settle(PlayRules& player) {
+    std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Reference::Factions::FactionRef>>
+        factions = player.GetFactions();
+    if (!factions.empty())
+        player.SetCurrentFaction(factions.front(), true);
+    player.GetTutorialRules()->SetStep(
+        Vorn::Tarnwick::Game::Model::Tutorial::Enums::TutorialStep::Complete);
+}
+
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                                                       const std::string& payload) {
     // Script errors stay on this side: the request is left to the peer's echo and the backend
@@ -183,6 +192,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         }
         if (!m_Host->Player(player)) {
             AddPlayer(player);
+            if (m_SettleNewPlayers)
+                Settle(*m_Host->Player(player));
             std::string why;
             if (m_Mails && !m_Mails->WriteWaitingMail(*m_Host, *m_Reference, player, m_MailSender,
                                                       m_MailAlliance, why))

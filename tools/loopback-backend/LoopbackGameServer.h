@@ -53,6 +53,11 @@ public:
     bool DeliverMail(MailStore& store, const std::string& senderId, const std::string& allianceId,
                      std::string& error);
 
+    // From now on a player who logs in for the first time starts settled: the first of the
+    // catalogue's factions chosen (as the faction screen's order chooses it, with its agent)
+    // and the tutorial complete.
+    void SettleNewPlayers() { m_SettleNewPlayers = true; }
+
     // The commands run so far (the order class's simple name, or "ABTestingResolve"), with the
     // player each came from, in order.
     struct Request {
@@ -65,6 +70,7 @@ public:
 private:
     std::optional<std::string> Answer(const std::string& player, const std::string& payload);
     void AddPlayer(const std::string& playerId);
+    void Settle(Vorn::Tarnwick::Game::Model::Rules::PlayRules& player);
 
     Vorn::VornonTests::EdgePeer& m_Peer;
     std::string m_Origin;
@@ -78,6 +84,7 @@ private:
     LoopbackPvp m_Pvp;
     std::unique_ptr<LoopbackMails> m_Mails;
     std::string m_MailSender, m_MailAlliance;
+    bool m_SettleNewPlayers = false;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

@@ -149,6 +149,8 @@ int Run(const LB::BackendOptions& options) {
         return mails.Answer(player, code, request);
     });
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
+    if (options.settled)
+        server.SettleNewPlayers();
     // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
         !server.FoundAlliance(kFounderId, kFounderNickname, kFoundedAlliance, error) ||

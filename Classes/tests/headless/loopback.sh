@@ -1,36 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the headless runs against the loopback backend (after common.sh): starts the backend
-# over the work folder's sample copy and waits until it has written its ports; stops it on exit.
-# The player then runs with `-datafolder online` from the work folder (the copy the backend
-# wrote), and `online_run` runs it there.
-backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
-[ -x "$backend" ] || fail "no loopback backend at $backend"
-touch "$work/stderr.txt"
-"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
-  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
-backend_pid=$!
-stop_backend() {
-  if [ -n "${backend_pid:-}" ]; then
-    kill -TERM "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
-}
-trap stop_backend EXIT
-backend_failed() {
-  echo "--- backend stdout"
-  cat "$work/backend-stdout.txt"
-  echo "--- backend stderr"
-  cat "$work/backend-stderr.txt"
-  fail "$@"
-}
-# Ready once it has written its ports (whole: it renames the file into place).
-for _ in $(seq 1 600); do
-  [ -s "$work/ports.txt" ] && break
-  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
-  sleep 0.1
-done
-grep -q '^edge [0-9]*$' "$work/ports.txt" && grep -q '^http [0-9]*$' "$work/ports.txt" ||
-  backend_failed "no ports: $(cat "$work/ports.txt" 2>/dev/null)"
+# as backend.sh does, and `online_run` runs the player on the copy it wrote (`-datafolder online`
+# from the work folder).
+# shellcheck source=backend.sh
+source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
 mkdir -p "$work/online-documents"
 
 # One online run of the same device (its documents kept from run to run) that ends once the final

@@ -79,6 +79,10 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-out", "ROOT/copy", "-sample", "SAMPLE", "-ports", "ROOT/ports"},
          BackendOptionsResult::kRun,
          ""},
+        {{"-settled", "-sample", "SAMPLE", "-out", "ROOT/copy"}, BackendOptionsResult::kRun, ""},
+        {{"-sample", "SAMPLE", "-settled", "-out", "ROOT/copy", "-settled"},
+         BackendOptionsResult::kError,
+         "-settled given twice"},
         {{"-h"}, BackendOptionsResult::kHelp, ""},
         {{"-sample", "SAMPLE", "--help"}, BackendOptionsResult::kHelp, ""},
         {{}, BackendOptionsResult::kError, "-sample FOLDER is required"},
@@ -142,6 +146,11 @@ TEST_F(BackendSetupTest, OptionsTable) {
     EXPECT_EQ(options.sampleFolder, sample.string());
     EXPECT_EQ(options.outFolder, (root / "copy").string());
     EXPECT_EQ(options.portsFile, (root / "p").string());
+    EXPECT_FALSE(options.settled);
+    BackendOptions settled;
+    ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled"}, settled, error),
+              BackendOptionsResult::kRun);
+    EXPECT_TRUE(settled.settled);
 }
 
 // The copy points the player at the backend; the sample folder, linked into it, keeps its own

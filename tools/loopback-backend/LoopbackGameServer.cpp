@@ -138,6 +138,22 @@ bool LoopbackGameServer::AddPvpOpponent(const std::string& playerId, const std::
     }
 }
 
+bool LoopbackGameServer::OpenWar(const std::string& allianceId, const std::string& opponentId,
+                                 const std::vector<LoopbackWar::Soldier>& soldiers,
+                                 std::string& error) {
+    if (!m_Host) {
+        error = "the catalogue is not loaded";
+        return false;
+    }
+    try {
+        return m_War.Open(*m_Host, *m_Reference, allianceId, opponentId, soldiers, error);
+    } catch (const ferrox::ScriptException& e) {
+        error =
+            "opening the war of " + allianceId + " raised: " + ferrox::ExceptionMessage(e.Get());
+        return false;
+    }
+}
+
 bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& senderId,
                                      const std::string& allianceId, std::string& error) {
     if (!m_Host || !m_Host->Player(senderId) || !m_Host->Alliance(allianceId)) {
@@ -206,6 +222,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             std::string note;
             m_Alliances->Apply(*m_Host, run.run, note);
             m_Pvp.Apply(run.run);
+            if (std::string war = LoopbackWar::Outcome(run.run); !war.empty())
+                m_WarOutcomes.push_back(run.playerId + " " + war);
             if (m_Mails)
                 m_Mails->Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,

@@ -146,7 +146,13 @@ bool LoopbackGameServer::OpenWar(const std::string& allianceId, const std::strin
         return false;
     }
     try {
-        return m_War.Open(*m_Host, *m_Reference, allianceId, opponentId, soldiers, error);
+        // The opponent is an alliance of the group store too: the client reads its summary.
+        return m_War.Open(
+            *m_Host, *m_Reference, allianceId, opponentId, soldiers, error,
+            [this](ferrox::Ref<Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules> rules,
+                   const std::string& nickname, std::string& why) {
+                return m_Alliances->Adopt(*m_Host, std::move(rules), nickname, why);
+            });
     } catch (const ferrox::ScriptException& e) {
         error =
             "opening the war of " + allianceId + " raised: " + ferrox::ExceptionMessage(e.Get());

@@ -49,7 +49,8 @@ public:
     bool AddPvpOpponent(const std::string& playerId, const std::string& nickname,
                         std::int64_t score, std::string& error);
     // The alliance's war (LoopbackWar): its war slots on the debug grid and the opponent alliance
-    // with its soldiers, which the opponent search answers; false with the reason.
+    // with its soldiers (an alliance of the group store, closed), which the opponent search
+    // answers; false with the reason.
     bool OpenWar(const std::string& allianceId, const std::string& opponentId,
                  const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error);
     // From now on the game server's mail goes into `store` (which must outlive the server), and

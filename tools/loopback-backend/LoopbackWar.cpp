@@ -51,7 +51,8 @@ std::string Refusal(Host::OrderHost& host, Vorn::ClientKit::Reference::Reference
 
 bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Reference& reference,
                        const std::string& allianceId, const std::string& opponentId,
-                       const std::vector<Soldier>& soldiers, std::string& error) {
+                       const std::vector<Soldier>& soldiers, std::string& error,
+                       const Placement& place) {
     error = Refusal(host, reference, allianceId, opponentId, soldiers);
     if (!error.empty())
         return false;
@@ -102,16 +103,23 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     }
     opponent->InvalidateEffectsCache();
 
+    if (place) {
+        if (!place(opponent, soldiers.front().nickname, error))
+            return false;
+    } else {
+        host.AddAlliance(opponentId, opponent);
+    }
     // Nothing is refused from here on: the host's world changes.
     for (std::size_t i = 0; i < soldiers.size(); ++i)
         host.AddPlayer(soldiers[i].playerId, players[i]);
-    host.AddAlliance(opponentId, opponent).groupSize = static_cast<std::int32_t>(soldiers.size());
+    host.Alliance(opponentId)->groupSize = static_cast<std::int32_t>(soldiers.size());
     host.Alliance(opponentId)->ownerNickname = S(soldiers.front().nickname);
     host.ScriptOpponent(allianceId,
                         {S(opponentId), ferrox::ObjectRef(opponent->GetState().Get()), false});
-    host.Alliance(allianceId)->rules->SetWarTimeslots(
-        Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
-        Warfare::TimeGrid::Debug_Mode);
+    host.Alliance(allianceId)
+        ->rules->SetWarTimeslots(
+            Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+            Warfare::TimeGrid::Debug_Mode);
     m_Alliances.push_back(allianceId);
     m_Clocks.push_back(clock);
     return true;

@@ -12,6 +12,7 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,21 @@ public:
     struct Soldier {
         std::string playerId, nickname;
     };
+    // Places the opponent alliance (made, its soldiers posted) in the backend's world under its
+    // leader's nickname; false with the reason. By default it is only scripted on the host.
+    using Placement = std::function<bool(
+        ferrox::Ref<Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules> opponent,
+        const std::string& ownerNickname, std::string& error)>;
 
     // Sets the war slots of `allianceId` (an alliance on the host) to the debug grid and scripts
     // the opponent `opponentId` with the soldiers, each posted in a free place of its bastion.
     // False with the reason (an alliance not on the host, an opponent id that is empty or taken,
     // no soldiers, a soldier id or nickname that is empty or taken, a catalogue without the game
-    // record "default" or without a bastion); then nothing is changed.
+    // record "default" or without a bastion, a placement refused); then nothing is changed.
     bool Open(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
               Vorn::ClientKit::Reference::Reference& reference, const std::string& allianceId,
               const std::string& opponentId, const std::vector<Soldier>& soldiers,
-              std::string& error);
+              std::string& error, const Placement& place = {});
 
     // What a run the host passed did to a war: "launched against OPPONENT" for a war-state sync
     // that started a war; "" for anything else.

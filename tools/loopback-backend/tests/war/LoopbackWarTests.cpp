@@ -34,11 +34,11 @@ namespace Vorn::Tarnwick::Game::Model::Warfare::Tests {
 namespace TARNWICK_TEST_UNIT {
 namespace {
 
-using ::Tarnwick::LoopbackBackend::LoopbackWar;
 using Model::Orders::Warfare::PacketHitSoldierOrder;
 using Model::Orders::Warfare::SyncWarfareOrder;
 using Model::Orders::Warfare::SyncWarfareOrderResponse;
 using Model::Terms::ValidationResult;
+using ::Tarnwick::LoopbackBackend::LoopbackWar;
 namespace Host = Vorn::Tarnwick::Game::Orders::Host;
 
 // Every hit deals 10 and takes 1, no roll, no critical hit; a new player's team preset.
@@ -73,11 +73,13 @@ protected:
         war.reset();
     }
     bool Open(const std::string& alliance, const std::string& opponent,
-              const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error) {
+              const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error,
+              const LoopbackWar::Placement& place = {}) {
         bool opened = false;
-        const std::string raised = MessageOf(
-            [&] { opened = loopback.Open(*host, *war->world.player.reference, alliance, opponent,
-                                         soldiers, error); });
+        const std::string raised = MessageOf([&] {
+            opened = loopback.Open(*host, *war->world.player.reference, alliance, opponent,
+                                   soldiers, error, place);
+        });
         EXPECT_EQ(raised, "");
         return opened;
     }
@@ -109,9 +111,19 @@ ValidationResult CodeOf(const Host::HostRun& run) {
 }
 
 TEST_F(LoopbackWarTest, AMembersSyncInARunningSlotLaunchesTheWarWhoseSoldiersTakeHits) {
-    std::string error;
-    ASSERT_TRUE(Open("abc", "Ravens", kSoldiers, error)) << error;
+    // Placed as the backend places it: an alliance the processors know, under Rook's name.
+    std::string error, placedUnder;
+    ASSERT_TRUE(
+        Open("abc", "Ravens", kSoldiers, error,
+             [&](ferrox::Ref<AR::AllianceRules> rules, const std::string& nickname, std::string&) {
+                 alliances.AddAlliance(*host, "Ravens", std::move(rules));
+                 placedUnder = nickname;
+                 return true;
+             }))
+        << error;
     EXPECT_EQ(error, "");
+    EXPECT_EQ(placedUnder, "Rook");
+    EXPECT_EQ(alliances.AllianceOf(*host, "raven-2"), "Ravens");
     EXPECT_EQ(loopback.Alliances(), std::vector<std::string>{"abc"});
     EXPECT_EQ(war->A().GetTimeGridMode(), TimeGrid::Debug_Mode);
     ASSERT_TRUE(host->Alliance("Ravens"));
@@ -205,7 +217,10 @@ TEST_F(LoopbackWarTest, AnOpeningThatCannotBeMadeChangesNothing) {
         {"a soldier without a nickname", "abc", "Ravens", {{"raven-1", ""}}},
         {"a soldier who is a player of the host", "abc", "Ravens", {{"p1", "Rook"}}},
         {"one soldier twice", "abc", "Ravens", {{"raven-1", "Rook"}, {"raven-1", "Crow"}}},
-        {"two soldiers of one nickname", "abc", "Ravens", {{"raven-1", "Rook"}, {"raven-2", "Rook"}}},
+        {"two soldiers of one nickname",
+         "abc",
+         "Ravens",
+         {{"raven-1", "Rook"}, {"raven-2", "Rook"}}},
     };
     const TimeGrid grid = war->A().GetTimeGridMode();
     for (const Case& c : cases) {
@@ -216,6 +231,17 @@ TEST_F(LoopbackWarTest, AnOpeningThatCannotBeMadeChangesNothing) {
         EXPECT_FALSE(host->Player("raven-1")) << c.label;
         EXPECT_EQ(war->A().GetTimeGridMode(), grid) << c.label;
     }
+    // A placement the world refuses leaves the host as it was.
+    std::string error;
+    EXPECT_FALSE(Open("abc", "Ravens", kSoldiers, error,
+                      [](ferrox::Ref<AR::AllianceRules>, const std::string&, std::string& why) {
+                          why = "the group name is taken";
+                          return false;
+                      }));
+    EXPECT_EQ(error, "the group name is taken");
+    EXPECT_FALSE(host->Alliance("Ravens"));
+    EXPECT_FALSE(host->Player("raven-1"));
+    EXPECT_EQ(war->A().GetTimeGridMode(), grid);
     EXPECT_TRUE(loopback.Alliances().empty());
     // No opponent is scripted for "abc": a sync in a running slot finds none.
     auto reply = Sync();

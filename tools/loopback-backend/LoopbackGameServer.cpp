@@ -144,6 +144,28 @@ bool LoopbackGameServer::AddPvpOpponent(const std::string& playerId, const std::
     }
 }
 
+bool LoopbackGameServer::OpenWar(const std::string& allianceId, const std::string& opponentId,
+                                 const std::vector<LoopbackWar::Soldier>& soldiers,
+                                 std::string& error) {
+    if (!m_Host) {
+        error = "the catalogue is not loaded";
+        return false;
+    }
+    try {
+        // The opponent is an alliance of the group store too: the client reads its summary.
+        return m_War.Open(
+            *m_Host, *m_Reference, allianceId, opponentId, soldiers, error,
+            [this](ferrox::Ref<Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules> rules,
+                   const std::string& nickname, std::string& why) {
+                return m_Alliances->Adopt(*m_Host, std::move(rules), nickname, why);
+            });
+    } catch (const ferrox::ScriptException& e) {
+        error =
+            "opening the war of " + allianceId + " raised: " + ferrox::ExceptionMessage(e.Get());
+        return false;
+    }
+}
+
 bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& senderId,
                                      const std::string& allianceId, std::string& error) {
     if (!m_Host || !m_Host->Player(senderId) || !m_Host->Alliance(allianceId)) {
@@ -221,6 +243,8 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             m_Pvp.Apply(run.run);
             const auto alliances = m_Groups.GroupsOf(kAllianceGroupType, run.playerId);
             m_Bosses.Apply(run.run, run.playerId, alliances.empty() ? "" : alliances.front());
+            if (std::string war = LoopbackWar::Outcome(run.run); !war.empty())
+                m_WarOutcomes.push_back(run.playerId + " " + war);
             if (m_Mails)
                 m_Mails->Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,

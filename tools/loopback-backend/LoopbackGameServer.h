@@ -15,6 +15,7 @@
 #include "LoopbackMails.h"
 #include "LoopbackPurchases.h"
 #include "LoopbackPvp.h"
+#include "LoopbackWar.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 
@@ -50,6 +51,11 @@ public:
     // false with the reason.
     bool AddPvpOpponent(const std::string& playerId, const std::string& nickname,
                         std::int64_t score, std::string& error);
+    // The alliance's war (LoopbackWar): its war slots on the debug grid and the opponent alliance
+    // with its soldiers (an alliance of the group store, closed), which the opponent search
+    // answers; false with the reason.
+    bool OpenWar(const std::string& allianceId, const std::string& opponentId,
+                 const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error);
     // From now on the game server's mail goes into `store` (which must outlive the server), and
     // each new player finds mail waiting from `senderId` and its alliance `allianceId`; false
     // with the reason when they are not on the server.
@@ -71,6 +77,8 @@ public:
         std::string note;   // what of a passed order's group changes did not apply
     };
     const std::vector<Request>& Requests() const { return m_Requests; }
+    // What passed orders did to wars so far ("PLAYER " + LoopbackWar::Outcome), in order.
+    const std::vector<std::string>& WarOutcomes() const { return m_WarOutcomes; }
 
 private:
     std::optional<std::string> Answer(const std::string& player, const std::string& payload);
@@ -88,6 +96,7 @@ private:
     std::unique_ptr<LoopbackAlliances> m_Alliances;
     LoopbackPvp m_Pvp;
     LoopbackBosses m_Bosses;
+    LoopbackWar m_War;
     std::unique_ptr<LoopbackMails> m_Mails;
     std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;
@@ -96,6 +105,7 @@ private:
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;
     std::vector<Request> m_Requests;
+    std::vector<std::string> m_WarOutcomes;
 };
 
 } // namespace Tarnwick::LoopbackBackend

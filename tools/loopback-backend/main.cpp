@@ -4,8 +4,9 @@
 // orders fill, its mail requests from a mail store the game server writes). It writes the copy
 // the player runs on, says its ports once ready, logs each message, login and request it
 // answers ("message CODE", "login PLAYER", "request PLAYER COMMAND passed|refused") and each
-// mail a client read or deleted ("mail read|deleted PLAYER ID"), and stops cleanly on SIGTERM
-// or SIGINT. A test tool: built with the tests, never installed.
+// mail a client read or deleted ("mail read|deleted PLAYER ID"), each war a passed war-state sync
+// launched ("war PLAYER launched against OPPONENT"), and stops cleanly on SIGTERM or SIGINT. A test
+// tool: built with the tests, never installed.
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "GroupStore.h"
@@ -66,6 +67,12 @@ struct PvpOpponent {
 };
 constexpr PvpOpponent kPvpOpponents[] = {{"loopback-rival-1", "Kestrel", 1},
                                          {"loopback-rival-2", "Merlin", 0}};
+
+// The war of the founded alliance: the opponent alliance the search finds for it, and its
+// soldiers (players of the backend's own).
+constexpr const char* kWarOpponent = "Ravens";
+const std::vector<LB::LoopbackWar::Soldier> kWarSoldiers = {{"loopback-raven-1", "Rook"},
+                                                            {"loopback-raven-2", "Jackdaw"}};
 
 volatile std::sig_atomic_t g_Stop = 0;
 
@@ -164,6 +171,7 @@ int Run(const LB::BackendOptions& options) {
                      [&](const PvpOpponent& o) {
                          return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
                      }) ||
+        !server.OpenWar(kFoundedAlliance, kWarOpponent, kWarSoldiers, error) ||
         !server.DeliverMail(mails, kFounderId, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());
@@ -184,7 +192,7 @@ int Run(const LB::BackendOptions& options) {
     std::fflush(stdout);
 
     std::string loggedIn;
-    std::size_t reported = 0, received = 0;
+    std::size_t reported = 0, received = 0, wars = 0;
     while (!g_Stop) {
         server.Serve();
         // Each message the peer received, by its type code (the heartbeats left out).
@@ -205,6 +213,8 @@ int Run(const LB::BackendOptions& options) {
             if (!request.note.empty())
                 std::printf("group change not applied: %s\n", request.note.c_str());
         }
+        for (; wars < server.WarOutcomes().size(); ++wars)
+            std::printf("war %s\n", server.WarOutcomes()[wars].c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

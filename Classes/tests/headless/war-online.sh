@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The alliance war in the player against the loopback backend, whose founded alliance is set on
+# the short debug grid of war slots (a war runs in the first two minutes of every four) against
+# an opponent alliance of the backend's own: a settled new device joins the alliance in a running
+# slot, the member's war-state sync launches the war on the server, and the alliance page's base
+# row opens the alliance base in war.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=common.sh
+source "$here/common.sh"
+backend_options=(-settled)
+# shellcheck source=loopback.sh
+source "$here/loopback.sh"
+
+# Taps in the 1334 x 750 picture (see alliance.sh): the alliance page's action rows.
+row_button() { # the row's index from 0
+  echo "495,$((197 + 48 * $1))"
+}
+level_up_ok=AgentLvlUpNotificationUIState:667,704@30
+
+# The war slots are the server's clock's (UTC): the run that joins and opens the base starts
+# early in a running slot, so that the war it launches is still running when the base shows
+# (a slot's end closes the war at the next sync). Waits for the next slot when it is late.
+wait_for_war_slot() {
+  local now into
+  now=$(date -u +%s)
+  into=$((now % 240))
+  if [ "$into" -gt 20 ]; then
+    sleep $((240 - into + 2))
+  fi
+}
+
+# A settled device starts at home.
+online_run home HomeUIState
+player_id=$(logged_in_player)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+
+# It joins the backend's alliance from the landing page's suggested row, whose visitor's page's
+# first row joins; the member's page then has the base in its fifth row.
+wait_for_war_slot
+online_run base AllianceBastionUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 4)@150"
+order_passed "$player_id" AllianceJoinOrder
+order_passed "$player_id" SyncWarfareOrder
+grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
+  backend_failed "no war launched against the backend's opponent"
+screens=$(sed -n 's/^screen: //p' "$work/base-stdout.txt" | uniq | tr '\n' ' ')
+[[ "$screens" == *"AllianceScreenUIState AllianceBastionUIState " ]] ||
+  backend_failed "the base did not open from the alliance page: $screens"
+
+stop_backend_cleanly
+echo "headless run (war-online): ok"

@@ -1,0 +1,137 @@
+#include "LoopbackWar.h"
+
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/PlayState.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Tarnwick::LoopbackBackend {
+
+using Vorn::Tarnwick::Game::Model::Reference::Game::GameRef;
+using Vorn::Tarnwick::Game::Model::Rules::PlayRules;
+namespace Host = Vorn::Tarnwick::Game::Orders::Host;
+namespace Alliances = Vorn::Tarnwick::Game::Model::Alliances;
+namespace Warfare = Vorn::Tarnwick::Game::Model::Warfare;
+
+namespace {
+
+ferrox::StringRef S(const std::string& text) {
+    return ferrox::NewString(text);
+}
+
+// The opponent's checks, before anything is made: "" when it may be opened.
+std::string Refusal(Host::OrderHost& host, Vorn::ClientKit::Reference::Reference& reference,
+                    const std::string& allianceId, const std::string& opponentId,
+                    const std::vector<LoopbackWar::Soldier>& soldiers) {
+    Host::ScriptedAlliance* own = host.Alliance(allianceId);
+    if (!own || !own->rules || !own->rules->GetState())
+        return "no alliance " + allianceId + " on the game server";
+    if (opponentId.empty() || opponentId == allianceId || host.Alliance(opponentId))
+        return "the opponent alliance \"" + opponentId + "\" is empty or taken";
+    if (soldiers.empty())
+        return "the opponent " + opponentId + " needs a soldier";
+    std::set<std::string> ids, nicknames;
+    for (const LoopbackWar::Soldier& soldier : soldiers)
+        if (soldier.playerId.empty() || soldier.nickname.empty() || host.Player(soldier.playerId) ||
+            !ids.insert(soldier.playerId).second || !nicknames.insert(soldier.nickname).second)
+            return "the soldier " + soldier.playerId + " (" + soldier.nickname +
+                   ") is empty or taken";
+    if (!reference.Get<GameRef>(S("default")))
+        return "the catalogue has no game record \"default\"";
+    return {};
+}
+
+} // namespace
+
+bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Reference& reference,
+                       const std::string& allianceId, const std::string& opponentId,
+                       const std::vector<Soldier>& soldiers, std::string& error,
+                       const Placement& place) {
+    error = Refusal(host, reference, allianceId, opponentId, soldiers);
+    if (!error.empty())
+        return false;
+    ferrox::Ref<GameRef> game = reference.Get<GameRef>(S("default"));
+    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+
+    // The soldiers' players, with the game's new-player state: loadable on the host, never its
+    // requester.
+    std::vector<ferrox::Ref<PlayRules>> players;
+    for (const Soldier& soldier : soldiers) {
+        ferrox::Ref<PlayRules> rules =
+            PlayRules::New({}, &reference, clock.Get(), System::Action<>::Static([] {}));
+        rules->AssignGame(game, {});
+        rules->AssignDefaultPlayState()->nickname = S(soldier.nickname);
+        players.push_back(rules);
+    }
+
+    // The opponent alliance, led by its first soldier, as the alliance-creation order makes one.
+    namespace Terms = Alliances::Terms;
+    ferrox::Ref<Alliances::Rules::AllianceRules> opponent =
+        Alliances::Rules::AllianceRules::New(nullptr, &reference);
+    opponent->SetTimeProvider(clock.Get());
+    opponent->CreateAllianceState(S(opponentId), S(""), Terms::RecruitmentStatus::Closed,
+                                  Terms::RecruitmentPolicy::Applications, S(""),
+                                  S(soldiers.front().playerId), players.front().Get());
+    if (!opponent->GetStructures() || opponent->GetStructures()->Count() == 0) {
+        error = "the catalogue's bastion has no structure for " + opponentId;
+        return false;
+    }
+    for (std::size_t i = 0; i < soldiers.size(); ++i) {
+        const Soldier& soldier = soldiers[i];
+        ferrox::Ref<Alliances::State::AllyState> ally = opponent->CreateAllyState(
+            S(soldier.playerId), S(soldier.nickname),
+            i == 0 ? Terms::AllyRank::Leader : Terms::AllyRank::Member, players[i].Get());
+        ally->playerLevel = players[i]->GetPlayerLevel();
+        ally->battleRank = players[i]->GetPlayerBattleRank();
+        opponent->GetState()->roster->Add(ally);
+        if (!opponent->GetStructureWithSoldier(S(soldier.playerId)))
+            opponent->AddSoldierToFreeStructureSlot(S(soldier.playerId), S(soldier.nickname),
+                                                    players[i].Get());
+        ferrox::Ref<Warfare::SoldierState> posted = opponent->GetSoldier(S(soldier.playerId));
+        if (!posted) {
+            error = "the bastion of " + opponentId + " has no free place for " + soldier.playerId;
+            return false;
+        }
+        // A side without a keycard starts its structures without health.
+        posted->hasKeycard = true;
+    }
+    opponent->InvalidateEffectsCache();
+
+    if (place) {
+        if (!place(opponent, soldiers.front().nickname, error))
+            return false;
+    } else {
+        host.AddAlliance(opponentId, opponent);
+    }
+    // Nothing is refused from here on: the host's world changes.
+    for (std::size_t i = 0; i < soldiers.size(); ++i)
+        host.AddPlayer(soldiers[i].playerId, players[i]);
+    host.Alliance(opponentId)->groupSize = static_cast<std::int32_t>(soldiers.size());
+    host.Alliance(opponentId)->ownerNickname = S(soldiers.front().nickname);
+    host.ScriptOpponent(allianceId,
+                        {S(opponentId), ferrox::ObjectRef(opponent->GetState().Get()), false});
+    host.Alliance(allianceId)
+        ->rules->SetWarTimeslots(
+            Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+            Warfare::TimeGrid::Debug_Mode);
+    m_Alliances.push_back(allianceId);
+    m_Clocks.push_back(clock);
+    return true;
+}
+
+std::string LoopbackWar::Outcome(const Host::HostRun& run) {
+    using Vorn::Tarnwick::Game::Model::Orders::Warfare::SyncWarfareOrderResponse;
+    auto* sync = dynamic_cast<SyncWarfareOrderResponse*>(run.response.Get());
+    if (!sync || !sync->validationPassed || !sync->newWarStarted || !sync->warState ||
+        !sync->warState->opponentId)
+        return {};
+    return "launched against " + ferrox::ToUtf8(sync->warState->opponentId.Get());
+}
+
+} // namespace Tarnwick::LoopbackBackend

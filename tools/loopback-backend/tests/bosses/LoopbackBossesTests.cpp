@@ -67,7 +67,9 @@ struct BackendBosses {
         bosses.Apply(run, second ? "p2" : "p1", "abc");
         return run;
     }
-    std::int64_t NowMS() const { return (p1.player.clock->now.Ticks() - 621355968000000000LL) / 10000; }
+    std::int64_t NowMS() const {
+        return (p1.player.clock->now.Ticks() - 621355968000000000LL) / 10000;
+    }
     ferrox::Ref<Reference::Infusions::InfusionRef> Boss(AllianceWorld& w) {
         return w.Get<Reference::Infusions::InfusionRef>("rich");
     }
@@ -113,7 +115,8 @@ void CreateShareJoinAndHit() {
     const std::size_t pushes = world.pushes.size();
     auto hit = PerformInfusionOrder::New(boss2, nullptr, 3, 0, 1);
     ASSERT_TRUE(w.Passed(w.Run(true, hit)));
-    const std::int64_t p2Points = hit->Result<Model::Infusions::PerformInfusionOrderResponse>()->points;
+    const std::int64_t p2Points =
+        hit->Result<Model::Infusions::PerformInfusionOrderResponse>()->points;
     ASSERT_GT(p2Points, 0);
     ASSERT_EQ(world.pushes.size(), pushes + 1);
     EXPECT_EQ(world.pushes.back().groupId, id); // to the boss's channel: p1 and p2

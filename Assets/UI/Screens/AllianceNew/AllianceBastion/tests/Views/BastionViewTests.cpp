@@ -561,14 +561,7 @@ TEST_F(BastionViewTest, TheAttackScreensRowSelectsTheSlotADragEndsOn) {
     for (const char* id : {"e1", "e2", "e3"})
         vm->ids->Add(S(id));
     view->set_viewModel(vm);
-    const auto settle = [&] {
-        for (int i = 0; i < 200; ++i) {
-            Frame();
-            auto spring = scroll->GetComponent<SpringPanel>();
-            if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
-                return;
-        }
-    };
+    const auto settle = [&] { SettleSlotScroll(scroll, &Frame); };
     settle();
     ASSERT_TRUE(view->itemsCenterChild->get_centeredObject());
     EXPECT_EQ(Text(view->itemsCenterChild->get_centeredObject()->get_name()), "000");

@@ -294,14 +294,7 @@ TEST_F(DeploymentViewTest, TheCarouselCentresTheFirstSlotAndADragEndsOnTheNeares
             grid->get_transform()->GetChild(index)->get_position());
         return at.x - panel->get_finalClipRegion().x;
     };
-    const auto settle = [&] {
-        for (int i = 0; i < 200; ++i) {
-            Frame();
-            auto spring = scroll->GetComponent<SpringPanel>();
-            if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
-                return;
-        }
-    };
+    const auto settle = [&] { SettleSlotScroll(scroll, &Frame); };
     settle();
     ASSERT_TRUE(view->itemsCenterChild->get_centeredObject());
     EXPECT_EQ(Text(view->itemsCenterChild->get_centeredObject()->get_name()), "000");

@@ -4,6 +4,7 @@
 
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "UI/Widgets/UIScrolling.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -152,6 +153,15 @@ ferrox::Ref<UIScrollView> HorizontalSlotScroll(const ferrox::Ref<OndraEngine::Ga
     view->movement = UIScrollViewMovement::Horizontal;
     view->restrictWithinPanel = false;
     return view;
+}
+
+void SettleSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll, void (*frame)()) {
+    for (int i = 0; i < 200; ++i) {
+        frame();
+        auto spring = scroll->GetComponent<SpringPanel>();
+        if (i > 3 && (!OndraEngine::IsAlive(spring) || !spring->get_enabled()))
+            return;
+    }
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests

@@ -347,5 +347,8 @@ void RegisterBastionViewTestClasses(ferrox::Image& image);
 // A slot row's horizontal scroll view on `scroll`: over a panel whose 300 x 300 window does not
 // clip, its contents free to leave it, as the slot carousels' tests lay them out.
 ferrox::Ref<UIScrollView> HorizontalSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll);
+// Runs frames (`frame`, at most 200) until the spring a centring started on `scroll` has ended,
+// past the few frames the delayed layout takes to start it.
+void SettleSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll, void (*frame)());
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests

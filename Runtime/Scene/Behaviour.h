@@ -43,7 +43,9 @@ public:
 private:
     bool IsGameObjectActive();
 
-    std::uint8_t m_Enabled = 0;
+    // A new behaviour is enabled (one added by a script plays, draws and updates at once);
+    // loading and cloning store the saved flag over it.
+    std::uint8_t m_Enabled = 1;
     std::uint8_t m_IsAddedToManager = 0;
 };
 

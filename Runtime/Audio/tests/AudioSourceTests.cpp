@@ -304,6 +304,22 @@ TEST_F(AudioSourceTest, ScheduledPlayStartsOnItsSampleAndPausedSourcesRespectThe
     EXPECT_FALSE(paused);
 }
 
+// A source added to an object (as the sound manager's pool adds them) is enabled and plays at
+// once, without a warning.
+TEST_F(AudioSourceTest, AnAddedSourceIsEnabledAndPlays) {
+    GameObject* go = CreateGameObject("added", "Transform", "AudioSource", nullptr);
+    m_Objects.push_back(go);
+    auto* source = static_cast<AudioSource*>(go->QueryComponentOfClass(AudioSource::kClassID));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->GetEnabled());
+    AudioClip& clip = Constant(0.5f, 1000);
+    source->SetAudioClip(&clip);
+    EngineLogCapture log;
+    source->Play();
+    EXPECT_EQ(log.CountExact("Can not play a disabled audio source"), 0);
+    EXPECT_TRUE(bool(source->GetChannel()));
+}
+
 TEST_F(AudioSourceTest, DisabledSourcesWarnAndDisabledAudioIsSilent) {
     AudioSource& s = NewSource();
     AudioClip& clip = Constant(0.5f, 1000);

@@ -462,6 +462,8 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
         std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
         for (CatalogueKey& key : ShellCatalogueKeys())
             all.push_back(std::move(key));
+        for (CatalogueKey& key : HomeCaptionCatalogueKeys())
+            all.push_back(std::move(key));
         for (CatalogueKey& key : ReferenceCatalogueKeys())
             all.push_back(std::move(key));
         // Last, the screens' keys no writer above gives a text of its own.

@@ -140,6 +140,8 @@ struct NodeLook {
     WidgetLook widget;
     const char* sprite = "Icon";
     LabelLook label;
+    // A label's catalogue key: the label shows its translation (the stored text until then).
+    const char* key = nullptr;
 };
 
 // The look of each kind of widget before its place is known.
@@ -294,6 +296,33 @@ void Bar(std::map<std::string, NodeLook>& looks, const std::string& name, float 
         looks[name + layer] = At(Widget::ProgressBar, 0.0f, 0.0f, width, 10);
 }
 
+// The names the device's art writes on the main bar's big buttons and home's tiles: the
+// sample's own keys, with their English texts (SampleCatalogueKeys declares them).
+struct Caption {
+    const char* node; // the button's field, or the tile's prefab
+    const char* key;
+    const char* english;
+};
+const Caption kMainBarButtonCaptions[] = {
+    {"AllianceButton", "IDS_MAIN_BAR_BUTTON_ALLIANCE", "Alliance"},
+    {"LairButton", "IDS_MAIN_BAR_BUTTON_HOME", "Home"},
+    {"MailButton", "IDS_MAIN_BAR_BUTTON_MAIL", "Mail"},
+    {"MoreButton", "IDS_MAIN_BAR_BUTTON_MORE", "More"},
+    {"StoreButton", "IDS_MAIN_BAR_BUTTON_STORE", "Store"},
+    {"ObjectivesButton", "IDS_MAIN_BAR_BUTTON_OBJECTIVES", "Objectives"},
+};
+const Caption kHomeTileCaptions[] = {
+    {"HomeMissionsItemView", "IDS_HOME_TILE_MISSIONS", "Missions"},
+    {"HomeAgentsItemView", "IDS_HOME_TILE_AGENTS", "Agents"},
+    {"HomeLaboratoryItemView", "IDS_HOME_TILE_LABORATORY", "Laboratory"},
+    {"HomeGearItemView", "IDS_HOME_TILE_GEAR", "Gear"},
+    {"HomeClassShopItemView", "IDS_HOME_TILE_CLASS_SHOP", "Class shop"},
+    {"HomeFacilitiesItemView", "IDS_HOME_TILE_FACILITIES", "Facilities"},
+    {"HomePVPItemView", "IDS_HOME_TILE_PVP", "Duels"},
+    {"HomeReputationItemView", "IDS_HOME_TILE_REPUTATION", "Reputation"},
+    {"HomeBossItemView", "IDS_HOME_TILE_BOSSES", "Bosses"},
+};
+
 // The main bar by hand: the profile, experience and the resources along the top bar, the title
 // under it, the six big buttons along the bottom bar with their badges, the leader and the chat
 // in the bottom corners above it.
@@ -354,6 +383,14 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     looks["AgentImage"] = At(Widget::Texture, -590.0f, -215.0f, 40, 40);
     looks["LeaderTrainingLevelLabel"] = At(Widget::Label, -520.0f, -215.0f, 60, 28, 18);
     looks["ChatButton"] = At(Widget::Button, -400.0f, -215.0f, 140, 44);
+    // The big buttons' names, under their faces.
+    for (const auto& [button, key, english] : kMainBarButtonCaptions) {
+        NodeLook caption = At(Widget::Label, 0.0f, -38.0f, 150, 26, 18);
+        caption.label.text = english;
+        caption.key = key;
+        caption.widget.depth = 6;
+        looks[std::string(button) + "/Label"] = caption;
+    }
 }
 
 // The looks a prefab chooses over the defaults, by node path.
@@ -503,6 +540,20 @@ public:
             m_Ok = false;
         m_Prefab.root.children.push_back(std::move(atlas));
     }
+    // A tile's name, on its left half over its face (its icons' place; the view's labels stand
+    // on the right half).
+    void AddCaption(const char* key, const char* english) {
+        NodeLook look = DefaultLook(Widget::Label);
+        look.at = {-m_Frame.width / 4.0f - 8.0f, 0.0f, 0.0f};
+        look.widget.width = static_cast<int32_t>(m_Frame.width / 2.0f) - 20;
+        look.widget.height = 36;
+        look.widget.depth = 6;
+        look.label.fontSize = 22;
+        look.label.text = english;
+        LayoutNode caption{"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}};
+        caption.position = look.at;
+        m_Prefab.root.children.push_back(std::move(caption));
+    }
     // A screen's backdrop under everything else, as wide as any phone's screen.
     void AddBackdrop() {
         NodeLook look;
@@ -618,13 +669,14 @@ private:
         return grid;
     }
 
-    // The views set their texts unlocalized; no key, the shared font.
-    LayoutComponent LabelLocalizationComponent() {
+    // The views set their texts unlocalized (no key); the prefab's own names carry theirs. The
+    // shared font.
+    LayoutComponent LabelLocalizationComponent(const char* key = "") {
         LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
         FieldRecord record(label.fields);
         record.Reference("fontProvider", 0, 0);
         record.Named("localizedString");
-        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), key);
         AppendString(record.Bytes(), "");
         AppendString(record.Bytes(), "");
         record.String("placeholder", "");
@@ -677,6 +729,8 @@ private:
         }
         case Widget::Label:
             node.components.push_back(LabelComponent(look));
+            if (look.key != nullptr)
+                node.components.push_back(LabelLocalizationComponent(look.key));
             return 0;
         case Widget::LocalizedLabel:
             node.components.push_back(LabelComponent(look));
@@ -1017,6 +1071,15 @@ LayoutClassFields SampleHomeClassFields() {
     return classes;
 }
 
+std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
+    std::vector<CatalogueKey> keys;
+    for (const Caption& caption : kMainBarButtonCaptions)
+        keys.push_back({"", caption.key, caption.english});
+    for (const Caption& caption : kHomeTileCaptions)
+        keys.push_back({"", caption.key, caption.english});
+    return keys;
+}
+
 bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, std::string& error) {
     return SampleHomePrefabs(prefabs, SampleHomeClassFields(), error);
 }
@@ -1032,6 +1095,9 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         builder.SetLooks(ChosenLooks(declared.path));
         builder.View(declared.className, declared.nameSpace, declared.fields);
         builder.AddAtlas();
+        for (const Caption& caption : kHomeTileCaptions)
+            if (prefab.path == caption.node)
+                builder.AddCaption(caption.key, caption.english);
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();
         if (!builder.Ok())

@@ -6,6 +6,7 @@
 // Written as prefab resources of "sharedassets0.assets" from the declarations of the scene
 // layout's form; every record is checked against its class's stored field list.
 #include "DataFolderWriter.h"
+#include "SampleContent.h"
 #include "SampleLayout.h"
 
 #include <cstdint>
@@ -37,6 +38,10 @@ LayoutClassFields SampleHomeClassFields();
 bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, std::string& error);
 bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields& classes,
                        std::string& error);
+
+// The keys of the names the prefabs carry (the main bar's big buttons, home's tiles), with their
+// English texts.
+std::vector<CatalogueKey> HomeCaptionCatalogueKeys();
 
 // Appends the prefabs to `resources` as resource objects, each in the block of path IDs its
 // place in the list gives it.

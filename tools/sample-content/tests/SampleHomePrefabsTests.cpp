@@ -404,6 +404,22 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
         lastX = x;
     }
     EXPECT_GT(ExpectEverySpriteResolves(*bar, "MainBar"), 10);
+    // The big buttons and the tiles carry their names: a key the label shows translated (this
+    // test loads no catalogue, so the label shows the key itself; the catalogues' test checks
+    // every key has its text).
+    namespace L10n = Vorn::Tarnwick::UIIoC::Common::Localization;
+    const auto expectCaption = [](GameObject& root, const std::string& path, const char* key) {
+        SCOPED_TRACE(path);
+        auto* label = ScriptAt<UILabel>(root, path);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Text(label->get_text().Get()), key);
+        auto* localization = ScriptAt<L10n::LabelLocalization>(root, path);
+        ASSERT_NE(localization, nullptr);
+        ASSERT_NE(localization->localizedString, nullptr);
+        EXPECT_EQ(Text(localization->localizedString->id.Get()), key);
+    };
+    expectCaption(*bar, "MailButton/Label", "IDS_MAIN_BAR_BUTTON_MAIL");
+    expectCaption(*bar, "LairButton/Label", "IDS_MAIN_BAR_BUTTON_HOME");
     DestroyObjectHighLevel(bar);
 
     GameObject* tile = LoadInstance(s_Root, "HomeMissionsItemView");
@@ -415,6 +431,7 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     EXPECT_EQ(face->get_width(), 300);
     EXPECT_EQ(face->get_height(), 130);
     EXPECT_GT(ExpectEverySpriteResolves(*tile, "HomeMissionsItemView"), 0);
+    expectCaption(*tile, "Caption", "IDS_HOME_TILE_MISSIONS");
     DestroyObjectHighLevel(tile);
 
     GameObject* home = LoadInstance(s_Root, "HomeView");

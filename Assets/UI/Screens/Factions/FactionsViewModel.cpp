@@ -14,11 +14,11 @@ using Tarnwick::Game::Model::Rules::PlayRules;
 using FactionList = System::Collections::Generic::List<ferrox::Ref<FactionRef>>;
 using VMRef = ferrox::Ref<FactionsViewModel>;
 
+// `_info` is set once, by New, to an object New has checked to be the play rules.
 PlayRules& RulesOf(const ferrox::Ref<System::Object>& info) {
-    auto* rules = dynamic_cast<PlayRules*>(info.Get());
-    if (!rules)
+    if (!info)
         ferrox::RaiseNullReference();
-    return *rules;
+    return static_cast<PlayRules&>(*info);
 }
 
 bool SameId(const FactionRef* a, const FactionRef* b) {
@@ -109,13 +109,24 @@ ferrox::Ref<FactionRef> FactionsViewModel::DisplayedFaction() {
 // --- the carousel
 
 ferrox::Ref<System::Object> FactionsViewModel::QueryFactions() {
+    const std::vector<ferrox::Ref<FactionRef>>& all = Factions();
+    if (_carouselFactions && static_cast<std::size_t>(_carouselFactions->Count()) == all.size()) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < all.size(); ++i)
+            same = (*_carouselFactions)[static_cast<std::int32_t>(i)].Get() == all[i].Get();
+        if (same)
+            return _carouselFactions;
+    }
     ferrox::Ref<FactionList> list = FactionList::New();
-    for (const auto& faction : Factions())
+    for (const auto& faction : all)
         list->Add(faction);
+    _carouselFactions = list;
     return list;
 }
 
 bool FactionsViewModel::SameFaction(ferrox::Ref<FactionRef> a, ferrox::Ref<FactionRef> b) {
+    if (a.Get() == b.Get())
+        return a.Get() != nullptr;
     return SameId(a.Get(), b.Get());
 }
 

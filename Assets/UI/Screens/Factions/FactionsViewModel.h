@@ -23,7 +23,10 @@ namespace Vorn::Tarnwick::UIIoC::Game::Factions {
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mappers::CoreStatMapper>,                 \
       _coreStatMapper, ferrox::kFieldPrivate)                                                      \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::IndexHolder>, _currentFaction,          \
-      ferrox::kFieldPrivate)
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Factions::FactionRef>>>,           \
+      _carouselFactions, ferrox::kFieldPrivate)
 
 class FactionsViewModel final : public IFactionsViewModel {
     FERROX_CLASS(FactionsViewModel, IFactionsViewModel)
@@ -70,6 +73,8 @@ public:
     // value), then every cached value.
     void HandleChanged();
 
+    // The carousel's factions: the list handed out last while the loyalty table holds the same
+    // factions in the same order, so that an unchanged carousel is compared in one pass.
     ferrox::Ref<System::Object> QueryFactions();
     static bool SameFaction(ferrox::Ref<FactionRef> a, ferrox::Ref<FactionRef> b);
     ferrox::Ref<IFactionItemViewModel> MakeItem(ferrox::Ref<FactionRef> faction);

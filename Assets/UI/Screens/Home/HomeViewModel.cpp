@@ -13,6 +13,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
 
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
 using Tarnwick::Game::Model::Enums::LPBannerType;
+using Tarnwick::Game::Model::Reference::Game::BannerRef;
 using Tarnwick::Game::Model::Rules::PlayRules;
 using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
 using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
@@ -32,11 +33,12 @@ public:
     HomeLogger() { SetLoggerName("Vorn.Tarnwick.UIIoC.Game.Home.HomeViewModel"); }
 };
 
+// `_playInfo` is set once, by New, to an object New has checked to be the play rules: the
+// signal's reads need no cast check.
 PlayRules& HomeRules(const ferrox::Ref<System::Object>& playInfo) {
-    auto* rules = dynamic_cast<PlayRules*>(playInfo.Get());
-    if (!rules)
+    if (!playInfo)
         ferrox::RaiseNullReference();
-    return *rules;
+    return static_cast<PlayRules&>(*playInfo);
 }
 
 template <class T> ferrox::Ref<HomeItem> Item(const char* id) {
@@ -59,12 +61,31 @@ bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
     return a->Equals(b.Get());
 }
 
+// A kept descriptor met again is the same item at once; others are compared by key.
 bool SameItem(ferrox::Ref<HomeItem> a, ferrox::Ref<HomeItem> b) {
+    if (a.Get() == b.Get())
+        return a.Get() != nullptr;
     return a && b && SameText(a->id, b->id);
 }
 
 bool SamePlate(ferrox::Ref<HomePlate> a, ferrox::Ref<HomePlate> b) {
+    if (a.Get() == b.Get())
+        return a && a->bannerRef;
     return a && b && a->bannerRef && b->bannerRef && SameText(a->bannerRef->id, b->bannerRef->id);
+}
+
+// The descriptor class a banner becomes, or null for a type the screen does not know.
+const ferrox::Class* PlateClassOf(LPBannerType type) {
+    switch (type) {
+    case LPBannerType::MBox:
+        return ferrox::ClassOf<HomePromoPlate>();
+    case LPBannerType::Boss:
+        return ferrox::ClassOf<HomeNewContentPlate>();
+    case LPBannerType::QLab:
+        return ferrox::ClassOf<HomeEventPlate>();
+    default:
+        return nullptr;
+    }
 }
 
 template <class VM> void DestroyViewModel(VM viewModel) {
@@ -139,12 +160,34 @@ void HomeViewModel::OnDestroyed() {
 }
 
 ferrox::Ref<ItemList> HomeViewModel::ReadItems() {
-    return HomeItems();
+    if (!_itemDescriptors)
+        _itemDescriptors = HomeItems();
+    return _itemDescriptors;
 }
 
 ferrox::Ref<PlateList> HomeViewModel::ReadPlates() {
-    ferrox::Ref<PlateList> plates = PlateList::New();
     auto banners = HomeRules(_playInfo).GetLandingPageBanners();
+    // The kept descriptors still hold when the banners that make plates are the same objects,
+    // of the same types, in the same order (a box banner makes one while its box can be shown).
+    if (_plateDescriptors) {
+        std::int32_t kept = 0;
+        bool same = true;
+        for (std::int32_t i = 0; same && banners && i < banners->Count(); ++i) {
+            BannerRef* banner = (*banners)[i].Get();
+            const ferrox::Class* made = banner ? PlateClassOf(banner->bannerType) : nullptr;
+            if (!made || (banner->bannerType == LPBannerType::MBox &&
+                          !HomePromoPlateViewModel::CanShow(_playInfo.Get(), banner)))
+                continue;
+            HomePlate* plate =
+                kept < _plateDescriptors->Count() ? (*_plateDescriptors)[kept].Get() : nullptr;
+            same = plate && plate->bannerRef.Get() == banner && plate->GetClass() == made;
+            ++kept;
+        }
+        if (same && kept == _plateDescriptors->Count())
+            return _plateDescriptors;
+    }
+    ferrox::Ref<PlateList> plates = PlateList::New();
+    _plateDescriptors = plates;
     if (!banners)
         return plates;
     for (std::int32_t i = 0; i < banners->Count(); ++i) {
@@ -204,8 +247,10 @@ bool HomeViewModel::ReadEnabled() {
         [](const Ex::UI_DisableElement& e) { return e.element == UIElement::HomeBar; });
 }
 
+// The home bar's lock is read here directly, not through isEnabled's cached value: both give
+// the state's current answer, and the direct read makes no getter delegate to look a value up by.
 bool HomeViewModel::ElementEnabled(std::int32_t element) {
-    if (isEnabled()->get_value())
+    if (ReadEnabled())
         return true;
     return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_EnableElement>(
         [element](const Ex::UI_EnableElement& e) {

@@ -28,7 +28,13 @@ using WarPlateHolder =
       _itemViewModelFactory, ferrox::kFieldPrivate)                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Home::HomePlateViewModelFactory>,                 \
       _plateViewModelFactory, ferrox::kFieldPrivate)                                               \
-    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Home::HomeItem>>>,                            \
+      _itemDescriptors, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Home::HomePlate>>>,                           \
+      _plateDescriptors, ferrox::kFieldPrivate)
 
 class HomeViewModel final : public IHomeViewModel {
     FERROX_CLASS(HomeViewModel, IHomeViewModel)
@@ -56,7 +62,9 @@ public:
     Readable<bool> isStickToMissionsButton() override;
     Readable<ferrox::Ref<IHomeAllianceWarPlateViewModel>> homeAllianceWarPlateViewModel() override;
 
-    // The sources of the cached values.
+    // The sources of the cached values. The item descriptors are made once; the plate
+    // descriptors are made again only when the banners they stand for are no longer the same
+    // objects in the same order, so a signal that changes nothing makes no descriptor.
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<HomeItem>>> ReadItems();
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<HomePlate>>> ReadPlates();
     ferrox::Ref<IHomeItemViewModel> MakeItem(ferrox::Ref<HomeItem> item);

@@ -546,6 +546,25 @@ TEST_F(FactionsTest, AFactionLeavingTheTableDestroysItsItem) {
     vm->Destroy();
 }
 
+TEST_F(FactionsTest, AnUnchangedTableHandsTheCarouselTheListItKept) {
+    ferrox::Ref<FactionsViewModel> vm = Screen();
+    ferrox::Ref<FactionItemCollection> items = vm->factions();
+    ferrox::Ref<IFactionItemViewModel> love = items->get_Item(0);
+    ferrox::Ref<System::Object> kept = vm->QueryFactions();
+    rules->ThrowEvent();
+    EXPECT_EQ(kept.Get(), vm->QueryFactions().Get());
+    EXPECT_EQ(love.Get(), items->get_Item(0).Get());
+    // A new faction in the table makes a new list, and the carousel an item for it.
+    rules->GetPlayState()->loyalties->set_Item(Faction("faction_tech"), 0);
+    rules->ThrowEvent();
+    EXPECT_NE(kept.Get(), vm->QueryFactions().Get());
+    EXPECT_EQ(
+        (std::vector<std::string>{"faction_love", "faction_test", "faction_duty", "faction_tech"}),
+        Ids(items));
+    EXPECT_EQ(love.Get(), items->get_Item(0).Get());
+    vm->Destroy();
+}
+
 // --- the carousel
 
 class FactionsViewTest : public FactionsTest {

@@ -558,6 +558,38 @@ TEST_F(HomeTest, BannersBecomePlatesByTheirTypeAndSameIdsMakeNothingNew) {
     home->Destroy();
 }
 
+TEST_F(HomeTest, ANoChangeSignalKeepsTheDescriptorsAndAnEditedBannerListMakesThemAgain) {
+    World world(Records("b_box,b_boss,b_lab", kThreeBanners));
+    Use(world);
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomePlateCollection> plates = home->plates();
+    ferrox::Ref<IHomePlateViewModel> promo = plates->get_Item(0);
+    ferrox::Ref<IHomePlateViewModel> event = plates->get_Item(2);
+    // Nothing home shows changed: the same descriptor lists come back.
+    auto items = home->ReadItems();
+    auto kept = home->ReadPlates();
+    world.rules->ThrowEvent();
+    EXPECT_EQ(home->ReadItems().Get(), items.Get());
+    EXPECT_EQ(home->ReadPlates().Get(), kept.Get());
+    // The boss banner leaves the list, then comes back last: the plates follow, and the plates
+    // of the banners that stayed keep their view models.
+    auto banners = world.rules->GetLandingPageBanners();
+    auto boss = (*banners)[1];
+    banners->RemoveAt(1);
+    world.rules->ThrowEvent();
+    EXPECT_NE(home->ReadPlates().Get(), kept.Get());
+    EXPECT_EQ(PlateClasses(*plates),
+              (std::vector<std::string>{"HomePromoPlateViewModel", "HomeEventPlateViewModel"}));
+    banners->Add(boss);
+    world.rules->ThrowEvent();
+    EXPECT_EQ(PlateClasses(*plates),
+              (std::vector<std::string>{"HomePromoPlateViewModel", "HomeEventPlateViewModel",
+                                        "HomeNewContentPlateViewModel"}));
+    EXPECT_EQ(plates->get_Item(0).Get(), promo.Get());
+    EXPECT_EQ(plates->get_Item(1).Get(), event.Get());
+    home->Destroy();
+}
+
 TEST_F(HomeTest, AnEmptyBannerListMakesNoPlates) {
     World world(Records("", ""));
     Use(world);

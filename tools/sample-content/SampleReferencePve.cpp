@@ -10,7 +10,7 @@ namespace {
 // area (its operation's mission moves to the second). It asks for the new game's first agent
 // and for a field kit a new player lacks but may buy (every generated gear is locked behind a
 // mission of its own), so that its first action opens the gear requirement and, once the kit is
-// bought there, plays the mission.
+// bought there, plays the mission. The costly "pve_1_2" stands in the third area.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
     "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" missionNum=\"10\" reqAgents=\"agent_0\" "
@@ -18,6 +18,11 @@ constexpr const char* kFieldMission =
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
     "choiseFaction1=\"faction_0\" choiseFaction2=\"faction_1\" loyaltyGain=\"5\" "
     "choice1TextId=\"IDS_C1\"/>\n"
+    // A field mission whose every step costs more energy than a player ever holds: its action
+    // opens the energy refill.
+    "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" missionNum=\"11\" actionsNum=\"3\" "
+    "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
+    "maxIntelCount=\"3\"/>\n"
     "</records></fieldMissions>\n"
     // The kit: unlocked from the start, bought for money at once, listed by the gear shop only
     // once owned.
@@ -34,7 +39,10 @@ constexpr const char* kFieldMission =
     "hcReward=\"10\"/>\n"
     "</records></tutorialObjectives>\n";
 constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";
-constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"a:pve_1_1,b:mission_0\"";
+// The region map centres on each mission not yet started in the order of its areas: the
+// costly mission's area comes first, so that the map opens on the first mission's while that
+// one is new.
+constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\"";
 constexpr const char* kDocumentEnd = "</reference>";
 } // namespace
 

@@ -2,8 +2,10 @@
 # The player's headless runs over the PvE screens against a loopback backend that starts new
 # players settled (-settled: the first faction chosen, the tutorial complete), where the
 # tutorial's exclusions no longer hold: the region map opens with its intro's narrative dialog
-# (a pop-up the shell opens with its plain tweened appearance), and the secret operation's
-# marker opens the operation's screen.
+# (a pop-up the shell opens with its plain tweened appearance), the secret operation's marker
+# opens the operation's screen and its mission item the mission; the costly field mission's
+# action opens the energy refill; the first field mission played to its end offers the loyalty
+# choice, whose first button opens the loyalty gained.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -13,21 +15,50 @@ backend_options=(-settled)
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 # Pixels of the 1334 x 750 landscape picture: the level-up dialog's close button, the middle of
-# the narrative dialog (its background button closes it), the operation's marker (area "s").
+# the narrative dialog (its background button closes it), the markers of the region map opened
+# on the first field mission (area "a"; the operation's area "s" and the costly mission's "c"),
+# the operation's first mission item's button, the mission screen's action and its first
+# loyalty choice, the gear requirement's buy-all.
 level_up_close=667,704
 narrative=667,375
+first_marker=497,368
 operation_marker=767,263
+costly_marker=677,578
+operation_item=667,429
+action=250,175
+first_choice=980,688
+buy_all=498,401
 
-# The level-up dialog the rules queue for the new agent opens over the first screen the run
-# opens (the bank), then the map of the first location, with its intro (a run that raised, as the
-# map's command did while the narrative dialog lacked the appearance it is opened with, fails).
-online_run secret-operation PveSecretOperationUIState \
+# The runs share one device: the level-up dialog the rules queue for the new agent opens over
+# the first screen the first run opens (the bank), and the map's intro shows once. A run that
+# raised, as the map's command did while the narrative dialog lacked the appearance it is opened
+# with, fails. The operation's mission item starts its mission and opens it.
+online_run secret-operation PveMissionUIState \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
-  -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$operation_marker@120"
-for state in MapUIState NarrativeDialogUIState; do
+  -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$operation_marker@120" \
+  -tap "PveSecretOperationUIState:$operation_item@90"
+for state in MapUIState NarrativeDialogUIState PveSecretOperationUIState; do
   grep -q "^screen: $state\$" "$work/secret-operation-stdout.txt" ||
     backend_failed "secret-operation: no screen: $state"
+done
+# The map opens on the first field mission while both field missions are new (it centres on
+# each new one in its areas' order, the costly one's first).
+online_run refill PveEnergyRefillUIState \
+  -command HomeUIState:NavigateToDownloadedMapCommand=location_0@40 -tap "MapUIState:$costly_marker@80" -tap "PveMissionUIState:$action@90"
+# The first field mission asks for a field kit: the requirement's buy-all closes it over the
+# mission screen, whose action then plays the three steps (the taps follow the dialog's step:
+# the mission screen shows again without a report); the last one's cards end with the loyalty
+# choice, its buttons shown in the mission screen's bar.
+kit=PveGearRequirementUIState
+online_run choice LoyaltyGainedUIState -frames 8000 \
+  -command HomeUIState:NavigateToDownloadedMapCommand=location_0@40 \
+  -tap "MapUIState:$first_marker@80" -tap "PveMissionUIState:$action@90" \
+  -tap "$kit:$buy_all@60" -tap "$kit:$action@60" -tap "$kit:$action@300" -tap "$kit:$action@300" \
+  -tap "$kit:$first_choice@900"
+player_id=$(logged_in_player)
+for order in StartPveMissionOrder PurchaseGearOrder PerformPveTapOrder MakePveChoiceOrder; do
+  order_passed "$player_id" "$order"
 done
 echo "headless run (pve-settled-online): ok"

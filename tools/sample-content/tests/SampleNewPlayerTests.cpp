@@ -275,9 +275,10 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
 }
 
 // A region's map opens the markers of the missions the rules list for it. A new player's
-// tutorial locks every field mission but "pve_1_1": the first region lists that one, under the
-// lock too; what it asks for is the first agent (owned) and one field kit a new player lacks
-// but may buy at once (unlocked, paid with the money a new player holds).
+// tutorial locks every field mission but "pve_1_1": the first region lists that one and the
+// costly "pve_1_2", under the lock only the first; what it asks for is the first agent (owned) and
+// one field kit a new player lacks but may buy at once (unlocked, paid with the money a new player
+// holds).
 TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPlayer) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -291,7 +292,7 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
             ids.push_back(U(listed->id));
         return ids;
     };
-    EXPECT_EQ(open(), std::vector<std::string>{"pve_1_1"});
+    EXPECT_EQ(open(), (std::vector<std::string>{"pve_1_1", "pve_1_2"}));
     auto lock = Tutorial::Exclusions::Game_LockAllPveMissions::New();
     lock->except->Add(S("pve_1_1"));
     start.rules->AddExclusion(lock);
@@ -314,6 +315,19 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
                                               start.rules->GetEffectiveGearCost(kit.Get())));
     start.rules->PurchaseGear(kit, 1, true);
     EXPECT_EQ(start.rules->GetSpecificGearCount(kit.Get()), 1);
+}
+
+// The costly field mission's every step asks more energy than a new player holds, even when
+// full: its action opens the energy refill.
+TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHolds) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_2"));
+    ASSERT_NE(mission, nullptr);
+    EXPECT_TRUE(start.rules->ArePveMissionRequirementsMet(mission.Get()));
+    const std::int32_t full = start.rules->GetEffectiveCoreMaxStat(CoreStat::EPvE);
+    EXPECT_GT(full, 0);
+    EXPECT_GT(start.rules->GetEffectivePvEEnergyCost(mission->actionCostNrj, false), full);
 }
 
 // A new player follows the tutorial's first goal ("obj030", one mission completed), the only

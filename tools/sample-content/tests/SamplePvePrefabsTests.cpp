@@ -30,6 +30,7 @@
 #include "engine-api/Objects/Transform.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +255,48 @@ TEST_F(SamplePvePrefabsTest, EachDialogCarriesTheAppearanceItIsOpenedWith) {
         ASSERT_NE(made, nullptr);
         EXPECT_NE(ViewOn(*made, dialog.appearance), nullptr);
         EXPECT_NE(ViewOn(*made, dialog.tween), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The controls the headless runs tap stand inside their view's frame: the operation's mission
+// item its button within the card, the mission screen its two loyalty choices within the screen,
+// in the choice's group, stored hidden until the choice is due.
+TEST_F(SamplePvePrefabsTest, TheTappedControlsStandInsideTheirViewsFrame) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    struct Control {
+        const char* prefab;
+        const char* view;
+        const char* path; // below the root
+        float halfWidth, halfHeight;
+        const char* hiddenGroup; // the control's parent, stored inactive ("" for none)
+    };
+    const Control kControls[] = {
+        {"PveMissionItemView", "PveMissionItemView", "ItemButton", 130.0f, 160.0f, ""},
+        {"PveDialog", "PveView", "ChoiceStepGroup/Choice1Button", 640.0f, 360.0f,
+         "ChoiceStepGroup"},
+        {"PveDialog", "PveView", "ChoiceStepGroup/Choice2Button", 640.0f, 360.0f,
+         "ChoiceStepGroup"},
+    };
+    for (const Control& control : kControls) {
+        SCOPED_TRACE(control.path);
+        GameObject* prefab = LoadPrefab(s_Root, control.prefab);
+        ASSERT_NE(prefab, nullptr);
+        auto* made = dynamic_cast<GameObject*>(CloneObject(*prefab));
+        ASSERT_NE(made, nullptr);
+        auto* view = dynamic_cast<OndraEngine::FerroxBehaviour*>(ViewOn(*made, control.view));
+        ASSERT_NE(view, nullptr);
+        const auto root = view->get_transform();
+        const auto button = root->Find(S(control.path).Get());
+        ASSERT_TRUE(button);
+        const OndraEngine::Vector3 at = root->InverseTransformPoint(button->get_position());
+        EXPECT_LE(std::abs(at.x), control.halfWidth) << at.x;
+        EXPECT_LE(std::abs(at.y), control.halfHeight) << at.y;
+        if (*control.hiddenGroup) {
+            const auto group = root->Find(S(control.hiddenGroup).Get());
+            ASSERT_TRUE(group);
+            EXPECT_FALSE(group->get_gameObject()->get_activeSelf());
+        }
         DestroyObjectHighLevel(made);
     }
 }

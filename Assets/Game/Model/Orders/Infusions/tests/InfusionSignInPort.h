@@ -19,7 +19,8 @@ public:
     void SignIn(ferrox::StringRef id);
 
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler> value) override;
-    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler> value) override;
+    void
+    remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler> value) override;
     Vornon::VornonImpl* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override;
     bool Authenticated() override { return bool(playerId); }

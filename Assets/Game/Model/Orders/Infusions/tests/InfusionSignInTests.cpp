@@ -48,9 +48,8 @@ struct SignInClient {
     }
     // The creation the boss screen asks for: the boss for the port's current player.
     ferrox::Ref<CreateInfusionOrder> Create() {
-        ferrox::Ref<CreateInfusionOrder> order =
-            CreateInfusionOrder::New(world.Get<Reference::Infusions::InfusionRef>("boss"),
-                                     port->PlayerInfo()->PlayerId, 0);
+        ferrox::Ref<CreateInfusionOrder> order = CreateInfusionOrder::New(
+            world.Get<Reference::Infusions::InfusionRef>("boss"), port->PlayerInfo()->PlayerId, 0);
         Run(order);
         return order;
     }
@@ -77,8 +76,7 @@ TEST_F(InfusionOrdersTest, TheClientsCreationPassesForThePlayerWhoSignedInAfterT
         for (const char* id : c.signInsAfterIt)
             client.port->SignIn(S(id));
         ferrox::Ref<CreateInfusionOrder> order = client.Create();
-        EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult,
-                  ValidationResult::Passed);
+        EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult, ValidationResult::Passed);
         ASSERT_EQ(client.Personal(), 1);
         ferrox::Ref<SI::InfusionState> boss =
             client.world.player.rules->GetPersonalActiveInfusionByRef(
@@ -95,8 +93,7 @@ TEST_F(InfusionOrdersTest, TheClientsCreationForAnotherPlayerIsStillRefused) {
     ferrox::Ref<CreateInfusionOrder> order = CreateInfusionOrder::New(
         client.world.Get<Reference::Infusions::InfusionRef>("boss"), S("player-3"), 0);
     client.Run(order);
-    EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult,
-              ValidationResult::InvalidArgs);
+    EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult, ValidationResult::InvalidArgs);
     EXPECT_EQ(client.Personal(), 0);
 }
 

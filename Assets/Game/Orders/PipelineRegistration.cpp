@@ -6,6 +6,7 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
 namespace Vorn::Tarnwick::Game::Orders {
@@ -25,6 +26,26 @@ ferrox::Ref<PlayRules> LocalRules(DI::Container* container) {
     return ferrox::Ref<PlayRules>(dynamic_cast<PlayRules*>(info.Get()));
 }
 
+using System::Runtime::CompilerServices::Capture;
+using System::Runtime::CompilerServices::Closure;
+
+// The steps factory is made with the first order the client runs, which may come before the
+// sign-in (offline data, the start's own orders): from then on each sign-in hands the factory the
+// port's player, so orders that name the signed-in player (a boss created for him) pass.
+void FollowSignIns(DI::Container* container, const ferrox::Ref<PipelineStepsFactoryImpl>& steps) {
+    ferrox::Ref<System::Object> port = container->Resolve<ClientKit::VornOn::IVornOnPort>();
+    if (!port)
+        return;
+    ClientKit::VornOn::AsPort(port.Get())
+        .add_onAuthenticated(ClientKit::VornOn::AuthenticatedHandler::Bind(
+            Capture(steps, port), [](Closure* captured) {
+                ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> info =
+                    ClientKit::VornOn::AsPort(captured->Get<System::Object>(1)).PlayerInfo();
+                captured->Get<PipelineStepsFactoryImpl>(0)->_playerId =
+                    info ? info->PlayerId : ferrox::StringRef();
+            }));
+}
+
 } // namespace
 
 void RegisterClientPipelineServices(DI::Container* container) {
@@ -41,12 +62,12 @@ void RegisterClientPipelineServices(DI::Container* container) {
             [](ferrox::Ref<DI::Container> c) {
                 ferrox::Ref<System::Object> reference =
                     c->Resolve<ClientKit::Reference::IReference>();
-                return ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>(
-                    PipelineStepsFactoryImpl::New(
-                        c->Resolve<RequesterStepFactory>(),
-                        dynamic_cast<ClientKit::Reference::IReference*>(reference.Get()),
-                        LocalRules(c.Get()), SignedInPlayerId(c.Get()))
-                        .Get());
+                ferrox::Ref<PipelineStepsFactoryImpl> steps = PipelineStepsFactoryImpl::New(
+                    c->Resolve<RequesterStepFactory>(),
+                    dynamic_cast<ClientKit::Reference::IReference*>(reference.Get()),
+                    LocalRules(c.Get()), SignedInPlayerId(c.Get()));
+                FollowSignIns(c.Get(), steps);
+                return ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>(steps.Get());
             })
         ->Scoped(DI::Scope::Hierarchy);
     container->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {

@@ -13,7 +13,8 @@ namespace Vorn::Tarnwick::Game::Orders {
 // id (IVornOnPort's PlayerInfo at the time of the call) and the container's IPlayInfo as the
 // play rules. AbstractPipelineStepsFactory: one PipelineStepsFactoryImpl, made once, from the
 // container's RequesterStepFactory, IReference and IPlayInfo (the PlayRules) and the player id
-// of the port at the time it is made. AbstractTargetsFactory: a TargetsFactoryImpl.
+// of the port at the time it is made, then the port's player at each sign-in.
+// AbstractTargetsFactory: a TargetsFactoryImpl.
 void RegisterClientPipelineServices(DI::Container* container);
 
 } // namespace Vorn::Tarnwick::Game::Orders

@@ -186,7 +186,9 @@ TEST_F(PipelineTest, RegisteredPipelineRunsOrdersForTheSignedInPlayer) {
     EXPECT_EQ(U(order->Seen().playerId), "backend-7");
     EXPECT_EQ(order->Seen().player.Get(), world.rules.Get());
     EXPECT_EQ(world.Res(Resource::Money), 103);
-    // The steps factory is made once: a later sign-in does not change its player.
+    // The steps factory is made once and takes a new player at a sign-in only (this port raises
+    // none; the boss orders' tests sign in after the first order): a player changed without one
+    // is not seen.
     port->playerId = S("backend-8");
     auto next = ProbeDirectiveOrder::New(0, nullptr);
     dynamic_cast<ClientKit::Orders::OrderExecutor*>(executor.Get())->Execute(next);

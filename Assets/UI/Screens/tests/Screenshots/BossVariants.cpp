@@ -10,6 +10,7 @@
 #include "DialogVariants.h"
 #include "FacilityListVariant.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
@@ -26,6 +27,10 @@
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossFightViews.h"
 #include "UI/Screens/Boss/BossLobby.h"
+#include "UI/Screens/Boss/BossProtoItem.h"
+#include "UI/Screens/Boss/BossRunningItems.h"
+#include "UI/Screens/Boss/BossScreenViewModel.h"
+#include "UI/Screens/Boss/BossScreenViews.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
@@ -107,6 +112,8 @@ public:
 
 struct Shown {
     ferrox::Ref<M::Rules::PlayRules> rules;
+    ferrox::Ref<B::BossLobby> lobby;
+    ferrox::Ref<Tarnwick::Services::Analytics::GameEvents> events;
 };
 Shown& Current() {
     static Shown shown;
@@ -249,6 +256,82 @@ std::function<void()> ShowSampleBossFight(B::BossFightView& view) {
         self->set_viewModel(nullptr);
         vm->Destroy();
         digest->OnDestroyed();
+        Current() = Shown{};
+        Localization::Strings::Destroy();
+    };
+}
+
+namespace {
+
+// The digest of a boss entry, as the boss screen's registration makes it (no backend behind).
+ferrox::Ref<System::Object> SampleDigest(ferrox::Ref<SI::InfusionInfo> info) {
+    auto& rules = Current().rules;
+    return ferrox::Ref<System::Object>(
+        B::BossDigestStub::New(rules, NewNoOrders(), rules, nullptr, nullptr,
+                               ferrox::New<PicturePort>(), nullptr, nullptr,
+                               ferrox::New<StillQueue>(), MakeNoCommands(), nullptr, nullptr,
+                               std::move(info), Current().events, nullptr)
+            .Get());
+}
+
+} // namespace
+
+std::function<void()> ShowSampleBossScreen(B::BossScreenView& view) {
+    InstallBossTexts();
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    Current().rules = SampleRules(reference);
+    Current().events = Tarnwick::Services::Analytics::GameEvents::New();
+    auto& rules = Current().rules;
+    auto boss = reference->Get<M::Reference::Infusions::InfusionRef>(Text("boss_sample"));
+    const std::int64_t now = B::BossNowMS(*rules);
+    rules->CreateInfusionLocalState(boss, Text("me"), now);
+    Current().lobby = B::BossLobby::New(rules, ferrox::New<StillQueue>(), MakeNoCommands(), nullptr,
+                                        Current().events);
+    auto items = B::BossItemViewModelFactory::Static([](ferrox::Ref<System::Object> digest) {
+        auto nothing = System::Action<>::Static([] {});
+        return ferrox::Ref<B::IBossRunningItemViewModel>(
+            B::BossItemViewModel::New(std::move(digest), Current().lobby, nullptr, nullptr, nothing,
+                                      nothing, Current().events, Current().rules, NewStillTimer())
+                .Get());
+    });
+    auto joins = B::BossJoinItemViewModelFactory::Static([](ferrox::Ref<System::Object> digest) {
+        auto nothing = System::Action<>::Static([] {});
+        return ferrox::Ref<B::IBossRunningItemViewModel>(
+            B::BossJoinItemViewModel::New(std::move(digest), Current().lobby, nullptr, nullptr,
+                                          nothing, nothing, Current().rules, NewStillTimer())
+                .Get());
+    });
+    auto protos = B::BossProtoItemViewModelFactory::Static(
+        [](ferrox::Ref<Tarnwick::Services::BossTypes::InfusionRef> proto) {
+            return ferrox::Ref<B::IBossProtoItemViewModel>(
+                B::BossProtoItemViewModel::New(Current().rules, Current().lobby, std::move(proto),
+                                               System::Action<>::Static([] {}), NewStillTimer())
+                    .Get());
+        });
+    auto digests = B::BossDigestFactory::Static(&SampleDigest);
+    auto vm =
+        B::BossScreenViewModel::New(rules, ferrox::Ref<System::Object>(Current().lobby.Get()),
+                                    items, protos, joins, digests, System::Action<>::Static([] {}));
+    // The lobby's fetch answered with the boss just created, as the backend lists it.
+    auto info = ferrox::New<SI::InfusionInfo>();
+    info->state = rules->GetPersonalActiveInfusionByRef(boss.Get());
+    info->timeStartedMS = now;
+    info->timeBeatenMS = -1;
+    info->participants = 1;
+    info->isCreatedByMe = true;
+    auto fetched = ferrox::New<M::Infusions::FetchActiveBossesOrderResponse>();
+    fetched->activeInfusions = rules->GetPlayState()->activeInfusions;
+    fetched->personalInfusions = rules->GetPlayState()->personalInfusions;
+    fetched->activeInfusionInfo = Tarnwick::Services::LobbyInfoList::New();
+    fetched->activeInfusionInfo->Add(info);
+    Current().lobby->OnFetchActiveBossesOrderResponse(
+        ferrox::Ref<ClientKit::Orders::OrderResponse>(fetched.Get()));
+    ferrox::Ref<B::BossScreenView> self(&view);
+    self->Setup(nullptr, nullptr);
+    self->set_viewModel(vm);
+    return [self, vm, reference] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
         Current() = Shown{};
         Localization::Strings::Destroy();
     };

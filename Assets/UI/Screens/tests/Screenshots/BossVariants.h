@@ -1,5 +1,5 @@
-// The boss creation dialog and the boss fight wired to their view models over the real play
-// rules on the sample catalogue, for their pictures.
+// The boss screen, the boss creation dialog and the boss fight wired to their view models over the
+// real play rules on the sample catalogue, for their pictures.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 class BossCreationView;
 class BossFightView;
+class BossScreenView;
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss
 namespace ferrox {
 class Image;
@@ -25,5 +26,9 @@ ShowSampleBossCreation(Vorn::Tarnwick::UIIoC::Game::Boss::BossCreationView& view
 // A new player's fight on the sample boss just created: its first stage's guard aimed at, the
 // player alone on the board, with English texts. Returns what unbinds the view.
 std::function<void()> ShowSampleBossFight(Vorn::Tarnwick::UIIoC::Game::Boss::BossFightView& view);
+
+// The boss screen of a new player who has just created the sample boss: the lobby answered with
+// that boss, the active tab showing its entry. Returns what unbinds the view.
+std::function<void()> ShowSampleBossScreen(Vorn::Tarnwick::UIIoC::Game::Boss::BossScreenView& view);
 
 } // namespace Screenshots

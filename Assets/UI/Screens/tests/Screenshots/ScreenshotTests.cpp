@@ -77,6 +77,7 @@
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 #include "UI/Screens/Boss/BossDialogViews.h"
 #include "UI/Screens/Boss/BossFightViews.h"
+#include "UI/Screens/Boss/BossScreenViews.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
@@ -663,6 +664,23 @@ std::function<void()> SampleBossCreation(GameObject& go) {
     }
 }
 
+// A new player's boss screen over the real rules and lobby: the sample boss just created.
+std::function<void()> SampleBossScreen(GameObject& go) {
+    namespace Boss = Vorn::Tarnwick::UIIoC::Game::Boss;
+    auto* view = ViewOn<Boss::BossScreenView>(go, "BossScreenView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no BossScreenView";
+        return {};
+    }
+    try {
+        return ShowSampleBossScreen(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the boss screen raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's fight on the sample boss just created, over the real rules.
 std::function<void()> SampleBossFight(GameObject& go) {
     namespace Boss = Vorn::Tarnwick::UIIoC::Game::Boss;
@@ -1066,6 +1084,9 @@ const Case kCases[] = {
     {"AllianceLeaderboardScreen", "page", &SampleLeaderboard, 8},
     // The boss screen, the fight and the creation dialog as stored (the item templates hidden).
     {"BossScreen"},
+    // Its active tab over the lobby's answer: the sample boss just created, the entry laid out
+    // on the frames after it is added.
+    {"BossScreen", "sample", &SampleBossScreen, 8},
     {"BossFightView"},
     // A new player's fight on the sample boss just created: the guard aimed at, the player alone
     // on the board; the board lays its row out on the frames after it is added.

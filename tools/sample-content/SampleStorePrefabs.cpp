@@ -100,6 +100,23 @@ ViewPrefabDeclaration StoreFrameDeclaration(ViewPrefabDeclaration frame) {
     return WithPlaced(std::move(frame), std::move(placed));
 }
 
+// The class shop's strip: the plates side by side, 300 units apart, the first on the middle of a
+// window 1280 x 300 about the frame's middle, through which the strip moves sideways only; the
+// view's centring springs the selected plate to the window's middle.
+constexpr float kClassPlateStep = 300.0f;
+
+ViewPrefabDeclaration ClassShopDeclaration(ViewPrefabDeclaration shop) {
+    PlacedField window{.field = "ScrollView",
+                       .width = 1280,
+                       .height = 300,
+                       .step = kClassPlateStep,
+                       .clipsToPlace = true,
+                       .sideways = true};
+    PlacedField strip{
+        .field = "Items", .width = 300, .height = 300, .step = kClassPlateStep, .sideways = true};
+    return WithPlaced(std::move(shop), {window, strip});
+}
+
 // A gold pack's row (its frame 680 x 400 about its middle, where the list places it): the
 // amounts of the plain and sale price groups and the percentage on the top line at the left, the
 // badges at the right, the buy button with its price between them; a bundle's part below them,
@@ -319,9 +336,9 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             BankBundleEntryDeclaration(SAMPLE_STORE_PREFAB(
                 "BankIAPBundleItem", "BankIAPBundleItemView", game::Bank::kBankNamespace,
                 VORN_BANKIAPBUNDLEITEMVIEW_FIELDS, 600.0f, kBundleEntryHeight, false)),
-            SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
-                                game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
-                                1280.0f, 720.0f, true),
+            ClassShopDeclaration(SAMPLE_STORE_PREFAB(
+                "ClassShopScreen", "ClassShopView", game::ClassShop::kClassShopNamespace,
+                VORN_CLASSSHOPVIEW_FIELDS, 1280.0f, 720.0f, true)),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),

@@ -1164,8 +1164,8 @@ const Case kCases[] = {
     {"BankView", "sale", &SampleBankAtRest, 120},
     {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},
-    // A new player's class shop over the rules: the sample's three classes on their plates, in
-    // the builder's grid of the strip.
+    // A new player's class shop over the rules: the sample's three classes on their plates side
+    // by side, the first (active) one's on the middle of the strip's window.
     {"ClassShopScreen", "sample", &SampleClassShop, 120},
     {"HPRestorationDialog"},
     // The founding, donating, renaming, summary and search screens as stored, and each over its

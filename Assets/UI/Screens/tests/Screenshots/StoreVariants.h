@@ -31,10 +31,9 @@ ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyVi
 
 // The class shop of a new player on the sample catalogue over the real rules, the first class
 // active (so none is drawn at random): the strip of the sample's classes, one plate each from the
-// sample prefab, in the builder's grid (three to a line) inside its scroll view, which scrolls
-// vertically in the sample, so the view's centring moves no plate sideways. Returns what unbinds
-// the view and drops the texts. `view` is the screen's ClassShopView (its headers stay out of the
-// pictures' cases).
+// sample prefab, side by side, the active class's plate on the strip window's middle. Returns
+// what unbinds the view and drops the texts. `view` is the screen's ClassShopView (its headers stay
+// out of the pictures' cases).
 std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn);
 
 } // namespace Screenshots

@@ -65,24 +65,28 @@ products purchased
 online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40 \
   -tap AgentLvlUpNotificationUIState:667,704@30 \
   -command AgentLvlUpNotificationUIState:NavigateToShopBank=None@30
-# Each tab's toggle opens its sub-store, the frame staying: the store opens on the mystery-box
-# tab, whose toggle is tapped from the gold tab, reached by its own toggle first.
-tab() { # run name, the sub-store's state, the toggles tapped in turn
-  local name=$1 state=$2 at=MysteryBoxStoreUIState
-  shift 2
-  local taps=(-tap "HomeUIState:$store_button@40")
-  for toggle in "$@"; do
+# Each tab's toggle opens its sub-store, the frame staying; two runs tap all four from the
+# mystery-box tab the store opens on: specials then events, and gold then mystery boxes.
+tabs() { # run name, the sub-stores' states in the order their toggles are tapped
+  local name=$1 at=MysteryBoxStoreUIState taps=(-tap "HomeUIState:$store_button@40") state toggle
+  shift
+  for state in "$@"; do
+    case $state in
+    BankUIState) toggle=$gold_tab ;;
+    SpecialStoreUIState) toggle=$specials_tab ;;
+    MysteryBoxStoreUIState) toggle=$boxes_tab ;;
+    EventsStoreUIState) toggle=$events_tab ;;
+    esac
     taps+=(-tap "$at:$toggle@30")
-    at=BankUIState # the gold tab's, before a second toggle
+    at=$state
   done
-  online_run "$name" "$state@30" "${taps[@]}"
-  grep -q '^screen: StoreUIState$' "$work/$name-stdout.txt" || backend_failed "$name: no store"
+  online_run "$name" "$at@30" "${taps[@]}"
+  for state in StoreUIState "$@"; do
+    grep -q "^screen: $state\$" "$work/$name-stdout.txt" || backend_failed "$name: no $state"
+  done
 }
-tab tab-specials SpecialStoreUIState "$specials_tab"
-tab tab-events EventsStoreUIState "$events_tab"
-tab tab-boxes MysteryBoxStoreUIState "$gold_tab" "$boxes_tab"
-grep -q '^screen: BankUIState$' "$work/tab-boxes-stdout.txt" ||
-  backend_failed "tab-boxes: the gold tab did not open before the mystery-box tab"
+tabs tab-events SpecialStoreUIState EventsStoreUIState
+tabs tab-boxes BankUIState MysteryBoxStoreUIState
 
 # The end of a purchase the store refuses is logged as the store's failure (on standard error,
 # which online_run reads as a run that failed): each purchase run has its own.

@@ -12,6 +12,11 @@
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
+#include "UI/Widgets/UIWidget.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 namespace sample_content {
 
@@ -46,9 +51,7 @@ SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
 namespace {
 
 // A sub-store's list shows below its two top rows of widgets (the buttons, the gold and the
-// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top. A
-// sub-store has no backdrop of its own, so the list draws in the screen's queue: the dialogs
-// opened over the store (the level-up, a purchase's message) cover it.
+// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top.
 constexpr float kSubStoreListTop = 200.0f;
 constexpr int32_t kSubStoreListHeight = 500;
 constexpr int32_t kSubStoreListWidth = 1280;
@@ -59,8 +62,59 @@ ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* sc
                                              .y = kSubStoreListTop - kSubStoreListHeight / 2.0f,
                                              .width = kSubStoreListWidth,
                                              .height = kSubStoreListHeight,
-                                             .clipsToPlace = true,
-                                             .drawsAfterScreen = false}});
+                                             .clipsToPlace = true}});
+}
+
+// The store frame's four tabs stand in a row just below the main bar's top bar (which covers the
+// frame's top 110 units), in the frame's right half: the sub-stores' own top rows take the left
+// half, and their lists show from 200 above the middle down. Each tab's count badge sits on its
+// top right corner, the number under the badge's object (hidden with it).
+constexpr float kTabRowY = 226.0f;
+constexpr float kFirstTabX = 135.0f;
+constexpr float kTabStep = 145.0f;
+
+ViewPrefabDeclaration StoreFrameDeclaration(ViewPrefabDeclaration frame) {
+    struct Tab {
+        const char* toggle;
+        const char* badge;
+        const char* count;
+    };
+    const Tab tabs[] = {{"GoldButtonView", "GoldCounterObject", "GoldCounterLabel"},
+                        {"SpecialsButtonView", "SpecialCounterObject", "SpecialCounterLabel"},
+                        {"MystBoxesButtonView", "MystBoxesCounterObject", "MystBoxesCounteLabel"},
+                        {"EventsButtonView", "EventsCounterObject", "EventsCounterLabel"}};
+    std::vector<PlacedField> placed;
+    float x = kFirstTabX;
+    for (const Tab& tab : tabs) {
+        placed.push_back({.field = tab.toggle, .x = x, .y = kTabRowY, .width = 140, .height = 44});
+        placed.push_back(
+            {.field = tab.badge, .x = x + 60.0f, .y = kTabRowY + 18.0f, .width = 1, .height = 1});
+        placed.push_back({.field = tab.count,
+                          .width = 40,
+                          .height = 24,
+                          .fontSize = 18,
+                          .under = tab.badge,
+                          .depth = 20});
+        x += kTabStep;
+    }
+    return WithPlaced(std::move(frame), std::move(placed));
+}
+
+// The class shop's strip: the plates side by side, 300 units apart, the first on the middle of a
+// window 1280 x 300 about the frame's middle, through which the strip moves sideways only; the
+// view's centring springs the selected plate to the window's middle.
+constexpr float kClassPlateStep = 300.0f;
+
+ViewPrefabDeclaration ClassShopDeclaration(ViewPrefabDeclaration shop) {
+    PlacedField window{.field = "ScrollView",
+                       .width = 1280,
+                       .height = 300,
+                       .step = kClassPlateStep,
+                       .clipsToPlace = true,
+                       .sideways = true};
+    PlacedField strip{
+        .field = "Items", .width = 300, .height = 300, .step = kClassPlateStep, .sideways = true};
+    return WithPlaced(std::move(shop), {window, strip});
 }
 
 // A gold pack's row (its frame 680 x 400 about its middle, where the list places it): the
@@ -153,6 +207,87 @@ std::vector<ViewPrefabDeclaration> Finished(std::vector<ViewPrefabDeclaration> d
                                 {"ClassShopScreen", "Items", "ScrollView"}});
 }
 
+// Every widget without a panel of its own draws in the layout's panel, whose draw calls the kit
+// numbers from 3000 up: the main bar, the screens' buttons and labels, and every dialog the shell
+// opens over them (the level-up, a purchase's message, the main bar's dialogs). A list's panel
+// numbering its rows from that same first queue ties with them, and the renderer orders equal
+// queues by material, so rows showed through the dialogs; numbered from 3100 they drew over the
+// dialogs. So the store's screens draw below the layout's panel, in two layers: the frame's
+// backdrop first (a panel of its own), then the lists' rows, over the backdrop and under
+// everything the layout's panel draws. A screen has far fewer draw calls than the 100 queues
+// between the layers.
+constexpr int32_t kLayoutPanelQueue = 3000;
+constexpr int32_t kListRowsQueue = kLayoutPanelQueue - 100;
+constexpr int32_t kBackdropQueue = kListRowsQueue - 100;
+const char* const kLayeredScreens[] = {"StoreView",       "SpecialStoreView", "BankView",
+                                       "EventsStoreView", "MysteryBoxStore",  "ClassShopScreen"};
+
+// The first queue of a panel record PanelFields wrote: its last field.
+bool SetStartingQueue(LayoutComponent& panel, int32_t queue, std::string& error) {
+    const std::vector<std::string>& names = StoredPanelFields();
+    if (names.empty() || names.back() != "startingRenderQueue" || panel.fields.size() < 4) {
+        error = "UIPanel: the first queue is not the record's last field";
+        return false;
+    }
+    panel.fields.resize(panel.fields.size() - 4);
+    AppendInt32(panel.fields, static_cast<uint32_t>(queue));
+    return true;
+}
+
+bool DrawListsUnderTheLayoutPanel(LayoutNode& node, std::string& error) {
+    for (LayoutComponent& component : node.components)
+        if (component.className == std::string("UIPanel") &&
+            !SetStartingQueue(component, kListRowsQueue, error))
+            return false;
+    for (LayoutNode& child : node.children)
+        if (!DrawListsUnderTheLayoutPanel(child, error))
+            return false;
+    return true;
+}
+
+bool DrawUnderTheLayoutPanel(ViewPrefab& screen, std::string& error) {
+    if (!DrawListsUnderTheLayoutPanel(screen.root, error))
+        return false;
+    for (LayoutNode& child : screen.root.children)
+        if (child.name == "Backdrop") {
+            LayoutComponent panel = Behaviour("UIPanel", "");
+            FieldRecord record(panel.fields);
+            PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                        kBackdropQueue);
+            child.components.push_back(std::move(panel));
+        }
+    return true;
+}
+
+// The main bar's dialogs and the class ability dialog open over any screen: each draws after the
+// screen under it, its lists (from 3100) included, as the agents screens' dialogs do: its root
+// gets a panel of its own drawing from 3300, its own lists' panels 300 later. Without it the
+// layout's panel drew a dialog's widgets among the screen's by depth (the HP dialog's backdrop
+// under home's tiles, so that hardly any of it showed).
+constexpr int32_t kDialogQueue = 3300;
+constexpr int32_t kDialogListQueueStep = 300;
+
+bool DrawOverTheScreen(ViewPrefab& dialog, std::string& error) {
+    std::function<bool(LayoutNode&)> shift = [&](LayoutNode& node) {
+        for (LayoutComponent& component : node.components)
+            if (component.className == std::string("UIPanel") &&
+                !SetStartingQueue(component, kDialogQueue + kDialogListQueueStep, error))
+                return false;
+        for (LayoutNode& child : node.children)
+            if (!shift(child))
+                return false;
+        return true;
+    };
+    if (!shift(dialog.root))
+        return false;
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                kDialogQueue);
+    dialog.root.components.push_back(std::move(panel));
+    return true;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
@@ -185,8 +320,9 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             SAMPLE_STORE_PREFAB("ClassShopGearItem", "ClassShopGearItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_CLASSSHOPGEARITEMVIEW_FIELDS, 120.0f, 120.0f, false),
-            SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
-                                VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true),
+            StoreFrameDeclaration(
+                SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
+                                    VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true)),
             ClippedList(SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView",
                                             game::Store::kStoreNamespace,
                                             VORN_SPECIALSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
@@ -200,9 +336,9 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             BankBundleEntryDeclaration(SAMPLE_STORE_PREFAB(
                 "BankIAPBundleItem", "BankIAPBundleItemView", game::Bank::kBankNamespace,
                 VORN_BANKIAPBUNDLEITEMVIEW_FIELDS, 600.0f, kBundleEntryHeight, false)),
-            SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
-                                game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
-                                1280.0f, 720.0f, true),
+            ClassShopDeclaration(SAMPLE_STORE_PREFAB(
+                "ClassShopScreen", "ClassShopView", game::ClassShop::kClassShopNamespace,
+                VORN_CLASSSHOPVIEW_FIELDS, 1280.0f, 720.0f, true)),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),
@@ -241,6 +377,12 @@ bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     for (const ViewPrefabDeclaration& declared : SampleStorePrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+        if (std::find(std::begin(kLayeredScreens), std::end(kLayeredScreens), declared.path) !=
+                std::end(kLayeredScreens) &&
+            !DrawUnderTheLayoutPanel(prefabs.back(), error))
+            return false;
+        if (declared.dialog && !DrawOverTheScreen(prefabs.back(), error))
             return false;
     }
     return true;

@@ -2,7 +2,7 @@
 # The store screens online against a loopback backend that starts new players settled (the
 # tutorial complete, so home's tiles and the main bar's buttons are open): the class shop from
 # home's tile, the PvE energy, HP and money-protection dialogs and the store from the main bar's
-# buttons, all by taps; then the bank's first pack bought on the store stand-in three times, as
+# buttons and each of the store's four tabs from its toggle, all by taps; then the bank's first pack bought on the store stand-in three times, as
 # its products file scripts it: cancelled, failed with a code, and completed (the backend
 # validates the receipt and grants the pack once).
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
@@ -15,13 +15,18 @@ backend_options=(-settled)
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 # Pixels of the 1334 x 750 landscape picture: home's class shop tile, the main bar's PvE energy,
-# HP and money-protection buttons on the top bar and its store button on the bottom bar, and the
-# bank's first row's buy button (the list below the store's tabs).
+# HP and money-protection buttons on the top bar and its store button on the bottom bar, the
+# store's tab toggles in a row below the top bar, and the bank's first row's buy button (the list
+# below the store's tabs).
 class_shop_tile=508,552
 energy_button=401,40
 hp_button=756,40
 protection_button=1110,40
 store_button=980,688
+gold_tab=808,140
+specials_tab=959,140
+boxes_tab=1110,140
+events_tab=1261,140
 first_buy_button=1084,190
 
 online_run home HomeUIState@10
@@ -60,6 +65,29 @@ products purchased
 online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40 \
   -tap AgentLvlUpNotificationUIState:667,704@30 \
   -command AgentLvlUpNotificationUIState:NavigateToShopBank=None@30
+# Each tab's toggle opens its sub-store, the frame staying; two runs tap all four from the
+# mystery-box tab the store opens on: specials then events, and gold then mystery boxes.
+tabs() { # run name, the sub-stores' states in the order their toggles are tapped
+  local name=$1 at=MysteryBoxStoreUIState taps=(-tap "HomeUIState:$store_button@40") state toggle
+  shift
+  for state in "$@"; do
+    case $state in
+    BankUIState) toggle=$gold_tab ;;
+    SpecialStoreUIState) toggle=$specials_tab ;;
+    MysteryBoxStoreUIState) toggle=$boxes_tab ;;
+    EventsStoreUIState) toggle=$events_tab ;;
+    esac
+    taps+=(-tap "$at:$toggle@30")
+    at=$state
+  done
+  online_run "$name" "$at@30" "${taps[@]}"
+  for state in StoreUIState "$@"; do
+    grep -q "^screen: $state\$" "$work/$name-stdout.txt" || backend_failed "$name: no $state"
+  done
+}
+tabs tab-events SpecialStoreUIState EventsStoreUIState
+tabs tab-boxes BankUIState MysteryBoxStoreUIState
+
 # The end of a purchase the store refuses is logged as the store's failure (on standard error,
 # which online_run reads as a run that failed): each purchase run has its own.
 buy() { # run name, the first pack's outcome, what the store's end logs ("" for none)

@@ -328,8 +328,7 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
 // Each tab's list shows through a window of its own below the sub-store's top rows, to the
 // frame's bottom (1280 x 500, its top 200 above the frame's middle): the rows never draw over
 // the buttons and labels above it. The scroll view stays at the root's origin, where the views
-// spring it to show a row, and its panel draws in the screen's queue (the kit's start, 3000), as
-// the dialogs opened over the store do: they cover the rows (a list from 3100 drew over them).
+// spring it to show a row.
 TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
     for (const ScrolledList& expected : kScrolledLists) {
@@ -354,7 +353,89 @@ TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
         EXPECT_EQ(window.y, -50.0f);
         EXPECT_EQ(window.z, 1280.0f);
         EXPECT_EQ(window.w, 500.0f);
-        EXPECT_EQ(panel->startingRenderQueue, 3000);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The panels at and below `at`, with the names of their objects.
+void CollectPanels(GameObject& at, std::vector<std::pair<std::string, UIPanel*>>& panels) {
+    if (auto* panel = static_cast<UIPanel*>(ViewOn(at, "UIPanel")))
+        panels.emplace_back(at.GetName(), panel);
+    auto& transform = *static_cast<Transform*>(at.GetTransformComponent());
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        CollectPanels(*transform.GetChild(i)->GetGameObjectPtr(), panels);
+}
+
+std::vector<std::pair<std::string, UIPanel*>> PanelsOf(GameObject& made) {
+    std::vector<std::pair<std::string, UIPanel*>> panels;
+    CollectPanels(made, panels);
+    return panels;
+}
+
+// The dialogs the shell opens over the store's screens draw in the layout's panel, which numbers
+// its draw calls from 3000, with the main bar and the screens' own buttons and labels. Each
+// screen's lists draw below it from 2900 (over the frame's backdrop, which draws from 2800 in a
+// panel of its own), so that a dialog always covers the rows: lists drawing from 3000 tied with
+// the dialogs (equal queues come in the material's order), from 3100 they drew over them. A row
+// carries no panel of its own: it draws in its list's.
+TEST_F(SampleStorePrefabsTest, TheScreensListsDrawUnderTheDialogsAndOverTheBackdrop) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    struct Screen {
+        const char* path;
+        int lists; // panels besides the backdrop's
+        bool backdrop;
+    };
+    const Screen screens[] = {{"StoreView", 2, true},        {"SpecialStoreView", 1, false},
+                              {"BankView", 2, false},        {"EventsStoreView", 1, false},
+                              {"MysteryBoxStore", 1, false}, {"ClassShopScreen", 1, true}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.path);
+        GameObject* made = LoadInstance(s_Root, screen.path);
+        ASSERT_NE(made, nullptr);
+        int lists = 0;
+        int backdrops = 0;
+        for (const auto& [name, panel] : PanelsOf(*made)) {
+            SCOPED_TRACE(name);
+            if (name == "Backdrop") {
+                ++backdrops;
+                EXPECT_EQ(panel->startingRenderQueue, 2800);
+            } else {
+                ++lists;
+                EXPECT_EQ(panel->startingRenderQueue, 2900);
+            }
+            EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
+        }
+        EXPECT_EQ(lists, screen.lists);
+        EXPECT_EQ(backdrops, screen.backdrop ? 1 : 0);
+        DestroyObjectHighLevel(made);
+    }
+    for (const char* row :
+         {"StoreAgentItemView", "StoreGearItemView", "StoreEnergyItemView", "BankIAPItemView",
+          "BankIAPBundleItem", "PlayerClassItem", "BundleStoreItem", "MysteryBoxStoreItem"}) {
+        SCOPED_TRACE(row);
+        GameObject* made = LoadInstance(s_Root, row);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(PanelsOf(*made).empty());
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The main bar's dialogs and the class ability dialog draw over any screen under them, its lists
+// included (from 3100 on the other screens): the root's panel draws the dialog from 3300, and any
+// list of its own 300 later.
+TEST_F(SampleStorePrefabsTest, EachDialogDrawsInAPanelOfItsOwnAfterTheScreensLists) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const char* path : {"RefillEnergyDialog", "HPRestorationDialog", "MoneyProtectionView",
+                             "PlayerClassAbilityView"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        const auto panels = PanelsOf(*made);
+        ASSERT_FALSE(panels.empty());
+        EXPECT_EQ(panels.front().first, std::string(made->GetName())); // the root's
+        EXPECT_EQ(panels.front().second->startingRenderQueue, 3300);
+        for (size_t i = 1; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i].second->startingRenderQueue, 3600) << panels[i].first;
         DestroyObjectHighLevel(made);
     }
 }

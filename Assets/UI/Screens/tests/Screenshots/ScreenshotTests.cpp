@@ -579,6 +579,25 @@ std::function<void()> SampleBankBundleExpanded(GameObject& go) {
     return SampleBank(go, true);
 }
 
+// A new player's class shop over the real rules, the first class active.
+std::function<void()> SampleClassShop(GameObject& go) {
+    auto* view = ViewOn<System::Object>(go, "ClassShopView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no ClassShopView";
+        return {};
+    }
+    try {
+        std::function<void()> undo = ShowSampleClassShop(*view, &SpawnSampleView);
+        if (!undo)
+            ADD_FAILURE() << "the root's ClassShopView is not the class shop's view";
+        return undo;
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the class shop raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
 // A new player's energy refill dialog over the real rules, part of the energy spent.
 std::function<void()> SampleRefillEnergy(GameObject& go) {
     namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
@@ -1166,6 +1185,9 @@ const Case kCases[] = {
     {"BankView", "sale", &SampleBankAtRest, 120},
     {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},
+    // A new player's class shop over the rules: the sample's three classes on their plates side
+    // by side, the first (active) one's on the middle of the strip's window.
+    {"ClassShopScreen", "sample", &SampleClassShop, 120},
     {"HPRestorationDialog"},
     // The founding, donating, renaming, summary and search screens as stored, and each over its
     // view model on the rules: a valid name typed for the founding, a new name for the renaming,

@@ -10,6 +10,8 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
+#include "UI/Screens/ClassShop/ClassShopScreen.h"
+#include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
@@ -21,6 +23,7 @@ namespace Screenshots {
 namespace {
 
 namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+namespace ClassShop = Vorn::Tarnwick::UIIoC::Game::ClassShop;
 namespace M = Vorn::Tarnwick::Game::Model;
 
 struct Shown {
@@ -135,6 +138,54 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                             ferrox::Ref<Bank::BankIAPItemViewModel>(row)));
                 self->DelayCall->Restart();
             }
+    return [self, vm, reference] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Current() = Shown{};
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn) {
+    auto* shop = dynamic_cast<ClassShop::ClassShopView*>(&view);
+    if (shop == nullptr)
+        return {};
+    Vorn::Localization::Testing::InstallCatalogues({{"en", {}}});
+    Shown& shown = Current();
+    shown.spawn = std::move(spawn);
+    ferrox::Ref<System::Object> reference;
+    shown.rules = NewPlayer(reference);
+    // The first class active: the shop draws none at random, and centres its plate.
+    const auto classes = shown.rules->GetAllPlayerClasses();
+    if (!classes.empty())
+        shown.rules->GetPlayState()->activePlayerClassRef = classes.front();
+    // The details part is not laid out in the sample screen: its lists make no items.
+    auto details = ClassShop::PlayerClassViewModelFactory::Static([]() {
+        return ferrox::Ref<ClassShop::IPlayerClassViewModel>(ClassShop::PlayerClassViewModel::New(
+            Current().rules, ClassShop::ClassShopGearItemViewModelFactory::Static([](auto) {
+                return ferrox::Ref<ClassShop::IClassShopGearItemViewModel>();
+            }),
+            ClassShop::PlayerClassAbilityItemViewModelFactory::Static(
+                [](auto) { return ferrox::Ref<ClassShop::IPlayerClassAbilityItemViewModel>(); })));
+    });
+    auto plates = ClassShop::SelectablePlayerClassItemViewModelFactory::Static(
+        [](ClassShop::ClassRefPtr playerClass, ferrox::Ref<ClassShop::SelectClass> onSelect) {
+            return ClassShop::SelectableItemRef(ClassShop::SelectablePlayerClassItemViewModel::New(
+                Current().rules, std::move(playerClass), std::move(onSelect)));
+        });
+    auto vm = ClassShop::ClassShopViewModel::New(shown.rules, NewNoOrders(), nullptr, nullptr,
+                                                 plates, details, nullptr, nullptr);
+    ferrox::Ref<ClassShop::ClassShopView> self(shop);
+    self->Setup(ClassShop::SelectablePlayerClassItemViewFactory::Static([]() {
+                    System::Object* made =
+                        Current().spawn
+                            ? Current().spawn("PlayerClassItem", "SelectablePlayerClassItemView")
+                            : nullptr;
+                    return ferrox::Ref<ClassShop::SelectablePlayerClassItemView>(
+                        static_cast<ClassShop::SelectablePlayerClassItemView*>(made));
+                }),
+                nullptr);
+    self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();

@@ -1,5 +1,5 @@
-// The bank and the energy refill dialog wired to their view models over the real play rules,
-// for their pictures.
+// The bank, the class shop and the energy refill dialog wired to their view models over the real
+// play rules, for their pictures.
 #pragma once
 
 #include "DialogVariants.h"
@@ -28,5 +28,12 @@ std::function<void()> ShowSampleBank(Vorn::Tarnwick::UIIoC::Game::Bank::BankView
 // price, with English texts. Returns what unbinds the view and drops the texts.
 std::function<void()>
 ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view);
+
+// The class shop of a new player on the sample catalogue over the real rules, the first class
+// active (so none is drawn at random): the strip of the sample's classes, one plate each from the
+// sample prefab, side by side, the active class's plate on the strip window's middle. Returns
+// what unbinds the view and drops the texts. `view` is the screen's ClassShopView (its headers stay
+// out of the pictures' cases).
+std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn);
 
 } // namespace Screenshots

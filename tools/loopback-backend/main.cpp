@@ -74,6 +74,13 @@ constexpr const char* kWarOpponent = "Ravens";
 const std::vector<LB::LoopbackWar::Soldier> kWarSoldiers = {{"loopback-raven-1", "Rook"},
                                                             {"loopback-raven-2", "Jackdaw"}};
 
+// The alliances' scores on their season's leaderboards (the alliance-war and villains boards).
+struct RankedAlliance {
+    const char* id;
+    std::int64_t warScore, villainsScore;
+};
+constexpr RankedAlliance kRankedAlliances[] = {{kFoundedAlliance, 120, 25}, {kWarOpponent, 90, 40}};
+
 volatile std::sig_atomic_t g_Stop = 0;
 
 void OnStopSignal(int) {
@@ -172,6 +179,10 @@ int Run(const LB::BackendOptions& options) {
                          return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
                      }) ||
         !server.OpenWar(kFoundedAlliance, kWarOpponent, kWarSoldiers, error) ||
+        !std::all_of(std::begin(kRankedAlliances), std::end(kRankedAlliances),
+                     [&](const RankedAlliance& a) {
+                         return server.RankAlliance(a.id, a.warScore, a.villainsScore, error);
+                     }) ||
         !server.DeliverMail(mails, kFounderId, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());

@@ -17,6 +17,7 @@
 #include "ServedFolder.h"
 
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Rules/Infusions/InfusionRules.h"
 #include "RulesTestSupport.h"
@@ -39,13 +40,14 @@
 
 void RegisterScriptedGameClasses(ferrox::Image& image);
 
-// The scripted game's classes with the PvP and boss orders, which the host reads from the
-// client's order commands.
+// The scripted game's classes with the PvP, boss and leaderboard query orders, which the host
+// reads from the client's order commands.
 void RegisterLoopbackBackendClasses(ferrox::Image& image) {
     RegisterScriptedGameClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
+    Vorn::Tarnwick::Game::Model::Orders::RegisterLeaderboardQueryClasses(image);
 }
 
 namespace {

@@ -61,21 +61,20 @@ Entries(const std::string& board, const std::vector<LoopbackLeaderboards::Row>& 
 
 void LoopbackLeaderboards::Install(Host::OrderHost& host) {
     // A rank range (ranks from 1, both ends inclusive). No board name or an empty range: no rows.
-    host.SetProcessor(ferrox::ClassOf<::GroupLeaderboardManifest>(),
-                      [this](Host::OrderHost&, Parameters& parameters,
-                             DynamicProcessorContext& context) {
-                          using P = ::GroupLeaderboardManifest::Parameters;
-                          const std::string board = Text(parameters, P::Leaderboard);
-                          const std::int64_t minRank = Number(parameters, P::MinRank, 1);
-                          const std::int64_t maxRank = Number(parameters, P::MaxRank, INT64_MAX);
-                          if (board.empty() || minRank < 0 || maxRank < minRank)
-                              return;
-                          std::vector<Row> rows = Ranked(board);
-                          std::erase_if(rows, [&](const Row& row) {
-                              return row.rank < minRank || row.rank > maxRank;
-                          });
-                          context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
-                      });
+    host.SetProcessor(
+        ferrox::ClassOf<::GroupLeaderboardManifest>(),
+        [this](Host::OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
+            using P = ::GroupLeaderboardManifest::Parameters;
+            const std::string board = Text(parameters, P::Leaderboard);
+            const std::int64_t minRank = Number(parameters, P::MinRank, 1);
+            const std::int64_t maxRank = Number(parameters, P::MaxRank, INT64_MAX);
+            if (board.empty() || minRank < 0 || maxRank < minRank)
+                return;
+            std::vector<Row> rows = Ranked(board);
+            std::erase_if(rows,
+                          [&](const Row& row) { return row.rank < minRank || row.rank > maxRank; });
+            context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
+        });
     // A page of a score range. A request the board cannot answer (no name, a page below 0, a
     // page size outside 1 to kMaxPageSize, a range whose end is below its start) gets no rows.
     host.SetProcessor(
@@ -99,7 +98,8 @@ void LoopbackLeaderboards::Install(Host::OrderHost& host) {
             context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
             context.set("page", static_cast<std::int32_t>(page));
             context.set("pageSize", static_cast<std::int32_t>(pageSize));
-            context.set("totalPages", static_cast<std::int32_t>((inRange + pageSize - 1) / pageSize));
+            context.set("totalPages",
+                        static_cast<std::int32_t>((inRange + pageSize - 1) / pageSize));
         });
 }
 
@@ -117,7 +117,8 @@ bool LoopbackLeaderboards::RankAlliance(Host::OrderHost& host, const std::string
         return false;
     }
     const ferrox::StringRef war = alliance->rules->GetLastActiveSeasonLeaderboardNameAW();
-    const ferrox::StringRef villains = alliance->rules->GetLastActiveSeasonLeaderboardNameVillains();
+    const ferrox::StringRef villains =
+        alliance->rules->GetLastActiveSeasonLeaderboardNameVillains();
     if (!war || !villains) {
         error = "the alliance " + allianceId + " has no season to be ranked in";
         return false;
@@ -167,7 +168,8 @@ std::vector<LoopbackLeaderboards::Row>
 LoopbackLeaderboards::Page(const std::string& board, std::int64_t minScore, std::int64_t maxScore,
                            std::int32_t page, std::int32_t pageSize, bool ascending) const {
     std::vector<Row> rows = Ranked(board);
-    std::erase_if(rows, [&](const Row& row) { return row.score < minScore || row.score > maxScore; });
+    std::erase_if(rows,
+                  [&](const Row& row) { return row.score < minScore || row.score > maxScore; });
     if (ascending)
         std::reverse(rows.begin(), rows.end());
     const std::int64_t first = static_cast<std::int64_t>(page) * pageSize;

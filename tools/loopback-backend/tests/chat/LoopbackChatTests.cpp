@@ -84,10 +84,10 @@ TEST_F(LoopbackChat, TheGeneralRoomsGreetingArrivesAfterTheJoin) {
     services->vornOnPort = portObject;
     services->timeProvider = Obj(client->clock.Get());
     services->serializer = clientSerializer;
-    services->profanityFilter =
-        Obj(Services::ProfanityFilter::New(
-                Services::ProfanityTextSource::Static([](ferrox::StringRef) { return S(""); }))
-                .Get());
+    services->profanityFilter = Obj(
+        Services::ProfanityFilter::New(Services::ProfanityTextSource::Static([](ferrox::StringRef) {
+            return S("");
+        })).Get());
     services->historyFactory =
         Operators::StandInHistoryFactory(folder, clientSerializer, services->timer);
     auto mailbox = Operators::Mailbox::New(
@@ -99,9 +99,8 @@ TEST_F(LoopbackChat, TheGeneralRoomsGreetingArrivesAfterTheJoin) {
     services->chatService = ferrox::WeakRef<System::Object>(Obj(service.Get()));
 
     service->JoinGeneralRoom(
-        Operators::RoomCallback::Static([](ferrox::Ref<Operators::BaseChatRoom> room) {
-            g_Heard.room = std::move(room);
-        }),
+        Operators::RoomCallback::Static(
+            [](ferrox::Ref<Operators::BaseChatRoom> room) { g_Heard.room = std::move(room); }),
         Operators::ChatFailed::Static([] { ++g_Heard.failed; }));
     ASSERT_TRUE(Pump([] { return g_Heard.room || g_Heard.failed > 0; }));
     ASSERT_TRUE(g_Heard.room) << "the general room was not joined";

@@ -17,8 +17,8 @@ namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
-using ::Tarnwick::LoopbackBackend::LoopbackLeaderboards;
 using Model::Terms::ValidationResult;
+using ::Tarnwick::LoopbackBackend::LoopbackLeaderboards;
 
 constexpr const char* kBoard = "season_running_league_bronze_AW_V3";
 
@@ -102,9 +102,8 @@ TEST_F(LoopbackLeaderboardsTest, ARankRangeIsAnsweredFromTheSameBoard) {
         std::int32_t minRank, maxRank;
         const char* rows;
     };
-    const Case cases[] = {{2, 3, "a11:2:110 a10:3:100"},
-                          {12, 20, "a01:12:10 tie:13:10"},
-                          {5, 4, "null"}};
+    const Case cases[] = {
+        {2, 3, "a11:2:110 a10:3:100"}, {12, 20, "a01:12:10 tie:13:10"}, {5, 4, "null"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.minRank) + ".." + std::to_string(c.maxRank));
         BackendBoards backend;
@@ -137,12 +136,13 @@ Host::RecordedTarget Target(const char* manifest, const char* group, const char*
 
 TEST_F(LoopbackLeaderboardsTest, PassedRunsChangeTheBoardAndRefusedOnesDoNot) {
     BackendBoards backend;
-    backend.boards.Apply(RunWith(false, {Target("SetLeaderboardEntryManifest", "new", "score", 500)}));
+    backend.boards.Apply(
+        RunWith(false, {Target("SetLeaderboardEntryManifest", "new", "score", 500)}));
     EXPECT_EQ(backend.boards.Ranked(kBoard).front().groupId, "a12");
-    backend.boards.Apply(RunWith(true, {Target("SetLeaderboardEntryManifest", "new", "score", 500),
-                                        Target("ApplyDeltaToLeaderboardEntryManifest", "a01",
-                                               "delta", 105),
-                                        Target("RemoveLeaderboardEntryManifest", "a12", nullptr, 0)}));
+    backend.boards.Apply(
+        RunWith(true, {Target("SetLeaderboardEntryManifest", "new", "score", 500),
+                       Target("ApplyDeltaToLeaderboardEntryManifest", "a01", "delta", 105),
+                       Target("RemoveLeaderboardEntryManifest", "a12", nullptr, 0)}));
     const auto ranked = backend.boards.Ranked(kBoard);
     ASSERT_EQ(ranked.size(), 13u);
     EXPECT_EQ(ranked[0].groupId, "new");

@@ -79,9 +79,10 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
     m_Alliances->Install(*m_Host);
     m_Bosses.InstallLeaderboards(*m_Host);
+    m_Leaderboards.Install(*m_Host);
     m_Pvp.Install(*m_Host);
     m_Purchases = std::make_unique<LoopbackPurchases>(m_Reference);
-    InstallChatRoomNames(*m_Host);
+    InstallChatRoomNames(*m_Host, &m_Peer, m_Serializer);
     m_Orders = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer>(m_Serializer);
     m_Bridge = std::make_unique<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge>(
         m_Peer, [this](const std::string& player, const std::string& payload) {
@@ -166,6 +167,15 @@ bool LoopbackGameServer::OpenWar(const std::string& allianceId, const std::strin
     }
 }
 
+bool LoopbackGameServer::RankAlliance(const std::string& allianceId, std::int64_t warScore,
+                                      std::int64_t villainsScore, std::string& error) {
+    if (!m_Host) {
+        error = "the catalogue is not loaded";
+        return false;
+    }
+    return m_Leaderboards.RankAlliance(*m_Host, allianceId, warScore, villainsScore, error);
+}
+
 bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& senderId,
                                      const std::string& allianceId, std::string& error) {
     if (!m_Host || !m_Host->Player(senderId) || !m_Host->Alliance(allianceId)) {
@@ -241,6 +251,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             std::string note;
             m_Alliances->Apply(*m_Host, run.run, note);
             m_Pvp.Apply(run.run);
+            m_Leaderboards.Apply(run.run);
             const auto alliances = m_Groups.GroupsOf(kAllianceGroupType, run.playerId);
             m_Bosses.Apply(run.run, run.playerId, alliances.empty() ? "" : alliances.front());
             if (std::string war = LoopbackWar::Outcome(run.run); !war.empty())

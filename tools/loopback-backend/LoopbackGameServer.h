@@ -12,6 +12,7 @@
 #include "GameServerBridge.h"
 #include "LoopbackAlliances.h"
 #include "LoopbackBosses.h"
+#include "LoopbackLeaderboards.h"
 #include "LoopbackMails.h"
 #include "LoopbackPurchases.h"
 #include "LoopbackPvp.h"
@@ -56,6 +57,10 @@ public:
     // answers; false with the reason.
     bool OpenWar(const std::string& allianceId, const std::string& opponentId,
                  const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error);
+    // Ranks the server's alliance on its season's leaderboards (LoopbackLeaderboards); false
+    // with the reason.
+    bool RankAlliance(const std::string& allianceId, std::int64_t warScore,
+                      std::int64_t villainsScore, std::string& error);
     // From now on the game server's mail goes into `store` (which must outlive the server), and
     // each new player finds mail waiting from `senderId` and its alliance `allianceId`; false
     // with the reason when they are not on the server.
@@ -97,6 +102,7 @@ private:
     LoopbackPvp m_Pvp;
     LoopbackBosses m_Bosses;
     LoopbackWar m_War;
+    LoopbackLeaderboards m_Leaderboards;
     std::unique_ptr<LoopbackMails> m_Mails;
     std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;

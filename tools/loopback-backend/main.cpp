@@ -17,6 +17,7 @@
 #include "ServedFolder.h"
 
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Rules/Infusions/InfusionRules.h"
 #include "RulesTestSupport.h"
@@ -39,13 +40,14 @@
 
 void RegisterScriptedGameClasses(ferrox::Image& image);
 
-// The scripted game's classes with the PvP and boss orders, which the host reads from the
-// client's order commands.
+// The scripted game's classes with the PvP, boss and leaderboard query orders, which the host
+// reads from the client's order commands.
 void RegisterLoopbackBackendClasses(ferrox::Image& image) {
     RegisterScriptedGameClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
+    Vorn::Tarnwick::Game::Model::Orders::RegisterLeaderboardQueryClasses(image);
 }
 
 namespace {
@@ -73,6 +75,13 @@ constexpr PvpOpponent kPvpOpponents[] = {{"loopback-rival-1", "Kestrel", 1},
 constexpr const char* kWarOpponent = "Ravens";
 const std::vector<LB::LoopbackWar::Soldier> kWarSoldiers = {{"loopback-raven-1", "Rook"},
                                                             {"loopback-raven-2", "Jackdaw"}};
+
+// The alliances' scores on their season's leaderboards (the alliance-war and villains boards).
+struct RankedAlliance {
+    const char* id;
+    std::int64_t warScore, villainsScore;
+};
+constexpr RankedAlliance kRankedAlliances[] = {{kFoundedAlliance, 120, 25}, {kWarOpponent, 90, 40}};
 
 volatile std::sig_atomic_t g_Stop = 0;
 
@@ -172,6 +181,10 @@ int Run(const LB::BackendOptions& options) {
                          return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
                      }) ||
         !server.OpenWar(kFoundedAlliance, kWarOpponent, kWarSoldiers, error) ||
+        !std::all_of(std::begin(kRankedAlliances), std::end(kRankedAlliances),
+                     [&](const RankedAlliance& a) {
+                         return server.RankAlliance(a.id, a.warScore, a.villainsScore, error);
+                     }) ||
         !server.DeliverMail(mails, kFounderId, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
         std::fprintf(stderr, "loopback-backend: %s\n", error.c_str());

@@ -183,12 +183,19 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                        chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
                                        60.0f, false),
                     WithNested(
-                        WithPlaced(SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
-                                                      mailbox::kMailboxNamespace,
-                                                      VORN_MAILBOXVIEW_FIELDS, 1280.0f, 720.0f,
-                                                      true),
-                                   {{"ScrollView", 0.0f, 220.0f, kMailRowWidth, kMailRowPitch},
-                                    {"Grid", 0.0f, 0.0f, kMailRowWidth, kMailRowPitch}}),
+                        WithPlaced(
+                            SAMPLE_CHAT_PREFAB(mailbox::kMailboxPrefab, "MailboxView",
+                                               mailbox::kMailboxNamespace, VORN_MAILBOXVIEW_FIELDS,
+                                               1280.0f, 720.0f, true),
+                            {{"ScrollView", 0.0f, 220.0f, kMailRowWidth, kMailRowPitch},
+                             {"Grid", 0.0f, 0.0f, kMailRowWidth, kMailRowPitch},
+                             // The tabs over the list's left end, below the main bar's
+                             // top strip, each with its unread count at its right end.
+                             {"ReportsToggle", -150.0f, 185.0f, 140, 44},
+                             {"ReportsCountLabel", -90.0f, 200.0f, 40, 26, LookPivot::Center, 18},
+                             {"NotificationsToggle", 70.0f, 185.0f, 140, 44},
+                             {"NotificationsCountLabel", 130.0f, 200.0f, 40, 26, LookPivot::Center,
+                              18}}),
                         {{"TemplateItem", MailboxRowDeclaration()}}),
                     WithPlaced(SAMPLE_CHAT_PREFAB(boards::kLeaderboardPrefab, "LeaderboardView",
                                                   boards::kLeaderboardsNamespace,

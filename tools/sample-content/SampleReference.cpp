@@ -1,6 +1,7 @@
 #include "SampleReference.h"
 #include "SampleReferenceBosses.h"
 #include "SampleReferenceDialogs.h"
+#include "SampleReferenceLeaderboards.h"
 #include "SampleReferencePve.h"
 #include "SampleReferencePvp.h"
 
@@ -347,6 +348,7 @@ std::string ReferenceXmlText() {
     PlaceLocations(xml);
     AddDialogEntities(xml);
     AddPvpRecords(xml);
+    AddLeaderboardSeason(xml);
     return xml;
 }
 

@@ -3,7 +3,8 @@
 # backend's game server write the mail waiting for it (one of each kind the mailbox shows), the
 # mailbox then asks the backend's mail store for its inbox status and its pages, each notice's
 # mail opens in its view from its entry (the backend sees it read or deleted), a later start
-# opens the defence reports and the boss help from theirs, and nothing raises.
+# opens the defence reports and the boss help from theirs, a third switches the mailbox's tab, and
+# nothing raises.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -74,6 +75,12 @@ for change in "read $player_id report-lost-1" "read $player_id report-won-1" \
   "read $player_id boss-help-1"; do
   grep -q "^mail $change\$" "$work/backend-stdout.txt" || backend_failed "no mail change: $change"
 done
+
+# The notifications' tab, over the list's left end below the main bar's strip, switched by a tap
+# (the tab chooses the category of the next page; the list shows every fetched mail either way).
+online_run tabs -frames 3000 -command HomeUIState:ShowMailbox@10 -tap "$mb:740,182@80" \
+  -command "$mb:ShowMailbox@60" -until "$mb@30" -screenshot tabs.png
+grep -q '^screen: MailboxUIState$' "$work/tabs-stdout.txt" || backend_failed "tabs: no MailboxUIState"
 
 # SIGTERM stops it cleanly.
 kill -TERM "$backend_pid"

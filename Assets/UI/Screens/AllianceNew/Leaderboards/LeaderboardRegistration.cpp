@@ -1,4 +1,6 @@
 #include "Game/Model/Mail/MailServices.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardEventOrders.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -203,6 +205,10 @@ void RegisterLeaderboardClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RankingsRewards::LeagueRewardsViewFactory>(image, rewards);
     ferrox::RegisterClass<RankingsRewards::LeagueRewardsView>(image, rewards);
     ferrox::RegisterClass<RankingsRewards::RankingsRewardsView>(image, rewards);
+    // The leaderboard orders these screens and the leaderboard mail send: the page queries and
+    // the prize claims (their order bases are the game's, registered before the screens).
+    Tarnwick::Game::Model::Orders::RegisterLeaderboardQueryClasses(image);
+    Tarnwick::Game::Model::Orders::RegisterLeaderboardEventClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards

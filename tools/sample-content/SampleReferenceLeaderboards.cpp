@@ -1,0 +1,33 @@
+#include "SampleReferenceLeaderboards.h"
+
+#include <stdexcept>
+
+namespace sample_content {
+
+namespace {
+
+// Two leagues (a new alliance's, at no battle points, and one above it) and a season long
+// enough to hold any day a run is made on.
+constexpr const char* kLeagues =
+    "<leaderboardSeasons><records>\n"
+    "<r refClass=\"AWLeagueRef\" id=\"league_bronze\" nameId=\"Bronze\" leagueIndex=\"1\" "
+    "icon=\"league_bronze\" B_factor=\"10\" K_factor=\"32\" BP_required=\"0\" BP_win=\"10\" "
+    "BP_loss=\"-3\"/>\n"
+    "<r refClass=\"AWLeagueRef\" id=\"league_silver\" nameId=\"Silver\" leagueIndex=\"2\" "
+    "icon=\"league_silver\" B_factor=\"20\" K_factor=\"24\" BP_required=\"100\" BP_win=\"12\" "
+    "BP_loss=\"-5\"/>\n"
+    "<r refClass=\"SeasonRef\" id=\"season_running\" startDate=\"2024-01-01 00:00:00\" "
+    "endDate=\"2040-01-01 00:00:00\" seasonRewardIds=\"\" leagueAllianceRewardIds=\"\"/>\n"
+    "</records></leaderboardSeasons>\n";
+constexpr const char* kDocumentEnd = "</reference>";
+
+} // namespace
+
+void AddLeaderboardSeason(std::string& xml) {
+    const std::size_t end = xml.rfind(kDocumentEnd);
+    if (end == std::string::npos)
+        throw std::runtime_error("sample reference: the document has no end");
+    xml.insert(end, kLeagues);
+}
+
+} // namespace sample_content

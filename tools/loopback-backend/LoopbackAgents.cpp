@@ -30,7 +30,7 @@ bool GiveTrainingAgents(PlayRules& player, std::string& error) {
         error = "the catalogue has fewer than three agents for the new player";
         return false;
     }
-    // The first agent: three copies, two to train together and one spare an evolution consumes.
+    // The first agent: two more copies (to train together, or one spare an evolution consumes).
     for (int copy = 0; copy < 2; ++copy)
         player.CreateAgent(agents->get_Item(0)->agentRef, source);
     // An evolution of the second agent spends the recombinator of its rarity.

@@ -32,10 +32,13 @@ online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:411,436@60 -tap AgentsDossierUIState:548,618@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
-# Last (a trained agent's dossier asks the catalogue for stats of a training level the sample's
-# agents have none for): the tab's train toggle (under the main bar's top row, tapped above it),
-# then the first agent's train button (two of its copies at training level 1 merge).
+# Last (the runs above see the first agent untrained): the tab's train toggle (under the main
+# bar's top row, tapped above it), then the first agent's train button (two of its copies at
+# training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
+# its next training level: the dossier shows none).
 online_run agents-trained AgentTrainingSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:417,8@60 -tap AgentsScreenUIState:840,30@60
 order_passed "$player_id" TrainAgentOrder
+online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:411,436@60
 echo "headless run (agents-online): ok"

@@ -1,4 +1,5 @@
 #include "LoopbackGameServer.h"
+#include "LoopbackAgents.h"
 #include "LoopbackChat.h"
 
 #include "GameSupport.h"
@@ -207,6 +208,9 @@ void LoopbackGameServer::Settle(PlayRules& player) {
         player.SetCurrentFaction(factions.front(), true);
     player.GetTutorialRules()->SetStep(
         Vorn::Tarnwick::Game::Model::Tutorial::Enums::TutorialStep::Complete);
+    std::string why;
+    if (m_TrainingAgents && !GiveTrainingAgents(player, why))
+        m_Requests.push_back({"", "(no training agents: " + why + ")", false, {}});
 }
 
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,

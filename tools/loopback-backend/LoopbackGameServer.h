@@ -69,8 +69,11 @@ public:
 
     // From now on a player who logs in for the first time starts settled: the first of the
     // catalogue's factions chosen (as the faction screen's order chooses it, with its agent)
-    // and the tutorial complete.
-    void SettleNewPlayers() { m_SettleNewPlayers = true; }
+    // and the tutorial complete; with `trainingAgents` also the agents of LoopbackAgents.
+    void SettleNewPlayers(bool trainingAgents = false) {
+        m_SettleNewPlayers = true;
+        m_TrainingAgents = trainingAgents;
+    }
     // The game server's alliances (null before Load).
     LoopbackAlliances* Alliances() { return m_Alliances.get(); }
 
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;
     bool m_SettleNewPlayers = false;
+    bool m_TrainingAgents = false;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

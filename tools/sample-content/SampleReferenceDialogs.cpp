@@ -19,14 +19,19 @@ constexpr AgentNames kAgentNames[] = {
     {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" "},
 };
 
-// Regular gear of its own class (the weapons tab lists no other regular gear), with no level
-// lock, so that a new player's shop offers it.
-constexpr const char* kRifleTable =
+// Tables of the dialogs' own: regular gear of its own class (the weapons tab lists no other
+// regular gear), with no level lock, so that a new player's shop offers it; a recombinator.
+constexpr const char* kMoreTables =
     "<dialogGearMore><records>\n"
     "<r refClass=\"GearRef\" id=\"gear_rifle\" nameId=\"IDS_GEAR_RIFLE\" "
     "gearClass=\"Handguns\" gearType=\"Regular\" rarity=\"Epic\" statBoostAttack=\"14\" "
     "statBoostDefence=\"3\" priceSC=\"9000\" priceHC=\"0\" purchaseDurationSec=\"600\"/>\n"
-    "</records></dialogGearMore>\n";
+    "</records></dialogGearMore>\n"
+    // The recombinator an evolution of an epic agent (every generated agent) spends.
+    "<dialogRecombinators><records>\n"
+    "<r refClass=\"RecombinatorRef\" id=\"evo_3\" nameId=\"IDS_RECOMBINATOR_EPIC\" "
+    "rarity=\"Epic\"/>\n"
+    "</records></dialogRecombinators>\n";
 
 // The sample bundle's content item (its offer panel's entry shows its name and description).
 constexpr const char* kBundleItem = "refClass=\"ItemRef\" id=\"item_0\" ";
@@ -63,7 +68,7 @@ void AddDialogEntities(std::string& xml) {
     const size_t end = xml.rfind(kDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
-    xml.insert(end, kRifleTable);
+    xml.insert(end, kMoreTables);
 }
 
 } // namespace sample_content

@@ -43,6 +43,8 @@ void UICenterOnChild::OnDisable() {
     if (OndraEngine::IsAlive(m_ScrollView) && m_Listener)
         m_ScrollView->onDragFinished =
             ferrox::corlib::Remove(m_ScrollView->onDragFinished, m_Listener);
+    // The listener holds this behaviour: kept only while enabled, so that a destroyed one goes.
+    m_Listener = nullptr;
 }
 
 void UICenterOnChild::OnDragFinished() {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The player's headless runs against a loopback backend that starts new players settled (the
-# tutorial complete, so the main bar's buttons take taps): the agents screen opened from the main
-# bar's agents button, the dossier from a card of its buy and assign tab, and the player profile
-# from the main bar's profile button.
+# tutorial complete, so the main bar's buttons take taps) and owning every agent, two more copies
+# of the first, the recombinator of the second's rarity and a wounded last (-training-agents): the
+# wounded agent's heal dialog opened from its dossier, the first agent trained in the training tab
+# up to its success dialog, the agents screen opened from the main bar's agents button, the dossier
+# from a card of its buy and assign tab, the gear effects from the dossier's gear item, and the
+# player profile from the main bar's profile button.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-backend_options=(-settled)
+backend_options=(-settled -training-agents)
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
@@ -15,8 +18,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # the bottom bar) and its profile button (top left); the first card's button of the tab.
 agents_button=94,599
 profile_button=68,57
+# The wound lasts seven minutes from the first login (this group's first run): the heal comes
+# first. The third card (the wounded agent) opens its dossier, whose heal button opens the heal
+# dialog.
+online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:923,436@60 -tap AgentsDossierUIState:729,536@30
+player_id=$(logged_in_player)
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:411,436@60
+# The first agent's dossier shows its gear bonus's item; the item's button (about its centre)
+# opens the gear's effects.
+online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:411,436@60 -tap AgentsDossierUIState:548,618@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
+# Last (the runs above see the first agent untrained): the tab's train toggle (under the main
+# bar's top row, tapped above it), then the first agent's train button (two of its copies at
+# training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
+# its next training level: the dossier shows none).
+online_run agents-trained AgentTrainingSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:417,8@60 -tap AgentsScreenUIState:840,30@60
+order_passed "$player_id" TrainAgentOrder
+online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:411,436@60
 echo "headless run (agents-online): ok"

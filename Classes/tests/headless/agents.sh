@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's headless runs over the sample content: the agents screen in its buy and assign
 # tab (the tab every visit starts in), reached from home once the new player's level-up dialog
-# has closed, and the screen's dialogs its taps open.
+# has closed, the screen's dialogs its taps open, and the profile opened from the screen.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -21,7 +21,14 @@ open_screen agents-dossier AgentsDossierUIState@30 \
 open_screen agents-slot-bonus SlotBonusUIState@30 \
   $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
   -tap AgentsScreenUIState:334,199@60
-for run in agents-dossier agents-slot-bonus; do
+# The profile opened by its command from the agents screen (the tutorial disables the main bar's
+# profile button offline): leaving the screen destroys its tab's view, which must leave nothing
+# behind (the sanitized player checks for leaks at exit).
+# shellcheck disable=SC2046
+open_screen agents-profile APDistributionUIState@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
+  -command AgentsScreenUIState:NavigateToDistributeAp@60
+for run in agents-dossier agents-slot-bonus agents-profile; do
   grep -q '^screen: AgentsScreenUIState$' "$work/$run-stdout.txt" || fail "$run: no agents screen"
 done
 echo "headless run (agents): ok"

@@ -83,6 +83,15 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE", "-settled", "-out", "ROOT/copy", "-settled"},
          BackendOptionsResult::kError,
          "-settled given twice"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled", "-training-agents"},
+         BackendOptionsResult::kRun,
+         ""},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-training-agents"},
+         BackendOptionsResult::kError,
+         "-training-agents needs -settled"},
+        {{"-settled", "-training-agents", "-sample", "SAMPLE", "-training-agents"},
+         BackendOptionsResult::kError,
+         "-training-agents given twice"},
         {{"-h"}, BackendOptionsResult::kHelp, ""},
         {{"-sample", "SAMPLE", "--help"}, BackendOptionsResult::kHelp, ""},
         {{}, BackendOptionsResult::kError, "-sample FOLDER is required"},
@@ -167,6 +176,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
     ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled"}, settled, error),
               BackendOptionsResult::kRun);
     EXPECT_TRUE(settled.settled);
+    EXPECT_FALSE(settled.trainingAgents);
+    BackendOptions training;
+    ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled", "-training-agents"},
+                    training, error),
+              BackendOptionsResult::kRun);
+    EXPECT_TRUE(training.trainingAgents);
 }
 
 // The copy points the player at the backend; the sample folder, linked into it, keeps its own

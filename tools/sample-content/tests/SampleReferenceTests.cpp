@@ -171,6 +171,24 @@ TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
 
 // The damaged forms are damaged as declared: the cut container does not decode, and the renamed
 // record names a class the model does not have while the rest of the document is unchanged.
+// An evolution spends the recombinator of the evolved agent's rarity: the catalogue holds the one
+// of every agent's rarity.
+TEST_F(SampleReferenceTest, EveryAgentsRarityHasItsRecombinator) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto agents = reference->GetAll<Refs::Agents::AgentRef>();
+    ASSERT_GT(agents->Count(), 0);
+    for (const auto& agent : *agents) {
+        ASSERT_NE(agent->rarityRef, nullptr) << ferrox::ToUtf8(agent->id.Get());
+        ferrox::Ref<Refs::Items::RecombinatorRef> recombinator =
+            reference->Get<Refs::Items::RecombinatorRef>(agent->rarityRef->recombinatorId);
+        ASSERT_NE(recombinator, nullptr) << ferrox::ToUtf8(agent->id.Get());
+        EXPECT_EQ(recombinator->rarity, agent->rarity) << ferrox::ToUtf8(agent->id.Get());
+    }
+}
+
 // The gear shop has gear of every class and type to list, and the facilities screens a
 // facility of every kind, each with the first level a new player builds from.
 TEST_F(SampleReferenceTest, GearOfEveryClassAndTypeAndFacilitiesOfEveryKind) {

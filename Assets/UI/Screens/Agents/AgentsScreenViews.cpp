@@ -381,10 +381,6 @@ void AgentAssignView::Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
         if (!TeamPresetsCenterOnChild)
             TeamPresetsCenterOnChild = grid->AddComponent<UICenterOnChild>();
     }
-    if (TeamPresetsCenterOnChild)
-        TeamPresetsCenterOnChild->onFinished =
-            System::Action<>::Create<&AgentAssignView::HandleTeamPresetChanged>(
-                ferrox::Ref<AgentAssignView>(this));
 }
 
 void AgentAssignView::OnEnable() {
@@ -592,6 +588,10 @@ void AgentAssignView::Wire() {
     using V = AgentAssignView;
     const ferrox::Ref<V> self(this);
     const ferrox::Ref<IAgentAssignViewModel> vm = get_viewModel();
+    // Hooked while wired only: the centring's handler holds the view, and the view its centring.
+    if (TeamPresetsCenterOnChild)
+        TeamPresetsCenterOnChild->onFinished =
+            System::Action<>::Create<&V::HandleTeamPresetChanged>(self);
     if (ItemsScrollGrid) {
         namespace B = Bindings;
         AddBinding(B::CreateVirtualCollectionBinding<GroupRef, RowViewRef>(
@@ -671,6 +671,8 @@ void AgentAssignView::Wire() {
 void AgentAssignView::Unwire() {
     if (DelayCall)
         DelayCall->Clear();
+    if (TeamPresetsCenterOnChild)
+        TeamPresetsCenterOnChild->onFinished = nullptr;
 }
 
 // ---- the screen

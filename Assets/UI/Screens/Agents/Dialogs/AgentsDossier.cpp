@@ -42,6 +42,20 @@ std::int32_t DossierStat(const M::Rules::StatMap& stats, CoreStat stat) {
     return value;
 }
 
+// The catalogue gives the agent's stat deltas of the training level (the rules' stats of a level
+// without them raise); logged when it does not.
+bool HasTrainingDeltas(AgentRef& agent, std::int32_t level) {
+    if (agent.trainingDeltas_O && agent.trainingDeltas_O->ContainsKey(level) &&
+        agent.trainingDeltas_D && agent.trainingDeltas_D->ContainsKey(level))
+        return true;
+    OndraEngine::Debug::LogWarning(
+        ferrox::NewString(("Agents: " + (agent.id ? agent.id->ToUtf8() : std::string()) +
+                           " has no stat deltas for training level " + std::to_string(level))
+                              .c_str())
+            .Get());
+    return false;
+}
+
 bool SameGearKey(ferrox::Ref<DossierGearKey> a, ferrox::Ref<DossierGearKey> b) {
     if (!a || !b)
         return a.Get() == b.Get();
@@ -305,13 +319,13 @@ std::int32_t AgentsDossierViewModel::ReadOffenseCur() {
                        CoreStat::Offense);
 }
 std::int32_t AgentsDossierViewModel::ReadDefenseNext() {
-    if (ReadAtMax())
+    if (ReadAtMax() || !HasTrainingDeltas(*_agentRef, TrainingLevel() + 1))
         return -1;
     return DossierStat(PlayRules::GetAgentStats(_agentRef.Get(), TrainingLevel() + 1, ReadLevel()),
                        CoreStat::Defense);
 }
 std::int32_t AgentsDossierViewModel::ReadOffenseNext() {
-    if (ReadAtMax())
+    if (ReadAtMax() || !HasTrainingDeltas(*_agentRef, TrainingLevel() + 1))
         return -1;
     return DossierStat(PlayRules::GetAgentStats(_agentRef.Get(), TrainingLevel() + 1, ReadLevel()),
                        CoreStat::Offense);

@@ -323,6 +323,20 @@ TEST_F(AssignEntryTest, TheCarouselSpringsToTheSelectedPresetAndSelectsThePreset
     EXPECT_EQ(selected(), 0);
 }
 
+// The centring's finished handler holds the view, and the view its centring: it is hooked only
+// while the view is wired, so that the view of a tab switched away from leaves no cycle behind.
+TEST_F(AssignEntryTest, TheCentringHoldsTheViewOnlyWhileTheViewIsWired) {
+    ASSERT_TRUE(view->TeamPresetsCenterOnChild);
+    EXPECT_EQ(view->TeamPresetsCenterOnChild->onFinished, nullptr);
+    view->set_viewModel(vm);
+    EXPECT_NE(view->TeamPresetsCenterOnChild->onFinished, nullptr);
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(view->TeamPresetsCenterOnChild->onFinished, nullptr);
+    view->set_viewModel(vm);
+    view->Destroy();
+    EXPECT_EQ(view->TeamPresetsCenterOnChild->onFinished, nullptr);
+}
+
 } // namespace
 } // namespace AssignEntry
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing

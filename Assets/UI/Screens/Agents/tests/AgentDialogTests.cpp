@@ -315,6 +315,17 @@ TEST_F(DossierTest, AnUnownedAgentsValuesAndWhoCanBuyIt) {
     owned->Destroy();
 }
 
+// "ada" has stat deltas for training levels 1 and 2: at level 2 the next level's stats are not
+// there to read, and the dossier shows none instead of raising.
+TEST_F(DossierTest, ANextTrainingLevelWithoutStatDeltasShowsNoNextStats) {
+    Own("ada", {2});
+    auto vm = Dossier("ada", AgentMode::GetDefaultMode());
+    EXPECT_EQ(vm->trainingLevel()->get_value(), 2);
+    EXPECT_EQ(vm->offenseNext()->get_value(), -1);
+    EXPECT_EQ(vm->defenseNext()->get_value(), -1);
+    vm->Destroy();
+}
+
 TEST_F(DossierTest, LockReasonsAndARequirementThatIsNoNumber) {
     const struct {
         const char* id;

@@ -64,6 +64,7 @@
 #include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/UIModule.h"
+#include "UI/Widgets/UIControls.h"
 #include "Utilities/ScreenCapture.h"
 
 #include "Host/DisplayLink.h"
@@ -169,8 +170,39 @@ bool RunCommand(const std::string& name, const std::string& argument) {
     return result == Runner::RunResult::Ran;
 }
 
-// The exit code of a run whose -command could not run.
+// The exit code of a run whose -command could not run (or whose -type found no input).
 constexpr int kCommandFailedExitCode = 4;
+
+// Runs a -type: the focused text input takes the text a key at a time (a character, or the two
+// halves of one beyond the basic plane, per key), as the device's keyboard hands its keys over,
+// and the return key ends the entry: the input submits and loses the focus. "typed: TEXT" on
+// standard output once done; without a focused input, why not on standard error.
+bool TypeIntoFocusedInput(const std::string& text) {
+    ferrox::Ref<UIInput> input = UIInput::selection;
+    if (!input || !OndraEngine::IsAlive(input)) {
+        std::fprintf(stderr, "tarnwick: no text input has the focus to type into\n");
+        return false;
+    }
+    const ferrox::Ref<System::String> keys = ferrox::NewString(std::string_view(text));
+    const std::u16string_view units = keys->View();
+    for (size_t i = 0; i < units.size();) {
+        const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size();
+        const size_t length = pair ? 2 : 1;
+        std::u16string value(input->get_value()->View());
+        value.append(units.substr(i, length));
+        input->set_value(ferrox::NewStringUtf16(value));
+        i += length;
+        if (!OndraEngine::IsAlive(input))
+            break; // the key closed the screen
+    }
+    if (OndraEngine::IsAlive(input)) {
+        input->Submit();
+        input->set_isSelected(false);
+    }
+    std::printf("typed: %s\n", text.c_str());
+    std::fflush(stdout);
+    return true;
+}
 
 void HostExit(int code) {
     if (code == 0) {
@@ -264,6 +296,55 @@ std::string ParseCommand(const char* text, HostTap& tap) {
     return {};
 }
 
+// "STATE:TEXT[@FRAMES]": the state up to the first colon (not empty), then the text, of 1 to 256
+// bytes of UTF-8 without control characters; a last "@" followed by digits only is the delay
+// (a text that itself ends so gives the delay after it). Answers what is wrong, or nothing.
+std::string ParseTyping(const char* given, HostTap& tap) {
+    const std::string form = "-type needs a screen state and a text: STATE:TEXT";
+    std::string value = given;
+    const size_t at = value.rfind('@');
+    if (at != std::string::npos && at + 1 < value.size() &&
+        value.find_first_not_of("0123456789", at + 1) == std::string::npos &&
+        !TakeDelay(value, tap))
+        return "-type: the frames after '@' must be a number from 1 to 100000";
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+        return form;
+    tap.state = value.substr(0, colon);
+    tap.text = value.substr(colon + 1);
+    tap.typing = true;
+    if (tap.text.size() > 256)
+        return "-type: the text is longer than 256 bytes";
+    for (size_t i = 0; i < tap.text.size();) {
+        const auto byte = static_cast<unsigned char>(tap.text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return "-type: the text holds a control character";
+        // UTF-8: a lead byte and its continuation bytes, shortest form, below U+110000, no
+        // surrogate halves.
+        const int length = byte < 0x80         ? 1
+                           : (byte >> 5) == 6  ? 2
+                           : (byte >> 4) == 14 ? 3
+                           : (byte >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || i + length > tap.text.size())
+            return "-type: the text is not UTF-8";
+        char32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(tap.text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return "-type: the text is not UTF-8";
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) ||
+            (code >= 0x80 && code < 0xA0))
+            return code >= 0x80 && code < 0xA0 ? "-type: the text holds a control character"
+                                               : "-type: the text is not UTF-8";
+        i += length;
+    }
+    return {};
+}
+
 // "STATE:X,Y[@FRAMES]" with a non-empty state, pixel coordinates from 0 to 100000 and a
 // delay from 1 to 100000 frames.
 bool ParseTap(const char* text, HostTap& tap) {
@@ -324,6 +405,10 @@ const char* HostUsage() {
            "                           ShowRewardDetails=REWARD (a gear reward, over the\n"
            "                           factions screen's rewards list); a command that\n"
            "                           cannot run ends the run with exit code 4\n"
+           "  -type STATE:TEXT[@FRAMES]  as -tap, but type TEXT (1 to 256 bytes of UTF-8)\n"
+           "                           into the focused text input, a key a character, then\n"
+           "                           the return key; the state ends at the first ':'; no\n"
+           "                           focused input ends the run with exit code 4\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -357,6 +442,14 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             if (std::string wrong = ParseCommand(argv[i + 1], command); !wrong.empty())
                 return fail(std::move(wrong));
             options.taps.push_back(std::move(command));
+            ++i;
+        } else if (std::strcmp(arg, "-type") == 0) {
+            HostTap typing;
+            if (!hasValue)
+                return fail("-type needs a screen state and a text: STATE:TEXT");
+            if (std::string wrong = ParseTyping(argv[i + 1], typing); !wrong.empty())
+                return fail(std::move(wrong));
+            options.taps.push_back(std::move(typing));
             ++i;
         } else if (std::strcmp(arg, "-until") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
@@ -467,6 +560,13 @@ void HeadlessAppController::FeedTap() {
         m_TapPhase = TapPhase::kPress;
     }
     const HostTap& tap = m_Taps[m_NextTap];
+    if (tap.typing) {
+        const std::string text = tap.text;
+        FinishStep();
+        if (!TypeIntoFocusedInput(text))
+            HostExit(kCommandFailedExitCode);
+        return;
+    }
     if (!tap.command.empty()) {
         // The next step waits from now on: the command may show its state before it returns.
         const std::string command = tap.command;

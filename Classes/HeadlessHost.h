@@ -18,13 +18,17 @@
 // top left. "-command STATE:NAME[=KEY][@FRAMES]": as a tap, but the navigation command NAME
 // runs instead of the touch: one without arguments (e.g. NavigateToFacilitiesCommand), or one
 // of the few that take the key of a record (CommandRunner::TakesArgument), given exactly to
-// those. Taps and commands run in the order given, each waiting for its state.
+// those. "-type STATE:TEXT[@FRAMES]": as a tap, but TEXT is typed into the focused text input,
+// a key a character, then the return key. Taps, commands and typing run in the order given,
+// each waiting for its state.
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
     int afterFrames = 1;
-    std::string command;  // empty: a tap
+    std::string command;  // empty: a tap (or typing)
     std::string argument; // the command's one argument (a record's key), if it takes one
+    bool typing = false;  // the step types `text`
+    std::string text;
 };
 
 struct HostOptions {

@@ -377,6 +377,22 @@ TEST(HostOptions, ParsingTable) {
          "",
          0,
          "ShowChat takes no argument"},
+        // Typing: a state, a colon, 1 to 256 bytes of UTF-8 without control characters.
+        {{"tarnwick", "-type"}, R::kError, 0, "", 0, "-type needs"},
+        {{"tarnwick", "-type", "EditAllianceNameUIState"}, R::kError, 0, "", 0, "STATE:TEXT"},
+        {{"tarnwick", "-type", ":Owls"}, R::kError, 0, "", 0, "STATE:TEXT"},
+        {{"tarnwick", "-type", "EditAllianceNameUIState:"}, R::kError, 0, "", 0, "STATE:TEXT"},
+        {{"tarnwick", "-type", "EditAllianceNameUIState:@5"}, R::kError, 0, "", 0, "STATE:TEXT"},
+        {{"tarnwick", "-type", "A:Owls@0"}, R::kError, 0, "", 0, "from 1 to 100000"},
+        {{"tarnwick", "-type", "A:Owls@1000000"}, R::kError, 0, "", 0, "from 1 to 100000"},
+        {{"tarnwick", "-type", "A:two\nlines"}, R::kError, 0, "", 0, "control character"},
+        {{"tarnwick", "-type", "A:tab\there"}, R::kError, 0, "", 0, "control character"},
+        {{"tarnwick", "-type", "A:del\x7f"}, R::kError, 0, "", 0, "control character"},
+        {{"tarnwick", "-type", "A:c1\xc2\x85"}, R::kError, 0, "", 0, "control character"},
+        {{"tarnwick", "-type", "A:\xff"}, R::kError, 0, "", 0, "not UTF-8"},
+        {{"tarnwick", "-type", "A:cut\xc3"}, R::kError, 0, "", 0, "not UTF-8"},
+        {{"tarnwick", "-type", "A:long\xc0\xaf"}, R::kError, 0, "", 0, "not UTF-8"},
+        {{"tarnwick", "-type", "A:half\xed\xa0\x80"}, R::kError, 0, "", 0, "not UTF-8"},
         {{"tarnwick", "-until"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "-frames", "2"}, R::kError, 0, "", 0, "-until needs"},
         {{"tarnwick", "-until", "HelpUIState@0"}, R::kError, 0, "", 0, "-until: the frames"},
@@ -453,6 +469,43 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[0].argument, "mbox_agents");
         EXPECT_EQ(options.taps[0].afterFrames, 10);
     }
+    // Typing: the state ends at the first colon; a last "@" and digits only is the delay.
+    {
+        const std::string longest(256, 'x');
+        const std::string tooLong = "A:" + longest + "x";
+        const std::string fits = "A:" + longest;
+        struct Typed {
+            const char* given;
+            std::string state, text;
+            int afterFrames;
+        };
+        const Typed typed[] = {
+            {"EditAllianceNameUIState:Night_Herons@30", "EditAllianceNameUIState", "Night_Herons",
+             30},
+            {"A:with: colon and @ sign", "A", "with: colon and @ sign", 1},
+            {"A:mail@5@2", "A", "mail@5", 2},
+            {"A:Eulen \xc3\xbc \xf0\x9f\xa6\x89", "A", "Eulen \xc3\xbc \xf0\x9f\xa6\x89", 1},
+            {"A:$(id); rm -rf ../x", "A", "$(id); rm -rf ../x", 1},
+            {fits.c_str(), "A", longest, 1},
+        };
+        for (const Typed& t : typed) {
+            HostOptions options;
+            std::string error;
+            const char* args[] = {"tarnwick", "-type", t.given};
+            ASSERT_EQ(ParseHostOptions(3, args, options, error), R::kRun) << t.given << error;
+            ASSERT_EQ(options.taps.size(), 1u);
+            EXPECT_TRUE(options.taps[0].typing);
+            EXPECT_TRUE(options.taps[0].command.empty());
+            EXPECT_EQ(options.taps[0].state, t.state);
+            EXPECT_EQ(options.taps[0].text, t.text);
+            EXPECT_EQ(options.taps[0].afterFrames, t.afterFrames);
+        }
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-type", tooLong.c_str()};
+        EXPECT_EQ(ParseHostOptions(3, args, options, error), R::kError);
+        EXPECT_NE(error.find("longer than 256"), std::string::npos) << error;
+    }
     // The final state: home unless -until names another.
     {
         HostOptions options;
@@ -470,7 +523,7 @@ TEST(HostOptions, ParsingTable) {
     // Every option is in the usage text.
     for (const char* option :
          {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-tap STATE:X,Y",
-          "-command STATE:NAME", "-until STATE[@FRAMES]", "--help"})
+          "-command STATE:NAME", "-type STATE:TEXT", "-until STATE[@FRAMES]", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 

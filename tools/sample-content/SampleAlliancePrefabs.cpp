@@ -197,6 +197,30 @@ bool MakeSliderTouchable(ViewPrefab& prefab, const std::string& field, float wid
     return true;
 }
 
+// Each placed input of `declared` takes the focus from a tap: the box the event camera hits over
+// its field (as the place gives it) and the behaviour that focuses the input on its object.
+bool MakeInputsFocusable(ViewPrefab& prefab, const ViewPrefabDeclaration& declared,
+                         std::string& error) {
+    for (const ViewPartField& field : declared.fields) {
+        if (field.part != ViewPart::Input)
+            continue;
+        LayoutNode* node = FindNode(prefab.root, field.name);
+        if (!node) {
+            error = prefab.path + ": no " + field.name + " to take the focus";
+            return false;
+        }
+        float width = 200.0f, height = 40.0f;
+        for (const PlacedField& place : declared.placed)
+            if (place.field == field.name) {
+                width = static_cast<float>(place.width);
+                height = static_cast<float>(place.height);
+            }
+        node->components.push_back(BoxColliderOf(width, height));
+        node->components.push_back(Behaviour("InputFocusOnTap", alliance::kAllianceNewNamespace));
+    }
+    return true;
+}
+
 // Each input under `node` (at `path`) shows its value on the label of its own object: its
 // stored label (its first field) refers to that label.
 void ShowInputsOnTheirLabels(LayoutNode& node, const std::string& path) {
@@ -302,6 +326,8 @@ bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error)
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
         ShowInputsOnTheirLabels(prefabs.back().root, "");
+        if (!MakeInputsFocusable(prefabs.back(), declared, error))
+            return false;
         if (declared.path == "DonateScreen" &&
             !MakeSliderTouchable(prefabs.back(), "AmountSlider", kDonationSliderWidth, error))
             return false;

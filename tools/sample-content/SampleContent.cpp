@@ -13,6 +13,7 @@
 #include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
+#include "SampleConfirmationDialogPrefab.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleFactionSelectionPrefabs.h"
@@ -347,6 +348,8 @@ bool WriteDataFolder(const fs::path& output,
     if (!AddBossPrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddAlliancePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
+        return false;
+    if (!AddConfirmationDialogPrefabResource(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
     if (!AddPvePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;

@@ -4,7 +4,9 @@
 # device joins the backend's alliance from the landing page; as a member, the alliance page's rows
 # open the member list, whose row of the founder opens the ally's dialog, and the donation,
 # which a touch on its slider sets and the backend passes. A second backend seats the joining
-# player as the alliance's leader, whose page opens the summary and the name editors.
+# player as the alliance's leader, whose page opens the summary editor and renames the alliance
+# (a typed name), the order passed by the backend; on a third backend a new settled player, in no
+# alliance, founds one under a typed name.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -24,6 +26,10 @@ row_button() { # the row's index from 0
 # the way along it; the donate button under it.
 donation_slider=563,385
 donate_button=667,490
+# The name editor's field and its apply button; the founding screen's create button.
+rename_input=667,281
+rename_apply=563,437
+found_button=771,479
 # The level-up dialog the rules queue for a new player's agent opens over the first screen after
 # home; its button closes it, and the next step on the same state follows it.
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
@@ -81,7 +87,7 @@ stop_backend_cleanly
 # ---- Online as a leader: a second backend, in a folder of its own, starts new players settled
 # and seats a player who joins its alliance as the leader (the founder becomes an officer). The
 # leader's page has the rows the rank allows beyond a member's: editing the summary and the
-# terms (row 5), renaming (row 6) and disbanding; each of the first two opens its editor.
+# terms (row 5), renaming (row 6) and disbanding; the first opens its editor.
 leader_work=$work/leader
 mkdir -p "$leader_work"
 cp -r "$work/sample" "$leader_work/sample"
@@ -98,7 +104,36 @@ online_run leader-join AllianceScreenUIState@100 \
 order_passed "$player_id" AllianceJoinOrder
 online_run leader-summary EditSummaryUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 5)@60"
-online_run leader-rename EditAllianceNameUIState@30 \
-  -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 6)@60"
+# The rename: a tap focuses the name, a word typed after it makes a new name; Apply sends the
+# order, which the backend passes, and the editor closes to the alliance page.
+online_run leader-rename AllianceScreenUIState@30 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 6)@60" \
+  -tap "EditAllianceNameUIState:$rename_input@30" -type "EditAllianceNameUIState:Two@5" \
+  -tap "EditAllianceNameUIState:$rename_apply@30"
+grep -q '^screen: EditAllianceNameUIState$' "$work/leader-rename-stdout.txt" ||
+  backend_failed "leader-rename: no name editor"
+order_passed "$player_id" ChangeAllianceNameOrder
+stop_backend_cleanly
+
+# ---- Founding online: a third backend, in a folder of its own, starts new players settled; a
+# new device there is in no alliance: the landing page's create button opens the founding screen,
+# whose name field has the focus; a name typed, the create button sends the order, which the
+# backend passes, and the player's alliance page follows.
+founder_work=${work%/leader}/founder
+mkdir -p "$founder_work"
+cp -r "$work/sample" "$founder_work/sample"
+work=$founder_work
+backend_options=(-settled)
+# shellcheck source=loopback.sh
+source "$here/loopback.sh"
+online_run founder-home HomeUIState@10
+founder_id=$(logged_in_player)
+[ -n "$founder_id" ] || backend_failed "founder: the backend saw no login"
+online_run found AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "$level_up_ok" -tap "AgentLvlUpNotificationUIState:$create_button@60" \
+  -type "CreateAllianceUIState:Owl_Watch@30" -tap "CreateAllianceUIState:$found_button@30"
+grep -q '^screen: CreateAllianceUIState$' "$work/found-stdout.txt" ||
+  backend_failed "found: no founding screen"
+order_passed "$founder_id" AllianceCreateOrder
 stop_backend_cleanly
 echo "headless run (alliance): ok"

@@ -53,4 +53,45 @@ TEST(SampleAlliancePrefabs, TheDonationsSliderTakesTouchesOverItsWholeTrack) {
     EXPECT_EQ(sliders, 1);
 }
 
+// Every text input of the alliance screens takes the focus from a tap: the box the event camera
+// hits over its field and the focusing behaviour beside the kit's input.
+TEST(SampleAlliancePrefabs, EveryInputTakesTheFocusFromATap) {
+    std::vector<ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleAlliancePrefabs(prefabs, error)) << error;
+    int inputs = 0;
+    bool renamingsInput = false;
+    auto visit = [&](const LayoutNode& node, const std::string& path, auto& self) -> void {
+        int input = 0, focus = 0;
+        const LayoutComponent* box = nullptr;
+        for (const LayoutComponent& c : node.components) {
+            if (c.nativeClassID != 0 && c.boxWidth > 0.0f)
+                box = &c;
+            else if (std::strcmp(c.className, "UIInput") == 0)
+                ++input;
+            else if (std::strcmp(c.className, "InputFocusOnTap") == 0)
+                ++focus;
+        }
+        if (input > 0) {
+            ++inputs;
+            EXPECT_EQ(focus, 1) << path << "/" << node.name;
+            EXPECT_NE(box, nullptr) << path << "/" << node.name;
+            if (path == "EditAllianceNameScreen" && node.name == "NameInput" && box) {
+                renamingsInput = true;
+                EXPECT_FLOAT_EQ(box->boxWidth, 400.0f); // as wide as its field
+                EXPECT_FLOAT_EQ(box->boxHeight, 36.0f);
+            }
+        } else {
+            EXPECT_EQ(focus, 0) << path << "/" << node.name;
+        }
+        for (const LayoutNode& child : node.children)
+            self(child, path, self);
+    };
+    for (const ViewPrefab& prefab : prefabs)
+        visit(prefab.root, prefab.path, visit);
+    // Founding (2), renaming (1), the summary (3), the donation (1) and the search (5).
+    EXPECT_EQ(inputs, 12);
+    EXPECT_TRUE(renamingsInput);
+}
+
 } // namespace

@@ -231,6 +231,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SampleAlliancePrefabDeclarations().size() +
                   sample_content::SamplePvePrefabDeclarations().size() +
                   sample_content::SampleBastionPrefabDeclarations().size() + globePrefabs.size() +
+                  1 + // the shell's confirmation dialog
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);

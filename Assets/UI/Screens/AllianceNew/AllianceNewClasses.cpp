@@ -8,6 +8,7 @@
 #include "UI/Screens/AllianceNew/AllianceScreenSupport.h"
 #include "UI/Screens/AllianceNew/DonateScreen.h"
 #include "UI/Screens/AllianceNew/EditSummary.h"
+#include "UI/Screens/AllianceNew/InputFocusOnTap.h"
 #include "UI/Screens/AllianceNew/MemberActions.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListScreen.h"
 #include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
@@ -17,6 +18,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 void RegisterAllianceNewClasses(ferrox::Image& image) {
     RegisterAllianceScreenDelegateClasses(image);
     RegisterAllianceScreenSupportClasses(image);
+    RegisterInputFocusOnTapClasses(image);
     RegisterAllianceScreenClasses(image);
     RegisterAllianceInfoItemClasses(image);
     RegisterAllianceNonMemberClasses(image);

@@ -3,8 +3,9 @@
 # the short debug grid of war slots (a war runs in the first two minutes of every four) against
 # an opponent alliance of the backend's own: a settled new device joins the alliance; a later
 # start early in a running slot syncs the war state at its login, which launches the war on the
-# server; the alliance page's base row opens the alliance base in war, and a tap on an opponent
-# marker with a soldier opens the attack screen on that soldier.
+# server; the alliance page's base row opens the alliance base in war, a tap on an opponent
+# marker with a soldier opens the attack screen on that soldier, and its select button opens the
+# attack selection dialog.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -48,16 +49,18 @@ order_passed "$player_id" AllianceJoinOrder
 # The member's start in a running slot launches the war (its login syncs the war state); the
 # member's page has the base in its fifth row; on the base's war map the opponent's first
 # warehouse holds a soldier (the map's upper row; the tap is on the marker's button, above its
-# building), which opens the attack screen.
+# building), which opens the attack screen; its select button (the fourth of the buttons' first
+# row) opens the attack selection dialog.
 wait_for_war_slot
-online_run war StructureAttackUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90
+online_run war SelectAttackUIState@60 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
+  -tap StructureAttackUIState:584,425@60
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "no war launched against the backend's opponent"
 screens=$(sed -n 's/^screen: //p' "$work/war-stdout.txt" | uniq | tr '\n' ' ')
-[[ "$screens" == *"AllianceScreenUIState AllianceBastionUIState StructureAttackUIState " ]] ||
-  backend_failed "the attack screen did not open from the base: $screens"
+[[ "$screens" == *"AllianceBastionUIState StructureAttackUIState SelectAttackUIState " ]] ||
+  backend_failed "the attack selection did not open from the base: $screens"
 
 stop_backend_cleanly
 echo "headless run (war-online): ok"

@@ -230,8 +230,11 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               VORN_ASSIGNKEYCARDVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("KeycardSlotView", "KeycardSlotView", VORN_KEYCARDSLOTVIEW_FIELDS,
                               640.0f, 100.0f, false),
-        SAMPLE_BASTION_PREFAB("SelectAttackView", "SelectAttackView", VORN_SELECTATTACKVIEW_FIELDS,
-                              680.0f, 560.0f, true),
+        // Opened by the shell's dialog appearance: its root carries the slide.
+        WithDialogs({SAMPLE_BASTION_PREFAB("SelectAttackView", "SelectAttackView",
+                                           VORN_SELECTATTACKVIEW_FIELDS, 680.0f, 560.0f, true)},
+                    {"SelectAttackView"})
+            .front(),
         SAMPLE_BASTION_PREFAB("AttackItemView", "AttackItemView", VORN_ATTACKITEMVIEW_FIELDS,
                               600.0f, 120.0f, false),
         AttackScreen(),

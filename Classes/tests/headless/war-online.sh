@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The alliance war in the player against the loopback backend, whose founded alliance is set on
 # the short debug grid of war slots (a war runs in the first two minutes of every four) against
-# an opponent alliance of the backend's own: a settled new device joins the alliance in a running
-# slot, the member's war-state sync launches the war on the server, and the alliance page's base
-# row opens the alliance base in war.
+# an opponent alliance of the backend's own: a settled new device joins the alliance; a later
+# start early in a running slot syncs the war state at its login, which launches the war on the
+# server; the alliance page's base row opens the alliance base in war, a tap on an opponent
+# marker with a soldier opens the attack screen on that soldier, and its select button opens the
+# attack selection dialog.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -19,9 +21,10 @@ row_button() { # the row's index from 0
 }
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 
-# The war slots are the server's clock's (UTC): the run that joins and opens the base starts
-# early in a running slot, so that the war it launches is still running when the base shows
-# (a slot's end closes the war at the next sync). Waits for the next slot when it is late.
+# The war slots are the server's clock's (UTC): the run that opens the war starts early in a
+# running slot, so that the war its start launches is still running when the attack screen shows
+# (the client syncs again at the slot's end, which closes the war). Waits for the next slot when
+# it is late.
 wait_for_war_slot() {
   local now into
   now=$(date -u +%s)
@@ -37,18 +40,27 @@ player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
 # It joins the backend's alliance from the landing page's suggested row, whose visitor's page's
-# first row joins; the member's page then has the base in its fifth row.
-wait_for_war_slot
-online_run base AllianceBastionUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+# first row joins (at any time: a join outside a slot launches no war).
+online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
-  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 4)@150"
+  -tap "AllianceScreenUIState:$(row_button 0)@60"
 order_passed "$player_id" AllianceJoinOrder
+
+# The member's start in a running slot launches the war (its login syncs the war state); the
+# member's page has the base in its fifth row; on the base's war map the opponent's first
+# warehouse holds a soldier (the map's upper row; the tap is on the marker's button, above its
+# building), which opens the attack screen; its select button (the fourth of the buttons' first
+# row) opens the attack selection dialog.
+wait_for_war_slot
+online_run war SelectAttackUIState@60 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
+  -tap StructureAttackUIState:584,425@60
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "no war launched against the backend's opponent"
-screens=$(sed -n 's/^screen: //p' "$work/base-stdout.txt" | uniq | tr '\n' ' ')
-[[ "$screens" == *"AllianceScreenUIState AllianceBastionUIState " ]] ||
-  backend_failed "the base did not open from the alliance page: $screens"
+screens=$(sed -n 's/^screen: //p' "$work/war-stdout.txt" | uniq | tr '\n' ' ')
+[[ "$screens" == *"AllianceBastionUIState StructureAttackUIState SelectAttackUIState " ]] ||
+  backend_failed "the attack selection did not open from the base: $screens"
 
 stop_backend_cleanly
 echo "headless run (war-online): ok"

@@ -14,6 +14,7 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Utilities/Time.h"
@@ -712,7 +713,10 @@ ObjectRef BuildStructureAttackState(DI::Container* c) {
                                                                               &MakeAttackScreen),
             Tools::ViewSetup<StructureAttackView>::Bind(container, &SetupAttackScreen));
     const ObjectRef idle = Fsm::DelegateState::New();
-    const ObjectRef select = c->Resolve<Fsm::IState>(ferrox::NewString("SelectAttackUIState"));
+    // The attack selection dialog reports under its own name, as the shell's dialogs do.
+    const ferrox::StringRef selectName = ferrox::NewString("SelectAttackUIState");
+    const ObjectRef select =
+        Common::ScreenReport::Watch(selectName, c->Resolve<Fsm::IState>(selectName));
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
     machine->StartsIn(idle)->On<EvtShowSelectAttack>()->TransitTo(select)->Execute(
         Fsm::Reaction<EvtShowSelectAttack>::Bind(select, &ForwardSelectAttack));

@@ -74,6 +74,9 @@ Texture2D* ResolveTexture2D(const PPtr<Texture>& pointer) {
     return dynamic_cast<Texture2D*>(ResolveInstanceID(pointer.GetInstanceID()));
 }
 
+// The largest side of a dynamic font's texture, whatever the device allows.
+constexpr int kLargestFontTexture = 4096;
+
 } // namespace
 
 void SetFontTexturePixelCopy(bool enabled) {
@@ -84,7 +87,7 @@ bool GetFontTexturePixelCopy() {
 }
 
 int GetFontTextureLimit() {
-    return std::min(gGraphicsCaps.maxTextureSize, 4096);
+    return std::min(gGraphicsCaps.maxTextureSize, kLargestFontTexture);
 }
 
 void Font::ResetGlyphPacking() {
@@ -391,13 +394,20 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
             m_KeptGlyphs.pixels.insert(m_KeptGlyphs.pixels.end(), bitmap,
                                        bitmap + std::size_t(w) * std::size_t(h));
     }
+    // The padding and spacing come from the font's stored settings: a cell that no font
+    // texture could hold (or a negative one) places no glyph, and nothing overflows.
+    const int64_t cellWidth = int64_t(w) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
+    const int64_t cellHeight = int64_t(h) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
+    if (cellWidth < 0 || cellHeight < 0 || cellWidth > kLargestFontTexture ||
+        cellHeight > kLargestFontTexture)
+        return false;
     const int pad = m_CharacterPadding;
     v.x -= float(pad);
     v.y += float(pad);
-    v.width += float(2 * pad);
-    v.height -= float(2 * pad);
-    const int cw = w + m_CharacterSpacing + 2 * pad;
-    const int ch = h + m_CharacterSpacing + 2 * pad;
+    v.width += 2.0f * float(pad);
+    v.height -= 2.0f * float(pad);
+    const int cw = int(cellWidth);
+    const int ch = int(cellHeight);
 
     FontPackingState& p = m_Packing;
     GlyphCell cell{0, 0, cw, ch};

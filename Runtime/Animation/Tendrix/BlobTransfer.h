@@ -148,8 +148,9 @@ void TransferOffsetPtr(TransferFunction& transfer, OffsetPtr<T>& pointer, const 
     } else if constexpr (TransferFunction::IsReading() || TransferFunction::IsWriting()) {
         if (pointer.IsNull()) {
             BlobTransferContext* context = blob::Context(transfer);
-            if (context != nullptr && context->allocator != nullptr)
-                pointer.Set(memory::Construct<T>(*context->allocator, alignment));
+            if (context != nullptr && context->allocator != nullptr &&
+                !pointer.TrySet(memory::Construct<T>(*context->allocator, alignment)))
+                ++context->faults; // out of the offset's reach: the blob is damaged
         }
         if (!pointer.IsNull()) {
             transfer.Transfer(*pointer, "data");
@@ -178,9 +179,14 @@ void TransferBlobArray(TransferFunction& transfer, uint32_t& count, OffsetPtr<T>
         T* items = nullptr;
         if (stored != 0 && context != nullptr && context->allocator != nullptr)
             items = memory::ConstructArray<T>(*context->allocator, stored, alignment);
+        if (!data.TrySet(items)) {
+            // Out of the offset's reach (a later block of the blob's memory lies too far
+            // away): the elements are read past and the blob counts as damaged.
+            items = nullptr;
+            ++context->faults;
+        }
         // Without memory the elements are read past: the pointer stays null.
         blob::ReadElements(transfer, items, stored);
-        data.Set(items);
         count = items != nullptr ? stored : 0;
     }
 }

@@ -271,8 +271,8 @@ struct AvatarConstant {
             BlobTransferContext* context = blob::Context(transfer);
             if (wasNull && context != nullptr && context->allocator != nullptr) {
                 human::Human* made = memory::Construct<human::Human>(*context->allocator, 16);
-                if (made != nullptr)
-                    m_Human.Set(&human::Human::Construct(*made));
+                if (made != nullptr && !m_Human.TrySet(&human::Human::Construct(*made)))
+                    ++context->faults; // out of the offset's reach: the blob is damaged
             }
         }
         TransferOffsetPtr(transfer, m_Human, "m_Human", 16);

@@ -32,17 +32,24 @@ public:
     // further than 2 GB away cannot be expressed in the 32-bit offset, and the process
     // stops rather than keep a pointer to the wrong place.
     void Set(T* target) {
-        if (target == nullptr) {
-            m_Offset = 0;
-            m_Address = 0;
-            return;
-        }
+        if (!TrySet(target))
+            std::abort();
+    }
+    // As Set, but a target the offset cannot express leaves the pointer null and answers
+    // false (a reader of stored data, whose blob may span blocks of memory far apart, drops
+    // the data instead of stopping the process).
+    bool TrySet(T* target) {
+        m_Offset = 0;
+        m_Address = 0;
+        if (target == nullptr)
+            return true;
         const intptr_t distance =
             reinterpret_cast<intptr_t>(target) - reinterpret_cast<intptr_t>(&m_Offset);
         if (distance == 0 || distance < INT32_MIN || distance > INT32_MAX)
-            std::abort();
+            return false;
         m_Offset = static_cast<int32_t>(distance);
         m_Address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(target));
+        return true;
     }
     OffsetPtr& operator=(T* target) {
         Set(target);

@@ -10,7 +10,9 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -191,6 +193,20 @@ TEST_F(DynamicFontTextureTest, PaddingAndSpacingShapeTheCell) {
     EXPECT_FLOAT_EQ(info->vert.y, vert.y + 2);
     EXPECT_FLOAT_EQ(info->vert.width, vert.width + 4);
     EXPECT_FLOAT_EQ(info->vert.height, vert.height - 4);
+}
+
+// Stored settings no font texture can hold (a padding or spacing of a damaged font) place no
+// glyph: the request fails and nothing is packed (the cell's size once overflowed).
+TEST_F(DynamicFontTextureTest, PaddingOrSpacingNoTextureHoldsPlacesNoGlyph) {
+    const std::pair<int, int> cases[] = {{1634955264, 0}, {0, 5000}, {-3000, 0}, {0, INT32_MIN}};
+    for (const auto& [padding, spacing] : cases) {
+        SCOPED_TRACE(std::to_string(padding) + " " + std::to_string(spacing));
+        Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
+        font->SetCharacterPadding(padding);
+        font->SetCharacterSpacing(spacing);
+        EXPECT_FALSE(Request(*font, u"B"));
+        EXPECT_TRUE(font->GetPackingState().placed.empty());
+    }
 }
 
 TEST_F(DynamicFontTextureTest, CandidateCornersAndSliding) {

@@ -150,6 +150,28 @@ TEST(OffsetPtr, SelfRelativeAndMovable) {
     EXPECT_TRUE(holder.pointer.IsNull());
 }
 
+// A target the 32-bit offset cannot reach (a later block of a blob far away in memory, or the
+// pointer itself) is refused: Set would stop the process, TrySet answers false and leaves the
+// pointer null, so a reader can drop damaged data instead. Only addresses are compared.
+TEST(OffsetPtr, TrySetRefusesTargetsOutOfReach) {
+    Holder holder;
+    const uintptr_t at = Address(&holder.pointer);
+    const std::pair<uintptr_t, bool> cases[] = {
+        {Address(&holder.target), true},
+        {at, false},
+        {at + (uintptr_t(1) << 33), false},
+        {at - (uintptr_t(1) << 32), false},
+    };
+    for (const auto& [target, reachable] : cases) {
+        SCOPED_TRACE(target - at);
+        holder.pointer.Set(&holder.target);
+        EXPECT_EQ(holder.pointer.TrySet(reinterpret_cast<uint32_t*>(target)), reachable);
+        EXPECT_EQ(holder.pointer.IsNull(), !reachable);
+    }
+    EXPECT_TRUE(holder.pointer.TrySet(nullptr));
+    EXPECT_TRUE(holder.pointer.IsNull());
+}
+
 // ----- blob transfers -----
 
 class BlobTransfer : public ::testing::Test {

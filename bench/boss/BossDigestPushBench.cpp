@@ -23,6 +23,7 @@ void RegisterBossRunningItemTestClasses(ferrox::Image&) {}
 void RegisterBossDialogTestClasses(ferrox::Image&) {}
 void RegisterBossStateTestClasses(ferrox::Image&) {}
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests
+void RegisterBossHostTestClasses(ferrox::Image&) {}
 
 namespace {
 

@@ -465,6 +465,7 @@ void BossDigestStub::OnRequestInfusionLogAndLeaderboardResponse(
                 if (self->_destroyed || !attributes)
                     return;
                 self->_leaderboard->Clear();
+                self->m_FighterIndex.clear();
                 for (std::int32_t i = 0; i < order->Count(); ++i) {
                     auto id = order->get_Item(i);
                     ferrox::Ref<Q::AttributeDictionary> values;
@@ -547,6 +548,7 @@ void BossDigestStub::EditOwnLeaderboardItemImpl(SI::InfusionLeaderboardItem& ite
 
 void BossDigestStub::CreatePersonalLeaderboard() {
     _leaderboard->Clear();
+    m_FighterIndex.clear();
     auto own = ferrox::New<SI::InfusionLeaderboardItem>();
     EditOwnLeaderboardItemImpl(*own);
     _leaderboard->Add(own);
@@ -576,6 +578,51 @@ void BossDigestStub::SortLeaderboardByScore() {
         (*_leaderboard)[i]->position = i + 1;
 }
 
+// The board index of the fighter `playerId`, or -1. The index names the entry; the entry's
+// position (kept as its index + 1) says where it sits, and is checked before it is trusted.
+std::int32_t BossDigestStub::FindFighter(const ferrox::StringRef& playerId) {
+    const std::int32_t count = _leaderboard->Count();
+    if (auto hit = m_FighterIndex.find(playerId->View()); hit != m_FighterIndex.end()) {
+        auto* entry = hit->second.Get();
+        const std::int32_t at = entry->position - 1;
+        if (at >= 0 && at < count && (*_leaderboard)[at].Get() == entry &&
+            SameText(entry->playerId, playerId))
+            return at;
+    }
+    // Looked up in place: a copy of each entry passed would be counted and released again.
+    for (std::int32_t i = 0; i < count; ++i)
+        if (const auto& entry = (*_leaderboard)[i]; SameText(entry->playerId, playerId)) {
+            m_FighterIndex.insert_or_assign(std::u16string(playerId->View()), entry);
+            return i;
+        }
+    return -1;
+}
+
+// Moves the entry at `at`, whose score changed, to its place on the otherwise ordered board as
+// a stable sort would: after every entry not worse than it, before every worse one. Only the
+// entries between its old and new place get new positions.
+void BossDigestStub::PlaceFighter(std::int32_t at) {
+    auto* first = &(*_leaderboard)[0];
+    const std::int32_t count = _leaderboard->Count();
+    const std::int64_t score = first[at]->score;
+    std::int32_t from = at;
+    std::int32_t to = at;
+    if (at > 0 && score > first[at - 1]->score) {
+        auto* place = std::partition_point(
+            first, first + at, [score](const auto& entry) { return entry->score >= score; });
+        std::rotate(place, first + at, first + at + 1);
+        from = static_cast<std::int32_t>(place - first);
+    } else if (at + 1 < count && first[at + 1]->score > score) {
+        auto* place =
+            std::partition_point(first + at + 1, first + count,
+                                 [score](const auto& entry) { return entry->score > score; });
+        std::rotate(first + at, first + at + 1, place);
+        to = static_cast<std::int32_t>(place - first) - 1;
+    }
+    for (std::int32_t i = from; i <= to; ++i)
+        first[i]->position = i + 1;
+}
+
 // Newest first, stably, then cut to the LOG_LINES_COUNT newest lines.
 void BossDigestStub::SortLogByTime() {
     const std::int32_t count = _log->Count();
@@ -591,16 +638,15 @@ void BossDigestStub::ApplyLeaderboardAndLogChanges(
     ferrox::Ref<Services::BossTypes::BossProgressPush> push) {
     if (_destroyed || !push || IsEmpty(push->playerId) || SameText(push->playerId, OwnPlayerId()))
         return;
-    // Looked up in place: a copy of each entry passed would be counted and released again.
-    ferrox::Ref<SI::InfusionLeaderboardItem> fighter;
-    for (std::int32_t i = 0; i < _leaderboard->Count() && !fighter; ++i)
-        if (const auto& entry = (*_leaderboard)[i]; SameText(entry->playerId, push->playerId))
-            fighter = entry;
-    if (!fighter) {
-        fighter = ferrox::New<SI::InfusionLeaderboardItem>();
-        fighter->playerId = push->playerId;
-        _leaderboard->Add(fighter);
+    std::int32_t at = FindFighter(push->playerId);
+    if (at < 0) {
+        auto added = ferrox::New<SI::InfusionLeaderboardItem>();
+        added->playerId = push->playerId;
+        _leaderboard->Add(added);
+        at = _leaderboard->Count() - 1;
+        m_FighterIndex.insert_or_assign(std::u16string(push->playerId->View()), std::move(added));
     }
+    auto* fighter = (*_leaderboard)[at].Get();
     fighter->playerNickname = push->playerNickname;
     fighter->agentIcon = push->agentIconId;
     fighter->agentLevel = push->agentLevel;
@@ -614,7 +660,7 @@ void BossDigestStub::ApplyLeaderboardAndLogChanges(
                   ->Get<::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassRef>(
                       push->playerClassRefId)
             : nullptr;
-    SortLeaderboardByScore();
+    PlaceFighter(at);
     for (std::int32_t i = 0; push->outcomeList && i < push->outcomeList->Count(); ++i) {
         const auto& outcome = (*push->outcomeList)[i];
         if (!outcome)
@@ -717,6 +763,7 @@ void BossDigestStub::OnDestroyed() {
         _liveChannel->Clear();
     }
     _destroyed = true;
+    m_FighterIndex.clear();
     if (auto* source = dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(_transmitter.Get()))
         source->remove_onClientPushed(_pushHandler);
     if (_dispatcher)

@@ -19,6 +19,10 @@
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace Vorn::Tarnwick::Game::Model::Rules {
 class PlayRules;
 }
@@ -221,6 +225,8 @@ private:
     void EditSharedLeaderboard();
     void EditOwnLeaderboardItemImpl(Services::BossTypes::SI::InfusionLeaderboardItem& item);
     void SortLeaderboardByScore();
+    std::int32_t FindFighter(const ferrox::StringRef& playerId);
+    void PlaceFighter(std::int32_t at);
     void SortLogByTime();
     void Infuse(std::int32_t attemptCount, bool killTargetAnyway);
     void SendSharingMail();
@@ -232,6 +238,20 @@ private:
     ferrox::StringRef OwnPlayerId();
 
     BossBlocks m_Blocks;
+
+    // The board's fighters by player id, so a push finds its fighter without comparing every
+    // id on the board. A hint only: each use checks the entry still sits where its position
+    // says, and a miss searches the board.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view id) const noexcept {
+            return std::hash<std::u16string_view>{}(id);
+        }
+    };
+    std::unordered_map<std::u16string,
+                       ferrox::Ref<Services::BossTypes::SI::InfusionLeaderboardItem>, IdHash,
+                       std::equal_to<>>
+        m_FighterIndex;
 };
 
 void RegisterBossDigestClasses(ferrox::Image& image);

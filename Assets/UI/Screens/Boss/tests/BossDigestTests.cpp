@@ -293,6 +293,54 @@ TEST_F(BossDigestTest, BoardAndLogStayOrderedWhetherOneOrManyEntriesMove) {
     EXPECT_EQ(Ids(digest->get_members()), expected);
 }
 
+// A pushed hit moves only its fighter, to where a stable sort of the board would put it: a
+// rise goes after the fighters it ties, a fall before them. A board answer replaces every entry,
+// and a later push still finds the fighter's new entry.
+TEST_F(BossDigestTest, APushedFighterMovesToWhereAStableSortPutsIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::int64_t>> hits; // in arrival order
+        std::vector<std::string> board;
+    };
+    const std::vector<Case> cases = {
+        {"a fighter falls",
+         {{"a", 30}, {"b", 20}, {"c", 10}, {"a", 15}},
+         {"b:1", "a:2", "c:3", "me:4"}},
+        {"a fall to a tie goes before it",
+         {{"a", 30}, {"b", 20}, {"c", 10}, {"a", 10}},
+         {"b:1", "a:2", "c:3", "me:4"}},
+        {"a rise to a tie goes after it",
+         {{"a", 30}, {"b", 20}, {"c", 10}, {"c", 30}},
+         {"a:1", "c:2", "b:3", "me:4"}},
+        {"a fall below everyone", {{"a", 30}, {"b", 20}, {"a", -5}}, {"b:1", "me:2", "a:3"}},
+        {"the same score stays", {{"a", 30}, {"b", 20}, {"a", 30}}, {"a:1", "b:2", "me:3"}},
+    };
+    for (const Case& c : cases) {
+        BossScene scene;
+        auto digest = scene.SharedFight({900, 900});
+        std::int32_t time = 100;
+        for (auto [id, score] : c.hits)
+            digest->ApplyLeaderboardAndLogChanges(Hit(id, score, time += 10));
+        EXPECT_EQ(Ids(digest->get_members()), c.board) << c.name;
+    }
+
+    BossScene scene;
+    auto digest = scene.Digest(scene.Info(Scope::Alliance, "boss", scene.Now()));
+    digest->Refresh();
+    digest->ApplyLeaderboardAndLogChanges(Hit("a", 5, 100));
+    EXPECT_EQ(Ids(digest->get_members()), (std::vector<std::string>{"a:1", "me:2"}));
+    scene.journal->Of("RequestInfusionLogAndLeaderboardOrder")[0]->onResponse->Invoke(
+        Board({{"b", 50}, {"a", 40}}, {}));
+    auto answer = Q::PlayersAttributes::New();
+    for (const char* id : {"a", "b"})
+        answer->Add(S(id), Q::AttributeDictionary::New());
+    scene.requests->asks.at(0).onResponse->Invoke(answer);
+    EXPECT_EQ(Ids(digest->get_members()), (std::vector<std::string>{"b:1", "a:2"}));
+    digest->ApplyLeaderboardAndLogChanges(Hit("a", 60, 200));
+    EXPECT_EQ(Ids(digest->get_members()), (std::vector<std::string>{"a:1", "b:2"}));
+    EXPECT_EQ(U(digest->get_members()->get_Item(0)->playerNickname), "a");
+}
+
 // A pushed hit's line is made from its numbers: a player id holding the log text's separator
 // still gets its line (written as text and read back, it had seven parts and was dropped).
 TEST_F(BossDigestTest, APushedHitOfAnIdWithTheSeparatorShowsInTheLog) {

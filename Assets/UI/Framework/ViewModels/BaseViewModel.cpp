@@ -151,14 +151,15 @@ void BaseViewModel::HandleUpdate() {
 }
 
 void BaseViewModel::SignalStuffThatChanged() {
-    ferrox::Ref<BaseViewModel> keep(this);
-    ferrox::Ref<SignallableTable> table = _signallables;
-    if (!table) {
-        // Nothing cached yet: the scratch copy is the empty one an empty table would give.
+    if (!_signallables) {
+        // Nothing cached yet (nothing to call, so nothing to keep alive): the scratch copy is the
+        // empty one an empty table would give.
         if (!_signallablesCopy)
             _signallablesCopy = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(0);
         return;
     }
+    ferrox::Ref<BaseViewModel> keep(this);
+    ferrox::Ref<SignallableTable> table = _signallables;
     const std::int32_t count = table->Count();
     if (!_signallablesCopy || _signallablesCopy.Length() < count) {
         _signallablesCopy = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(count);

@@ -6,9 +6,10 @@
 // DelegateCollection is computed: it re-runs a query when signalled and turns the difference
 // between the old and the new model lists into the fewest insert, remove and replace events
 // (the edit-sequence diff); when the lists differ by more than ten edits, or either holds more
-// items than the diff takes, it rebuilds every item view model and raises one reset. It owns its
-// item view models: each that leaves it is passed to the remover once. ObservableCollection is
-// the plain list edited directly; it owns nothing.
+// items than the diff takes, it rebuilds every item view model and raises one reset (a query
+// result found equal is compared in place, not copied). It owns its item view models: each that
+// leaves it is passed to the remover once. ObservableCollection is the plain list edited
+// directly; it owns nothing.
 #pragma once
 
 #include "UI/Framework/ViewModels/EditPrescriptionFinding/WagnerFischer.h"
@@ -146,6 +147,10 @@ public:
     std::int32_t _editsLimit = 10;
     VORN_COLLECTION_EVENTS(TViewModel)
 
+private:
+    bool m_SameObjectsAreSameItems = false;
+
+public:
     DelegateCollection() = default;
     // Queries once and makes an item view model per model item; raises nothing.
     static ferrox::Ref<DelegateCollection> New(ferrox::Ref<Query> query,
@@ -174,16 +179,26 @@ public:
     // Re-queries and applies the difference (the fewest item events, or a reset).
     void SignalIfChanged() override {
         ferrox::Ref<DelegateCollection> keep(this);
-        ferrox::Ref<ModelList> queryResult = RunQuery();
+        ferrox::Ref<ModelList> result = _query->Invoke();
+        if (!result)
+            ferrox::corlib::ThrowArgumentNull("collection");
+        if constexpr (ferrox::detail::IsRef<TModel>::value)
+            if (m_SameObjectsAreSameItems && _models && SameObjects(*_models, *result))
+                return;
         // Lists the diff cannot take are rebuilt rather than left stale.
         const bool tooLarge =
             _models && (_models->Count() > EditPrescriptionFinding::kMaxDiffItems ||
-                        queryResult->Count() > EditPrescriptionFinding::kMaxDiffItems);
+                        result->Count() > EditPrescriptionFinding::kMaxDiffItems);
         EditPrescriptionFinding::EditSequence operations;
         if (!tooLarge) {
             EditPrescriptionFinding::WagnerFischer<TModel> finder(_comparer);
-            operations = finder.FindEditSequence(_models.Get(), queryResult.Get(), _editsLimit);
+            operations = finder.FindEditSequence(_models.Get(), result.Get(), _editsLimit);
         }
+        // Nothing to apply: the query's list is compared in place and not copied.
+        if (operations && operations->empty())
+            return;
+        // The edits and a rebuild work on a copy: the query may hand back a list it changes later.
+        ferrox::Ref<ModelList> queryResult = CopyOf(*result);
         if (!operations) {
             _models = queryResult;
             ClearViewModels();
@@ -193,6 +208,14 @@ public:
             return;
         }
         ExecutePrescription(*operations, *queryResult);
+    }
+
+    // From now on a query result holding the very model objects the collection keeps, in the same
+    // order, is taken as unchanged without asking the comparer (for comparers that find every
+    // model the same item as itself, as key comparers do). Models must be references.
+    void TreatSameObjectsAsSameItems() {
+        static_assert(ferrox::detail::IsRef<TModel>::value, "models compared by identity");
+        m_SameObjectsAreSameItems = true;
     }
 
     // Drops the models and removes every item view model; raises nothing.
@@ -230,10 +253,21 @@ private:
         ferrox::Ref<ModelList> result = _query->Invoke();
         if (!result)
             ferrox::corlib::ThrowArgumentNull("collection");
-        ferrox::Ref<ModelList> copy = ModelList::New(result->Count());
-        for (std::int32_t i = 0; i < result->Count(); ++i)
-            copy->Add((*result)[i]);
+        return CopyOf(*result);
+    }
+    static ferrox::Ref<ModelList> CopyOf(ModelList& list) {
+        ferrox::Ref<ModelList> copy = ModelList::New(list.Count());
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            copy->Add(list[i]);
         return copy;
+    }
+    static bool SameObjects(ModelList& kept, ModelList& result) {
+        if (kept.Count() != result.Count())
+            return false;
+        for (std::int32_t i = 0; i < kept.Count(); ++i)
+            if (kept[i].Get() != result[i].Get() || !kept[i])
+                return false;
+        return true;
     }
     void BuildViewModels() {
         for (std::int32_t i = 0; i < _models->Count(); ++i)

@@ -226,55 +226,131 @@ ferrox::Ref<IHomePlateViewModel> HomeViewModel::MakePlate(ferrox::Ref<HomePlate>
     return _plateViewModelFactory->Invoke(std::move(plate));
 }
 
+// Both comparers find a descriptor the same item as itself, so a signal that hands back the kept
+// descriptors is seen to change nothing without comparing them.
 ferrox::Ref<HomeItemCollection> HomeViewModel::items() {
-    return CacheCollection<ferrox::Ref<HomeItem>, ferrox::Ref<IHomeItemViewModel>>(
+    auto items = CacheCollection<ferrox::Ref<HomeItem>, ferrox::Ref<IHomeItemViewModel>>(
         HomeItemCollection::Query::Create<&HomeViewModel::ReadItems>(HomeVMRef(this)),
         HomeItemCollection::Comparer::Static(&SameItem),
         HomeItemCollection::Factory::Create<&HomeViewModel::MakeItem>(HomeVMRef(this)),
         HomeItemCollection::Remover::Static(&DestroyViewModel<ferrox::Ref<IHomeItemViewModel>>));
+    items->TreatSameObjectsAsSameItems();
+    return items;
 }
 
 ferrox::Ref<HomePlateCollection> HomeViewModel::plates() {
-    return CacheCollection<ferrox::Ref<HomePlate>, ferrox::Ref<IHomePlateViewModel>>(
+    auto plates = CacheCollection<ferrox::Ref<HomePlate>, ferrox::Ref<IHomePlateViewModel>>(
         HomePlateCollection::Query::Create<&HomeViewModel::ReadPlates>(HomeVMRef(this)),
         HomePlateCollection::Comparer::Static(&SamePlate),
         HomePlateCollection::Factory::Create<&HomeViewModel::MakePlate>(HomeVMRef(this)),
         HomePlateCollection::Remover::Static(&DestroyViewModel<ferrox::Ref<IHomePlateViewModel>>));
+    plates->TreatSameObjectsAsSameItems();
+    return plates;
+}
+
+namespace {
+
+// The bits of HomeViewModel::Flags.
+enum HomeFlagBit : std::uint32_t {
+    kBarEnabled = 1u << 0,
+    kMissionsEnabled = 1u << 1,
+    kConflictEnabled = 1u << 2,
+    kFacilitiesEnabled = 1u << 3,
+    kStickToConflict = 1u << 4,
+    kStickToFacilities = 1u << 5,
+    kStickToMissions = 1u << 6,
+};
+
+std::uint32_t EnabledBit(UIElement element) {
+    switch (element) {
+    case UIElement::MissionsButton:
+        return kMissionsEnabled;
+    case UIElement::ConflictButton:
+        return kConflictEnabled;
+    case UIElement::FacilitiesButton:
+        return kFacilitiesEnabled;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+// One walk over the step's exclusions gives all seven: the bar is enabled unless a rule disables
+// it, and then each of the three buttons is enabled when a rule enables it.
+std::uint32_t HomeViewModel::ReadFlags() {
+    bool barDisabled = false;
+    std::uint32_t enabled = 0;
+    std::uint32_t flags = 0;
+    const Ex::ExclusionList& exclusions = HomeRules(_playInfo).ExclusionsOfStep();
+    if (exclusions) {
+        for (const auto& item : *exclusions) {
+            Ex::Exclusion* exclusion = item.Get();
+            if (auto* disable = dynamic_cast<Ex::UI_DisableElement*>(exclusion))
+                barDisabled = barDisabled || disable->element == UIElement::HomeBar;
+            else if (auto* enable = dynamic_cast<Ex::UI_EnableElement*>(exclusion))
+                enabled |= EnabledBit(enable->element);
+            else if (dynamic_cast<Ex::UI_StickHomeScrollToPvp*>(exclusion))
+                flags |= kStickToConflict;
+            else if (dynamic_cast<Ex::UI_StickHomeScrollToFacilities*>(exclusion))
+                flags |= kStickToFacilities;
+            else if (dynamic_cast<Ex::UI_StickHomeScrollToMissions*>(exclusion))
+                flags |= kStickToMissions;
+        }
+    }
+    if (!barDisabled)
+        return flags | kBarEnabled | kMissionsEnabled | kConflictEnabled | kFacilitiesEnabled;
+    return flags | enabled;
+}
+
+std::uint32_t HomeViewModel::Flags() {
+    if (m_SignalDepth == 0)
+        return ReadFlags();
+    if (!m_FlagsRead) {
+        m_Flags = ReadFlags();
+        m_FlagsRead = true;
+    }
+    return m_Flags;
+}
+
+// A state change raised while the values are signalled (a listener's order) reads the flags
+// again, and the rest of the outer signal goes on with those.
+void HomeViewModel::HandleSomeStateChanged() {
+    HomeVMRef keep(this);
+    struct Depth {
+        HomeViewModel& vm;
+        explicit Depth(HomeViewModel& v) : vm(v) {
+            ++vm.m_SignalDepth;
+            vm.m_FlagsRead = false;
+        }
+        ~Depth() {
+            if (--vm.m_SignalDepth == 0)
+                vm.m_FlagsRead = false;
+        }
+    } depth(*this);
+    SignalStuffThatChanged();
 }
 
 bool HomeViewModel::ReadEnabled() {
-    return !HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_DisableElement>(
-        [](const Ex::UI_DisableElement& e) { return e.element == UIElement::HomeBar; });
+    return (Flags() & kBarEnabled) != 0;
 }
-
-// The home bar's lock is read here directly, not through isEnabled's cached value: both give
-// the state's current answer, and the direct read makes no getter delegate to look a value up by.
-bool HomeViewModel::ElementEnabled(std::int32_t element) {
-    if (ReadEnabled())
-        return true;
-    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_EnableElement>(
-        [element](const Ex::UI_EnableElement& e) {
-            return static_cast<std::int32_t>(e.element) == element;
-        });
-}
-
 bool HomeViewModel::ReadMissionsEnabled() {
-    return ElementEnabled(static_cast<std::int32_t>(UIElement::MissionsButton));
+    return (Flags() & kMissionsEnabled) != 0;
 }
 bool HomeViewModel::ReadConflictEnabled() {
-    return ElementEnabled(static_cast<std::int32_t>(UIElement::ConflictButton));
+    return (Flags() & kConflictEnabled) != 0;
 }
 bool HomeViewModel::ReadFacilitiesEnabled() {
-    return ElementEnabled(static_cast<std::int32_t>(UIElement::FacilitiesButton));
+    return (Flags() & kFacilitiesEnabled) != 0;
 }
 bool HomeViewModel::ReadStickToConflict() {
-    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToPvp>();
+    return (Flags() & kStickToConflict) != 0;
 }
 bool HomeViewModel::ReadStickToFacilities() {
-    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToFacilities>();
+    return (Flags() & kStickToFacilities) != 0;
 }
 bool HomeViewModel::ReadStickToMissions() {
-    return HomeRules(_playInfo).GetExclusions()->Has<Ex::UI_StickHomeScrollToMissions>();
+    return (Flags() & kStickToMissions) != 0;
 }
 
 #define VORN_HOME_FLAG(Getter_, Reader_)                                                           \

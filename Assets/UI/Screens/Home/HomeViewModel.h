@@ -76,14 +76,22 @@ public:
     bool ReadStickToConflict();
     bool ReadStickToFacilities();
     bool ReadStickToMissions();
-    void HandleSomeStateChanged() { SignalStuffThatChanged(); }
+    // Signals every cached value; the seven flags of one signal come from one read of the
+    // tutorial's exclusions.
+    void HandleSomeStateChanged();
 
 protected:
     void OnDestroyed() override;
 
 private:
     ferrox::Ref<System::Action<>> StateHandler();
-    bool ElementEnabled(std::int32_t element);
+    // The flags as bits (HomeViewModel.cpp), read from the step's exclusions.
+    std::uint32_t ReadFlags();
+    // During a signal the bits read first in it; otherwise read now.
+    std::uint32_t Flags();
+    std::int32_t m_SignalDepth = 0;
+    bool m_FlagsRead = false;
+    std::uint32_t m_Flags = 0;
 };
 
 // The descriptors of the nine items, in their fixed order.

@@ -172,6 +172,110 @@ TEST(DelegateCollectionTest, ListsTooLargeForTheDiffAreRebuiltWithAReset) {
     items->Dispose();
 }
 
+using NamedList = System::Collections::Generic::List<ItemRef>;
+using NamedItems = DelegateCollection<ItemRef, ItemRef>;
+
+// A query handing back the one list it keeps and edits in place, and a comparer that counts its
+// calls and compares by name.
+ferrox::Ref<NamedList> g_kept;
+int g_compared = 0;
+
+ItemRef Model(const std::string& name) {
+    ItemRef model = ferrox::New<Testing::Named>();
+    model->name = name;
+    return model;
+}
+
+ferrox::Ref<NamedItems> MakeNamedItems() {
+    return NamedItems::New(NamedItems::Query::Static([] { return g_kept; }),
+                           NamedItems::Comparer::Static([](ItemRef a, ItemRef b) {
+                               ++g_compared;
+                               return a && b && a->name == b->name;
+                           }),
+                           NamedItems::Factory::Static([](ItemRef model) {
+                               ItemRef vm = ferrox::New<Testing::Named>();
+                               vm->name = model ? model->name : std::string("-");
+                               return vm;
+                           }),
+                           NamedItems::Remover::Static([](ItemRef) {}));
+}
+
+std::string Content(NamedItems& items) {
+    std::string text;
+    for (std::int32_t i = 0; i < items.get_Count(); ++i)
+        text += items.get_Item(i)->name;
+    return text;
+}
+
+TEST(DelegateCollectionTest, AListTheQueryKeepsAndEditsInPlaceIsFollowed) {
+    g_kept = NamedList::New();
+    g_kept->Add(Model("A"));
+    g_kept->Add(Model("B"));
+    ferrox::Ref<NamedItems> items = MakeNamedItems();
+    Log().clear();
+    Listen(*items);
+    // The collection keeps models of its own: the query's list edited in place is a change.
+    g_kept->Add(Model("C"));
+    items->SignalIfChanged();
+    g_kept->RemoveAt(0);
+    items->SignalIfChanged();
+    (*g_kept)[0] = Model("X");
+    items->SignalIfChanged();
+    EXPECT_EQ(Log(), (Strings{"added C 2", "changed", "removed A 0", "changed", "replaced B X 0",
+                              "changed"}));
+    EXPECT_EQ(Content(*items), "XC");
+    items->Dispose();
+    g_kept = nullptr;
+}
+
+TEST(DelegateCollectionTest, SameObjectsAreTakenAsSameItemsOnlyWhenAsked) {
+    ItemRef a = Model("A");
+    ItemRef b = Model("B");
+    struct Case {
+        bool identity;
+        std::vector<ItemRef> next;
+        int compared;
+        Strings log;
+    } cases[] = {
+        // By default the comparer is asked for every position.
+        {false, {a, b}, 2, {}},
+        // Asked: the same objects in the same order need no comparer call.
+        {true, {a, b}, 0, {}},
+        // Another object of the same name is still compared, and found the same item.
+        {true, {a, Model("B")}, 2, {}},
+        // A null kept model is left to the comparer, which finds it no item.
+        {true, {a, nullptr}, -1, {}},
+        // An edit is found as before.
+        {true, {b, a}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        const bool withNull = !c.next[1];
+        g_kept = NamedList::New();
+        g_kept->Add(a);
+        g_kept->Add(withNull ? ItemRef() : b);
+        ferrox::Ref<NamedItems> items = MakeNamedItems();
+        if (c.identity)
+            items->TreatSameObjectsAsSameItems();
+        Log().clear();
+        Listen(*items);
+        g_kept = NamedList::New();
+        for (const ItemRef& model : c.next)
+            g_kept->Add(model);
+        g_compared = 0;
+        items->SignalIfChanged();
+        if (c.compared >= 0) {
+            EXPECT_EQ(g_compared, c.compared);
+            EXPECT_EQ(Log(), c.log);
+        } else {
+            EXPECT_GT(g_compared, 0);
+            EXPECT_FALSE(Log().empty());
+            EXPECT_EQ(Log().back(), "changed");
+        }
+        items->Dispose();
+        g_kept = nullptr;
+    }
+}
+
 TEST(ObservableCollectionTest, EveryEditIsAnnouncedAfterTheListChanged) {
     auto a = Testing::Target("a"), b = Testing::Target("b"), c = Testing::Target("c");
     auto list = System::Collections::Generic::List<ItemRef>::New();

@@ -590,6 +590,69 @@ TEST_F(HomeTest, ANoChangeSignalKeepsTheDescriptorsAndAnEditedBannerListMakesThe
     home->Destroy();
 }
 
+// Each kind of change home shows is found by the next signal, also where the lists and records
+// are edited in place: a banner replaced in the configuration's list, a box that loses its
+// package, and tutorial rules a listener adds while a signal runs.
+TEST_F(HomeTest, EachKindOfChangeHomeShowsIsFoundByTheNextSignal) {
+    World world(Records("b_box,b_boss,b_lab", kThreeBanners));
+    Use(world);
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomePlateCollection> plates = home->plates();
+    ferrox::Ref<HomeItemCollection> items = home->items();
+    ferrox::Ref<IHomeItemViewModel> firstItem = items->get_Item(0);
+    ferrox::Ref<IHomePlateViewModel> promo = plates->get_Item(0);
+    ferrox::Ref<IHomePlateViewModel> boss = plates->get_Item(1);
+    // A banner replaced in place (the list's count and version stay) by another of its type.
+    auto banners = world.rules->GetLandingPageBanners();
+    auto other = ferrox::New<M::Reference::Game::BannerRef>();
+    other->id = ferrox::NewString("b_boss2");
+    other->bannerType = M::Enums::LPBannerType::Boss;
+    (*banners)[1] = other;
+    world.rules->ThrowEvent();
+    ASSERT_EQ(plates->get_Count(), 3);
+    EXPECT_EQ(plates->get_Item(0).Get(), promo.Get());
+    EXPECT_NE(plates->get_Item(1).Get(), boss.Get());
+    EXPECT_EQ(PlateClasses(*plates),
+              (std::vector<std::string>{"HomePromoPlateViewModel", "HomeNewContentPlateViewModel",
+                                        "HomeEventPlateViewModel"}));
+    // The promoted box loses its package: its plate leaves.
+    auto box = world.reference->Get<M::Reference::Prizes::MysteryBoxRef>(ferrox::NewString("box1"));
+    ASSERT_TRUE(box);
+    box->itemsPackage = nullptr;
+    world.rules->ThrowEvent();
+    EXPECT_EQ(PlateClasses(*plates), (std::vector<std::string>{"HomeNewContentPlateViewModel",
+                                                               "HomeEventPlateViewModel"}));
+    // A rule that locks the bar, and one a listener of the lock adds during that signal: every
+    // flag ends as the rules now stand.
+    struct Pin {
+        static void Add() {
+            static_cast<M::Rules::PlayRules&>(*s_rules).GetExclusions()->AddExclusion(
+                ferrox::New<Ex::UI_StickHomeScrollToFacilities>());
+        }
+    };
+    EXPECT_FALSE(home->isStickToFacilitiesButton()->get_value());
+    EXPECT_TRUE(home->isMissionsButtonEnabled()->get_value());
+    auto pin = System::Action<>::Static(&Pin::Add);
+    home->isEnabled()->add_onValueChanged(pin);
+    world.rules->GetExclusions()->AddExclusion(Ex::UI_DisableElement::Create(UIElement::HomeBar));
+    EXPECT_FALSE(home->isEnabled()->get_value());
+    EXPECT_FALSE(home->isMissionsButtonEnabled()->get_value());
+    EXPECT_TRUE(home->isStickToFacilitiesButton()->get_value());
+    world.rules->GetExclusions()->AddExclusion(
+        Ex::UI_EnableElement::Create(UIElement::FacilitiesButton));
+    EXPECT_TRUE(home->isFacilitiesButtonEnabled()->get_value());
+    EXPECT_FALSE(home->isConflictButtonEnabled()->get_value());
+    home->isEnabled()->remove_onValueChanged(pin);
+    world.rules->GetExclusions()->RemoveAllExclusions();
+    EXPECT_TRUE(home->isEnabled()->get_value());
+    EXPECT_TRUE(home->isConflictButtonEnabled()->get_value());
+    EXPECT_FALSE(home->isStickToFacilitiesButton()->get_value());
+    // The items never change.
+    EXPECT_EQ(items->get_Item(0).Get(), firstItem.Get());
+    EXPECT_EQ(items->get_Count(), 9);
+    home->Destroy();
+}
+
 TEST_F(HomeTest, AnEmptyBannerListMakesNoPlates) {
     World world(Records("", ""));
     Use(world);

@@ -142,7 +142,9 @@ void FactionsViewModel::DestroyItem(ferrox::Ref<IFactionItemViewModel> item) {
 ferrox::Ref<FactionItemCollection> FactionsViewModel::factions() {
     using Collection = FactionItemCollection;
     const VMRef self(this);
-    return CacheCollection<ferrox::Ref<FactionRef>, ferrox::Ref<IFactionItemViewModel>>(
+    // SameFaction finds a faction the same item as itself: the kept list handed back again needs
+    // no comparison.
+    auto factions = CacheCollection<ferrox::Ref<FactionRef>, ferrox::Ref<IFactionItemViewModel>>(
         Collection::Query::Bind(self,
                                 [](FactionsViewModel* vm) {
                                     return ferrox::Ref<FactionList>(
@@ -151,6 +153,8 @@ ferrox::Ref<FactionItemCollection> FactionsViewModel::factions() {
         Collection::Comparer::Static(&FactionsViewModel::SameFaction),
         Collection::Factory::Create<&FactionsViewModel::MakeItem>(self),
         Collection::Remover::Static(&FactionsViewModel::DestroyItem));
+    factions->TreatSameObjectsAsSameItems();
+    return factions;
 }
 
 // --- the values

@@ -38,7 +38,7 @@ const char* BackendUsage() {
            "                  standard output)\n"
            "  -settled        a new player starts with the first faction chosen and the\n"
            "                  tutorial done, so home's screens and the main bar open at once\n"
-           "  -training-agents  a settled new player also owns every agent, two more copies\n"
+           "  -training-agents  a settled new player also owns every agent, three more copies\n"
            "                  of his first one and a wounded last one (needs -settled)\n"
            "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
            "                  Leader (he then takes the alliance over); default: the rank\n"

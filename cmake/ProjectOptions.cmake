@@ -28,6 +28,12 @@ if(TARNWICK_BUILD_BENCHMARKS AND NOT TARNWICK_BUILD_TESTS)
   message(STATUS "Benchmarks on: the tests are built too (the benchmarks share their fixtures)")
   set(TARNWICK_BUILD_TESTS ON)
 endif()
+# Test programs' own sources without debug information (the sanitized CI trees): a tenth less
+# compile time per test unit, and tests are half the units of a tree. The libraries under test
+# keep the preset's line tables, so a sanitizer's report still names file and line in their
+# sources; frames of a test unit's own code (its bodies and the header templates compiled into
+# it) show the function alone, and a failed assertion prints its file and line either way.
+option(TARNWICK_TEST_DEBUG_INFO "Compile the test programs' own sources with the preset's debug information" ON)
 set(TARNWICK_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
 set(TARNWICK_TEST_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
 # The libraries share one precompiled header of the standard headers they include most (a

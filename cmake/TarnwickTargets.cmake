@@ -222,6 +222,10 @@ function(_tarnwick_test_compile_options target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  # Comes after the preset's -g flags, so it wins.
+  if(NOT TARNWICK_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
 endfunction()
 
 # The test framework's headers, precompiled once and reused by every test executable.

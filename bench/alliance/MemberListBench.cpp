@@ -1,9 +1,10 @@
 // The member list's contribution mode over an alliance of 10,000 members: the screen's view model
 // is made, its leaderboard answered at once with every member, the list bound to its view over a
 // virtual grid of 1000 pixels (rows of 260) and scrolled by one frame. The baseline sets the
-// labels of the same visible rows from a plain vector of names and scores; a second one first
-// joins the answer with the roster into that vector. Each run reports the row views made, which
-// stay within the rows the window shows.
+// labels of the same visible rows from a plain vector of names and scores; a second one does so
+// on the same screen through the same two frames; a third first joins the answer with the roster
+// into that vector. Each run reports the row views and member view models made, which stay
+// within the rows the window shows.
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/Records.h"
@@ -180,6 +181,8 @@ struct World {
 
 World* s_world = nullptr;
 std::int32_t s_made = 0;
+// The member view models made (the list makes one for a row when the row is first read).
+std::int32_t s_viewModels = 0;
 
 ferrox::Ref<ML::MemberView> MakeRow() {
     ++s_made;
@@ -203,6 +206,7 @@ ferrox::Ref<ML::MemberListViewModel> MakeList(World& w) {
     s.memberFactory =
         ML::MemberMaker::Static([](ObjectRef ally, ML::SortMode type,
                                    std::int64_t amount) -> ferrox::Ref<ML::IMemberViewModel> {
+            ++s_viewModels;
             return ML::MemberViewModel::New(s_world->rules, nullptr, s_world->digest,
                                             std::move(ally), type, amount, nullptr);
         });
@@ -265,9 +269,10 @@ void ContributionListOpenBindScroll(benchmark::State& state) {
     Boot::Once();
     World w;
     s_world = &w;
-    std::int32_t mostMade = 0, mostShown = 0;
+    std::int32_t mostMade = 0, mostShown = 0, mostViewModels = 0;
     for (auto _ : state) {
         s_made = 0;
+        s_viewModels = 0;
         auto list = MakeList(w);
         list->ChangeContributionsMode(ML::SortMode::AllianceFunds);
         auto screen = std::make_unique<Screen>();
@@ -285,12 +290,14 @@ void ContributionListOpenBindScroll(benchmark::State& state) {
         mostShown = std::max(mostShown, provider->get_LastPotentiallyVisibleItem() -
                                             provider->get_FirstPotentiallyVisibleItem() + 1);
         mostMade = std::max(mostMade, s_made);
+        mostViewModels = std::max(mostViewModels, s_viewModels);
         screen.reset();
         list->Destroy();
         state.ResumeTiming();
     }
     state.counters["rows_made"] = mostMade;
     state.counters["rows_shown"] = mostShown;
+    state.counters["view_models"] = mostViewModels;
     s_world = nullptr;
 }
 
@@ -347,6 +354,37 @@ void BM_VisibleLabelsFromPlainVector(benchmark::State& state) {
     state.counters["rows_shown"] = static_cast<double>(shown.names.size());
 }
 BENCHMARK(BM_VisibleLabelsFromPlainVector)->Unit(benchmark::kMillisecond);
+
+// The same screen opened and stepped through the same two frames, its visible rows made as the
+// list makes them and their labels set from a plain vector: what the list costs beyond the
+// screen's own frame.
+void BM_ScreenFramesWithLabelsFromPlainVector(benchmark::State& state) {
+    Boot::Once();
+    std::vector<PlainRow> rows;
+    for (std::int32_t i = 0; i < kMembers; ++i)
+        rows.push_back({"Agent_" + std::to_string(i), 5000000 - 7 * static_cast<std::int64_t>(i)});
+    const std::int32_t first = static_cast<std::int32_t>(kScrolledTo - kWindow / 2) / kRowHeight;
+    const std::int32_t last = static_cast<std::int32_t>(kScrolledTo + kWindow / 2) / kRowHeight;
+    for (auto _ : state) {
+        auto screen = std::make_unique<Screen>();
+        Boot::Step();
+        screen->panel->set_clipOffset({0.0f, -kScrolledTo});
+        for (std::int32_t i = first; i <= last; ++i) {
+            ferrox::Ref<ML::MemberView> row = MakeRow();
+            row->get_transform()->SetParent(screen->view->MembersLayout->get_transform().Get(),
+                                            false);
+            const PlainRow& shown = rows[static_cast<std::size_t>(i)];
+            row->NameLabel->set_text(ferrox::NewString(Upper(shown.name)));
+            row->ContributionsLabel->set_text(ferrox::NewString(std::to_string(shown.score)));
+        }
+        Boot::Step();
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows_shown"] = last - first + 1;
+}
+BENCHMARK(BM_ScreenFramesWithLabelsFromPlainVector)->Unit(benchmark::kMillisecond);
 
 // The answer joined with the roster by player id into the plain vector, then the labels.
 void BM_JoinIntoPlainVectorThenVisibleLabels(benchmark::State& state) {

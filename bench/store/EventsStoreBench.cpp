@@ -3,18 +3,26 @@
 // each second raises the rules' state change, as the game's timer does, so the store reads the
 // offers again; then it closes. The baseline calls the rules' offer query as often (the first
 // read and 60 re-reads). Each run counts the orders sent after the first read (saving the
-// offers' start times): there must be none. Opening the events tab and the mystery-box tab (six
-// boxes) is set against making their entries alone, without any view.
+// offers' start times): there must be none. Opening each tab (events, mystery boxes, the bank's
+// six packs, the special store's four items) is set against making its entries alone, without
+// any view.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Core/BaseObject/GameManager.h"
 #include "EngineApiTest.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Player/ResourceManager.h"
 #include "Services/Registry/GameClasses.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/Store/Bank/BankRegistration.h"
+#include "UI/Screens/Store/Bank/BankViews.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
 #include "UI/Screens/Store/EventsStore/EventsStore.h"
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreScreen.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Exception.h"
@@ -120,9 +128,9 @@ ferrox::Ref<MB::MysteryBoxStoreItemView> BoxView() {
 
 // The world with the offers, the store registered, and the offers' start times saved once.
 struct Store {
-    World w{Offers()};
+    World w;
     System::DateTime start;
-    Store() {
+    explicit Store(const std::string& records = Offers()) : w(records) {
         St::EventsStoreRegistration().Register(w.container.Get());
         MB::MysteryBoxStoreRegistration().Register(w.container.Get());
         w.container->Register<MB::MysteryBoxStoreItemViewFactory>(
@@ -337,6 +345,323 @@ void BM_BoxesTabListAlone(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BoxesTabListAlone)->Unit(benchmark::kMillisecond);
+
+// --- the bank and special tabs, whose rows the views make from resource prefabs
+
+namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+
+GoRef ChildOf(const GoRef& parent, const char* name) {
+    GoRef go = OndraEngine::GameObject::New(S(name).Get());
+    go->get_transform()->SetParent(parent->get_transform().Get(), false);
+    return go;
+}
+
+// A bank row with every part its view drives.
+GoRef BankRowPrefab() {
+    GoRef go = OndraEngine::GameObject::New(S("BankIAPItemView").Get());
+    go->AddComponent<UIWidget>();
+    ferrox::Ref<Bank::BankIAPItemView> row = go->AddComponent<Bank::BankIAPItemView>();
+    for (auto [field, name] : {std::pair{&row->GoldAmount, "Gold"},
+                               {&row->SaleGoldAmount, "SaleGold"},
+                               {&row->SaleOldGoldAmount, "SaleOldGold"},
+                               {&row->PercentFree, "PercentFree"},
+                               {&row->OldPrice, "OldPrice"},
+                               {&row->Price, "Price"},
+                               {&row->upperBadgeLabel, "UpperBadge"},
+                               {&row->lowerBadgeLabel, "LowerBadge"},
+                               {&row->BadgeText, "BadgeText"},
+                               {&row->ToggleExpandLabel, "ToggleLabel"},
+                               {&row->CollapsedBundleTextLabel, "Collapsed"}})
+        *field = LabelUnder(go, name);
+    for (auto [field, name] : {std::pair{&row->LoadingGroup, "Loading"},
+                               {&row->ContentGroup, "Content"},
+                               {&row->upperBadgeGroup, "UpperGroup"},
+                               {&row->upperBadgeRed, "UpperRed"},
+                               {&row->upperBadgePurple, "UpperPurple"},
+                               {&row->lowerBadgeGroup, "LowerGroup"},
+                               {&row->lowerBadgeRed, "LowerRed"},
+                               {&row->lowerBadgePurple, "LowerPurple"},
+                               {&row->BundlePart, "Bundle"},
+                               {&row->ExpandedPart, "Expanded"},
+                               {&row->NormalPriceGroup, "Normal"},
+                               {&row->SalePriceGroup, "SalePrice"},
+                               {&row->MoreFreeGroup, "MoreFree"},
+                               {&row->ButtonGroup, "Buttons"}})
+        *field = ChildOf(go, name);
+    row->BuyButton = ChildOf(go, "Buy")->AddComponent<UIButton>();
+    row->ToggleExpandButton = ChildOf(go, "Toggle")->AddComponent<UIButton>();
+    row->BundleItems = ChildOf(go, "BundleItems")->AddComponent<UIWidgetTable>();
+    return go;
+}
+
+template <class View> void StoreRowParts(const GoRef& go, View& view) {
+    for (auto [field, name] : {std::pair{&view.NameLabel, "Name"},
+                               {&view.possesion, "Possession"},
+                               {&view.OffenseLabel, "Offense"},
+                               {&view.DefenseLabel, "Defense"},
+                               {&view.PriceLabel, "Price"},
+                               {&view.DescriptionLabel, "Description"}})
+        *field = LabelUnder(go, name);
+    view.NameWidget = ChildOf(go, "NameWidget")->AddComponent<UIWidget>();
+    view.IconGlowWidget = ChildOf(go, "Glow")->AddComponent<UIWidget>();
+    view.BuyButton = ChildOf(go, "Buy")->AddComponent<UIButton>();
+}
+
+GoRef AgentRowPrefab() {
+    GoRef go = OndraEngine::GameObject::New(S("StoreAgentItemView").Get());
+    auto view = go->AddComponent<St::StoreAgentItemView>();
+    StoreRowParts(go, *view);
+    view->DetailsButton = ChildOf(go, "Details")->AddComponent<UIButton>();
+    return go;
+}
+
+GoRef GearRowPrefab() {
+    GoRef go = OndraEngine::GameObject::New(S("StoreGearItemView").Get());
+    StoreRowParts(go, *go->AddComponent<St::StoreGearItemView>());
+    return go;
+}
+
+GoRef EnergyRowPrefab() {
+    GoRef go = OndraEngine::GameObject::New(S("StoreEnergyItemView").Get());
+    auto view = go->AddComponent<St::StoreEnergyItemView>();
+    for (auto [field, name] : {std::pair{&view->CurrentLabel, "Current"},
+                               {&view->CapLabel, "Cap"},
+                               {&view->FillPriceLabel, "Price"},
+                               {&view->ButtonFreeAmount, "FreeAmount"},
+                               {&view->NameLabel, "Name"},
+                               {&view->DescriptionLabel, "Description"},
+                               {&view->RefillAmount, "Refill"}})
+        *field = LabelUnder(go, name);
+    for (auto [field, name] : {std::pair{&view->PVEEnergySprite, "PveSprite"},
+                               {&view->PVPEnergySprite, "PvpSprite"},
+                               {&view->PVEEnergyIcon, "PveIcon"},
+                               {&view->PVPEnergyIcon, "PvpIcon"},
+                               {&view->ButtonBuyGroup, "BuyGroup"},
+                               {&view->ButtonFreeGroup, "FreeGroup"}})
+        *field = ChildOf(go, name);
+    view->FillButton = ChildOf(go, "Fill")->AddComponent<UIButton>();
+    return go;
+}
+
+// The row prefabs the bank and special lists load by name, installed once for every run.
+void InstallRowPrefabs() {
+    static const bool installed = [] {
+        auto* resources =
+            static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+        SetManagerInContext(kResourceManager, resources);
+        for (auto [key, make] : {std::pair{"bankiapitemview", &BankRowPrefab},
+                                 {"storeagentitemview", &AgentRowPrefab},
+                                 {"storegearitemview", &GearRowPrefab},
+                                 {"storeenergyitemview", &EnergyRowPrefab}}) {
+            GoRef go = make();
+            go->SetActive(false);
+            resources->m_Container.emplace(
+                key, ObjectReference{static_cast<::Object*>(GetScriptingObjectCachedPtr(go.Get()))
+                                         ->GetInstanceID()});
+            static std::vector<GoRef> kept;
+            kept.push_back(go);
+        }
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+// Whether the list's first row, copied from its prefab, still reaches its own parts. A copy of a
+// prefab made in code does not carry the views' fields (a loaded prefab's stored fields do), so
+// these rows bind to no parts: their openings leave out the parts' updates.
+template <class View> bool WholeRow(const ferrox::Ref<UIWidgetTable>& items) {
+    if (items->get_transform()->get_childCount() == 0)
+        return false;
+    ferrox::Ref<View> row =
+        items->get_transform()->GetChild(0)->get_gameObject()->template GetComponent<View>();
+    if constexpr (requires { row->GoldAmount; })
+        return row && row->GoldAmount && row->BundleItems;
+    else
+        return row && row->NameLabel;
+}
+
+// Six packs in display order: one on sale with more gold, one with a badge. No bundle: its
+// entries' table is one of the parts the copied rows lack.
+std::string Packs() {
+    std::string xml;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        xml += R"(<r refClass="IAPRef" id="p)" + n + R"(" productId="com.p)" + n + R"(" gainHC=")" +
+               std::to_string(100 * (i + 1)) + R"(" defaultPrice=")" + std::to_string(i + 1) +
+               R"(" isVisible="true" order=")" + n + '"' +
+               (i == 1 ? R"( onSale="true" saleGainHC="300" moreFree="50")" : "") +
+               (i == 2 ? R"( badge="Most Popular")" : "") + "/>";
+    }
+    return xml;
+}
+
+struct OpenedBank {
+    ferrox::Ref<Bank::IBankViewModel> vm;
+    GoRef root;
+    ferrox::Ref<Bank::BankView> view;
+    explicit OpenedBank(World& w) {
+        auto evt = ferrox::New<St::EvtShowBank>();
+        evt->goldRequired = 250;
+        vm = Bank::BankRegistration::MakeViewModel(w.container.Get(), evt);
+        root = OndraEngine::GameObject::New(S("BankView").Get());
+        view = root->AddComponent<Bank::BankView>();
+        view->ItemsRoot = ChildOf(root, "Items")->AddComponent<UIWidgetTable>();
+        view->GoldAmount = LabelUnder(root, "Gold");
+        view->Setup(Bank::BankIAPBundleItemViewFactory::Static([] {
+                        GoRef go = OndraEngine::GameObject::New(S("Entry").Get());
+                        auto entry = go->AddComponent<Bank::BankIAPBundleItemView>();
+                        entry->ItemLabel = LabelUnder(go, "Label");
+                        return entry;
+                    }),
+                    nullptr);
+        view->set_viewModel(vm);
+    }
+    ~OpenedBank() {
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    OpenedBank(const OpenedBank&) = delete;
+    OpenedBank& operator=(const OpenedBank&) = delete;
+};
+
+struct BankStore : Store {
+    BankStore() : Store(Packs()) { Bank::BankRegistration().Register(w.container.Get()); }
+};
+
+void BM_BankTabOpen(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        InstallRowPrefabs();
+        BankStore store;
+        std::int32_t rows = 0;
+        bool partsCopied = false;
+        for (auto _ : state) {
+            auto opened = std::make_unique<OpenedBank>(store.w);
+            state.PauseTiming();
+            rows = opened->view->ItemsRoot->get_transform()->get_childCount();
+            partsCopied = WholeRow<Bank::BankIAPItemView>(opened->view->ItemsRoot);
+            opened.reset();
+            state.ResumeTiming();
+        }
+        state.counters["rows"] = rows;
+        state.counters["parts_copied"] = partsCopied;
+    });
+}
+BENCHMARK(BM_BankTabOpen)->Unit(benchmark::kMillisecond);
+
+// The bank's list alone: the packs read and a row made and read for each.
+void BM_BankTabListAlone(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        BankStore store;
+        auto evt = ferrox::New<St::EvtShowBank>();
+        evt->goldRequired = 250;
+        auto screen = Bank::BankRegistration::MakeViewModel(store.w.container.Get(), evt);
+        auto* bank = dynamic_cast<Bank::BankViewModel*>(screen.Get());
+        for (auto _ : state) {
+            auto packs = bank->ReadPacks();
+            std::vector<Bank::BankItemViewModelRef> made;
+            for (std::int32_t i = 0; i < packs->get_Count(); ++i) {
+                Bank::BankItemViewModelRef row = bank->MakeRow(packs->get_Item(i));
+                if (auto* pack = dynamic_cast<Bank::IBankIAPItemViewModel*>(row.Get())) {
+                    benchmark::DoNotOptimize(pack->goldAmount()->get_value());
+                    benchmark::DoNotOptimize(pack->priceString()->get_value());
+                }
+                made.push_back(std::move(row));
+            }
+            state.PauseTiming();
+            for (auto& row : made)
+                bank->DestroyRow(row);
+            state.ResumeTiming();
+        }
+        screen->Destroy();
+    });
+}
+BENCHMARK(BM_BankTabListAlone)->Unit(benchmark::kMillisecond);
+
+// The special store at level 10: the two refills, an agent and a gear upsell.
+const char* const kUpsells =
+    R"(<r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="AgentRef" id="a1" nameId="Spy" cost_HC="50" rarity="Epic" rate_OFF="2" rate_DEF="1" tDelta_O="1:5" tDelta_D="1:4"/>
+    <r refClass="AgentUpsellRef" id="up10" agentId="a1" minLevel="5" maxLevel="15" maxCount="1"/>
+    <r refClass="GearRef" id="g1" nameId="Knife" gearClass="Melee" gearType="Regular" priceHC="30" statBoostAttack="6" statBoostDefence="2" rarity="Rare"/>
+    <r refClass="GearUpsellRef" id="gup10" gearId="g1" minLevel="10" maxLevel="10" maxCount="1"/>)";
+
+struct SpecialStore : Store {
+    SpecialStore() : Store(kUpsells) { St::SpecialStoreRegistration().Register(w.container.Get()); }
+};
+
+struct OpenedSpecial {
+    ferrox::Ref<St::ISpecialStoreViewModel> vm;
+    GoRef root;
+    ferrox::Ref<St::SpecialStoreView> view;
+    explicit OpenedSpecial(World& w) {
+        vm = St::SpecialStoreRegistration::MakeViewModel(w.container.Get());
+        root = OndraEngine::GameObject::New(S("SpecialStoreView").Get());
+        view = root->AddComponent<St::SpecialStoreView>();
+        view->ItemsRoot = ChildOf(root, "Items")->AddComponent<UIWidgetTable>();
+        view->set_viewModel(vm);
+    }
+    ~OpenedSpecial() {
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    OpenedSpecial(const OpenedSpecial&) = delete;
+    OpenedSpecial& operator=(const OpenedSpecial&) = delete;
+};
+
+void BM_SpecialTabOpen(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        InstallRowPrefabs();
+        SpecialStore store;
+        std::int32_t rows = 0;
+        bool partsCopied = false;
+        for (auto _ : state) {
+            auto opened = std::make_unique<OpenedSpecial>(store.w);
+            state.PauseTiming();
+            rows = opened->view->ItemsRoot->get_transform()->get_childCount();
+            partsCopied = WholeRow<St::StoreEnergyItemView>(opened->view->ItemsRoot);
+            opened.reset();
+            state.ResumeTiming();
+        }
+        state.counters["rows"] = rows;
+        state.counters["parts_copied"] = partsCopied;
+    });
+}
+BENCHMARK(BM_SpecialTabOpen)->Unit(benchmark::kMillisecond);
+
+// The special store's list alone: the records built and an item made and read for each.
+void BM_SpecialTabListAlone(benchmark::State& state) {
+    Guarded(state, [&] {
+        Boot::Once();
+        SpecialStore store;
+        auto screen = St::SpecialStoreRegistration::MakeViewModel(store.w.container.Get());
+        auto* special = dynamic_cast<St::SpecialStoreViewModel*>(screen.Get());
+        for (auto _ : state) {
+            auto records = special->BuildItems();
+            std::vector<St::StoreItemViewModelRef> made;
+            for (std::int32_t i = 0; i < records->get_Count(); ++i) {
+                St::StoreItemViewModelRef item = special->MakeItem(records->get_Item(i));
+                if (auto* energy = dynamic_cast<St::IStoreEnergyItemViewModel*>(item.Get()))
+                    benchmark::DoNotOptimize(energy->current()->get_value());
+                else if (auto* agent = dynamic_cast<St::IStoreAgentItemViewModel*>(item.Get()))
+                    benchmark::DoNotOptimize(agent->price()->get_value());
+                else if (auto* gear = dynamic_cast<St::IStoreGearItemViewModel*>(item.Get()))
+                    benchmark::DoNotOptimize(gear->price()->get_value());
+                made.push_back(std::move(item));
+            }
+            state.PauseTiming();
+            for (auto& item : made)
+                St::SpecialStoreViewModel::DestroyItem(item);
+            state.ResumeTiming();
+        }
+        screen->Destroy();
+    });
+}
+BENCHMARK(BM_SpecialTabListAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Bench

@@ -29,7 +29,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 
 const char* BackendUsage() {
     return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
-           "       [-training-agents] [-joiner-rank RANK]\n"
+           "       [-training-agents] [-wounded-leader] [-joiner-rank RANK]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
@@ -38,8 +38,10 @@ const char* BackendUsage() {
            "                  standard output)\n"
            "  -settled        a new player starts with the first faction chosen and the\n"
            "                  tutorial done, so home's screens and the main bar open at once\n"
-           "  -training-agents  a settled new player also owns every agent, two more copies\n"
+           "  -training-agents  a settled new player also owns every agent, three more copies\n"
            "                  of his first one and a wounded last one (needs -settled)\n"
+           "  -wounded-leader  a settled new player's team leader starts wounded, so a\n"
+           "                  mission's action asks for his heal (needs -settled)\n"
            "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
            "                  Leader (he then takes the alliance over); default: the rank\n"
            "                  the rules give a joiner\n"
@@ -73,6 +75,12 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
             options.trainingAgents = true;
             continue;
         }
+        if (std::strcmp(arg, "-wounded-leader") == 0) {
+            if (options.woundedLeader)
+                return fail("-wounded-leader given twice");
+            options.woundedLeader = true;
+            continue;
+        }
         if (std::strcmp(arg, "-sample") == 0)
             value = &options.sampleFolder;
         else if (std::strcmp(arg, "-out") == 0)
@@ -99,6 +107,8 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         return fail("-out FOLDER is required");
     if (options.trainingAgents && !options.settled)
         return fail("-training-agents needs -settled");
+    if (options.woundedLeader && !options.settled)
+        return fail("-wounded-leader needs -settled");
     if (!options.joinerRank.empty() && options.joinerRank != "Member" &&
         options.joinerRank != "Officer" && options.joinerRank != "Leader")
         return fail("-joiner-rank: Member, Officer or Leader, not \"" + options.joinerRank + "\"");

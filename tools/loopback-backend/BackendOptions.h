@@ -12,6 +12,7 @@ struct BackendOptions {
     std::string portsFile;    // "edge PORT" and "http PORT" once ready; empty: standard output
     bool settled = false;     // new players start with a faction and the tutorial done
     bool trainingAgents = false; // settled new players also own agents to train, evolve, heal
+    bool woundedLeader = false;  // a settled new player's team leader starts wounded
     // The rank a player who joins an alliance is seated with: "Member", "Officer" or "Leader"
     // (he takes the alliance over); empty: the rules' own.
     std::string joinerRank;

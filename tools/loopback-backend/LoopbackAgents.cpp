@@ -30,8 +30,9 @@ bool GiveTrainingAgents(PlayRules& player, std::string& error) {
         error = "the catalogue has fewer than three agents for the new player";
         return false;
     }
-    // The first agent: two more copies (to train together, or one spare an evolution consumes).
-    for (int copy = 0; copy < 2; ++copy)
+    // The first agent: three more copies, so that two spares are left for an evolution to consume
+    // once two of its copies have trained together.
+    for (int copy = 0; copy < 3; ++copy)
         player.CreateAgent(agents->get_Item(0)->agentRef, source);
     // An evolution of the second agent spends the recombinator of its rarity.
     const auto& evolvee = agents->get_Item(1)->agentRef;

@@ -11,7 +11,7 @@ class PlayRules;
 
 namespace Tarnwick::LoopbackBackend {
 
-// Gives the player one copy of every agent the catalogue sells him, two more copies (training
+// Gives the player one copy of every agent the catalogue sells him, three more copies (training
 // level 1) of the first agent he owns, the recombinator an evolution of his second agent spends,
 // and wounds the last agent of his roster for seven minutes from now. False with the reason when
 // he owns fewer than three kinds of agent afterwards (an evolution consumes two others) or the

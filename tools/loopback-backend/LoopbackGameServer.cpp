@@ -1,6 +1,7 @@
 #include "LoopbackGameServer.h"
 #include "LoopbackAgents.h"
 #include "LoopbackChat.h"
+#include "LoopbackPve.h"
 
 #include "GameSupport.h"
 #include "SampleContent.h"
@@ -211,6 +212,8 @@ void LoopbackGameServer::Settle(PlayRules& player) {
     std::string why;
     if (m_TrainingAgents && !GiveTrainingAgents(player, why))
         m_Requests.push_back({"", "(no training agents: " + why + ")", false, {}});
+    if (m_WoundedLeader && !WoundTeamLeader(player, why))
+        m_Requests.push_back({"", "(no wounded leader: " + why + ")", false, {}});
 }
 
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,

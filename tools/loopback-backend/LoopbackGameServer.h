@@ -69,10 +69,12 @@ public:
 
     // From now on a player who logs in for the first time starts settled: the first of the
     // catalogue's factions chosen (as the faction screen's order chooses it, with its agent)
-    // and the tutorial complete; with `trainingAgents` also the agents of LoopbackAgents.
-    void SettleNewPlayers(bool trainingAgents = false) {
+    // and the tutorial complete; with `trainingAgents` also the agents of LoopbackAgents; with
+    // `woundedLeader` his team leader wounded (LoopbackPve).
+    void SettleNewPlayers(bool trainingAgents = false, bool woundedLeader = false) {
         m_SettleNewPlayers = true;
         m_TrainingAgents = trainingAgents;
+        m_WoundedLeader = woundedLeader;
     }
     // The game server's alliances (null before Load).
     LoopbackAlliances* Alliances() { return m_Alliances.get(); }
@@ -111,6 +113,7 @@ private:
     std::string m_MailSender, m_MailAlliance;
     bool m_SettleNewPlayers = false;
     bool m_TrainingAgents = false;
+    bool m_WoundedLeader = false;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

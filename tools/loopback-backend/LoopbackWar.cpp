@@ -128,10 +128,18 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
 std::string LoopbackWar::Outcome(const Host::HostRun& run) {
     using Vorn::Tarnwick::Game::Model::Orders::Warfare::SyncWarfareOrderResponse;
     auto* sync = dynamic_cast<SyncWarfareOrderResponse*>(run.response.Get());
-    if (!sync || !sync->validationPassed || !sync->newWarStarted || !sync->warState ||
-        !sync->warState->opponentId)
+    if (!sync || !sync->validationPassed)
         return {};
-    return "launched against " + ferrox::ToUtf8(sync->warState->opponentId.Get());
+    std::string outcome;
+    if (sync->newWarStarted && sync->warState && sync->warState->opponentId)
+        outcome = "launched against " + ferrox::ToUtf8(sync->warState->opponentId.Get());
+    if (sync->reward) {
+        // A sync that launches a war may close the one before, rewarding it.
+        const ferrox::StringRef& opponent = sync->reward->opponentDisplayName;
+        outcome += (outcome.empty() ? "" : " and ") + std::string("rewarded for the war against ") +
+                   (opponent ? ferrox::ToUtf8(opponent.Get()) : std::string("an opponent"));
+    }
+    return outcome;
 }
 
 } // namespace Tarnwick::LoopbackBackend

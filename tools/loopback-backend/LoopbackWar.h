@@ -40,7 +40,9 @@ public:
               std::string& error, const Placement& place = {});
 
     // What a run the host passed did to a war: "launched against OPPONENT" for a war-state sync
-    // that started a war; "" for anything else.
+    // that started a war, "rewarded for the war against OPPONENT" for one whose answer carries
+    // the requester's reward (a member who hit, after the war's end), both joined by " and "
+    // for a sync that does both; "" for anything else.
     static std::string Outcome(const Vorn::Tarnwick::Game::Orders::Host::HostRun& run);
 
     // The alliances whose war is opened, in order.

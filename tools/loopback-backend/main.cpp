@@ -172,7 +172,7 @@ int Run(const LB::BackendOptions& options) {
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
     LB::AnswerRoomJoins(peer);
     if (options.settled)
-        server.SettleNewPlayers(options.trainingAgents);
+        server.SettleNewPlayers(options.trainingAgents, options.woundedLeader);
     // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
         !server.FoundAlliance(kFounderId, kFounderNickname, kFoundedAlliance, error) ||

@@ -147,6 +147,16 @@ std::vector<PlacedField> AssignPlaces() {
     };
 }
 
+// The training tab's entries, one a line below the main bar, each its own height: the list's
+// content hangs a line below its scroll view's origin, as the buy and assign tab's does.
+constexpr int32_t kTrainingEntryHeight = 300;
+std::vector<PlacedField> TrainingPlaces() {
+    return {
+        {"VisibilityProvider", 0.0f, kTrainingEntryHeight - 10.0f, 1200, kTrainingEntryHeight},
+        {"ItemsRoot", 0.0f, 0.0f, 1200, kTrainingEntryHeight},
+    };
+}
+
 // A team slot about its centre: its name on the frame's bar, the portrait with the slot's button,
 // the countdown and the bonus text over its button.
 std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
@@ -272,12 +282,15 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                        {"activateButton", 480.0f, -50.0f}}),
                            {{"slotViews", TeamSlotDeclaration(), 5, kSlotPitch}}),
                 *TeamSlotDeclaration(),
-                SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
-                                     agents::AgentTraining::kAgentTrainingNamespace,
-                                     VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f, false),
+                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",
+                                                agents::AgentTraining::kAgentTrainingNamespace,
+                                                VORN_AGENTTRAININGVIEW_FIELDS, 1200.0f, 600.0f,
+                                                false),
+                           TrainingPlaces()),
                 SAMPLE_AGENTS_PREFAB("AgentForTrainingItemView", "AgentForTrainingItemView",
                                      agents::AgentTraining::kAgentTrainingNamespace,
-                                     VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f, 300.0f, false),
+                                     VORN_AGENTFORTRAININGITEMVIEW_FIELDS, 280.0f,
+                                     static_cast<float>(kTrainingEntryHeight), false),
                 WithNested(WithPlaced(SAMPLE_AGENTS_PREFAB(
                                           "AgentEvolutionView", "AgentEvolutionView",
                                           agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS,
@@ -344,6 +357,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             // What the shell opens as dialogs: they carry its slide.
             AgentsDialogPaths()),
         {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
+         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"},
          {"DistributionDialog", "table", "ScrollView"}});
     return declarations;
 }

@@ -150,6 +150,121 @@ std::vector<PlacedField> SummaryPlaces() {
     };
 }
 
+// The member list under the bar: the alliance's header down the left side (name and level,
+// members against the cap with the league's icon, the banner, the policy, the sort and the
+// donations switch), the list's window on the right of it from just under the title down to
+// above the bar's bottom strip, where the ranked groups and the contribution rows scroll.
+constexpr float kMemberWindowLeft = -160.0f;
+constexpr float kMemberWindowTop = 190.0f;
+
+// The lists start at the window's top left: the groups' table lays its groups out down from its
+// origin, the contribution rows (about their middles) one a cell down from the first's middle.
+std::vector<PlacedField> MemberListPlaces() {
+    constexpr float rowMiddle = alliance::MemberList::kGroupItemSize / 2.0f;
+    return {
+        {"AllianceNameLevelLabel", -620.0f, 165.0f, 380, 34, LookPivot::Left, 24, 0, 1},
+        {"MembersCountLabel", -620.0f, 128.0f, 160, 28, LookPivot::Left, 20, 0, 1},
+        {"RankIcon", -420.0f, 128.0f, 40, 40, LookPivot::Center},
+        {"Banner", -540.0f, 35.0f, 120, 120, LookPivot::Center},
+        {"ApplicationPolicySprite", -610.0f, -50.0f, 20, 20, LookPivot::Center},
+        {"ApplicationPolicyLabel", -590.0f, -50.0f, 250, 28, LookPivot::Left, 20, 0, 1},
+        {"SortedByLabel", -620.0f, -88.0f, 300, 28, LookPivot::Left, 20, 0, 1},
+        {"SortButton", -550.0f, -135.0f},
+        {"IncludeDonationsToggle", -390.0f, -135.0f},
+        {"HelpButton", 545.0f, -150.0f},
+        // Both lists draw in the screen's own queue: the member's and the applicant's dialogs
+        // and the main bar stand over their rows.
+        {.field = "GroupsScroll",
+         .x = kMemberWindowLeft,
+         .y = kMemberWindowTop,
+         .width = 600,
+         .height = 390,
+         .drawsAfterScreen = false},
+        {"GroupsTable", 0.0f, 0.0f, 600, 390},
+        {"MembersScroll", 0.0f, -2000.0f, 10, 10},
+        // The grid scroll's first cell lies a cell below its origin.
+        {.field = "MembersVisibilityProvider",
+         .x = kMemberWindowLeft + 300.0f,
+         .y = kMemberWindowTop - rowMiddle + alliance::MemberList::kGroupItemSize,
+         .width = 580,
+         .height = alliance::MemberList::kGroupItemSize,
+         .drawsAfterScreen = false},
+        {"MembersLayout", 0.0f, 0.0f, 580, alliance::MemberList::kGroupItemSize},
+    };
+}
+
+// A group of the member list (its frame 600 wide about its middle): the title and the expand
+// arrow on its header along the top, the bounds from the top edge down (the view sets their
+// height), the rows' table under the header.
+std::vector<PlacedField> GroupPlaces() {
+    constexpr float top = 62.0f;
+    return {
+        {"TitleLabel", -280.0f, top - 30.0f, 320, 36, LookPivot::Left, 26, 0, 1},
+        {"ExpandButton", 200.0f, top - 30.0f},
+        {"ArrowSprite", 200.0f, top - 30.0f, 30, 30, LookPivot::Center},
+        {"BoundsWidget", 0.0f, top, 600, alliance::MemberList::kGroupHeaderSize, LookPivot::Top, 20,
+         0, 2, "Panel", "", -20},
+        // The table lays its rows out down from its origin, their left edges on it.
+        {"Grid", -290.0f, top - alliance::MemberList::kGroupHeaderSize},
+    };
+}
+
+// A member's or an applicant's row (its frame 580 x 250 about its middle): the portrait on the
+// left, the name, level, rank and training level beside it, the league icon at the top right, the
+// contribution (when the list shows one) along the bottom and the button that opens the member's
+// actions at the bottom right.
+std::vector<PlacedField> MemberRowPlaces() {
+    return {
+        {"PhotoBackground", -200.0f, 10.0f, 160, 160, LookPivot::Center},
+        {"Photo", -200.0f, 10.0f, 150, 150, LookPivot::Center},
+        {"NameLabel", -100.0f, 75.0f, 360, 36, LookPivot::Left, 28, 0, 1},
+        {"LevelLabel", -100.0f, 30.0f, 180, 28, LookPivot::Left, 22, 0, 1},
+        {"RankLabel", -100.0f, -10.0f, 200, 28, LookPivot::Left, 22, 0, 1},
+        {"TrainingLevelLabel", 110.0f, 30.0f, 120, 28, LookPivot::Left, 22, 0, 1},
+        {"BattleRankIcon", 240.0f, 75.0f, 40, 40, LookPivot::Center},
+        {"ContributionsGroup", -100.0f, -60.0f},
+        {"ContributionsCaption", 0.0f, 0.0f, 170, 28, LookPivot::Left, 20, 0, 1, "",
+         "ContributionsGroup"},
+        {"ContributionsLabel", 175.0f, 0.0f, 140, 28, LookPivot::Left, 20, 0, 1, "",
+         "ContributionsGroup"},
+        {"OpenButton", 200.0f, -95.0f},
+    };
+}
+
+// An applicant's row: a member's without the rank and the contribution.
+std::vector<PlacedField> ApplicantRowPlaces() {
+    std::vector<PlacedField> places;
+    for (PlacedField& place : MemberRowPlaces())
+        if (place.field != "RankLabel" && place.field.rfind("Contributions", 0) != 0)
+            places.push_back(std::move(place));
+    return places;
+}
+
+// The ally's and the applicant's actions (a dialog of 520 x 420 about its middle): the nickname
+// along the top with the close cross at its right, the actions two a line under it, the exit
+// at the bottom.
+std::vector<PlacedField> AllyActionsPlaces() {
+    return {
+        {"nicknameLabel", 0.0f, 160.0f, 400, 36, LookPivot::Center, 28},
+        {"closeButton", 220.0f, 180.0f},
+        {"promoteButton", -110.0f, 80.0f},
+        {"demoteButton", 110.0f, 80.0f},
+        {"kickButton", -110.0f, 10.0f},
+        {"detailsButton", 110.0f, 10.0f},
+        {"exitButton", 0.0f, -120.0f},
+    };
+}
+std::vector<PlacedField> ApplicantActionsPlaces() {
+    return {
+        {"nicknameLabel", 0.0f, 140.0f, 400, 36, LookPivot::Center, 28},
+        {"closeButton", 220.0f, 160.0f},
+        {"acceptButton", -110.0f, 60.0f},
+        {"declineButton", 110.0f, 60.0f},
+        {"detailsButton", 0.0f, -10.0f},
+        {"exitButton", 0.0f, -110.0f},
+    };
+}
+
 // The search's fields under the bar, down the left side (the name, the rank's and the level's
 // bounds, each with its clear button, the open-only switch and the button); the results' list
 // keeps its cells.
@@ -195,6 +310,18 @@ bool MakeSliderTouchable(ViewPrefab& prefab, const std::string& field, float wid
     FieldRecord(touch.fields).Reference("slider", 0, 0); // the slider on its own object
     node->components.push_back(std::move(touch));
     return true;
+}
+
+// The member's and the applicant's dialogs draw in a panel of their own after the member list's
+// (whose rows draw in the screen's queue): they open over its rows.
+constexpr int32_t kMemberDialogQueue = 3200;
+
+void DrawAfterTheMemberList(ViewPrefab& prefab) {
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                kMemberDialogQueue);
+    prefab.root.components.push_back(std::move(panel));
 }
 
 // Each placed input of `declared` takes the focus from a tap: the box the event camera hits over
@@ -262,25 +389,36 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                 SAMPLE_ALLIANCE_PREFAB("AllianceInfoItemViewNew", "AllianceInfoItemView",
                                        kAllianceNewNamespace, VORN_ALLIANCEINFOITEMVIEW_FIELDS,
                                        600.0f, 120.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllianceMemberListScreen", "MemberListView",
-                                       kMemberListNamespace, VORN_MEMBERLISTVIEW_FIELDS, 1280.0f,
-                                       720.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("AllianceRankedGroup", "RankedGroupView",
-                                       kMemberListNamespace, VORN_RANKEDGROUPVIEW_FIELDS, 600.0f,
-                                       124.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllianceMemberItem", "MemberView", kMemberListNamespace,
-                                       VORN_MEMBERVIEW_FIELDS, 580.0f, 250.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllianceApplicantsGroup", "ApplicantsGroupView",
-                                       kAllianceNewNamespace, VORN_APPLICANTSGROUPVIEW_FIELDS,
-                                       600.0f, 124.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllianceApplicantItem", "ApplicantView",
-                                       kAllianceNewNamespace, VORN_APPLICANTVIEW_FIELDS, 580.0f,
-                                       250.0f, false),
-                SAMPLE_ALLIANCE_PREFAB("AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
-                                       VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
-                SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
-                                       kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS,
-                                       520.0f, 380.0f, true),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceMemberListScreen", "MemberListView",
+                                                  kMemberListNamespace, VORN_MEMBERLISTVIEW_FIELDS,
+                                                  1280.0f, 720.0f, true),
+                           MemberListPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceRankedGroup", "RankedGroupView",
+                                                  kMemberListNamespace, VORN_RANKEDGROUPVIEW_FIELDS,
+                                                  600.0f, 124.0f, false),
+                           GroupPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceMemberItem", "MemberView",
+                                                  kMemberListNamespace, VORN_MEMBERVIEW_FIELDS,
+                                                  580.0f, 250.0f, false),
+                           MemberRowPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceApplicantsGroup", "ApplicantsGroupView",
+                                                  kAllianceNewNamespace,
+                                                  VORN_APPLICANTSGROUPVIEW_FIELDS, 600.0f, 124.0f,
+                                                  false),
+                           GroupPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceApplicantItem", "ApplicantView",
+                                                  kAllianceNewNamespace, VORN_APPLICANTVIEW_FIELDS,
+                                                  580.0f, 250.0f, false),
+                           ApplicantRowPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
+                               "AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
+                               VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
+                           AllyActionsPlaces()),
+                WithPlaced(SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
+                                                  kAllianceNewNamespace,
+                                                  VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f, 380.0f,
+                                                  true),
+                           ApplicantActionsPlaces()),
                 WithPlaced(SAMPLE_ALLIANCE_PREFAB(
                                "CreateAllianceScreen", "CreateAllianceView", kAllianceNewNamespace,
                                VORN_CREATEALLIANCEVIEW_FIELDS, 1280.0f, 720.0f, true),
@@ -306,7 +444,9 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
             },
             {"AllyActionsView", "ApplicantsActionsView"}),
         {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},
-         {"SearchAllianceScreen", "ItemsLayout", "VisibilityProvider"}});
+         {"SearchAllianceScreen", "ItemsLayout", "VisibilityProvider"},
+         {"AllianceMemberListScreen", "GroupsTable", "GroupsScroll"},
+         {"AllianceMemberListScreen", "MembersLayout", "MembersVisibilityProvider"}});
     return declarations;
 }
 #undef SAMPLE_ALLIANCE_PREFAB
@@ -328,6 +468,8 @@ bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error)
         ShowInputsOnTheirLabels(prefabs.back().root, "");
         if (!MakeInputsFocusable(prefabs.back(), declared, error))
             return false;
+        if (declared.path == "AllyActionsView" || declared.path == "ApplicantsActionsView")
+            DrawAfterTheMemberList(prefabs.back());
         if (declared.path == "DonateScreen" &&
             !MakeSliderTouchable(prefabs.back(), "AmountSlider", kDonationSliderWidth, error))
             return false;

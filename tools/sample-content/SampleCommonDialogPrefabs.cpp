@@ -10,6 +10,7 @@
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Screens/Common/AgentLvlUpNotification/AgentLvlUpNotification.h"
+#include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/Common/BundleDialog/BundleDialog.h"
 #include "UI/Screens/Common/BundleDialog/BundleOfferPanel.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
@@ -147,6 +148,7 @@ struct DialogPrefab {
 };
 
 namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
+namespace warreward = Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDialog;
 
 #define SAMPLE_NESTED_VIEW(path_, class_, namespace_, fields_, width_, height_)                    \
     ViewPrefabDeclaration {                                                                        \
@@ -289,6 +291,23 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"statIcon", {-65.0f, 0.0f, 36, 36, 0, "Icon"}},
           {"statLabel", {20.0f, 0.0f, 130, 30, 18}}},
          "Plate"},
+        // The war's result: the victory and defeat groups on top (the view shows one), the four
+        // gains in a column below, the claim button at the bottom and the cross at the top
+        // right; its curves are left to the view's fallbacks.
+        {warreward::kAllianceWarRewardPrefab,
+         "AllianceWarRewardNotificationView",
+         warreward::kAllianceWarRewardNamespace,
+         {VORN_ALLIANCEWARREWARDNOTIFICATIONVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
+         620,
+         340,
+         {{"victoryLabel", {0.0f, 125.0f}},
+          {"defeatLabel", {0.0f, 125.0f}},
+          {"classFundsLabel", {0.0f, 80.0f, 400, 34, 26}},
+          {"classXPLabel", {0.0f, 38.0f, 400, 34, 26}},
+          {"allianceXPLabel", {0.0f, -4.0f, 400, 34, 26}},
+          {"xpLabel", {0.0f, -46.0f, 400, 34, 26}},
+          {"CloseButton", {0.0f, -118.0f, 220, 56, 26, "ButtonBlue", "OK"}},
+          {"CrossButton", {280.0f, 140.0f, 48, 48, 24, "ButtonRed", "X"}}}},
     };
     return prefabs;
 }

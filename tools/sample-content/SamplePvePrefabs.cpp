@@ -27,6 +27,8 @@ namespace sample_content {
 #define SAMPLE_PVE_EMPTY(type_)                                                                    \
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::Asset; };
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::UIAnimation::UIAnimationTypingTextShuffle>)
+// The mission screen's narrative agent panel is nested (NarrativeAgentPanel): its field's part is
+// not used.
 SAMPLE_PVE_EMPTY(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeAgentView>)
 // A region map's areas are written after the prefab is laid out (SpliceRegionAreas).
 template <>
@@ -80,12 +82,37 @@ namespace {
 // The loyalty choice's two buttons stand in its group (shown only while the choice is due) at
 // the screen's lower right, beside the cards.
 constexpr const char* kChoiceGroup = "ChoiceStepGroup";
+// The featured agent's panel stands at the screen's right, above the choice.
+constexpr const char* kNarrativeAgentField = "NarrativeAgentView";
 std::vector<PlacedField> MissionScreenPlaces() {
     PlacedField group{kChoiceGroup, 0.0f, 0.0f};
     PlacedField first{"Choice1Button", 300.0f, -300.0f};
     PlacedField second{"Choice2Button", 500.0f, -300.0f};
     first.under = second.under = group.field;
-    return {group, first, second};
+    return {group, first, second, {kNarrativeAgentField, 480.0f, 90.0f}};
+}
+// The narrative agent panel about its centre: the backdrop picture, the portrait under its root
+// (the view scales both to the screen's shape), the name and speciality below it; the required
+// mark under its root, which the view moves out of the panel's way (it shows only while the
+// agent is missing).
+std::shared_ptr<const ViewPrefabDeclaration> NarrativeAgentPanel() {
+    PlacedField icon{"Icon", 0.0f, 0.0f, 150, 150};
+    icon.under = "IconRoot";
+    PlacedField required{"RequiredGroup", 0.0f, 0.0f};
+    required.under = "RequiredRoot";
+    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+        SAMPLE_PVE_PREFAB("NarrativeAgentPanel", "NarrativeAgentView", pve::kPveNamespace,
+                          VORN_NARRATIVEAGENTVIEW_FIELDS, 240.0f, 300.0f, false),
+        {
+            {"CenterTexture", 0.0f, 0.0f, 240, 300},
+            {"Root", 0.0f, 0.0f},
+            {"IconRoot", 0.0f, 30.0f},
+            icon,
+            {"AgentName", 0.0f, -90.0f, 220, 28, LookPivot::Center, 20},
+            {"AgentSpeciality", 0.0f, -120.0f, 220, 22, LookPivot::Center, 14},
+            {"RequiredRoot", 0.0f, 0.0f},
+            required,
+        }));
 }
 // The operation's header rows across the frame's top and its mission items in its scroll view
 // (the view's reset of the scroll view lifts the first item to the frame's top).
@@ -128,9 +155,11 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
             WithPopDialogs(
                 WithDialogs(
                     {
-                        WithPlaced(SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace,
-                                                     SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
-                                   MissionScreenPlaces()),
+                        WithNested(WithPlaced(SAMPLE_PVE_PREFAB(
+                                                  "PveDialog", "PveView", pve::kPveNamespace,
+                                                  SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
+                                              MissionScreenPlaces()),
+                                   {{kNarrativeAgentField, NarrativeAgentPanel()}}),
                         SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView",
                                           kRowsNamespace, VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f,
                                           120.0f, false),
@@ -447,6 +476,40 @@ void MakeOverridable(LayoutNode& node) {
         MakeOverridable(child);
 }
 
+// The layout gives every texture a small cell of its own: the objectives screen's background
+// fills the frame behind its other widgets instead, and the portrait stands at its left.
+bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
+    struct Picture {
+        const char* field;
+        LayoutPosition at;
+        int32_t width, height, depth;
+    };
+    constexpr Picture kPictures[] = {{"BackTexture", {0.0f, 0.0f, 0.0f}, 1280, 720, -5},
+                                     {"PersonTexture", {-470.0f, -40.0f, 0.0f}, 260, 340, -4}};
+    for (const Picture& picture : kPictures) {
+        LayoutNode* node = ChildNamed(screen.root, picture.field);
+        const auto widget = node ? std::find_if(node->components.begin(), node->components.end(),
+                                                [](const LayoutComponent& c) {
+                                                    return std::string(c.className) == "UITexture";
+                                                })
+                                 : std::vector<LayoutComponent>::iterator();
+        if (!node || widget == node->components.end()) {
+            error = std::string("sample objectives screen: no texture ") + picture.field;
+            return false;
+        }
+        node->position = picture.at;
+        widget->fields.clear();
+        FieldRecord record(widget->fields);
+        WidgetLook look;
+        look.width = picture.width;
+        look.height = picture.height;
+        look.depth = picture.depth;
+        WidgetLookFields(record, look);
+        TextureWidgetPictureFields(record);
+    }
+    return true;
+}
+
 // Gives the laid-out card its shade material (on its root, over the shade shader) in place of
 // the bare object its field was laid out as, and makes its widgets overridable.
 bool ShadeStepCard(ViewPrefab& card, std::string& error) {
@@ -604,7 +667,7 @@ int32_t CardPrefabPathID(size_t block) {
 bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size_t firstBlock) {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SamplePvePrefabDeclarations())
-        classes[declared.className] = declared.storedNames;
+        AddDeclaredClassFields(declared, classes);
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SamplePvePrefabDeclarations()) {
         prefabs.emplace_back();
@@ -616,6 +679,8 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size
         if (declared.path == "Map2DView" && !TuneMapView(prefabs.back(), error))
             return false;
         if (declared.path == kStepCardPrefab && !ShadeStepCard(prefabs.back(), error))
+            return false;
+        if (declared.path == "ObjectivesView" && !FrameObjectivesPictures(prefabs.back(), error))
             return false;
     }
     auto named = [&](const std::string& path) {

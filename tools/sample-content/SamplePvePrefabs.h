@@ -1,6 +1,7 @@
 #pragma once
 // The PvE screens' prefabs: the mission screen ("PveDialog": header, action, requirements,
-// special and secret blocks, bottom bar and the outcome's card roots) and its requirement rows
+// special and secret blocks, bottom bar, the outcome's card roots and the nested narrative agent
+// panel) and its requirement rows
 // ("AgentRequirementItem", "GearRequirementItem"), the objectives screen ("ObjectivesView"), its
 // row ("ObjectivesItemView") and its completion popup ("ObjectiveCompleteView"), the mission
 // map's screen ("Map2DView"), region map ("Regions/region_city", areas a, b and s) and markers,

@@ -311,6 +311,28 @@ void PlaceLocations(std::string& xml) {
     }
 }
 
+// The generated player classes carry no name, and the class shop's plates show a class by its
+// name: each gets one of its family (the family follows the class's tag, as its abilities do)
+// and its rank in that family ("IDS_INFILTRATOR_2": "Infiltrator 2").
+constexpr const char* kPlayerClassRecord = "refClass=\"PlayerClassRef\" ";
+constexpr const char* kPlayerClassFamilies[] = {"INFILTRATOR", "ANALYST", "HANDLER"};
+
+void NamePlayerClasses(std::string& xml) {
+    int named[std::size(kPlayerClassFamilies)] = {};
+    const size_t length = std::char_traits<char>::length(kPlayerClassRecord);
+    for (size_t at = xml.find(kPlayerClassRecord); at != std::string::npos;
+         at = xml.find(kPlayerClassRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t tag = xml.find("tag=\"tag_", at);
+        if (end == std::string::npos || tag == std::string::npos || tag > end)
+            throw std::runtime_error("sample reference: a player class without a family tag");
+        const size_t family =
+            std::stoul(xml.substr(tag + 9, end - tag - 9)) % std::size(kPlayerClassFamilies);
+        xml.insert(at + length, std::string("nameId=\"IDS_") + kPlayerClassFamilies[family] + "_" +
+                                    std::to_string(++named[family]) + "\" ");
+    }
+}
+
 void AddDescriptions(std::string& xml) {
     for (const DescribedClass& described : kDescribedClasses) {
         const size_t length = std::char_traits<char>::length(described.refClass);
@@ -325,8 +347,9 @@ void AddDescriptions(std::string& xml) {
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
 // team slot, the first the XP slot, a place and region of its own per location, four
-// objectives a player can follow, the tutorial's first field mission in the first region (with
-// its gear and the tutorial's first goal) and the structures of an alliance's bastion.
+// objectives a player can follow, a name per player class, the tutorial's first field mission
+// in the first region (with its gear and the tutorial's first goal) and the structures of an
+// alliance's bastion.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -344,6 +367,7 @@ std::string ReferenceXmlText() {
         throw std::runtime_error("sample reference: the generated document has no first team slot");
     xml.replace(firstSlot, std::char_traits<char>::length(kFirstSlot), kFirstSlotXp);
     AddDescriptions(xml);
+    NamePlayerClasses(xml);
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
     AddDialogEntities(xml);

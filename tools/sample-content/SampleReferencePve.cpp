@@ -10,14 +10,15 @@ namespace {
 // area (its operation's mission moves to the second). It asks for the new game's first agent
 // and for a field kit a new player lacks but may buy (every generated gear is locked behind a
 // mission of its own), so that its first action opens the gear requirement and, once the kit is
-// bought there, plays the mission. The costly "pve_1_2" stands in the third area.
+// bought there, plays the mission; the agent it asks for is its featured one. The costly
+// "pve_1_2" stands in the third area.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
     "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" missionNum=\"10\" reqAgents=\"agent_0\" "
     "reqGear=\"gear_field_kit:1\" actionsNum=\"3\" actionCostNrj=\"1\" "
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
     "choiseFaction1=\"faction_0\" choiseFaction2=\"faction_1\" loyaltyGain=\"5\" "
-    "choice1TextId=\"IDS_C1\"/>\n"
+    "choice1TextId=\"IDS_C1\" narrativeAgent=\"agent_0\"/>\n"
     // A field mission whose every step costs more energy than a player ever holds: its action
     // opens the energy refill.
     "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" missionNum=\"11\" actionsNum=\"3\" "

@@ -43,6 +43,19 @@ std::string Setting(DI::Container* from, const char* name) {
     return ferrox::ToUtf8(from->Resolve<System::String>(Name(name)).Get());
 }
 
+// The packs' online folder, from the backend's A/B-test answer. Offline there is no answer to
+// name one, so a pack load fails there with the missing key named rather than the bare one.
+ferrox::StringRef BundlesPath(DI::Container* from) {
+    ferrox::StringRef path;
+    if (!from->Resolve<StringMap>(Name(kABTestingResolution))
+             ->TryGetValue(Name(kBundlesPathEntry), &path))
+        ferrox::corlib::ThrowKeyNotFound(
+            std::string("The given key '") + kBundlesPathEntry +
+            "' was not present in the dictionary: the A/B-test answer names no folder for the "
+            "content packs (offline emulation downloads none).");
+    return path;
+}
+
 // The container a kept function resolves from; the functions the container keeps hold it
 // weakly, or it would never be freed.
 ContainerRef Lock(const WeakContainer& weak) {
@@ -239,11 +252,9 @@ void DLCRegistration::Register(DI::Container* container) {
                     return DelayOperation::Create(Get<S::ICoroutineStarter>(Lock(weak).Get()));
                 });
     container
-        ->Register<System::String>(Name(kBundlesOnlineDir),
-                                   [](ContainerRef from) -> ferrox::StringRef {
-                                       return from->Resolve<StringMap>(Name(kABTestingResolution))
-                                           ->get_Item(Name(kBundlesPathEntry));
-                                   })
+        ->Register<System::String>(
+            Name(kBundlesOnlineDir),
+            [](ContainerRef from) -> ferrox::StringRef { return BundlesPath(from.Get()); })
         ->Scoped(Scope::None);
     VORN_NATIVE(PackLoaderFactory, kSimulationPackLoader, Scope::Hierarchy,
                 [weak](const std::string& name) -> std::shared_ptr<IAssetsDownloading> {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The player's headless runs against a loopback backend that starts new players settled (the
-# tutorial complete, so the main bar's buttons take taps) and owning every agent, two more copies
+# tutorial complete, so the main bar's buttons take taps) and owning every agent, three more copies
 # of the first, the recombinator of the second's rarity and a wounded last (-training-agents): the
-# wounded agent's heal dialog opened from its dossier, the first agent trained in the training tab
-# up to its success dialog, the agents screen opened from the main bar's agents button, the dossier
-# from a card of its buy and assign tab, the gear effects from the dossier's gear item, and the
-# player profile from the main bar's profile button.
+# wounded agent's heal dialog opened from its dossier and then paid for, the agents screen opened
+# from the main bar's agents button, the dossier from a card of its buy and assign tab, the gear
+# effects from the dossier's gear item, the player profile from the main bar's profile button and
+# a stat's effects from it, the second agent evolved in the evolution tab up to its success dialog,
+# and the first agent trained in the training tab up to its success dialog.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -24,6 +25,14 @@ profile_button=68,57
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:923,436@60 -tap AgentsDossierUIState:729,536@30
 player_id=$(logged_in_player)
+# The heal dialog's heal button (the price is below the new player's money: it heals at once)
+# closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
+# dialog's: the screen shows again without a report).
+heal=HealAgentUIState
+online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:923,436@60 -tap AgentsDossierUIState:729,536@30 \
+  -tap "$heal:667,408@30" -tap "$heal:923,436@60"
+order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:411,436@60
@@ -32,12 +41,27 @@ online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:411,436@60 -tap AgentsDossierUIState:548,618@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
+# The first stat item's stat button (the right one of its two) opens that stat's effects.
+online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
+  -tap APDistributionUIState:828,300@30
+# The evolution tab's toggle (under the main bar's top row, tapped above it), its main slot, the
+# second row of the choices list (the second agent at level 1; the first agent's row comes first),
+# then each consume slot and the list's one row (the first agent's spare copies), then the
+# evolve button. The steps follow one another: the list shows again without a report. Before the
+# training below: the evolution spends two of the first agent's spare copies and leaves the two
+# that training merges.
+choices=AgentChoicesListUIState
+online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:584,8@60 -tap AgentsScreenUIState:438,250@60 \
+  -tap "$choices:515,547@30" -tap "$choices:667,250@30" -tap "$choices:515,353@40" \
+  -tap "$choices:896,250@30" -tap "$choices:515,353@40" -tap "$choices:292,208@30"
+order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (under the main
 # bar's top row, tapped above it), then the first agent's train button (two of its copies at
 # training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
 # its next training level: the dossier shows none).
 online_run agents-trained AgentTrainingSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:417,8@60 -tap AgentsScreenUIState:840,30@60
+  -tap AgentsScreenUIState:417,8@60 -tap AgentsScreenUIState:938,325@60
 order_passed "$player_id" TrainAgentOrder
 online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:411,436@60

@@ -4,8 +4,9 @@
 # device joins the backend's alliance from the landing page; as a member, the alliance page's rows
 # open the member list, whose row of the founder opens the ally's dialog, and the donation,
 # which a touch on its slider sets and the backend passes. A second backend seats the joining
-# player as the alliance's leader, whose page opens the summary editor and renames the alliance
-# (a typed name), the order passed by the backend; on a third backend a new settled player, in no
+# player as the alliance's leader, whose page opens the summary editor, edits the description
+# and the policy and applies them once confirmed (the summary and terms orders passed by the
+# backend), and renames the alliance (a typed name), the order passed by the backend; on a third backend a new settled player, in no
 # alliance, founds one under a typed name.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
@@ -22,10 +23,20 @@ search_button=438,250
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
+# The member list's first row (the leader's group first, expanded): the button that opens the
+# ally's dialog at the row's bottom right.
+founder_row=990,487
 # The donation's slider track (400 units wide, centred 10 units below the middle): a quarter of
 # the way along it; the donate button under it.
 donation_slider=563,385
 donate_button=667,490
+# The summary editor's description, its policy button and Apply; the confirmation's yes: the
+# shell's small dialog comes to rest with its middle at the picture's top edge, its buttons just
+# under the main bar's top strip.
+summary_description=729,281
+summary_policy=854,401
+summary_apply=625,510
+confirm_yes=563,126
 # The name editor's field and its apply button; the founding screen's create button.
 rename_input=667,281
 rename_apply=563,437
@@ -62,7 +73,7 @@ order_passed "$player_id" AllianceJoinOrder
 # has the member list first, which asks the store for the members; the founder's row (the
 # leader's group first) opens the ally's dialog.
 online_run members AllyActionsUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap AllianceMemberListUIState:573,487@60
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceMemberListUIState:$founder_row@60"
 grep -q '^screen: AllianceMemberListUIState$' "$work/members-stdout.txt" ||
   backend_failed "members: no member list before the dialog"
 # The group store answered the page's summary and the list's member pages.
@@ -104,6 +115,19 @@ online_run leader-join AllianceScreenUIState@100 \
 order_passed "$player_id" AllianceJoinOrder
 online_run leader-summary EditSummaryUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 5)@60"
+# The summary's edit: a word typed into the focused description and the policy stepped from free
+# to join to by application turn Apply on; Apply asks first, and the dialog's yes sends both
+# orders (the summary, and the terms with the minimum level and rank as they were), which the
+# backend passes; the editor closes to the alliance page once both have answered.
+online_run leader-summary-apply AllianceScreenUIState@30 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 5)@60" \
+  -tap "EditSummaryUIState:$summary_description@30" -type "EditSummaryUIState:Owls@5" \
+  -tap "EditSummaryUIState:$summary_policy@5" -tap "EditSummaryUIState:$summary_apply@10" \
+  -tap "EditSummaryUIState:$confirm_yes@40"
+grep -q '^screen: EditSummaryUIState$' "$work/leader-summary-apply-stdout.txt" ||
+  backend_failed "leader-summary-apply: no summary editor"
+order_passed "$player_id" ChangeAllianceSummaryOrder
+order_passed "$player_id" AllianceChangeRecruitmentPolicyOrder
 # The rename: a tap focuses the name, a word typed after it makes a new name; Apply sends the
 # order, which the backend passes, and the editor closes to the alliance page.
 online_run leader-rename AllianceScreenUIState@30 \

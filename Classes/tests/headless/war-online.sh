@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The alliance war in the player against the loopback backend, whose founded alliance is set on
 # the short debug grid of war slots (a war runs in the first two minutes of every four) against
-# an opponent alliance of the backend's own: a settled new device joins the alliance; a later
-# start early in a running slot syncs the war state at its login, which launches the war on the
-# server; the alliance page's base row opens the alliance base in war, a tap on an opponent
-# marker with a soldier opens the attack screen on that soldier, and its select button opens the
-# attack selection dialog.
+# an opponent alliance of the backend's own: a settled new device joins the alliance; a start
+# between two slots opens the base in preparation, whose own warehouse marker opens the structure
+# deployment screen; a later start early in a running slot syncs the war state at its login,
+# which launches the war on the server; the alliance page's base row opens the alliance base in
+# war, a tap on an opponent marker with a soldier opens the attack screen on that soldier, its
+# select button the attack selection dialog, whose plain attack hits the soldier (the hit's
+# packet passes on the server, the result shows on the slot and in the sidebar); a start after
+# the slot's end syncs again, which closes the war and answers the reward of the member who hit,
+# and the war-reward notification opens over the alliance page.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -21,16 +25,28 @@ row_button() { # the row's index from 0
 }
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 
-# The war slots are the server's clock's (UTC): the run that opens the war starts early in a
-# running slot, so that the war its start launches is still running when the attack screen shows
-# (the client syncs again at the slot's end, which closes the war). Waits for the next slot when
-# it is late.
+# The war slots are the server's clock's (UTC): the run that hits starts early in a running
+# slot, so that the war its start launches is still running when the attack screen shows (the
+# client syncs again at the slot's end, which closes the war). Waits for the next slot when it is
+# late.
 wait_for_war_slot() {
   local now into
   now=$(date -u +%s)
   into=$((now % 240))
   if [ "$into" -gt 20 ]; then
     sleep $((240 - into + 2))
+  fi
+}
+# The runs between two slots start after a slot's end (with a margin for the clocks) and early
+# enough to end before the next slot starts.
+wait_between_slots() {
+  local now into
+  now=$(date -u +%s)
+  into=$((now % 240))
+  if [ "$into" -lt 124 ]; then
+    sleep $((124 - into))
+  elif [ "$into" -gt 170 ]; then
+    sleep $((240 - into + 124))
   fi
 }
 
@@ -46,21 +62,47 @@ online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAlliance
   -tap "AllianceScreenUIState:$(row_button 0)@60"
 order_passed "$player_id" AllianceJoinOrder
 
+# Between two slots the base shows its preparation view, the own bastion's markers in the map's
+# lower row: the first warehouse (its tap on the marker's button, above its building) opens the
+# structure deployment screen.
+wait_between_slots
+online_run deploy StructureDeploymentUIState@60 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,591@90
+screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')
+[[ "$screens" == *"AllianceBastionUIState StructureDeploymentUIState " ]] ||
+  backend_failed "the deployment screen did not open from the base: $screens"
+
 # The member's start in a running slot launches the war (its login syncs the war state); the
 # member's page has the base in its fifth row; on the base's war map the opponent's first
-# warehouse holds a soldier (the map's upper row; the tap is on the marker's button, above its
-# building), which opens the attack screen; its select button (the fourth of the buttons' first
-# row) opens the attack selection dialog.
+# warehouse holds a soldier (the map's upper row), which opens the attack screen; its select
+# button (the fourth of the buttons' first row) opens the attack selection dialog, whose first
+# entry's perform button (the plain attack; the dialog is shrunk under the main bar) hits. A
+# tap on the select button soon after opens the dialog again: the run ends as it shows, the
+# hit's result on the slot and its line in the sidebar still in the picture.
 wait_for_war_slot
-online_run war SelectAttackUIState@60 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+online_run war SelectAttackUIState@1 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
-  -tap StructureAttackUIState:584,425@60
+  -tap StructureAttackUIState:584,425@60 -tap SelectAttackUIState:563,378@60 \
+  -tap SelectAttackUIState:584,425@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "no war launched against the backend's opponent"
 screens=$(sed -n 's/^screen: //p' "$work/war-stdout.txt" | uniq | tr '\n' ' ')
 [[ "$screens" == *"AllianceBastionUIState StructureAttackUIState SelectAttackUIState " ]] ||
   backend_failed "the attack selection did not open from the base: $screens"
+[ "$(grep -c '^screen: SelectAttackUIState$' "$work/war-stdout.txt")" -eq 2 ] ||
+  backend_failed "the attack selection did not close on the attack and open again"
+order_passed "$player_id" PacketHitSoldierOrder
+
+# After the slot's end the login's sync closes the war and answers the reward of the member who
+# hit; the notification centre raises the war-reward notification over the first screen after
+# home (the alliance page).
+wait_between_slots
+online_run reward AllianceWarRewardNotificationUIState@30 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10
+grep -q "^war $player_id rewarded for the war against Ravens\$" "$work/backend-stdout.txt" ||
+  backend_failed "the war's end rewarded no member who hit"
 
 stop_backend_cleanly
 echo "headless run (war-online): ok"

@@ -143,8 +143,11 @@ void ThrowOverflow(std::string_view message) {
 }
 
 void ThrowKeyNotFound() {
-    Throw<System::Collections::Generic::KeyNotFoundException>(
-        "The given key was not present in the dictionary.");
+    ThrowKeyNotFound("The given key was not present in the dictionary.");
+}
+
+void ThrowKeyNotFound(std::string_view message) {
+    Throw<System::Collections::Generic::KeyNotFoundException>(message);
 }
 
 void ThrowCollectionModified() {

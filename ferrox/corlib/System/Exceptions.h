@@ -73,6 +73,8 @@ ExceptionRef GetBaseException(System::Exception* exception) noexcept;
 [[noreturn]] void ThrowFormat(std::string_view message);
 [[noreturn]] void ThrowOverflow(std::string_view message);
 [[noreturn]] void ThrowKeyNotFound();
+// The same exception with a message that names what was missing.
+[[noreturn]] void ThrowKeyNotFound(std::string_view message);
 // "Collection was modified; enumeration operation may not execute."
 [[noreturn]] void ThrowCollectionModified();
 

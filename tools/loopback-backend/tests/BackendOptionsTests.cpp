@@ -92,6 +92,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-settled", "-training-agents", "-sample", "SAMPLE", "-training-agents"},
          BackendOptionsResult::kError,
          "-training-agents given twice"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-wounded-leader"},
+         BackendOptionsResult::kError,
+         "-wounded-leader needs -settled"},
+        {{"-settled", "-wounded-leader", "-sample", "SAMPLE", "-wounded-leader"},
+         BackendOptionsResult::kError,
+         "-wounded-leader given twice"},
         {{"-h"}, BackendOptionsResult::kHelp, ""},
         {{"-sample", "SAMPLE", "--help"}, BackendOptionsResult::kHelp, ""},
         {{}, BackendOptionsResult::kError, "-sample FOLDER is required"},
@@ -182,6 +188,13 @@ TEST_F(BackendSetupTest, OptionsTable) {
                     training, error),
               BackendOptionsResult::kRun);
     EXPECT_TRUE(training.trainingAgents);
+    EXPECT_FALSE(training.woundedLeader);
+    BackendOptions wounded;
+    ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled", "-wounded-leader"},
+                    wounded, error),
+              BackendOptionsResult::kRun);
+    EXPECT_TRUE(wounded.woundedLeader);
+    EXPECT_FALSE(wounded.trainingAgents);
 }
 
 // The copy points the player at the backend; the sample folder, linked into it, keeps its own

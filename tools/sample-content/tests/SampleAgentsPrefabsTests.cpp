@@ -493,13 +493,21 @@ TEST_F(SampleAgentsPrefabsTest, TheAgentsScreenOpensOnItsPrefabsWithTheBuyAndAss
                   view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Train);
               }),
               "");
-    bool training = false;
-    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount(); ++i)
-        training = training || view->container->get_transform()
-                                   ->GetChild(i)
-                                   ->get_gameObject()
-                                   ->GetComponent<agents::AgentTraining::AgentTrainingView>();
-    EXPECT_TRUE(training);
+    ferrox::Ref<agents::AgentTraining::AgentTrainingView> training;
+    for (std::int32_t i = 0; i < view->container->get_transform()->get_childCount() && !training;
+         ++i)
+        training = view->container->get_transform()
+                       ->GetChild(i)
+                       ->get_gameObject()
+                       ->GetComponent<agents::AgentTraining::AgentTrainingView>();
+    ASSERT_TRUE(training);
+    // Its entries scroll in the visibility provider's panel, one entry's height a line (in the
+    // builder's rows the first stood under the main bar's top row).
+    ASSERT_TRUE(training->ItemsRoot && training->VisibilityProvider);
+    EXPECT_EQ(training->ItemsRoot->get_transform()->get_parent().Get(),
+              training->VisibilityProvider->get_transform().Get());
+    EXPECT_EQ(training->ItemsRoot->maxPerLine, 1);
+    EXPECT_EQ(training->ItemsRoot->cellHeight, 300.0f);
     ASSERT_EQ(Raised([&] {
                   view->get_viewModel()->currentMode()->set_value(agents::AgentsScreenMode::Evolve);
               }),

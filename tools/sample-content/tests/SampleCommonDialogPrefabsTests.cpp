@@ -171,6 +171,10 @@ const Expected kExpected[] = {
       "NameWidgetGear", "IconAgent", "IconGear", "OffenseLabelGear", "DefenseLabelGear",
       "OffenseLabelAgent", "DefenseLabelAgent", "IconGlowWidget", "AmountAgent", "AmountGear"}},
     {"BundleItemStat", "BundleItemStatView", {"statIcon", "statLabel"}},
+    {"AllianceWarRewardNotification",
+     "AllianceWarRewardNotificationView",
+     {"victoryLabel", "defeatLabel", "classFundsLabel", "classXPLabel", "allianceXPLabel",
+      "xpLabel", "CloseButton", "CrossButton"}},
 };
 
 TEST_F(SampleCommonDialogPrefabsTest, EachDialogInstantiatesWithItsViewsWidgetsBound) {
@@ -404,7 +408,7 @@ TEST(SampleCommonDialogPrefabs, ARecordMissingAFieldOfItsClassIsRefused) {
     std::vector<sample_content::CommonDialogPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
-    ASSERT_EQ(prefabs.size(), 6u);
+    ASSERT_EQ(prefabs.size(), std::size(kExpected));
     EXPECT_EQ(prefabs[0].path, "AgentLvlUpNotification");
 
     sample_content::LayoutClassFields classes = sample_content::SampleCommonDialogClassFields();

@@ -599,6 +599,9 @@ TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
     const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
     EXPECT_NE(english.find("msgctxt \"Reference\"\nmsgid \"IDS_EFFECT_0\"\nmsgstr \"Effect 0\""),
               std::string::npos);
+    EXPECT_NE(english.find(
+                  "msgctxt \"Reference\"\nmsgid \"IDS_INFILTRATOR_1\"\nmsgstr \"Infiltrator 1\""),
+              std::string::npos);
 }
 
 // Python's json reads the document; every section is there in class order, every switch is

@@ -1,8 +1,8 @@
 // The mission screen's prefab read back on the booted engine with the game's classes: it loads
 // without a complaint about its stored layout, its step card field names the framed step card it
 // carries, and each other card field names the root of that card's own prefab, whose copy carries
-// the card's view with its widgets bound; each PvE dialog carries the appearance its registration
-// opens it with.
+// the card's view with its widgets bound; its narrative agent panel is nested in it; each PvE
+// dialog carries the appearance its registration opens it with.
 #include "SampleContent.h"
 
 #include "Camera/CameraModule.h"
@@ -145,6 +145,34 @@ TEST_F(SamplePvePrefabsTest, TheMissionScreenCarriesItsFramedStepCard) {
     auto* view = dynamic_cast<cards::StepCardView*>(ViewOn(*cardObject, "StepCardView"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->SpawnOtherRoot);
+    DestroyObjectHighLevel(made);
+}
+
+// The featured agent's panel: the screen's field names the panel's view, nested in the screen at
+// its right, whose widgets are bound and whose portrait stands under the root the view scales.
+TEST_F(SamplePvePrefabsTest, TheMissionScreenCarriesItsNarrativeAgentPanel) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* prefab = LoadPrefab(s_Root, "PveDialog");
+    ASSERT_NE(prefab, nullptr);
+    auto* made = dynamic_cast<GameObject*>(CloneObject(*prefab));
+    ASSERT_NE(made, nullptr);
+    auto* screen = dynamic_cast<pve::PveView*>(ViewOn(*made, "PveView"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->NarrativeAgentView);
+    const ferrox::Ref<pve::NarrativeAgentView> panel = screen->NarrativeAgentView;
+    EXPECT_EQ(Text(panel->get_gameObject()->get_name()), "NarrativeAgentView");
+    EXPECT_EQ(panel->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
+              made->GetInstanceID());
+    ASSERT_TRUE(panel->Icon && panel->IconRoot && panel->CenterTexture && panel->AgentName &&
+                panel->AgentSpeciality && panel->Root && panel->RequiredRoot &&
+                panel->RequiredGroup);
+    EXPECT_EQ(panel->Icon->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
+              panel->IconRoot->GetInstanceID());
+    EXPECT_EQ(
+        panel->RequiredGroup->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
+        panel->RequiredRoot->GetInstanceID());
+    const OndraEngine::Vector3 at = panel->get_transform()->get_localPosition();
+    EXPECT_EQ((std::vector<float>{at.x, at.y}), (std::vector<float>{480.0f, 90.0f}));
     DestroyObjectHighLevel(made);
 }
 

@@ -226,6 +226,38 @@ TEST_F(SampleReferenceTest, GearOfEveryClassAndTypeAndFacilitiesOfEveryKind) {
     EXPECT_EQ(firstLevels["ftag_bonus"], 1);
 }
 
+// The class shop shows a class by its name: every player class has one of its own, of the
+// family its tag gives (the first three classes lead their families).
+TEST_F(SampleReferenceTest, EveryPlayerClassHasANameOfItsFamily) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    const std::map<std::string, std::string> families = {
+        {"tag_0", "IDS_INFILTRATOR_"}, {"tag_1", "IDS_ANALYST_"}, {"tag_2", "IDS_HANDLER_"}};
+    std::set<std::string> names;
+    int classes = 0;
+    for (const auto& playerClass : *reference->GetAll<Refs::PlayerClasses::PlayerClassRef>()) {
+        ++classes;
+        const std::string id = ferrox::ToUtf8(playerClass->id.Get());
+        ASSERT_TRUE(playerClass->nameId) << id;
+        const std::string name = ferrox::ToUtf8(playerClass->nameId.Get());
+        const auto family = families.find(ferrox::ToUtf8(playerClass->tag.Get()));
+        ASSERT_NE(family, families.end()) << id;
+        EXPECT_EQ(name.rfind(family->second, 0), 0u) << id << ": " << name;
+        EXPECT_TRUE(names.insert(name).second) << "named twice: " << name;
+    }
+    EXPECT_GE(classes, 3);
+    for (const auto& [id, name] : {std::pair{"class_0", "IDS_INFILTRATOR_1"},
+                                   {"class_1", "IDS_ANALYST_1"},
+                                   {"class_2", "IDS_HANDLER_1"}}) {
+        auto playerClass =
+            reference->Get<Refs::PlayerClasses::PlayerClassRef>(ferrox::NewString(id));
+        ASSERT_NE(playerClass, nullptr) << id;
+        EXPECT_EQ(ferrox::ToUtf8(playerClass->nameId.Get()), name) << id;
+    }
+}
+
 TEST_F(SampleReferenceTest, DamagedFormsAreDamagedAsDeclared) {
     const std::string xml = sample_content::ReferenceXmlText();
     const std::vector<uint8_t> truncated = sample_content::TruncatedReferenceContainer(xml);

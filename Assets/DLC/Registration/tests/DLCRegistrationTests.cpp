@@ -340,10 +340,11 @@ TEST_F(RegistrationTest, TheOnlineFolderComesFromTheTestResolution) {
         S(kABTestingResolution),
         DI::Factory<StringMap>::Bind(
             empty, [](StringMap* held, ContainerRef) { return ferrox::Ref<StringMap>(held); }));
-    EXPECT_EQ(Raised([&] {
-                  container->Resolve<System::String>(S(kBundlesOnlineDir));
-              }).rfind("System.Collections.Generic.KeyNotFoundException", 0),
-              0u);
+    // The error names the missing entry (offline there is no answer to carry it).
+    const std::string missing =
+        Raised([&] { container->Resolve<System::String>(S(kBundlesOnlineDir)); });
+    EXPECT_EQ(missing.rfind("System.Collections.Generic.KeyNotFoundException", 0), 0u);
+    EXPECT_NE(missing.find("'bundlesPath'"), std::string::npos) << missing;
     ServeBundlesFrom("https://cdn.example/v2");
     EXPECT_EQ(ferrox::ToUtf8(container->Resolve<System::String>(S(kBundlesOnlineDir)).Get()),
               "https://cdn.example/v2");

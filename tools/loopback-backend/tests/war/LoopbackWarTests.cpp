@@ -54,7 +54,7 @@ const std::vector<LoopbackWar::Soldier> kSoldiers = {{"raven-1", "Rook"}, {"rave
 // with the backend's alliance processors (the requester's own alliance found by membership),
 // and the backend opens its war against "Ravens".
 class LoopbackWarTest : public WarfareTest {
-protected:
+public:
     void SetUp() override {
         WarfareTest::SetUp();
         war = std::make_unique<WarWorld>(kFixedHits, "", StoreProvider(store));
@@ -160,6 +160,47 @@ TEST_F(LoopbackWarTest, AMembersSyncInARunningSlotLaunchesTheWarWhoseSoldiersTak
     ASSERT_TRUE(hit.validated) << Alliances::Tests::Name(CodeOf(hit));
     EXPECT_LT(std::stoi(Stored("Ravens_raven-1_hp")), hp);
     EXPECT_EQ(Stored("Ravens_playersLive"), "2");
+}
+
+// After the slot's end a member's sync closes the war; a member who hit in it is rewarded once
+// (the reward in the sync's answer), one who did not is not.
+void ExpectRewardAfterTheWarsEnd(LoopbackWarTest& t, bool hit) {
+    std::string error;
+    ASSERT_TRUE(t.Open("abc", "Ravens", kSoldiers, error)) << error;
+    ASSERT_TRUE(t.Sync()->newWarStarted);
+    if (hit) {
+        t.At(12, 1, 0);
+        ASSERT_TRUE(
+            t.host->Run(PacketHitSoldierOrder::New(true, S("abc"), S("raven-1"), 1)).validated);
+    }
+    // The 12:00 debug slot ended at 12:02.
+    t.At(12, 2, 10);
+    auto reply = t.Sync();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->newWarStarted);
+    ASSERT_TRUE(reply->warResult) << "the war is closed either way";
+    EXPECT_EQ(static_cast<bool>(reply->reward), hit);
+    if (hit) {
+        EXPECT_EQ(U(reply->reward->opponentDisplayName), "Ravens");
+        EXPECT_EQ(reply->reward->victory, reply->warResult->victory);
+        EXPECT_EQ(LoopbackWar::Outcome(t.lastSync), "rewarded for the war against Ravens");
+    } else {
+        EXPECT_EQ(LoopbackWar::Outcome(t.lastSync), "");
+    }
+    // A later sync rewards nothing more.
+    t.At(12, 3, 0);
+    reply = t.Sync();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->reward);
+    EXPECT_EQ(LoopbackWar::Outcome(t.lastSync), "");
+}
+
+TEST_F(LoopbackWarTest, TheSyncAfterTheWarsEndRewardsAMemberWhoHitOnce) {
+    ExpectRewardAfterTheWarsEnd(*this, true);
+}
+
+TEST_F(LoopbackWarTest, TheSyncAfterTheWarsEndRewardsNoMemberWhoDidNotHit) {
+    ExpectRewardAfterTheWarsEnd(*this, false);
 }
 
 TEST_F(LoopbackWarTest, TheHostRefusesHitsAClientMayNotSend) {

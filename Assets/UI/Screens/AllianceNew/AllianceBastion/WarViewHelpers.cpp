@@ -1,6 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 
 #include "Localization/Strings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Transform.h"
@@ -86,6 +87,13 @@ void NameWarRow(OndraEngine::GameObject* go, std::int32_t index) {
 void DetachWarRow(OndraEngine::GameObject* go) {
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
+}
+
+void DisposeWarRow(OndraEngine::GameObject* go) {
+    if (!go)
+        return;
+    DetachWarRow(go);
+    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go);
 }
 
 ferrox::Ref<System::Object> TextureBinding(const ferrox::Ref<System::Object>& factory,

@@ -56,6 +56,9 @@ void ShowWarFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
 void NameWarRow(OndraEngine::GameObject* go, std::int32_t index);
 // Takes a removed item's object out of its grid before it is destroyed.
 void DetachWarRow(OndraEngine::GameObject* go);
+// A removed item's view: out of its grid, unwired, and its object destroyed (a view's own Destroy
+// only unwires: the detached object would outlive every screen).
+void DisposeWarRow(OndraEngine::GameObject* go);
 // A curve or curve group set back to its start, or also played forwards.
 template <class C> void RestartWarCurve(const ferrox::Ref<C>& curve) {
     if (curve)

@@ -271,7 +271,7 @@ void MemberRegistration::Register(DI::Container* container) {
 void RegisterMemberListClasses(ferrox::Image& image) {
     RegisterMemberItemClasses(image);
     RegisterMemberListViewClasses(image);
-    ferrox::RegisterClass<JoinedMember>(image, kMemberListNamespace);
+    ferrox::RegisterClass<ContributionRows>(image, kMemberListNamespace);
     ferrox::RegisterClass<IMemberListViewModel>(image, kMemberListNamespace);
     ferrox::RegisterClass<MemberListViewModel>(image, kMemberListNamespace);
     ferrox::RegisterClass<ApplicantGroupMaker>(image, kMemberListNamespace,

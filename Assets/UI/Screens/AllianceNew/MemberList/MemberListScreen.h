@@ -10,29 +10,115 @@
 #include "UI/Shell/Common/ShellDelegate.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
 
-// One row of the contribution list: a roster member with its score on the chosen leaderboard.
-#define VORN_JOINEDMEMBER_FIELDS(F)                                                                \
-    F(ferrox::Ref<System::Object>, Ally, ferrox::kFieldPublic)                                     \
-    F(::Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::SortMode, ContribType,               \
-      ferrox::kFieldPublic)                                                                        \
-    F(std::int64_t, Contribution, ferrox::kFieldPublic)
+class MemberListViewModel;
+namespace Listeners = UIIoC::Common::ViewModels::Listeners;
 
-class JoinedMember final : public System::Object {
-    FERROX_CLASS(JoinedMember, System::Object)
+// The contribution list's rows: the roster's members joined with a leaderboard's answer, held as
+// plain values (the roster, each row's place in it and its score), a row's view model made the
+// first time the row is read and kept until the rows change: a list of thousands makes view
+// models only for the rows its window shows. A signal joins again; a join that differs replaces
+// every row (one reset).
+#define VORN_CONTRIBUTIONROWS_FIELDS(F)                                                            \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::MemberListViewModel>,    \
+      _owner, ferrox::kFieldPrivate)                                                               \
+    F(ferrox::Ref<System::Object>, _roster, ferrox::kFieldPrivate)                                 \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::IMemberViewModel>>>, \
+      _viewModels, ferrox::kFieldPrivate)
+
+class ContributionRows final
+    : public System::Object,
+      public System::IDisposable,
+      public UIIoC::Common::ViewModels::ISignallable,
+      public UIIoC::Common::ViewModels::IObservableCollection<ferrox::Ref<IMemberViewModel>> {
+    FERROX_CLASS(ContributionRows, System::Object)
+    using Item = ferrox::Ref<IMemberViewModel>;
+    using ItemAdded = UIIoC::Common::ViewModels::ItemAddedDelegate<Item>;
+    using ItemRemoved = UIIoC::Common::ViewModels::ItemRemovedDelegate<Item>;
+    using ItemReplaced = UIIoC::Common::ViewModels::ItemReplacedDelegate<Item>;
+
 public:
-    VORN_JOINEDMEMBER_FIELDS(FERROX_DECLARE_FIELD)
-    JoinedMember() = default;
-    // The same ally object, type and contribution.
-    static bool Same(ferrox::Ref<JoinedMember> a, ferrox::Ref<JoinedMember> b);
+    // One row: the ally's place in the roster (and the ally there then, only compared), its
+    // score on the board.
+    struct Row {
+        std::int32_t ally;
+        const System::Object* identity;
+        std::int64_t score;
+        bool operator==(const Row&) const = default;
+    };
+    struct Join {
+        ferrox::Ref<System::Object> roster; // the roster the rows index
+        SortMode mode = SortMode::None;
+        std::vector<Row> rows;
+    };
+
+    VORN_CONTRIBUTIONROWS_FIELDS(FERROX_DECLARE_FIELD)
+    ContributionRows() = default;
+    // Joins once; makes no view model and raises nothing.
+    static ferrox::Ref<ContributionRows> New(ferrox::Ref<MemberListViewModel> owner);
+
+    void SignalIfChanged() override;
+    // Drops the rows and destroys every view model made; raises nothing.
+    void Dispose() override;
+    // How many rows have a view model.
+    std::int32_t MadeCount() const { return _viewModels ? _viewModels->Count() : 0; }
+
+    std::int32_t get_Count() override { return static_cast<std::int32_t>(m_Rows.size()); }
+    Item get_Item(std::int32_t index) override;
+    std::int32_t IndexOf(const Item& item) override;
+    bool Contains(const Item& item) override { return IndexOf(item) >= 0; }
+    void CopyTo(ferrox::ArrayRef<Item> array, std::int32_t arrayIndex) override;
+    bool get_IsReadOnly() override { return true; }
+    // The content changes only through SignalIfChanged.
+    void set_Item(std::int32_t, Item) override { ferrox::corlib::ThrowNotSupported(); }
+    void Add(Item) override { ferrox::corlib::ThrowNotSupported(); }
+    void Insert(std::int32_t, Item) override { ferrox::corlib::ThrowNotSupported(); }
+    bool Remove(const Item&) override { ferrox::corlib::ThrowNotSupported(); }
+    void RemoveAt(std::int32_t) override { ferrox::corlib::ThrowNotSupported(); }
+    void Clear() override { ferrox::corlib::ThrowNotSupported(); }
+
+    ferrox::Ref<ItemAdded> _itemAdded;
+    ferrox::Ref<ItemRemoved> _itemRemoved;
+    ferrox::Ref<ItemReplaced> _itemReplaced;
+    ferrox::Ref<System::Action<>> _contentsReset, _changed;
+    void add_ItemAdded(ferrox::Ref<ItemAdded> l) override { Listeners::Add(_itemAdded, l); }
+    void remove_ItemAdded(ferrox::Ref<ItemAdded> l) override { Listeners::Remove(_itemAdded, l); }
+    void add_ItemRemoved(ferrox::Ref<ItemRemoved> l) override { Listeners::Add(_itemRemoved, l); }
+    void remove_ItemRemoved(ferrox::Ref<ItemRemoved> l) override {
+        Listeners::Remove(_itemRemoved, l);
+    }
+    void add_ItemReplaced(ferrox::Ref<ItemReplaced> l) override {
+        Listeners::Add(_itemReplaced, l);
+    }
+    void remove_ItemReplaced(ferrox::Ref<ItemReplaced> l) override {
+        Listeners::Remove(_itemReplaced, l);
+    }
+    void add_ContentsReset(ferrox::Ref<System::Action<>> l) override {
+        Listeners::Add(_contentsReset, l);
+    }
+    void remove_ContentsReset(ferrox::Ref<System::Action<>> l) override {
+        Listeners::Remove(_contentsReset, l);
+    }
+    void add_Changed(ferrox::Ref<System::Action<>> l) override { Listeners::Add(_changed, l); }
+    void remove_Changed(ferrox::Ref<System::Action<>> l) override {
+        Listeners::Remove(_changed, l);
+    }
+
+private:
+    void Take(Join join);
+    void DestroyMade();
+    SortMode m_Mode = SortMode::None;
+    std::vector<Row> m_Rows;
+    // Each row's place in `_viewModels` (the view models made, in the order made), -1 before.
+    std::vector<std::int32_t> m_MadeAt;
 };
 
 using GroupList = UIIoC::Common::ViewModels::ObservableCollection<ferrox::Ref<IGroupViewModel>>;
-using JoinedMemberCollection =
-    UIIoC::Common::ViewModels::DelegateCollection<ferrox::Ref<JoinedMember>,
-                                                  ferrox::Ref<IMemberViewModel>>;
+using JoinedMemberCollection = ContributionRows;
 using SortModeHolder = UIIoC::Common::ViewModels::ValueHolder<SortMode>;
 
 class IMemberListViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
@@ -104,7 +190,9 @@ struct MemberListServices {
       _includeDonations, ferrox::kFieldPrivate)                                                    \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::SortModeHolder>,         \
       _sortMode, ferrox::kFieldPrivate)                                                            \
-    F(std::int32_t, _requestSerial, ferrox::kFieldPrivate)
+    F(std::int32_t, _requestSerial, ferrox::kFieldPrivate)                                         \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList::ContributionRows>,       \
+      _members, ferrox::kFieldPrivate)
 
 class MemberListViewModel final : public IMemberListViewModel {
     FERROX_CLASS(MemberListViewModel, IMemberListViewModel)
@@ -143,13 +231,16 @@ public:
     RecruitmentPolicy ReadRecruitmentExclusivity();
     bool ReadCanSeeContributions();
     bool ReadCanToggleDonations();
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<JoinedMember>>> ReadMembers();
-    ferrox::Ref<IMemberViewModel> MakeMember(ferrox::Ref<JoinedMember> record);
+    // The answer joined with the roster: each entry's allies in answer order (an id the roster
+    // holds more than once, each of its allies in roster order).
+    ContributionRows::Join ReadMembers();
+    ferrox::Ref<IMemberViewModel> MakeMember(ferrox::Ref<System::Object> ally, SortMode mode,
+                                             std::int64_t score);
 
     void SortAndFilterMembers();
     void CheckIfAllyEligibleToManageApplication();
     bool IsAllyEligibleToManageApplication();
-    void HandleSynced() { SignalStuffThatChanged(); }
+    void HandleSynced() { Signal(); }
     // The leaderboard's answer and the request's end without one, for the request `serial`.
     void HandleEntries(std::int32_t serial, ferrox::Ref<System::Object> entries);
     void HandleRequestFailed(std::int32_t serial);
@@ -159,6 +250,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The cached values, then the contribution rows.
+    void Signal();
     Services::IAllianceDigest& Digest();
     bool Valid();
     void FillGroups();

@@ -8,8 +8,10 @@
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
@@ -26,16 +28,24 @@ constexpr std::int32_t kSortModes = 5;
 
 } // namespace
 
-FERROX_DESCRIBE(JoinedMember) {
+FERROX_DESCRIBE(ContributionRows) {
     builder.AddFlags(ferrox::kClassSealed);
-    VORN_JOINEDMEMBER_FIELDS(FERROX_RECORD_FIELD)
-}
-
-bool JoinedMember::Same(ferrox::Ref<JoinedMember> a, ferrox::Ref<JoinedMember> b) {
-    if (!a || !b)
-        return a.Get() == b.Get();
-    return a->Ally.Get() == b->Ally.Get() && a->ContribType == b->ContribType &&
-           a->Contribution == b->Contribution;
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::ViewModels::ISignallable>());
+    VORN_CONTRIBUTIONROWS_FIELDS(FERROX_RECORD_FIELD)
+    using Self = ContributionRows;
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
+    builder.AddField("_itemAdded", static_cast<std::uint32_t>(offsetof(Self, _itemAdded)),
+                     ferrox::TypeOf<decltype(Self::_itemAdded)>(), ferrox::kFieldPrivate);
+    builder.AddField("_itemRemoved", static_cast<std::uint32_t>(offsetof(Self, _itemRemoved)),
+                     ferrox::TypeOf<decltype(Self::_itemRemoved)>(), ferrox::kFieldPrivate);
+    builder.AddField("_itemReplaced", static_cast<std::uint32_t>(offsetof(Self, _itemReplaced)),
+                     ferrox::TypeOf<decltype(Self::_itemReplaced)>(), ferrox::kFieldPrivate);
+    builder.AddField("_contentsReset", static_cast<std::uint32_t>(offsetof(Self, _contentsReset)),
+                     ferrox::TypeOf<decltype(Self::_contentsReset)>(), ferrox::kFieldPrivate);
+    builder.AddField("_changed", static_cast<std::uint32_t>(offsetof(Self, _changed)),
+                     ferrox::TypeOf<decltype(Self::_changed)>(), ferrox::kFieldPrivate);
+    _Pragma("GCC diagnostic pop");
 }
 
 FERROX_DESCRIBE(IMemberListViewModel) {
@@ -160,12 +170,12 @@ bool MemberListViewModel::ReadCanToggleDonations() {
 void MemberListViewModel::SelectSortMode() {
     const auto next = (static_cast<std::int32_t>(_sortMode->get_value()) + 1) % kSortModes;
     _sortMode->set_value(static_cast<SortMode>(next));
-    SignalStuffThatChanged();
+    Signal();
 }
 
 void MemberListViewModel::ChangeContributionsMode(SortMode mode) {
     _sortMode->set_value(mode);
-    SignalStuffThatChanged();
+    Signal();
 }
 
 void MemberListViewModel::ShowHelp() {
@@ -198,7 +208,7 @@ void MemberListViewModel::CheckIfAllyEligibleToManageApplication() {
             System::Action<>::Create<&MemberListViewModel::CheckIfAllyEligibleToManageApplication>(
                 VMRef(this)));
     }
-    SignalStuffThatChanged();
+    Signal();
 }
 
 bool MemberListViewModel::IsAllyEligibleToManageApplication() {
@@ -220,7 +230,7 @@ void MemberListViewModel::SortAndFilterMembers() {
     // An answer still on its way belongs to the mode that was left.
     ++_requestSerial;
     m_LeaderboardBlock.Release();
-    SignalStuffThatChanged();
+    Signal();
     const SortMode mode = _sortMode->get_value();
     if (mode == SortMode::None)
         return;
@@ -275,7 +285,7 @@ void MemberListViewModel::HandleEntries(std::int32_t serial, ObjectRef entries) 
         for (const auto& entry : *list)
             if (entry)
                 _foundEntries->Add(ObjectRef(entry));
-    SignalStuffThatChanged();
+    Signal();
 }
 
 void MemberListViewModel::HandleRequestFailed(std::int32_t serial) {
@@ -283,69 +293,172 @@ void MemberListViewModel::HandleRequestFailed(std::int32_t serial) {
         m_LeaderboardBlock.Release();
 }
 
-ferrox::Ref<List<ferrox::Ref<JoinedMember>>> MemberListViewModel::ReadMembers() {
-    auto joined = List<ferrox::Ref<JoinedMember>>::New();
+void MemberListViewModel::Signal() {
+    const VMRef keep(this);
+    SignalStuffThatChanged();
+    if (ferrox::Ref<ContributionRows> rows = _members)
+        rows->SignalIfChanged();
+}
+
+ContributionRows::Join MemberListViewModel::ReadMembers() {
+    ContributionRows::Join joined;
+    joined.mode = _sortMode->get_value();
     if (_foundEntries->Count() == 0 || !Digest().GetInfo())
         return joined;
     auto roster = Digest().GetInfo()->GetRoster();
     if (!roster)
         return joined;
-    const SortMode mode = _sortMode->get_value();
-    // The roster by player id, each id's allies in roster order (a chain through `next` from the
-    // id's first ally): a leaderboard of thousands joins in one pass over each side, with no
-    // list per id.
+    joined.roster = ObjectRef(roster.Get());
+    // The roster by player id in one open-addressed table (no allocation per id), each id's
+    // allies in roster order (a chain through `next` from the id's first ally): a leaderboard of
+    // thousands joins in one pass over each side.
     const std::int32_t count = roster->Count();
-    std::unordered_map<std::u16string_view, std::int32_t> firstOf;
-    firstOf.reserve(static_cast<std::size_t>(count));
+    std::vector<std::u16string_view> ids(static_cast<std::size_t>(count));
     std::vector<std::int32_t> next(static_cast<std::size_t>(count), -1);
     std::vector<std::int32_t> lastOf(static_cast<std::size_t>(count), -1);
+    const std::size_t mask = std::bit_ceil(std::max<std::size_t>(16, 2 * ids.size())) - 1;
+    std::vector<std::int32_t> slots(mask + 1, -1);
+    const std::hash<std::u16string_view> hash;
+    // The slot of `id`: its first ally's, or the empty one where it would go.
+    const auto slotOf = [&](std::u16string_view id) {
+        std::size_t at = hash(id) & mask;
+        while (slots[at] >= 0 && ids[static_cast<std::size_t>(slots[at])] != id)
+            at = (at + 1) & mask;
+        return at;
+    };
     for (std::int32_t i = 0; i < count; ++i) {
         const auto& ally = (*roster)[i];
-        if (!ally || !ally->GetPlayerId())
+        if (!ally)
             continue;
-        const auto [at, added] = firstOf.try_emplace(ally->GetPlayerId()->View(), i);
-        const auto head = static_cast<std::size_t>(at->second);
-        if (!added)
+        const System::String* id = ally->playerId.Get();
+        if (!id)
+            continue;
+        ids[static_cast<std::size_t>(i)] = id->View();
+        const std::size_t at = slotOf(id->View());
+        if (slots[at] < 0) {
+            slots[at] = i;
+        } else {
+            const auto head = static_cast<std::size_t>(slots[at]);
             next[static_cast<std::size_t>(lastOf[head])] = i;
-        lastOf[head] = i;
+        }
+        lastOf[static_cast<std::size_t>(slots[at])] = i;
     }
+    joined.rows.reserve(static_cast<std::size_t>(_foundEntries->Count()));
     for (const auto& found : *_foundEntries) {
         auto* entry = static_cast<Entry*>(found.Get());
         if (!entry->playerId)
             continue;
-        const auto match = firstOf.find(entry->playerId->View());
-        if (match == firstOf.end())
-            continue;
-        for (std::int32_t k = match->second; k >= 0; k = next[static_cast<std::size_t>(k)]) {
-            auto record = ferrox::New<JoinedMember>();
-            record->Ally = ferrox::Ref<System::Object>((*roster)[k]);
-            record->ContribType = mode;
-            record->Contribution = entry->score;
-            joined->Add(record);
-        }
+        for (std::int32_t k = slots[slotOf(entry->playerId->View())]; k >= 0;
+             k = next[static_cast<std::size_t>(k)])
+            joined.rows.push_back({k, (*roster)[k].Get(), entry->score});
     }
     return joined;
 }
 
-ferrox::Ref<IMemberViewModel> MemberListViewModel::MakeMember(ferrox::Ref<JoinedMember> record) {
+ferrox::Ref<IMemberViewModel> MemberListViewModel::MakeMember(ObjectRef ally, SortMode mode,
+                                                              std::int64_t score) {
     if (!_memeberFactory)
         return nullptr;
-    return _memeberFactory->Invoke(record->Ally, record->ContribType, record->Contribution);
+    return _memeberFactory->Invoke(std::move(ally), mode, score);
 }
-
-namespace {
-void DestroyMember(ferrox::Ref<IMemberViewModel> vm) {
-    if (vm)
-        vm->Destroy();
-}
-} // namespace
 
 ferrox::Ref<JoinedMemberCollection> MemberListViewModel::members() {
-    return CacheCollection<ferrox::Ref<JoinedMember>, ferrox::Ref<IMemberViewModel>>(
-        JoinedMemberCollection::Query::Create<&MemberListViewModel::ReadMembers>(VMRef(this)),
-        JoinedMemberCollection::Comparer::Static(&JoinedMember::Same),
-        JoinedMemberCollection::Factory::Create<&MemberListViewModel::MakeMember>(VMRef(this)),
-        JoinedMemberCollection::Remover::Static(&DestroyMember));
+    if (!_members)
+        _members = ContributionRows::New(VMRef(this));
+    return _members;
+}
+
+// --- the contribution rows
+
+ferrox::Ref<ContributionRows> ContributionRows::New(ferrox::Ref<MemberListViewModel> owner) {
+    if (!owner)
+        ferrox::corlib::ThrowArgumentNull("owner");
+    ferrox::Ref<ContributionRows> rows = ferrox::New<ContributionRows>();
+    rows->_owner = owner;
+    rows->_viewModels = List<Item>::New();
+    rows->Take(owner->ReadMembers());
+    return rows;
+}
+
+void ContributionRows::Take(Join join) {
+    _roster = std::move(join.roster);
+    m_Mode = join.mode;
+    m_Rows = std::move(join.rows);
+    m_MadeAt.assign(m_Rows.size(), -1);
+}
+
+void ContributionRows::SignalIfChanged() {
+    const ferrox::Ref<ContributionRows> keep(this);
+    if (!_owner)
+        return;
+    Join join = _owner->ReadMembers();
+    if (join.roster.Get() == _roster.Get() && join.mode == m_Mode && join.rows == m_Rows)
+        return;
+    DestroyMade();
+    Take(std::move(join));
+    Listeners::Raise(_contentsReset);
+    Listeners::Raise(_changed);
+}
+
+void ContributionRows::DestroyMade() {
+    if (!_viewModels)
+        return;
+    // Each made view model leaves the list before it is destroyed, once.
+    const ferrox::Ref<List<Item>> made = _viewModels;
+    _viewModels = List<Item>::New();
+    std::fill(m_MadeAt.begin(), m_MadeAt.end(), -1);
+    for (std::int32_t i = 0; i < made->Count(); ++i)
+        if (Item vm = (*made)[i])
+            vm->Destroy();
+}
+
+void ContributionRows::Dispose() {
+    const ferrox::Ref<ContributionRows> keep(this);
+    DestroyMade();
+    m_Rows.clear();
+    m_MadeAt.clear();
+    _roster = nullptr;
+    _owner = nullptr;
+}
+
+ContributionRows::Item ContributionRows::get_Item(std::int32_t index) {
+    if (index < 0 || index >= get_Count())
+        ferrox::corlib::ThrowArgumentOutOfRange("index");
+    const auto at = static_cast<std::size_t>(index);
+    if (m_MadeAt[at] >= 0)
+        return (*_viewModels)[m_MadeAt[at]];
+    using Roster = ::Vorn::Tarnwick::Game::Model::Alliances::State::RosterList::Element;
+    auto* roster = dynamic_cast<Roster*>(_roster.Get());
+    const Row row = m_Rows[at];
+    // The roster the rows were joined with is kept as it was then.
+    if (!roster || row.ally >= roster->Count() || !_owner)
+        ferrox::corlib::ThrowArgumentOutOfRange("index");
+    Item made = _owner->MakeMember(ObjectRef((*roster)[row.ally]), m_Mode, row.score);
+    if (made) {
+        m_MadeAt[at] = _viewModels->Count();
+        _viewModels->Add(made);
+    }
+    return made;
+}
+
+std::int32_t ContributionRows::IndexOf(const Item& item) {
+    if (!item || !_viewModels)
+        return -1;
+    // A row whose view model is not made yet holds no item.
+    const std::int32_t made = _viewModels->IndexOf(item);
+    if (made < 0)
+        return -1;
+    const auto found = std::find(m_MadeAt.begin(), m_MadeAt.end(), made);
+    return found == m_MadeAt.end() ? -1 : static_cast<std::int32_t>(found - m_MadeAt.begin());
+}
+
+void ContributionRows::CopyTo(ferrox::ArrayRef<Item> array, std::int32_t arrayIndex) {
+    if (!array)
+        ferrox::corlib::ThrowArgumentNull("array");
+    if (arrayIndex < 0 || arrayIndex > array.Length() - get_Count())
+        ferrox::corlib::ThrowArgumentOutOfRange("arrayIndex");
+    for (std::int32_t i = 0; i < get_Count(); ++i)
+        array[arrayIndex + i] = get_Item(i);
 }
 
 void MemberListViewModel::OnDestroyed() {
@@ -358,6 +471,10 @@ void MemberListViewModel::OnDestroyed() {
         auto synced = System::Action<>::Create<&MemberListViewModel::HandleSynced>(self);
         Digest().remove_OnSummarySynced(synced);
         Digest().remove_OnRosterSynced(synced);
+    }
+    if (ferrox::Ref<ContributionRows> rows = _members) {
+        _members = nullptr;
+        rows->Dispose();
     }
     auto sort = System::Action<>::Create<&MemberListViewModel::SortAndFilterMembers>(self);
     if (_sortMode)

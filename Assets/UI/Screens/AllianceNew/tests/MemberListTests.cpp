@@ -523,6 +523,55 @@ TEST_F(MemberListTest, AnIdTheRosterHoldsMoreThanOnceJoinsEachOfItsAlliesInRoste
     list->Destroy();
 }
 
+// The contribution list holds its rows as plain values: a row's member view model is made when
+// the row is first read and kept; a new answer that differs destroys those made and resets the
+// list, one that joins the same rows leaves it alone.
+TEST_F(MemberListTest, AContributionRowMakesItsViewModelOnlyWhenRead) {
+    HomeAlliance(Rank::Member);
+    std::vector<std::pair<std::string, std::int64_t>> board;
+    for (std::int32_t i = 0; i < 120; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        AddAlly(playerDigest->rules, id, Rank::Member);
+        board.push_back({id, 1000 - i});
+    }
+    auto list = List(playerDigest);
+    list->ChangeContributionsMode(ML::SortMode::AllianceFunds);
+    Answer(board);
+    ferrox::Ref<ML::ContributionRows> rows = list->members();
+    ASSERT_EQ(rows->get_Count(), 120);
+    EXPECT_EQ(rows->MadeCount(), 0);
+    auto row = rows->get_Item(7);
+    EXPECT_EQ(row.Get(), rows->get_Item(7).Get());
+    EXPECT_EQ(Text(row->name()->get_value()), "Nick_m7");
+    EXPECT_EQ(row->contributions()->get_value(), 993);
+    EXPECT_EQ(rows->MadeCount(), 1);
+    EXPECT_EQ(rows->IndexOf(row), 7);
+    EXPECT_THROW(rows->get_Item(120), ferrox::ScriptException);
+    EXPECT_THROW(rows->get_Item(-1), ferrox::ScriptException);
+    EXPECT_THROW(rows->Add(row), ferrox::ScriptException);
+
+    static std::int32_t resets = 0, destroyed = 0;
+    resets = destroyed = 0;
+    rows->add_ContentsReset(System::Action<>::Static([] { ++resets; }));
+    row->add_onDestroyed(System::Action<>::Static([] { ++destroyed; }));
+    // The same join again (the answer's rows as they were): nothing changes.
+    rows->SignalIfChanged();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(rows->get_Item(7).Get(), row.Get());
+    // Another mode's answer with one score changed: every row replaced.
+    list->ChangeContributionsMode(ML::SortMode::AllianceXp);
+    board[3].second = 5000;
+    Answer(board);
+    EXPECT_GE(resets, 1);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(rows->MadeCount(), 0);
+    ASSERT_EQ(rows->get_Count(), 120);
+    EXPECT_EQ(rows->get_Item(3)->contributions()->get_value(), 5000);
+    EXPECT_EQ(rows->get_Item(3)->contributionsType()->get_value(), ML::SortMode::AllianceXp);
+    list->Destroy();
+    EXPECT_EQ(rows->get_Count(), 0);
+}
+
 // Every way a leaderboard request ends releases the screen.
 TEST_F(MemberListTest, LeaderboardBlockEndsOnAnswerNoListFailureAndDestruction) {
     enum class End { Answer, NoList, Failure, Destruction };

@@ -359,9 +359,10 @@ ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
     view->add_onExpanded(
         RowExpanded::Create<&BankView::HandleOnExpanded>(ferrox::Ref<BankView>(this)));
     view->set_viewModel(ferrox::Ref<IBankIAPItemViewModel>(row));
+    // Rows past the animated ones are not searched for a curve (the search walks the row).
     if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            go->GetComponentInChildren<::UIAnimationCurvesPosition>();
-        curve && _index < kAnimatedRows) {
+            _index < kAnimatedRows ? go->GetComponentInChildren<::UIAnimationCurvesPosition>()
+                                   : nullptr) {
         curve->SetRelativeTime(0.0f);
         curve->Delay = ItemAnimationDelay;
         curve->Play(1);

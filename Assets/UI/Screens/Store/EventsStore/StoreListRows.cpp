@@ -22,9 +22,11 @@ void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items) {
 }
 
 void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated) {
+    // Rows past the animated ones are not searched for a curve (the search walks the row).
+    if (animated >= kAnimatedRows)
+        return;
     if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            row->GetComponentInChildren<::UIAnimationCurvesPosition>();
-        curve && animated < kAnimatedRows) {
+            row->GetComponentInChildren<::UIAnimationCurvesPosition>()) {
         curve->SetRelativeTime(0.0f);
         curve->Delay = delay;
         curve->Play(1);

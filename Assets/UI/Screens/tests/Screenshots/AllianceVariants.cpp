@@ -285,10 +285,11 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
             // The flat list: one row per answered member, and the groups hidden.
             EXPECT_EQ(vm->members()->get_Count(), 5);
             // The virtual grid keeps rows for the visible ones, each bound to its member: the
-            // list's window (the screen's frame, stored in its prefab) shows all five.
+            // list's window (from under the title to the frame's bottom, stored in its prefab)
+            // shows the first three of the five.
             ASSERT_TRUE(self->MembersLayout);
             auto rows = self->MembersLayout->get_transform();
-            EXPECT_EQ(rows->get_childCount(), 5);
+            EXPECT_EQ(rows->get_childCount(), 3);
             for (std::int32_t i = 0; i < rows->get_childCount(); ++i) {
                 auto row = rows->GetChild(i)->get_gameObject()->GetComponent<ML::MemberView>();
                 ASSERT_TRUE(row && row->NameLabel);

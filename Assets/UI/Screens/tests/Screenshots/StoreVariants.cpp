@@ -9,6 +9,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SampleContent.h"
 #include "SampleReference.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
@@ -150,7 +151,12 @@ std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn)
     auto* shop = dynamic_cast<ClassShop::ClassShopView*>(&view);
     if (shop == nullptr)
         return {};
-    Vorn::Localization::Testing::InstallCatalogues({{"en", {}}});
+    // The plates show the classes' names: the sample's entity texts.
+    Vorn::Localization::Testing::Catalogue english;
+    for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys())
+        if (key.context == sample_content::kReferenceContext)
+            english[{key.context, key.id}] = key.english;
+    Vorn::Localization::Testing::InstallCatalogues({{"en", english}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     ferrox::Ref<System::Object> reference;

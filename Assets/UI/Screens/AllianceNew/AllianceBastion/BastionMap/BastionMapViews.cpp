@@ -172,10 +172,7 @@ BastionMapView::CreateOpponentItemView(ferrox::Ref<IBastionMapItemViewModel> ite
 void BastionMapView::RemoveItemView(ferrox::Ref<BastionMapItemView> view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void BastionMapView::HandleSingleMove(Ngui::TouchDelta delta) {

@@ -196,8 +196,7 @@ void StructureSlotsListView::PlaceStructureSlotView(DeploySlotViewRef view, std:
 void StructureSlotsListView::RemoveStructureSlotView(DeploySlotViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DetachWarRow(view->get_gameObject().Get());
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void StructureSlotsListView::Reposition() {

@@ -82,8 +82,7 @@ void AssignKeycardView::PlaceKeycardSlotView(KeycardViewRef view, std::int32_t i
 void AssignKeycardView::RemoveKeycardSlotView(KeycardViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DetachWarRow(view->get_gameObject().Get());
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void AssignKeycardView::RepositionGrid() {

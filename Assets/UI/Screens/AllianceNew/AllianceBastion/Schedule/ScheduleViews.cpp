@@ -128,8 +128,7 @@ void UnbindRow(ScheduleRowViewRef row) {
     row->set_viewModel(nullptr);
 }
 void RemoveRow(ScheduleRowViewRef row) {
-    DetachWarRow(row->get_gameObject().Get());
-    row->Destroy();
+    DisposeWarRow(row->get_gameObject().Get());
 }
 
 void EnableButton(const ferrox::Ref<UIButton>& button, bool on) {

@@ -79,8 +79,7 @@ void SelectAttackView::PlaceAttackItemView(AttackEntryViewRef view, std::int32_t
 void SelectAttackView::RemoveAttackItemView(AttackEntryViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DetachWarRow(view->get_gameObject().Get());
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void SelectAttackView::RepositionGrid() {

@@ -180,8 +180,7 @@ void UnbindSoldierRow(SoldierRowViewRef row) {
     row->set_viewModel(nullptr);
 }
 void RemoveSoldierRow(SoldierRowViewRef row) {
-    DetachWarRow(row->get_gameObject().Get());
-    row->Destroy();
+    DisposeWarRow(row->get_gameObject().Get());
 }
 
 } // namespace

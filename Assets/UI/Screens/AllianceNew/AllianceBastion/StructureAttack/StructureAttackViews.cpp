@@ -397,7 +397,7 @@ void StructureAttackView::RemoveStructureAttackSlotView(SlotViewRef view, std::i
     if (_itemViewDisposer)
         _itemViewDisposer->Invoke(view);
     else
-        view->Destroy();
+        DisposeWarRow(view->get_gameObject().Get());
 }
 
 void StructureAttackView::Reposition() {
@@ -443,8 +443,7 @@ void StructureAttackView::PlaceAttackResultSidebarView(LineViewRef view, std::in
 void StructureAttackView::RemoveAttackResultSidebarView(LineViewRef view, std::int32_t) {
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DetachWarRow(view->get_gameObject().Get());
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void StructureAttackView::RepositionAttackResultSidebars() {
@@ -688,7 +687,7 @@ void SetupAttackScreen(DI::Container* c, ferrox::Ref<StructureAttackView> view) 
                     }),
                 StructureAttackSlotViewDisposer::Static([](ferrox::Ref<StructureAttackSlotView> v) {
                     if (v)
-                        v->Destroy();
+                        DisposeWarRow(v->get_gameObject().Get());
                 }),
                 c->TryResolve<UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
                 c->TryResolve<UIIoC::Game::Common::Asset::TextureBindingFactory>());

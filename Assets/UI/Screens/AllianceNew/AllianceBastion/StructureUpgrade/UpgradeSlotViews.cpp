@@ -151,8 +151,7 @@ void StructureUpgradesListView::RemoveStructureSlotView(UpgradeSlotViewRef view,
     m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), view), m_Items.end());
     if (!view || !OndraEngine::IsAlive(view))
         return;
-    DetachWarRow(view->get_gameObject().Get());
-    view->Destroy();
+    DisposeWarRow(view->get_gameObject().Get());
 }
 
 void StructureUpgradesListView::Reposition() {

@@ -166,6 +166,30 @@ TEST_F(BastionViewTest, OpponentMarkersUseTheirOwnAnchorsAndPrefixedTutorialName
     map->Destroy();
 }
 
+// At the war's end the opponent's markers leave the map: each is destroyed with its object.
+TEST_F(BastionViewTest, AMarkerTheMapDropsIsDestroyedWithItsObject) {
+    MapRig rig(1, 3);
+    auto map = ferrox::New<TestMap>();
+    map->Add(true, 1, "str_5", "Lab");
+    map->Add(true, 2, "str_6", "Depot");
+    rig.view->set_viewModel(map);
+    auto lab = MapRig::On(rig.view->opponentStructureTransforms[1]);
+    auto depot = MapRig::On(rig.view->opponentStructureTransforms[2]);
+    ASSERT_EQ(lab.size(), 1u);
+    ASSERT_EQ(depot.size(), 1u);
+    const GoRef labObject = lab[0]->get_gameObject(), depotObject = depot[0]->get_gameObject();
+    map->opponents->RemoveAt(0);
+    map->Reread();
+    Frame();
+    EXPECT_FALSE(lab[0]->get_viewModel());
+    EXPECT_FALSE(OndraEngine::IsAlive(labObject));
+    EXPECT_TRUE(OndraEngine::IsAlive(depotObject));
+    rig.view->set_viewModel(nullptr);
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(depotObject));
+    map->Destroy();
+}
+
 TEST_F(BastionViewTest, TheMapOpensZoomedOutPansAndPinchesWithinItsBounds) {
     MapRig rig(1, 0);
     EXPECT_TRUE(rig.provider->generic); // every touch reaches the map from Setup on
@@ -536,6 +560,45 @@ TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRound
     EXPECT_TRUE(slotView->DeadGroup->get_activeSelf());
     view->set_viewModel(nullptr);
     EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+// At the war's end the opponent's soldiers leave the list: each removed slot's view is unwired
+// and its object destroyed, not left detached outside every screen; the rest stay.
+TEST_F(BastionViewTest, ASlotTheListDropsIsDestroyedWithItsObject) {
+    GoRef root = Child(nullptr, "StructureAttackView");
+    auto view = root->AddComponent<StructureAttackView>();
+    GoRef slots = Child(root, "Slots");
+    view->itemsRoot = slots->AddComponent<UIWidgetGrid>();
+    view->Setup(StructureAttackSlotViewFactory::Static(&MakeAttackSlotView), nullptr, nullptr,
+                nullptr);
+    auto vm = ferrox::New<TestAttackScreen>();
+    for (const char* id : {"e1", "e2", "e3"})
+        vm->ids->Add(S(id));
+    view->set_viewModel(vm);
+    ASSERT_EQ(slots->get_transform()->get_childCount(), 3);
+    std::vector<ferrox::Ref<StructureAttackSlotView>> made;
+    std::vector<GoRef> objects;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        objects.push_back(slots->get_transform()->GetChild(i)->get_gameObject());
+        made.push_back(objects.back()->GetComponent<StructureAttackSlotView>());
+    }
+    vm->ids->RemoveAt(2);
+    vm->ids->RemoveAt(0);
+    vm->Reread();
+    Frame();
+    EXPECT_EQ(slots->get_transform()->get_childCount(), 1);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_FALSE(made[i]->get_viewModel()) << "slot " << i << " stays wired";
+        EXPECT_FALSE(OndraEngine::IsAlive(objects[i])) << "slot " << i;
+    }
+    EXPECT_TRUE(OndraEngine::IsAlive(objects[1]));
+    EXPECT_TRUE(made[1]->get_viewModel());
+    // The screen's end takes the last one the same way.
+    view->set_viewModel(nullptr);
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(objects[1]));
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
 }

@@ -338,6 +338,7 @@ public:
     void ClickSelectAction() override {}
     void ClickPerformAction() override {}
     void ClickLeaderboards() override {}
+    void Reread() { SignalStuffThatChanged(); }
 };
 
 #undef VORN_TEST_VALUE

@@ -24,7 +24,15 @@ constexpr const char* kFieldMission =
     "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" missionNum=\"11\" actionsNum=\"3\" "
     "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
     "maxIntelCount=\"3\"/>\n"
+    // A field mission of the second region (its area "a", as the first one's) whose every step
+    // pays the XP a new player needs for his next level: its first step raises him mid-mission.
+    "<r refClass=\"PveMissionRef\" id=\"pve_2_1\" missionNum=\"12\" reqAgents=\"agent_0\" "
+    "actionsNum=\"3\" actionCostNrj=\"1\" actionRewardId=\"reward_field_xp\" "
+    "narrativeThemeId=\"theme_0\" maxIntelCount=\"3\"/>\n"
     "</records></fieldMissions>\n"
+    "<fieldRewards><records>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_field_xp\" rewardXP=\"3\"/>\n"
+    "</records></fieldRewards>\n"
     // The kit: unlocked from the start, bought for money at once, listed by the gear shop only
     // once owned.
     "<fieldGear><records>\n"
@@ -44,16 +52,27 @@ constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:
 // costly mission's area comes first, so that the map opens on the first mission's while that
 // one is new.
 constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\"";
+constexpr const char* kGeneratedSecondAreas = "pveMissionAreaIds=\"a:mission_1,b:mission_2\"";
+constexpr const char* kSecondRegionAreas =
+    "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";
 constexpr const char* kDocumentEnd = "</reference>";
+
+void ReplaceAreas(std::string& xml, const char* generated, const char* areas, const char* which) {
+    const size_t at = xml.find(generated);
+    if (at == std::string::npos)
+        throw std::runtime_error(std::string("sample reference: the ") + which +
+                                 " location has no mission areas");
+    xml.replace(at, std::char_traits<char>::length(generated), areas);
+}
 } // namespace
 
 void AddFirstFieldMission(std::string& xml) {
     const size_t end = xml.rfind(kDocumentEnd);
-    const size_t areas = xml.find(kGeneratedFirstAreas);
-    if (end == std::string::npos || areas == std::string::npos)
-        throw std::runtime_error("sample reference: the first location has no mission areas");
+    if (end == std::string::npos)
+        throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kFieldMission);
-    xml.replace(areas, std::char_traits<char>::length(kGeneratedFirstAreas), kFieldMissionAreas);
+    ReplaceAreas(xml, kGeneratedFirstAreas, kFieldMissionAreas, "first");
+    ReplaceAreas(xml, kGeneratedSecondAreas, kSecondRegionAreas, "second");
 }
 
 } // namespace sample_content

@@ -330,6 +330,34 @@ TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHol
     EXPECT_GT(start.rules->GetEffectivePvEEnergyCost(mission->actionCostNrj, false), full);
 }
 
+// The second region's field mission raises a new player's level on its first step (the mission
+// screen then opens the in-game distribution dialog): once the tutorial is over it is open, what
+// it asks for is owned, and one step's XP reaches the next level.
+TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirstStep) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto location = start.reference->Get<Refs::World::LocationRef>(S("location_1"));
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_2_1"));
+    ASSERT_NE(location, nullptr);
+    ASSERT_NE(mission, nullptr);
+    std::vector<std::string> listed;
+    for (const auto& open : start.rules->GetPveMissions(location.Get()))
+        listed.push_back(U(open->id));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "pve_2_1"), listed.end());
+    EXPECT_TRUE(start.rules->ArePveMissionRequirementsMet(mission.Get()));
+    const std::int32_t level = start.rules->GetPlayerLevel();
+    const std::int32_t points = start.rules->GetAttributePoints();
+    start.rules->StartPveMission(mission, start.rules->GetActiveTeamLeader()->passport);
+    start.rules->PerformPveTap(start.rules->GetPveMissionState(mission.Get()));
+    EXPECT_EQ(start.rules->GetPlayerLevel(), level + 1);
+    EXPECT_GT(start.rules->GetAttributePoints(), points);
+    // The first field mission's steps pay no XP: the runs that play it keep the level.
+    auto first = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->actionRewardRef, nullptr);
+    EXPECT_EQ(first->actionRewardRef->rewardXP, 0);
+}
+
 // A new player follows the tutorial's first goal ("obj030", one mission completed), the only
 // objective the tutorial's goal step lists; it is not complete yet.
 TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {

@@ -170,12 +170,14 @@ bool LoopbackGameServer::OpenWar(const std::string& allianceId, const std::strin
 }
 
 bool LoopbackGameServer::RankAlliance(const std::string& allianceId, std::int64_t warScore,
-                                      std::int64_t villainsScore, std::string& error) {
+                                      std::int64_t villainsScore, std::string& error,
+                                      const std::string& leagueId) {
     if (!m_Host) {
         error = "the catalogue is not loaded";
         return false;
     }
-    return m_Leaderboards.RankAlliance(*m_Host, allianceId, warScore, villainsScore, error);
+    return m_Leaderboards.RankAlliance(*m_Host, allianceId, warScore, villainsScore, error,
+                                       leagueId);
 }
 
 bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& senderId,

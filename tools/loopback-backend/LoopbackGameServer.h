@@ -57,10 +57,11 @@ public:
     // answers; false with the reason.
     bool OpenWar(const std::string& allianceId, const std::string& opponentId,
                  const std::vector<LoopbackWar::Soldier>& soldiers, std::string& error);
-    // Ranks the server's alliance on its season's leaderboards (LoopbackLeaderboards); false
-    // with the reason.
+    // Ranks the server's alliance on its season's leaderboards (LoopbackLeaderboards: its own
+    // league's war board, or that of `leagueId`); false with the reason.
     bool RankAlliance(const std::string& allianceId, std::int64_t warScore,
-                      std::int64_t villainsScore, std::string& error);
+                      std::int64_t villainsScore, std::string& error,
+                      const std::string& leagueId = {});
     // From now on the game server's mail goes into `store` (which must outlive the server), and
     // each new player finds mail waiting from `senderId` and its alliance `allianceId`; false
     // with the reason when they are not on the server.
@@ -87,6 +88,8 @@ public:
         std::string note;   // what of a passed order's group changes did not apply
     };
     const std::vector<Request>& Requests() const { return m_Requests; }
+    // The leaderboard pages answered since the last call (LoopbackLeaderboards).
+    std::vector<std::string> TakeLeaderboardPages() { return m_Leaderboards.TakeServedPages(); }
     // What passed orders did to wars so far ("PLAYER " + LoopbackWar::Outcome), in order.
     const std::vector<std::string>& WarOutcomes() const { return m_WarOutcomes; }
 

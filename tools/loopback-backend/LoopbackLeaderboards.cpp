@@ -1,16 +1,19 @@
 #include "LoopbackLeaderboards.h"
 
 #include "ClientKit/Notifications/Records.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Manifests/Manifests.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace Tarnwick::LoopbackBackend {
 
 namespace Host = Vorn::Tarnwick::Game::Orders::Host;
+namespace RA = Vorn::Tarnwick::Game::Model::Reference::Alliances;
 using Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry;
 using Vorn::ClientKit::Orders::DynamicProcessorContext;
 using Vorn::ClientKit::Orders::Parameters;
@@ -96,6 +99,8 @@ void LoopbackLeaderboards::Install(Host::OrderHost& host) {
             for (const Row& row : Ranked(board))
                 inRange += row.score >= minScore && row.score <= maxScore;
             context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
+            m_Served.push_back(board + " page " + std::to_string(page) + " rows " +
+                               std::to_string(rows.size()));
             context.set("page", static_cast<std::int32_t>(page));
             context.set("pageSize", static_cast<std::int32_t>(pageSize));
             context.set("totalPages",
@@ -110,13 +115,27 @@ void LoopbackLeaderboards::SetScore(const std::string& board, const std::string&
 
 bool LoopbackLeaderboards::RankAlliance(Host::OrderHost& host, const std::string& allianceId,
                                         std::int64_t warScore, std::int64_t villainsScore,
-                                        std::string& error) {
+                                        std::string& error, const std::string& leagueId) {
     Host::ScriptedAlliance* alliance = host.Alliance(allianceId);
     if (!alliance || !alliance->rules) {
         error = "no alliance " + allianceId + " to rank";
         return false;
     }
-    const ferrox::StringRef war = alliance->rules->GetLastActiveSeasonLeaderboardNameAW();
+    ferrox::StringRef war = alliance->rules->GetLastActiveSeasonLeaderboardNameAW();
+    if (!leagueId.empty()) {
+        ferrox::Ref<RA::AWLeagueRef> league;
+        for (const ferrox::Ref<RA::AWLeagueRef>& each : alliance->rules->GetAllLeagues())
+            if (each && each->id && each->id->ToUtf8() == leagueId)
+                league = each;
+        if (!league) {
+            error = "no league " + leagueId + " to rank " + allianceId + " in";
+            return false;
+        }
+        const ferrox::Ref<RA::SeasonRef> season = alliance->rules->GetLastActiveSeason();
+        war = season ? Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules::
+                           GetSeasonLeaderboardNameAW(season.Get(), league.Get())
+                     : nullptr;
+    }
     const ferrox::StringRef villains =
         alliance->rules->GetLastActiveSeasonLeaderboardNameVillains();
     if (!war || !villains) {
@@ -149,6 +168,10 @@ void LoopbackLeaderboards::Apply(const Host::HostRun& run) {
         else
             m_Boards[board][group] += Number(parameters, "delta", 0);
     }
+}
+
+std::vector<std::string> LoopbackLeaderboards::TakeServedPages() {
+    return std::exchange(m_Served, {});
 }
 
 std::vector<LoopbackLeaderboards::Row>

@@ -30,15 +30,21 @@ public:
     void Install(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host);
     // Writes (or replaces) an alliance's score on a board.
     void SetScore(const std::string& board, const std::string& groupId, std::int64_t score);
-    // Ranks the host's alliance on its season's boards: `warScore` on its league's alliance-war
-    // board, `villainsScore` on the season's villains board; false with the reason when the host
-    // has no such alliance or the alliance has no season.
+    // Ranks the host's alliance on its season's boards: `warScore` on the alliance-war board of
+    // its own league (or of the league `leagueId` names), `villainsScore` on the season's
+    // villains board; false with the reason when the host has no such alliance, the alliance has
+    // no season or the catalogue no such league.
     bool RankAlliance(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
                       const std::string& allianceId, std::int64_t warScore,
-                      std::int64_t villainsScore, std::string& error);
+                      std::int64_t villainsScore, std::string& error,
+                      const std::string& leagueId = {});
     // Carries out the group entry targets (set, delta, removal; those naming a group) of a run
     // the host passed; a refused run changes nothing.
     void Apply(const Vorn::Tarnwick::Game::Orders::Host::HostRun& run);
+
+    // The pages answered since the last call, in order, each "BOARD page P rows N" (a request
+    // the board could not answer is none).
+    std::vector<std::string> TakeServedPages();
 
     // The board's rows ranked (empty for a board nobody scored on).
     std::vector<Row> Ranked(const std::string& board) const;
@@ -50,6 +56,7 @@ public:
 private:
     // board -> group id -> score.
     std::map<std::string, std::map<std::string, std::int64_t>> m_Boards;
+    std::vector<std::string> m_Served;
 };
 
 } // namespace Tarnwick::LoopbackBackend

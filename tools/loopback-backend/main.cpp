@@ -76,12 +76,31 @@ constexpr const char* kWarOpponent = "Ravens";
 const std::vector<LB::LoopbackWar::Soldier> kWarSoldiers = {{"loopback-raven-1", "Rook"},
                                                             {"loopback-raven-2", "Jackdaw"}};
 
-// The alliances' scores on their season's leaderboards (the alliance-war and villains boards).
+// More open alliances, each led by a player of the backend's own, made after the first (which
+// stays the first suggestion): they fill the season's boards past one page.
+struct OtherAlliance {
+    const char *founderId, *nickname, *name;
+};
+constexpr OtherAlliance kOtherAlliances[] = {
+    {"loopback-founder-2", "Egret", "Owls"},      {"loopback-founder-3", "Ibis", "Herons"},
+    {"loopback-founder-4", "Stilt", "Plovers"},   {"loopback-founder-5", "Martin", "Swifts"},
+    {"loopback-founder-6", "Skua", "Terns"},      {"loopback-founder-7", "Dunnock", "Wrens"},
+    {"loopback-founder-8", "Siskin", "Finches"},  {"loopback-founder-9", "Pipit", "Larks"},
+    {"loopback-founder-10", "Shrike", "Shrikes"}, {"loopback-founder-11", "Kite", "Ospreys"}};
+
+// The alliances' scores on their season's leaderboards (the alliance-war board of their own
+// league, or of the league named, and the villains board): eleven on the first league's board
+// (a full page and one row on the next), one on the second league's.
 struct RankedAlliance {
     const char* id;
     std::int64_t warScore, villainsScore;
+    const char* league = "";
 };
-constexpr RankedAlliance kRankedAlliances[] = {{kFoundedAlliance, 120, 25}, {kWarOpponent, 90, 40}};
+constexpr RankedAlliance kRankedAlliances[] = {
+    {kFoundedAlliance, 120, 25}, {kWarOpponent, 90, 40}, {"Owls", 300, 5},
+    {"Herons", 260, 10},         {"Plovers", 220, 15},   {"Swifts", 180, 20},
+    {"Terns", 150, 30},          {"Wrens", 100, 35},     {"Finches", 70, 45},
+    {"Larks", 50, 50},           {"Shrikes", 30, 55},    {"Ospreys", 400, 60, "league_silver"}};
 
 volatile std::sig_atomic_t g_Stop = 0;
 
@@ -181,9 +200,14 @@ int Run(const LB::BackendOptions& options) {
                          return server.AddPvpOpponent(o.id, o.nickname, o.score, error);
                      }) ||
         !server.OpenWar(kFoundedAlliance, kWarOpponent, kWarSoldiers, error) ||
+        !std::all_of(std::begin(kOtherAlliances), std::end(kOtherAlliances),
+                     [&](const OtherAlliance& a) {
+                         return server.FoundAlliance(a.founderId, a.nickname, a.name, error);
+                     }) ||
         !std::all_of(std::begin(kRankedAlliances), std::end(kRankedAlliances),
                      [&](const RankedAlliance& a) {
-                         return server.RankAlliance(a.id, a.warScore, a.villainsScore, error);
+                         return server.RankAlliance(a.id, a.warScore, a.villainsScore, error,
+                                                    a.league);
                      }) ||
         !server.DeliverMail(mails, kFounderId, kFoundedAlliance, error) ||
         !LB::WriteOnlineConfiguration(out, served.Origin(), peer.Port(), error)) {
@@ -226,6 +250,8 @@ int Run(const LB::BackendOptions& options) {
             if (!request.note.empty())
                 std::printf("group change not applied: %s\n", request.note.c_str());
         }
+        for (const std::string& page : server.TakeLeaderboardPages())
+            std::printf("leaderboard %s\n", page.c_str());
         for (; wars < server.WarOutcomes().size(); ++wars)
             std::printf("war %s\n", server.WarOutcomes()[wars].c_str());
         std::fflush(stdout);

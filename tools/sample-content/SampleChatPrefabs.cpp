@@ -142,6 +142,27 @@ std::vector<PlacedField> BoardRowPlaces() {
     };
 }
 
+// The leaderboard screen: the page's rows in the middle, the date, the league, the rewards,
+// the two boards' toggles and the paging in a column on the left, below the main bar's top
+// strip (the builder's cells would put them under it).
+std::vector<PlacedField> BoardScreenPlaces() {
+    constexpr float kLeft = -550.0f, kRight = -400.0f;
+    return {
+        {"ScrollView", -320.0f, 215.0f, kBoardRowWidth, kBoardRowPitch},
+        {"ItemsLayout", 0.0f, 0.0f, kBoardRowWidth, kBoardRowPitch},
+        {"DateLabel", -475.0f, 195.0f, 300, 30, LookPivot::Center, 18},
+        {"RankButton", kLeft, 150.0f, 140, 44},
+        {"RankLabel", kRight, 150.0f, 140, 30, LookPivot::Center, 20},
+        {"RewardsButton", kLeft, 100.0f, 140, 44},
+        {"HelpButton", kRight, 100.0f, 140, 44},
+        {"WarsToggle", kLeft, 50.0f, 140, 44},
+        {"VillainsToggle", kRight, 50.0f, 140, 44},
+        {"PreviousPageButton", kLeft, 0.0f, 140, 44},
+        {"NextPageButton", kRight, 0.0f, 140, 44},
+        {"PageLabel", -475.0f, -45.0f, 200, 30, LookPivot::Center, 20},
+    };
+}
+
 // The mini chat's entries: one line each, as wide as the strip's list.
 constexpr int32_t kMiniChatRowWidth = 400;
 constexpr int32_t kMiniChatRowHeight = 30;
@@ -201,8 +222,7 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                                   boards::kLeaderboardsNamespace,
                                                   VORN_LEADERBOARDVIEW_FIELDS, 1280.0f, 720.0f,
                                                   true),
-                               {{"ScrollView", -320.0f, 215.0f, kBoardRowWidth, kBoardRowPitch},
-                                {"ItemsLayout", 0.0f, 0.0f, kBoardRowWidth, kBoardRowPitch}}),
+                               BoardScreenPlaces()),
                     WithPlaced(
                         SAMPLE_CHAT_PREFAB(boards::kLeaderboardItemPrefab, "LeaderboardItemView",
                                            boards::kLeaderboardsNamespace,

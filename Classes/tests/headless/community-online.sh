@@ -3,7 +3,9 @@
 # new device joins the general room, whose greeting (a line of a player of the backend's own,
 # pushed after the join's answer) shows in the main bar's mini chat and in the chat; then the
 # device joins the backend's alliance and opens the alliance leaderboard from the member's page,
-# whose first page the backend answers with the alliances ranked on the season's board.
+# whose first page the backend answers with the alliances ranked on the season's board; later
+# runs page it, switch it to the villains' board, apply the second league in its sort dialog and
+# open the season's rewards, each page the backend answers checked in its log.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -37,5 +39,41 @@ online_run leaderboard AllianceLeaderboardUIState@120 \
   -tap "AllianceScreenUIState:$(row_button 3)@150"
 order_passed "$player_id" AllianceJoinOrder
 order_passed "$player_id" GetGroupLeaderboardByScoreOrder
+
+# The leaderboard's own taps stay on its state (its dialogs are states of its own machine, which
+# the player does not report): these runs end after a fixed number of frames, their picture
+# taken just before, well after the last step. The member opens the board from his alliance's
+# page; the board's controls stand in the column left of the rows (see SampleChatPrefabs.cpp).
+rank=94,219 rewards=94,271 villains=250,323 next=250,375
+board=AllianceLeaderboardUIState
+board_run() { # name, frames, the player's other options
+  local name=$1 frames=$2 status=0
+  shift 2
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+    -frames "$frames" -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" "$@" -until "$board" \
+    -screenshot "$name.png@$((frames - 5))" >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") ||
+    status=$?
+  [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
+  grep -q "^screen: $board\$" "$work/$name-stdout.txt" || backend_failed "$name: no $board"
+}
+# The backend answered a page ("BOARD page P rows N", the board's name ending as given).
+board_served() {
+  grep -q "^leaderboard season_running.*$1\$" "$work/backend-stdout.txt" ||
+    backend_failed "the backend served no page: $1"
+}
+# The first page was full.
+board_served "_league_bronze_AW_V3 page 0 rows 10"
+# The next page: the first league's board holds eleven alliances, so page 1 holds one row.
+board_run board-page 1800 -tap "$board:$next@120"
+board_served "_league_bronze_AW_V3 page 1 rows 1"
+# The villains' board: its first page of ten.
+board_run board-villains 1800 -tap "$board:$villains@120"
+board_served "_VILL_V3 page 0 rows 10"
+# The league: the sort dialog's second row (the second league) applied, the board reloads from
+# page 0 with that league's one alliance; then the season's rewards open over it.
+board_run board-rewards 2200 -tap "$board:$rank@120" -tap "$board:1030,395@60" \
+  -tap "$board:498,401@40" -tap "$board:$rewards@150"
+board_served "_league_silver_AW_V3 page 0 rows 1"
 stop_backend_cleanly
 echo "headless run (community-online): ok"

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -95,6 +96,24 @@ TEST_F(LoopbackLeaderboardsTest, TheScreensPageOfAScoreRangeIsAnsweredFromTheBoa
         EXPECT_EQ(order->Result<PlayerResponse>()->validationResult, c.validation);
         EXPECT_EQ(Rows(order->Result<GetGroupLeaderboardByScoreOrderResponse>()->groups), c.rows);
     }
+}
+
+TEST_F(LoopbackLeaderboardsTest, EachAnsweredPageIsReportedOnceAndAnUnansweredOneIsNot) {
+    BackendBoards backend;
+    for (const std::int32_t page : {1, 0})
+        for (const std::int32_t pageSize : {10, 0}) {
+            auto order = GetGroupLeaderboardByScoreOrder::New();
+            order->args->leaderboardName = S(kBoard);
+            order->args->minScore = INT_MIN;
+            order->args->maxScore = INT_MAX;
+            order->args->page = page;
+            order->args->pageSize = pageSize;
+            backend.world.host.Run(order);
+        }
+    EXPECT_EQ(backend.boards.TakeServedPages(),
+              (std::vector<std::string>{std::string(kBoard) + " page 1 rows 3",
+                                        std::string(kBoard) + " page 0 rows 10"}));
+    EXPECT_TRUE(backend.boards.TakeServedPages().empty());
 }
 
 TEST_F(LoopbackLeaderboardsTest, ARankRangeIsAnsweredFromTheSameBoard) {

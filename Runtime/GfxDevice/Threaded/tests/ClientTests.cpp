@@ -428,7 +428,7 @@ TEST_F(ClientTest, VertexBufferProxyKeepsWriterAndReaderInStep) {
     const uint32_t modeStart = WriterPosition();
     vbo->SetVertexStreamMode(0, vbo->GetStreamMode(0));
     EXPECT_EQ(WriterPosition(), modeStart);
-    VertexStreamData mapping0, mapping1;
+    VertexStreamData mapping0;
     EXPECT_TRUE(vbo->MapVertexStream(mapping0, 0));
     client->Publish();
     Step();

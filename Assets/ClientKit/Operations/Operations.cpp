@@ -29,7 +29,7 @@ thread_local std::size_t t_operationNext = 0;
 
 const void* VtableOf(const System::Object* object) {
     const void* vtable = nullptr;
-    std::memcpy(&vtable, object, sizeof vtable);
+    std::memcpy(&vtable, static_cast<const void*>(object), sizeof vtable);
     return vtable;
 }
 

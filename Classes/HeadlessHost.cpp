@@ -74,6 +74,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -385,6 +387,10 @@ const char* HostUsage() {
            "                           counted once every -tap and -command step has run;\n"
            "                           the game quits FRAMES frames (default 1) after it\n"
            "                           has shown\n"
+           "  -drawevery N             draw only every Nth frame (default 1: every frame),\n"
+           "                           besides the captured ones, the frame after each\n"
+           "                           screen state has shown and the last; an undrawn\n"
+           "                           frame waits out a drawn frame's time\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -470,6 +476,11 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
             ++i;
+        } else if (std::strcmp(arg, "-drawevery") == 0) {
+            if (!hasValue || !ParseCount(argv[i + 1], false, options.drawEvery) ||
+                options.drawEvery > 1000)
+                return fail("-drawevery needs a frame count from 1 to 1000");
+            ++i;
         } else if (std::strcmp(arg, "-screenshot") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0')
                 return fail("-screenshot needs a file path (PATH or PATH@FRAME)");
@@ -532,6 +543,35 @@ HeadlessAppController::HeadlessAppController(std::string bundlePath, int frameLi
 HeadlessAppController::~HeadlessAppController() {
     if (g_Host == this)
         g_Host = nullptr;
+    if (m_DrawEvery > 1)
+        SetPlayerDrawPolicy(nullptr);
+}
+
+void HeadlessAppController::DrawEvery(int frames) {
+    m_DrawEvery = frames < 1 ? 1 : frames;
+    SetPlayerDrawPolicy(m_DrawEvery > 1 ? this : nullptr);
+}
+
+void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
+    if (drew) {
+        m_DrawnSteps[m_DrawnStepCount++ % std::size(m_DrawnSteps)] = duration;
+        return;
+    }
+    // An undrawn frame presents nothing: its fixed steps are counted here.
+    m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
+    // The median of the last drawn steps: a picture's capture or the first draw of a screen
+    // (its shaders compiled) is no measure of the frames around it.
+    const size_t count = std::min(m_DrawnStepCount, std::size(m_DrawnSteps));
+    if (count == 0)
+        return;
+    uint64_t steps[std::size(m_DrawnSteps)];
+    std::copy_n(m_DrawnSteps, count, steps);
+    std::nth_element(steps, steps + count / 2, steps + count);
+    const uint64_t drawn = steps[count / 2];
+    if (drawn > duration) {
+        const double rest = AbsoluteTimeToMilliseconds(drawn - duration);
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
+    }
 }
 
 void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
@@ -540,6 +580,7 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
 }
 
 void HeadlessAppController::DidShowScreen(const std::string& state) {
+    m_DrawNextFrame = true;
     // The final state ends the run only once every step has run: a state that shows before
     // the last step (a build's ribbon at its start, when a step then waits for its end) does not.
     if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
@@ -609,6 +650,8 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
+    m_DrawNextFrame = false;
     if (m_TapPhase != TapPhase::kWaiting)
         FeedTap();
     if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
@@ -625,6 +668,7 @@ void HeadlessAppController::WillRunFrame(int index) {
         (index + 1 == screenshotFrame || (afterFinal && m_ScreenshotFrame == 0)))
         QueueScreenshot(m_ScreenshotPath.c_str(), 1);
     if (lastFrame) {
+        m_DrawThisFrame = true;
         m_LastFrameQueued = true;
         if (InputManager* input = GetInputManagerPtr())
             input->m_ShouldQuit = true;
@@ -746,6 +790,7 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     controller.RequestTaps(options.taps);
     controller.RequestFinalState(options.untilState, options.untilFrames);
+    controller.DrawEvery(options.drawEvery);
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Classes/OndraAppController.h"
+#include "Player/PlayerLoop.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,9 @@ struct HostOptions {
     // state has shown; more than one lets its entry's motion (a dialog's slide) end first.
     std::string untilState = "HomeUIState";
     int untilFrames = 1;
+    // "-drawevery N": only every Nth frame draws, besides the captured frames, the frame after
+    // each screen state has shown and the last frame; every other step of a frame runs.
+    int drawEvery = 1;
 };
 enum class HostOptionsResult {
     kRun,
@@ -78,7 +82,7 @@ inline constexpr int kHomeNotReachedExitCode = 3;
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
 // the screenshot, on the frame after its final screen state (home by default) has finished showing.
-class HeadlessAppController : public OndraAppController {
+class HeadlessAppController : public OndraAppController, private PlayerDrawPolicy {
 public:
     HeadlessAppController(std::string bundlePath, int frameLimit);
     // Requests a screenshot to the path (absolute: start-up changes the current directory)
@@ -106,8 +110,22 @@ public:
     bool IsGameRun() const { return m_GameStarted; }
     bool HasShownFinalState() const { return m_FinalShown; }
     const std::string& FinalState() const { return m_FinalState; }
+    // Draws only every Nth frame (from the first), the frames that capture a picture, the frame
+    // after each screen state has shown and the last frame. An undrawn frame still takes as
+    // long as a drawn one (it sleeps the rest): game time follows the wall clock, so frames
+    // that got faster would let the frame counts of -tap and -until land earlier.
+    void DrawEvery(int frames);
 
 private:
+    bool ShouldDraw() override { return m_DrawThisFrame; }
+    void DidRenderStep(bool drew, uint64_t duration) override;
+    int m_DrawEvery = 1;
+    bool m_DrawThisFrame = true;
+    bool m_DrawNextFrame = false; // a screen state has shown
+    // The wall times of the last drawn render steps (absolute-clock units), oldest overwritten.
+    uint64_t m_DrawnSteps[5] = {};
+    size_t m_DrawnStepCount = 0;
+
     int m_FrameLimit;
     std::string m_ScreenshotPath;
     int m_ScreenshotFrame = 0;

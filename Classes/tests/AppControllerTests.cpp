@@ -400,6 +400,11 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-until", "HelpUIState@2x"}, R::kError, 0, "", 0, "-until: the frames"},
         {{"tarnwick", "-until", "@40"}, R::kError, 0, "", 0, "before '@'"},
         {{"tarnwick", "-until", "HelpUIState@40"}, R::kRun, 0, "", 0, ""},
+        {{"tarnwick", "-drawevery"}, R::kError, 0, "", 0, "-drawevery needs"},
+        {{"tarnwick", "-drawevery", "0"}, R::kError, 0, "", 0, "from 1 to 1000"},
+        {{"tarnwick", "-drawevery", "1001"}, R::kError, 0, "", 0, "from 1 to 1000"},
+        {{"tarnwick", "-drawevery", "8x"}, R::kError, 0, "", 0, "from 1 to 1000"},
+        {{"tarnwick", "-drawevery", "-frames", "2"}, R::kError, 0, "", 0, "from 1 to 1000"},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -520,10 +525,20 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.untilState, "HelpUIState");
         EXPECT_EQ(options.untilFrames, 40);
     }
+    // Every frame draws unless -drawevery says.
+    {
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(options.drawEvery, 1);
+        const char* args[] = {"tarnwick", "-drawevery", "1000", "-frames", "9"};
+        ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
+        EXPECT_EQ(options.drawEvery, 1000);
+        EXPECT_EQ(options.frames, 9);
+    }
     // Every option is in the usage text.
-    for (const char* option :
-         {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-tap STATE:X,Y",
-          "-command STATE:NAME", "-type STATE:TEXT", "-until STATE[@FRAMES]", "--help"})
+    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
+                               "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT",
+                               "-until STATE[@FRAMES]", "-drawevery N", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -866,6 +881,41 @@ TEST_F(LifeCycleTest, HomeShownEndsTheRunOnTheNextFrameWithItsScreenshotBeforeTh
     char magic[8] = {};
     png.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no screenshot of the home frame";
+    controller.reset();
+}
+
+// Drawing every fourth frame: the frames drawn (each presents, but for the first, which the
+// start draws without presenting) are every fourth, the captured one, the one after a screen
+// state has shown and the last; the capture still writes its picture.
+TEST_F(LifeCycleTest, DrawingEveryNthFrameStillDrawsTheCapturedShownAndLastFrames) {
+    WriteSample();
+    const std::filesystem::path shot = folder / "frame-ten.png";
+    Launch(24);
+    controller->DrawEvery(4);
+    controller->RequestScreenshot(shot.string(), 10); // frame 10 from 1: index 9
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending(); // frames 0 and 1
+    ASSERT_EQ(controller->FramesRun(), 2);
+    std::vector<int> drawn;
+    int presented = controller->FramesPresented();
+    for (int i = 0; i < 30 && g_ExitCodes.empty(); ++i) {
+        const int index = controller->FramesRun();
+        if (index == 14)
+            controller->DidShowScreen("SomeUIState"); // as if during frame 13
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+        if (controller->FramesPresented() > presented)
+            drawn.push_back(index);
+        presented = controller->FramesPresented();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), 24);
+    EXPECT_EQ(drawn, (std::vector<int>{4, 8, 9, 12, 14, 16, 20, 23}));
+    GetMainRunLoop().RunPending();
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no picture of the undrawn run's frame";
     controller.reset();
 }
 

@@ -72,7 +72,8 @@ TEST(SamplePicture, TheLastFrameMatchesTheReferenceAndTheLogHasNoUnexpectedError
                            (work / "writer.txt").string() + "'")
                               .c_str()),
               0);
-    const std::string run = "cd '" + work.string() + "' && LIBGL_ALWAYS_SOFTWARE=1 '" + player +
+    const std::string run = "cd '" + work.string() +
+                            "' && LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 '" + player +
                             "' -datafolder app -documentsfolder documents -frames 4 " +
                             "-screenshot shot.png >stdout.txt 2>stderr.txt";
     ASSERT_EQ(std::system(run.c_str()), 0) << ReadText(work / "stderr.txt");

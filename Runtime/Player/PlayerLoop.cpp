@@ -28,6 +28,8 @@ bool g_InLoop = false;
 bool g_FrameBegun = false;
 int g_FrameCounter = 0;
 int g_TargetFrameRate = 0;
+PlayerDrawPolicy* g_DrawPolicy = nullptr;
+bool g_LastFrameUndrawn = false;
 
 // Adds the time between construction and destruction to one accumulator.
 class StageTimer {
@@ -149,7 +151,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
     platform.PollWebStreams();
     UpdatePreloading();
     // 7-8.
-    if (performRendering)
+    if (performRendering && !g_LastFrameUndrawn)
         render.SendBecameInvisible();
     screen.GarbageCollectRenderTextures(15);
     gui.GarbageCollectTextMeshes(5);
@@ -217,17 +219,25 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
     // present reports it.
     if (performRendering) {
         const uint64_t start = GetAbsoluteTime();
-        if (!batchMode)
+        const bool draw = !batchMode && (g_DrawPolicy == nullptr || HasPendingScreenshot() ||
+                                         g_DrawPolicy->ShouldDraw());
+        g_LastFrameUndrawn = !batchMode && !draw;
+        if (draw)
             RenderFrame();
         if (HasPendingScreenshot())
             CaptureScreenshot();
         if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
             manager->Update(kEndOfFrame);
-        if (!batchMode) {
+        if (draw) {
             device.EndFrame();
             PresentFrame();
         }
-        g_Timings.rendering += GetAbsoluteTime() - start;
+        const uint64_t duration = GetAbsoluteTime() - start;
+        g_Timings.rendering += duration;
+        if (g_DrawPolicy != nullptr && !batchMode)
+            g_DrawPolicy->DidRenderStep(draw, duration);
+    } else {
+        g_LastFrameUndrawn = false;
     }
     // 29-31.
     render.ClearIntermediateRenderers();
@@ -249,6 +259,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
     ferrox::RunSafePoint();
     device.ResetFrameStats();
     return true;
+}
+
+void SetPlayerDrawPolicy(PlayerDrawPolicy* policy) {
+    g_DrawPolicy = policy;
 }
 
 void RenderFrame() {
@@ -319,4 +333,5 @@ void ResetPlayerLoopState() {
     g_FrameBegun = false;
     g_FrameCounter = 0;
     g_TargetFrameRate = 0;
+    g_LastFrameUndrawn = false;
 }

@@ -59,6 +59,23 @@ public:
     virtual void Call() = 0;
 };
 
+// A host's say over drawing (the headless host draws only some frames). Asked at the render
+// step of every frame that would draw and has no screenshot pending: false leaves the frame
+// undrawn (no cameras, overlays, GUI repaint, device end of frame or present) while every
+// other step, the screenshot capture and the end-of-frame calls included, runs as usual. The
+// frame after an undrawn one sends no became-invisible messages: nothing was culled, so every
+// renderer keeps the visibility of the last drawn frame.
+class PlayerDrawPolicy {
+public:
+    virtual ~PlayerDrawPolicy() = default;
+    virtual bool ShouldDraw() = 0;
+    // After each render step of a frame that could draw: whether it drew and its wall time in
+    // absolute-clock units.
+    virtual void DidRenderStep(bool drew, uint64_t duration) = 0;
+};
+// Null (the player's default): every frame draws.
+void SetPlayerDrawPolicy(PlayerDrawPolicy* policy);
+
 // False when the frame was skipped because the device is lost; true otherwise (also for
 // a refused recursive call).
 bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook);

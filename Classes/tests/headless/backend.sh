@@ -1,10 +1,10 @@
-# shellcheck shell=bash disable=SC2154 # player, work and fail come from common.sh
+# shellcheck shell=bash disable=SC2154 # tarnwick, work and fail come from common.sh
 # Sourced by the online runs after common.sh: the loopback backend (the edge peer with the order
 # host as its game server, nginx over the served files, on 127.0.0.1) started on the run's sample
 # copy, writing the data folder copy "online" the player runs on; stopped when the run ends.
 # backend_failed says what the backend printed, then fails. A script that sets the array
 # `backend_options` before sourcing this passes them on (e.g. -settled).
-backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
+backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$tarnwick")/../tools/loopback-backend/loopback-backend}
 [ -x "$backend" ] || fail "no loopback backend at $backend"
 touch "$work/stderr.txt"
 "$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \

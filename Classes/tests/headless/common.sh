@@ -3,7 +3,13 @@
 # sample tool's folder (written once by the setup test, tarnwick_headless_sample; a run may
 # change its copy), and the checks the runs share.
 # Arguments: tarnwick, a work folder, the sample tool's folder.
-player=$1 work=$2 sample_folder=$3
+tarnwick=$1 work=$2 sample_folder=$3
+# Every run goes through "$player": tarnwick drawing one frame in eight (and every captured one,
+# the frame after each screen state has shown and the last), which spares most of the software
+# rasteriser's time while every screen a run passes through is still drawn (and every pooled
+# render texture is drawn into again well before the 15 unused frames that release it).
+run_player() { "$tarnwick" -drawevery 8 "$@"; }
+player=run_player
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$sample_folder" "$work/sample"

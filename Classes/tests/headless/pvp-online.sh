@@ -7,7 +7,7 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$player")/../tools/loopback-backend/loopback-backend}
+backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$tarnwick")/../tools/loopback-backend/loopback-backend}
 [ -x "$backend" ] || fail "no loopback backend at $backend"
 touch "$work/stderr.txt"
 "$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \

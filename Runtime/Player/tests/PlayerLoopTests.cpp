@@ -15,6 +15,7 @@
 #include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "Utilities/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,86 @@ TEST_F(PlayerLoopTest, BatchModeAndNoRenderingLeaveOutTheirStages) {
     for (const char* absent : {"render.SendBecameInvisible", "render.Skinning", "slot 7",
                                "audio.UpdateVideoTextures", "gfx.BeginFrame", "delayed 32"})
         EXPECT_TRUE(modules.CallsStartingWith(absent).empty()) << absent;
+}
+
+// Answers from `draw` and records what the loop asks and reports.
+class RecordingDrawPolicy : public PlayerDrawPolicy {
+public:
+    bool ShouldDraw() override {
+        g_Recorder->Record("policy.ShouldDraw");
+        return draw;
+    }
+    void DidRenderStep(bool drew, uint64_t) override {
+        g_Recorder->Record(drew ? "policy.Drew" : "policy.Undrawn");
+    }
+    bool draw = true;
+};
+
+// The frame the policy answers for: the full frame without `absent`, the policy asked before
+// the drawing and told at the end of the render step (after the present, if any).
+std::vector<std::string> FrameWithPolicy(const std::vector<std::string>& absent, bool asked,
+                                         const char* told) {
+    std::vector<std::string> calls;
+    for (const std::string& call : ExpectedFrame(0, false)) {
+        if (std::find(absent.begin(), absent.end(), call) != absent.end())
+            continue;
+        calls.push_back(call);
+        if (call == "slot 15" && asked)
+            calls.push_back("policy.ShouldDraw");
+    }
+    auto end = std::find(calls.begin(), calls.end(), "gfx.Present");
+    if (end == calls.end())
+        end = std::find(calls.begin(), calls.end(), "delayed 32");
+    calls.insert(end + 1, told);
+    return calls;
+}
+
+TEST_F(PlayerLoopTest, AnUndrawnFrameRunsEveryStepButTheDrawing) {
+    RecordingDrawPolicy policy;
+    RecordingHook hook;
+    SetPlayerDrawPolicy(&policy);
+    const std::vector<std::string> drawing = {"gfx.BeginFrame", "render.OffscreenCameras",
+                                              "render.Cameras", "slot 16",
+                                              "gui.Repaint",    "gfx.EndFrame",
+                                              "gfx.Present"};
+    std::vector<std::string> drawingAndInvisible = drawing;
+    drawingAndInvisible.push_back("render.SendBecameInvisible");
+    struct Case {
+        bool draw;
+        std::vector<std::string> absent; // after the frames before it in the table
+        const char* told;
+    };
+    const Case cases[] = {
+        {false, drawing, "policy.Undrawn"},
+        // Nothing was culled in the frame before: no renderer became invisible.
+        {false, drawingAndInvisible, "policy.Undrawn"},
+        {true, {"render.SendBecameInvisible"}, "policy.Drew"},
+        {true, {}, "policy.Drew"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        modules.calls.clear();
+        policy.draw = cases[i].draw;
+        EXPECT_TRUE(PlayerLoop(false, true, &hook));
+        EXPECT_EQ(modules.calls, FrameWithPolicy(cases[i].absent, true, cases[i].told))
+            << "frame " << i;
+    }
+    // A frame that captures a picture draws without asking.
+    policy.draw = false;
+    modules.calls.clear();
+    QueueScreenshot("never-written.png", 1); // no capture backend: the capture fails
+    PlayerLoop(false, true, &hook);
+    EXPECT_FALSE(HasPendingScreenshot());
+    EXPECT_EQ(modules.calls, FrameWithPolicy({}, false, "policy.Drew"));
+    // Without a policy every frame draws; batch frames never ask.
+    SetPlayerDrawPolicy(nullptr);
+    modules.calls.clear();
+    PlayerLoop(false, true, &hook);
+    EXPECT_EQ(modules.calls, ExpectedFrame(0, false));
+    SetPlayerDrawPolicy(&policy);
+    modules.calls.clear();
+    PlayerLoop(true, true, nullptr);
+    EXPECT_TRUE(modules.CallsStartingWith("policy.").empty());
+    SetPlayerDrawPolicy(nullptr);
 }
 
 TEST_F(PlayerLoopTest, TargetFrameRateAndPluginEvents) {

@@ -195,11 +195,14 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
 void ClipMiniChatListToItsPlace(LayoutNode& strip) {
     // The builder gives a list outside its view's frame a window as wide as the frame: the
     // strip's list lies left of it, and that window would stand off the list and cut its line.
-    // The list's panel clips to the list's own place instead, about the list's origin (the list
-    // resets its rows to the window's top).
+    // The list's panel clips to the list's own place instead, from the list's first line (its
+    // place) down.
     constexpr int32_t kListsQueue = 3100; // the views' lists draw after their screens
-    // The list resets its rows inside the window's soft edges: the window holds a line and them.
-    const float height = kMiniChatRowHeight + 2.0f * PanelWindow{}.softness;
+    // Three lines from the list's place down (the newest texts the strip shows), inside the
+    // soft edges, where the list resets its rows.
+    constexpr int32_t kLines = 3;
+    const float softness = PanelWindow{}.softness;
+    const float height = kLines * kMiniChatRowHeight + 2.0f * softness;
     for (LayoutNode& child : strip.children) {
         if (child.name != "ScrollView")
             continue;
@@ -208,10 +211,11 @@ void ClipMiniChatListToItsPlace(LayoutNode& strip) {
                 continue;
             component.fields.clear();
             FieldRecord record(component.fields);
-            PanelFields(
-                record,
-                SoftClipWindow(-kMiniChatRowWidth / 2.0f, height / 2.0f, kMiniChatRowWidth, height),
-                static_cast<int32_t>(UIPanelRenderQueue::Automatic), kListsQueue);
+            PanelFields(record,
+                        SoftClipWindow(-kMiniChatRowWidth / 2.0f,
+                                       kMiniChatRowHeight / 2.0f + softness, kMiniChatRowWidth,
+                                       height),
+                        static_cast<int32_t>(UIPanelRenderQueue::Automatic), kListsQueue);
         }
     }
 }

@@ -179,7 +179,7 @@ TEST_F(MainBarPrefabTest, TheSamplePrefabsStripTakesTheBarsMiniChat) {
     DestroyObjectHighLevel(made);
 }
 
-// The strip's list clips to its own window, where the strip shows its line (above the leader and
+// The strip's list clips to its own window, where the strip shows its lines (above the leader and
 // chat buttons), and the sample's entry, placed by the list as its first line and reset to the
 // window's top, lies inside that window, with the strip shown and slid away alike: the strip's
 // line read as a row of specks while the window stood off the list and cut the entry's glyphs.
@@ -216,14 +216,18 @@ TEST_F(MainBarPrefabTest, TheStripsEntryLiesInsideItsListsWindow) {
         root->set_localPosition({slid, 0.0f, 0.0f});
         strip->ScrollView->ResetPosition();
         const OndraEngine::Vector4 window = panel->get_finalClipRegion();
-        // The window's middle about the strip: the list's place.
-        const OndraEngine::Vector3 middle = root->InverseTransformPoint(
-            list->TransformPoint(OndraEngine::Vector3{window.x, window.y, 0.0f}));
-        EXPECT_NEAR(middle.x, -420.0f, 0.5f);
-        EXPECT_NEAR(middle.y, -100.0f, 0.5f);
+        const OndraEngine::Vector2 soft = panel->get_clipSoftness();
+        // The window about the strip: three lines of the list's width from the list's place
+        // (its first line's middle) down, and the soft edges.
+        const auto atStrip = [&](float x, float y) {
+            return root->InverseTransformPoint(list->TransformPoint(OndraEngine::Vector3{x, y, 0}));
+        };
+        const OndraEngine::Vector3 topLeft =
+            atStrip(window.x - window.z / 2.0f, window.y + window.w / 2.0f);
+        EXPECT_NEAR(topLeft.x, -620.0f, 0.5f);
+        EXPECT_NEAR(topLeft.y, -85.0f + soft.y, 0.5f);
         EXPECT_NEAR(window.z, 400.0f, 0.5f);
-        // A line high, with the soft edges, inside which the list resets its rows.
-        EXPECT_NEAR(window.w, 30.0f + 2.0f * panel->get_clipSoftness().y, 0.5f);
+        EXPECT_NEAR(window.w, 90.0f + 2.0f * soft.y, 0.5f);
         const OndraEngine::Matrix4x4 toPanel =
             list->get_worldToLocalMatrix() *
             entry->ContentsLabel->get_transform()->get_localToWorldMatrix();

@@ -15,7 +15,9 @@
 #include "UI/Screens/Common/Mailbox/PvpReportMail.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "UI/Screens/MainBar/Chat/MiniChatViews.h"
+#include "UI/Widgets/UIWidget.h"
 
+#include <cstring>
 #include <memory>
 
 namespace sample_content {
@@ -166,6 +168,9 @@ std::vector<PlacedField> BoardScreenPlaces() {
 // The mini chat's entries: one line each, as wide as the strip's list.
 constexpr int32_t kMiniChatRowWidth = 400;
 constexpr int32_t kMiniChatRowHeight = 30;
+// The strip's list window about the main bar's centre.
+constexpr float kMiniChatListX = -420.0f;
+constexpr float kMiniChatListY = -100.0f;
 
 ViewPrefabDeclaration MiniChatStripDeclaration() {
     // About the main bar's centre: the list of three entries above the leader and chat buttons
@@ -176,7 +181,7 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
                            Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
                            VORN_MINICHATVIEW_FIELDS, 480.0f, 130.0f, false),
         {
-            {"ScrollView", -420.0f, -100.0f, kMiniChatRowWidth, kMiniChatRowHeight},
+            {"ScrollView", kMiniChatListX, kMiniChatListY, kMiniChatRowWidth, kMiniChatRowHeight},
             {"Grid", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight},
             {"HideButton", -180.0f, -130.0f, 56, 56, LookPivot::Center, 20, 0, 2, "ButtonBlue"},
             {"UnreadMessageCountBubble", -180.0f, -88.0f},
@@ -185,6 +190,34 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
         });
     declared.scrolled = {{"Grid", "ScrollView"}};
     return declared;
+}
+
+void ClipMiniChatListToItsPlace(LayoutNode& strip) {
+    // The builder gives a list outside its view's frame a window as wide as the frame: the
+    // strip's list lies left of it, and that window would stand off the list and cut its line.
+    // The list's panel clips to the list's own place instead, from the list's first line (its
+    // place) down.
+    constexpr int32_t kListsQueue = 3100; // the views' lists draw after their screens
+    // Three lines from the list's place down (the newest texts the strip shows), inside the
+    // soft edges, where the list resets its rows.
+    constexpr int32_t kLines = 3;
+    const float softness = PanelWindow{}.softness;
+    const float height = kLines * kMiniChatRowHeight + 2.0f * softness;
+    for (LayoutNode& child : strip.children) {
+        if (child.name != "ScrollView")
+            continue;
+        for (LayoutComponent& component : child.components) {
+            if (std::strcmp(component.className, "UIPanel") != 0)
+                continue;
+            component.fields.clear();
+            FieldRecord record(component.fields);
+            PanelFields(record,
+                        SoftClipWindow(-kMiniChatRowWidth / 2.0f,
+                                       kMiniChatRowHeight / 2.0f + softness, kMiniChatRowWidth,
+                                       height),
+                        static_cast<int32_t>(UIPanelRenderQueue::Automatic), kListsQueue);
+        }
+    }
 }
 
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
@@ -259,8 +292,9 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                            "MiniChatItemView",
                                            Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
                                            VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
-                        {{"ContentsLabel", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight,
-                          LookPivot::Center, 20, 0, 1}}),
+                        // The grid puts an entry's origin at the bottom of its line.
+                        {{"ContentsLabel", 0.0f, kMiniChatRowHeight / 2.0f, kMiniChatRowWidth,
+                          kMiniChatRowHeight, LookPivot::Center, 20, 0, 1}}),
                     SAMPLE_CHAT_PREFAB("NotificationMailView", "NotificationMailView",
                                        "Vorn.Tarnwick.UIIoC.Game.Alliance.MailMessage.Notification",
                                        SAMPLE_NOTIFICATION_MAIL_FIELDS, 680.0f, 480.0f, true),

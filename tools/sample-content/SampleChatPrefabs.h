@@ -15,6 +15,8 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations();
 // The main bar's mini-chat strip, laid out about the bar's centre (the bar's builder puts it
 // under the bar's field).
 ViewPrefabDeclaration MiniChatStripDeclaration();
+// The strip's list, once built, clips to its own place (see the definition).
+void ClipMiniChatListToItsPlace(LayoutNode& strip);
 // Every class's stored field list, the views' and the kit's.
 LayoutClassFields SampleChatClassFields();
 bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error);

@@ -878,6 +878,7 @@ private:
             m_Ok = false;
             return;
         }
+        ClipMiniChatListToItsPlace(strip.root);
         Reroot(strip.root, path);
         node.position = {};
         node.components = std::move(strip.root.components);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The chat and the alliance leaderboard in the player against the loopback backend: a settled
 # new device joins the general room, whose greeting (a line of a player of the backend's own,
-# pushed after the join's answer) shows in the main bar's mini chat and in the chat; then the
+# pushed after the join's answer) shows in the main bar's mini chat (slid in) and in the chat; then the
 # device joins the backend's alliance and opens the alliance leaderboard from the member's page,
 # whose first page the backend answers with the alliances ranked on the season's board; later
 # runs page it, switch it to the villains' board, apply the second league in its sort dialog and
@@ -21,9 +21,18 @@ row_button() { # the row's index from 0
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 
 # A settled device starts at home and joins the general room; the room's greeting is pushed
-# after the join's answer (the home picture shows it in the mini chat), and the chat opened by
-# its command shows it as a row.
-online_run home HomeUIState@200
+# after the join's answer, and the chat opened by its command shows it as a row. The mini chat's
+# strip starts hidden on a new device: its button (at the bar's left edge) slides it in, and the
+# home picture, taken well after the slide, shows the greeting's line in it. The run ends after a
+# fixed number of frames (the tap stays on the home state).
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  -frames 900 -tap HomeUIState:57,510@200 -screenshot home.png@895 >"$work/home-stdout.txt" \
+  2>>"$work/stderr.txt") || status=$?
+[ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
+grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  backend_failed "home: the run raised online"
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 order_passed "$player_id" GetGeneralChatRoomNameOrder

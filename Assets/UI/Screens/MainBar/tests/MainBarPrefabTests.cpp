@@ -26,12 +26,16 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Screens/MainBar/Chat/MiniChatViews.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
 #include <filesystem>
@@ -70,8 +74,8 @@ protected:
         EngineApiTest::TearDownTestSuite();
         fs::remove_all(s_Root);
     }
-    // A new instance of the sample's "MainBar" and its view.
-    GameObject* Instantiate(MainBarView*& view) {
+    // A new instance of the sample's prefab at `path` (its resource path, in lower case).
+    GameObject* InstantiatePrefab(const std::string& path) {
         const std::string data = (s_Root / "Data").string();
         SetCurrentDirectory(data);
         PersistentManager& persistent = *GetPersistentManager();
@@ -82,12 +86,16 @@ protected:
             persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
         if (!resources)
             return nullptr;
-        const ResourceManager::Range range = resources->GetPathRange("mainbar");
+        const ResourceManager::Range range = resources->GetPathRange(path);
         if (range.first == range.second)
             return nullptr;
         auto* prefab =
             dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
-        auto* made = prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+        return prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
+    }
+    // A new instance of the sample's "MainBar" and its view.
+    GameObject* Instantiate(MainBarView*& view) {
+        GameObject* made = InstantiatePrefab("mainbar");
         if (!made)
             return nullptr;
         for (int i = 0; i < made->GetComponentCount(); ++i)
@@ -168,6 +176,71 @@ TEST_F(MainBarPrefabTest, TheSamplePrefabsStripTakesTheBarsMiniChat) {
     EXPECT_FALSE(strip->UnreadMessageCountBubble->get_activeSelf());
     EXPECT_EQ(Raised([&] { strip->HideButton->OnClick(); }), "");
     EXPECT_EQ(Raised([&] { view->set_viewModel(nullptr); }), "");
+    DestroyObjectHighLevel(made);
+}
+
+// The strip's list clips to its own window, where the strip shows its lines (above the leader and
+// chat buttons), and the sample's entry, placed by the list as its first line and reset to the
+// window's top, lies inside that window, with the strip shown and slid away alike: the strip's
+// line read as a row of specks while the window stood off the list and cut the entry's glyphs.
+TEST_F(MainBarPrefabTest, TheStripsEntryLiesInsideItsListsWindow) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    MainBarView* found = nullptr;
+    GameObject* made = Instantiate(found);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(found, nullptr);
+    ferrox::Ref<MainBarView> view(found);
+    const ferrox::Ref<Chat::MiniChatView> strip = view->ChatView;
+    ASSERT_TRUE(strip && strip->ScrollView && strip->Grid);
+    GameObject* entryObject = InstantiatePrefab("minichatitem");
+    ASSERT_NE(entryObject, nullptr);
+    ferrox::Ref<Chat::MiniChatItemView> entry;
+    for (int i = 0; i < entryObject->GetComponentCount(); ++i)
+        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(entryObject->GetComponentAtIndex(i)))
+            if (behaviour->GetScript() != nullptr &&
+                behaviour->GetScript()->GetScriptClassName() == "MiniChatItemView")
+                entry = ferrox::Ref<Chat::MiniChatItemView>(static_cast<Chat::MiniChatItemView*>(
+                    static_cast<System::Object*>(behaviour->GetInstance())));
+    ASSERT_TRUE(entry && entry->ContentsLabel);
+    // The grid's first line: the entry's origin one line below the grid's (its rule).
+    const ferrox::Ref<OndraEngine::Transform> place = entry->get_transform();
+    place->SetParent(strip->Grid->get_transform().Get(), false);
+    place->set_localPosition({0.0f, -strip->Grid->cellHeight, 0.0f});
+    entry->get_gameObject()->set_name(ferrox::NewString("0").Get());
+    const ferrox::Ref<UIPanel> panel = strip->ScrollView->GetComponent<UIPanel>();
+    ASSERT_TRUE(panel);
+    const ferrox::Ref<OndraEngine::Transform> root = strip->get_transform();
+    const ferrox::Ref<OndraEngine::Transform> list = panel->get_transform();
+    for (const float slid : {0.0f, strip->TweenPosition->to.x}) {
+        SCOPED_TRACE(slid);
+        root->set_localPosition({slid, 0.0f, 0.0f});
+        strip->ScrollView->ResetPosition();
+        const OndraEngine::Vector4 window = panel->get_finalClipRegion();
+        const OndraEngine::Vector2 soft = panel->get_clipSoftness();
+        // The window about the strip: three lines of the list's width from the list's place
+        // (its first line's middle) down, and the soft edges.
+        const auto atStrip = [&](float x, float y) {
+            return root->InverseTransformPoint(list->TransformPoint(OndraEngine::Vector3{x, y, 0}));
+        };
+        const OndraEngine::Vector3 topLeft =
+            atStrip(window.x - window.z / 2.0f, window.y + window.w / 2.0f);
+        EXPECT_NEAR(topLeft.x, -620.0f, 0.5f);
+        EXPECT_NEAR(topLeft.y, -85.0f + soft.y, 0.5f);
+        EXPECT_NEAR(window.z, 400.0f, 0.5f);
+        EXPECT_NEAR(window.w, 90.0f + 2.0f * soft.y, 0.5f);
+        const OndraEngine::Matrix4x4 toPanel =
+            list->get_worldToLocalMatrix() *
+            entry->ContentsLabel->get_transform()->get_localToWorldMatrix();
+        auto corners = entry->ContentsLabel->get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const OndraEngine::Vector3 c = toPanel.MultiplyPoint3x4(corners[i]);
+            EXPECT_GE(c.x, window.x - window.z / 2.0f - 0.5f) << "corner " << i;
+            EXPECT_LE(c.x, window.x + window.z / 2.0f + 0.5f) << "corner " << i;
+            EXPECT_GE(c.y, window.y - window.w / 2.0f - 0.5f) << "corner " << i;
+            EXPECT_LE(c.y, window.y + window.w / 2.0f + 0.5f) << "corner " << i;
+        }
+    }
+    DestroyObjectHighLevel(entryObject);
     DestroyObjectHighLevel(made);
 }
 

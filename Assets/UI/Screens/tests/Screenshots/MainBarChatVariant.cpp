@@ -9,7 +9,6 @@
 #include "UI/Screens/MainBar/IMainBar.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Shell/Navigation/GameSeams.h"
-#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 
 #include <memory>
@@ -59,14 +58,6 @@ std::function<void()> ShowMainBarChat(Bar::MainBarView& view, SpawnView spawn) {
                             ? Current()->spawn(MiniChat::kMiniChatItemPrefab, "MiniChatItemView")
                             : nullptr);
                 }));
-    // The kit's panel keeps its clip window in fields a prefab does not store: the strip's
-    // window (its three lines of 400 by 30 from the list's origin down) is set here.
-    if (self->ChatView && self->ChatView->ScrollView)
-        if (ferrox::Ref<UIPanel> panel =
-                self->ChatView->ScrollView->get_gameObject()->GetComponent<UIPanel>()) {
-            panel->set_clipping(UIDrawCallClipping::ConstrainButDontClip);
-            panel->set_baseClipRegion({0.0f, -30.0f, 400.0f, 90.0f});
-        }
     self->set_viewModel(shown->bar.container->Resolve<Bar::IMainBar>());
     shown->bar.container->Resolve<Vorn::Tarnwick::UIIoC::Game::Common::SetMainBarMode>()->Invoke(
         Vorn::Tarnwick::UIIoC::Game::Common::MainBarMode::Home);

@@ -659,5 +659,56 @@ TEST_F(ChatTest, ALongRoomOpensWithViewsForTheVisibleRowsOnly) {
     chat->Destroy();
 }
 
+// The message area lies over the container the room list chooses, edge for edge, whatever the
+// pivots of the two and wherever their parents stand (copying the container's position put a
+// centred area's middle on a container's corner).
+TEST_F(ChatTest, TheMessageAreaTakesItsContainersRectangle) {
+    using Pivot = UIWidget::Pivot;
+    struct Case {
+        Pivot small, big, area;
+    };
+    const Case cases[] = {{Pivot::Center, Pivot::Center, Pivot::Center},
+                          {Pivot::TopLeft, Pivot::Bottom, Pivot::Center},
+                          {Pivot::Center, Pivot::TopRight, Pivot::BottomLeft},
+                          {Pivot::Left, Pivot::Top, Pivot::TopLeft}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.area));
+        auto go = OndraEngine::GameObject::New(S("ChatDialog").Get());
+        auto view = go->AddComponent<ChatView>();
+        view->InterlocutorsGroup = Child(go, "Tabs");
+        const auto widget = [&](const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                const char* name, Pivot pivot, float x, float y, int w, int h) {
+            auto made = Child(parent, name)->AddComponent<UISprite>();
+            made->set_pivot(pivot);
+            made->set_width(w);
+            made->set_height(h);
+            made->get_transform()->set_localPosition({x, y, 0.0f});
+            return ferrox::Ref<UIWidget>(made.Get());
+        };
+        view->SmallContainer = widget(go, "Small", c.small, 120.0f, -40.0f, 800, 500);
+        view->BigContainer = widget(go, "Big", c.big, -10.0f, 30.0f, 1100, 600);
+        auto holder = Child(go, "Holder");
+        holder->get_transform()->set_localPosition({37.0f, -21.0f, 0.0f});
+        view->MessagesArea = widget(holder, "Area", c.area, 5.0f, 5.0f, 10, 10);
+        for (const bool tabs : {true, false, true}) {
+            view->ShowRoomList(tabs);
+            EXPECT_EQ(view->InterlocutorsGroup->get_activeSelf(), tabs);
+            const ferrox::Ref<UIWidget>& frame = tabs ? view->SmallContainer : view->BigContainer;
+            EXPECT_EQ(view->MessagesArea->get_width(), frame->get_width());
+            EXPECT_EQ(view->MessagesArea->get_height(), frame->get_height());
+            auto want = frame->get_localCorners();
+            auto got = view->MessagesArea->get_localCorners();
+            for (std::int32_t i = 0; i < 4; ++i) {
+                const OndraEngine::Vector3 a = frame->get_transform()->TransformPoint(want[i]);
+                const OndraEngine::Vector3 b =
+                    view->MessagesArea->get_transform()->TransformPoint(got[i]);
+                EXPECT_NEAR(b.x, a.x, 0.01f) << "corner " << i << (tabs ? " small" : " big");
+                EXPECT_NEAR(b.y, a.y, 0.01f) << "corner " << i << (tabs ? " small" : " big");
+            }
+        }
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing

@@ -337,7 +337,7 @@ const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
                       {"PlayerHealthSlider", "OpponentHealthSlider", "EquipmentScrollView",
                        "CurvesBackgroundIn"}),
             SAMPLE_PVP_PREFAB("PvpAgentGroup", "AgentGroupView", pvp::kPvpNamespace,
-                              VORN_AGENTGROUPVIEW_FIELDS, 640.0f, 420.0f, false),
+                              VORN_PVPAGENTGROUPVIEW_FIELDS, 640.0f, 420.0f, false),
             SAMPLE_PVP_PREFAB("PvpGearGroup", "GearGroupView", pvp::kPvpNamespace,
                               VORN_GEARGROUPVIEW_FIELDS, 640.0f, 420.0f, false),
             SAMPLE_PVP_PREFAB("PvpAgentItem", "PvpAgentItemView", pvp::kPvpNamespace,

@@ -168,7 +168,7 @@ void PvpGearItemViewModel::Open() {
 
 // ---- the groups
 
-FERROX_DESCRIBE(AgentGroupViewModel){VORN_AGENTGROUPVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(AgentGroupViewModel){VORN_PVPAGENTGROUPVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<AgentGroupViewModel> AgentGroupViewModel::New(
     ferrox::Ref<System::Object> info, PvpMissionRef mission,

@@ -146,7 +146,7 @@ protected:
     void OnDestroyed() override;
 };
 
-#define VORN_AGENTGROUPVIEWMODEL_FIELDS(F)                                                         \
+#define VORN_PVPAGENTGROUPVIEWMODEL_FIELDS(F)                                                      \
     F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Pvp::PvpAgentItemFactory>, _agentFactory,         \
       ferrox::kFieldPrivate)                                                                       \
@@ -155,7 +155,7 @@ protected:
 class AgentGroupViewModel final : public IAgentGroupViewModel {
     FERROX_CLASS(AgentGroupViewModel, IAgentGroupViewModel)
 public:
-    VORN_AGENTGROUPVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    VORN_PVPAGENTGROUPVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AgentGroupViewModel() = default;
     static ferrox::Ref<AgentGroupViewModel> New(ferrox::Ref<System::Object> info,
                                                 PvpMissionRef mission,

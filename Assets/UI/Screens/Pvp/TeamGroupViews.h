@@ -30,14 +30,14 @@ VORN_SHELL_DELEGATE(PvpGearItemViewMaker, ferrox::Ref<PvpGearItemView>)
     F(ferrox::Ref<UIWidget>, BoundingWidget, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Pvp::MAKER>, _itemFactory, ferrox::kFieldPrivate)
 
-#define VORN_AGENTGROUPVIEW_FIELDS(F) VORN_TEAMGROUPVIEW_FIELDS(F, PvpAgentItemViewMaker)
+#define VORN_PVPAGENTGROUPVIEW_FIELDS(F) VORN_TEAMGROUPVIEW_FIELDS(F, PvpAgentItemViewMaker)
 #define VORN_GEARGROUPVIEW_FIELDS(F) VORN_TEAMGROUPVIEW_FIELDS(F, PvpGearItemViewMaker)
 
 class AgentGroupView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAgentGroupViewModel> {
     FERROX_CLASS(AgentGroupView, UIIoC::Common::Views::FerroxBehaviourView<IAgentGroupViewModel>)
 public:
-    VORN_AGENTGROUPVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    VORN_PVPAGENTGROUPVIEW_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t ItemHeight = GroupBounds::ItemHeight;
     static constexpr std::int32_t HeaderHeight = GroupBounds::AgentHeaderHeight;
     static constexpr std::int32_t FooterHeight = GroupBounds::FooterHeight;

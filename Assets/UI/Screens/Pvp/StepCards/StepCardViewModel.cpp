@@ -64,7 +64,7 @@ std::string SignedFormat(std::int32_t value) {
 FERROX_DESCRIBE(IStepCardViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
-FERROX_DESCRIBE(StepCardViewModel){VORN_STEPCARDVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(StepCardViewModel){VORN_PVPSTEPCARDVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
 CardRef StepCardViewModel::New(ferrox::Ref<System::Object> pvpInfo,
                                ferrox::Ref<System::Object> info) {

@@ -33,14 +33,14 @@ public:
     virtual Readable<std::int32_t> energyGained() = 0;
 };
 
-#define VORN_STEPCARDVIEWMODEL_FIELDS(F)                                                           \
+#define VORN_PVPSTEPCARDVIEWMODEL_FIELDS(F)                                                        \
     F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
     F(ferrox::Ref<System::Object>, _pvpInfo, ferrox::kFieldPrivate)
 
 class StepCardViewModel final : public IStepCardViewModel {
     FERROX_CLASS(StepCardViewModel, IStepCardViewModel)
 public:
-    VORN_STEPCARDVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    VORN_PVPSTEPCARDVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     StepCardViewModel() = default;
     // pvpInfo: the IPvpInfo of the mission; info: the play rules. Both are required.
     static ferrox::Ref<StepCardViewModel> New(ferrox::Ref<System::Object> pvpInfo,

@@ -429,9 +429,11 @@ TEST_F(MailboxTest, AReportsTotalsChooseItsTitleAndFillItsSummary) {
     for (const Case& c : kCases) {
         auto mails = List({});
         int n = 0;
-        for (const auto& [influence, money] : c.reports)
+        for (const auto& [influence, money] : c.reports) {
+            ++n;
             mails->Add(
-                Report(("r" + std::to_string(++n)).c_str(), "Bob", c.tag, influence, money, n));
+                Report(("r" + std::to_string(n)).c_str(), "Bob", c.tag, influence, money, n));
+        }
         auto vm = Message::PvpReportViewModel::New(world->rules, mails, mailbox, nullptr, nullptr,
                                                    nullptr, nullptr, nullptr);
         EXPECT_EQ(U8(vm->reportTitle()->get_value()), c.title) << c.summary;

@@ -29,7 +29,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 
 const char* BackendUsage() {
     return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
-           "       [-training-agents] [-wounded-leader] [-joiner-rank RANK]\n"
+           "       [-training-agents] [-wounded-leader] [-season-reward] [-joiner-rank RANK]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
@@ -42,6 +42,10 @@ const char* BackendUsage() {
            "                  of his first one and a wounded last one (needs -settled)\n"
            "  -wounded-leader  a settled new player's team leader starts wounded, so a\n"
            "                  mission's action asks for his heal (needs -settled)\n"
+           "  -season-reward  a settled new player holds a granted, unclaimed reward of the\n"
+           "                  last alliance-war season; the first alliance leaderboard page\n"
+           "                  he asks for comes with his alliance's season-changed push\n"
+           "                  (needs -settled)\n"
            "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
            "                  Leader (he then takes the alliance over); default: the rank\n"
            "                  the rules give a joiner\n"
@@ -81,6 +85,12 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
             options.woundedLeader = true;
             continue;
         }
+        if (std::strcmp(arg, "-season-reward") == 0) {
+            if (options.seasonReward)
+                return fail("-season-reward given twice");
+            options.seasonReward = true;
+            continue;
+        }
         if (std::strcmp(arg, "-sample") == 0)
             value = &options.sampleFolder;
         else if (std::strcmp(arg, "-out") == 0)
@@ -109,6 +119,8 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         return fail("-training-agents needs -settled");
     if (options.woundedLeader && !options.settled)
         return fail("-wounded-leader needs -settled");
+    if (options.seasonReward && !options.settled)
+        return fail("-season-reward needs -settled");
     if (!options.joinerRank.empty() && options.joinerRank != "Member" &&
         options.joinerRank != "Officer" && options.joinerRank != "Leader")
         return fail("-joiner-rank: Member, Officer or Leader, not \"" + options.joinerRank + "\"");

@@ -13,6 +13,9 @@ struct BackendOptions {
     bool settled = false;     // new players start with a faction and the tutorial done
     bool trainingAgents = false; // settled new players also own agents to train, evolve, heal
     bool woundedLeader = false;  // a settled new player's team leader starts wounded
+    // A settled new player holds a granted, unclaimed reward of the last alliance-war season,
+    // and his first alliance-board page comes with his alliance's season-changed push.
+    bool seasonReward = false;
     // The rank a player who joins an alliance is seated with: "Member", "Officer" or "Leader"
     // (he takes the alliance over); empty: the rules' own.
     std::string joinerRank;

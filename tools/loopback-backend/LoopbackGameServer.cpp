@@ -2,6 +2,7 @@
 #include "LoopbackAgents.h"
 #include "LoopbackChat.h"
 #include "LoopbackPve.h"
+#include "LoopbackSeasons.h"
 
 #include "GameSupport.h"
 #include "SampleContent.h"
@@ -12,6 +13,8 @@
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/State/PlayState.h"
 #include "ferrox/runtime/Exception.h"
+
+#include <bson/bson.h>
 
 #include <fstream>
 #include <span>
@@ -204,7 +207,7 @@ void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     m_Players.push_back(rules);
 }
 
-void LoopbackGameServer::Settle(PlayRules& player) {
+void LoopbackGameServer::Settle(PlayRules& player, const std::string& playerId) {
     std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Reference::Factions::FactionRef>>
         factions = player.GetFactions();
     if (!factions.empty())
@@ -216,6 +219,33 @@ void LoopbackGameServer::Settle(PlayRules& player) {
         m_Requests.push_back({"", "(no training agents: " + why + ")", false, {}});
     if (m_WoundedLeader && !WoundTeamLeader(player, why))
         m_Requests.push_back({"", "(no wounded leader: " + why + ")", false, {}});
+    if (m_SeasonReward) {
+        if (!GrantLastSeasonReward(player, *m_Reference, why))
+            m_Requests.push_back({playerId, "(no season reward: " + why + ")", false, {}});
+    }
+}
+
+std::optional<std::string>
+LoopbackGameServer::FollowWithSeasonPush(const std::string& player,
+                                         std::optional<std::string> reply) {
+    const auto alliances = m_Groups.GroupsOf(kAllianceGroupType, player);
+    ferrox::Ref<PlayRules> rules = m_Host->Player(player);
+    if (!m_SeasonReward || !reply || alliances.empty() || !rules ||
+        !HoldsUnclaimedFinalSeasonReward(*rules))
+        return reply;
+    Vorn::VornonTests::Bytes push =
+        SeasonChangedNotification(player, alliances.front(), *m_Reference, m_Serializer);
+    if (push.empty())
+        return reply;
+    // The game server's own answer carries no pushes: the peer sends the same reply as a canned
+    // answer, with the push after it.
+    bson_t* doc = bson_new();
+    BSON_APPEND_UTF8(doc, "payload", reply->c_str());
+    Vorn::VornonTests::Bytes answer(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    m_Peer.PushAnswerOnce("cgsq", {"cgsp", std::move(answer), {{"cgnc", std::move(push)}}});
+    m_Pushes.push_back(player + " AllianceSeasonChangedPush");
+    return std::nullopt;
 }
 
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
@@ -240,7 +270,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         if (!m_Host->Player(player)) {
             AddPlayer(player);
             if (m_SettleNewPlayers)
-                Settle(*m_Host->Player(player));
+                Settle(*m_Host->Player(player), player);
             std::string why;
             if (m_Mails && !m_Mails->WriteWaitingMail(*m_Host, *m_Reference, player, m_MailSender,
                                                       m_MailAlliance, why))
@@ -255,6 +285,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         }
         const std::size_t before = m_Orders->Runs().size();
         std::optional<std::string> reply = m_Orders->Answer(player, payload);
+        bool boardPage = false;
         for (std::size_t i = before; i < m_Orders->Runs().size(); ++i) {
             const auto& run = m_Orders->Runs()[i];
             std::string note;
@@ -269,8 +300,9 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                 m_Mails->Apply(run.run);
             m_Requests.push_back({run.playerId, run.command,
                                   run.run.response && run.run.response->validationPassed, note});
+            boardPage = boardPage || run.command == "GetGroupLeaderboardByScoreOrder";
         }
-        return reply;
+        return boardPage ? FollowWithSeasonPush(player, std::move(reply)) : reply;
     } catch (const ferrox::ScriptException& e) {
         m_Requests.push_back(
             {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false, {}});

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarnwick::LoopbackBackend {
@@ -71,11 +72,16 @@ public:
     // From now on a player who logs in for the first time starts settled: the first of the
     // catalogue's factions chosen (as the faction screen's order chooses it, with its agent)
     // and the tutorial complete; with `trainingAgents` also the agents of LoopbackAgents; with
-    // `woundedLeader` his team leader wounded (LoopbackPve).
-    void SettleNewPlayers(bool trainingAgents = false, bool woundedLeader = false) {
+    // `woundedLeader` his team leader wounded (LoopbackPve); with `seasonReward` he holds a
+    // granted, unclaimed final season reward, and while he holds it the answer to each
+    // alliance-board page he asks for as a member is followed by his alliance's season-changed push
+    // (LoopbackSeasons), so each session that opens the board hears it until he claims.
+    void SettleNewPlayers(bool trainingAgents = false, bool woundedLeader = false,
+                          bool seasonReward = false) {
         m_SettleNewPlayers = true;
         m_TrainingAgents = trainingAgents;
         m_WoundedLeader = woundedLeader;
+        m_SeasonReward = seasonReward;
     }
     // The game server's alliances (null before Load).
     LoopbackAlliances* Alliances() { return m_Alliances.get(); }
@@ -90,13 +96,19 @@ public:
     const std::vector<Request>& Requests() const { return m_Requests; }
     // The leaderboard pages answered since the last call (LoopbackLeaderboards).
     std::vector<std::string> TakeLeaderboardPages() { return m_Leaderboards.TakeServedPages(); }
+    // The pushes sent since the last call, in order, each "PLAYER KIND".
+    std::vector<std::string> TakePushes() { return std::exchange(m_Pushes, {}); }
     // What passed orders did to wars so far ("PLAYER " + LoopbackWar::Outcome), in order.
     const std::vector<std::string>& WarOutcomes() const { return m_WarOutcomes; }
 
 private:
     std::optional<std::string> Answer(const std::string& player, const std::string& payload);
     void AddPlayer(const std::string& playerId);
-    void Settle(Vorn::Tarnwick::Game::Model::Rules::PlayRules& player);
+    void Settle(Vorn::Tarnwick::Game::Model::Rules::PlayRules& player, const std::string& playerId);
+    // After the answer `reply` to a board page, the season push of a player who holds an
+    // unclaimed final season reward.
+    std::optional<std::string> FollowWithSeasonPush(const std::string& player,
+                                                    std::optional<std::string> reply);
 
     Vorn::VornonTests::EdgePeer& m_Peer;
     std::string m_Origin;
@@ -117,6 +129,8 @@ private:
     bool m_SettleNewPlayers = false;
     bool m_TrainingAgents = false;
     bool m_WoundedLeader = false;
+    bool m_SeasonReward = false;
+    std::vector<std::string> m_Pushes;
     std::unique_ptr<Vorn::Tarnwick::Game::Orders::Host::OrderHost> m_Host;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;

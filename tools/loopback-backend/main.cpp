@@ -5,8 +5,8 @@
 // the player runs on, says its ports once ready, logs each message, login and request it
 // answers ("message CODE", "login PLAYER", "request PLAYER COMMAND passed|refused") and each
 // mail a client read or deleted ("mail read|deleted PLAYER ID"), each war a passed war-state sync
-// launched ("war PLAYER launched against OPPONENT"), and stops cleanly on SIGTERM or SIGINT. A test
-// tool: built with the tests, never installed.
+// launched ("war PLAYER launched against OPPONENT"), each push it sent ("push PLAYER KIND"), and
+// stops cleanly on SIGTERM or SIGINT. A test tool: built with the tests, never installed.
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "GroupStore.h"
@@ -191,7 +191,8 @@ int Run(const LB::BackendOptions& options) {
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
     LB::AnswerRoomJoins(peer);
     if (options.settled)
-        server.SettleNewPlayers(options.trainingAgents, options.woundedLeader);
+        server.SettleNewPlayers(options.trainingAgents, options.woundedLeader,
+                                options.seasonReward);
     // One open alliance, founded by a player of the backend's own, for new players to join.
     if (!server.Load(out / "resources" / "reference.xml", error) ||
         !server.FoundAlliance(kFounderId, kFounderNickname, kFoundedAlliance, error) ||
@@ -252,6 +253,8 @@ int Run(const LB::BackendOptions& options) {
         }
         for (const std::string& page : server.TakeLeaderboardPages())
             std::printf("leaderboard %s\n", page.c_str());
+        for (const std::string& push : server.TakePushes())
+            std::printf("push %s\n", push.c_str());
         for (; wars < server.WarOutcomes().size(); ++wars)
             std::printf("war %s\n", server.WarOutcomes()[wars].c_str());
         std::fflush(stdout);

@@ -98,6 +98,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-settled", "-wounded-leader", "-sample", "SAMPLE", "-wounded-leader"},
          BackendOptionsResult::kError,
          "-wounded-leader given twice"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-season-reward"},
+         BackendOptionsResult::kError,
+         "-season-reward needs -settled"},
+        {{"-settled", "-season-reward", "-sample", "SAMPLE", "-season-reward"},
+         BackendOptionsResult::kError,
+         "-season-reward given twice"},
         {{"-h"}, BackendOptionsResult::kHelp, ""},
         {{"-sample", "SAMPLE", "--help"}, BackendOptionsResult::kHelp, ""},
         {{}, BackendOptionsResult::kError, "-sample FOLDER is required"},
@@ -195,6 +201,13 @@ TEST_F(BackendSetupTest, OptionsTable) {
               BackendOptionsResult::kRun);
     EXPECT_TRUE(wounded.woundedLeader);
     EXPECT_FALSE(wounded.trainingAgents);
+    EXPECT_FALSE(wounded.seasonReward);
+    BackendOptions season;
+    ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-settled", "-season-reward"},
+                    season, error),
+              BackendOptionsResult::kRun);
+    EXPECT_TRUE(season.seasonReward);
+    EXPECT_FALSE(season.woundedLeader);
 }
 
 // The copy points the player at the backend; the sample folder, linked into it, keeps its own

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The alliance-war season's end in the player against the loopback backend: a settled new device
+# holds a granted, unclaimed reward of the last season (the backend's -season-reward). It joins
+# the backend's alliance and opens the alliance leaderboard from the member's page; the board's
+# page comes with the alliance's season-changed push, whose notification opens the season's
+# rewards over the board. A later session gets the push again (the reward is still unclaimed),
+# closes the rewards, which claims them (the claim order checked in the backend's log), and a
+# third session's board hears no push any more.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=common.sh
+source "$here/common.sh"
+backend_options=(-settled -season-reward)
+# shellcheck source=loopback.sh
+source "$here/loopback.sh"
+# Taps in the 1334 x 750 picture (see community-online.sh): the alliance page's action rows.
+row_button() { # the row's index from 0
+  echo "495,$((197 + 48 * $1))"
+}
+level_up_ok=AgentLvlUpNotificationUIState:667,704@30
+board=AllianceLeaderboardUIState
+# The season's rewards dialog's close button (CloseButton, right of its date line).
+close=602,401
+pushes_sent() {
+  grep -c '^push .* AllianceSeasonChangedPush$' "$work/backend-stdout.txt" || true
+}
+
+# The device joins the backend's alliance from the landing page's suggested row and opens the
+# board from the member's page; the board's first page brings the push, and the rewards open.
+online_run join "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 3)@150"
+player_id=$(logged_in_player)
+[ -n "$player_id" ] || backend_failed "the backend saw no login"
+order_passed "$player_id" AllianceJoinOrder
+order_passed "$player_id" GetGroupLeaderboardByScoreOrder
+[ "$(pushes_sent)" -ge 1 ] || backend_failed "the backend sent no season-changed push"
+
+# The member's later sessions open the board from his alliance's page, each with its picture.
+# A run without steps on the board ends a number of frames after it shows (FRAMES after '@');
+# the board's own taps stay on its state (its dialogs are states of its own machine, which the
+# player does not report), so a run with taps on it ends after a fixed number of frames, its
+# picture taken just before, well after the last step.
+board_run() { # name, frames: @AFTER the board shows or the run's TOTAL, the player's other options
+  local name=$1 frames=$2 status=0 until=("-until" "$board@${2#@}") shot="$1.png"
+  shift 2
+  if [ "${frames#@}" = "$frames" ]; then
+    until=(-until "$board") shot="$name.png@$((frames - 5))"
+  else
+    frames=4000
+  fi
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+    -frames "$frames" -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" "$@" "${until[@]}" -screenshot "$shot" \
+    >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
+  grep -q "^screen: $board\$" "$work/$name-stdout.txt" || backend_failed "$name: no $board"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    backend_failed "$name: the run raised online"
+}
+
+# The rewards open again over the board: the picture shows them.
+before=$(pushes_sent)
+board_run season-rewards @400
+[ "$(pushes_sent)" -gt "$before" ] || backend_failed "season-rewards: no push with the board"
+! grep -q "^request $player_id ClaimSeasonsRewardsOrder" "$work/backend-stdout.txt" ||
+  backend_failed "season-rewards: claimed before the rewards were closed"
+
+# Closing them claims the rewards: the backend passes the claim.
+board_run season-claim 1800 -tap "$board:$close@300"
+order_passed "$player_id" ClaimSeasonsRewardsOrder
+
+# The rewards are claimed: the board's pages come without the push.
+before=$(pushes_sent)
+board_run season-after @400
+[ "$(pushes_sent)" -eq "$before" ] || backend_failed "season-after: a push after the claim"
+stop_backend_cleanly
+echo "headless run (season-online): ok"

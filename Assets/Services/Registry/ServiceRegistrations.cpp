@@ -61,6 +61,7 @@
 #include "Services/Profanity/ProfanityFilter.h"
 #include "Services/Purchases/IAPService.h"
 #include "Services/Pushes/ClientPushHandler.h"
+#include "Services/Registry/FeatureRegistrations.h"
 #include "Services/Registry/RegistryTools.h"
 #include "Storage/StorageManager.h"
 #include "UI/Shell/Common/CatalogueTypes.h"
@@ -408,14 +409,18 @@ void ServicesRegistration::Register(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Ops::IChatService>([](ContainerRef c) {
-            return AsObject(Ops::ChatService::New(
+            ferrox::Ref<Ops::ChatService> chat = Ops::ChatService::New(
                 c->Resolve<PlayRules>(),
                 AsObject(
                     Game::Play::PlayOrdersChatOrders::New(c->Resolve<Game::Play::IPlayOrders>())),
                 c->Resolve<Ops::IMailbox>(), c->Resolve<CK::Common::ISerializer>(),
                 c->Resolve<CK::VornOn::IVornOnPort>(), c->Resolve<CK::Common::ITimeProvider>(),
                 c->Resolve<Ops::ChatRoomFactory>(), c->Resolve<Ops::ChatRoomHistoryFactory>(),
-                Offline(c.Get())));
+                Offline(c.Get()));
+            // Alliance pushes in the notification room count only when the game server sent
+            // them: without its identity the service drops every one.
+            chat->SetGameServerId(c->TryResolve<System::String>(ferrox::NewString(kMainCgsId)));
+            return AsObject(chat);
         })
         ->Scoped(DI::Scope::Hierarchy);
     container

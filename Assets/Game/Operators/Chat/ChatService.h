@@ -104,6 +104,7 @@ public:
     void SetGameServerId(ferrox::StringRef gameServerId) {
         _gameServerId = std::move(gameServerId);
     }
+    const ferrox::StringRef& GetGameServerId() const { return _gameServerId; }
 
     void add_OnRoomListChanged(ferrox::Ref<RoomEvent> value);
     void remove_OnRoomListChanged(ferrox::Ref<RoomEvent> value);

@@ -26,6 +26,7 @@
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
@@ -321,6 +322,17 @@ TEST_F(CompositionTest, BackendEnvironmentBeforeTheConfigurationIsTheDefault) {
     EXPECT_EQ(Text(environment->EdgeUri), "none");
     EXPECT_EQ(Text(environment->StoreId), "APP_STORE");
     EXPECT_EQ(Text(c->Resolve<System::String>(S(kMainCgsId))), "none");
+}
+
+TEST_F(CompositionTest, TheChatServiceKnowsTheGameServersIdentity) {
+    // Alliance pushes in the notification room count only from the game server's identity.
+    auto c = Game();
+    LoadGame(c.Get());
+    auto chat = c->Resolve<Game::Operators::IChatService>();
+    auto* service = dynamic_cast<Game::Operators::ChatService*>(chat.Get());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(Text(service->GetGameServerId()), Text(c->Resolve<System::String>(S(kMainCgsId))));
+    EXPECT_EQ(Text(service->GetGameServerId()), "none");
 }
 
 TEST_F(CompositionTest, ThePlayersDigestIsAlsoItsOrderFacades) {

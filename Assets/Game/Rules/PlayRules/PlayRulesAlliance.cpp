@@ -109,6 +109,7 @@ void PlayRules::PlayerUpdateSeasons(const ferrox::StringRef& allianceId, System:
     if (!currentSeason || !AllianceCheckPasses(alliance.Get(), allianceId))
         return;
     ferrox::Ref<SeasonSyncInfo> info = GetSeasonSyncInfo();
+    const std::int32_t recordedRank = info->lastSeasonMaxLeagueRank;
     std::int32_t g = 0;
     ferrox::Ref<SeasonRewards> currentRewards;
     if (rewards && rewards->TryGetValue(currentSeason, &currentRewards))
@@ -131,6 +132,11 @@ void PlayRules::PlayerUpdateSeasons(const ferrox::StringRef& allianceId, System:
         }
         if (!any)
             g = 0;
+        // A season already running at the last sync keeps the rank recorded then: the sync
+        // lists only the leagues above it, and dropping it would list (and pay) the leagues
+        // already claimed again at the next league sync.
+        else if (currentSeason->startDate < from)
+            g = std::max(g, recordedRank);
     }
     info->lastSeasonMaxLeagueRank = g;
     info->lastSeasonSync = syncTime;

@@ -112,6 +112,26 @@ TEST_F(SeasonWarTest, LeagueRewardsPaidOnceRecordedForMembersAndClaimedOnce) {
     EXPECT_EQ(w.player.Res(Resource::Money), money + 7 + 11);
 }
 
+TEST_F(SeasonWarTest, ASeasonSyncKeepsTheLeagueAlreadyClaimed) {
+    // The war-state sync lists only the leagues above the recorded rank: with silver claimed,
+    // a sync in the same season must not drop that rank, or the next league sync lists (and a
+    // claim pays) silver again.
+    AllianceWorld w;
+    auto& rules = *w.player.rules;
+    w.A().allianceSeasonState->battlePoints = 150;
+    w.alliance->SyncSeasonLeagues(&rules);
+    const std::int32_t money = w.player.Res(Resource::Money);
+    rules.ClaimSeasonsRewards();
+    EXPECT_EQ(w.player.Res(Resource::Money), money + 7);
+    for (int sync = 0; sync < 2; ++sync) {
+        EXPECT_FALSE(w.alliance->SyncSeasons(&rules, Entry(150, 3).Get(), Entry(0, 50).Get()));
+        EXPECT_EQ(rules.GetSeasonSyncInfo()->lastSeasonMaxLeagueRank, 2) << sync;
+        w.alliance->SyncSeasonLeagues(&rules);
+        rules.ClaimSeasonsRewards();
+        EXPECT_EQ(w.player.Res(Resource::Money), money + 7) << sync;
+    }
+}
+
 TEST_F(SeasonWarTest, FinishingASeasonByTheCheatRequest) {
     AllianceWorld w;
     auto& rules = *w.player.rules;

@@ -93,17 +93,22 @@ protected:
             dynamic_cast<GameObject*>(persistent.ReadObject(range.first->second.instanceID));
         return prefab == nullptr ? nullptr : dynamic_cast<GameObject*>(CloneObject(*prefab));
     }
+    // The script view of class `className` on `object` (null when it has none).
+    template <class View> static View* ScriptView(GameObject* object, const char* className) {
+        View* view = nullptr;
+        for (int i = 0; i < object->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(object->GetComponentAtIndex(i)))
+                if (behaviour->GetScript() != nullptr &&
+                    behaviour->GetScript()->GetScriptClassName() == className)
+                    view =
+                        static_cast<View*>(static_cast<System::Object*>(behaviour->GetInstance()));
+        return view;
+    }
     // A new instance of the sample's "MainBar" and its view.
     GameObject* Instantiate(MainBarView*& view) {
         GameObject* made = InstantiatePrefab("mainbar");
-        if (!made)
-            return nullptr;
-        for (int i = 0; i < made->GetComponentCount(); ++i)
-            if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(made->GetComponentAtIndex(i)))
-                if (behaviour->GetScript() != nullptr &&
-                    behaviour->GetScript()->GetScriptClassName() == "MainBarView")
-                    view = static_cast<MainBarView*>(
-                        static_cast<System::Object*>(behaviour->GetInstance()));
+        if (made)
+            view = ScriptView<MainBarView>(made, "MainBarView");
         return made;
     }
     static std::string LabelText(const ferrox::Ref<UILabel>& label) {
@@ -194,13 +199,8 @@ TEST_F(MainBarPrefabTest, TheStripsEntryLiesInsideItsListsWindow) {
     ASSERT_TRUE(strip && strip->ScrollView && strip->Grid);
     GameObject* entryObject = InstantiatePrefab("minichatitem");
     ASSERT_NE(entryObject, nullptr);
-    ferrox::Ref<Chat::MiniChatItemView> entry;
-    for (int i = 0; i < entryObject->GetComponentCount(); ++i)
-        if (auto* behaviour = dynamic_cast<FerroxBehaviour*>(entryObject->GetComponentAtIndex(i)))
-            if (behaviour->GetScript() != nullptr &&
-                behaviour->GetScript()->GetScriptClassName() == "MiniChatItemView")
-                entry = ferrox::Ref<Chat::MiniChatItemView>(static_cast<Chat::MiniChatItemView*>(
-                    static_cast<System::Object*>(behaviour->GetInstance())));
+    const ferrox::Ref<Chat::MiniChatItemView> entry(
+        ScriptView<Chat::MiniChatItemView>(entryObject, "MiniChatItemView"));
     ASSERT_TRUE(entry && entry->ContentsLabel);
     // The grid's first line: the entry's origin one line below the grid's (its rule).
     const ferrox::Ref<OndraEngine::Transform> place = entry->get_transform();

@@ -220,6 +220,56 @@ void ClipMiniChatListToItsPlace(LayoutNode& strip) {
     }
 }
 
+// The chat dialog: the three category tabs along the top, each with its unread badge (the count
+// inside the badge's group, so it hides with it), and below them the message region: the big
+// container spans the frame, the small one leaves the room list its column on the left. The
+// message area (a panel under the rows) is anchored to one of them and carries the message list
+// at its top left corner, so the list moves with it. The containers lie under the backdrop: they
+// only give the area its place. The input line and its button along the bottom.
+std::vector<PlacedField> ChatDialogPlaces() {
+    constexpr float kTop = 300.0f, kLeft = -600.0f, kRoomColumn = 270.0f, kTabsY = 332.0f;
+    constexpr int32_t kWidth = 1200, kHeight = 615, kUnderBackdrop = -30, kUnderRows = -5;
+    std::vector<PlacedField> places;
+    const char* const tabs[][3] = {
+        {"GeneralToggle", "GeneralMessagesIndicatorGroup", "GeneralMessagesLabel"},
+        {"AllianceToggle", "AllianceMessagesIndicatorGroup", "AllianceMessagesLabel"},
+        {"PrivateToggle", "PrivateMessagesIndicatorGroup", "PrivateMessagesLabel"}};
+    float x = kLeft + 70.0f;
+    for (const auto& tab : tabs) {
+        places.push_back({tab[0], x, kTabsY, 140, 44});
+        places.push_back({tab[1], x + 62.0f, kTabsY + 14.0f, 2, 2});
+        PlacedField count{tab[2], 0.0f, 0.0f, 40, 26, LookPivot::Center, 18};
+        count.under = tab[1];
+        places.push_back(count);
+        x += 160.0f;
+    }
+    PlacedField big{"BigContainer", kLeft, kTop, kWidth, kHeight, LookPivot::TopLeft};
+    big.depth = kUnderBackdrop;
+    const int32_t smallWidth = kWidth - static_cast<int32_t>(kRoomColumn);
+    PlacedField small{"SmallContainer", kLeft + kRoomColumn, kTop, smallWidth,
+                      kHeight,          LookPivot::TopLeft};
+    small.depth = kUnderBackdrop;
+    PlacedField area{"MessagesArea", kLeft, kTop, kWidth, kHeight, LookPivot::TopLeft};
+    area.sprite = "Panel";
+    area.depth = kUnderRows;
+    PlacedField list{"MessagesScrollView", 20.0f, -5.0f, 1100, 1300};
+    list.under = "MessagesArea";
+    PlacedField rooms{"InterlocutorsGroup", kLeft, kTop, 2, 2, LookPivot::TopLeft};
+    PlacedField roomList{"InterlocutorsScroll", 130.0f, -static_cast<float>(kHeight) / 2.0f, 250,
+                         kHeight};
+    roomList.under = "InterlocutorsGroup";
+    places.insert(places.end(), {big,
+                                 small,
+                                 area,
+                                 list,
+                                 rooms,
+                                 roomList,
+                                 {"MessageInput", -100.0f, -338.0f, 900, 40},
+                                 {"SubmitButton", 480.0f, -338.0f, 160, 40},
+                                 {"CloseButton", 540.0f, kTabsY, 140, 44}});
+    return places;
+}
+
 const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithFullscreenSlides(
@@ -228,7 +278,7 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                     WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatDialogPrefab, "ChatView",
                                                   chat::kChatNamespace, VORN_CHATVIEW_FIELDS,
                                                   1280.0f, 720.0f, true),
-                               {{"MessagesScrollView", 110.0f, 320.0f, 1100, 1500}}),
+                               ChatDialogPlaces()),
                     WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView",
                                                   chat::kChatNamespace, VORN_CHATITEMVIEW_FIELDS,
                                                   1100.0f, 238.0f, false),
@@ -327,6 +377,7 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                  "LeaderboardGeneralMailView", "ShareInfusionMailView"}),
             {chat::kChatDialogPrefab}),
         {{chat::kChatDialogPrefab, "MessagesRoot", "MessagesScrollView"},
+         {chat::kChatDialogPrefab, "InterlocutorsGrid", "InterlocutorsScroll"},
          {mailbox::kMailboxPrefab, "Grid", "ScrollView"},
          {boards::kLeaderboardPrefab, "ItemsLayout", "ScrollView"}});
     return declarations;
@@ -356,11 +407,12 @@ LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
     return nullptr;
 }
 
-// The dialog's message list (placed in the frame's right half, beside the other widgets): its rows
-// (under "MessagesRoot", moved under the scroll view) at 0.44 of their measures, the scroll view's
-// own panel the one the list reads its window from.
+// The dialog's message list (under the message area): its rows (under "MessagesRoot", moved under
+// the scroll view) at 0.44 of their measures, the scroll view's own panel the one the list reads
+// its window from.
 bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
-    LayoutNode* scroll = ChildNamed(dialog.root, "MessagesScrollView");
+    LayoutNode* area = ChildNamed(dialog.root, "MessagesArea");
+    LayoutNode* scroll = area ? ChildNamed(*area, "MessagesScrollView") : nullptr;
     if (!scroll || scroll->components.empty() ||
         std::string(scroll->components.front().className) != "UIPanel") {
         error = "ChatView: no panel on MessagesScrollView";
@@ -370,7 +422,7 @@ bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
     ScalePanelWindow(scroll->components.front().fields, scroll->scale);
     for (LayoutReference& reference : dialog.root.components.front().references)
         if (reference.node == "MessagesPanel") {
-            reference.node = "MessagesScrollView";
+            reference.node = "MessagesArea/MessagesScrollView";
             reference.component = 0;
             return true;
         }

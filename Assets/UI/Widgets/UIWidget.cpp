@@ -3,6 +3,7 @@
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIPanelStored.h"
 #include "engine-api/Attributes/FieldAttributes.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -41,6 +42,9 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, get_localSize);
     FERROX_METHOD(builder, SetDimensions);
     FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, SetAnchor);
+    FERROX_METHOD(builder, get_isAnchored);
+    FERROX_METHOD(builder, UpdateAnchors);
     FERROX_METHOD(builder, get_panel);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, set_material, ferrox::kMethodVirtual);

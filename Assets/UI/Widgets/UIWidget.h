@@ -111,6 +111,13 @@ public:
     // changed since and draws with the same material and font texture generation, else a new
     // fill. Panels rebuild from it, so an unchanged widget is not laid out again.
     const UIGeometry& Filled(const OndraEngine::Material* material, std::uint64_t generation);
+    // Anchors the widget's four sides to the target's rectangle without offsets (a widget's
+    // corners, a bare object's position) and keeps them there every frame; null removes the
+    // anchor. The follower lives in UIWidgetAnchor.h.
+    void SetAnchor(ferrox::Ref<OndraEngine::Transform> target);
+    bool get_isAnchored();
+    // Takes the anchor target's rectangle now (nothing when not anchored).
+    void UpdateAnchors();
     // A widget that starts with no panel above it gives the top of its hierarchy one, which
     // then draws it and every widget below that has no nearer panel.
     void Start();

@@ -8,6 +8,7 @@
 #include "UI/Widgets/UISliderTouch.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 void RegisterWidgetKitClasses(ferrox::Image& image) {
@@ -36,6 +37,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
 
     ferrox::RegisterClass<EventDelegate>(image, "");
     ferrox::RegisterClass<UIWidget>(image, "");
+    ferrox::RegisterClass<UIWidgetAnchor>(image, "");
     ferrox::RegisterClass<UIBasicSprite>(image, "");
     ferrox::RegisterClass<UISpriteData>(image, "");
     ferrox::RegisterClass<UIAtlas>(image, "");

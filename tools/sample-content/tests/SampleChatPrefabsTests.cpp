@@ -83,14 +83,16 @@ TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {
         const char* prefab;
         const char* content;
     };
-    const Scrolled kScrolled[] = {{"ChatDialog", "MessagesScrollView/MessagesRoot"},
-                                  {"MailboxView", "ScrollView/Grid"},
-                                  {"AllianceLeaderboardScreen", "ScrollView/ItemsLayout"}};
+    const Scrolled kScrolled[] = {
+        {"ChatDialog", "MessagesArea/MessagesScrollView/MessagesRoot"},
+        {"ChatDialog", "InterlocutorsGroup/InterlocutorsScroll/InterlocutorsGrid"},
+        {"MailboxView", "ScrollView/Grid"},
+        {"AllianceLeaderboardScreen", "ScrollView/ItemsLayout"}};
     for (const Scrolled& scrolled : kScrolled) {
         EXPECT_NE(NodeAt(Root(scrolled.prefab), scrolled.content), nullptr)
             << scrolled.prefab << ": " << scrolled.content;
         const std::string content = scrolled.content;
-        EXPECT_EQ(NodeAt(Root(scrolled.prefab), content.substr(content.find('/') + 1)), nullptr)
+        EXPECT_EQ(NodeAt(Root(scrolled.prefab), content.substr(content.rfind('/') + 1)), nullptr)
             << scrolled.prefab << ": the content stayed under the root";
     }
     // The chat's list reads its window from the scroll view's own panel.
@@ -99,10 +101,11 @@ TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {
     bool panel = false;
     for (const auto& reference : chat.components.front().references) {
         EXPECT_NE(reference.node, "MessagesPanel");
-        panel = panel || (reference.node == "MessagesScrollView" && reference.component == 0);
+        panel = panel ||
+                (reference.node == "MessagesArea/MessagesScrollView" && reference.component == 0);
     }
     EXPECT_TRUE(panel);
-    const LayoutNode* scroll = NodeAt(chat, "MessagesScrollView");
+    const LayoutNode* scroll = NodeAt(chat, "MessagesArea/MessagesScrollView");
     ASSERT_NE(scroll, nullptr);
     ASSERT_FALSE(scroll->components.empty());
     EXPECT_STREQ(scroll->components.front().className, "UIPanel");

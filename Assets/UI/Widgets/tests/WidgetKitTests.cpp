@@ -12,6 +12,8 @@
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,67 @@ TEST_F(WidgetKitTest, AWidgetWithoutAPanelGivesTheTopOfItsHierarchyOne) {
     auto label = NGUITools::AddChild(middle.Get())->AddComponent<UILabel>();
     label->Start();
     EXPECT_EQ(go->GetComponents<UIPanel>().Length(), 1);
+}
+
+// An anchored widget takes its target's rectangle at once and again each frame: a target that
+// moves, grows or lies under a scaled parent is followed; a bare object gives its position; a
+// null target leaves the widget where it is, and a destroyed one ends the anchoring.
+TEST_F(WidgetKitTest, AnAnchoredWidgetFollowsItsTargetsRectangle) {
+    auto holder = NGUITools::AddChild(go.Get());
+    holder->get_transform()->set_localScale({2.0f, 2.0f, 1.0f});
+    auto target = NGUITools::AddChild(holder.Get())->AddComponent<UISprite>();
+    target->set_pivot(UIWidget::Pivot::TopLeft);
+    target->SetDimensions(100, 50);
+    target->get_transform()->set_localPosition({10.0f, 20.0f, 0.0f});
+    auto area = NGUITools::AddChild(go.Get())->AddComponent<UISprite>();
+    area->set_pivot(UIWidget::Pivot::Center);
+    const auto worldCorners = [](UIWidget& widget) {
+        std::vector<OndraEngine::Vector3> corners;
+        auto local = widget.get_localCorners();
+        for (std::int32_t i = 0; i < 4; ++i)
+            corners.push_back(widget.get_transform()->TransformPoint(local[i]));
+        return corners;
+    };
+    const auto expectOver = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto want = worldCorners(*target), got = worldCorners(*area);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 0.01f) << "corner " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 0.01f) << "corner " << i;
+        }
+    };
+    EXPECT_FALSE(area->get_isAnchored());
+    area->SetAnchor(target->get_transform());
+    EXPECT_TRUE(area->get_isAnchored());
+    // Twice the target's size: the target's parent scales it, the area's does not.
+    EXPECT_EQ(area->get_width(), 200);
+    EXPECT_EQ(area->get_height(), 100);
+    expectOver("anchored");
+    target->get_transform()->set_localPosition({-40.0f, 5.0f, 0.0f});
+    target->SetDimensions(160, 30);
+    Frame();
+    expectOver("moved and resized");
+
+    auto point = NGUITools::AddChild(go.Get());
+    point->get_transform()->set_localPosition({70.0f, -30.0f, 0.0f});
+    area->SetAnchor(point->get_transform());
+    EXPECT_NEAR(area->get_transform()->get_localPosition().x, 70.0f, 0.01f);
+    EXPECT_NEAR(area->get_transform()->get_localPosition().y, -30.0f, 0.01f);
+    EXPECT_EQ(area->get_width(), 2); // a widget's least size
+
+    area->SetAnchor(target->get_transform());
+    area->SetAnchor(nullptr);
+    EXPECT_FALSE(area->get_isAnchored());
+    const OndraEngine::Vector3 kept = area->get_transform()->get_localPosition();
+    target->get_transform()->set_localPosition({0.0f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(area->get_transform()->get_localPosition().x, kept.x);
+
+    area->SetAnchor(target->get_transform());
+    OndraEngine::Object::DestroyImmediate(target->get_gameObject().Get());
+    Frame();
+    EXPECT_FALSE(area->get_isAnchored());
+    area->UpdateAnchors(); // nothing to follow: no effect, no fault
 }
 
 // Children named `names` under `parent`, each at depth z = its index.

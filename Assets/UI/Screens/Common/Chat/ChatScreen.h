@@ -323,9 +323,6 @@ protected:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Chat::ChatViewInterlocutorFactory>,       \
       _interlocutorFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
-// Puts `area` over the rectangle of `frame` (the message area over its container).
-void TakeRectangleOf(UIWidget& area, UIWidget& frame);
-
 class ChatView final : public UIIoC::Common::Views::FerroxBehaviourView<IChatViewModel> {
     FERROX_CLASS(ChatView, UIIoC::Common::Views::FerroxBehaviourView<IChatViewModel>)
 public:

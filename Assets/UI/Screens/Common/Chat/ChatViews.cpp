@@ -266,32 +266,14 @@ void ChatView::ShowPrivateCount(std::int32_t count) {
     ShowOn(PrivateMessagesLabel, ferrox::NewString(std::to_string(count)));
 }
 
-void TakeRectangleOf(UIWidget& area, UIWidget& frame) {
-    // The kit has no anchors: the area takes the frame's rectangle edge for edge, as anchoring
-    // its four sides to the frame without offsets puts it, whatever the two pivots and parents.
-    const ferrox::Ref<OndraEngine::Transform> own = area.get_transform();
-    const ferrox::Ref<OndraEngine::Transform> target = frame.get_transform();
-    auto corners = frame.get_localCorners();
-    const OndraEngine::Vector3 low = own->InverseTransformPoint(target->TransformPoint(corners[0]));
-    const OndraEngine::Vector3 high =
-        own->InverseTransformPoint(target->TransformPoint(corners[2]));
-    const float width = std::abs(high.x - low.x), height = std::abs(high.y - low.y);
-    const float left = std::min(low.x, high.x), bottom = std::min(low.y, high.y);
-    const OndraEngine::Vector2 pivot = area.get_pivotOffset();
-    const OndraEngine::Vector3 origin{left + pivot.x * width, bottom + pivot.y * height, 0.0f};
-    own->set_position(own->TransformPoint(origin));
-    area.set_width(static_cast<std::int32_t>(std::lround(width)));
-    area.set_height(static_cast<std::int32_t>(std::lround(height)));
-}
-
 void ChatView::ShowRoomList(bool visible) {
     Activate(InterlocutorsGroup, visible);
-    // The message area takes the rectangle of the small container (beside the tabs) or the big
-    // one.
+    // The message area is anchored to the small container (beside the tabs) or the big one,
+    // and follows it from then on.
     const ferrox::Ref<UIWidget>& frame = visible ? SmallContainer : BigContainer;
     if (!MessagesArea || !frame)
         return;
-    TakeRectangleOf(*MessagesArea, *frame);
+    MessagesArea->SetAnchor(frame->get_transform());
 }
 
 void ChatView::ShowCharacterLimit(std::int32_t limit) {

@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 #include <unicode/ucal.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing {
 
@@ -661,7 +663,8 @@ TEST_F(ChatTest, ALongRoomOpensWithViewsForTheVisibleRowsOnly) {
 
 // The message area lies over the container the room list chooses, edge for edge, whatever the
 // pivots of the two and wherever their parents stand (copying the container's position put a
-// centred area's middle on a container's corner).
+// centred area's middle on a container's corner), and stays anchored to it: a later move or
+// resize of the container is followed on the next frame.
 TEST_F(ChatTest, TheMessageAreaTakesItsContainersRectangle) {
     using Pivot = UIWidget::Pivot;
     struct Case {
@@ -690,10 +693,19 @@ TEST_F(ChatTest, TheMessageAreaTakesItsContainersRectangle) {
         auto holder = Child(go, "Holder");
         holder->get_transform()->set_localPosition({37.0f, -21.0f, 0.0f});
         view->MessagesArea = widget(holder, "Area", c.area, 5.0f, 5.0f, 10, 10);
-        for (const bool tabs : {true, false, true}) {
+        const bool steps[] = {true, false, true, false};
+        for (std::size_t step = 0; step < std::size(steps); ++step) {
+            const bool tabs = steps[step];
             view->ShowRoomList(tabs);
             EXPECT_EQ(view->InterlocutorsGroup->get_activeSelf(), tabs);
             const ferrox::Ref<UIWidget>& frame = tabs ? view->SmallContainer : view->BigContainer;
+            EXPECT_TRUE(view->MessagesArea->get_isAnchored());
+            // The second time round the chosen container moves and grows once anchored to.
+            if (step >= 2) {
+                frame->get_transform()->set_localPosition({-30.0f, 12.0f, 0.0f});
+                frame->set_width(frame->get_width() + 64);
+                Frame();
+            }
             EXPECT_EQ(view->MessagesArea->get_width(), frame->get_width());
             EXPECT_EQ(view->MessagesArea->get_height(), frame->get_height());
             auto want = frame->get_localCorners();
